@@ -1,0 +1,141 @@
+#include "platform/cp932.h"
+
+#include <unicode/ucnv.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace cp932 {
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+
+// The converter is opened once per thread and reused: opening it costs far more than a line.
+UConverter* converter()
+{
+    thread_local std::unique_ptr<UConverter, ConverterCloser> conv = [] {
+        UErrorCode err = U_ZERO_ERROR;
+        // Exactly Windows code page 932; the JIS-style variant maps 0x815F, 0x8160 ... differently.
+        UConverter* c = ucnv_open("ibm-943_P15A-2003", &err);
+        if (U_FAILURE(err) || !c)
+            throw std::runtime_error("code page 932 converter is not available");
+        ucnv_setSubstChars(c, "?", 1, &err);
+        return std::unique_ptr<UConverter, ConverterCloser>(c);
+    }();
+    return conv.get();
+}
+
+char16_t fold(char16_t c)
+{
+    switch (c) {
+    case 0x301C: return 0xFF5E; // wave dash -> fullwidth tilde
+    case 0x2016: return 0x2225; // double vertical line -> parallel to
+    case 0x2212: return 0xFF0D; // minus sign -> fullwidth hyphen-minus
+    case 0x2014: return 0x2015; // em dash -> horizontal bar
+    case 0x00A2: return 0xFFE0; // cent
+    case 0x00A3: return 0xFFE1; // pound
+    case 0x00AC: return 0xFFE2; // not sign
+    default: return c;
+    }
+}
+
+bool needsFold(char16_t c)
+{
+    return c == 0x301C || c == 0x2016 || c == 0x2212 || c == 0x2014 || c == 0x00A2 || c == 0x00A3
+        || c == 0x00AC;
+}
+
+} // namespace
+
+QByteArray encode(const QChar* s, qsizetype len)
+{
+    QByteArray out;
+    if (len <= 0)
+        return out;
+    const char16_t* src = reinterpret_cast<const char16_t*>(s);
+    qsizetype i = 0;
+    while (i < len && src[i] < 0x80)
+        ++i;
+    if (i == len) { // plain ASCII: every byte maps to itself
+        out.resize(len);
+        for (qsizetype k = 0; k < len; ++k)
+            out[k] = static_cast<char>(src[k]);
+        return out;
+    }
+    std::vector<char16_t> folded;
+    for (qsizetype k = i; k < len; ++k) {
+        if (needsFold(src[k])) {
+            folded.assign(src, src + len);
+            for (auto& c : folded)
+                c = fold(c);
+            src = folded.data();
+            break;
+        }
+    }
+    UConverter* conv = converter();
+    ucnv_resetFromUnicode(conv);
+    out.resize(len * 2 + 2);
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), src,
+                                static_cast<int32_t>(len), &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+        err = U_ZERO_ERROR;
+        out.resize(n);
+        ucnv_resetFromUnicode(conv);
+        n = ucnv_fromUChars(conv, out.data(), n, src, static_cast<int32_t>(len), &err);
+    }
+    if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING)
+        return QByteArray();
+    out.resize(n);
+    return out;
+}
+
+QByteArray encode(const QString& s)
+{
+    return encode(s.constData(), s.size());
+}
+
+QString decode(const char* b, qsizetype len)
+{
+    if (len <= 0)
+        return QString();
+    qsizetype i = 0;
+    while (i < len && static_cast<unsigned char>(b[i]) < 0x80)
+        ++i;
+    if (i == len)
+        return QString::fromLatin1(b, len);
+    UConverter* conv = converter();
+    ucnv_resetToUnicode(conv);
+    QString out(len, Qt::Uninitialized); // never more UTF-16 units than bytes
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(len),
+                              b, static_cast<int32_t>(len), &err);
+    if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING)
+        return QString();
+    out.truncate(n);
+    return out;
+}
+
+QString decode(const QByteArray& b)
+{
+    return decode(b.constData(), b.size());
+}
+
+qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want)
+{
+    if (want >= n)
+        return n;
+    qsizetype i = 0;
+    while (i < want) {
+        int l = charLen(b, i, n);
+        if (i + l > want)
+            break;
+        i += l;
+    }
+    return i;
+}
+
+} // namespace cp932

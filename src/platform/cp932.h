@@ -1,0 +1,32 @@
+#pragma once
+// Shift-JIS (Windows code page 932) conversion, the one codec of the program.
+#include <QByteArray>
+#include <QString>
+
+namespace cp932 {
+
+// Unicode text to code page 932. Code points that Linux input methods produce for CP932
+// characters are folded first (wave dash, minus sign ...); a character without a CP932 form
+// becomes the single byte '?'.
+QByteArray encode(const QString& s);
+QByteArray encode(const QChar* s, qsizetype len);
+
+// Code page 932 to Unicode. An invalid byte sequence decodes to a substitute character.
+QString decode(const QByteArray& b);
+QString decode(const char* b, qsizetype len);
+
+// True for a byte that starts a two-byte character.
+inline bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool isTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+// Length in bytes of the character that starts at b[i] (1 or 2), given n bytes in all.
+inline int charLen(const char* b, qsizetype i, qsizetype n)
+{
+    return (isLeadByte(static_cast<unsigned char>(b[i])) && i + 1 < n
+            && isTrailByte(static_cast<unsigned char>(b[i + 1]))) ? 2 : 1;
+}
+
+// The largest k <= want such that b[0..k) ends on a character boundary.
+qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want);
+
+} // namespace cp932

@@ -1,0 +1,323 @@
+#include "platform/numfmt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace numfmt {
+
+bool tryParseInt(const char* s, qsizetype len, qint64& out)
+{
+    qsizetype i = 0;
+    auto at = [&](qsizetype k) -> char { return k < len ? s[k] : '\0'; };
+    while (at(i) == ' ')
+        ++i;
+    bool neg = false;
+    if (at(i) == '-' || at(i) == '+') {
+        neg = at(i) == '-';
+        ++i;
+    }
+    int base = 10;
+    if (at(i) == '$') {
+        base = 16;
+        ++i;
+    } else if (at(i) == 'x' || at(i) == 'X') {
+        base = 16;
+        ++i;
+    } else if (at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    const qsizetype start = i;
+    unsigned long long v = 0;
+    const unsigned long long limit = neg ? 0x8000000000000000ULL : 0x7FFFFFFFFFFFFFFFULL;
+    for (;; ++i) {
+        char c = at(i);
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
+        if (v > (limit - d) / base)
+            return false;
+        v = v * base + d;
+    }
+    if (i == start || at(i) != '\0')
+        return false;
+    out = neg ? static_cast<qint64>(0 - v) : static_cast<qint64>(v);
+    return true;
+}
+
+bool tryParseInt(const QByteArray& s, int& out)
+{
+    qint64 v;
+    if (!tryParseInt(s.constData(), s.size(), v) || v < std::numeric_limits<int>::min()
+        || v > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool tryParseInt(const QString& s, int& out)
+{
+    return tryParseInt(s.toLatin1(), out); // non-Latin characters become '?', which fails
+}
+
+int strToIntDef(const QByteArray& s, int def)
+{
+    int v;
+    return tryParseInt(s, v) ? v : def;
+}
+
+int strToIntDef(const QString& s, int def)
+{
+    int v;
+    return tryParseInt(s, v) ? v : def;
+}
+
+qint64 strToInt64Def(const QByteArray& s, qint64 def)
+{
+    qint64 v;
+    return tryParseInt(s.constData(), s.size(), v) ? v : def;
+}
+
+qint64 strToInt64Def(const QString& s, qint64 def)
+{
+    return strToInt64Def(s.toLatin1(), def);
+}
+
+bool tryParseFloat(const QByteArray& in, double& out)
+{
+    const char* s = in.constData();
+    const qsizetype len = in.size();
+    auto at = [&](qsizetype k) -> char { return k < len ? s[k] : '\0'; };
+    qsizetype i = 0;
+    while (at(i) == ' ')
+        ++i;
+    const qsizetype begin = i;
+    if (at(i) == '-' || at(i) == '+')
+        ++i;
+    int digits = 0;
+    while (at(i) >= '0' && at(i) <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (at(i) == '.') {
+        ++i;
+        while (at(i) >= '0' && at(i) <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (at(i) == 'e' || at(i) == 'E') {
+        qsizetype j = i + 1;
+        if (at(j) == '-' || at(j) == '+')
+            ++j;
+        if (!(at(j) >= '0' && at(j) <= '9'))
+            return false;
+        while (at(j) >= '0' && at(j) <= '9')
+            ++j;
+        i = j;
+    }
+    const qsizetype end = i;
+    while (at(i) == ' ')
+        ++i;
+    if (at(i) != '\0')
+        return false;
+    std::string num(s + begin, static_cast<size_t>(end - begin));
+    out = std::strtod(num.c_str(), nullptr);
+    return std::isfinite(out);
+}
+
+bool tryParseFloat(const QString& s, double& out)
+{
+    return tryParseFloat(s.toLatin1(), out);
+}
+
+double strToFloatDef(const QByteArray& s, double def)
+{
+    double v;
+    return tryParseFloat(s, v) ? v : def;
+}
+
+double strToFloatDef(const QString& s, double def)
+{
+    double v;
+    return tryParseFloat(s, v) ? v : def;
+}
+
+namespace {
+
+// The value as decimal digits: |v| = 0.d1d2...dn x 10^exp, at most 15 significant digits,
+// trailing zeros removed. Zero gives no digits.
+struct Decimal {
+    bool neg = false;
+    std::string digits;
+    int exp = 0;
+};
+
+Decimal toDecimal15(double v)
+{
+    Decimal d;
+    d.neg = std::signbit(v) && v != 0;
+    if (v == 0)
+        return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v)); // d.dddddddddddddde±xx
+    d.digits.push_back(buf[0]);
+    d.digits.append(buf + 2, 14);
+    d.exp = std::atoi(std::strchr(buf, 'e') + 1) + 1;
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+// Round half away from zero so that no digit lies beyond `decimals` places after the point.
+void roundToDecimals(Decimal& d, int decimals)
+{
+    const int keep = d.exp + decimals; // digits that stay
+    if (keep >= static_cast<int>(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    const bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (up) {
+        int k = keep - 1;
+        while (k >= 0 && d.digits[k] == '9') {
+            d.digits[k] = '0';
+            --k;
+        }
+        if (k < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.exp;
+        } else {
+            ++d.digits[k];
+        }
+    }
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+}
+
+QString fixedText(double v, int digits, bool groups)
+{
+    if (!std::isfinite(v))
+        return std::isnan(v) ? QStringLiteral("NAN") : (v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
+    if (digits < 0)
+        digits = 0;
+    if (digits > 18)
+        digits = 18;
+    Decimal d = toDecimal15(v);
+    if (d.exp > 15)
+        return formatGeneral(v);
+    roundToDecimals(d, digits);
+    std::string intPart;
+    std::string frac;
+    for (int k = 0; k < d.exp; ++k)
+        intPart.push_back(k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0');
+    if (intPart.empty())
+        intPart.push_back('0');
+    for (int k = 0; k < digits; ++k) {
+        int idx = d.exp + k;
+        frac.push_back(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[idx] : '0');
+    }
+    if (groups) {
+        std::string g;
+        int n = static_cast<int>(intPart.size());
+        for (int k = 0; k < n; ++k) {
+            if (k > 0 && (n - k) % 3 == 0)
+                g.push_back(',');
+            g.push_back(intPart[k]);
+        }
+        intPart = g;
+    }
+    std::string out;
+    if (d.neg && !d.digits.empty())
+        out.push_back('-');
+    out += intPart;
+    if (digits > 0) {
+        out.push_back('.');
+        out += frac;
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+} // namespace
+
+QString formatFixed(double v, int digits)
+{
+    return fixedText(v, digits, false);
+}
+
+QString formatNumber(double v, int digits)
+{
+    return fixedText(v, digits, true);
+}
+
+QString formatGeneral(double v)
+{
+    if (!std::isfinite(v))
+        return std::isnan(v) ? QStringLiteral("NAN") : (v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
+    Decimal d = toDecimal15(v);
+    if (d.digits.empty())
+        return QStringLiteral("0");
+    std::string out;
+    if (d.neg)
+        out.push_back('-');
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exp > 15 || d.exp < -4) { // scientific: d.dddE±x
+        out.push_back(d.digits[0]);
+        if (n > 1) {
+            out.push_back('.');
+            out.append(d.digits, 1);
+        }
+        out.push_back('E');
+        out += std::to_string(d.exp - 1);
+    } else if (d.exp <= 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-d.exp), '0');
+        out += d.digits;
+    } else {
+        for (int k = 0; k < d.exp; ++k)
+            out.push_back(k < n ? d.digits[k] : '0');
+        if (n > d.exp) {
+            out.push_back('.');
+            out.append(d.digits, static_cast<size_t>(d.exp));
+        }
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+QByteArray zeroPadA(qint64 v, int width)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*lld", width, static_cast<long long>(v));
+    return QByteArray(buf);
+}
+
+QString zeroPad(qint64 v, int width)
+{
+    return QString::fromLatin1(zeroPadA(v, width));
+}
+
+qint64 roundHalfEven(long double x)
+{
+    return static_cast<qint64>(std::nearbyintl(x)); // default rounding mode: to nearest, ties to even
+}
+
+qint64 roundHalfAway(long double x)
+{
+    return static_cast<qint64>(x >= 0 ? std::truncl(x + 0.5L) : std::truncl(x - 0.5L));
+}
+
+} // namespace numfmt

@@ -1,0 +1,3 @@
+#pragma once
+// Chief header of the record store: includes every public header of the store.
+#include "store/text_helpers.h"

@@ -1,0 +1,47 @@
+#pragma once
+// Text helpers: the bridge between Unicode text and the Shift-JIS byte lines of the store.
+// Text is QString; a Shift-JIS byte string is QByteArray. Blanks are the half-width space and
+// the full-width space (0x81 0x40) only.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+QByteArray Cnv_Uni_SJIS(const QString& S);
+// Plain Shift-JIS decoding, the way back from the store's bytes.
+QString Cnv_SJIS_Uni(const QByteArray& S);
+
+QString Rep_SJIS_All(const QString& S, const QString& OldPattern, const QString& NewPattern);
+QString Cpy_SJIS_Str(const QString& S, int From, int Count);
+
+QString Trm_SJIS_Left(const QString& S);
+QString Trm_SJIS_Right(const QString& S);
+QString Trm_SJIS_Both(const QString& S);
+QByteArray Trm_Ansi_Left(const QByteArray& S);
+QByteArray Trm_Ansi_Right(const QByteArray& S);
+QByteArray Trm_Ansi_Both(const QByteArray& S);
+
+QString Pad_SJIS_Right(const QString& S, int Width);
+QByteArray Pad_Ansi_Right(const QByteArray& S, int Width);
+QString Pad_SJIS_Left(const QString& S, int Width);
+
+QString Cnv_Str_HalfWidth(const QString& S);
+QString Cnv_Str_FullWidth(const QString& S);
+QString Cnv_Num_Circled(const QString& S);
+QString Fmt_Num_Comma(const QString& S, int Digits);
+QString Nrm_Kana_Name(const QString& S);
+QString Fmt_Date_Sep(const QDateTime& D, const QString& Sep);
+QString Fmt_Date_Sep(const QDate& D, const QString& Sep);
+QString Fmt_DateTime_Sep(const QDateTime& D, const QString& Sep);
+int Cnv_Time_Tenths(const QString& T);
+int Rnd_Float(long double X);
+
+// Byte-level building blocks shared with the store's line builder.
+namespace sjis {
+// Start of the run of blanks that ends b[from..n), or n when the last character is no blank.
+qsizetype trailingBlankStart(const char* b, qsizetype from, qsizetype n);
+// [begin, end) of the value of b[0..n) without blanks at either end. The right walk goes by
+// characters, so the trail byte of a two-byte character is never taken for a blank.
+void trimBounds(const char* b, qsizetype n, qsizetype& begin, qsizetype& end);
+// Appends the trimmed value of b[0..n) to out and pads it with spaces to `width` bytes.
+void appendPadded(QByteArray& out, const char* b, qsizetype n, int width);
+} // namespace sjis

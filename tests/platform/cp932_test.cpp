@@ -1,0 +1,100 @@
+#include "platform/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> b)
+{
+    QByteArray out;
+    for (int c : b)
+        out.append(static_cast<char>(c));
+    return out;
+}
+
+TEST(Cp932, MapsLikeCodePage932)
+{
+    struct Case {
+        QByteArray sjis;
+        char16_t uni;
+    } cases[] = {
+        {bytes({0x87, 0x40}), 0x2460}, // circled one
+        {bytes({0x81, 0x60}), 0xFF5E}, // fullwidth tilde, not the JIS wave dash
+        {bytes({0x81, 0x7C}), 0xFF0D}, // fullwidth hyphen-minus, not the minus sign
+        {bytes({0xFB, 0xFC}), 0x9AD9}, // 髙, an IBM extension
+        {bytes({0x81, 0x40}), 0x3000}, // full-width space
+        {bytes({0x5C}), 0x005C},       // backslash stays a backslash
+        {bytes({0xB1}), 0xFF71},       // half-width katakana a
+    };
+    for (const auto& c : cases) {
+        const QString u(QChar(c.uni));
+        EXPECT_EQ(cp932::decode(c.sjis), u) << std::hex << int(c.uni);
+        EXPECT_EQ(cp932::encode(u), c.sjis) << std::hex << int(c.uni);
+    }
+}
+
+TEST(Cp932, FoldsCodePointsOfOtherInputMethods)
+{
+    struct Case {
+        char16_t in;
+        QByteArray sjis;
+    } cases[] = {
+        {0x301C, bytes({0x81, 0x60})}, {0x2016, bytes({0x81, 0x61})}, {0x2212, bytes({0x81, 0x7C})},
+        {0x2014, bytes({0x81, 0x5C})}, {0x00A2, bytes({0x81, 0x91})}, {0x00A3, bytes({0x81, 0x92})},
+        {0x00AC, bytes({0x81, 0xCA})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cp932::encode(QString(QChar(c.in))), c.sjis) << std::hex << int(c.in);
+}
+
+TEST(Cp932, UnmappableCharacterBecomesOneByte)
+{
+    EXPECT_EQ(cp932::encode(QStringLiteral("a\u00E9b")), QByteArray("a?b"));
+    EXPECT_EQ(cp932::encode(QString::fromUtf8("x\xF0\x9F\x90\x8Ey")), QByteArray("x?y")); // one emoji
+    EXPECT_EQ(cp932::encode(QString()), QByteArray());
+}
+
+TEST(Cp932, MixedTextRoundTrips)
+{
+    const QString s = QStringLiteral("ディープインパクト 2024年 ｱｲｳ ABC");
+    EXPECT_EQ(cp932::decode(cp932::encode(s)), s);
+    EXPECT_EQ(cp932::encode(s).size(), 18 + 1 + 4 + 2 + 1 + 3 + 1 + 3);
+}
+
+TEST(Cp932, LoneLeadByteDecodesToOneSubstitute)
+{
+    const QString d = cp932::decode(bytes({'A', 0x82}));
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_EQ(d.at(0), QLatin1Char('A'));
+}
+
+TEST(Cp932, BoundaryNeverSplitsACharacter)
+{
+    const QByteArray b = cp932::encode(QStringLiteral("aあいb"));
+    EXPECT_EQ(cp932::boundaryAtOrBefore(b.constData(), b.size(), 2), 1);
+    EXPECT_EQ(cp932::boundaryAtOrBefore(b.constData(), b.size(), 3), 3);
+    EXPECT_EQ(cp932::boundaryAtOrBefore(b.constData(), b.size(), 99), b.size());
+}
+
+TEST(Cp932, LineConversionTakesMicroseconds)
+{
+    // A stored race line: mostly ASCII with some kanji names.
+    QString line = QStringLiteral("東京優駿（日本ダービー）");
+    while (line.size() < 1270 - 40)
+        line += QStringLiteral("2024110305 ");
+    const QByteArray enc = cp932::encode(line);
+    const int rounds = 2000;
+    const auto t0 = std::chrono::steady_clock::now();
+    qsizetype sink = 0;
+    for (int i = 0; i < rounds; ++i)
+        sink += cp932::decode(cp932::encode(line)).size();
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - t0).count() / rounds;
+    EXPECT_GT(sink, 0);
+    EXPECT_EQ(cp932::decode(enc), line);
+    EXPECT_LT(us, 500) << "one encode and decode took " << us << " us";
+}
+
+} // namespace

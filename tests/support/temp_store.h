@@ -1,0 +1,16 @@
+#pragma once
+// A temporary folder that lives as long as the test that made it.
+#include <QString>
+#include <QTemporaryDir>
+
+class TempDir {
+public:
+    TempDir();
+    // The folder, ending in "/".
+    QString path() const { return m_path; }
+    QString file(const QString& rel) const { return m_path + rel; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
