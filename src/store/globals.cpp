@@ -1,0 +1,8 @@
+#include "store/globals.h"
+
+QString gDataDir;
+QString gExeDir;
+QString gMkFld;
+QString gYsMark[9] = {QString(),
+                      QStringLiteral("◎"), QStringLiteral("○"), QStringLiteral("▲"), QStringLiteral("△"),
+                      QStringLiteral("×"), QStringLiteral("☆"), QStringLiteral("＊"), QStringLiteral("注")};
