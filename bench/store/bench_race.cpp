@@ -1,26 +1,13 @@
-// Store write and lookup throughput on an empty store in a temporary folder.
-// Usage: bench_store [records]   (prints records per second for each phase)
+// Race details: 50,000 races of one year into an empty store, overwritten, then looked up.
+#include "bench_main.h"
+
 #include "platform/numfmt.h"
 #include "store/glb_dclr.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
 #include <cstdio>
-#include <functional>
+#include <vector>
 
 namespace {
-
-void phase(const char* name, int n, const std::function<void(int)>& body)
-{
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i)
-        body(i);
-    const double s = t.nsecsElapsed() / 1e9;
-    std::printf("%-34s %8d in %7.3f s  %10.0f /s\n", name, n, s, n / s);
-}
 
 // Race i of the year: 12 months, days spread over the month, 20 racecourse codes, 12 races.
 struct RaceKey {
@@ -44,37 +31,32 @@ QByteArray raRecord(const RaceKey& k, const char* makeDate)
     return b.bytes();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void run(int n)
 {
-    QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::atoi(argv[1]) : 50000;
-    QTemporaryDir dir;
-    gDataDir = dir.path() + QStringLiteral("/data/");
-    makeRecordFolders(gDataDir);
-
     std::vector<QByteArray> recs, recs2;
-    recs.reserve(n);
-    recs2.reserve(n);
     for (int i = 0; i < n; ++i) {
         recs.push_back(raRecord(raceKey(i), "20240101"));
         recs2.push_back(raRecord(raceKey(i), "20240201"));
     }
-    phase("RA write, empty store", n, [&](int i) {
+    bench::phase("RA write, empty store", n, [&](int i) {
         Set_RA_Rec(recs[i], recs[i].size(), gRARec);
         RGaiyoADD(QString::fromLatin1(raceKey(i).jyo));
     });
-    phase("RA overwrite", n, [&](int i) {
+    bench::phase("RA overwrite", n, [&](int i) {
         Set_RA_Rec(recs2[i], recs2[i].size(), gRARec);
         RGaiyoADD(QString::fromLatin1(raceKey(i).jyo));
     });
     int found = 0;
-    phase("RA lookup", n, [&](int i) {
+    bench::phase("RA lookup", n, [&](int i) {
         const RaceKey k = raceKey(i);
         found += !Fnd_RA_Rec("2024", QString::fromLatin1(k.month + k.day), QString::fromLatin1(k.jyo),
                              QString::fromLatin1(k.race)).isEmpty();
     });
-    std::printf("found %d of %d\n", found, n);
-    return found == n ? 0 : 1;
+    if (found != n)
+        std::printf("  lookup found only %d of %d\n", found, n);
 }
+
+const bench::Register big("race details: 50,000 races (24 month files)", [] { run(50000); });
+const bench::Register year("race details: 3,500 races (a JRA year)", [] { run(3500); });
+
+} // namespace
