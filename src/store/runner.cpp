@@ -103,12 +103,18 @@ QByteArray deliveredField(const Field& f)
 // bytes); blanks when the race is not stored.
 QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QByteArray& jyo, const QByteArray& raceNum)
 {
-    const QByteArray ra = Fnd_RA_Rec(Year, MonthDay, cp932::decode(jyo), cp932::decode(raceNum));
+    static const std::vector<Field> raFields = [] {
+        std::vector<Field> v;
+        for (const RaceAttr& a : kRaceAttrs)
+            v.push_back(RA_Layout().field(QLatin1String(a.name)));
+        return v;
+    }();
+    const QByteArray ra = findRaceLineCached(Year, MonthDay, cp932::decode(jyo), cp932::decode(raceNum));
     QByteArray out;
     out.reserve(F().raceAttrs.width);
-    for (const RaceAttr& a : kRaceAttrs) {
-        const QByteArray v = ra.isEmpty() ? QByteArray() : Trm_Ansi_Both(Get_RA_FieldA(ra, QLatin1String(a.name)));
-        sjis::appendPadded(out, v.constData(), v.size(), a.width);
+    for (size_t i = 0; i < raFields.size(); ++i) {
+        const QByteArray v = Trm_Ansi_Both(cutField(ra, raFields[i]));
+        sjis::appendPadded(out, v.constData(), v.size(), kRaceAttrs[i].width);
     }
     return out;
 }

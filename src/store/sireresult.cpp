@@ -33,24 +33,31 @@ QString sdFile(const QString& Year, const QString& MonthDay, const QString& JyoC
                                     .arg(y, mm, md, storepath::jyoGroup(JyoCD), QLatin1String(ext)));
 }
 
+// The pedigree fields of a sire result layout and of its horse master layout.
+struct Pedigree {
+    KeyFields sd, um;
+    Pedigree(const Layout& sdLayout, const Layout& umLayout)
+        : sd(fieldsOf(sdLayout, {"Ketto3InfoHansyokuNum1", "Ketto3InfoBamei1", "Ketto3InfoHansyokuNum5", "Ketto3InfoBamei5"})),
+          um(fieldsOf(umLayout, {"Ketto3InfoHansyokuNum1", "Ketto3InfoBamei1", "Ketto3InfoHansyokuNum5", "Ketto3InfoBamei5"}))
+    {
+    }
+};
+
 // The runner's fields, the race attributes as passed, then the sire and dam's sire of the
 // horse master line (blanks without one).
-QByteArray sdLine(const Layout& sd, const Layout& um, const QByteArray& umLine, const QByteArray& wstr)
+QByteArray sdLine(const Pedigree& pedigree, const QByteArray& umLine, const QByteArray& wstr)
 {
     static const KeyFields runner = fieldsOf(SE_RecLayout(), {"DataKubun", "Year", "MonthDay", "JyoCD", "RaceNum",
         "Umaban", "KettoNum", "Bamei", "IJyoCD", "KakuteiJyuni", "Honsyokin", "Fukasyokin"});
-    static const char* const pedigree[] = {"Ketto3InfoHansyokuNum1", "Ketto3InfoBamei1", "Ketto3InfoHansyokuNum5",
-                                           "Ketto3InfoBamei5"};
     const QByteArray rec = SE_RecLayout().buildLine(gSERec.Data, SE_REC::Size);
     QByteArray line;
-    line.reserve(sd.lineLen());
+    line.reserve(SD_Layout().lineLen());
     for (const Field& f : runner)
         line += cutField(rec, f);
     line += wstr.leftJustified(RaceAttrLen, ' ', true);
-    for (const char* name : pedigree) {
-        const QString n = QLatin1String(name);
-        const QByteArray v = cutField(umLine, um.field(n));
-        sjis::appendPadded(line, v.constData(), v.size(), sd.field(n).width);
+    for (size_t i = 0; i < pedigree.sd.size(); ++i) {
+        const QByteArray v = cutField(umLine, pedigree.um[i]);
+        sjis::appendPadded(line, v.constData(), v.size(), pedigree.sd[i].width);
     }
     line.append("\r\n", 2);
     return line;
@@ -100,7 +107,8 @@ WriteResult SdDataADD(const QString& yr, const QString& md, const QString& jcd, 
 {
     if (!hasSireLines(jcd))
         return WriteResult::Refused;
-    const QByteArray line = sdLine(SD_Layout(), UM_Layout(), Fnd_UM_Rec(ktnum), wstr);
+    static const Pedigree pedigree(SD_Layout(), UM_Layout());
+    const QByteArray line = sdLine(pedigree, Fnd_UM_Rec(ktnum), wstr);
     return storeSire(Mk_SD_Path(yr, md, jcd), line);
 }
 
@@ -109,7 +117,8 @@ WriteResult SdDataADD_old(const QString& yr, const QString& md, const QString& j
 {
     if (!hasSireLines(jcd))
         return WriteResult::Refused;
-    const QByteArray line = sdLine(SD_OldLayout(), UM_OldLayout(), Fnd_UM_Rec_old(ktnum), wstr);
+    static const Pedigree pedigree(SD_OldLayout(), UM_OldLayout());
+    const QByteArray line = sdLine(pedigree, Fnd_UM_Rec_old(ktnum), wstr);
     return storeSire(Mk_SD_Path_old(yr, md, jcd), line);
 }
 
