@@ -1,5 +1,6 @@
 #include "store/sireresult.h"
 
+#include "platform/cp932.h"
 #include "store/horsemaster.h"
 #include "store/paths.h"
 #include "store/records.h"
@@ -54,7 +55,9 @@ QByteArray sdLine(const Pedigree& pedigree, const QByteArray& umLine, const QByt
     line.reserve(SD_Layout().lineLen());
     for (const Field& f : runner)
         line += cutField(rec, f);
-    line += wstr.leftJustified(RaceAttrLen, ' ', true);
+    // The attributes as passed, never cutting a character.
+    const qsizetype n = cp932::boundaryAtOrBefore(wstr.constData(), wstr.size(), RaceAttrLen);
+    line.append(wstr.constData(), n).append(RaceAttrLen - n, ' ');
     for (size_t i = 0; i < pedigree.sd.size(); ++i) {
         const QByteArray v = cutField(umLine, pedigree.um[i]);
         sjis::appendPadded(line, v.constData(), v.size(), pedigree.sd[i].width);

@@ -127,6 +127,20 @@ TEST_F(RunnerStore, RaceFieldsBlankWithoutTheRaceFilledOnTheNextRecord)
     storeSE(seRecord("05"));
     EXPECT_EQ(Get_SE_FieldA(runner(), "TrackCD"), QByteArray("24"));
     EXPECT_EQ(Get_SE_FieldA(runner(), "Kyori"), QByteArray("1600"));
+
+    // A replaced race line is seen by the next runner record.
+    storeRA(raRecord("05", "11", "17"));
+    storeSE(seRecord("05"));
+    EXPECT_EQ(Get_SE_FieldA(runner(), "TrackCD"), QByteArray("17"));
+
+    // A race line rewritten in place by another writer, which drops the kept month file.
+    const QString raPath = Mk_RA_Path("2024", "1103", "05");
+    QByteArray ra = fileBytes(raPath);
+    ra.replace(RA_Layout().field(QStringLiteral("TrackCD")).pos - 1, 2, "23");
+    writeBytes(raPath, ra);
+    dropRaceFileCache();
+    storeSE(seRecord("05"));
+    EXPECT_EQ(Get_SE_FieldA(runner(), "TrackCD"), QByteArray("23"));
 }
 
 TEST_F(RunnerStore, AbnormalRunnersArePlaced96To99)
