@@ -1,9 +1,13 @@
 #pragma once
 // Chief header of the record store: includes every public header of the store.
+#include "store/breeder.h"
+#include "store/breeding.h"
 #include "store/globals.h"
 #include "store/layout.h"
 #include "store/paths.h"
 #include "store/payout.h"
+#include "store/person.h"
+#include "store/placing.h"
 #include "store/race.h"
 #include "store/records.h"
 #include "store/storefile.h"
