@@ -1,0 +1,122 @@
+#include "store/glb_dclr.h"
+#include "support/store_fixture.h"
+
+#include <QFileInfo>
+
+namespace {
+
+TEST(BreedingLayout, BothLayoutsOfBreedingHorsesAndOffspring)
+{
+    struct Case {
+        const Layout& cur;
+        const Layout& old;
+        const char* name;
+        int pos, width, oldPos, oldWidth;
+    } cases[] = {
+        {HN_Layout(), HN_Layout_old(), "HansyokuNum", 10, 10, 10, 8},
+        {HN_Layout(), HN_Layout_old(), "KettoNum", 28, 10, 26, 10},
+        {HN_Layout(), HN_Layout_old(), "BameiEng", 115, 80, 113, 80},
+        {HN_Layout(), HN_Layout_old(), "SanchiName", 208, 20, 206, 20},
+        {HN_Layout(), HN_Layout_old(), "HansyokuFNum", 228, 10, 226, 8},
+        {HN_Layout(), HN_Layout_old(), "HansyokuMNum", 238, 10, 234, 8},
+        {SK_Layout(), SK_Layout_old(), "BirthDate", 20, 8, 20, 8},
+        {SK_Layout(), SK_Layout_old(), "BreederCode", 37, 8, 37, 6},
+        {SK_Layout(), SK_Layout_old(), "SanchiName", 45, 20, 43, 20},
+        {SK_Layout(), SK_Layout_old(), "HansyokuNum1", 65, 10, 63, 8},
+        {SK_Layout(), SK_Layout_old(), "HansyokuNum5", 105, 10, 95, 8},
+        {SK_Layout(), SK_Layout_old(), "HansyokuNum14", 195, 10, 167, 8},
+    };
+    for (const auto& c : cases) {
+        const QString n = QString::fromLatin1(c.name);
+        EXPECT_EQ(c.cur.field(n).pos, c.pos) << c.name;
+        EXPECT_EQ(c.cur.field(n).width, c.width) << c.name;
+        EXPECT_EQ(c.old.field(n).pos, c.oldPos) << c.name;
+        EXPECT_EQ(c.old.field(n).width, c.oldWidth) << c.name;
+    }
+    EXPECT_EQ(HN_Layout().fields().size(), 18u);
+    EXPECT_EQ(HN_Layout_old().fields().size(), 18u);
+    EXPECT_EQ(SK_Layout().fields().size(), 25u);
+    EXPECT_EQ(SK_Layout_old().fields().size(), 25u);
+    for (const char* name : {"HansyokuNum15", "HansyokuNum0", "HansyokuNum"})
+        EXPECT_FALSE(SK_Layout().field(QString::fromLatin1(name)).valid()) << name;
+}
+
+QByteArray hnRecord(const Layout& l, const char* num, const char* nameEng, const char* sire = "")
+{
+    RecordBuilder b(l);
+    b.set("DataKubun", "1").set("MakeDate", "20241101").set("HansyokuNum", num).set("KettoNum", "2015104961")
+        .set("BameiEng", nameEng).set("HansyokuFNum", sire);
+    return b.bytes();
+}
+
+WriteResult storeHN(const QByteArray& rec)
+{
+    EXPECT_TRUE(Set_HN_Rec(rec, rec.size(), gHNRec));
+    return HanMasADD();
+}
+
+WriteResult storeHNOld(const QByteArray& rec)
+{
+    EXPECT_TRUE(Set_HN_Rec_old(rec, rec.size(), gHNOldRec));
+    return HanMasADD_old();
+}
+
+QByteArray skRecord(const Layout& l, const char* ketto, const char* sire)
+{
+    RecordBuilder b(l);
+    b.set("DataKubun", "1").set("MakeDate", "20241101").set("KettoNum", ketto).set("BirthDate", "20210301")
+        .set("HansyokuNum1", sire).set("HansyokuNum5", "55555555");
+    return b.bytes();
+}
+
+class BreedingStore : public StoreTest {};
+
+TEST_F(BreedingStore, PathsOfBothLayouts)
+{
+    EXPECT_EQ(Mk_HN_Path("1234567890"), dataPath("HN/12/HN1234567.sdtn"));
+    EXPECT_EQ(Mk_HN_Path_old("12345678"), dataPath("HN/12/HN12345.sdt"));
+    EXPECT_EQ(Mk_SK_Path("2021104321"), dataPath("SK/2021/SK2021104.sdtn"));
+    EXPECT_EQ(Mk_SK_Path_old("2021104321"), dataPath("SK/2021/SK2021104.sdt"));
+    EXPECT_EQ(Mk_HN_Path("123"), dataPath("HN/12/HN123.sdtn")); // a short number gives short names
+    for (const char* bad : {"", "12/4567890", "..34567890", "12 4567890"})
+        EXPECT_TRUE(Mk_HN_Path(bad).isEmpty()) << bad;
+
+    EXPECT_EQ(storeHN(hnRecord(HN_Layout(), "1234567890", "Deep Impact")), WriteResult::Created);
+    EXPECT_EQ(storeHNOld(hnRecord(HN_Layout_old(), "12345678", "Deep Impact")), WriteResult::Created);
+    EXPECT_EQ(QFileInfo(dataPath("HN/12/HN1234567.sdtn")).size(), 249);
+    EXPECT_EQ(QFileInfo(dataPath("HN/12/HN12345.sdt")).size(), 243);
+
+    QByteArray rec = skRecord(SK_Layout(), "2021104321", "1234567890");
+    ASSERT_TRUE(Set_SK_Rec(rec, rec.size(), gSKRec));
+    EXPECT_EQ(SanMasADD(), WriteResult::Created);
+    rec = skRecord(SK_Layout_old(), "2021104321", "12345678");
+    ASSERT_TRUE(Set_SK_Rec_old(rec, rec.size(), gSKOldRec));
+    EXPECT_EQ(SanMasADD_old(), WriteResult::Created);
+    EXPECT_EQ(QFileInfo(dataPath("SK/2021/SK2021104.sdtn")).size(), 206);
+    const QByteArray old = fileBytes(dataPath("SK/2021/SK2021104.sdt"));
+    ASSERT_EQ(old.size(), 176);
+    EXPECT_EQ(Get_SK_Field_old(old, "HansyokuNum1"), QByteArray("12345678"));
+    EXPECT_EQ(Get_SK_Field_old(old, "HansyokuNum5"), QByteArray("55555555"));
+
+    const QByteArray cur = Fnd_SK_Rec("2021104321");
+    EXPECT_EQ(Get_SK_FieldA(cur, "HansyokuNum1"), QByteArray("1234567890"));
+    EXPECT_EQ(Get_SK_Field(Cnv_SJIS_Uni(cur), "HansyokuNum5"), QStringLiteral("55555555  "));
+    EXPECT_EQ(Get_SK_FieldA(cur, "HansyokuNum15"), QByteArray());
+    EXPECT_EQ(Get_SK_FieldA(cur, "BirthDate"), QByteArray("20210301"));
+}
+
+TEST_F(BreedingStore, NumbersShareAFileUpToTheirLastThreeDigits)
+{
+    EXPECT_EQ(storeHN(hnRecord(HN_Layout(), "1234567001", "A")), WriteResult::Created);
+    EXPECT_EQ(storeHN(hnRecord(HN_Layout(), "1234567999", "B")), WriteResult::Appended);
+    EXPECT_EQ(storeHN(hnRecord(HN_Layout(), "1234568001", "C")), WriteResult::Created);
+    EXPECT_EQ(storeHN(hnRecord(HN_Layout(), "1234567001", "A2")), WriteResult::Replaced);
+    EXPECT_EQ(QFileInfo(dataPath("HN/12/HN1234567.sdtn")).size(), 2 * 249);
+    EXPECT_EQ(QFileInfo(dataPath("HN/12/HN1234568.sdtn")).size(), 249);
+    EXPECT_EQ(Get_HN_FieldA(Fnd_HN_Rec("1234567001"), "BameiEng").trimmed(), QByteArray("A2"));
+    EXPECT_EQ(Get_HN_Field(Cnv_SJIS_Uni(Fnd_HN_Rec("1234567999")), "KettoNum"), QStringLiteral("2015104961"));
+    EXPECT_TRUE(Fnd_HN_Rec("12345670").isEmpty()); // an older eight-digit number
+    EXPECT_TRUE(Fnd_HN_Rec("1234567001 ").isEmpty());
+}
+
+} // namespace
