@@ -3,6 +3,7 @@
 #include "platform/numfmt.h"
 #include "store/code_table_util.h"
 #include "store/globals.h"
+#include "store/paths.h"
 #include "store/text_helpers.h"
 
 namespace {
@@ -21,12 +22,17 @@ QString Mk_BB_Path(const QString& Year, const QString& MonthDay)
         : month >= 4 && month <= 6                    ? u'B'
         : month >= 7 && month <= 9                    ? u'C'
                                                       : u'D';
-    return gDataDir + QStringLiteral("BB/") + Year + QStringLiteral("/BB") + Year + QChar(quarter) + QStringLiteral(".sdt");
+    bool ok = true;
+    const QString year = storepath::part(Year, 0, ok);
+    return storepath::build(ok, QStringLiteral("BB/%1/BB%1%2.sdt").arg(year, QChar(quarter)));
 }
 
 QString Mk_FK_Path(const QString& BanusiCode)
 {
-    return gDataDir + QStringLiteral("FK/FK") + BanusiCode + QStringLiteral(".bmp");
+    // The picture is drawn into this path, so the code must be a plausible one; an empty code
+    // names the bare "FK.bmp".
+    const bool ok = BanusiCode.isEmpty() || storepath::isCode(BanusiCode);
+    return storepath::build(ok, QStringLiteral("FK/FK%1.bmp").arg(BanusiCode));
 }
 
 QString Cnv_JyoCD_Char(const QString& JyoCD)
@@ -39,7 +45,11 @@ QString Mk_TGY_Path(const QString& Year, const QString& JyoCD, const QString& Ka
     const QString letter = Cnv_JyoCD_Char(JyoCD);
     if (letter.isEmpty())
         return QString();
-    const QByteArray year = Trm_Ansi_Both(Cnv_Uni_SJIS(Year).mid(2, 2));
-    const QByteArray meeting = Cnv_Uni_SJIS(Kaiji).mid(1, 1);
-    return gMkFld + QStringLiteral("UM") + Cnv_SJIS_Uni(year) + Cnv_SJIS_Uni(meeting) + letter + QStringLiteral(".DAT");
+    // Both parts come from a race record; a part that is no plausible code names no file.
+    bool ok = true;
+    const QString year = storepath::part(Cnv_SJIS_Uni(Trm_Ansi_Both(Cnv_Uni_SJIS(Year).mid(2, 2))), 0, ok);
+    const QString meeting = storepath::part(Cnv_SJIS_Uni(Cnv_Uni_SJIS(Kaiji).mid(1, 1)), 0, ok);
+    if (!ok)
+        return QString();
+    return gMkFld + QStringLiteral("UM") + year + meeting + letter + QStringLiteral(".DAT");
 }

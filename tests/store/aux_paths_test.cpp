@@ -37,12 +37,17 @@ TEST_F(AuxPaths, TrackConditionQuarters)
     for (const auto& c : cases)
         EXPECT_EQ(Mk_BB_Path("2024", c.monthDay), QStringLiteral("/store/data/BB/2024/BB2024%1.sdt").arg(c.quarter))
             << c.monthDay.toStdString();
+    // A year taken from a record that is no plausible code names no file.
+    for (const char* year : {"", "..", "20/4", "2024 "})
+        EXPECT_EQ(Mk_BB_Path(year, "0101"), "") << year;
 }
 
 TEST_F(AuxPaths, SilkPicture)
 {
     EXPECT_EQ(Mk_FK_Path("123456"), "/store/data/FK/FK123456.bmp");
     EXPECT_EQ(Mk_FK_Path(""), "/store/data/FK/FK.bmp");
+    EXPECT_EQ(Mk_FK_Path("../../x"), "");
+    EXPECT_EQ(Mk_FK_Path("12 34"), "");
 }
 
 TEST_F(AuxPaths, HorseMarkFiles)
@@ -59,8 +64,11 @@ TEST_F(AuxPaths, HorseMarkFiles)
         {"2024", "05", "03", "/out/ptxt/UM243東.DAT"},
         {"2024", "07", "11", "/out/ptxt/UM241名.DAT"},
         {"1999", "10", "02", "/out/ptxt/UM992小.DAT"},
-        {"2024", "01", "3", "/out/ptxt/UM24札.DAT"},
-        {"24", "01", "01", "/out/ptxt/UM1札.DAT"},
+        {"20 4", "01", "02", "/out/ptxt/UM42札.DAT"},
+        {"2024", "01", "3", ""},
+        {"24", "01", "01", ""},
+        {"20/4", "01", "01", ""},
+        {"2024", "01", "0/", ""},
         {"2024", "30", "01", ""},
         {"2024", "5", "03", ""},
     };
