@@ -21,7 +21,9 @@
 //
 // Selection: JVOpen option 4 serves the files whose date is on or after fromtime's date, option 1
 // the files whose stamp is after fromtime; JVRTOpen with a day key serves every file of that day,
-// with a race key the files of that race. Files are read in ascending stamp order.
+// with a race key the files of that race. Files are read in ascending stamp order. An open that
+// finds nothing answers -1 with zero counts and an empty time stamp. JVRead delivers whole records
+// whatever size the caller passes.
 //
 // Settings live in "jvlink.ini" in the program folder (UTF-8, section [JVLINK]): feed (folder,
 // relative to the program folder unless absolute), version (the reported version text) and delay
