@@ -1,0 +1,90 @@
+#include "store/race.h"
+
+#include "store/paths.h"
+#include "store/records.h"
+
+#include <cstring>
+
+const Layout& RA_Layout()
+{
+    static const Layout l = [] {
+        LayoutBuilder b("RA", 1272, 1270);
+        b.f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
+            .f("Nichiji", 2).f("RaceNum", 2).f("YoubiCD", 1).f("TokuNum", 4)
+            .f("Hondai", 60).f("Fukudai", 60).f("Kakko", 60)
+            .f("HondaiEng", 120).f("FukudaiEng", 120).f("KakkoEng", 120)
+            .f("Ryakusyo10", 20).f("Ryakusyo6", 12).f("Ryakusyo3", 6)
+            .f("Kubun", 1).f("Nkai", 3).f("GradeCD", 1).f("GradeCDBefore", 1).f("SyubetuCD", 2).f("KigoCD", 3)
+            .f("JyuryoCD", 1).rep("JyokenCD", 3, 5).f("JyokenName", 60)
+            .f("Kyori", 4).f("KyoriBefore", 4).f("TrackCD", 2).f("TrackCDBefore", 2)
+            .f("CourseKubunCD", 2).f("CourseKubunCDBefore", 2)
+            .rep("Honsyokin", 8, 7).rep("HonsyokinBefore", 8, 5).rep("Fukasyokin", 8, 5).rep("FukasyokinBefore", 8, 3)
+            .f("HassoTime", 4).f("HassoTimeBefore", 4).f("TorokuTosu", 2).f("SyussoTosu", 2).f("NyusenTosu", 2)
+            .f("TenkoCD", 1).f("SibaBabaCD", 1).f("DirtBabaCD", 1)
+            .parts("LapTimeALL", 3, 25)
+            .f("SyogaiMileTime", 4).f("HaronTimeS3", 3).f("HaronTimeS4", 3).f("HaronTimeL3", 3).f("HaronTimeL4", 3);
+        for (int k = 1; k <= 4; ++k)
+            b.f(QStringLiteral("Corner%1").arg(k), 1).f(QStringLiteral("Syukaisu%1").arg(k), 1)
+                .f(QStringLiteral("Jyuni%1").arg(k), 70);
+        b.f("RecordUpKubun", 1);
+        return b.done();
+    }();
+    return l;
+}
+
+namespace {
+const KeyFields& raWriterKey()
+{
+    static const KeyFields k = fieldsOf(RA_Layout(), {"Year", "MonthDay", "JyoCD", "Kaiji", "Nichiji", "RaceNum"});
+    return k;
+}
+const KeyFields& raLookupKey()
+{
+    static const KeyFields k = fieldsOf(RA_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
+    return k;
+}
+} // namespace
+
+QString Mk_RA_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD)
+{
+    bool ok = true;
+    const QString y = storepath::part(Year, 0, ok);
+    const QString mm = storepath::part(MonthDay, 2, ok);
+    return storepath::build(ok, QStringLiteral("RA/%1/RA%1%2%3.sdt").arg(y, mm, storepath::jyoLetter(JyoCD)));
+}
+
+MergeFn keepNewerMakeDate(const Field& makeDate)
+{
+    return [makeDate](const char* stored, QByteArray& line) {
+        return std::memcmp(line.constData() + makeDate.pos - 1, stored + makeDate.pos - 1,
+                           static_cast<size_t>(makeDate.width)) >= 0;
+    };
+}
+
+WriteResult RGaiyoADD(const QString& JyoCD)
+{
+    const Layout& l = RA_Layout();
+    static const Field year = l.field(QStringLiteral("Year"));
+    static const Field monthDay = l.field(QStringLiteral("MonthDay"));
+    static const Field makeDate = l.field(QStringLiteral("MakeDate"));
+    const QByteArray line = l.buildLine(gRARec.Data, RA_REC::Size);
+    const QString path = Mk_RA_Path(asciiField(line, year), asciiField(line, monthDay), JyoCD);
+    if (path.isEmpty())
+        return WriteResult::Refused;
+    return writeStoreLine(path, line, raWriterKey(), keepNewerMakeDate(makeDate));
+}
+
+QString Get_RA_Field(const QString& Line, const QString& FieldName)
+{
+    return readField(RA_Layout(), Line, FieldName);
+}
+
+QByteArray Get_RA_FieldA(const QByteArray& Line, const QString& FieldName)
+{
+    return readFieldA(RA_Layout(), Line, FieldName);
+}
+
+QByteArray Fnd_RA_Rec(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
+{
+    return findStoreLine(Mk_RA_Path(Year, MonthDay, JyoCD), RA_Layout().lineLen(), raLookupKey(), joinKey({Year, MonthDay, JyoCD, RaceNum}));
+}

@@ -1,0 +1,114 @@
+#pragma once
+// File access of the store: the common writer (overwrite the first line with the same key, or
+// append), the line lookup and whole-file reads. Files are read whole; a write is one positioned
+// write. Errors of file access raise StoreError after the file is closed.
+#include "store/layout.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class StoreError : public std::runtime_error {
+public:
+    StoreError(const QString& path, const QString& what);
+    QString path() const { return m_path; }
+    QString message() const { return m_message; }
+
+private:
+    QString m_path;
+    QString m_message;
+};
+
+enum class WriteResult {
+    Created,  // the file was made with this line
+    Appended, // the key was new in the file
+    Replaced, // the line with the key was overwritten
+    Kept,     // the stored line with the key was kept (newer data)
+    Refused,  // the record was not stored: a path part taken from it is not a plausible code
+};
+
+inline bool written(WriteResult r)
+{
+    return r == WriteResult::Created || r == WriteResult::Appended || r == WriteResult::Replaced;
+}
+
+using KeyFields = std::vector<Field>;
+
+// Decides about a stored line with the same key: returns false to keep the stored line, or true to
+// write `line`, which it may change (carry fields of the stored line over).
+using MergeFn = std::function<bool(const char* stored, QByteArray& line)>;
+
+// The common writer: makes the file's folder when missing, then overwrites the first full line
+// whose key fields equal those of `line`, or appends `line`. A partial last line (a torn write) is
+// cut before an append so later lines stay aligned.
+WriteResult writeStoreLine(const QString& path, const QByteArray& line, const KeyFields& key,
+                           const MergeFn& merge = MergeFn());
+
+// Appends `line` without looking for its key (the file and its folder are made when missing).
+WriteResult appendStoreLine(const QString& path, const QByteArray& line);
+
+// The whole file, or an empty array for a missing file.
+QByteArray readStoreFile(const QString& path);
+
+// A read-only view of a store file's bytes (mapped, not copied); empty for a missing file.
+class StoreFileView {
+public:
+    explicit StoreFileView(const QString& path);
+    ~StoreFileView();
+    StoreFileView(const StoreFileView&) = delete;
+    StoreFileView& operator=(const StoreFileView&) = delete;
+    const char* data() const { return m_data; }
+    qsizetype size() const { return m_size; }
+
+private:
+    const char* m_data = nullptr;
+    qsizetype m_size = 0;
+    void* m_map = nullptr;
+};
+
+// Calls fn(line, length) for each line of a file's bytes (lines end at LF; a CR before it is not
+// part of the line) and stops when fn returns false. lineLen, when known, lets the walk step over
+// whole fixed-length lines instead of searching for each LF.
+template <class Fn>
+void forEachLine(const char* data, qsizetype size, int lineLen, Fn&& fn)
+{
+    const char* p = data;
+    const char* end = data + size;
+    while (p < end) {
+        const char* next;
+        qsizetype n;
+        if (lineLen > 0 && end - p >= lineLen && p[lineLen - 1] == '\n') {
+            n = lineLen - 1;
+            next = p + lineLen;
+        } else {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            n = (nl ? nl : end) - p;
+            next = nl ? nl + 1 : end;
+        }
+        if (n > 0 && p[n - 1] == '\r')
+            --n;
+        if (!fn(p, n))
+            return;
+        p = next;
+    }
+}
+
+template <class Fn>
+void forEachLine(const QByteArray& contents, Fn&& fn)
+{
+    forEachLine(contents.constData(), contents.size(), 0, fn);
+}
+
+// True when the key fields of the line, joined, equal `key` (the joined key arguments).
+bool keyEquals(const char* line, qsizetype n, const KeyFields& fields, const QByteArray& key);
+
+// The common lookup: the first line (without CR LF) of the file whose joined key fields equal
+// `key`; empty for a missing file or when no line matches. lineLen: the type's line length.
+QByteArray findStoreLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
+
+// Joins QString key arguments into the Shift-JIS key of a lookup.
+QByteArray joinKey(std::initializer_list<QString> parts);
