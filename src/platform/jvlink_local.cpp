@@ -178,11 +178,11 @@ int LocalJVLink::openCheck() const
     return m_mode == Mode::None ? 0 : ReadAlreadyOpen;
 }
 
-QList<LocalJVLink::FeedFile> LocalJVLink::listFeed(const QString& spec) const
+QList<LocalJVLink::FeedFile> LocalJVLink::listFeed(const QString& dataspec) const
 {
     static const QRegularExpression name(
         QStringLiteral("^[0-9A-Z]{2}_([0-9]{8}(?:[0-9A-Z]{4})?)_([0-9]{14})\\.txt$"));
-    const QDir dir(feedDir() + spec);
+    const QDir dir(feedDir() + dataspec);
     QList<FeedFile> files;
     for (const QString& n : dir.entryList(QDir::Files, QDir::Name)) {
         const QRegularExpressionMatch m = name.match(n);

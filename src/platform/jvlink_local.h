@@ -111,7 +111,7 @@ private:
     enum class Mode { None, Data, RealTime, Movie };
 
     int openCheck() const;
-    QList<FeedFile> listFeed(const QString& spec) const;
+    QList<FeedFile> listFeed(const QString& dataspec) const;
     void startRead(Mode mode, QList<FeedFile> files);
     int downloadedFiles() const;
     void nextFile();

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct FileSpec {
+struct FeedContent {
     QByteArray type;
     QString key;
     QString stamp;
@@ -40,13 +40,13 @@ protected:
     }
 
     // Writes a feed file of one data spec and returns its name.
-    QString feed(const QString& spec, const FileSpec& fs)
+    QString feed(const QString& dataspec, const FeedContent& fs)
     {
         QByteArray bytes;
         for (const QByteArray& r : fs.records)
             bytes += r + "\r\n";
         const QString name = LocalJVLink::feedFileName(fs.type, fs.key, fs.stamp);
-        write(QStringLiteral("jvfeed/") + spec + u'/' + name, bytes);
+        write(QStringLiteral("jvfeed/") + dataspec + u'/' + name, bytes);
         return name;
     }
 
@@ -78,12 +78,12 @@ protected:
     }
 
     // The events of reading these files whole.
-    static QStringList expectedEvents(const QList<FileSpec>& files)
+    static QStringList expectedEvents(const QList<FeedContent>& files)
     {
         QStringList events;
         for (qsizetype i = 0; i < files.size(); ++i) {
             if (i > 0) {
-                const FileSpec& prev = files[i - 1];
+                const FeedContent& prev = files[i - 1];
                 events.append(QStringLiteral("-1 %1 %2")
                                   .arg(LocalJVLink::feedFileName(prev.type, prev.key, prev.stamp), prev.stamp));
             }
@@ -100,11 +100,11 @@ protected:
 
 TEST_F(LocalJVLinkTest, OpenSelectsByOptionAndReadsInStampOrder)
 {
-    const FileSpec old{"RA", "20231228", "20240102090000", {"RA1228"}};
-    const FileSpec jan5{"RA", "20240105", "20240106090000", {"RA0105a", "RA0105b"}};
-    const FileSpec se12{"SE", "20240112", "20240113080000", {"SE0112"}};
-    const FileSpec ra12{"RA", "20240112", "20240113090000", {"RA0112"}};
-    for (const FileSpec& f : {old, jan5, se12, ra12})
+    const FeedContent old{"RA", "20231228", "20240102090000", {"RA1228"}};
+    const FeedContent jan5{"RA", "20240105", "20240106090000", {"RA0105a", "RA0105b"}};
+    const FeedContent se12{"SE", "20240112", "20240113080000", {"SE0112"}};
+    const FeedContent ra12{"RA", "20240112", "20240113090000", {"RA0112"}};
+    for (const FeedContent& f : {old, jan5, se12, ra12})
         feed(QStringLiteral("RACE"), f);
     write(QStringLiteral("jvfeed/RACE/notes.txt"), "not a feed file\r\n");
     feed(QStringLiteral("DIFN"), {"UM", "20240105", "20240106100000", {"UM1"}});
@@ -112,7 +112,7 @@ TEST_F(LocalJVLinkTest, OpenSelectsByOptionAndReadsInStampOrder)
     const struct {
         int option;
         const char* from;
-        QList<FileSpec> want;
+        QList<FeedContent> want;
     } cases[] = {
         {4, "20240105000000", {jan5, se12, ra12}},
         {4, "20231228235959", {old, jan5, se12, ra12}}, // the date counts, not the time
@@ -146,10 +146,10 @@ TEST_F(LocalJVLinkTest, OpenSelectsByOptionAndReadsInStampOrder)
 TEST_F(LocalJVLinkTest, ReadEndsEachFileWithItsNameAndStampThenEndsTheData)
 {
     const QByteArray kanji = cp932::encode(QStringLiteral("UMディープ"));
-    const FileSpec a{"UM", "20240101", "20240102000000", {"UM1", kanji}};
-    const FileSpec empty{"UM", "20240102", "20240103000000", {}};
-    const FileSpec c{"KS", "20240103", "20240104000000", {"KS1"}};
-    for (const FileSpec& f : {a, empty, c})
+    const FeedContent a{"UM", "20240101", "20240102000000", {"UM1", kanji}};
+    const FeedContent empty{"UM", "20240102", "20240103000000", {}};
+    const FeedContent c{"KS", "20240103", "20240104000000", {"KS1"}};
+    for (const FeedContent& f : {a, empty, c})
         feed(QStringLiteral("DIFN"), f);
 
     int readcount = 0, downloadcount = 0;
@@ -233,11 +233,11 @@ TEST_F(LocalJVLinkTest, DownloadDelayHoldsEachFileBackAndStatusCountsFiles)
     jv->JVClose();
 }
 
-TEST_F(LocalJVLinkTest, OpenRefusesUnknownSpecsOptionsAndTimes)
+TEST_F(LocalJVLinkTest, OpenRefusesUnknownDataspecOptionOrTime)
 {
     feed(QStringLiteral("BLOD"), {"HN", "20240101", "20240102000000", {"HN1"}});
     const struct {
-        const char* spec;
+        const char* dataspec;
         const char* from;
         int option;
         int want;
@@ -253,10 +253,10 @@ TEST_F(LocalJVLinkTest, OpenRefusesUnknownSpecsOptionsAndTimes)
         {"BLOD", "19860101000000", 0, LocalJVLink::BadOption},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.spec, c.from).arg(c.option).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.dataspec, c.from).arg(c.option).toStdString());
         int readcount = -9, downloadcount = -9;
         QString last = QStringLiteral("x");
-        EXPECT_EQ(jv->JVOpen(QString::fromLatin1(c.spec), QString::fromLatin1(c.from), c.option, readcount,
+        EXPECT_EQ(jv->JVOpen(QString::fromLatin1(c.dataspec), QString::fromLatin1(c.from), c.option, readcount,
                              downloadcount, last),
                   c.want);
         if (c.want != 0) {
@@ -303,20 +303,20 @@ TEST_F(LocalJVLinkTest, OneReadAtATimeAndNothingBeforeInit)
 
 TEST_F(LocalJVLinkTest, RealTimeOpenByDayOrRaceKey)
 {
-    const FileSpec o1{"O1", "202401060511", "20240106101000", {"O1-0511"}};
-    const FileSpec o2{"O2", "202401060511", "20240106100500", {"O2-0511"}};
-    const FileSpec o1r12{"O1", "202401060512", "20240106102000", {"O1-0512"}};
-    const FileSpec o1next{"O1", "202401070511", "20240107100000", {"O1-0107"}};
-    for (const FileSpec& f : {o1, o2, o1r12, o1next})
+    const FeedContent o1{"O1", "202401060511", "20240106101000", {"O1-0511"}};
+    const FeedContent o2{"O2", "202401060511", "20240106100500", {"O2-0511"}};
+    const FeedContent o1r12{"O1", "202401060512", "20240106102000", {"O1-0512"}};
+    const FeedContent o1next{"O1", "202401070511", "20240107100000", {"O1-0107"}};
+    for (const FeedContent& f : {o1, o2, o1r12, o1next})
         feed(QStringLiteral("0B30"), f);
-    const FileSpec day{"RA", "20240106", "20240106150000", {"RA-day"}};
+    const FeedContent day{"RA", "20240106", "20240106150000", {"RA-day"}};
     feed(QStringLiteral("0B12"), day);
 
     const struct {
-        const char* spec;
+        const char* dataspec;
         const char* key;
         int want;
-        QList<FileSpec> files;
+        QList<FeedContent> files;
     } cases[] = {
         {"0B30", "202401060511", 0, {o2, o1}},
         {"0B30", "20240106", 0, {o2, o1, o1r12}},
@@ -330,8 +330,8 @@ TEST_F(LocalJVLinkTest, RealTimeOpenByDayOrRaceKey)
         {"RACE", "20240106", LocalJVLink::BadDataSpec, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.spec, c.key).toStdString());
-        EXPECT_EQ(jv->JVRTOpen(QString::fromLatin1(c.spec), QString::fromLatin1(c.key)), c.want);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.dataspec, c.key).toStdString());
+        EXPECT_EQ(jv->JVRTOpen(QString::fromLatin1(c.dataspec), QString::fromLatin1(c.key)), c.want);
         if (c.want == 0) {
             EXPECT_EQ(readAll(), expectedEvents(c.files));
         }
