@@ -1,3 +1,3 @@
-#include "support/temp_store.h"
+#include "temp_store.h"
 
 TempDir::TempDir() : m_path(m_dir.path() + QLatin1Char('/')) {}
