@@ -1,6 +1,6 @@
 #include "store/breeder.h"
 
-#include "store/master_write.h"
+#include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
 

@@ -1,6 +1,7 @@
 #include "store/breeding.h"
 
-#include "store/master_write.h"
+#include "store/globals.h"
+#include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
 
@@ -152,4 +153,22 @@ QByteArray Fnd_HN_Rec(const QString& HansyokuNum)
 QByteArray Fnd_SK_Rec(const QString& KettoNum)
 {
     return findStoreLine(Mk_SK_Path(KettoNum), SK_Layout().lineLen(), skKey(), joinKey({KettoNum}));
+}
+
+QString Get_HN_NumList(const QString& BameiEng)
+{
+    static const KeyFields f = fieldsOf(HN_Layout(), {"BameiEng", "HansyokuNum", "HansyokuFNum"});
+    static const QByteArray blankSire(10, ' ');
+    const QByteArray name = Cnv_Uni_SJIS(BameiEng);
+    QByteArray nums, sires;
+    forEachLineInTree(gDataDir + QStringLiteral("HN/"), HN_Layout().lineLen(), QStringLiteral(".sdtn"),
+                      [&](const char* p, qsizetype n) {
+                          if (trimmedField(p, n, f[0]) == name) {
+                              nums += trimmedField(p, n, f[1]);
+                              const QByteArrayView sire = trimmedField(p, n, f[2]);
+                              sires += sire.isEmpty() ? QByteArrayView(blankSire) : sire;
+                          }
+                          return true;
+                      });
+    return Cnv_SJIS_Uni("\"" + nums + "\",\"" + sires + "\"");
 }

@@ -34,3 +34,8 @@ QByteArray Get_SK_Field_old(const QByteArray& Line, const QString& FieldName);
 // Current lines only; numbers of 10 characters.
 QByteArray Fnd_HN_Rec(const QString& HansyokuNum);
 QByteArray Fnd_SK_Rec(const QString& KettoNum);
+
+// The breeding numbers and the sire numbers of every current HN line whose English name, trimmed
+// of blanks, equals BameiEng byte for byte: "nums","sires", each list the numbers run together in
+// file and line order. A blank sire adds ten blanks, so the two lists stay paired.
+QString Get_HN_NumList(const QString& BameiEng);

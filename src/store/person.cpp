@@ -1,5 +1,8 @@
 #include "store/person.h"
 
+#include "platform/cp932.h"
+#include "store/globals.h"
+#include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
 
@@ -142,6 +145,20 @@ QByteArray Fnd_KS_Rec(const QString& KisyuCode)
     return findStoreLine(Mk_KS_Path(KisyuCode), KS_Layout().lineLen(), ksKey(), joinKey({KisyuCode}));
 }
 
+QByteArray Fnd_KS_RecByName(const QString& Name)
+{
+    static const Field shortName = KS_Layout().field(QStringLiteral("KisyuRyakusyo"));
+    QByteArray found;
+    forEachLineInTree(gDataDir + QStringLiteral("KS/"), KS_Layout().lineLen(), QString(), [&](const char* p, qsizetype n) {
+        const QByteArray line = QByteArray::fromRawData(p, n);
+        if (trimControls(cp932::decode(cutField(line, shortName))) != Name)
+            return true;
+        found = QByteArray(p, n);
+        return false;
+    });
+    return found;
+}
+
 QString Mk_CH_Path(const QString& ChokyosiCode)
 {
     return personPath("CH", ChokyosiCode);
@@ -165,4 +182,18 @@ QByteArray Get_CH_FieldA(const QByteArray& Line, const QString& FieldName)
 QByteArray Fnd_CH_Rec(const QString& ChokyosiCode)
 {
     return findStoreLine(Mk_CH_Path(ChokyosiCode), CH_Layout().lineLen(), chKey(), joinKey({ChokyosiCode}));
+}
+
+QByteArray Fnd_CH_RecByName(const QString& Name)
+{
+    static const Field shortName = CH_Layout().field(QStringLiteral("ChokyosiRyakusyo"));
+    const QByteArray key = Trm_Ansi_Both(Cnv_Uni_SJIS(Name));
+    QByteArray found;
+    forEachLineInTree(gDataDir + QStringLiteral("CH/"), CH_Layout().lineLen(), QString(), [&](const char* p, qsizetype n) {
+        if (trimmedField(p, n, shortName) != key)
+            return true;
+        found = QByteArray(p, n);
+        return false;
+    });
+    return found;
 }

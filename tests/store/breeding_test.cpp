@@ -120,3 +120,37 @@ TEST_F(BreedingStore, NumbersShareAFileUpToTheirLastThreeDigits)
 }
 
 } // namespace
+
+namespace {
+
+class BreedingNames : public StoreTest {};
+
+TEST_F(BreedingNames, NumberListsOfAnEnglishName)
+{
+    EXPECT_EQ(Get_HN_NumList(QStringLiteral("Deep Impact")), QStringLiteral("\"\",\"\""));
+    storeHN(hnRecord(HN_Layout(), "1300000001", "Deep Impact", "1100000001"));
+    storeHN(hnRecord(HN_Layout(), "1234567001", "  Deep Impact", "1100000002"));
+    storeHN(hnRecord(HN_Layout(), "1234567002", "Deep Impact"));  // no sire
+    storeHN(hnRecord(HN_Layout(), "1234567003", "Deep Impact II", "1100000003"));
+    storeHN(hnRecord(HN_Layout(), "1234567004", ""));
+    storeHNOld(hnRecord(HN_Layout_old(), "12345670", "Deep Impact", "11000000"));
+
+    struct Case {
+        QString name, expected;
+    } cases[] = {
+        // Folder 12 lists before folder 13; lines in file order; the blank sire keeps its slot.
+        {QStringLiteral("Deep Impact"),
+         QStringLiteral("\"123456700112345670021300000001\",\"1100000002          1100000001\"")},
+        {QStringLiteral("deep impact"), QStringLiteral("\"\",\"\"")},
+        {QStringLiteral("Deep Impact "), QStringLiteral("\"\",\"\"")},
+        {QString(), QStringLiteral("\"1234567004\",\"          \"")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Get_HN_NumList(c.name), c.expected) << c.name.toStdString();
+
+    // Only files ending exactly in ".sdtn" count.
+    QFile::copy(dataPath("HN/12/HN1234567.sdtn"), dataPath("HN/12/HN9999999.SDTN"));
+    EXPECT_EQ(Get_HN_NumList(QStringLiteral("Deep Impact II")), QStringLiteral("\"1234567003\",\"1100000003\""));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "store/glb_dclr.h"
 #include "support/store_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -136,6 +137,82 @@ TEST_F(PersonStore, PathsTakeUpToThreeCodeCharacters)
     for (const char* code : {"", "../", "0/1", " 01"})
         EXPECT_TRUE(Mk_KS_Path(code).isEmpty()) << code;
     EXPECT_EQ(storeKS(ksRecord("", QStringLiteral("空"))), WriteResult::Refused);
+}
+
+} // namespace
+
+namespace {
+
+class PersonNames : public StoreTest {};
+
+TEST_F(PersonNames, JockeyNamesAreTrimmedOfSpacesAndControlsOnTheStoredSideOnly)
+{
+    EXPECT_TRUE(Fnd_KS_RecByName(QStringLiteral("武豊")).isEmpty());
+    storeKS(ksRecord("01012", QStringLiteral("武豊")));
+    storeKS(ksRecord("01013", QStringLiteral("\t横山典")));
+    struct Case {
+        QString name;
+        const char* code; // nullptr: nothing found
+    } cases[] = {
+        {QStringLiteral("武豊"), "01012"},   {QStringLiteral(" 武豊"), nullptr},
+        {QStringLiteral("武豊 "), nullptr},  {QStringLiteral("武豊　"), nullptr},
+        {QStringLiteral("横山典"), "01013"}, {QStringLiteral("\t横山典"), nullptr},
+        {QString(), nullptr},
+    };
+    for (const auto& c : cases) {
+        const QByteArray line = Fnd_KS_RecByName(c.name);
+        EXPECT_EQ(Get_KS_FieldA(line, "KisyuCode"), QByteArray(c.code)) << c.name.toStdString();
+        if (c.code) {
+            EXPECT_EQ(line, Fnd_KS_Rec(QString::fromLatin1(c.code)));
+        }
+    }
+    storeKS(ksRecord("01014", QString()));
+    EXPECT_EQ(Get_KS_FieldA(Fnd_KS_RecByName(QString()), "KisyuCode"), QByteArray("01014"));
+}
+
+TEST_F(PersonNames, TrainerNamesAreTrimmedOfBlanksOnBothSides)
+{
+    storeCH(chRecord("01001", QStringLiteral("藤沢")));
+    storeCH(chRecord("01002", QStringLiteral("\t国枝")));
+    struct Case {
+        QString name;
+        const char* code;
+    } cases[] = {
+        {QStringLiteral("藤沢"), "01001"},  {QStringLiteral("藤沢　"), "01001"},
+        {QStringLiteral(" 藤沢"), "01001"}, {QStringLiteral("\t藤沢"), nullptr},
+        {QStringLiteral("国枝"), nullptr},  {QStringLiteral("\t国枝"), "01002"},
+        {QStringLiteral("  "), nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Get_CH_FieldA(Fnd_CH_RecByName(c.name), "ChokyosiCode"), QByteArray(c.code)) << c.name.toStdString();
+    storeCH(chRecord("01003", QString()));
+    EXPECT_EQ(Get_CH_FieldA(Fnd_CH_RecByName(QStringLiteral(" 　")), "ChokyosiCode"), QByteArray("01003"));
+    EXPECT_EQ(Get_CH_FieldA(Fnd_CH_RecByName(QString()), "ChokyosiCode"), QByteArray("01003"));
+}
+
+TEST_F(PersonNames, FirstFoundFollowsTheListingThenTheLines)
+{
+    // 01012 is written first, but its file KS010 lists after KS005.
+    storeKS(ksRecord("01012", QStringLiteral("同名")));
+    storeKS(ksRecord("01077", QStringLiteral("二人")));
+    storeKS(ksRecord("01078", QStringLiteral("二人")));
+    storeKS(ksRecord("00555", QStringLiteral("同名")));
+    EXPECT_EQ(Get_KS_FieldA(Fnd_KS_RecByName(QStringLiteral("同名")), "KisyuCode"), QByteArray("00555"));
+    EXPECT_EQ(Get_KS_FieldA(Fnd_KS_RecByName(QStringLiteral("二人")), "KisyuCode"), QByteArray("01077"));
+
+    // Every file of the tree is read, whatever its name; the sub-folder "000" lists first.
+    QDir().mkpath(dataPath("KS/000"));
+    writeBytes(dataPath("KS/000/copy.txt"), fileBytes(dataPath("KS/KS010.sdt")));
+    EXPECT_EQ(Get_KS_FieldA(Fnd_KS_RecByName(QStringLiteral("同名")), "KisyuCode"), QByteArray("01012"));
+
+    storeCH(chRecord("01001", QStringLiteral("同名")));
+    storeCH(chRecord("00999", QStringLiteral("同名")));
+    EXPECT_EQ(Get_CH_FieldA(Fnd_CH_RecByName(QStringLiteral("同名")), "ChokyosiCode"), QByteArray("00999"));
+
+    QDir(dataPath("KS")).removeRecursively();
+    QDir(dataPath("CH")).removeRecursively();
+    EXPECT_TRUE(Fnd_KS_RecByName(QStringLiteral("同名")).isEmpty());
+    EXPECT_TRUE(Fnd_CH_RecByName(QStringLiteral("同名")).isEmpty());
 }
 
 } // namespace
