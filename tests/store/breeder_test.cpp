@@ -1,4 +1,5 @@
 #include "store/glb_dclr.h"
+#include "support/field_positions.h"
 #include "support/store_fixture.h"
 
 #include <QFileInfo>
@@ -7,26 +8,20 @@ namespace {
 
 TEST(BreederLayout, BothBreederLayoutsAndTheOwnerLayout)
 {
-    struct Case {
-        const char* name;
-        int pos, width, oldPos, oldWidth;
-    } cases[] = {
-        {"BreederCode", 10, 8, 10, 6},           {"BreederName_Co", 18, 72, 16, 70},
-        {"BreederName", 90, 72, 86, 70},         {"BreederNameKana", 162, 72, 156, 70},
-        {"BreederNameEng", 234, 168, 226, 168},  {"Address", 402, 20, 394, 20},
-        {"HonRuikei_SetYear1", 422, 4, 414, 4},  {"HonRuikei_ChakuKaisu1", 446, 36, 438, 36},
-        {"HonRuikei_SetYear2", 482, 4, 474, 4},  {"HonRuikei_ChakuKaisu2", 506, 36, 498, 36},
-    };
-    for (const auto& c : cases) {
-        const QString n = QString::fromLatin1(c.name);
-        EXPECT_EQ(BR_Layout().field(n).pos, c.pos) << c.name;
-        EXPECT_EQ(BR_Layout().field(n).width, c.width) << c.name;
-        EXPECT_EQ(BR_Layout_old().field(n).pos, c.oldPos) << c.name;
-        EXPECT_EQ(BR_Layout_old().field(n).width, c.oldWidth) << c.name;
-    }
-    EXPECT_EQ(BN_Layout().field("Fukusyoku").pos, 294);
-    EXPECT_EQ(BN_Layout().field("Ruikei_SetYear1").pos, 354);
-    EXPECT_EQ(BN_Layout().field("Ruikei_ChakuKaisu2").pos, 438);
+    expectFieldsAt({
+        {BR_Layout(), "BreederCode", 10, 8}, {BR_Layout_old(), "BreederCode", 10, 6},
+        {BR_Layout(), "BreederName_Co", 18, 72}, {BR_Layout_old(), "BreederName_Co", 16, 70},
+        {BR_Layout(), "BreederName", 90, 72}, {BR_Layout_old(), "BreederName", 86, 70},
+        {BR_Layout(), "BreederNameKana", 162, 72}, {BR_Layout_old(), "BreederNameKana", 156, 70},
+        {BR_Layout(), "BreederNameEng", 234, 168}, {BR_Layout_old(), "BreederNameEng", 226, 168},
+        {BR_Layout(), "Address", 402, 20}, {BR_Layout_old(), "Address", 394, 20},
+        {BR_Layout(), "HonRuikei_SetYear1", 422, 4}, {BR_Layout_old(), "HonRuikei_SetYear1", 414, 4},
+        {BR_Layout(), "HonRuikei_ChakuKaisu1", 446, 36}, {BR_Layout_old(), "HonRuikei_ChakuKaisu1", 438, 36},
+        {BR_Layout(), "HonRuikei_SetYear2", 482, 4}, {BR_Layout_old(), "HonRuikei_SetYear2", 474, 4},
+        {BR_Layout(), "HonRuikei_ChakuKaisu2", 506, 36}, {BR_Layout_old(), "HonRuikei_ChakuKaisu2", 498, 36},
+        {BN_Layout(), "Fukusyoku", 294, 60}, {BN_Layout(), "Ruikei_SetYear1", 354, 4},
+        {BN_Layout(), "Ruikei_ChakuKaisu2", 438, 36},
+    });
     for (const Layout* l : {&BR_Layout(), &BR_Layout_old(), &BN_Layout()})
         EXPECT_EQ(l->fields().size(), 16u) << l->type().constData();
     EXPECT_FALSE(BR_Layout().field("honRuikei_ChakuKaisu1").valid());

@@ -1,4 +1,5 @@
 #include "store/glb_dclr.h"
+#include "support/field_positions.h"
 #include "support/store_fixture.h"
 
 #include <QFileInfo>
@@ -7,32 +8,20 @@ namespace {
 
 TEST(BreedingLayout, BothLayoutsOfBreedingHorsesAndOffspring)
 {
-    struct Case {
-        const Layout& cur;
-        const Layout& old;
-        const char* name;
-        int pos, width, oldPos, oldWidth;
-    } cases[] = {
-        {HN_Layout(), HN_Layout_old(), "HansyokuNum", 10, 10, 10, 8},
-        {HN_Layout(), HN_Layout_old(), "KettoNum", 28, 10, 26, 10},
-        {HN_Layout(), HN_Layout_old(), "BameiEng", 115, 80, 113, 80},
-        {HN_Layout(), HN_Layout_old(), "SanchiName", 208, 20, 206, 20},
-        {HN_Layout(), HN_Layout_old(), "HansyokuFNum", 228, 10, 226, 8},
-        {HN_Layout(), HN_Layout_old(), "HansyokuMNum", 238, 10, 234, 8},
-        {SK_Layout(), SK_Layout_old(), "BirthDate", 20, 8, 20, 8},
-        {SK_Layout(), SK_Layout_old(), "BreederCode", 37, 8, 37, 6},
-        {SK_Layout(), SK_Layout_old(), "SanchiName", 45, 20, 43, 20},
-        {SK_Layout(), SK_Layout_old(), "HansyokuNum1", 65, 10, 63, 8},
-        {SK_Layout(), SK_Layout_old(), "HansyokuNum5", 105, 10, 95, 8},
-        {SK_Layout(), SK_Layout_old(), "HansyokuNum14", 195, 10, 167, 8},
-    };
-    for (const auto& c : cases) {
-        const QString n = QString::fromLatin1(c.name);
-        EXPECT_EQ(c.cur.field(n).pos, c.pos) << c.name;
-        EXPECT_EQ(c.cur.field(n).width, c.width) << c.name;
-        EXPECT_EQ(c.old.field(n).pos, c.oldPos) << c.name;
-        EXPECT_EQ(c.old.field(n).width, c.oldWidth) << c.name;
-    }
+    expectFieldsAt({
+        {HN_Layout(), "HansyokuNum", 10, 10}, {HN_Layout_old(), "HansyokuNum", 10, 8},
+        {HN_Layout(), "KettoNum", 28, 10}, {HN_Layout_old(), "KettoNum", 26, 10},
+        {HN_Layout(), "BameiEng", 115, 80}, {HN_Layout_old(), "BameiEng", 113, 80},
+        {HN_Layout(), "SanchiName", 208, 20}, {HN_Layout_old(), "SanchiName", 206, 20},
+        {HN_Layout(), "HansyokuFNum", 228, 10}, {HN_Layout_old(), "HansyokuFNum", 226, 8},
+        {HN_Layout(), "HansyokuMNum", 238, 10}, {HN_Layout_old(), "HansyokuMNum", 234, 8},
+        {SK_Layout(), "BirthDate", 20, 8}, {SK_Layout_old(), "BirthDate", 20, 8},
+        {SK_Layout(), "BreederCode", 37, 8}, {SK_Layout_old(), "BreederCode", 37, 6},
+        {SK_Layout(), "SanchiName", 45, 20}, {SK_Layout_old(), "SanchiName", 43, 20},
+        {SK_Layout(), "HansyokuNum1", 65, 10}, {SK_Layout_old(), "HansyokuNum1", 63, 8},
+        {SK_Layout(), "HansyokuNum5", 105, 10}, {SK_Layout_old(), "HansyokuNum5", 95, 8},
+        {SK_Layout(), "HansyokuNum14", 195, 10}, {SK_Layout_old(), "HansyokuNum14", 167, 8},
+    });
     EXPECT_EQ(HN_Layout().fields().size(), 18u);
     EXPECT_EQ(HN_Layout_old().fields().size(), 18u);
     EXPECT_EQ(SK_Layout().fields().size(), 25u);

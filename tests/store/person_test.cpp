@@ -1,4 +1,5 @@
 #include "store/glb_dclr.h"
+#include "support/field_positions.h"
 #include "support/store_fixture.h"
 
 #include <QDir>
@@ -6,26 +7,11 @@
 
 namespace {
 
-struct Pos {
-    const Layout& l;
-    const char* name;
-    int pos, width;
-};
-
-void expectPositions(std::initializer_list<Pos> cases)
-{
-    for (const auto& c : cases) {
-        const Field f = c.l.field(QString::fromLatin1(c.name));
-        EXPECT_EQ(f.pos, c.pos) << c.l.type().constData() << " " << c.name;
-        EXPECT_EQ(f.width, c.width) << c.l.type().constData() << " " << c.name;
-    }
-}
-
 TEST(PersonLayout, GeneratedNamesLieWhereTheTablesPutThem)
 {
     EXPECT_EQ(KS_Layout().fields().size(), 193u);
     EXPECT_EQ(CH_Layout().fields().size(), 152u);
-    expectPositions({
+    expectFieldsAt({
         {KS_Layout(), "KisyuCode", 10, 5},
         {KS_Layout(), "KisyuRyakusyo", 138, 8},
         {KS_Layout(), "ChokyosiRyakusyo", 255, 8},

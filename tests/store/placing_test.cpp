@@ -1,4 +1,5 @@
 #include "store/glb_dclr.h"
+#include "support/field_positions.h"
 #include "support/store_fixture.h"
 
 #include <QFileInfo>
@@ -9,19 +10,14 @@ TEST(PlacingLayout, LineAndRecordPositions)
 {
     const Layout& l = CK_Layout();
     EXPECT_EQ(l.fields().size(), 27u);
-    struct Case {
-        const char* name;
-        int pos, width;
-    } cases[] = {
-        {"KettoNum", 26, 10},        {"RuikeiHonsyoHeiti", 36, 9}, {"RuikeiSyutokuHeichi", 45, 9},
-        {"TrackCD", 54, 2},          {"Kyori", 56, 4},             {"Uma_KyoriSiba", 60, 18},
-        {"Uma_JyoDart", 114, 18},    {"KisyuCode", 132, 5},        {"Kisyu_KyoriSiba", 137, 24},
-        {"Kisyu_JyoDart", 209, 24},  {"ChokyosiCode", 233, 5},     {"Chokyosi_JyoDart", 310, 24},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(l.field(QString::fromLatin1(c.name)).pos, c.pos) << c.name;
-        EXPECT_EQ(l.field(QString::fromLatin1(c.name)).width, c.width) << c.name;
-    }
+    expectFieldsAt({
+        {l, "KettoNum", 26, 10}, {l, "RuikeiHonsyoHeiti", 36, 9},
+        {l, "RuikeiSyutokuHeichi", 45, 9}, {l, "TrackCD", 54, 2},
+        {l, "Kyori", 56, 4}, {l, "Uma_KyoriSiba", 60, 18},
+        {l, "Uma_JyoDart", 114, 18}, {l, "KisyuCode", 132, 5},
+        {l, "Kisyu_KyoriSiba", 137, 24}, {l, "Kisyu_JyoDart", 209, 24},
+        {l, "ChokyosiCode", 233, 5}, {l, "Chokyosi_JyoDart", 310, 24},
+    });
     // Record positions (type's first byte is 1) are line positions + 2 in the record layouts.
     struct Rec {
         const char* name;
