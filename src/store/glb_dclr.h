@@ -1,11 +1,18 @@
 #pragma once
 // Chief header of the record store: includes every public header of the store.
+#include "store/entries.h"
 #include "store/globals.h"
 #include "store/layout.h"
+#include "store/mining.h"
+#include "store/namesale.h"
+#include "store/odds.h"
 #include "store/paths.h"
 #include "store/payout.h"
 #include "store/race.h"
 #include "store/records.h"
+#include "store/rectime.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 #include "store/toku.h"
+#include "store/training.h"
+#include "store/win5.h"
