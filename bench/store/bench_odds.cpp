@@ -32,11 +32,15 @@ void combos(int size, bool ordered, std::vector<QByteArray>& out, QByteArray key
     }
 }
 
+using Writer = WriteResult (*)(const QString&, const QString&, const QString&, const QString&);
+
 struct OddsType {
     const Layout& (*layout)();
     const char* block;
     int size;     // horses in a combination
     bool ordered; // every ordering (exacta, trifecta) or ascending only
+    bool (*set)(const QByteArray&);
+    Writer write;
 };
 
 QByteArray record(const Layout& l, const char* block, const std::vector<QByteArray>& keys, const QByteArray& jyo, int race)
@@ -59,8 +63,12 @@ void run()
         std::vector<QByteArray> recs; // O1 .. O6
     };
     const std::vector<OddsType> types = {
-        {O1_Layout, "OddsTansyo", 1, false}, {O2_Layout, "OddsUmaren", 2, false}, {O3_Layout, "OddsWide", 2, false},
-        {O4_Layout, "OddsUmatan", 2, true},  {O5_Layout, "OddsSanren", 3, false}, {O6_Layout, "OddsSantan", 3, true},
+        {O1_Layout, "OddsTansyo", 1, false, [](const QByteArray& r) { return Set_O1_Rec(r, r.size(), gO1Rec); }, OdTanHukADD},
+        {O2_Layout, "OddsUmaren", 2, false, [](const QByteArray& r) { return Set_O2_Rec(r, r.size(), gO2Rec); }, OdUrenADD},
+        {O3_Layout, "OddsWide", 2, false, [](const QByteArray& r) { return Set_O3_Rec(r, r.size(), gO3Rec); }, OdWideADD},
+        {O4_Layout, "OddsUmatan", 2, true, [](const QByteArray& r) { return Set_O4_Rec(r, r.size(), gO4Rec); }, OdUtanADD},
+        {O5_Layout, "OddsSanren", 3, false, [](const QByteArray& r) { return Set_O5_Rec(r, r.size(), gO5Rec); }, OdSanrenADD},
+        {O6_Layout, "OddsSantan", 3, true, [](const QByteArray& r) { return Set_O6_Rec(r, r.size(), gO6Rec); }, OdSantanADD},
     };
     std::vector<std::vector<QByteArray>> keys(types.size());
     for (size_t t = 0; t < types.size(); ++t)
@@ -76,21 +84,10 @@ void run()
         }
 
     bench::phase("O1-O6 write, races of one day", int(races.size()), [&](int i) {
-        const QString& jc = races[i].jc;
-        const QString& rn = races[i].rn;
-        const auto& v = races[i].recs;
-        Set_O1_Rec(v[0], v[0].size(), gO1Rec);
-        OdTanHukADD(yr, md, jc, rn);
-        Set_O2_Rec(v[1], v[1].size(), gO2Rec);
-        OdUrenADD(yr, md, jc, rn);
-        Set_O3_Rec(v[2], v[2].size(), gO3Rec);
-        OdWideADD(yr, md, jc, rn);
-        Set_O4_Rec(v[3], v[3].size(), gO4Rec);
-        OdUtanADD(yr, md, jc, rn);
-        Set_O5_Rec(v[4], v[4].size(), gO5Rec);
-        OdSanrenADD(yr, md, jc, rn);
-        Set_O6_Rec(v[5], v[5].size(), gO6Rec);
-        OdSantanADD(yr, md, jc, rn);
+        for (size_t t = 0; t < types.size(); ++t) {
+            types[t].set(races[i].recs[t]);
+            types[t].write(yr, md, races[i].jc, races[i].rn);
+        }
     });
 
     std::vector<QByteArray> lines(races.size());
