@@ -17,7 +17,8 @@ public:
         // Year and MonthDay are padded as one field.
         b.f("DataKubun", 1).date("MakeDate");
         const int race = b.next();
-        b.alias("Year", race, 4).alias("MonthDay", race + 4, 4).unnamed({8}).f("JyoCD", 2).f("Kaiji", 2).f("Nichiji", 2).f("RaceNum", 2).split("MakeHM", {2, 2});
+        b.alias("Year", race, 4).alias("MonthDay", race + 4, 4).unnamed({8});
+        b.f("JyoCD", 2).f("Kaiji", 2).f("Nichiji", 2).f("RaceNum", 2).split("MakeHM", {2, 2});
         const int entries = b.next();
         entryBlock(b, QString::fromLatin1(entryName), entryParts, 18);
         b.alias(m_allName, entries, b.next() - entries);

@@ -121,7 +121,7 @@ TEST_F(NameStore, LastSaleLineAndTheSalesText)
 
     EXPECT_EQ(Get_HS_SaleText("2019104567"),
               QStringLiteral("取引： 1234万円 (2021年 セレクトセール)／ 50万円 (2020年 トレーニングセール　２歳)"));
-    // One sale below ten thousand yen, then a price that is no integer.
+    // A price below ten thousand yen shows as 0, and so does one that is no integer.
     EXPECT_EQ(Get_HS_SaleText("2019100002"), QStringLiteral("取引： 0万円 (2021年 他の馬)／ 70万円 (2020年 他の馬)"));
     storeHS({"2019100003", "000001", "20200501", "00 5000000", QStringLiteral("市場")});
     EXPECT_EQ(Get_HS_SaleText("2019100003"), QStringLiteral("取引： 0万円 (2020年 市場)"));
@@ -131,8 +131,8 @@ TEST_F(NameStore, LastSaleLineAndTheSalesText)
 
 TEST_F(NameStore, OlderLayoutGoesToItsOwnFile)
 {
-    const QByteArray rec = hsRecord(HS_Layout_old(), {"2019104567", "000001", "20200501", "0000500000", QStringLiteral("市場")})
-                               .set("HansyokuMNum", "87654321").bytes();
+    RecordBuilder b = hsRecord(HS_Layout_old(), {"2019104567", "000001", "20200501", "0000500000", QStringLiteral("市場")});
+    const QByteArray rec = b.set("HansyokuMNum", "87654321").bytes();
     ASSERT_TRUE(Set_HS_Rec_old(rec, rec.size(), gHSOldRec));
     EXPECT_EQ(SaleIfoADD_old(), WriteResult::Created);
     EXPECT_EQ(Mk_HS_Path_old("2019104567"), dataPath("HS/HS2019.sdt"));
