@@ -21,18 +21,6 @@ inline WriteResult writeKeyedMaster(const Layout& l, const char* rec, const KeyF
     return writeStoreLine(path, line, key);
 }
 
-// s without code points up to U+0020 (spaces and control characters) at either end; a
-// full-width space stays.
-inline QString trimControls(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
 // The field of a line of n bytes with half-width and full-width blanks trimmed at both ends, as
 // Trm_Ansi_Both gives it, viewed in place.
 inline QByteArrayView trimmedField(const char* line, qsizetype n, const Field& f)
@@ -53,8 +41,7 @@ void forEachLineInTree(const QString& folder, int lineLen, const QString& ext, F
 {
     QStringList files;
     Get_FileList(folder, files, QString(), true);
-    for (const QString& listed : std::as_const(files)) {
-        const QString path = trimControls(listed);
+    for (const QString& path : std::as_const(files)) {
         if (!ext.isEmpty() && !path.endsWith(ext))
             continue;
         const StoreFileView file(path);

@@ -1,6 +1,7 @@
 #include "store/person.h"
 
 #include "platform/cp932.h"
+#include "store/entries.h"
 #include "store/globals.h"
 #include "store/master_util.h"
 #include "store/paths.h"
@@ -151,7 +152,9 @@ QByteArray Fnd_KS_RecByName(const QString& Name)
     QByteArray found;
     forEachLineInTree(gDataDir + QStringLiteral("KS/"), KS_Layout().lineLen(), QString(), [&](const char* p, qsizetype n) {
         const QByteArray line = QByteArray::fromRawData(p, n);
-        if (trimControls(cp932::decode(cutField(line, shortName))) != Name)
+        // Bytes up to 0x20 are single-byte characters in Shift-JIS, so trimming them before
+        // decoding is trimming code points up to U+0020 after it.
+        if (cp932::decode(trimLow(cutField(line, shortName))) != Name)
             return true;
         found = QByteArray(p, n);
         return false;
