@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the master families: the writer of masters filed by their single key field,
 // and the scan of a whole record folder used by the name lookups.
+#include "store/entries.h"
 #include "store/filelist.h"
 #include "store/layout.h"
 #include "store/storefile.h"
@@ -15,7 +16,7 @@ inline WriteResult writeKeyedMaster(const Layout& l, const char* rec, const KeyF
                                     QString (*mkPath)(const QString&))
 {
     const QByteArray line = l.buildLine(rec, l.recLen());
-    const QString path = mkPath(asciiField(line, key.front()).trimmed());
+    const QString path = mkPath(QString::fromLatin1(trimLow(cutField(line, key.front()))));
     if (path.isEmpty())
         return WriteResult::Refused;
     return writeStoreLine(path, line, key);

@@ -6,6 +6,8 @@
 #include "store/records.h"
 #include "store/text_helpers.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kBands = 9;   // distance bands 0 to 8
@@ -78,7 +80,7 @@ int distanceBand(const QString& Kyori)
     static const int upper[] = {1200, 1400, 1600, 1800, 2000, 2200, 2400, 2800};
     const int d = numfmt::strToIntDef(Kyori, 0);
     int k = 0;
-    while (k < 8 && d > upper[k])
+    while (k < kBands - 1 && d > upper[k])
         ++k;
     return k;
 }
@@ -188,12 +190,14 @@ QString recText(const char* rec, const Field& f)
 // The stored line of a record of either layout (they agree on every position read here).
 QByteArray buildLine(const char* rec)
 {
+    static const Field raTrackCD = RA_Layout().field(QStringLiteral("TrackCD"));
+    static const Field raKyori = RA_Layout().field(QStringLiteral("Kyori"));
     const RecFields& r = recFields();
     const QString jyoCD = recText(rec, r.jyoCD);
     const QByteArray ra = Fnd_RA_Rec(recText(rec, r.year), recText(rec, r.monthDay), jyoCD.trimmed(),
                                      recText(rec, r.raceNum).trimmed());
-    const QByteArray trackA = Get_RA_FieldA(ra, QStringLiteral("TrackCD"));
-    const QByteArray kyoriA = Get_RA_FieldA(ra, QStringLiteral("Kyori"));
+    const QByteArray trackA = cutField(ra, raTrackCD);
+    const QByteArray kyoriA = cutField(ra, raKyori);
     const QString track = QString::fromLatin1(trackA);
     const QString kyori = QString::fromLatin1(kyoriA);
 
