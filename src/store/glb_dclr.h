@@ -1,6 +1,8 @@
 #pragma once
 // Chief header of the record store: includes every public header of the store.
 #include "store/aux_paths.h"
+#include "store/breeder.h"
+#include "store/breeding.h"
 #include "store/class_labels.h"
 #include "store/code_tables.h"
 #include "store/entries.h"
@@ -16,6 +18,8 @@
 #include "store/odds.h"
 #include "store/paths.h"
 #include "store/payout.h"
+#include "store/person.h"
+#include "store/placing.h"
 #include "store/race.h"
 #include "store/race_status.h"
 #include "store/records.h"
