@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/numfmt.h"
+#include "store/entries.h"
 #include "store/horsemaster.h"
 #include "store/text_helpers.h"
 
@@ -53,17 +54,6 @@ void appendFitted(QByteArray& out, const QByteArray& v, int width)
     sjis::appendPadded(out, v.constData() + b, n, width);
 }
 
-// Bytes 1 .. n (or up to the line's end) with blanks and control characters removed at both ends.
-QByteArray trimControls(const char* p, qsizetype n)
-{
-    qsizetype b = 0, e = n;
-    while (b < e && static_cast<unsigned char>(p[b]) <= 0x20)
-        ++b;
-    while (e > b && static_cast<unsigned char>(p[e - 1]) <= 0x20)
-        --e;
-    return QByteArray(p + b, e - b);
-}
-
 } // namespace
 
 WriteResult mk_URDidx(const QByteArray& knum, const QByteArray& uname, const QByteArray& sexcd, const QByteArray& rdt,
@@ -98,7 +88,5 @@ QString Get_URDidx(const QString& KettoNum)
 {
     const QByteArray rec = findStoreLine(Mk_UM_Path(KettoNum, QStringLiteral("udx")), LineLen, indexKey(),
                                          cp932::encode(KettoNum));
-    if (rec.size() < ListPos)
-        return QString();
-    return cp932::decode(trimControls(rec.constData() + ListPos - 1, qMin<qsizetype>(ListWidth, rec.size() - ListPos + 1)));
+    return cp932::decode(trimLow(rec.mid(ListPos - 1, ListWidth)));
 }

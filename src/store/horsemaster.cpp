@@ -1,6 +1,7 @@
 #include "store/horsemaster.h"
 
 #include "platform/cp932.h"
+#include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
 
@@ -34,17 +35,6 @@ Layout umLayout(const char* type, int recLen, int lineLen, int numWidth, int bre
     return b.done();
 }
 
-// Blanks and control characters at both ends removed.
-QString trimControls(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
-
 // UM/yyyy/UM + seven digits + pair letter + "." + ext; the letter groups digit 8 in pairs, a
 // missing or non-digit eighth character counting as 0.
 QString horseFile(const QString& KettoNum, const QString& ext)
@@ -70,17 +60,6 @@ const KeyFields& umOldKey()
     return k;
 }
 
-WriteResult storeHorse(const Layout& l, const char* rec, int recLen, const KeyFields& key, const char* ext)
-{
-    static const Field ketto = UM_Layout().field(QStringLiteral("KettoNum")); // same place in both layouts
-    const QByteArray line = l.buildLine(rec, recLen);
-    // The file is named by the number as delivered.
-    const QString path = horseFile(QString::fromLatin1(QByteArray(rec + 1 + ketto.pos, ketto.width)), QLatin1String(ext));
-    if (path.isEmpty())
-        return WriteResult::Refused;
-    return writeStoreLine(path, line, key);
-}
-
 } // namespace
 
 const Layout& UM_Layout()
@@ -97,28 +76,30 @@ const Layout& UM_OldLayout()
 
 QString Mk_UM_Path(const QString& KettoNum, const QString& Ext)
 {
-    const QString ext = trimControls(Ext);
-    if (ext != QLatin1String("sdtn") && ext != QLatin1String("udx"))
+    const QByteArray ext = trimLow(Ext.toLatin1());
+    if (ext != "sdtn" && ext != "udx")
         return QString();
-    return horseFile(KettoNum, ext);
+    return horseFile(KettoNum, QString::fromLatin1(ext));
 }
 
 QString Mk_UM_Path_old(const QString& KettoNum, const QString& Ext)
 {
-    const QString ext = trimControls(Ext);
-    if (ext != QLatin1String("sdt") && ext != QLatin1String("udx"))
+    const QByteArray ext = trimLow(Ext.toLatin1());
+    if (ext != "sdt" && ext != "udx")
         return QString();
-    return horseFile(KettoNum, ext);
+    return horseFile(KettoNum, QString::fromLatin1(ext));
 }
 
 WriteResult UmamasADD()
 {
-    return storeHorse(UM_Layout(), gUMRec.Data, UM_REC::Size, umKey(), "sdtn");
+    return writeKeyedMaster(UM_Layout(), gUMRec.Data, umKey(),
+                            [](const QString& k) { return Mk_UM_Path(k, QStringLiteral("sdtn")); });
 }
 
 WriteResult UmamasADD_old()
 {
-    return storeHorse(UM_OldLayout(), gUMOldRec.Data, UM_OLD_REC::Size, umOldKey(), "sdt");
+    return writeKeyedMaster(UM_OldLayout(), gUMOldRec.Data, umOldKey(),
+                            [](const QString& k) { return Mk_UM_Path_old(k, QStringLiteral("sdt")); });
 }
 
 QString Get_UM_Field(const QString& Line, const QString& FieldName)

@@ -1,4 +1,5 @@
 #include "runner_records.h"
+#include "support/field_positions.h"
 #include "support/store_fixture.h"
 
 #include <QFileInfo>
@@ -9,36 +10,27 @@ using namespace testrec;
 
 TEST(HorseMasterLayout, PositionsOfBothLayouts)
 {
-    struct Case {
-        const char* name;
-        int pos, width, oldPos, oldWidth;
-    } cases[] = {
-        {"KettoNum", 10, 10, 10, 10},
-        {"BirthDate", 37, 8, 37, 8},
-        {"KeiroCD", 201, 2, 201, 2},
-        {"Ketto3InfoHansyokuNum1", 203, 10, 203, 8},
-        {"Ketto3InfoBamei1", 213, 36, 211, 36},
-        {"Ketto3InfoHansyokuNum5", 387, 10, 379, 8},
-        {"Ketto3InfoBamei14", 811, 36, 783, 36},
-        {"TozaiCD", 847, 1, 819, 1},
-        {"BreederCode", 881, 8, 853, 6},
-        {"BreederName", 889, 72, 859, 70},
-        {"BanusiName", 987, 64, 955, 64},
-        {"ChakuSogo", 1105, 18, 1073, 18},
-        {"ChakuKaisuBa1", 1141, 18, 1109, 18},
-        {"ChakuKaisuJyotai1", 1267, 18, 1235, 18},
-        {"ChakuKaisuKyori6", 1573, 18, 1541, 18},
-        {"Kyakusitu4", 1600, 3, 1568, 3},
-        {"RaceCount", 1603, 3, 1571, 3},
-    };
-    for (const auto& c : cases) {
-        const Field f = UM_Layout().field(QLatin1String(c.name));
-        const Field o = UM_OldLayout().field(QLatin1String(c.name));
-        EXPECT_EQ(f.pos, c.pos) << c.name;
-        EXPECT_EQ(f.width, c.width) << c.name;
-        EXPECT_EQ(o.pos, c.oldPos) << c.name;
-        EXPECT_EQ(o.width, c.oldWidth) << c.name;
-    }
+    const Layout& l = UM_Layout();
+    const Layout& o = UM_OldLayout();
+    expectFieldsAt({
+        {l, "KettoNum", 10, 10},                 {o, "KettoNum", 10, 10},
+        {l, "BirthDate", 37, 8},                 {o, "BirthDate", 37, 8},
+        {l, "KeiroCD", 201, 2},                  {o, "KeiroCD", 201, 2},
+        {l, "Ketto3InfoHansyokuNum1", 203, 10},  {o, "Ketto3InfoHansyokuNum1", 203, 8},
+        {l, "Ketto3InfoBamei1", 213, 36},        {o, "Ketto3InfoBamei1", 211, 36},
+        {l, "Ketto3InfoHansyokuNum5", 387, 10},  {o, "Ketto3InfoHansyokuNum5", 379, 8},
+        {l, "Ketto3InfoBamei14", 811, 36},       {o, "Ketto3InfoBamei14", 783, 36},
+        {l, "TozaiCD", 847, 1},                  {o, "TozaiCD", 819, 1},
+        {l, "BreederCode", 881, 8},              {o, "BreederCode", 853, 6},
+        {l, "BreederName", 889, 72},             {o, "BreederName", 859, 70},
+        {l, "BanusiName", 987, 64},              {o, "BanusiName", 955, 64},
+        {l, "ChakuSogo", 1105, 18},              {o, "ChakuSogo", 1073, 18},
+        {l, "ChakuKaisuBa1", 1141, 18},          {o, "ChakuKaisuBa1", 1109, 18},
+        {l, "ChakuKaisuJyotai1", 1267, 18},      {o, "ChakuKaisuJyotai1", 1235, 18},
+        {l, "ChakuKaisuKyori6", 1573, 18},       {o, "ChakuKaisuKyori6", 1541, 18},
+        {l, "Kyakusitu4", 1600, 3},              {o, "Kyakusitu4", 1568, 3},
+        {l, "RaceCount", 1603, 3},               {o, "RaceCount", 1571, 3},
+    });
     EXPECT_EQ(UM_Layout().fields().size(), 91u);
     EXPECT_EQ(UM_OldLayout().fields().size(), 91u);
     EXPECT_EQ(UM_Layout().lineLen(), 1607);

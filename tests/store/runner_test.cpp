@@ -1,4 +1,5 @@
 #include "runner_records.h"
+#include "support/field_positions.h"
 #include "support/store_fixture.h"
 
 #include <QDir>
@@ -10,28 +11,21 @@ using namespace testrec;
 
 TEST(RunnerLayout, PositionsOfTheStoredLine)
 {
-    struct Case {
-        const char* name;
-        int pos, width;
-    } cases[] = {
-        {"MakeDate", 2, 8},          {"KettoNum", 29, 10},        {"Bamei", 39, 36},
-        {"reserved1", 227, 60},      {"NyusenJyuni", 331, 2},     {"KakuteiJyuni", 333, 2},
-        {"Time", 337, 4},            {"Jyuni1c", 350, 2},         {"Jyuni4c", 356, 2},
-        {"Honsyokin", 364, 8},       {"HaronTimeL3", 389, 3},     {"ChakuUma_KettoNum1", 392, 10},
-        {"ChakuUma_Bamei1", 402, 36}, {"ChakuUma_KettoNum3", 484, 10}, {"ChakuUma_Bamei3", 494, 36},
-        {"TimeDiff", 530, 4},        {"RecordUpKubun", 534, 1},   {"KyakusituKubun", 535, 1},
-        {"SyubetuCD", 542, 2},       {"JyokenCD5", 544, 3},       {"GradeCD", 547, 1},
-        {"KigoCD", 548, 3},          {"Ryakusyo6", 551, 12},
-    };
-    for (const auto& c : cases) {
-        const Field f = SE_Layout().field(QLatin1String(c.name));
-        EXPECT_EQ(f.pos, c.pos) << c.name;
-        EXPECT_EQ(f.width, c.width) << c.name;
-    }
+    const Layout& l = SE_Layout();
+    expectFieldsAt({
+        {l, "MakeDate", 2, 8},           {l, "KettoNum", 29, 10},           {l, "Bamei", 39, 36},
+        {l, "reserved1", 227, 60},       {l, "NyusenJyuni", 331, 2},        {l, "KakuteiJyuni", 333, 2},
+        {l, "Time", 337, 4},             {l, "Jyuni1c", 350, 2},            {l, "Jyuni4c", 356, 2},
+        {l, "Honsyokin", 364, 8},        {l, "HaronTimeL3", 389, 3},        {l, "ChakuUma_KettoNum1", 392, 10},
+        {l, "ChakuUma_Bamei1", 402, 36}, {l, "ChakuUma_KettoNum3", 484, 10}, {l, "ChakuUma_Bamei3", 494, 36},
+        {l, "TimeDiff", 530, 4},         {l, "RecordUpKubun", 534, 1},      {l, "KyakusituKubun", 535, 1},
+        {l, "SyubetuCD", 542, 2},        {l, "JyokenCD5", 544, 3},          {l, "GradeCD", 547, 1},
+        {l, "KigoCD", 548, 3},           {l, "Ryakusyo6", 551, 12},
+        {SE_RecLayout(), "KyakusituKubun", 551, 1},
+    });
     EXPECT_EQ(SE_Layout().fields().size(), 75u);
     EXPECT_EQ(SE_Layout().lineLen(), 566);
     EXPECT_EQ(SE_RecLayout().recLen(), 555);
-    EXPECT_EQ(SE_RecLayout().field(QStringLiteral("KyakusituKubun")).pos, 551);
     EXPECT_FALSE(SE_Layout().field(QStringLiteral("Jyuni5c")).valid());
 }
 

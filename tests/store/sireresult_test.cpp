@@ -1,4 +1,5 @@
 #include "runner_records.h"
+#include "support/field_positions.h"
 #include "support/store_fixture.h"
 
 #include <QDir>
@@ -10,27 +11,18 @@ using namespace testrec;
 
 TEST(SireResultLayout, PositionsOfBothLayouts)
 {
-    struct Case {
-        const char* name;
-        int pos, width, oldPos, oldWidth;
-    } cases[] = {
-        {"KettoNum", 16, 10, 16, 10},
-        {"KakuteiJyuni", 63, 2, 63, 2},
-        {"TrackCD", 81, 2, 81, 2},
-        {"Ryakusyo6", 96, 12, 96, 12},
-        {"Ketto3InfoHansyokuNum1", 108, 10, 108, 8},
-        {"Ketto3InfoBamei1", 118, 36, 116, 36},
-        {"Ketto3InfoHansyokuNum5", 154, 10, 152, 8},
-        {"Ketto3InfoBamei5", 164, 36, 160, 36},
-    };
-    for (const auto& c : cases) {
-        const Field f = SD_Layout().field(QLatin1String(c.name));
-        const Field o = SD_OldLayout().field(QLatin1String(c.name));
-        EXPECT_EQ(f.pos, c.pos) << c.name;
-        EXPECT_EQ(f.width, c.width) << c.name;
-        EXPECT_EQ(o.pos, c.oldPos) << c.name;
-        EXPECT_EQ(o.width, c.oldWidth) << c.name;
-    }
+    const Layout& l = SD_Layout();
+    const Layout& o = SD_OldLayout();
+    expectFieldsAt({
+        {l, "KettoNum", 16, 10},                 {o, "KettoNum", 16, 10},
+        {l, "KakuteiJyuni", 63, 2},              {o, "KakuteiJyuni", 63, 2},
+        {l, "TrackCD", 81, 2},                   {o, "TrackCD", 81, 2},
+        {l, "Ryakusyo6", 96, 12},                {o, "Ryakusyo6", 96, 12},
+        {l, "Ketto3InfoHansyokuNum1", 108, 10},  {o, "Ketto3InfoHansyokuNum1", 108, 8},
+        {l, "Ketto3InfoBamei1", 118, 36},        {o, "Ketto3InfoBamei1", 116, 36},
+        {l, "Ketto3InfoHansyokuNum5", 154, 10},  {o, "Ketto3InfoHansyokuNum5", 152, 8},
+        {l, "Ketto3InfoBamei5", 164, 36},        {o, "Ketto3InfoBamei5", 160, 36},
+    });
     EXPECT_EQ(SD_Layout().fields().size(), 23u);
     EXPECT_EQ(SD_Layout().lineLen(), 201);
     EXPECT_EQ(SD_OldLayout().lineLen(), 197);
