@@ -235,11 +235,7 @@ const Layout& SE_Layout()
 
 QString Mk_SE_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD)
 {
-    bool ok = true;
-    const QString y = storepath::part(Year, 0, ok);
-    const QString mm = storepath::part(MonthDay, 2, ok);
-    const QString md = storepath::part(MonthDay, 0, ok);
-    return storepath::build(ok, QStringLiteral("SE/%1/%2/SE%1%3%4.sdt").arg(y, mm, md, storepath::jyoGroup(JyoCD)));
+    return storepath::dayFile("SE", Year, MonthDay, storepath::jyoGroup(JyoCD), "sdt");
 }
 
 WriteResult RShosaADD(const QString& jcd)

@@ -23,17 +23,6 @@ Layout sdLayout(int lineLen, int numWidth)
     return b.done();
 }
 
-// SD/yyyy/mm/SDyyyymmdd + racecourse group + "." + ext
-QString sdFile(const QString& Year, const QString& MonthDay, const QString& JyoCD, const char* ext)
-{
-    bool ok = true;
-    const QString y = storepath::part(Year, 0, ok);
-    const QString mm = storepath::part(MonthDay, 2, ok);
-    const QString md = storepath::part(MonthDay, 0, ok);
-    return storepath::build(ok, QStringLiteral("SD/%1/%2/SD%1%3%4.%5")
-                                    .arg(y, mm, md, storepath::jyoGroup(JyoCD), QLatin1String(ext)));
-}
-
 // The pedigree fields of a sire result layout and of its horse master layout.
 struct Pedigree {
     KeyFields sd, um;
@@ -97,12 +86,12 @@ const Layout& SD_OldLayout()
 
 QString Mk_SD_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD)
 {
-    return sdFile(Year, MonthDay, JyoCD, "sdtn");
+    return storepath::dayFile("SD", Year, MonthDay, storepath::jyoGroup(JyoCD), "sdtn");
 }
 
 QString Mk_SD_Path_old(const QString& Year, const QString& MonthDay, const QString& JyoCD)
 {
-    return sdFile(Year, MonthDay, JyoCD, "sdt");
+    return storepath::dayFile("SD", Year, MonthDay, storepath::jyoGroup(JyoCD), "sdt");
 }
 
 WriteResult SdDataADD(const QString& yr, const QString& md, const QString& jcd, const QString& ktnum, const QString&,
