@@ -16,7 +16,8 @@ Layout umLayout(const char* type, int recLen, int lineLen, int numWidth, int bre
         .f("Bamei", 36).f("BameiKana", 36).f("BameiEng", 60).f("ZaikyuFlag", 1).f("Reserved", 19)
         .f("UmaKigoCD", 2).f("SexCD", 1).f("HinsyuCD", 1).f("KeiroCD", 2);
     for (int k = 1; k <= 14; ++k)
-        b.f(QStringLiteral("Ketto3InfoHansyokuNum%1").arg(k), numWidth).f(QStringLiteral("Ketto3InfoBamei%1").arg(k), 36);
+        b.f(QStringLiteral("Ketto3InfoHansyokuNum%1").arg(k), numWidth)
+            .f(QStringLiteral("Ketto3InfoBamei%1").arg(k), 36);
     b.f("TozaiCD", 1).f("ChokyosiCode", 5).f("ChokyosiRyakusyo", 8).f("Syotai", 20)
         .f("BreederCode", breederCode).f("BreederName", breederName).f("SanchiName", 20)
         .f("BanusiCode", 6).f("BanusiName", 64)
@@ -119,7 +120,8 @@ QByteArray Get_UM_Field_old(const QByteArray& Line, const QString& FieldName)
 
 QByteArray Fnd_UM_Rec(const QString& KettoNum)
 {
-    return findStoreLine(Mk_UM_Path(KettoNum, QStringLiteral("sdtn")), UM_Layout().lineLen(), umKey(), cp932::encode(KettoNum));
+    return findStoreLine(Mk_UM_Path(KettoNum, QStringLiteral("sdtn")), UM_Layout().lineLen(), umKey(),
+                         cp932::encode(KettoNum));
 }
 
 QByteArray Fnd_UM_Rec_old(const QString& KettoNum)

@@ -103,7 +103,8 @@ QByteArray Fnd_RA_Rec(const QString& Year, const QString& MonthDay, const QStrin
     return findStoreLine(Mk_RA_Path(Year, MonthDay, JyoCD), RA_Layout().lineLen(), raLookupKey(), joinKey({Year, MonthDay, JyoCD, RaceNum}));
 }
 
-QByteArray findRaceLineCached(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
+QByteArray findRaceLineCached(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                              const QString& RaceNum)
 {
     const QString path = Mk_RA_Path(Year, MonthDay, JyoCD);
     if (path.isEmpty())

@@ -18,7 +18,8 @@ QByteArray Fnd_RA_Rec(const QString& Year, const QString& MonthDay, const QStrin
 // Fnd_RA_Rec served from the last race month file read, for the runner writer, which asks for the
 // same race once per runner. RGaiyoADD drops that copy when it writes the file; anything else that
 // rewrites race lines must call dropRaceFileCache().
-QByteArray findRaceLineCached(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
+QByteArray findRaceLineCached(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                              const QString& RaceNum);
 void dropRaceFileCache();
 
 // Keeps the stored line when the new line's MakeDate is older (byte comparison).

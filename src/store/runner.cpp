@@ -101,7 +101,8 @@ QByteArray deliveredField(const Field& f)
 
 // The seven race attributes of the race's stored line, trimmed and padded to their widths (27
 // bytes); blanks when the race is not stored.
-QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QByteArray& jyo, const QByteArray& raceNum)
+QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QByteArray& jyo,
+                          const QByteArray& raceNum)
 {
     static const std::vector<Field> raFields = [] {
         std::vector<Field> v;

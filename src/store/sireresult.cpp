@@ -27,8 +27,10 @@ Layout sdLayout(int lineLen, int numWidth)
 struct Pedigree {
     KeyFields sd, um;
     Pedigree(const Layout& sdLayout, const Layout& umLayout)
-        : sd(fieldsOf(sdLayout, {"Ketto3InfoHansyokuNum1", "Ketto3InfoBamei1", "Ketto3InfoHansyokuNum5", "Ketto3InfoBamei5"})),
-          um(fieldsOf(umLayout, {"Ketto3InfoHansyokuNum1", "Ketto3InfoBamei1", "Ketto3InfoHansyokuNum5", "Ketto3InfoBamei5"}))
+        : sd(fieldsOf(sdLayout, {"Ketto3InfoHansyokuNum1", "Ketto3InfoBamei1", "Ketto3InfoHansyokuNum5",
+                                 "Ketto3InfoBamei5"})),
+          um(fieldsOf(umLayout, {"Ketto3InfoHansyokuNum1", "Ketto3InfoBamei1", "Ketto3InfoHansyokuNum5",
+                                 "Ketto3InfoBamei5"}))
     {
     }
 };

@@ -54,10 +54,11 @@ TEST_F(HorseMaster, FileLetterByTheEighthDigit)
     };
     for (const auto& c : cases) {
         const QString ketto = QLatin1String(c.ketto);
-        EXPECT_EQ(Mk_UM_Path(ketto, "sdtn"), dataPath(QStringLiteral("UM/%1.sdtn").arg(QLatin1String(c.file)))) << c.ketto;
-        EXPECT_EQ(Mk_UM_Path(ketto, "udx"), dataPath(QStringLiteral("UM/%1.udx").arg(QLatin1String(c.file)))) << c.ketto;
-        EXPECT_EQ(Mk_UM_Path_old(ketto, "sdt"), dataPath(QStringLiteral("UM/%1.sdt").arg(QLatin1String(c.file)))) << c.ketto;
-        EXPECT_EQ(Mk_UM_Path_old(ketto, "udx"), Mk_UM_Path(ketto, "udx")) << c.ketto;
+        const QString file = dataPath(QStringLiteral("UM/") + c.file);
+        EXPECT_EQ(Mk_UM_Path(ketto, "sdtn"), file + ".sdtn") << c.ketto;
+        EXPECT_EQ(Mk_UM_Path(ketto, "udx"), file + ".udx") << c.ketto;
+        EXPECT_EQ(Mk_UM_Path_old(ketto, "sdt"), file + ".sdt") << c.ketto;
+        EXPECT_EQ(Mk_UM_Path_old(ketto, "udx"), file + ".udx") << c.ketto;
     }
 }
 

@@ -37,7 +37,8 @@ TEST(RunnerLayout, PositionsRewrittenByOtherWriters)
         std::vector<const char*> fields;
     } cases[] = {
         {287, 292, {"Futan", "FutanBefore"}},
-        {295, 322, {"KisyuCode", "KisyuCodeBefore", "KisyuRyakusyo", "KisyuRyakusyoBefore", "MinaraiCD", "MinaraiCDBefore"}},
+        {295, 322,
+         {"KisyuCode", "KisyuCodeBefore", "KisyuRyakusyo", "KisyuRyakusyoBefore", "MinaraiCD", "MinaraiCDBefore"}},
         {323, 329, {"BaTaijyu", "ZogenFugo", "ZogenSa"}},
         {330, 330, {"IJyoCD"}},
         {358, 363, {"Odds", "Ninki"}},
@@ -81,7 +82,8 @@ TEST_F(RunnerStore, FileGroupsByRacecourseCode)
     } cases[] = {{"05", "SE2024110305.sdt"}, {"10", "SE2024110310.sdt"}, {"30", "SE202411030A.sdt"},
                  {"00", "SE202411030B.sdt"}, {"A4", "SE202411030B.sdt"}, {"5", "SE2024110305.sdt"}};
     for (const auto& c : cases)
-        EXPECT_EQ(Mk_SE_Path("2024", "1103", QLatin1String(c.jyo)), dataPath(QStringLiteral("SE/2024/11/") + c.file)) << c.jyo;
+        EXPECT_EQ(Mk_SE_Path("2024", "1103", QLatin1String(c.jyo)), dataPath(QStringLiteral("SE/2024/11/") + c.file))
+            << c.jyo;
     EXPECT_EQ(Mk_SE_Path("2024", "11", "05"), dataPath("SE/2024/11/SE20241105.sdt"));
     EXPECT_EQ(Mk_SE_Path("2024", "1", "05"), QString());
     EXPECT_EQ(Mk_SE_Path("2024", "1103", "05"), sePath());

@@ -30,7 +30,10 @@ TEST(SireResultLayout, PositionsOfBothLayouts)
 
 class SireResults : public StoreTest {
 protected:
-    QByteArray sdLine(const char* jyo = "05") const { return fileBytes(Mk_SD_Path("2024", "1103", QLatin1String(jyo))); }
+    QByteArray sdLine(const char* jyo = "05") const
+    {
+        return fileBytes(Mk_SD_Path("2024", "1103", QLatin1String(jyo)));
+    }
 };
 
 TEST_F(SireResults, LineHoldsTheRunnerTheRaceAndSireAndDamsSire)
