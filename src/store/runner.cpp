@@ -93,12 +93,6 @@ void copyField(QByteArray& to, const char* from, const Field& f)
     std::memcpy(to.data() + f.pos - 1, from + f.pos - 1, static_cast<size_t>(f.width));
 }
 
-// A field of gSERec as delivered (record positions lie two bytes after the line's).
-QByteArray deliveredField(const Field& f)
-{
-    return QByteArray(gSERec.Data + 1 + f.pos, f.width);
-}
-
 // The seven race attributes of the race's stored line, trimmed and padded to their widths (27
 // bytes); blanks when the race is not stored.
 QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QByteArray& jyo,
@@ -166,7 +160,7 @@ WriteResult storeRunner(const QString& jcd, bool olderSireLayout)
         });
 
     // The companions are written from the record also when the stored line was kept.
-    const QByteArray kettoNum = deliveredField(f.kettoNum);
+    const QByteArray kettoNum = cutField(rec, f.kettoNum);
     if (rec[f.dataKubun.pos - 1] == '7') {
         const QString ketto = cp932::decode(kettoNum);
         if (olderSireLayout)
@@ -175,8 +169,7 @@ WriteResult storeRunner(const QString& jcd, bool olderSireLayout)
             SdDataADD(year, monthDay, jcd, ketto, path, attrs);
     }
     if (numfmt::strToInt64Def(kettoNum, 0) > 0)
-        mk_URDidx(kettoNum, deliveredField(f.bamei), deliveredField(f.sexCD),
-                  deliveredField(f.year) + deliveredField(f.monthDay), jyo);
+        mk_URDidx(kettoNum, cutField(rec, f.bamei), cutField(rec, f.sexCD), (year + monthDay).toLatin1(), jyo);
     return result;
 }
 
