@@ -282,13 +282,9 @@ const Layout& CK_RecLayout_old()
 
 QString Mk_CK_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD)
 {
-    bool ok = true;
-    const QString y = storepath::part(Year, 0, ok);
-    const QString mm = storepath::part(MonthDay, 2, ok);
-    const QString md = storepath::part(MonthDay, 0, ok);
     const int n = storepath::jyoNumber(JyoCD);
     const QString jyo = n >= 1 && n <= 10 ? numfmt::zeroPad(n, 2) : QStringLiteral("0A");
-    return storepath::build(ok, QStringLiteral("CK/%1/%2/CK%1%3%4.sdt").arg(y, mm, md, jyo));
+    return storepath::dayFile("CK", Year, MonthDay, jyo, "sdt");
 }
 
 WriteResult ChaDosADD(const QString& jcd)
