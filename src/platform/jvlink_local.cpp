@@ -1,0 +1,506 @@
+#include "platform/jvlink_local.h"
+
+#include "platform/cp932.h"
+#include "platform/numfmt.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+LocalJVLink::SettingsEditor gSettingsEditor = nullptr;
+
+const QStringList kDataSpecs = {
+    QStringLiteral("TOKU"), QStringLiteral("RACE"), QStringLiteral("DIFN"), QStringLiteral("BLDN"),
+    QStringLiteral("SNPN"), QStringLiteral("MING"), QStringLiteral("HOSN"), QStringLiteral("HOYU"),
+    QStringLiteral("SLOP"), QStringLiteral("WOOD"), QStringLiteral("BLOD"), QStringLiteral("DIFF"),
+    QStringLiteral("SNAP"), QStringLiteral("HOSE"),
+};
+const QStringList kRealTimeSpecs = {
+    QStringLiteral("0B11"), QStringLiteral("0B12"), QStringLiteral("0B13"),
+    QStringLiteral("0B14"), QStringLiteral("0B17"), QStringLiteral("0B30"),
+    QStringLiteral("0B35"), QStringLiteral("0B36"), QStringLiteral("0B51"),
+};
+
+const QString kIniSection = QStringLiteral("[JVLINK]");
+
+bool isDigits(const QString& s, qsizetype n)
+{
+    return s.size() == n && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool isAlnum(const QString& s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    });
+}
+
+// A folder value with "/" separators and a trailing "/".
+QString folderPath(QString dir)
+{
+    dir.replace(u'\\', u'/');
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The lines of a small text file, without their line ends.
+QByteArrayList textLines(const QString& path)
+{
+    QByteArrayList lines = readAll(path).split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+bool copyFile(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(to);
+    return out.open(QIODevice::WriteOnly) && out.write(in.readAll()) == in.size() && out.commit();
+}
+
+// The video kind of a movie type, empty for a type the stand-in does not know.
+QByteArray videoKind(const QString& movietype)
+{
+    if (movietype == u"01")
+        return "paddock";
+    if (movietype == u"11")
+        return "training";
+    return {};
+}
+
+} // namespace
+
+void LocalJVLink::setSettingsEditor(SettingsEditor editor) { gSettingsEditor = editor; }
+
+LocalJVLink::LocalJVLink(const QString& programDir)
+    : m_iniPath(folderPath(programDir) + QStringLiteral("jvlink.ini")),
+      m_programDir(folderPath(programDir)),
+      m_settings(loadSettings(m_iniPath)),
+      m_clock([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      })
+{
+}
+
+QString LocalJVLink::feedFileName(const QByteArray& recordType, const QString& key, const QString& stamp)
+{
+    return QString::fromLatin1(recordType) + u'_' + key + u'_' + stamp + QStringLiteral(".txt");
+}
+
+LocalJVLinkSettings LocalJVLink::loadSettings(const QString& iniPath)
+{
+    LocalJVLinkSettings s;
+    bool inSection = false;
+    for (const QByteArray& raw : textLines(iniPath)) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[')) {
+            inSection = line.compare(kIniSection, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inSection || eq < 0)
+            continue;
+        const QString name = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (value.isEmpty())
+            continue;
+        if (name == u"feed")
+            s.feed = value;
+        else if (name == u"version")
+            s.version = value;
+        else if (name == u"delay")
+            s.delayMs = std::max(0, numfmt::strToIntDef(value, 0));
+    }
+    return s;
+}
+
+bool LocalJVLink::saveSettings(const QString& iniPath, const LocalJVLinkSettings& s)
+{
+    const QString text = kIniSection + QStringLiteral("\r\nfeed=") + s.feed + QStringLiteral("\r\nversion=")
+        + s.version + QStringLiteral("\r\ndelay=") + QString::number(s.delayMs) + QStringLiteral("\r\n");
+    QSaveFile f(iniPath);
+    return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0 && f.commit();
+}
+
+QString LocalJVLink::feedDir() const
+{
+    QString feed = folderPath(m_settings.feed);
+    return QDir::isRelativePath(feed) ? m_programDir + feed : feed;
+}
+
+int LocalJVLink::JVInit(const QString&)
+{
+    m_initialised = true;
+    return 0;
+}
+
+int LocalJVLink::JVSetUIProperties()
+{
+    if (!m_initialised)
+        return NotInitialised;
+    if (!gSettingsEditor)
+        return NoSettingsDialog;
+    LocalJVLinkSettings s = m_settings;
+    if (!gSettingsEditor(s))
+        return 0;
+    s.delayMs = std::max(0, s.delayMs);
+    if (!saveSettings(m_iniPath, s))
+        return FileWriteFailed;
+    m_settings = s;
+    return 0;
+}
+
+int LocalJVLink::openCheck() const
+{
+    if (!m_initialised)
+        return NotInitialised;
+    return m_mode == Mode::None ? 0 : ReadAlreadyOpen;
+}
+
+QList<LocalJVLink::FeedFile> LocalJVLink::listFeed(const QString& dataspec) const
+{
+    static const QRegularExpression name(
+        QStringLiteral("^[0-9A-Z]{2}_([0-9]{8}(?:[0-9A-Z]{4})?)_([0-9]{14})\\.txt$"));
+    const QDir dir(feedDir() + dataspec);
+    QList<FeedFile> files;
+    for (const QString& n : dir.entryList(QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch m = name.match(n);
+        if (m.hasMatch())
+            files.append({dir.filePath(n), n, m.captured(1), m.captured(2)});
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const FeedFile& a, const FeedFile& b) { return a.stamp < b.stamp; });
+    return files;
+}
+
+void LocalJVLink::startRead(Mode mode, QList<FeedFile> files)
+{
+    m_mode = mode;
+    m_files = std::move(files);
+    m_file = 0;
+    m_loaded = false;
+    m_data.clear();
+    m_pos = 0;
+    m_openedAt = m_clock();
+    m_openDelayMs = m_settings.delayMs;
+    m_downloadCount = 0;
+    m_currentStamp.clear();
+}
+
+int LocalJVLink::JVOpen(const QString& dataspec, const QString& fromtime, int option, int& readcount,
+                        int& downloadcount, QString& lastfiletimestamp)
+{
+    readcount = 0;
+    downloadcount = 0;
+    lastfiletimestamp.clear();
+    if (const int rc = openCheck())
+        return rc;
+    if (!kDataSpecs.contains(dataspec))
+        return BadDataSpec;
+    if (!isDigits(fromtime, 14))
+        return BadFromTime;
+    if (option != 1 && option != 4)
+        return BadOption;
+
+    const QString fromDate = fromtime.left(8);
+    QList<FeedFile> files;
+    for (const FeedFile& f : listFeed(dataspec)) {
+        if (option == 4 ? f.key.left(8) >= fromDate : f.stamp > fromtime)
+            files.append(f);
+    }
+    if (files.isEmpty())
+        return NoData;
+
+    readcount = int(files.size());
+    downloadcount = m_settings.delayMs > 0 ? readcount : 0;
+    lastfiletimestamp = files.last().stamp;
+    startRead(Mode::Data, std::move(files));
+    m_downloadCount = downloadcount;
+    return 0;
+}
+
+int LocalJVLink::downloadedFiles() const
+{
+    if (m_downloadCount == 0)
+        return int(m_files.size());
+    return int(std::min<qint64>(m_downloadCount, (m_clock() - m_openedAt) / m_openDelayMs));
+}
+
+int LocalJVLink::JVStatus()
+{
+    if (!m_initialised)
+        return NotInitialised;
+    if (m_mode != Mode::Data)
+        return NoReadOpen;
+    return m_downloadCount == 0 ? 0 : downloadedFiles();
+}
+
+void LocalJVLink::nextFile()
+{
+    ++m_file;
+    m_loaded = false;
+    m_data.clear();
+    m_pos = 0;
+}
+
+int LocalJVLink::JVRead(QByteArray& buff, int&, QString& filename)
+{
+    buff.clear();
+    if (!m_initialised)
+        return NotInitialised;
+    if (m_mode != Mode::Data && m_mode != Mode::RealTime)
+        return NoReadOpen;
+    if (m_file >= m_files.size())
+        return 0;
+
+    const FeedFile& f = m_files[m_file];
+    if (!m_loaded) {
+        if (downloadedFiles() <= m_file)
+            return Downloading;
+        QFile file(f.path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            filename = f.name;
+            return FileSizeError;
+        }
+        m_data = file.readAll();
+        if (!m_data.isEmpty() && !m_data.endsWith("\r\n")) {
+            m_data.clear();
+            filename = f.name;
+            return FileDataError;
+        }
+        m_loaded = true;
+    }
+
+    while (m_pos < m_data.size()) {
+        const qsizetype end = m_data.indexOf("\r\n", m_pos) + 2;
+        const qsizetype start = m_pos;
+        m_pos = end;
+        if (end - start > 2) {
+            buff = m_data.mid(start, end - start);
+            filename = f.name;
+            m_currentStamp = f.stamp;
+            return int(buff.size());
+        }
+    }
+
+    // The file is read: the last one ends the data, any other is reported as ended.
+    filename = f.name;
+    m_currentStamp = f.stamp;
+    if (m_file + 1 == m_files.size()) {
+        m_file = m_files.size();
+        return 0;
+    }
+    nextFile();
+    return NoData;
+}
+
+int LocalJVLink::JVSkip()
+{
+    if (!m_initialised)
+        return NotInitialised;
+    if (m_mode != Mode::Data && m_mode != Mode::RealTime)
+        return NoReadOpen;
+    if (m_file < m_files.size())
+        nextFile();
+    return 0;
+}
+
+// The feed is the service's side, not a cache: a damaged file stays until the feed is mended.
+int LocalJVLink::JVFiledelete(const QString&) { return m_initialised ? 0 : NotInitialised; }
+
+int LocalJVLink::JVClose()
+{
+    m_mode = Mode::None;
+    m_files.clear();
+    m_data.clear();
+    m_movieEntries.clear();
+    return 0;
+}
+
+int LocalJVLink::JVRTOpen(const QString& dataspec, const QString& key)
+{
+    if (const int rc = openCheck())
+        return rc;
+    if (!kRealTimeSpecs.contains(dataspec))
+        return BadDataSpec;
+    if (!isDigits(key.left(8), 8) || (key.size() != 8 && key.size() != 12) || !isAlnum(key))
+        return BadKey;
+
+    QList<FeedFile> files;
+    for (const FeedFile& f : listFeed(dataspec)) {
+        if (key.size() == 8 ? f.key.startsWith(key) : f.key == key)
+            files.append(f);
+    }
+    if (files.isEmpty())
+        return NoData;
+    startRead(Mode::RealTime, std::move(files));
+    return 0;
+}
+
+QByteArrayList LocalJVLink::publishedVideos(const QByteArray& kind) const
+{
+    QByteArrayList keys;
+    for (const QByteArray& line : textLines(feedDir() + QStringLiteral("video.txt"))) {
+        const QByteArrayList parts = line.simplified().split(' ');
+        if (parts.size() >= 2 && parts[0] == kind)
+            keys.append(parts[1]);
+    }
+    return keys;
+}
+
+bool LocalJVLink::isPublished(const QByteArray& kind, const QString& key) const
+{
+    return publishedVideos(kind).contains(key.toLatin1());
+}
+
+int LocalJVLink::JVMVCheck(const QString& key)
+{
+    if (!m_initialised)
+        return NotInitialised;
+    return isPublished("race", key) ? 1 : 0;
+}
+
+int LocalJVLink::JVMVCheckWithType(const QString& movietype, const QString& key)
+{
+    if (!m_initialised)
+        return NotInitialised;
+    const QByteArray kind = videoKind(movietype);
+    if (kind.isEmpty())
+        return BadMovieType;
+    return isPublished(kind, key) ? 1 : 0;
+}
+
+// No video player exists here: a published video is "not available", any other is not there.
+int LocalJVLink::JVMVPlay(const QString& key)
+{
+    if (!m_initialised)
+        return NotInitialised;
+    return isPublished("race", key) ? NoVideoPlayer : NoData;
+}
+
+int LocalJVLink::JVMVPlayWithType(const QString& movietype, const QString& key)
+{
+    if (!m_initialised)
+        return NotInitialised;
+    const QByteArray kind = videoKind(movietype);
+    if (kind.isEmpty())
+        return BadMovieType;
+    return isPublished(kind, key) ? NoVideoPlayer : NoData;
+}
+
+int LocalJVLink::JVMVOpen(const QString& movietype, const QString& searchkey)
+{
+    if (const int rc = openCheck())
+        return rc;
+    QByteArrayList entries;
+    if (movietype == u"11") {
+        // The list of a race day holds the training of the week up to that day.
+        const QDate day = QDate::fromString(searchkey, QStringLiteral("yyyyMMdd"));
+        if (!isDigits(searchkey, 8) || !day.isValid())
+            return BadKey;
+        for (const QByteArray& e : publishedVideos("training")) {
+            const QDate d = QDate::fromString(QString::fromLatin1(e.left(8)), QStringLiteral("yyyyMMdd"));
+            if (e.size() == 18 && d.isValid() && d <= day && d >= day.addDays(-6))
+                entries.append(e);
+        }
+    } else if (movietype == u"13") {
+        if (searchkey.size() != 10)
+            return BadKey;
+        for (const QByteArray& e : publishedVideos("training")) {
+            if (e.size() == 18 && e.mid(8) == searchkey.toLatin1())
+                entries.append(e);
+        }
+    } else {
+        return BadMovieType;
+    }
+    if (entries.isEmpty())
+        return NoData;
+    std::sort(entries.begin(), entries.end());
+    startRead(Mode::Movie, {});
+    m_movieEntries = entries;
+    m_movieNext = 0;
+    return 0;
+}
+
+int LocalJVLink::JVMVRead(QByteArray& buff, int&)
+{
+    buff.clear();
+    if (!m_initialised)
+        return NotInitialised;
+    if (m_mode != Mode::Movie)
+        return NoReadOpen;
+    if (m_movieNext >= m_movieEntries.size())
+        return 0;
+    buff = m_movieEntries[m_movieNext++];
+    return int(buff.size());
+}
+
+int LocalJVLink::JVCourseFile(const QString& key, QString& filepath, QString& explanation)
+{
+    filepath.clear();
+    explanation.clear();
+    if (!m_initialised)
+        return NotInitialised;
+    const QString course = key.mid(8);
+    if (key.size() != 16 || !isDigits(key.left(8), 8) || !isAlnum(course))
+        return BadKey;
+
+    const QDir dir(feedDir() + QStringLiteral("COURSE"));
+    const QString text = course + QStringLiteral(".txt");
+    for (const QString& n : dir.entryList({course + QStringLiteral(".*")}, QDir::Files, QDir::Name)) {
+        if (n.compare(text, Qt::CaseInsensitive) == 0)
+            continue;
+        filepath = dir.filePath(n);
+        QByteArray exp = readAll(dir.filePath(text));
+        while (exp.endsWith('\n') || exp.endsWith('\r'))
+            exp.chop(1);
+        explanation = cp932::decode(exp);
+        return 0;
+    }
+    return NoData;
+}
+
+int LocalJVLink::JVFukuFile(const QString& pattern, const QString& filepath)
+{
+    if (!m_initialised)
+        return NotInitialised;
+    const QString dir = feedDir() + QStringLiteral("FUKU/");
+    const QString want = pattern.trimmed();
+    if (!want.isEmpty()) {
+        for (const QByteArray& line : textLines(dir + QStringLiteral("fuku.txt"))) {
+            const qsizetype tab = line.indexOf('\t');
+            const QString file = QString::fromLatin1(line.left(tab));
+            if (tab < 0 || cp932::decode(line.mid(tab + 1)).trimmed() != want)
+                continue;
+            // Only a plain file name of the FUKU folder is taken from the index.
+            if (QFileInfo(file).fileName() != file || !QFileInfo(dir + file).isFile())
+                break;
+            return copyFile(dir + file, filepath) ? 0 : FileWriteFailed;
+        }
+    }
+    const QString placeholder = dir + QStringLiteral("placeholder.bmp");
+    if (QFileInfo::exists(placeholder))
+        copyFile(placeholder, filepath);
+    return NoData;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The local stand-in for the data service's control: it serves JV-Data files from a feed folder.
+//
+// Feed folder (default "jvfeed/" in the program folder):
+//   <SPEC>/<TT>_<key>_<stamp>.txt   data files; SPEC is a data spec (RACE, DIFN, BLDN, SNPN, MING,
+//                                   HOSN, HOYU, SLOP, WOOD, TOKU, and the older BLOD, DIFF, SNAP,
+//                                   HOSE) or a real-time spec (0B11, 0B12, 0B13, 0B14, 0B17, 0B30,
+//                                   0B35, 0B36, 0B51). TT is the one record type the file holds,
+//                                   key the data's date yyyymmdd (real-time files: yyyymmdd for a
+//                                   day, yyyymmddjjrr for a race), stamp the 14-digit delivery time
+//                                   yyyymmddhhnnss. Names that do not match are ignored.
+//                                   Contents: records as Shift-JIS lines, each ending in CR LF.
+//   video.txt                       published videos, one "<kind> <key>" per line: "race" or
+//                                   "paddock" with a race key yyyymmddjjrr, "training" with a
+//                                   training date yyyymmdd followed by the horse's KettoNum.
+//   COURSE/<jj><kkkk><tt>.<ext>     course picture of racecourse jj, distance kkkk, track code tt;
+//   COURSE/<jj><kkkk><tt>.txt       its explanation (Shift-JIS).
+//   FUKU/fuku.txt                   silks: "<bitmap file in FUKU/><TAB><description>" per line
+//                                   (Shift-JIS); FUKU/placeholder.bmp, when present, is left at the
+//                                   target path for a description without a picture.
+//
+// Selection: JVOpen option 4 serves the files whose date is on or after fromtime's date, option 1
+// the files whose stamp is after fromtime; JVRTOpen with a day key serves every file of that day,
+// with a race key the files of that race. Files are read in ascending stamp order. An open that
+// finds nothing answers -1 with zero counts and an empty time stamp. JVRead delivers whole records
+// whatever size the caller passes.
+//
+// Settings live in "jvlink.ini" in the program folder (UTF-8, section [JVLINK]): feed (folder,
+// relative to the program folder unless absolute), version (the reported version text) and delay
+// (milliseconds each file of a JVOpen read takes to "download"; 0 serves everything at once).
+#include "platform/jvlink.h"
+
+#include <QList>
+#include <functional>
+
+struct LocalJVLinkSettings {
+    QString feed = QStringLiteral("jvfeed/");
+    QString version = QStringLiteral("0490");
+    int delayMs = 0;
+
+    bool operator==(const LocalJVLinkSettings&) const = default;
+};
+
+class LocalJVLink : public TJVLink {
+public:
+    // Codes of the stand-in's own (the callers show them with their number).
+    static constexpr int BadDataSpec = -911;
+    static constexpr int BadFromTime = -912;
+    static constexpr int BadOption = -913;
+    static constexpr int BadKey = -914;
+    static constexpr int BadMovieType = -915;
+    static constexpr int NotInitialised = -921;
+    static constexpr int ReadAlreadyOpen = -922;
+    static constexpr int NoReadOpen = -923;
+    static constexpr int NoVideoPlayer = -931;
+    static constexpr int FileWriteFailed = -932;
+    static constexpr int NoSettingsDialog = -941;
+
+    // Edits the settings in place; true when the user accepted. The widget part of the program
+    // installs the dialog, so that this class needs no widgets.
+    using SettingsEditor = bool (*)(LocalJVLinkSettings& settings);
+    static void setSettingsEditor(SettingsEditor editor);
+
+    // programDir: the program folder, which holds jvlink.ini.
+    explicit LocalJVLink(const QString& programDir);
+
+    // The name of a feed data file.
+    static QString feedFileName(const QByteArray& recordType, const QString& key, const QString& stamp);
+
+    static LocalJVLinkSettings loadSettings(const QString& iniPath);
+    static bool saveSettings(const QString& iniPath, const LocalJVLinkSettings& settings);
+    const LocalJVLinkSettings& settings() const { return m_settings; }
+    // The feed folder, absolute and ending in "/".
+    QString feedDir() const;
+
+    // Milliseconds of a monotonic clock; tests replace it to step the simulated downloads.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+    int JVInit(const QString& sid) override;
+    int JVSetUIProperties() override;
+    QString m_JVLinkVersion() const override { return m_settings.version; }
+
+    int JVOpen(const QString& dataspec, const QString& fromtime, int option, int& readcount,
+               int& downloadcount, QString& lastfiletimestamp) override;
+    int JVStatus() override;
+    int JVRead(QByteArray& buff, int& size, QString& filename) override;
+    int JVSkip() override;
+    int JVFiledelete(const QString& filename) override;
+    int JVClose() override;
+    QString m_CurrentFileTimeStamp() const override { return m_currentStamp; }
+
+    int JVRTOpen(const QString& dataspec, const QString& key) override;
+
+    int JVMVCheck(const QString& key) override;
+    int JVMVCheckWithType(const QString& movietype, const QString& key) override;
+    int JVMVPlay(const QString& key) override;
+    int JVMVPlayWithType(const QString& movietype, const QString& key) override;
+    int JVMVOpen(const QString& movietype, const QString& searchkey) override;
+    int JVMVRead(QByteArray& buff, int& size) override;
+
+    int JVCourseFile(const QString& key, QString& filepath, QString& explanation) override;
+    int JVFukuFile(const QString& pattern, const QString& filepath) override;
+
+private:
+    struct FeedFile {
+        QString path;
+        QString name;
+        QString key;
+        QString stamp;
+    };
+    enum class Mode { None, Data, RealTime, Movie };
+
+    int openCheck() const;
+    QList<FeedFile> listFeed(const QString& dataspec) const;
+    void startRead(Mode mode, QList<FeedFile> files);
+    int downloadedFiles() const;
+    void nextFile();
+    QByteArrayList publishedVideos(const QByteArray& kind) const;
+    bool isPublished(const QByteArray& kind, const QString& key) const;
+
+    QString m_iniPath;
+    QString m_programDir;
+    LocalJVLinkSettings m_settings;
+    std::function<qint64()> m_clock;
+    bool m_initialised = false;
+
+    Mode m_mode = Mode::None;
+    QList<FeedFile> m_files;
+    qsizetype m_file = 0;     // index of the file being read
+    bool m_loaded = false;    // its contents are in m_data
+    QByteArray m_data;
+    qsizetype m_pos = 0;      // next record in m_data
+    qint64 m_openedAt = 0;
+    int m_openDelayMs = 0;    // the delay in force when the read was opened
+    int m_downloadCount = 0;
+    QString m_currentStamp;
+    QByteArrayList m_movieEntries;
+    qsizetype m_movieNext = 0;
+};
