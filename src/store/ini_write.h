@@ -1,0 +1,11 @@
+#pragma once
+// One-key write of the settings file.
+#include <QString>
+
+// The settings file: quorvel.ini in the program folder gExeDir.
+QString settingsFilePath();
+
+// Writes Value under Key of Section in the settings file and closes it again; a missing file,
+// section or key is created. False when the file cannot be read or written; the file is then
+// left as it was.
+bool Wrt_Ini_Str(const QString& Section, const QString& Key, const QString& Value);

@@ -1,0 +1,91 @@
+#include "store/marks.h"
+
+#include "store/globals.h"
+#include "store/text_helpers.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kStandardMarks[8] = {
+    QStringLiteral("◎"), QStringLiteral("○"), QStringLiteral("▲"), QStringLiteral("△"),
+    QStringLiteral("×"), QStringLiteral("☆"), QStringLiteral("＊"), QStringLiteral("注"),
+};
+
+} // namespace
+
+QString Cnv_Mark_Code(const QString& Symbol)
+{
+    for (int k = 1; k <= 8; ++k)
+        if (gYsMark[k] == Symbol)
+            return u'_' + QString::number(k);
+    return QString();
+}
+
+QString Cnv_Code_Mark(const QString& Mark)
+{
+    if (Mark.size() == 2 && Mark.at(0) == u'_' && Mark.at(1) >= u'1' && Mark.at(1) <= u'8')
+        return gYsMark[Mark.at(1).unicode() - '0'];
+    for (int k = 0; k < 8; ++k)
+        if (Mark == kStandardMarks[k])
+            return gYsMark[k + 1];
+    return Mark;
+}
+
+// Windows answers this by opening the file without sharing. Linux has no mandatory sharing
+// modes, so the file counts as in use only when another open file holds an advisory lock on it
+// that we can see: a flock() lock, or a POSIX record lock of another process or open file.
+// A file that exists but cannot be opened at all is not reported: no lock is seen.
+bool Chk_File_InUse(const QString& Path)
+{
+    const QByteArray path = QFile::encodeName(Path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool inUse = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::flock(fd, LOCK_UN);
+    else
+        inUse = errno == EWOULDBLOCK;
+    if (!inUse) {
+        struct flock probe = {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET; // start 0, length 0: the whole file
+        inUse = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    }
+    ::close(fd);
+    return inUse;
+}
+
+QString Nrm_Kanji_Name(const QString& Name)
+{
+    static const std::pair<QString, QString> variants[] = {
+        {QStringLiteral("邊"), QStringLiteral("辺")}, {QStringLiteral("邉"), QStringLiteral("辺")},
+        {QStringLiteral("澤"), QStringLiteral("沢")}, {QStringLiteral("濱"), QStringLiteral("浜")},
+        {QStringLiteral("齋"), QStringLiteral("斉")}, {QStringLiteral("斎"), QStringLiteral("斉")},
+        {QStringLiteral("櫻"), QStringLiteral("桜")},
+    };
+    QString s = Name;
+    for (const auto& [variant, plain] : variants)
+        s = Rep_SJIS_All(s, variant, plain);
+    return s;
+}
+
+QString Nrm_Kishu_Name(const QString& Name)
+{
+    for (const KishuNameCompletion& row : std::as_const(kishuNameCompletions()))
+        if (Name == row.shortName)
+            return Nrm_Kanji_Name(row.fullName);
+    return Nrm_Kanji_Name(Name);
+}
+
+QList<KishuNameCompletion>& kishuNameCompletions()
+{
+    static QList<KishuNameCompletion> rows;
+    return rows;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Prediction marks, the file-in-use check and the normalisation of jockey and trainer names.
+#include <QList>
+#include <QString>
+
+// "_1" .. "_8" for the first configured mark (gYsMark[1..8]) equal to Symbol, else empty text.
+QString Cnv_Mark_Code(const QString& Symbol);
+// The symbol to show for a stored mark: a code "_k" or a standard symbol gives the configured
+// mark of that position; any other text comes back unchanged.
+QString Cnv_Code_Mark(const QString& Mark);
+
+// True when another opener holds the file so that we could not have it to ourselves.
+bool Chk_File_InUse(const QString& Path);
+
+// Variant kanji of names replaced by their plain forms.
+QString Nrm_Kanji_Name(const QString& Name);
+// A truncated three-character foreign jockey name completed from kishuNameCompletions(), then
+// Nrm_Kanji_Name.
+QString Nrm_Kishu_Name(const QString& Name);
+
+struct KishuNameCompletion {
+    QString shortName; // as the name reaches the store
+    QString fullName;  // the same name with its fourth character
+};
+// The completion rows of Nrm_Kishu_Name. Empty until names are entered.
+QList<KishuNameCompletion>& kishuNameCompletions();

@@ -1,0 +1,170 @@
+#include "platform/cp932.h"
+#include "platform/inifile.h"
+#include "support/temp_store.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray sjis(const char* utf8)
+{
+    return cp932::encode(QString::fromUtf8(utf8));
+}
+
+// A settings file as the Windows program leaves it: Shift-JIS, CR LF, an empty line after each
+// section, odd spacing and case written by hand.
+QByteArray windowsFile()
+{
+    return "[WINDOW]\r\n"
+           "top=10\r\n"
+           "left = 20 \r\n"
+           "state=\r\n"
+           "\r\n"
+           "[UMA_DB]\r\n"
+           "LastTime=20240101123456\r\n"
+           "dir=D:\\keiba\\data\\\r\n"
+           "  ; note written by hand\r\n"
+           "\r\n"
+           "[YS_MARK]\r\n"
+           + sjis("mrk1=◎\r\nmrk7=＊\r\nmrk8=\t注 \r\n") +
+           "\r\n";
+}
+
+TEST(IniFile, ReadsAWindowsFile)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    writeAll(path, windowsFile());
+    const IniFile ini(path);
+    ASSERT_TRUE(ini.loaded());
+
+    const struct {
+        const char* section;
+        const char* key;
+        QString want;
+    } cases[] = {
+        {"WINDOW", "top", "10"},
+        {"window", "LEFT", "20"},
+        {"WINDOW", "state", ""},
+        {"WINDOW", "height", ""},
+        {"UMA_DB", "lasttime", "20240101123456"},
+        {"uma_db", "dir", "D:\\keiba\\data\\"},
+        {"YS_MARK", "mrk1", "◎"},
+        {"YS_MARK", "mrk7", "＊"},
+        {"YS_MARK", "mrk8", "注"},
+        {"NOPE", "top", ""},
+        {"WINDOW", "dir", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.readString(c.section, c.key), c.want) << c.section << '/' << c.key;
+
+    EXPECT_EQ(ini.sections(), QStringList({"WINDOW", "UMA_DB", "YS_MARK"}));
+    EXPECT_EQ(ini.keys("ys_mark"), QStringList({"mrk1", "mrk7", "mrk8"}));
+    EXPECT_EQ(ini.keys("UMA_DB"), QStringList({"LastTime", "dir"}));
+    EXPECT_TRUE(ini.hasSection("Window"));
+    EXPECT_FALSE(ini.hasSection("FILE_OUT"));
+}
+
+TEST(IniFile, OneKeyChangesOnlyItsLine)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    const QByteArray original = windowsFile();
+
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        QByteArray from, to; // the one change expected in the file
+    } cases[] = {
+        {"UMA_DB", "lasttime", "20250202000000", "LastTime=20240101123456\r\n", "LastTime=20250202000000\r\n"},
+        {"window", "LEFT", "5", "left = 20 \r\n", "left =5\r\n"},
+        {"YS_MARK", "mrk1", "本", sjis("mrk1=◎\r\n"), sjis("mrk1=本\r\n")},
+        // A missing key goes after the last key of its section, before the empty line.
+        {"WINDOW", "width", "1024", "state=\r\n\r\n", "state=\r\nwidth=1024\r\n\r\n"},
+        {"UMA_DB", "nfmdt_cv", "1", "data\\\r\n", "data\\\r\nnfmdt_cv=1\r\n"},
+        // A missing section goes at the end of the file.
+        {"FILE_OUT", "mkfld", "/home/u/ptxt/", sjis("注 \r\n\r\n"),
+         sjis("注 \r\n\r\n[FILE_OUT]\r\nmkfld=/home/u/ptxt/\r\n")},
+    };
+    for (const auto& c : cases) {
+        writeAll(path, original);
+        IniFile ini(path);
+        ini.writeString(c.section, c.key, c.value);
+        ASSERT_TRUE(ini.save());
+        QByteArray want = original;
+        ASSERT_EQ(want.count(c.from), 1) << c.key;
+        want.replace(c.from, c.to);
+        EXPECT_EQ(readAll(path), want) << c.section << '/' << c.key;
+        EXPECT_EQ(IniFile(path).readString(c.section, c.key), QString::fromUtf8(c.value));
+    }
+}
+
+TEST(IniFile, UnchangedFileIsWrittenBackByteForByte)
+{
+    TempDir dir;
+    const QString path = dir.file("a.ini");
+    // LF-only lines, a last line without an end, and bytes that are not valid Shift-JIS.
+    const QByteArray odd = "[A]\nk=v\r\n\x81\n[B]\r\nx=1";
+    writeAll(path, odd);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), odd);
+
+    // Adding to the last section ends the last line first.
+    ini.writeString("b", "y", "2");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), odd + "\r\ny=2\r\n");
+}
+
+TEST(IniFile, CreatesAMissingFile)
+{
+    TempDir dir;
+    const QString path = dir.file("new.ini");
+    IniFile ini(path);
+    EXPECT_TRUE(ini.loaded());
+    EXPECT_EQ(ini.readString("X", "k"), "");
+    ini.writeString("APP_SET", "stgpos", "-3");
+    ini.writeString("APP_SET", "newdlg", "1");
+    ini.writeString("YS_MARK", "mrk8", "注");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), "[APP_SET]\r\nstgpos=-3\r\nnewdlg=1\r\n[YS_MARK]\r\n" + sjis("mrk8=注\r\n"));
+}
+
+TEST(IniFile, FirstOfTwoEqualNamesWins)
+{
+    TempDir dir;
+    const QString path = dir.file("dup.ini");
+    writeAll(path, "[S]\r\nk=1\r\nK=2\r\n[s]\r\nk=3\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("S", "k"), "1");
+    ini.writeString("s", "K", "9");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), "[S]\r\nk=9\r\nK=2\r\n[s]\r\nk=3\r\n");
+}
+
+TEST(IniFile, ReportsAFileThatCannotBeWritten)
+{
+    TempDir dir;
+    IniFile ini(dir.file("no/such/folder/x.ini"));
+    ini.writeString("A", "b", "c");
+    EXPECT_FALSE(ini.save());
+    EXPECT_FALSE(ini.errorString().isEmpty());
+}
+
+} // namespace
