@@ -1,5 +1,8 @@
 #include "app/globals.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 QString gFileDir;
 QString gHelpDir;
 int gMarkNum = 8;
@@ -20,3 +23,15 @@ bool gDataConvFin = false;
 
 bool gOpnShuChiGrd = false;
 bool gKaimeRadioOn = false;
+
+int gOpnFrmTop = 0;
+int gOpnFrmLeft = 0;
+
+QString programFolder()
+{
+    QString dir = qEnvironmentVariable("QUORVEL_HOME");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath();
+    dir = QDir::fromNativeSeparators(QDir(dir).absolutePath());
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}

@@ -27,6 +27,14 @@ extern int gFukRate;        // the same for the top-three rate
 extern bool gFukuAllTmUpd;  // fetch the racing colours whenever a horse window opens
 extern bool gDataConvFin;   // the conversion of an older store finished
 
+// The program folder: the folder named by QUORVEL_HOME when set, else the program file's folder;
+// ending in "/".
+QString programFolder();
+
+// Position of the window that opens another one (set by the opener before it creates it).
+extern int gOpnFrmTop;
+extern int gOpnFrmLeft;
+
 // Race card flags that the top window sets at start.
 extern bool gOpnShuChiGrd;  // a local graded race card is being opened
 extern bool gKaimeRadioOn;  // the bet tab's radio handlers resize the grids

@@ -37,7 +37,9 @@ QMessageBox::StandardButton showMessage(QWidget* parent, const QString& caption,
     if (gInterceptor)
         return gInterceptor->answer({caption, text, icon, buttons});
 
-    QMessageBox box(qtIcon(icon), caption, text, buttons, parent ? parent : QApplication::activeWindow());
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(qtIcon(icon), caption, shown, buttons, parent ? parent : QApplication::activeWindow());
     box.setDefaultButton(firstButton(buttons));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
