@@ -162,16 +162,16 @@ bool TfrTop::FormCreate()
     } else {
         s = Rd_Start_Settings(nullptr, gExeDir, V);
     }
-    move(s.placement.left, s.placement.top);
-    resize(s.placement.width, s.placement.height);
+    // Bounds are those of the window's client area, the part every window system keeps as set.
+    setGeometry(s.placement.left, s.placement.top, s.placement.width, s.placement.height);
     gRstHeight = height();
     gRstWidth = width();
     if (s.placement.state == QLatin1String("max"))
         setWindowState(Qt::WindowMaximized);
     else if (s.placement.state == QLatin1String("min"))
         setWindowState(Qt::WindowMinimized);
-    gNormTop = y();
-    gNormLeft = x();
+    gNormTop = geometry().y();
+    gNormLeft = geometry().x();
     gNormHeight = height();
     gNormWidth = width();
     if (s.newDlg)
@@ -269,10 +269,10 @@ void TfrTop::FormResize()
         } else if (gMaxPending) {
             // The first return from a start in the maximized state gets the stored size back.
             gPosTrack = false;
-            resize(gRstWidth, gRstHeight);
+            const int h = gRstHeight, w = gRstWidth;
             gRstHeight = 0;
             gRstWidth = 0;
-            move(gNormLeft, gNormTop);
+            setGeometry(gNormLeft, gNormTop, w, h);
             gMaxPending = false;
             gPosTrack = true;
         }
@@ -293,8 +293,8 @@ void TfrTop::moveEvent(QMoveEvent* e)
 void TfrTop::WMMove()
 {
     if (gPosTrack && !gMaxPending && isNormal(windowState())) {
-        gNormTop = y();
-        gNormLeft = x();
+        gNormTop = geometry().y();
+        gNormLeft = geometry().x();
     }
 }
 
@@ -349,13 +349,13 @@ void TfrTop::FormCloseQuery()
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized) {
         if (!(state & Qt::WindowMaximized))
-            bounds(y(), x(), height(), width());
+            bounds(geometry().y(), geometry().x(), height(), width());
         ini.writeString(W, QStringLiteral("state"), QStringLiteral("min"));
     } else if (state & Qt::WindowMaximized) {
         ini.writeString(W, QStringLiteral("state"), QStringLiteral("max"));
         bounds(gNormTop, gNormLeft, gNormHeight, gNormWidth);
     } else {
-        bounds(y(), x(), height(), width());
+        bounds(geometry().y(), geometry().x(), height(), width());
         ini.writeString(W, QStringLiteral("state"), QString());
     }
     (void)ini.save();

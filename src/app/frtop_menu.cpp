@@ -153,8 +153,8 @@ void TfrTop::runCommand(const QString& name, const QString& window)
         QDesktopServices::openUrl(QUrl(Get_WebHost() + QStringLiteral("/quorvel/")));
     } else if (breedingGate(name)) {
         if (name == QLatin1String("mnuChiEdt") || name == QLatin1String("mnuChDtWd")) {
-            gOpnFrmTop = y();
-            gOpnFrmLeft = x();
+            gOpnFrmTop = geometry().y();
+            gOpnFrmLeft = geometry().x();
         }
         openWindow(window);
     }
