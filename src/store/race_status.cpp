@@ -2,6 +2,7 @@
 
 #include "store/filelist.h"
 #include "store/globals.h"
+#include "store/odds.h"
 #include "store/race.h"
 #include "store/text_helpers.h"
 
@@ -52,6 +53,13 @@ bool Chk_RaceRes(const QString& Year, const QString& MonthDay, const QString& Jy
 {
     const QString k = Get_RA_DataKubun(Year, MonthDay, JyoCD, RaceNum);
     return k == u"6" || k == u"7" || k == u"A" || k == u"B";
+}
+
+bool Chk_Race_Stop(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
+{
+    static const Field o1Kubun = O1_Layout().field(QStringLiteral("DataKubun"));
+    return Get_RA_DataKubun(Year, MonthDay, JyoCD, RaceNum) == u"9"
+        || cutField(Fnd_O1_Rec(Year, MonthDay, JyoCD, RaceNum), o1Kubun) == kStopped;
 }
 
 QString Get_Next_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,

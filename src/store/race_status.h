@@ -7,6 +7,9 @@
 QString Get_RA_DataKubun(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
 // True when results are stored: DataKubun "6", "7", "A" or "B".
 bool Chk_RaceRes(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
+// True when the race's stored race line or its win-odds line has DataKubun "9" (stopped);
+// a missing line counts as not stopped.
+bool Chk_Race_Stop(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
 // The key (Year + MonthDay + JyoCD + RaceNum) of the race after (Forward) or before the given one
 // on the same day, racecourse by racecourse in race-number order, over the JRA and the local
 // races of the day; stopped races (DataKubun "9") take part only WithStopped. Empty text at

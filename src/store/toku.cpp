@@ -1,6 +1,7 @@
 #include "store/toku.h"
 
 #include "platform/cp932.h"
+#include "store/entries.h"
 #include "store/paths.h"
 #include "store/records.h"
 
@@ -44,17 +45,9 @@ WriteResult TokUmaADD(const QString& Year, const QString& MonthDay, const QStrin
 
 QByteArray Get_TK_FieldA(const QByteArray& Line, const QString& FieldName, int Index)
 {
-    QByteArray v = readFieldA(TK_Layout(), Line, FieldName, Index);
-    if (FieldName == QLatin1String("TokuUmaInfo_all")) {
-        // Spaces and control bytes are dropped at both ends.
-        qsizetype b = 0, e = v.size();
-        while (b < e && static_cast<unsigned char>(v[b]) <= 0x20)
-            ++b;
-        while (e > b && static_cast<unsigned char>(v[e - 1]) <= 0x20)
-            --e;
-        v = v.mid(b, e - b);
-    }
-    return v;
+    const QByteArray v = readFieldA(TK_Layout(), Line, FieldName, Index);
+    // The whole list comes without spaces and control bytes at either end.
+    return FieldName == QLatin1String("TokuUmaInfo_all") ? trimLow(v) : v;
 }
 
 QString Get_TK_Field(const QString& Line, const QString& FieldName, int Index)

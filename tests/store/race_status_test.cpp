@@ -1,3 +1,4 @@
+#include "store/odds.h"
 #include "store/race.h"
 #include "store/race_status.h"
 #include "store/records.h"
@@ -118,6 +119,26 @@ TEST_F(RaceStatus, DataKindResultsAndStop)
     EXPECT_FALSE(Chk_RaceRes("2024", "0601", "06", "12"));
     EXPECT_FALSE(Chk_RaceRes("2024", "0601", "6", "01"));
     EXPECT_FALSE(Chk_RaceRes("2024", "0701", "06", "01")); // no file
+}
+
+TEST_F(RaceStatus, StoppedByRaceLineOrWinOdds)
+{
+    storeRace("0601", "06", "01", "2");
+    storeRace("0601", "06", "02", "9");
+    storeRace("0601", "06", "03", "2");
+    // Race 3's win odds say the race is stopped although its race line does not.
+    for (const auto& [raceNum, kubun] : {std::pair{"01", "3"}, std::pair{"03", "9"}}) {
+        RecordBuilder b(O1_Layout());
+        b.set("DataKubun", kubun).set("MakeDate", "20240601").set("Year", "2024").set("MonthDay", "0601")
+            .set("JyoCD", "06").set("Kaiji", "03").set("Nichiji", "01").set("RaceNum", raceNum);
+        ASSERT_TRUE(Set_O1_Rec(b.bytes(), b.bytes().size(), gO1Rec));
+        OdTanHukADD("2024", "0601", "06", QString::fromLatin1(raceNum));
+    }
+    EXPECT_FALSE(Chk_Race_Stop("2024", "0601", "06", "01"));
+    EXPECT_TRUE(Chk_Race_Stop("2024", "0601", "06", "02"));  // race line only, no odds line
+    EXPECT_TRUE(Chk_Race_Stop("2024", "0601", "06", "03"));
+    EXPECT_FALSE(Chk_Race_Stop("2024", "0601", "06", "04")); // nothing stored
+    EXPECT_FALSE(Chk_Race_Stop("2024", "0601", "6", "02"));  // key not in its stored width
 }
 
 TEST_F(RaceStatus, CountOfFinalResults)

@@ -1,0 +1,126 @@
+#include "store/glb_dclr.h"
+#include "support/store_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray hcRecord(const char* date, const char* time, const char* ketto = "2021104567")
+{
+    RecordBuilder b(HC_Layout());
+    b.set("DataKubun", "1").set("MakeDate", "20241103").set("TresenKubun", "1").set("ChokyoDate", date)
+        .set("ChokyoTime", time).set("KettoNum", ketto).set("HaronTime4", "0532").set("LapTime4", "135")
+        .set("LapTime1", "125");
+    return b.bytes();
+}
+
+QByteArray wcRecord(const char* date)
+{
+    RecordBuilder b(WC_Layout());
+    b.set("DataKubun", "1").set("MakeDate", "20241103").set("TresenKubun", "0").set("ChokyoDate", date)
+        .set("ChokyoTime", "0712").set("KettoNum", "2021104567").set("Course", "2").set("HaronTime5", "0689")
+        .set("LapTime5", "139");
+    return b.bytes();
+}
+
+WriteResult storeHC(const QByteArray& rec, bool setupflg = true)
+{
+    EXPECT_TRUE(Set_HC_Rec(rec, rec.size(), gHCRec));
+    return HanChoADD(setupflg);
+}
+
+WriteResult storeWC(const QByteArray& rec, bool setupflg = true)
+{
+    EXPECT_TRUE(Set_WC_Rec(rec, rec.size(), gWCRec));
+    return WC_ChoADD(setupflg);
+}
+
+TEST(TrainingLayout, PositionsOfTheFieldTables)
+{
+    struct Case {
+        const Layout& l;
+        const char* name;
+        int pos, width;
+    } cases[] = {
+        {HC_Layout(), "ChokyoDate", 11, 8},  {HC_Layout(), "ChokyoTime", 19, 4}, {HC_Layout(), "KettoNum", 23, 10},
+        {HC_Layout(), "HaronTime4", 33, 4},  {HC_Layout(), "LapTime2", 51, 3},   {HC_Layout(), "LapTime1", 54, 3},
+        {WC_Layout(), "Course", 33, 1},      {WC_Layout(), "reserved", 35, 1},   {WC_Layout(), "HaronTime10", 36, 4},
+        {WC_Layout(), "LapTime10", 40, 3},   {WC_Layout(), "HaronTime9", 43, 4}, {WC_Layout(), "HaronTime5", 71, 4},
+        {WC_Layout(), "LapTime5", 75, 3},    {WC_Layout(), "HaronTime2", 92, 4}, {WC_Layout(), "LapTime2", 96, 3},
+        {WC_Layout(), "LapTime1", 99, 3},
+    };
+    for (const auto& c : cases) {
+        const Field f = c.l.field(QString::fromLatin1(c.name));
+        EXPECT_EQ(f.pos, c.pos) << c.l.type().constData() << " " << c.name;
+        EXPECT_EQ(f.width, c.width) << c.name;
+    }
+    EXPECT_EQ(HC_Layout().fields().size(), 13u);
+    EXPECT_EQ(WC_Layout().fields().size(), 28u);
+    EXPECT_FALSE(HC_Layout().field(QStringLiteral("HaronTime5")).valid());
+}
+
+class TrainingStore : public StoreTest {};
+
+TEST_F(TrainingStore, TenDayFilesByTrainingDate)
+{
+    struct Case {
+        const char* date;
+        const char* file;
+    } cases[] = {
+        {"20241101", "HC/2024/HC202411A.sdt"}, {"20241110", "HC/2024/HC202411A.sdt"},
+        {"20241111", "HC/2024/HC202411B.sdt"}, {"20241120", "HC/2024/HC202411B.sdt"},
+        {"20241221", "HC/2024/HC202412C.sdt"}, {"20241231", "HC/2024/HC202412C.sdt"},
+    };
+    for (const auto& c : cases) {
+        const QString date = QString::fromLatin1(c.date);
+        EXPECT_EQ(Mk_HC_Path(date.left(4), date.mid(4)), dataPath(c.file)) << c.date;
+        EXPECT_TRUE(written(storeHC(hcRecord(c.date, "0700")))) << c.date;
+    }
+    EXPECT_EQ(QFileInfo(dataPath("HC/2024/HC202411A.sdt")).size(), 2 * 58);
+    EXPECT_EQ(QDir(dataPath("HC/2024")).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(Mk_WC_Path("2024", "1131"), dataPath("WC/2024/WC202411C.sdt"));
+    EXPECT_EQ(Mk_WC_Path("2024", "11xx"), dataPath("WC/2024/WC202411A.sdt")); // a day that is no number
+    EXPECT_EQ(Mk_WC_Path("2024", "1 05"), dataPath("WC/2024/WC20241A.sdt"));
+    EXPECT_EQ(Mk_WC_Path("20/4", "1105"), QString());
+}
+
+TEST_F(TrainingStore, AppendsWithoutLookingForTheKey)
+{
+    EXPECT_FALSE(QFileInfo::exists(dataPath("WC/2025")));
+    const QByteArray wc = wcRecord("20250105");
+    EXPECT_EQ(storeWC(wc), WriteResult::Created);
+    EXPECT_EQ(QFileInfo(dataPath("WC/2025/WC202501A.sdt")).size(), 103);
+    EXPECT_EQ(storeWC(wc), WriteResult::Appended);
+    const QByteArray file = fileBytes(dataPath("WC/2025/WC202501A.sdt"));
+    ASSERT_EQ(file.size(), 2 * 103);
+    EXPECT_EQ(file.left(103), file.mid(103));
+    EXPECT_EQ(Get_WC_FieldA(file, "HaronTime5"), QByteArray("0689"));
+    EXPECT_EQ(Get_WC_Field(Cnv_SJIS_Uni(file.left(101)), "LapTime5"), QStringLiteral("139"));
+    EXPECT_EQ(Get_WC_FieldA(file, "Course"), QByteArray("2"));
+
+    const QByteArray hc = hcRecord("20250105", "0700");
+    EXPECT_EQ(storeHC(hc), WriteResult::Created);
+    EXPECT_EQ(storeHC(hc), WriteResult::Appended);
+    const QByteArray hcFile = fileBytes(dataPath("HC/2025/HC202501A.sdt"));
+    ASSERT_EQ(hcFile.size(), 2 * 58);
+    EXPECT_EQ(hcFile.left(58), hcFile.mid(58));
+    EXPECT_EQ(Get_HC_FieldA(hcFile, "LapTime1"), QByteArray("125"));
+    EXPECT_EQ(Get_HC_Field(Cnv_SJIS_Uni(hcFile), "HaronTime5"), QString());
+}
+
+TEST_F(TrainingStore, KeyedModeOverwritesTheSameRun)
+{
+    storeHC(hcRecord("20241105", "0700"), false);
+    EXPECT_EQ(storeHC(hcRecord("20241105", "0715"), false), WriteResult::Appended);
+    EXPECT_EQ(storeHC(hcRecord("20241105", "0700", "2021100001"), false), WriteResult::Appended);
+    QByteArray again = hcRecord("20241105", "0700");
+    again.replace(2 + 32, 4, "0540");
+    EXPECT_EQ(storeHC(again, false), WriteResult::Replaced);
+    const QByteArray file = fileBytes(dataPath("HC/2024/HC202411A.sdt"));
+    ASSERT_EQ(file.size(), 3 * 58);
+    EXPECT_EQ(Get_HC_FieldA(file, "HaronTime4"), QByteArray("0540"));
+    EXPECT_EQ(Get_HC_FieldA(file.mid(58), "HaronTime4"), QByteArray("0532"));
+}
+
+} // namespace
