@@ -97,6 +97,9 @@ public:
     QTimer* tmNVchk = nullptr;
     QTimer* tmRVchk = nullptr;
 
+    // Tick of tmNVchk: the first tick after the window was shown stops the timer.
+    void tmNVchkTimer();
+
     // Text of a status bar panel (0: hints, 1: window size).
     QString statusPanelText(int i) const;
     int statusPanelWidth(int i) const;
@@ -115,7 +118,6 @@ private:
     void FormResize();
     void WMMove();
     void FormCloseQuery();
-    void tmNVchkTimer();
     void updateStatusBar();
     bool startError(const QString& text);
     // The breeding-data gate of a command; true when its window may open.

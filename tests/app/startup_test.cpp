@@ -185,4 +185,16 @@ TEST_F(StartupTest, DataFolderFromTheSettings)
     EXPECT_EQ(ini("UMA_DB", "dir"), home.path() + "elsewhere\\store"); // left as written
 }
 
+TEST_F(StartupTest, NewestVersionTimerActsOnceAfterTheShow)
+{
+    ASSERT_TRUE(start());
+    top->tmNVchkTimer(); // before the show: nothing, the timer keeps running
+    EXPECT_TRUE(top->tmNVchk->isActive());
+    show();
+    EXPECT_TRUE(gNVchkArmed);
+    top->tmNVchkTimer();
+    EXPECT_FALSE(gNVchkArmed);
+    EXPECT_FALSE(top->tmNVchk->isActive());
+}
+
 } // namespace
