@@ -129,6 +129,7 @@ bool TfrTop::FormCreate()
     m_mdi->setBackground(vclColor(0xAAD2B4));
     gPosTrack = false;
     gMaxPending = false;
+    gNVchkArmed = false;
     gTabColor = 0xE6E8E7;
     gTabColorOff = 0xE2E2E2;
 
