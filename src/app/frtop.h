@@ -123,6 +123,8 @@ private:
     // The breeding-data gate of a command; true when its window may open.
     bool breedingGate(const QString& name);
     void setTopMenusEnabled(bool on);
+    // Disables every child for which keep is false.
+    void disableChildrenBut(const std::function<bool(const TMdiChild*)>& keep);
 
     std::unique_ptr<TJVLink> m_jvlink;
     QMdiArea* m_mdi;

@@ -67,25 +67,26 @@ void TfrTop::Show_MDI_Form()
         child->setEnabled(true);
 }
 
-void TfrTop::Hide_MDI_Form(const QString& jyofrm)
+void TfrTop::disableChildrenBut(const std::function<bool(const TMdiChild*)>& keep)
 {
     for (TMdiChild* child : MDIChildren())
-        if (child->windowTitle() != jyofrm)
+        if (!keep(child))
             child->setEnabled(false);
+}
+
+void TfrTop::Hide_MDI_Form(const QString& jyofrm)
+{
+    disableChildrenBut([&](const TMdiChild* c) { return c->windowTitle() == jyofrm; });
 }
 
 void TfrTop::Lock_MDI_FormID(int frmID)
 {
-    for (TMdiChild* child : MDIChildren())
-        if (child->Tag() != frmID)
-            child->setEnabled(false);
+    disableChildrenBut([&](const TMdiChild* c) { return c->Tag() == frmID; });
 }
 
 void TfrTop::Lock_MDI_Form(const QString& frname)
 {
-    for (TMdiChild* child : MDIChildren())
-        if (child->objectName() != frname)
-            child->setEnabled(false);
+    disableChildrenBut([&](const TMdiChild* c) { return c->objectName() == frname; });
 }
 
 void TfrTop::setTopMenusEnabled(bool on)
