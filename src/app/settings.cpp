@@ -6,14 +6,13 @@
 #include "platform/numfmt.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
+#include "store/marks.h"
 #include "store/text_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-const char* const kDefaultMarks[9] = {"", "◎", "○", "▲", "△", "×", "☆", "＊", "注"};
 
 QStringList defaultIniLines()
 {
@@ -41,7 +40,10 @@ QStringList defaultIniLines()
     section("[FUKU_BMP]", {"all_tm_upd=1"});
     section("[CH_DATA]", {"file="});
     section("[DSP_SET]", {"kako_mode=2", "kako_clr=2", "ren_rate=500", "fuk_rate=650"});
-    section("[YS_MARK]", {"mrk1=◎", "mrk2=○", "mrk3=▲", "mrk4=△", "mrk5=×", "mrk6=☆", "mrk7=＊", "mrk8=注"});
+    l << QStringLiteral("[YS_MARK]");
+    for (int n = 1; n <= 8; ++n)
+        l << QStringLiteral("mrk%1=").arg(n) + standardMark(n);
+    l << QString();
     section("[BABA_DAT]", {"cmp_chi_idx="});
     return l;
 }
@@ -146,7 +148,7 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
         const QString key = QStringLiteral("mrk") + QString::number(n);
         s.ysMark[n] = Trm_SJIS_Both(ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString());
         if (s.ysMark[n].isEmpty())
-            s.ysMark[n] = QString::fromUtf8(kDefaultMarks[n]);
+            s.ysMark[n] = standardMark(n);
     }
     for (int n = 1; n <= 8; ++n)
         write("YS_MARK", QStringLiteral("mrk") + QString::number(n), s.ysMark[n]);
