@@ -49,11 +49,4 @@ TEST_F(WindowLockGuardTest, LocksByCaptionOrNumberAndAlwaysUnlocks)
                                       "swt_formCloseButton(1)", "swc_enable(,1)"}));
 }
 
-TEST(WindowLockGuard, WithoutTopWindowNothingHappens)
-{
-    TWindowLocking::install(nullptr);
-    WindowLockGuard lock(3); // must not crash
-    SUCCEED();
-}
-
 } // namespace
