@@ -36,8 +36,18 @@ int gNormHeight = 0;
 int gNormWidth = 0;
 bool gNVchkArmed = false;
 
-// Two registration codes of the data service, the product name and the version.
+// Two registration codes of the data service, the product name and the version: the default of
+// the setting `sid` of section APP_SET, which carries the codes actually issued.
 const QString TfrTop::kSoftwareId = QStringLiteral("QV100151/QV200151/QUORVEL/Ver1.51");
+
+QString TfrTop::softwareId()
+{
+    const QString path = settingsFilePath();
+    if (!QFileInfo::exists(path))
+        return kSoftwareId;
+    const QString sid = IniFile(path).readString(QStringLiteral("APP_SET"), QStringLiteral("sid")).trimmed();
+    return sid.isEmpty() ? kSoftwareId : sid;
+}
 
 namespace {
 QHash<QString, TfrTop::WindowOpener>& openers()
@@ -145,7 +155,7 @@ bool TfrTop::FormCreate()
     mnuPdfOut->setEnabled(false);
     mnuHtmOut->setEnabled(false);
 
-    const int rc = JVLink1->JVInit(kSoftwareId);
+    const int rc = JVLink1->JVInit(softwareId());
     if (rc != 0)
         return startError(QStringLiteral("JVSetUIPropertiesエラー コード：") + QString::number(rc));
     gJVLinkVer = JVLink1->m_JVLinkVersion();

@@ -50,6 +50,8 @@ public:
 
     // The program's software identifier for JVInit.
     static const QString kSoftwareId;
+    // The software identifier passed to JVInit: APP_SET/sid of the settings file, else kSoftwareId.
+    static QString softwareId();
 
     explicit TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent = nullptr);
     ~TfrTop() override;

@@ -90,6 +90,13 @@ TEST_F(StartupTest, RegisteredDataOpensTheRaceListAtShow)
     EXPECT_EQ(*raceLists, 1);
 }
 
+TEST_F(StartupTest, SoftwareIdentifierComesFromTheSettings)
+{
+    writeIni({"[APP_SET]", "sid=AB123456/CD654321/QUORVEL/Ver1.51"});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(jvlink->calls.first(), QStringLiteral("JVInit AB123456/CD654321/QUORVEL/Ver1.51"));
+}
+
 TEST_F(StartupTest, ReadOnlyModeDisablesRegistration)
 {
     writeIni({"[UMA_DB]", "mode=readonly"});
