@@ -19,6 +19,12 @@ const QString kStandardMarks[8] = {
 
 } // namespace
 
+const QString& standardMark(int n)
+{
+    Q_ASSERT(n >= 1 && n <= 8);
+    return kStandardMarks[n - 1];
+}
+
 QString Cnv_Mark_Code(const QString& Symbol)
 {
     for (int k = 1; k <= 8; ++k)

@@ -16,8 +16,7 @@ namespace {
 // The runner fields that the record and the stored line share, DataKubun to RecordUpKubun.
 void runnerFields(LayoutBuilder& b)
 {
-    b.f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
-        .f("Nichiji", 2).f("RaceNum", 2).f("Wakuban", 1).f("Umaban", 2).f("KettoNum", 10).f("Bamei", 36)
+    b.raceHead().f("Wakuban", 1).f("Umaban", 2).f("KettoNum", 10).f("Bamei", 36)
         .f("UmaKigoCD", 2).f("SexCD", 1).f("HinsyuCD", 1).f("KeiroCD", 2).f("Barei", 2).f("TozaiCD", 1)
         .f("ChokyosiCode", 5).f("ChokyosiRyakusyo", 8).f("BanusiCode", 6).f("BanusiName", 64)
         .f("Fukusyoku", 60).f("reserved1", 60).f("Futan", 3).f("FutanBefore", 3).f("Blinker", 1)
