@@ -1,5 +1,7 @@
 #include "app/regist_memview.h"
 
+#include <algorithm>
+
 int RegistMemView::textTab(RegTab tab, RegText which)
 {
     const bool shared = which == RegText::FileCnt || which == RegText::Download || which == RegText::Read;
@@ -26,7 +28,9 @@ void RegistMemView::setStatus(RegTab tab, const QString& text, RegColor color)
 
 void RegistMemView::setBar(RegBar bar, int position, int maximum)
 {
-    m_bars[int(bar)] = {position, maximum};
+    // Positions stay within the bar's range, as a progress bar keeps them.
+    const int max = std::max(0, maximum);
+    m_bars[int(bar)] = {std::clamp(position, 0, max), max};
 }
 
 bool RegistMemView::logContains(RegTab tab, const QString& text) const

@@ -1,5 +1,6 @@
 #include "app/regist_specs.h"
 
+#include "platform/clock.h"
 #include "store/text_helpers.h"
 
 const QList<RegistSpec>& registSpecs()
@@ -41,7 +42,7 @@ QString updateTimeLine(const RegistSpec& s, const QString& stamp)
 
 QDateTime registNow()
 {
-    return QDateTime::currentDateTime();
+    return appclock::now();
 }
 
 QString registStamp()
