@@ -44,7 +44,9 @@ WriteResult TokUmaADD(const QString& Year, const QString& MonthDay, const QStrin
 
 QByteArray Get_TK_FieldA(const QByteArray& Line, const QString& FieldName, int Index)
 {
-    const QByteArray v = readFieldA(TK_Layout(), Line, FieldName, Index);
+    // Index selects an entry of the one indexed name; every other name ignores it.
+    const Field f = TK_Layout().field(FieldName);
+    const QByteArray v = cutField(Line, f, f.count > 0 ? Index : 0);
     // The whole list comes without spaces and control bytes at either end.
     return FieldName == QLatin1String("TokuUmaInfo_all") ? trimLow(v) : v;
 }
