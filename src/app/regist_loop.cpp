@@ -21,10 +21,16 @@ QString n(int v) { return QString::number(v); }
 } // namespace
 
 struct RegistRuns::SpecCall {
-    RecordFilter::Variant kind = RecordFilter::Setup;
+    SpecCall(RecordFilter::Variant k, const QString& s)
+        : kind(k), spec(s), info(registSpec(s)), tab(k == RecordFilter::RaceAdd ? RegTab::Race : RegTab::Normal)
+    {
+        filter.variant = k;
+    }
+
+    RecordFilter::Variant kind;
     QString spec;
-    const RegistSpec* info = nullptr; // null: a data spec outside the registration's ten
-    RegTab tab = RegTab::Normal;
+    const RegistSpec* info; // null: a data spec outside the registration's ten
+    RegTab tab;
     QString label;
     QString fromtime;
     int readcount = 0;
@@ -97,33 +103,21 @@ void RegistRuns::Skip_JVFile(int readcount)
 
 void RegistRuns::Get_JVData_Setup(const QString& spec)
 {
-    SpecCall c;
-    c.kind = RecordFilter::Setup;
-    c.spec = spec;
-    c.info = registSpec(spec);
-    if (!c.info)
-        return;
-    readDataSpec(c);
+    SpecCall c(RecordFilter::Setup, spec);
+    if (c.info)
+        readDataSpec(c);
 }
 
 void RegistRuns::Get_JVData_Update(const QString& spec)
 {
-    SpecCall c;
-    c.kind = RecordFilter::Update;
-    c.spec = spec;
-    c.info = registSpec(spec);
-    if (!c.info)
-        return;
-    readDataSpec(c);
+    SpecCall c(RecordFilter::Update, spec);
+    if (c.info)
+        readDataSpec(c);
 }
 
 void RegistRuns::Get_JVData_RaceAdd(const QString& spec, const QString& startDate, const QString& endDate)
 {
-    SpecCall c;
-    c.kind = RecordFilter::RaceAdd;
-    c.spec = spec;
-    c.info = registSpec(spec);
-    c.tab = RegTab::Race;
+    SpecCall c(RecordFilter::RaceAdd, spec);
     c.fromtime = startDate + QStringLiteral("000000");
     c.filter.from = numfmt::strToIntDef(startDate, 0);
     c.filter.to = numfmt::strToIntDef(endDate, 0);
@@ -132,7 +126,6 @@ void RegistRuns::Get_JVData_RaceAdd(const QString& spec, const QString& startDat
 
 void RegistRuns::readDataSpec(SpecCall& c)
 {
-    c.filter.variant = c.kind;
     c.label = c.info && (!c.is(RecordFilter::RaceAdd) || c.info->raceAdd) ? QString::fromUtf8(c.info->label)
                                                                           : kUnknownLabel;
     try {

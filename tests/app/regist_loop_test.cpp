@@ -37,6 +37,22 @@ protected:
                 gDataGetCancel = true;
         };
     }
+    // RACE through the loop of a variant (the race add over December 2023).
+    void readRace(RecordFilter::Variant v)
+    {
+        if (v == RecordFilter::Setup)
+            runs.Get_JVData_Setup(QStringLiteral("RACE"));
+        else if (v == RecordFilter::Update)
+            runs.Get_JVData_Update(QStringLiteral("RACE"));
+        else
+            runs.Get_JVData_RaceAdd(QStringLiteral("RACE"), QStringLiteral("20231201"), QStringLiteral("20231231"));
+    }
+    void nextCase()
+    {
+        gErrDataSpec.clear();
+        jv.calls.clear();
+        view.messages.clear();
+    }
     QString lastLog(RegTab tab = RegTab::Normal) const { return log(tab).isEmpty() ? QString() : log(tab).last(); }
 };
 
@@ -211,21 +227,14 @@ TEST_F(LoopTest, DamagedFilesAndFailedDownloadsStopTheDataSpec)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         QFile::remove(settingsFilePath());
-        gErrDataSpec.clear();
-        jv.calls.clear();
-        view.messages.clear();
+        nextCase();
         open(0, 3);
         jv.reads.clear();
         if (c.fileBefore)
             jv.reads << race(1, "20231215") << end(1);
         jv.reads << R::code(c.code, QStringLiteral("f2")) << race(3);
 
-        if (c.variant == RecordFilter::Setup)
-            runs.Get_JVData_Setup(QStringLiteral("RACE"));
-        else if (c.variant == RecordFilter::Update)
-            runs.Get_JVData_Update(QStringLiteral("RACE"));
-        else
-            runs.Get_JVData_RaceAdd(QStringLiteral("RACE"), QStringLiteral("20231201"), QStringLiteral("20231231"));
+        readRace(c.variant);
 
         EXPECT_EQ(gErrDataSpec, QStringLiteral("RACE"));
         ASSERT_EQ(view.messages.size(), 1);
@@ -266,16 +275,9 @@ TEST_F(LoopTest, OpenResultsOfTheSetupAndTheUpdate)
     setKey("RACE_ltime", QStringLiteral("20240101000000"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        gErrDataSpec.clear();
-        jv.calls.clear();
-        view.messages.clear();
+        nextCase();
         open(c.code, 0, QString());
-        if (c.variant == RecordFilter::Setup)
-            runs.Get_JVData_Setup(QStringLiteral("RACE"));
-        else if (c.variant == RecordFilter::Update)
-            runs.Get_JVData_Update(QStringLiteral("RACE"));
-        else
-            runs.Get_JVData_RaceAdd(QStringLiteral("RACE"), QStringLiteral("20231201"), QStringLiteral("20231231"));
+        readRace(c.variant);
 
         EXPECT_EQ(jv.calls.size(), 2);
         EXPECT_EQ(jv.calls.last(), QStringLiteral("JVClose"));
