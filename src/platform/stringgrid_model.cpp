@@ -91,8 +91,10 @@ int StringGridModel::ColWidths(int col) const
 
 void StringGridModel::setColWidths(int col, int width)
 {
-    if (col >= 0 && col < m_colCount)
-        m_colWidths[col] = width;
+    if (col < 0 || col >= m_colCount || m_colWidths[col] == width)
+        return;
+    m_colWidths[col] = width;
+    emit headerDataChanged(Qt::Horizontal, col, col);
 }
 
 void StringGridModel::permuteRows(int first, const QList<int>& order)

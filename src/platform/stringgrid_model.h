@@ -35,6 +35,7 @@ public:
     void setObjects(int col, int row, const QVariant& object);
 
     int ColWidths(int col) const;
+    // Views learn of a new width through headerDataChanged.
     void setColWidths(int col, int width);
 
     // Reorders whole rows (cells with their objects): row first + i takes the former row

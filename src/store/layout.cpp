@@ -90,6 +90,12 @@ LayoutBuilder& LayoutBuilder::unnamed(std::initializer_list<int> widths)
     return *this;
 }
 
+LayoutBuilder& LayoutBuilder::raceHead()
+{
+    return f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
+        .f("Nichiji", 2).f("RaceNum", 2);
+}
+
 LayoutBuilder& LayoutBuilder::alias(const QString& name, int pos, int width)
 {
     addName(name, Field{pos, width, 0, 0});

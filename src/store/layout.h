@@ -84,6 +84,10 @@ public:
     // An indexed name: entry i (0-based) lies at pos + stride * i.
     LayoutBuilder& indexed(const QString& name, int pos, int width, int stride, int count);
 
+    // The head of most records: DataKubun and MakeDate, then the race key Year, MonthDay,
+    // JyoCD, Kaiji, Nichiji and RaceNum.
+    LayoutBuilder& raceHead();
+
     // Next free position (1-based).
     int next() const { return m_next; }
 

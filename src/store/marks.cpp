@@ -4,6 +4,7 @@
 #include "store/text_helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,6 +19,12 @@ const QString kStandardMarks[8] = {
 };
 
 } // namespace
+
+const QString& standardMark(int n)
+{
+    Q_ASSERT(n >= 1 && n <= 8);
+    return kStandardMarks[n - 1];
+}
 
 QString Cnv_Mark_Code(const QString& Symbol)
 {
@@ -40,13 +47,13 @@ QString Cnv_Code_Mark(const QString& Mark)
 // Windows answers this by opening the file without sharing. Linux has no mandatory sharing
 // modes, so the file counts as in use only when another open file holds an advisory lock on it
 // that we can see: a flock() lock, or a POSIX record lock of another process or open file.
-// A file that exists but cannot be opened at all is not reported: no lock is seen.
+// A file that exists but cannot be opened at all is in use too: we could not have it either.
 bool Chk_File_InUse(const QString& Path)
 {
     const QByteArray path = QFile::encodeName(Path);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return QFileInfo::exists(Path);
     bool inUse = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         ::flock(fd, LOCK_UN);

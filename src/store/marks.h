@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 
+// The standard symbol of mark n (1..8): "◎" "○" "▲" "△" "×" "☆" "＊" "注".
+const QString& standardMark(int n);
+
 // "_1" .. "_8" for the first configured mark (gYsMark[1..8]) equal to Symbol, else empty text.
 QString Cnv_Mark_Code(const QString& Symbol);
 // The symbol to show for a stored mark: a code "_k" or a standard symbol gives the configured

@@ -25,8 +25,7 @@ public:
              std::initializer_list<const char*> totals)
     {
         LayoutBuilder b(type, recLen, recLen - 2);
-        b.f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
-            .f("Nichiji", 2).f("RaceNum", 2).parts("HappyoTime", 2, 4).f("TorokuTosu", 2).f("SyussoTosu", 2);
+        b.raceHead().parts("HappyoTime", 2, 4).f("TorokuTosu", 2).f("SyussoTosu", 2);
         for (const char* flag : flags)
             b.f(QString::fromLatin1(flag), 1);
         for (const Block& blk : blocks) {

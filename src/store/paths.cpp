@@ -82,6 +82,16 @@ QString monthFile(const char* type, const QString& Year, const QString& MonthDay
     return build(ok, QStringLiteral("%1/%2/%1%2%3.sdt").arg(t, y, mm));
 }
 
+QString dayFile(const char* type, const QString& Year, const QString& MonthDay, const QString& group, const char* ext)
+{
+    bool ok = true;
+    const QString y = part(Year, 0, ok);
+    const QString mm = part(MonthDay, 2, ok);
+    const QString md = part(MonthDay, 0, ok);
+    return build(ok, QStringLiteral("%1/%2/%3/%1%2%4%5.%6")
+                         .arg(QLatin1String(type), y, mm, md, group, QLatin1String(ext)));
+}
+
 QString build(bool ok, const QString& rel)
 {
     return ok ? gDataDir + rel : QString();

@@ -29,6 +29,9 @@ QString jyoGroup(const QString& jyoCD);
 // "type/yyyy/typeyyyymm.sdt" under gDataDir: the month files of TK, HR, O1 to O4, DM and TM.
 QString monthFile(const char* type, const QString& Year, const QString& MonthDay);
 
+// "type/yyyy/mm/typeyyyymmdd" + group + "." + ext under gDataDir: the day files of SE, SD and CK.
+QString dayFile(const char* type, const QString& Year, const QString& MonthDay, const QString& group, const char* ext);
+
 // gDataDir + folder + "/" + name, or empty when !ok.
 QString build(bool ok, const QString& rel);
 

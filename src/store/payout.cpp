@@ -21,8 +21,7 @@ const Layout& HR_Layout()
 {
     static const Layout l = [] {
         LayoutBuilder b("HR", 719, 717);
-        b.f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
-            .f("Nichiji", 2).f("RaceNum", 2).f("TorokuTosu", 2).f("SyussoTosu", 2)
+        b.raceHead().f("TorokuTosu", 2).f("SyussoTosu", 2)
             .parts("FuseirituFlag", 1, 9).parts("TokubaraiFlag", 1, 9).parts("HenkanFlag", 1, 9)
             .parts("HenkanUma", 1, 28).parts("HenkanWaku", 1, 8).parts("HenkanDoWaku", 1, 8);
         payBlock(b, QStringLiteral("PayTansyo"), "Umaban", 2, 2, 3);

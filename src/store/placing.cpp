@@ -41,8 +41,7 @@ void subjectGroups(LayoutBuilder& b, const QString& who, int digits)
 Layout recLayout(int recLen)
 {
     LayoutBuilder b("CK", recLen, recLen - 2);
-    b.f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
-        .f("Nichiji", 2).f("RaceNum", 2).f("KettoNum", 10);
+    b.raceHead().f("KettoNum", 10);
     skipTo(b, 72);
     b.f("RuikeiHonsyoHeiti", 9);
     skipTo(b, 108);
@@ -254,8 +253,7 @@ const Layout& CK_Layout()
 {
     static const Layout l = [] {
         LayoutBuilder b("CK", 0, 335);
-        b.f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
-            .f("Nichiji", 2).f("RaceNum", 2).f("KettoNum", 10).f("RuikeiHonsyoHeiti", 9)
+        b.raceHead().f("KettoNum", 10).f("RuikeiHonsyoHeiti", 9)
             .f("RuikeiSyutokuHeichi", 9).f("TrackCD", 2).f("Kyori", 4)
             .parts("Uma_KyoriSiba", 3, 6).parts("Uma_KyoriDart", 3, 6).parts("Uma_JyoSiba", 3, 6)
             .parts("Uma_JyoDart", 3, 6).f("KisyuCode", 5)
@@ -282,13 +280,9 @@ const Layout& CK_RecLayout_old()
 
 QString Mk_CK_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD)
 {
-    bool ok = true;
-    const QString y = storepath::part(Year, 0, ok);
-    const QString mm = storepath::part(MonthDay, 2, ok);
-    const QString md = storepath::part(MonthDay, 0, ok);
     const int n = storepath::jyoNumber(JyoCD);
     const QString jyo = n >= 1 && n <= 10 ? numfmt::zeroPad(n, 2) : QStringLiteral("0A");
-    return storepath::build(ok, QStringLiteral("CK/%1/%2/CK%1%3%4.sdt").arg(y, mm, md, jyo));
+    return storepath::dayFile("CK", Year, MonthDay, jyo, "sdt");
 }
 
 WriteResult ChaDosADD(const QString& jcd)

@@ -9,8 +9,7 @@ const Layout& RA_Layout()
 {
     static const Layout l = [] {
         LayoutBuilder b("RA", 1272, 1270);
-        b.f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
-            .f("Nichiji", 2).f("RaceNum", 2).f("YoubiCD", 1).f("TokuNum", 4)
+        b.raceHead().f("YoubiCD", 1).f("TokuNum", 4)
             .f("Hondai", 60).f("Fukudai", 60).f("Kakko", 60)
             .f("HondaiEng", 120).f("FukudaiEng", 120).f("KakkoEng", 120)
             .f("Ryakusyo10", 20).f("Ryakusyo6", 12).f("Ryakusyo3", 6)
@@ -43,6 +42,17 @@ const KeyFields& raLookupKey()
     static const KeyFields k = fieldsOf(RA_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
     return k;
 }
+
+// The last race month file read by findRaceLineCached (empty bytes for a missing file).
+struct RaceFileCache {
+    QString path;
+    QByteArray bytes;
+};
+RaceFileCache& raceFileCache()
+{
+    static RaceFileCache c;
+    return c;
+}
 } // namespace
 
 QString Mk_RA_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD)
@@ -71,7 +81,10 @@ WriteResult RGaiyoADD(const QString& JyoCD)
     const QString path = Mk_RA_Path(asciiField(line, year), asciiField(line, monthDay), JyoCD);
     if (path.isEmpty())
         return WriteResult::Refused;
-    return writeStoreLine(path, line, raWriterKey(), keepNewerMakeDate(makeDate));
+    const WriteResult r = writeStoreLine(path, line, raWriterKey(), keepNewerMakeDate(makeDate));
+    if (written(r) && raceFileCache().path == path)
+        dropRaceFileCache();
+    return r;
 }
 
 QString Get_RA_Field(const QString& Line, const QString& FieldName)
@@ -87,4 +100,25 @@ QByteArray Get_RA_FieldA(const QByteArray& Line, const QString& FieldName)
 QByteArray Fnd_RA_Rec(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
 {
     return findStoreLine(Mk_RA_Path(Year, MonthDay, JyoCD), RA_Layout().lineLen(), raLookupKey(), joinKey({Year, MonthDay, JyoCD, RaceNum}));
+}
+
+QByteArray findRaceLineCached(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                              const QString& RaceNum)
+{
+    const QString path = Mk_RA_Path(Year, MonthDay, JyoCD);
+    if (path.isEmpty())
+        return QByteArray();
+    RaceFileCache& c = raceFileCache();
+    if (c.path != path) {
+        c.path.clear(); // stays dropped when the read fails
+        c.bytes = readStoreFile(path);
+        c.path = path;
+    }
+    return findLine(c.bytes.constData(), c.bytes.size(), RA_Layout().lineLen(), raLookupKey(),
+                    joinKey({Year, MonthDay, JyoCD, RaceNum}));
+}
+
+void dropRaceFileCache()
+{
+    raceFileCache() = RaceFileCache();
 }

@@ -253,8 +253,13 @@ StoreFileView::~StoreFileView()
 QByteArray findStoreLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
 {
     const StoreFileView view(path);
+    return findLine(view.data(), view.size(), lineLen, fields, key);
+}
+
+QByteArray findLine(const char* data, qsizetype size, int lineLen, const KeyFields& fields, const QByteArray& key)
+{
     QByteArray found;
-    forEachLine(view.data(), view.size(), lineLen, [&](const char* p, qsizetype n) {
+    forEachLine(data, size, lineLen, [&](const char* p, qsizetype n) {
         if (!keyEquals(p, n, fields, key))
             return true;
         found = QByteArray(p, n);

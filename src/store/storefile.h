@@ -109,6 +109,8 @@ bool keyEquals(const char* line, qsizetype n, const KeyFields& fields, const QBy
 // The common lookup: the first line (without CR LF) of the file whose joined key fields equal
 // `key`; empty for a missing file or when no line matches. lineLen: the type's line length.
 QByteArray findStoreLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
+// The same search over a file's bytes already read.
+QByteArray findLine(const char* data, qsizetype size, int lineLen, const KeyFields& fields, const QByteArray& key);
 
 // Joins QString key arguments into the Shift-JIS key of a lookup.
 QByteArray joinKey(std::initializer_list<QString> parts);

@@ -9,8 +9,7 @@ const Layout& TK_Layout()
 {
     static const Layout l = [] {
         LayoutBuilder b("TK", 21657, 21655);
-        b.f("DataKubun", 1).date("MakeDate").f("Year", 4).f("MonthDay", 4).f("JyoCD", 2).f("Kaiji", 2)
-            .f("Nichiji", 2).f("RaceNum", 2).f("YoubiCD", 1).f("TokuNum", 4)
+        b.raceHead().f("YoubiCD", 1).f("TokuNum", 4)
             .f("Hondai", 60).f("Fukudai", 60).f("Kakko", 60)
             .f("HondaiEng", 120).f("FukudaiEng", 120).f("KakkoEng", 120)
             .f("Ryakusyo10", 20).f("Ryakusyo6", 12).f("Ryakusyo3", 6)
@@ -45,7 +44,9 @@ WriteResult TokUmaADD(const QString& Year, const QString& MonthDay, const QStrin
 
 QByteArray Get_TK_FieldA(const QByteArray& Line, const QString& FieldName, int Index)
 {
-    const QByteArray v = readFieldA(TK_Layout(), Line, FieldName, Index);
+    // Index selects an entry of the one indexed name; every other name ignores it.
+    const Field f = TK_Layout().field(FieldName);
+    const QByteArray v = cutField(Line, f, f.count > 0 ? Index : 0);
     // The whole list comes without spaces and control bytes at either end.
     return FieldName == QLatin1String("TokuUmaInfo_all") ? trimLow(v) : v;
 }

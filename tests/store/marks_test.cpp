@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -117,6 +120,19 @@ TEST(FileInUse, AnswersByLocks)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         EXPECT_FALSE(Chk_File_InUse(path));
+    }
+    {
+        // An existing file that cannot be opened at all (a socket refuses every open).
+        const QByteArray sock = QFile::encodeName(dir.file("sock"));
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        ASSERT_LT(size_t(sock.size()), sizeof addr.sun_path);
+        std::memcpy(addr.sun_path, sock.constData(), size_t(sock.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_TRUE(Chk_File_InUse(dir.file("sock")));
+        ::close(fd);
     }
 }
 

@@ -295,6 +295,10 @@ TEST_F(TokuStore, EntriesByIndexAndTheWholeList)
     EXPECT_EQ(all.size(), 140 + 13 + Cnv_Uni_SJIS(QStringLiteral("ウマ2")).size());
     EXPECT_EQ(Get_TK_Field(Cnv_SJIS_Uni(line), "TokuUmaInfo", 1).mid(13, 3), QStringLiteral("ウマ1"));
     EXPECT_EQ(Get_TK_FieldA(line, "TorokuTosu", 0), QByteArray("3  "));
+    // Only the entries take an index.
+    EXPECT_EQ(Get_TK_FieldA(line, "TorokuTosu", 5), QByteArray("3  "));
+    EXPECT_EQ(Get_TK_FieldA(line, "TokuUmaInfo_all", 2), all);
+    EXPECT_EQ(Get_TK_Field(Cnv_SJIS_Uni(line), "RaceNum", 7), QStringLiteral("11"));
 }
 
 TEST_F(TokuStore, AnOlderRecordStillReplacesAndOtherRacesAppend)

@@ -1,0 +1,373 @@
+#include "app/frtop.h"
+
+#include "app/dataconv.h"
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/inifile.h"
+#include "platform/numfmt.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/tabsheet.h"
+#include "platform/vclcolor.h"
+#include "store/globals.h"
+#include "store/ini_write.h"
+#include "store/paths.h"
+#include "store/storefile.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTimer>
+
+TfrTop* frTop = nullptr;
+
+bool gPosTrack = false;
+bool gMaxPending = false;
+int gRstHeight = 0;
+int gRstWidth = 0;
+int gNormTop = 0;
+int gNormLeft = 0;
+int gNormHeight = 0;
+int gNormWidth = 0;
+bool gNVchkArmed = false;
+
+// Two registration codes of the data service, the product name and the version: the default of
+// the setting `sid` of section APP_SET, which carries the codes actually issued.
+const QString TfrTop::kSoftwareId = QStringLiteral("QV100151/QV200151/QUORVEL/Ver1.51");
+
+QString TfrTop::softwareId()
+{
+    const QString path = settingsFilePath();
+    if (!QFileInfo::exists(path))
+        return kSoftwareId;
+    const QString sid = IniFile(path).readString(QStringLiteral("APP_SET"), QStringLiteral("sid")).trimmed();
+    return sid.isEmpty() ? kSoftwareId : sid;
+}
+
+namespace {
+QHash<QString, TfrTop::WindowOpener>& openers()
+{
+    static QHash<QString, TfrTop::WindowOpener> map;
+    return map;
+}
+
+constexpr int kSizePanelWidth = 170;
+
+bool isNormal(Qt::WindowStates s)
+{
+    return !(s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+} // namespace
+
+void TfrTop::setWindowOpener(const QString& window, WindowOpener opener)
+{
+    if (opener)
+        openers().insert(window, std::move(opener));
+    else
+        openers().remove(window);
+}
+
+bool TfrTop::openWindow(const QString& window)
+{
+    const WindowOpener opener = openers().value(window);
+    if (!opener)
+        return false;
+    opener(*this);
+    return true;
+}
+
+TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
+    : QMainWindow(parent), m_jvlink(std::move(jvlink)), m_mdi(new QMdiArea(this)),
+      m_panel0(new QLabel(this)), m_panel1(new QLabel(this))
+{
+    frTop = this;
+    JVLink1 = m_jvlink.get();
+    setObjectName(QStringLiteral("frTop"));
+    setFont(QFont(kFontPGothic, 9));
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    setCentralWidget(m_mdi);
+    TMdiChild::setMdiClient(m_mdi);
+    TWindowLocking::install(this);
+
+    buildMenus();
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+    m_panel0->setFrameShape(QFrame::Panel);
+    m_panel0->setFrameShadow(QFrame::Sunken);
+    m_panel1->setFrameShape(QFrame::Panel);
+    m_panel1->setFrameShadow(QFrame::Sunken);
+    statusBar()->addWidget(m_panel0);
+    statusBar()->addWidget(m_panel1);
+
+    tmNVchk = new QTimer(this);
+    tmNVchk->setObjectName(QStringLiteral("tmNVchk"));
+    tmNVchk->setInterval(1200);
+    connect(tmNVchk, &QTimer::timeout, this, &TfrTop::tmNVchkTimer);
+    tmNVchk->start();
+    tmRVchk = new QTimer(this);
+    tmRVchk->setObjectName(QStringLiteral("tmRVchk"));
+    tmRVchk->setInterval(120000);
+}
+
+TfrTop::~TfrTop()
+{
+    // Children first: their close and destroy handlers may still reach the top window.
+    delete m_mdi;
+    m_mdi = nullptr;
+    TMdiChild::setMdiClient(nullptr);
+    if (TWindowLocking::instance() == this)
+        TWindowLocking::install(nullptr);
+    if (frTop == this)
+        frTop = nullptr;
+}
+
+bool TfrTop::startError(const QString& text)
+{
+    showMessage(this, kAppCaption, text, MsgIcon::Error);
+    return false;
+}
+
+bool TfrTop::FormCreate()
+{
+    setWindowTitle(kAppCaption);
+    m_mdi->setBackground(vclColor(0xAAD2B4));
+    gPosTrack = false;
+    gMaxPending = false;
+    gNVchkArmed = false;
+    gTabColor = 0xE6E8E7;
+    gTabColorOff = 0xE2E2E2;
+
+    gExeDir = programFolder();
+    gFileDir = gExeDir + QStringLiteral("file/");
+    gHelpDir = gExeDir + QStringLiteral("help/");
+    for (const QString& dir : {gFileDir, gFileDir + QStringLiteral("shbdat/")})
+        if (!QDir().mkpath(dir))
+            return startError(QStringLiteral("フォルダを作成できません。\r\n") + dir);
+
+    gOpnShuChiGrd = false;
+    mnuCsvOut->setEnabled(false);
+    mnuPdfOut->setEnabled(false);
+    mnuHtmOut->setEnabled(false);
+
+    const int rc = JVLink1->JVInit(softwareId());
+    if (rc != 0)
+        return startError(QStringLiteral("JVSetUIPropertiesエラー コード：") + QString::number(rc));
+    gJVLinkVer = JVLink1->m_JVLinkVersion();
+    const int V = numfmt::strToIntDef(gJVLinkVer, 0);
+
+    // Settings file: read it, or write the default one and go on with empty keys.
+    StartSettings s;
+    const QString iniPath = settingsFilePath();
+    const bool haveIni = QFileInfo::exists(iniPath);
+    if (haveIni) {
+        const IniFile ini(iniPath);
+        if (!ini.loaded())
+            return startError(iniPath + QStringLiteral("\r\n") + ini.errorString());
+        s = Rd_Start_Settings(&ini, gExeDir, V);
+    } else {
+        s = Rd_Start_Settings(nullptr, gExeDir, V);
+    }
+    // Bounds are those of the window's client area, the part every window system keeps as set.
+    setGeometry(s.placement.left, s.placement.top, s.placement.width, s.placement.height);
+    gRstHeight = height();
+    gRstWidth = width();
+    if (s.placement.state == QLatin1String("max"))
+        setWindowState(Qt::WindowMaximized);
+    else if (s.placement.state == QLatin1String("min"))
+        setWindowState(Qt::WindowMinimized);
+    gNormTop = geometry().y();
+    gNormLeft = geometry().x();
+    gNormHeight = height();
+    gNormWidth = width();
+    if (s.newDlg)
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !*s.newDlg);
+    QString error;
+    if (!haveIni && !Mk_Default_Ini(&error))
+        return startError(iniPath + QStringLiteral("\r\n") + error);
+
+    if (s.lasttime.isEmpty())
+        Swh_MnuItem(false);
+    Set_Start_Globals(s);
+    if (s.readOnly)
+        mnuSetUp->setEnabled(false);
+    for (const IniKey& k : std::as_const(s.writes))
+        if (!Wrt_Ini_Str(k.section, k.key, k.value))
+            return startError(QStringLiteral("設定ファイルに書き込めません。\r\n") + iniPath);
+    try {
+        makeRecordFolders(gDataDir);
+    } catch (const StoreError& e) {
+        return startError(QString::fromUtf8(e.what()));
+    }
+    if (!QDir().mkpath(gExeDir + QStringLiteral("ptxt/")))
+        return startError(QStringLiteral("フォルダを作成できません。\r\n") + gExeDir + QStringLiteral("ptxt/"));
+
+    if (V < 490)
+        return startError(QStringLiteral("新形式データ対応のQuorvelは、Ver4.9.0以降のJV-Linkが必要です。\r\n"
+                                         "メッセージを閉じた後、Quorvelを終了します。\r\n"
+                                         "最新のJV-Linkに更新した後、Quorvelを実行してください。"));
+
+    if (s.nfmdtCv != QLatin1String("1")) {
+        if (sum_all_tgt_file() < 1) {
+            if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), QStringLiteral("nfmdt_cv"), QStringLiteral("1")))
+                return startError(QStringLiteral("設定ファイルに書き込めません。\r\n") + iniPath);
+        } else {
+            showMessage(this, kAppCaption,
+                        QStringLiteral("このバージョンのQuorvelは新形式データ対応です。\r\n"
+                                       "新形式データへの変換が完了していないため、変換処理を行う画面を開きます。"),
+                        MsgIcon::Error);
+            gDataConvFin = false;
+            openWindow(QStringLiteral("TfrmDataConv"));
+            if (!gDataConvFin)
+                return startError(QStringLiteral("新形式データの変換が完了していないため、Quorvelを終了します。\r\n"
+                                                 "Quorvelを再び実行して、データ変換の画面で処理を完了してください。"));
+        }
+    }
+
+    gFrmIDCount = 0;
+    if (gRaceVtr && gVtrChk)
+        tmRVchk->start();
+    else
+        tmRVchk->stop();
+    return true;
+}
+
+void TfrTop::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous() && !m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrTop::FormShow()
+{
+    updateStatusBar();
+    const IniFile ini(settingsFilePath());
+    if (!ini.readString(QStringLiteral("UMA_DB"), QStringLiteral("lasttime")).isEmpty())
+        openWindow(QStringLiteral("TfrRcSel"));
+    gNVchkArmed = true;
+    gPosTrack = true;
+}
+
+void TfrTop::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+void TfrTop::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        FormResize();
+}
+
+void TfrTop::FormResize()
+{
+    if (!gPosTrack)
+        return;
+    const Qt::WindowStates state = windowState();
+    if (gRstHeight > 0 && gRstWidth > 0 && !(state & Qt::WindowMinimized)) {
+        if (state & Qt::WindowMaximized) {
+            gMaxPending = true;
+        } else if (gMaxPending) {
+            // The first return from a start in the maximized state gets the stored size back.
+            gPosTrack = false;
+            const int h = gRstHeight, w = gRstWidth;
+            gRstHeight = 0;
+            gRstWidth = 0;
+            setGeometry(gNormLeft, gNormTop, w, h);
+            gMaxPending = false;
+            gPosTrack = true;
+        }
+    }
+    if (isNormal(windowState())) {
+        gNormHeight = height();
+        gNormWidth = width();
+    }
+    updateStatusBar();
+}
+
+void TfrTop::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    WMMove();
+}
+
+void TfrTop::WMMove()
+{
+    if (gPosTrack && !gMaxPending && isNormal(windowState())) {
+        gNormTop = geometry().y();
+        gNormLeft = geometry().x();
+    }
+}
+
+void TfrTop::updateStatusBar()
+{
+    m_panel0->setFixedWidth(qMax(0, width() - kSizePanelWidth));
+    m_panel1->setFixedWidth(kSizePanelWidth);
+    m_panel1->setText(QStringLiteral("H%1 x W%2").arg(height()).arg(width()));
+}
+
+QString TfrTop::statusPanelText(int i) const
+{
+    return (i == 0 ? m_panel0 : m_panel1)->text();
+}
+
+int TfrTop::statusPanelWidth(int i) const
+{
+    return (i == 0 ? m_panel0 : m_panel1)->width();
+}
+
+void TfrTop::tmNVchkTimer()
+{
+    if (!gNVchkArmed)
+        return;
+    gNVchkArmed = false;
+    tmNVchk->stop();
+}
+
+void TfrTop::closeEvent(QCloseEvent* e)
+{
+    if (!m_closeEnabled) {
+        e->ignore();
+        return;
+    }
+    FormCloseQuery();
+    e->accept();
+}
+
+void TfrTop::FormCloseQuery()
+{
+    for (TMdiChild* child : MDIChildren())
+        child->close();
+
+    IniFile ini(settingsFilePath());
+    const QString W = QStringLiteral("WINDOW");
+    auto bounds = [&](int top, int left, int h, int w) {
+        ini.writeString(W, QStringLiteral("top"), QString::number(top));
+        ini.writeString(W, QStringLiteral("left"), QString::number(left));
+        ini.writeString(W, QStringLiteral("height"), QString::number(h));
+        ini.writeString(W, QStringLiteral("width"), QString::number(w));
+    };
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized) {
+        if (!(state & Qt::WindowMaximized))
+            bounds(geometry().y(), geometry().x(), height(), width());
+        ini.writeString(W, QStringLiteral("state"), QStringLiteral("min"));
+    } else if (state & Qt::WindowMaximized) {
+        ini.writeString(W, QStringLiteral("state"), QStringLiteral("max"));
+        bounds(gNormTop, gNormLeft, gNormHeight, gNormWidth);
+    } else {
+        bounds(geometry().y(), geometry().x(), height(), width());
+        ini.writeString(W, QStringLiteral("state"), QString());
+    }
+    (void)ini.save();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The top window: the MDI frame that starts the program, holds the JV-Link control, the main
+// menu and the window menu, and serves every other window with window-menu and locking
+// operations.
+#include "platform/jvlink.h"
+#include "platform/ui/winlock.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+class TMdiChild;
+
+// A race list window: the top window refreshes every open one after data changed.
+class RaceListRefresh {
+public:
+    virtual ~RaceListRefresh() = default;
+    // Reloads the races of the date the list shows. dtflg is an output the callers ignore.
+    virtual void Upd_RaceList(QString& dtflg) = 0;
+};
+
+// Private state of the top window's placement handling.
+extern bool gPosTrack;    // position tracking on (from the first show)
+extern bool gMaxPending;  // maximized since start, stored size not yet restored
+extern int gRstHeight;    // size restored at the first return from the maximized state; 0 once used
+extern int gRstWidth;
+extern int gNormTop;      // last bounds in the normal state
+extern int gNormLeft;
+extern int gNormHeight;
+extern int gNormWidth;
+extern bool gNVchkArmed;  // the once-only newest-version check may run
+
+class TfrTop : public QMainWindow, public TWindowLocking {
+    Q_OBJECT
+public:
+    // Creates and shows a window class ("TfrRcSel") with the top window as owner: a child is
+    // shown, a dialog shown modally and released. The windows register their openers; the top
+    // window's commands for a class without one open nothing. An empty opener removes one.
+    using WindowOpener = std::function<void(TfrTop& top)>;
+    static void setWindowOpener(const QString& window, WindowOpener opener);
+    // Runs the opener of a window class; false when it has none.
+    bool openWindow(const QString& window);
+
+    // The program's software identifier for JVInit.
+    static const QString kSoftwareId;
+    // The software identifier passed to JVInit: APP_SET/sid of the settings file, else kSoftwareId.
+    static QString softwareId();
+
+    explicit TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent = nullptr);
+    ~TfrTop() override;
+
+    // The start-up sequence. False when it ended the program: a box was shown and the window
+    // must not be shown.
+    bool FormCreate();
+
+    // The one JV-Link control of the process.
+    TJVLink* JVLink1 = nullptr;
+
+    // Window menu and locking.
+    void Add_MenuItem(TMdiChild* fNew);
+    void MenuDspClick(QAction* Sender);
+    void Upd_MnuWinCap(int fid, const QString& cap);
+    void Upd_Opn_Rcsel(const QString& rcdt);
+    void Show_MDI_Form();
+    void Hide_MDI_Form(const QString& jyofrm);
+    void Lock_MDI_FormID(int frmID);
+    void Lock_MDI_Form(const QString& frname);
+    void swc_enable(const QString& frmcap, bool enflg) override;
+    void swc_enable_tag(int fid, bool enflg) override;
+    void swt_formCloseButton(bool enbflg) override;
+
+    // Main menu: the 22 commands that need registered data.
+    void Swh_MnuItem(bool enflg);
+    static const QStringList& dataCommands();
+    // A menu item by name ("mnuRcSel"); null for an unknown name.
+    QAction* menuItem(const QString& name) const;
+
+    QMdiArea* MDIClient() const { return m_mdi; }
+    // The MDI children in their order.
+    QList<TMdiChild*> MDIChildren() const;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QMenu* mnuSrch = nullptr;
+    QMenu* mnuSet = nullptr;
+    QMenu* mnuUpd = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuSetUp = nullptr;
+    QAction* mnuCsvOut = nullptr;
+    QAction* mnuHtmOut = nullptr;
+    QAction* mnuPdfOut = nullptr;
+    QTimer* tmNVchk = nullptr;
+    QTimer* tmRVchk = nullptr;
+
+    // Tick of tmNVchk: the first tick after the window was shown stops the timer.
+    void tmNVchkTimer();
+
+    // Text of a status bar panel (0: hints, 1: window size).
+    QString statusPanelText(int i) const;
+    int statusPanelWidth(int i) const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void runCommand(const QString& name, const QString& window);
+    void FormShow();
+    void FormResize();
+    void WMMove();
+    void FormCloseQuery();
+    void updateStatusBar();
+    bool startError(const QString& text);
+    // The breeding-data gate of a command; true when its window may open.
+    bool breedingGate(const QString& name);
+    void setTopMenusEnabled(bool on);
+    // Disables every child for which keep is false.
+    void disableChildrenBut(const std::function<bool(const TMdiChild*)>& keep);
+
+    std::unique_ptr<TJVLink> m_jvlink;
+    QMdiArea* m_mdi;
+    QHash<QString, QAction*> m_items;
+    QLabel* m_panel0;
+    QLabel* m_panel1;
+    bool m_closeEnabled = true;
+    bool m_shown = false;
+};
+
+// The top window instance.
+extern TfrTop* frTop;

@@ -1,0 +1,37 @@
+#include "app/globals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+QString gFileDir;
+QString gHelpDir;
+int gMarkNum = 8;
+int gStgPos = 0;
+QString gJVLinkVer;
+QString gUmaDbMode = QStringLiteral("通常");
+bool gRaceVtr = false;
+bool gVtrChk = false;
+bool gUpdChk = false;
+bool gCmpChuIdx = false;
+bool gCmpChiIdx = false;
+QString gKakoClr = QStringLiteral("0");
+int gKakoMode = 1;
+int gRenRate = 0;
+int gFukRate = 0;
+bool gFukuAllTmUpd = false;
+bool gDataConvFin = false;
+
+bool gOpnShuChiGrd = false;
+bool gKaimeRadioOn = false;
+
+int gOpnFrmTop = 0;
+int gOpnFrmLeft = 0;
+
+QString programFolder()
+{
+    QString dir = qEnvironmentVariable("QUORVEL_HOME");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath();
+    dir = QDir::fromNativeSeparators(QDir(dir).absolutePath());
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}

@@ -1,0 +1,24 @@
+// Program entry: the top window runs the start-up; when it succeeds the window is shown and
+// the program runs until it closes.
+#include "app/app_dclr.h"
+#include "platform/jvlink_local.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/jvlink_settings_dialog.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kAppTitle);
+    installFontSubstitutions();
+    installLocalJVLinkSettingsDialog();
+
+    TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
+    if (!top.FormCreate())
+        return 0;
+    top.show();
+    return app.exec();
+}

@@ -1,0 +1,214 @@
+#include "app/settings.h"
+
+#include "app/globals.h"
+#include "platform/cp932.h"
+#include "platform/inifile.h"
+#include "platform/numfmt.h"
+#include "store/globals.h"
+#include "store/ini_write.h"
+#include "store/marks.h"
+#include "store/text_helpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QStringList defaultIniLines()
+{
+    QStringList l;
+    auto section = [&](const char* name, std::initializer_list<const char*> keys) {
+        l << QString::fromUtf8(name);
+        for (const char* k : keys)
+            l << QString::fromUtf8(k);
+        l << QString();
+    };
+    section("[WINDOW]", {"top=", "left=", "height=", "width=", "state=", "updchk="});
+    section("[APP_SET]", {"newdlg=", "stgpos="});
+    section("[COMP_IDX]", {"weight=1.0", "oddadd=1", "taiadd=1", "bcdadd=1", "chudff=1.0", "shodff=0.9",
+                           "chidff=0.95", "smrnum=5"});
+    l << QStringLiteral("[UMA_DB]") << QStringLiteral("mode=") << QStringLiteral("dir=")
+      << QStringLiteral("lasttime=") << QStringLiteral("set_start=");
+    for (const char* prefix : {"TOKU", "BLOD", "DIFF", "RACE", "SNAP", "MING", "HOSE", "HOYU", "SLOP", "WOOD"})
+        for (const char* suffix : {"_start=", "_fname=", "_tstmp=", "_ltime="})
+            l << QString::fromUtf8(prefix) + QString::fromUtf8(suffix);
+    l << QStringLiteral("BLOD_skip=1") << QStringLiteral("SLOP_skip=1") << QStringLiteral("WOOD_skip=1") << QString();
+    section("[RACE_FILE]", {"dir=", "file=", "sfile="});
+    section("[FILE_OUT]", {"csv_dir=", "csv_sfile=", "pdf_dir=", "pdf_sfile=", "shu_dir=", "shu_sfile=",
+                           "htm_dir=", "htm_sfile=", "mkfld="});
+    section("[RACE_VIEW]", {"race_vtr=", "vtr_chk="});
+    section("[FUKU_BMP]", {"all_tm_upd=1"});
+    section("[CH_DATA]", {"file="});
+    section("[DSP_SET]", {"kako_mode=2", "kako_clr=2", "ren_rate=500", "fuk_rate=650"});
+    l << QStringLiteral("[YS_MARK]");
+    for (int n = 1; n <= 8; ++n)
+        l << QStringLiteral("mrk%1=").arg(n) + standardMark(n);
+    l << QString();
+    section("[BABA_DAT]", {"cmp_chi_idx="});
+    return l;
+}
+
+bool folderExists(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+} // namespace
+
+QString folderValue(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+bool Mk_Default_Ini(QString* error)
+{
+    QByteArray all;
+    for (const QString& line : defaultIniLines())
+        all += cp932::encode(line) + "\r\n";
+    QFile f(settingsFilePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(all) != all.size() || !f.flush()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int jvVersion)
+{
+    StartSettings s;
+    auto rd = [ini](const char* section, const char* key) {
+        return ini ? ini->readString(QString::fromLatin1(section), QString::fromLatin1(key)) : QString();
+    };
+    auto write = [&s](const char* section, const QString& key, const QString& value) {
+        s.writes.append({QString::fromLatin1(section), key, value});
+    };
+
+    if (ini) {
+        TopPlacement& p = s.placement;
+        p.top = numfmt::strToIntDef(rd("WINDOW", "top"), 10);
+        p.left = numfmt::strToIntDef(rd("WINDOW", "left"), 10);
+        p.height = numfmt::strToIntDef(rd("WINDOW", "height"), 768);
+        p.width = numfmt::strToIntDef(rd("WINDOW", "width"), 1024);
+        p.state = rd("WINDOW", "state");
+        s.stgPos = numfmt::strToIntDef(rd("APP_SET", "stgpos"), 0);
+        if (s.stgPos < -5 || s.stgPos > 5)
+            s.stgPos = 0;
+        s.newDlg = rd("APP_SET", "newdlg") == QLatin1String("1");
+
+        // Files of older versions lack the woodchip keys. A key holding "NONE" counts as missing,
+        // as a read with that default cannot tell them apart.
+        const QStringList umaKeys = ini->keys(QStringLiteral("UMA_DB"));
+        auto missing = [&](const char* key) {
+            const QString k = QString::fromLatin1(key);
+            return rd("UMA_DB", key) == QLatin1String("NONE")
+                || !umaKeys.contains(k, Qt::CaseInsensitive);
+        };
+        for (const char* key : {"WOOD_start", "WOOD_fname", "WOOD_tstmp", "WOOD_ltime"})
+            if (missing(key))
+                write("UMA_DB", QString::fromLatin1(key), QString());
+        if (missing("WOOD_skip"))
+            write("UMA_DB", QStringLiteral("WOOD_skip"), QStringLiteral("1"));
+    }
+
+    s.lasttime = rd("UMA_DB", "lasttime");
+    s.nfmdtCv = rd("UMA_DB", "nfmdt_cv");
+    s.updChk = rd("WINDOW", "updchk") == QLatin1String("1");
+    if (jvVersion >= 240) {
+        s.raceVtr = rd("RACE_VIEW", "race_vtr") == QLatin1String("1");
+        s.vtrChk = rd("RACE_VIEW", "vtr_chk") == QLatin1String("1");
+    }
+    s.readOnly = rd("UMA_DB", "mode") == QLatin1String("readonly");
+    s.cmpChuIdx = rd("BABA_DAT", "cmp_chu_idx") == QLatin1String("1");
+    s.cmpChiIdx = rd("BABA_DAT", "cmp_chi_idx") == QLatin1String("1");
+    s.kakoClr = rd("DSP_SET", "kako_clr").trimmed();
+    if (s.kakoClr.isEmpty())
+        s.kakoClr = QStringLiteral("0");
+    const QString kakoMode = rd("DSP_SET", "kako_mode");
+    s.kakoMode = 1;
+    for (int m = 2; m <= 4; ++m)
+        if (kakoMode == QString::number(m))
+            s.kakoMode = m;
+    s.renRate = numfmt::strToIntDef(rd("DSP_SET", "ren_rate"), 0);
+    s.fukRate = numfmt::strToIntDef(rd("DSP_SET", "fuk_rate"), 0);
+    s.fukuAllTmUpd = rd("FUKU_BMP", "all_tm_upd") == QLatin1String("1");
+
+    const QString defaultMkFld = exeDir + QStringLiteral("ptxt/");
+    const QString mkfld = rd("FILE_OUT", "mkfld");
+    s.mkFld = defaultMkFld;
+    if (!mkfld.trimmed().isEmpty() && folderExists(folderValue(mkfld)))
+        s.mkFld = folderValue(mkfld);
+    write("FILE_OUT", QStringLiteral("mkfld"), s.mkFld);
+
+    for (int n = 1; n <= 8; ++n) {
+        const QString key = QStringLiteral("mrk") + QString::number(n);
+        s.ysMark[n] = Trm_SJIS_Both(ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString());
+        if (s.ysMark[n].isEmpty())
+            s.ysMark[n] = standardMark(n);
+    }
+    for (int n = 1; n <= 8; ++n)
+        write("YS_MARK", QStringLiteral("mrk") + QString::number(n), s.ysMark[n]);
+
+    const int mxnm = numfmt::strToIntDef(rd("YS_MARK", "mxnm"), 0);
+    s.markNum = mxnm >= 2 && mxnm <= 8 ? mxnm : 8;
+    if (mxnm == 0)
+        write("YS_MARK", QStringLiteral("mxnm"), QStringLiteral("8"));
+
+    const QString dir = rd("UMA_DB", "dir");
+    s.dataDir = !dir.trimmed().isEmpty() && folderExists(folderValue(dir)) ? folderValue(dir)
+                                                                          : exeDir + QStringLiteral("data/");
+    return s;
+}
+
+void Set_Start_Globals(const StartSettings& s)
+{
+    gStgPos = s.stgPos;
+    gUpdChk = s.updChk;
+    gRaceVtr = s.raceVtr;
+    gVtrChk = s.vtrChk;
+    gUmaDbMode = s.readOnly ? QStringLiteral("禁止") : QStringLiteral("通常");
+    gCmpChuIdx = s.cmpChuIdx;
+    gCmpChiIdx = s.cmpChiIdx;
+    gKakoClr = s.kakoClr;
+    gKakoMode = s.kakoMode;
+    gRenRate = s.renRate;
+    gFukRate = s.fukRate;
+    gKaimeRadioOn = true;
+    gFukuAllTmUpd = s.fukuAllTmUpd;
+    gMkFld = s.mkFld;
+    for (int n = 1; n <= 8; ++n)
+        gYsMark[n] = s.ysMark[n];
+    gMarkNum = s.markNum;
+    gDataDir = s.dataDir;
+}
+
+namespace {
+bool umaDbSet(const IniFile& ini, const char* key)
+{
+    return !ini.readString(QStringLiteral("UMA_DB"), QString::fromLatin1(key)).trimmed().isEmpty();
+}
+} // namespace
+
+bool Chk_Blod_Fin()
+{
+    const IniFile ini(settingsFilePath());
+    return umaDbSet(ini, "BLOD_start") && umaDbSet(ini, "BLOD_ltime") && !umaDbSet(ini, "BLOD_fname");
+}
+
+bool Chk_Setup_Fin()
+{
+    const IniFile ini(settingsFilePath());
+    return umaDbSet(ini, "set_start") && umaDbSet(ini, "lasttime");
+}
+
+QString Get_WebHost()
+{
+    QString host = IniFile(settingsFilePath()).readString(QStringLiteral("APP_SET"), QStringLiteral("webhost"));
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host.isEmpty() ? QStringLiteral("http://quorvel.example") : host;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The settings file quorvel.ini: its default form, and what the start-up takes from it.
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class IniFile;
+
+// Writes the default settings file to gExeDir + "quorvel.ini", replacing any file of that name.
+// False when it cannot be written; error then says why.
+bool Mk_Default_Ini(QString* error = nullptr);
+
+// A key written to the settings file.
+struct IniKey {
+    QString section;
+    QString key;
+    QString value;
+    bool operator==(const IniKey&) const = default;
+};
+
+// Bounds and state of the top window from section WINDOW.
+struct TopPlacement {
+    int top = 10;
+    int left = 10;
+    int height = 768;
+    int width = 1024;
+    QString state; // "max", "min" or anything else for the normal state
+};
+
+// What the start-up takes from the settings file, interpreted, with the keys it writes back in
+// the order it writes them.
+struct StartSettings {
+    TopPlacement placement;
+    int stgPos = 0;
+    std::optional<bool> newDlg; // set only when a settings file was read
+    QString lasttime;
+    QString nfmdtCv;
+    bool updChk = false;
+    bool raceVtr = false;
+    bool vtrChk = false;
+    bool readOnly = false;
+    bool cmpChuIdx = false;
+    bool cmpChiIdx = false;
+    QString kakoClr;
+    int kakoMode = 1;
+    int renRate = 0;
+    int fukRate = 0;
+    bool fukuAllTmUpd = false;
+    QString mkFld;
+    QString ysMark[9];
+    int markNum = 8;
+    QString dataDir;
+    QList<IniKey> writes;
+};
+
+// ini: the settings file as read, or null when there is none; then the placement is the
+// default one and every other key counts as empty text. exeDir: the program folder, ending in
+// "/". jvVersion: JV-Link's version as a number (the videos need 240 or more).
+// Folder keys accept "\" or "/" and get a trailing "/"; a folder that does not exist falls back
+// to its default under exeDir.
+StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int jvVersion);
+
+// Sets the process-wide values from s (the window-free part of applying the settings).
+void Set_Start_Globals(const StartSettings& s);
+
+// Breeding data registered, and no setup or breeding add left unfinished: BLOD_start and
+// BLOD_ltime set, BLOD_fname empty (section UMA_DB).
+bool Chk_Blod_Fin();
+// The setup has finished: set_start and lasttime set (section UMA_DB).
+bool Chk_Setup_Fin();
+
+// The base address of the maker's web host: key webhost of section APP_SET without a trailing
+// "/", or the built-in address when the key is empty.
+QString Get_WebHost();
+
+// A folder value of the settings file with "/" separators and a trailing "/".
+QString folderValue(const QString& path);

@@ -1,0 +1,13 @@
+#include "platform/eventpump.h"
+
+#include <QCoreApplication>
+
+namespace eventpump {
+
+void pump()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace eventpump

@@ -1,0 +1,10 @@
+#pragma once
+// Long loops on the user-interface thread hand pending events to the event loop through this one
+// helper, so that their stop buttons and progress timers act. A loop tests its cancel flag right
+// after each call, and a window that can close meanwhile is held in a QPointer.
+namespace eventpump {
+
+// Handles every pending event once; returns at once when there is none.
+void pump();
+
+} // namespace eventpump

@@ -1,0 +1,88 @@
+#include "platform/ui/mdichild.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+
+int gFrmIDCount = 0;
+
+namespace {
+QPointer<QMdiArea>& client()
+{
+    static QPointer<QMdiArea> area;
+    return area;
+}
+} // namespace
+
+void TMdiChild::setMdiClient(QMdiArea* area)
+{
+    client() = area;
+}
+
+QMdiArea* TMdiChild::mdiClient()
+{
+    return client();
+}
+
+TMdiChild::TMdiChild(QWidget* owner, const QString& name)
+    : m_lblFrmID(new QLabel(this)), m_owner(owner)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(freeName(name));
+    m_lblFrmID->setObjectName(QStringLiteral("lbl_frmID"));
+    m_lblFrmID->hide();
+    if (auto* opener = qobject_cast<TMdiChild*>(owner))
+        opener->m_owned.append(this);
+    if (QMdiArea* area = mdiClient())
+        area->addSubWindow(this);
+}
+
+TMdiChild::~TMdiChild()
+{
+    // Owned windows go with their owner, whether or not they agreed to close.
+    const auto owned = m_owned;
+    for (const QPointer<TMdiChild>& w : owned)
+        delete w.data();
+}
+
+void TMdiChild::numberWindow()
+{
+    m_tag = ++gFrmIDCount;
+    m_lblFrmID->setText(QString::number(m_tag));
+}
+
+QList<TMdiChild*> TMdiChild::ownedWindows() const
+{
+    QList<TMdiChild*> out;
+    for (const QPointer<TMdiChild>& w : m_owned)
+        if (w)
+            out.append(w);
+    return out;
+}
+
+void TMdiChild::closeEvent(QCloseEvent* e)
+{
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    for (TMdiChild* w : ownedWindows())
+        w->close();
+}
+
+QString TMdiChild::freeName(const QString& name) const
+{
+    QMdiArea* area = mdiClient();
+    if (!area)
+        return name;
+    QStringList taken;
+    for (QMdiSubWindow* w : area->subWindowList())
+        taken.append(w->objectName());
+    QString candidate = name;
+    for (int n = 1; taken.contains(candidate); ++n)
+        candidate = name + QLatin1Char('_') + QString::number(n);
+    return candidate;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Runner lines (SE): one 566-byte line per runner in a file per race day and racecourse group. The
+// stored line is the record without its data-mining fields, then seven race attributes copied from
+// the race's stored line and the user's mark UserYoso. Beside each runner record the writer keeps
+// the sire result line (SD) and the horse's race index (.udx).
+#include "store/layout.h"
+#include "store/storefile.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The JV-Data record (555 bytes) and the stored line (566 bytes).
+const Layout& SE_RecLayout();
+const Layout& SE_Layout();
+
+// SE/yyyy/mm/SEyyyymmdd + racecourse group ("01".."10", "0A" local, "0B" otherwise) + ".sdt".
+QString Mk_SE_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD);
+
+// Stores gSERec (jcd: the record's own JyoCD), then writes the runner's sire result line (final
+// results at the JRA racecourses) and its race index entry, also when a newer stored line was kept.
+WriteResult RShosaADD(const QString& jcd);
+// The same for the conversion of an older store: the sire result line goes to the older layout.
+WriteResult RShosaADD_old(const QString& jcd);
+
+QString Get_SE_Field(const QString& Line, const QString& FieldName);
+QByteArray Get_SE_FieldA(const QByteArray& Line, const QString& FieldName);
+
+// Lookups: the first matching stored line (without CR LF), or empty. Keys in their stored widths.
+QByteArray Fnd_SE_RecByUmaban(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                              const QString& RaceNum, const QString& Umaban);
+QByteArray Fnd_SE_Rec(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                      const QString& KettoNum);
+QByteArray Fnd_SE_RecByJyoKetto(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                                const QString& KettoNum);
+// JyoCD only selects the file: in a local or overseas file any racecourse of that day matches.
+QByteArray Fnd_SE_RecByDayKetto(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                                const QString& KettoNum);
+// The horse's line of the newest run in its race index.
+QByteArray Fnd_SE_RecLatest(const QString& KettoNum);
+
+// Lines of one race: all of them; those with a horse number; those also not deleted.
+int Count_SE_All(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
+int Count_SE_Uma(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
+int Count_SE_Live(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);

@@ -1,0 +1,103 @@
+#pragma once
+// A program folder in a temporary folder (QUORVEL_HOME points at it), a scripted JV-Link, and
+// message boxes answered and recorded.
+#include "app/app_dclr.h"
+#include "platform/cp932.h"
+#include "platform/inifile.h"
+#include "platform/ui/msgbox.h"
+#include "store/globals.h"
+#include "store/ini_write.h"
+#include "support/scripted_jvlink.h"
+#include "support/temp_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const IniKey& k, std::ostream* os)
+{
+    *os << k.section.toStdString() << '/' << k.key.toStdString() << '=' << k.value.toStdString();
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldHome = qgetenv("QUORVEL_HOME");
+        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        gExeDir = home.path();
+    }
+    void TearDown() override
+    {
+        top.reset();
+        for (const QString& w : m_openers)
+            TfrTop::setWindowOpener(w, nullptr);
+        if (m_oldHome.isNull())
+            qunsetenv("QUORVEL_HOME");
+        else
+            qputenv("QUORVEL_HOME", m_oldHome);
+    }
+
+    // Makes the top window with a JV-Link of that version and runs its start-up.
+    bool start(const QString& version = QStringLiteral("0490"), int initCode = 0)
+    {
+        top.reset();
+        auto jv = std::make_unique<ScriptedJVLink>();
+        jv->version = version;
+        jv->codes[QStringLiteral("JVInit")] = {initCode};
+        jvlink = jv.get();
+        top = std::make_unique<TfrTop>(std::move(jv));
+        return top->FormCreate();
+    }
+    void show()
+    {
+        top->show();
+        QApplication::processEvents();
+    }
+
+    // Counts the openings of a window class.
+    int* countOpenings(const QString& window)
+    {
+        auto counter = std::make_shared<int>(0);
+        TfrTop::setWindowOpener(window, [counter](TfrTop&) { ++*counter; });
+        m_openers << window;
+        m_counters.push_back(counter);
+        return counter.get();
+    }
+
+    // The settings file from lines (Shift-JIS, CR LF).
+    void writeIni(const QStringList& lines)
+    {
+        QFile f(settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& l : lines)
+            f.write(cp932::encode(l) + "\r\n");
+    }
+    QString ini(const QString& section, const QString& key) const
+    {
+        return IniFile(settingsFilePath()).readString(section, key);
+    }
+    QByteArray iniBytes() const
+    {
+        QFile f(settingsFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TempDir home;
+    MessageBoxInterceptor boxes;
+    std::unique_ptr<TfrTop> top;
+    ScriptedJVLink* jvlink = nullptr;
+
+private:
+    QByteArray m_oldHome;
+    QStringList m_openers;
+    std::vector<std::shared_ptr<int>> m_counters;
+};

@@ -1,0 +1,327 @@
+#include "app_fixture.h"
+
+#include <QDir>
+
+namespace {
+
+using SettingsTest = AppTest;
+
+const char* const kDefaultFile = R"([WINDOW]
+top=
+left=
+height=
+width=
+state=
+updchk=
+
+[APP_SET]
+newdlg=
+stgpos=
+
+[COMP_IDX]
+weight=1.0
+oddadd=1
+taiadd=1
+bcdadd=1
+chudff=1.0
+shodff=0.9
+chidff=0.95
+smrnum=5
+
+[UMA_DB]
+mode=
+dir=
+lasttime=
+set_start=
+TOKU_start=
+TOKU_fname=
+TOKU_tstmp=
+TOKU_ltime=
+BLOD_start=
+BLOD_fname=
+BLOD_tstmp=
+BLOD_ltime=
+DIFF_start=
+DIFF_fname=
+DIFF_tstmp=
+DIFF_ltime=
+RACE_start=
+RACE_fname=
+RACE_tstmp=
+RACE_ltime=
+SNAP_start=
+SNAP_fname=
+SNAP_tstmp=
+SNAP_ltime=
+MING_start=
+MING_fname=
+MING_tstmp=
+MING_ltime=
+HOSE_start=
+HOSE_fname=
+HOSE_tstmp=
+HOSE_ltime=
+HOYU_start=
+HOYU_fname=
+HOYU_tstmp=
+HOYU_ltime=
+SLOP_start=
+SLOP_fname=
+SLOP_tstmp=
+SLOP_ltime=
+WOOD_start=
+WOOD_fname=
+WOOD_tstmp=
+WOOD_ltime=
+BLOD_skip=1
+SLOP_skip=1
+WOOD_skip=1
+
+[RACE_FILE]
+dir=
+file=
+sfile=
+
+[FILE_OUT]
+csv_dir=
+csv_sfile=
+pdf_dir=
+pdf_sfile=
+shu_dir=
+shu_sfile=
+htm_dir=
+htm_sfile=
+mkfld=
+
+[RACE_VIEW]
+race_vtr=
+vtr_chk=
+
+[FUKU_BMP]
+all_tm_upd=1
+
+[CH_DATA]
+file=
+
+[DSP_SET]
+kako_mode=2
+kako_clr=2
+ren_rate=500
+fuk_rate=650
+
+[YS_MARK]
+mrk1=◎
+mrk2=○
+mrk3=▲
+mrk4=△
+mrk5=×
+mrk6=☆
+mrk7=＊
+mrk8=注
+
+[BABA_DAT]
+cmp_chi_idx=
+
+)";
+
+TEST_F(SettingsTest, DefaultFileIsTheFixedTextInShiftJisWithCrLf)
+{
+    writeIni({QStringLiteral("[OLD]"), QStringLiteral("x=1"), QStringLiteral("y=2"), QStringLiteral("z=3"),
+              QString(200, QLatin1Char('a'))});
+    ASSERT_TRUE(Mk_Default_Ini());
+    const QByteArray expected = cp932::encode(QString::fromUtf8(kDefaultFile)).replace("\n", "\r\n");
+    EXPECT_EQ(iniBytes(), expected);
+    EXPECT_EQ(iniBytes().count("\r\n"), 116);
+    EXPECT_TRUE(iniBytes().contains(QByteArray("mrk1=\x81\x9D\r\n"))); // "◎" in Shift-JIS
+}
+
+TEST_F(SettingsTest, DefaultFileThatCannotBeWrittenReportsIt)
+{
+    QDir(home.path()).mkdir(QStringLiteral("quorvel.ini")); // a folder in the way
+    QString error;
+    EXPECT_FALSE(Mk_Default_Ini(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// The values of a run without a settings file, and what it writes back.
+TEST_F(SettingsTest, WithoutFileEveryKeyCountsAsEmpty)
+{
+    const StartSettings s = Rd_Start_Settings(nullptr, home.path(), 490);
+    EXPECT_EQ(s.placement.top, 10);
+    EXPECT_EQ(s.placement.left, 10);
+    EXPECT_EQ(s.placement.height, 768);
+    EXPECT_EQ(s.placement.width, 1024);
+    EXPECT_EQ(s.placement.state, QString());
+    EXPECT_FALSE(s.newDlg.has_value());
+    EXPECT_EQ(s.stgPos, 0);
+    EXPECT_FALSE(s.updChk || s.raceVtr || s.vtrChk || s.readOnly || s.cmpChuIdx || s.cmpChiIdx || s.fukuAllTmUpd);
+    EXPECT_EQ(s.kakoClr, QStringLiteral("0"));
+    EXPECT_EQ(s.kakoMode, 1);
+    EXPECT_EQ(s.renRate, 0);
+    EXPECT_EQ(s.fukRate, 0);
+    EXPECT_EQ(s.markNum, 8);
+    EXPECT_EQ(s.mkFld, home.path() + QStringLiteral("ptxt/"));
+    EXPECT_EQ(s.dataDir, home.path() + QStringLiteral("data/"));
+
+    QList<IniKey> expected = {{"FILE_OUT", "mkfld", home.path() + "ptxt/"}};
+    const QStringList marks = {"◎", "○", "▲", "△", "×", "☆", "＊", "注"};
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_EQ(s.ysMark[n], marks[n - 1]);
+        expected.append({"YS_MARK", "mrk" + QString::number(n), marks[n - 1]});
+    }
+    expected.append({"YS_MARK", "mxnm", "8"});
+    EXPECT_EQ(s.writes, expected);
+}
+
+struct KeyCase {
+    const char* section;
+    const char* key;
+    const char* value;
+    std::function<void(const StartSettings&)> check;
+    // The value written back for the key, or null when the key is not written.
+    const char* written;
+};
+
+TEST_F(SettingsTest, InterpretsEachKeyByItsRule)
+{
+    const KeyCase cases[] = {
+        {"YS_MARK", "mxnm", "5", [](auto& s) { EXPECT_EQ(s.markNum, 5); }, nullptr},
+        {"YS_MARK", "mxnm", "1", [](auto& s) { EXPECT_EQ(s.markNum, 8); }, nullptr},
+        {"YS_MARK", "mxnm", "9", [](auto& s) { EXPECT_EQ(s.markNum, 8); }, nullptr},
+        {"YS_MARK", "mxnm", "", [](auto& s) { EXPECT_EQ(s.markNum, 8); }, "8"},
+        {"YS_MARK", "mxnm", "0", [](auto& s) { EXPECT_EQ(s.markNum, 8); }, "8"},
+        {"YS_MARK", "mxnm", "abc", [](auto& s) { EXPECT_EQ(s.markNum, 8); }, "8"},
+        {"APP_SET", "stgpos", "7", [](auto& s) { EXPECT_EQ(s.stgPos, 0); }, nullptr},
+        {"APP_SET", "stgpos", "-6", [](auto& s) { EXPECT_EQ(s.stgPos, 0); }, nullptr},
+        {"APP_SET", "stgpos", "-5", [](auto& s) { EXPECT_EQ(s.stgPos, -5); }, nullptr},
+        {"APP_SET", "stgpos", "x", [](auto& s) { EXPECT_EQ(s.stgPos, 0); }, nullptr},
+        {"DSP_SET", "kako_mode", "3", [](auto& s) { EXPECT_EQ(s.kakoMode, 3); }, nullptr},
+        {"DSP_SET", "kako_mode", "02", [](auto& s) { EXPECT_EQ(s.kakoMode, 1); }, nullptr},
+        {"DSP_SET", "kako_mode", "2.0", [](auto& s) { EXPECT_EQ(s.kakoMode, 1); }, nullptr},
+        {"DSP_SET", "kako_mode", "5", [](auto& s) { EXPECT_EQ(s.kakoMode, 1); }, nullptr},
+        {"DSP_SET", "kako_clr", "", [](auto& s) { EXPECT_EQ(s.kakoClr, QStringLiteral("0")); }, nullptr},
+        {"DSP_SET", "kako_clr", "1", [](auto& s) { EXPECT_EQ(s.kakoClr, QStringLiteral("1")); }, nullptr},
+        {"DSP_SET", "ren_rate", "1200", [](auto& s) { EXPECT_EQ(s.renRate, 1200); }, nullptr},
+        {"DSP_SET", "fuk_rate", "6.5", [](auto& s) { EXPECT_EQ(s.fukRate, 0); }, nullptr},
+        {"UMA_DB", "mode", "readonly", [](auto& s) { EXPECT_TRUE(s.readOnly); }, nullptr},
+        {"UMA_DB", "mode", "READONLY", [](auto& s) { EXPECT_FALSE(s.readOnly); }, nullptr},
+        {"WINDOW", "state", "MAX", [](auto& s) { EXPECT_EQ(s.placement.state, QStringLiteral("MAX")); }, nullptr},
+        {"WINDOW", "height", "7x", [](auto& s) { EXPECT_EQ(s.placement.height, 768); }, nullptr},
+        {"WINDOW", "top", "-20", [](auto& s) { EXPECT_EQ(s.placement.top, -20); }, nullptr},
+        {"WINDOW", "updchk", "1", [](auto& s) { EXPECT_TRUE(s.updChk); }, nullptr},
+        {"APP_SET", "newdlg", "1", [](auto& s) { EXPECT_EQ(s.newDlg, true); }, nullptr},
+        {"APP_SET", "newdlg", "", [](auto& s) { EXPECT_EQ(s.newDlg, false); }, nullptr},
+        {"BABA_DAT", "cmp_chu_idx", "1", [](auto& s) { EXPECT_TRUE(s.cmpChuIdx); }, nullptr},
+        {"FUKU_BMP", "all_tm_upd", "1", [](auto& s) { EXPECT_TRUE(s.fukuAllTmUpd); }, nullptr},
+        {"RACE_VIEW", "race_vtr", "1", [](auto& s) { EXPECT_TRUE(s.raceVtr); }, nullptr},
+        // A blank mark is the default symbol; blanks of either width around a mark go.
+        {"YS_MARK", "mrk1", "　◎　", [](auto& s) { EXPECT_EQ(s.ysMark[1], QStringLiteral("◎")); }, "◎"},
+        {"YS_MARK", "mrk3", "　", [](auto& s) { EXPECT_EQ(s.ysMark[3], QStringLiteral("▲")); }, "▲"},
+        {"YS_MARK", "mrk8", "穴", [](auto& s) { EXPECT_EQ(s.ysMark[8], QStringLiteral("穴")); }, "穴"},
+        // Folders: either separator, a trailing one added; a missing folder gives the default.
+        {"UMA_DB", "dir", "nowhere", [&](auto& s) { EXPECT_EQ(s.dataDir, home.path() + "data/"); }, nullptr},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        writeIni({QStringLiteral("[") + c.section + "]", QString::fromLatin1(c.key) + "=" + QString::fromUtf8(c.value)});
+        const IniFile file(settingsFilePath());
+        const StartSettings s = Rd_Start_Settings(&file, home.path(), 490);
+        c.check(s);
+        const QString key = QString::fromLatin1(c.key);
+        const auto w = std::find_if(s.writes.begin(), s.writes.end(), [&](const IniKey& k) { return k.key == key; });
+        if (c.written) {
+            ASSERT_NE(w, s.writes.end());
+            EXPECT_EQ(w->value, QString::fromUtf8(c.written));
+        } else if (key != QLatin1String("mkfld")) {
+            EXPECT_EQ(w, s.writes.end());
+        }
+    }
+}
+
+TEST_F(SettingsTest, FolderKeysTakeEitherSeparatorAndGetATrailingOne)
+{
+    QDir(home.path()).mkpath(QStringLiteral("out/marks"));
+    QDir(home.path()).mkpath(QStringLiteral("store"));
+    const QString nativeStyle = QString(home.path() + "out\\marks").replace(u'/', u'\\');
+    writeIni({"[FILE_OUT]", "mkfld=" + nativeStyle, "[UMA_DB]", "dir=" + home.path() + "store"});
+    const IniFile file(settingsFilePath());
+    const StartSettings s = Rd_Start_Settings(&file, home.path(), 490);
+    EXPECT_EQ(s.mkFld, home.path() + "out/marks/");
+    EXPECT_TRUE(s.writes.contains(IniKey{"FILE_OUT", "mkfld", home.path() + "out/marks/"}));
+    EXPECT_EQ(s.dataDir, home.path() + "store/");
+
+    writeIni({"[FILE_OUT]", "mkfld=" + home.path() + "gone"});
+    const IniFile gone(settingsFilePath());
+    EXPECT_EQ(Rd_Start_Settings(&gone, home.path(), 490).mkFld, home.path() + "ptxt/");
+}
+
+TEST_F(SettingsTest, VideosNeedJVLink240)
+{
+    writeIni({"[RACE_VIEW]", "race_vtr=1", "vtr_chk=1"});
+    const IniFile file(settingsFilePath());
+    const StartSettings old = Rd_Start_Settings(&file, home.path(), 239);
+    EXPECT_FALSE(old.raceVtr);
+    EXPECT_FALSE(old.vtrChk);
+    const StartSettings cur = Rd_Start_Settings(&file, home.path(), 240);
+    EXPECT_TRUE(cur.raceVtr);
+    EXPECT_TRUE(cur.vtrChk);
+}
+
+TEST_F(SettingsTest, OlderFileGainsTheWoodchipKeys)
+{
+    writeIni({"[UMA_DB]", "lasttime=20240101000000", "wood_start=20200101", "WOOD_fname=NONE", "[YS_MARK]"});
+    const IniFile file(settingsFilePath());
+    const StartSettings s = Rd_Start_Settings(&file, home.path(), 490);
+    const QList<IniKey> wood(s.writes.begin(), s.writes.begin() + 4);
+    EXPECT_EQ(wood, (QList<IniKey>{{"UMA_DB", "WOOD_fname", ""},
+                                    {"UMA_DB", "WOOD_tstmp", ""},
+                                    {"UMA_DB", "WOOD_ltime", ""},
+                                    {"UMA_DB", "WOOD_skip", "1"}}));
+
+    writeIni(QString::fromUtf8(kDefaultFile).split(u'\n'));
+    const IniFile current(settingsFilePath());
+    for (const IniKey& k : Rd_Start_Settings(&current, home.path(), 490).writes)
+        EXPECT_NE(k.section, QStringLiteral("UMA_DB")) << qPrintable(k.key);
+}
+
+TEST_F(SettingsTest, BreedingAndSetupChecksTrimTheirKeys)
+{
+    struct Case {
+        QStringList uma;
+        bool blod, setup;
+    } cases[] = {
+        {{"BLOD_start=20200101", "BLOD_ltime=20240101", "BLOD_fname="}, true, false},
+        {{"BLOD_start=20200101", "BLOD_ltime=20240101", "BLOD_fname=BLDN0001.jvd"}, false, false},
+        {{"BLOD_start=20200101", "BLOD_ltime=   ", "BLOD_fname="}, false, false},
+        {{"set_start=20240101", "LASTTIME=20240102"}, false, true},
+        {{"set_start=", "lasttime=20240102"}, false, false},
+    };
+    for (const Case& c : cases) {
+        writeIni(QStringList{"[UMA_DB]"} + c.uma);
+        EXPECT_EQ(Chk_Blod_Fin(), c.blod) << qPrintable(c.uma.join(' '));
+        EXPECT_EQ(Chk_Setup_Fin(), c.setup) << qPrintable(c.uma.join(' '));
+    }
+}
+
+TEST_F(SettingsTest, OlderStoreFilesAreCountedInTheSixFolders)
+{
+    gDataDir = home.path() + "data/";
+    auto touch = [&](const QString& rel) {
+        QDir().mkpath(QFileInfo(gDataDir + rel).path());
+        QFile f(gDataDir + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    EXPECT_EQ(sum_all_tgt_file(), 0); // no folders at all
+    touch("HN/12/HN12345.sdtn");
+    touch("UM/2020/UM1234.udx");
+    touch("SE/2024/SE20240101.sdt"); // not one of the six
+    touch("UM/2020/X.SDT");          // the extension is compared exactly
+    EXPECT_EQ(sum_all_tgt_file(), 0);
+    touch("HN/12/HN12345.sdt");
+    touch("UM/2020/UM0001.sdt");
+    touch("BR/BR00.sdt");
+    EXPECT_EQ(count_tgt_file(gDataDir + "UM/"), 1);
+    EXPECT_EQ(sum_all_tgt_file(), 3);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "app_fixture.h"
+
+#include "platform/ui/mdichild.h"
+#include "store/paths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QTimer>
+
+namespace {
+
+using StartupTest = AppTest;
+
+TEST_F(StartupTest, FirstStartWritesDefaultsCreatesFoldersAndDisablesDataCommands)
+{
+    int* raceLists = countOpenings(QStringLiteral("TfrRcSel"));
+    ASSERT_TRUE(start());
+    show();
+
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(top->windowTitle(), kAppCaption);
+    EXPECT_EQ(top->geometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(top->size(), QSize(1024, 768));
+    EXPECT_FALSE(top->isMaximized() || top->isMinimized());
+    EXPECT_EQ(top->statusPanelText(1), QStringLiteral("H768 x W1024"));
+    EXPECT_EQ(top->statusPanelWidth(1), 170);
+    EXPECT_EQ(top->statusPanelWidth(0), 1024 - 170);
+
+    // The default file with the keys written right after it.
+    EXPECT_EQ(ini("FILE_OUT", "mkfld"), home.path() + "ptxt/");
+    EXPECT_EQ(ini("YS_MARK", "mrk7"), QStringLiteral("＊"));
+    EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("8"));
+    EXPECT_EQ(ini("UMA_DB", "nfmdt_cv"), QStringLiteral("1"));
+    EXPECT_TRUE(iniBytes().contains("mrk8=\x92\x8D\r\nmxnm=8\r\n\r\n[BABA_DAT]")); // "注", then mxnm
+    EXPECT_EQ(ini("DSP_SET", "kako_mode"), QStringLiteral("2"));
+
+    for (const QString& f : recordFolderNames())
+        EXPECT_TRUE(QFileInfo(home.path() + "data/" + f).isDir()) << qPrintable(f);
+    EXPECT_EQ(QDir(home.path() + "data").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 29);
+    for (const char* dir : {"ptxt", "file", "file/shbdat"})
+        EXPECT_TRUE(QFileInfo(home.path() + dir).isDir()) << dir;
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "help"));
+    EXPECT_EQ(gDataDir, home.path() + "data/");
+    EXPECT_EQ(gMkFld, home.path() + "ptxt/");
+
+    for (const QString& name : TfrTop::dataCommands())
+        EXPECT_FALSE(top->menuItem(name)->isEnabled()) << qPrintable(name);
+    for (const char* name : {"mnuExit", "mnuSetJVL", "mnuOptWnd", "mnuSetUp", "mnuChDtWd", "mnuNewVer",
+                             "mnuHelpFile", "mnuOpenSite", "mnuVersion"})
+        EXPECT_TRUE(top->menuItem(QString::fromLatin1(name))->isEnabled()) << name;
+    for (QAction* a : {top->mnuCsvOut, top->mnuHtmOut, top->mnuPdfOut})
+        EXPECT_FALSE(a->isEnabled());
+    EXPECT_EQ(*raceLists, 0);
+    EXPECT_TRUE(top->MDIClient()->subWindowList().isEmpty());
+
+    // In this run nothing was read back from the new file.
+    EXPECT_FALSE(gUpdChk || gRaceVtr || gVtrChk || gCmpChuIdx || gCmpChiIdx || gFukuAllTmUpd);
+    EXPECT_EQ(gUmaDbMode, QStringLiteral("通常"));
+    EXPECT_EQ(gKakoClr, QStringLiteral("0"));
+    EXPECT_EQ(gKakoMode, 1);
+    EXPECT_EQ(gRenRate, 0);
+    EXPECT_EQ(gFukRate, 0);
+    EXPECT_EQ(gMarkNum, 8);
+    EXPECT_TRUE(gKaimeRadioOn);
+    EXPECT_FALSE(top->tmRVchk->isActive());
+    EXPECT_TRUE(top->tmNVchk->isActive());
+    EXPECT_EQ(jvlink->calls.first(), QStringLiteral("JVInit QV100151/QV200151/QUORVEL/Ver1.51"));
+    EXPECT_EQ(TfrTop::kSoftwareId.size(), 33);
+
+    // From the second start the default file's values apply.
+    ASSERT_TRUE(start());
+    EXPECT_EQ(gKakoClr, QStringLiteral("2"));
+    EXPECT_EQ(gKakoMode, 2);
+    EXPECT_EQ(gRenRate, 500);
+    EXPECT_EQ(gFukRate, 650);
+    EXPECT_TRUE(gFukuAllTmUpd);
+}
+
+TEST_F(StartupTest, RegisteredDataOpensTheRaceListAtShow)
+{
+    int* raceLists = countOpenings(QStringLiteral("TfrRcSel"));
+    writeIni({"[UMA_DB]", "lasttime=20240526120000", "nfmdt_cv=1"});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(*raceLists, 0);
+    for (const QString& name : TfrTop::dataCommands())
+        EXPECT_TRUE(top->menuItem(name)->isEnabled()) << qPrintable(name);
+    show();
+    EXPECT_EQ(*raceLists, 1);
+}
+
+TEST_F(StartupTest, SoftwareIdentifierComesFromTheSettings)
+{
+    writeIni({"[APP_SET]", "sid=AB123456/CD654321/QUORVEL/Ver1.51"});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(jvlink->calls.first(), QStringLiteral("JVInit AB123456/CD654321/QUORVEL/Ver1.51"));
+}
+
+TEST_F(StartupTest, ReadOnlyModeDisablesRegistration)
+{
+    writeIni({"[UMA_DB]", "mode=readonly"});
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(top->mnuSetUp->isEnabled());
+    EXPECT_EQ(gUmaDbMode, QStringLiteral("禁止"));
+}
+
+TEST_F(StartupTest, JVLinkTooOldOrFailingEndsTheProgramWithItsBox)
+{
+    struct Case {
+        QString version;
+        int init;
+        bool starts;
+        QString text;
+    } cases[] = {
+        {"0480", 0, false,
+         "新形式データ対応のQuorvelは、Ver4.9.0以降のJV-Linkが必要です。\r\n"
+         "メッセージを閉じた後、Quorvelを終了します。\r\n"
+         "最新のJV-Linkに更新した後、Quorvelを実行してください。"},
+        {"abcd", 0, false, {}},
+        {"0490", 0, true, {}},
+        {"0490", -201, false, "JVSetUIPropertiesエラー コード：-201"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.toStdString() + " " + std::to_string(c.init));
+        boxes.clear();
+        EXPECT_EQ(start(c.version, c.init), c.starts);
+        if (c.starts) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Quorvel Ver.1.51"));
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(boxes.shown()[0].text, c.text);
+        }
+    }
+}
+
+TEST_F(StartupTest, StoreWithOlderFilesEndsWhileTheConversionIsNotDone)
+{
+    QDir().mkpath(home.path() + "data/HN/12");
+    QFile(home.path() + "data/HN/12/HN12345.sdt").open(QIODevice::WriteOnly);
+    int* conversions = countOpenings(QStringLiteral("TfrmDataConv"));
+    writeIni({"[UMA_DB]", "lasttime=20240526120000"});
+    EXPECT_FALSE(start());
+    EXPECT_EQ(*conversions, 1);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("このバージョンのQuorvelは新形式データ対応です。\r\n"
+                                                      "新形式データへの変換が完了していないため、変換処理を行う画面を開きます。"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("新形式データの変換が完了していないため、Quorvelを終了します。\r\n"
+                                                      "Quorvelを再び実行して、データ変換の画面で処理を完了してください。"));
+    EXPECT_EQ(ini("UMA_DB", "nfmdt_cv"), QString());
+
+    // A conversion that finished lets the start go on.
+    TfrTop::setWindowOpener(QStringLiteral("TfrmDataConv"), [](TfrTop&) { gDataConvFin = true; });
+    boxes.clear();
+    EXPECT_TRUE(start());
+    EXPECT_EQ(boxes.shown().size(), 1);
+
+    // Once nfmdt_cv is "1" the store is not looked at again.
+    Wrt_Ini_Str("UMA_DB", "nfmdt_cv", "1");
+    boxes.clear();
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(StartupTest, MarkSymbolSurvivesTheShiftJisRoundTrip)
+{
+    writeIni({"[YS_MARK]", "mrk1=　◎　", "mrk2=穴", "mxnm=5"});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(gYsMark[1], QStringLiteral("◎"));
+    EXPECT_EQ(gYsMark[2], QStringLiteral("穴"));
+    EXPECT_EQ(gMarkNum, 5);
+    const QByteArray bytes = iniBytes();
+    EXPECT_TRUE(bytes.startsWith("[YS_MARK]\r\nmrk1=\x81\x9D\r\nmrk2=\x8C\x8A\r\nmxnm=5\r\nmrk3=\x81\xA3\r\n"));
+    EXPECT_FALSE(bytes.contains("\n\n"));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(gYsMark[1], QStringLiteral("◎"));
+    EXPECT_EQ(gYsMark[2], QStringLiteral("穴"));
+}
+
+TEST_F(StartupTest, DataFolderFromTheSettings)
+{
+    QDir().mkpath(home.path() + "elsewhere/store");
+    writeIni({"[UMA_DB]", "dir=" + home.path() + "elsewhere\\store"});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(gDataDir, home.path() + "elsewhere/store/");
+    EXPECT_TRUE(QFileInfo(gDataDir + "WC").isDir());
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "data"));
+    EXPECT_EQ(ini("UMA_DB", "dir"), home.path() + "elsewhere\\store"); // left as written
+}
+
+TEST_F(StartupTest, NewestVersionTimerActsOnceAfterTheShow)
+{
+    ASSERT_TRUE(start());
+    top->tmNVchkTimer(); // before the show: nothing, the timer keeps running
+    EXPECT_TRUE(top->tmNVchk->isActive());
+    show();
+    EXPECT_TRUE(gNVchkArmed);
+    top->tmNVchkTimer();
+    EXPECT_FALSE(gNVchkArmed);
+    EXPECT_FALSE(top->tmNVchk->isActive());
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+#include "app_fixture.h"
+
+#include "platform/ui/mdichild.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// A child window as the windows of the system make them: numbered, then listed in the window menu.
+class Child : public TMdiChild {
+public:
+    Child(QWidget* owner, const QString& name, const QString& caption) : TMdiChild(owner, name)
+    {
+        setWindowTitle(caption);
+        numberWindow();
+        frTop->Add_MenuItem(this);
+        show();
+    }
+};
+
+class RaceList : public Child, public RaceListRefresh {
+public:
+    using Child::Child;
+    int reloads = 0;
+    void Upd_RaceList(QString&) override { ++reloads; }
+};
+
+// Records the URLs the program hands to the desktop.
+class UrlSink : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class WindowServicesTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        writeIni({"[UMA_DB]", "nfmdt_cv=1", "lasttime=20240526120000"});
+        ASSERT_TRUE(start());
+        show();
+    }
+    QStringList windowMenu() const
+    {
+        QStringList out;
+        for (QAction* a : top->mnuWindow->actions())
+            out << QStringLiteral("%1:%2:%3").arg(a->data().toInt()).arg(a->objectName(), a->text());
+        return out;
+    }
+    QStringList enabledChildren() const
+    {
+        QStringList out;
+        for (TMdiChild* c : top->MDIChildren())
+            if (c->isEnabled())
+                out << c->objectName();
+        return out;
+    }
+    bool topMenusEnabled() const
+    {
+        bool all = true, none = true;
+        for (QMenu* m : {top->mnuFile, top->mnuWindow, top->mnuSrch, top->mnuSet, top->mnuUpd, top->mnuHelp}) {
+            all = all && m->menuAction()->isEnabled();
+            none = none && !m->menuAction()->isEnabled();
+        }
+        EXPECT_TRUE(all || none);
+        return all;
+    }
+    void trigger(const char* item) { top->menuItem(QString::fromLatin1(item))->trigger(); }
+};
+
+TEST_F(WindowServicesTest, LockingKeepsTheWindowsOfOneCaptionOrNumber)
+{
+    auto* list1 = new Child(top.get(), "frRcSel", "レース一覧");
+    auto* list2 = new Child(top.get(), "frRcSel", "レース一覧");
+    auto* card = new Child(list1, "frMain", "出馬表");
+    auto* jockeys = new Child(top.get(), "frKshList", "騎手一覧");
+    EXPECT_EQ(list2->objectName(), QStringLiteral("frRcSel_1"));
+    EXPECT_EQ(windowMenu(), (QStringList{"1:frRcSel:レース一覧", "2:frRcSel_1:レース一覧", "3:frMain:出馬表",
+                                         "4:frKshList:騎手一覧"}));
+
+    gVtrChk = true;
+    top->tmRVchk->start();
+    top->swt_formCloseButton(false);
+    top->swc_enable(QStringLiteral("レース一覧"), false);
+    EXPECT_EQ(enabledChildren(), (QStringList{"frRcSel", "frRcSel_1"}));
+    EXPECT_FALSE(topMenusEnabled());
+    EXPECT_FALSE(top->tmRVchk->isActive());
+    top->close(); // the Close command is off
+    EXPECT_TRUE(top->isVisible());
+
+    top->swt_formCloseButton(true);
+    top->swc_enable(QString(), true);
+    EXPECT_EQ(enabledChildren().size(), 4);
+    EXPECT_TRUE(topMenusEnabled());
+    EXPECT_TRUE(top->tmRVchk->isActive());
+
+    // By number: only that child stays; with the videos' polling off the timer stays off.
+    gVtrChk = false;
+    top->swc_enable_tag(card->Tag(), false);
+    EXPECT_EQ(enabledChildren(), QStringList{"frMain"});
+    top->swc_enable_tag(card->Tag(), true);
+    EXPECT_EQ(enabledChildren().size(), 4);
+    EXPECT_FALSE(top->tmRVchk->isActive());
+
+    // By name.
+    top->Lock_MDI_Form(QStringLiteral("frRcSel_1"));
+    EXPECT_EQ(enabledChildren(), QStringList{"frRcSel_1"});
+    top->Show_MDI_Form();
+
+    // The guard of the window kit goes through the same operations.
+    {
+        WindowLockGuard lock(jockeys->Tag());
+        EXPECT_EQ(enabledChildren(), QStringList{"frKshList"});
+        EXPECT_FALSE(topMenusEnabled());
+    }
+    EXPECT_EQ(enabledChildren().size(), 4);
+    EXPECT_TRUE(topMenusEnabled());
+}
+
+TEST_F(WindowServicesTest, WindowMenuFollowsItsWindows)
+{
+    auto* list = new Child(top.get(), "frRcSel", "レース一覧");
+    auto* card = new Child(list, "frMain", "出馬表");
+    auto* jockeys = new Child(top.get(), "frKshList", "騎手一覧");
+    QPointer<Child> pCard(card);
+
+    top->Upd_MnuWinCap(list->Tag(), QStringLiteral("レース一覧 - 2024.05.26"));
+    top->Upd_MnuWinCap(99, QStringLiteral("nothing"));
+    EXPECT_EQ(windowMenu(), (QStringList{"1:frRcSel:レース一覧 - 2024.05.26", "2:frMain:出馬表",
+                                         "3:frKshList:騎手一覧"}));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("レース一覧"));
+
+    // Picking an item brings its window to the front.
+    top->MDIClient()->setActiveSubWindow(jockeys);
+    top->mnuWindow->actions()[0]->trigger();
+    EXPECT_EQ(top->MDIClient()->activeSubWindow(), list);
+
+    // Closing the list closes the card opened from it; both items go.
+    list->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pCard.isNull());
+    EXPECT_EQ(windowMenu(), QStringList{"3:frKshList:騎手一覧"});
+}
+
+TEST_F(WindowServicesTest, OpenRaceListsAreRefreshedByCaption)
+{
+    auto* a = new RaceList(top.get(), "frRcSel", "レース一覧");
+    auto* b = new RaceList(top.get(), "frRcSel", "  レース一覧 ");
+    auto* other = new RaceList(top.get(), "frX", "出馬表");
+    top->Upd_Opn_Rcsel(QStringLiteral("20240526"));
+    EXPECT_EQ(a->reloads, 1);
+    EXPECT_EQ(b->reloads, 1);
+    EXPECT_EQ(other->reloads, 0);
+}
+
+TEST_F(WindowServicesTest, SwitchesExactlyTheTwentyTwoDataCommands)
+{
+    QMap<QString, bool> before;
+    const QList<QAction*> all = top->findChildren<QAction*>();
+    for (QAction* a : all)
+        if (a->objectName().startsWith(QLatin1String("mnu")))
+            before[a->objectName()] = a->isEnabled();
+    EXPECT_EQ(TfrTop::dataCommands().size(), 22);
+
+    top->Swh_MnuItem(false);
+    for (QAction* a : all) {
+        const QString n = a->objectName();
+        if (!n.startsWith(QLatin1String("mnu")))
+            continue;
+        if (TfrTop::dataCommands().contains(n))
+            EXPECT_FALSE(a->isEnabled()) << qPrintable(n);
+        else
+            EXPECT_EQ(a->isEnabled(), before[n]) << qPrintable(n);
+    }
+    top->Swh_MnuItem(true);
+    for (const QString& n : TfrTop::dataCommands())
+        EXPECT_TRUE(top->menuItem(n)->isEnabled()) << qPrintable(n);
+}
+
+TEST_F(WindowServicesTest, MenuTreeCaptionsAndShortcuts)
+{
+    QStringList tops;
+    for (QAction* a : top->menuBar()->actions())
+        tops << a->objectName() + "=" + a->text();
+    EXPECT_EQ(tops, (QStringList{"mnuFile=ファイル(&F)", "mnuWindow=ウィンドウ(&W)", "mnuSrch=検索(&S)",
+                                 "mnuSet=設定(&T)", "mnuUpd=更新(&U)", "mnuHelp=ヘルプ(&H)"}));
+    QStringList upd;
+    for (QAction* a : top->mnuUpd->actions())
+        upd << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + "=" + a->text());
+    EXPECT_EQ(upd, (QStringList{"mnuSetUp=JRA-VANからデータを追加(&J)", "-", "mnuBabaUpd=馬場データの再作成(&R)",
+                                "mnuBabaUpdDate=期間内の馬場データ更新(&K)", "-", "mnuChiEdt=地方補完データの編集(&C)",
+                                "mnuChDtWd=地方関連データをダウンロード(&H)", "-",
+                                "mnuSBmake=新馬予想用補助データの作成(&M)", "-",
+                                "mnuNewVer=Quorvelの最新版をダウンロード(&N)"}));
+    EXPECT_EQ(top->mnuSrch->actions().size(), 18);
+    EXPECT_EQ(top->mnuFile->actions().size(), 12);
+    EXPECT_EQ(top->menuItem("mnuSetUp")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_EQ(top->menuItem("mnuOptWnd")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+}
+
+TEST_F(WindowServicesTest, CommandsOpenTheirWindowsEachTime)
+{
+    int* lists = countOpenings(QStringLiteral("TfrRcSel"));
+    int* editors = countOpenings(QStringLiteral("TfrChiHkn"));
+    trigger("mnuRcSel");
+    trigger("mnuRcSel");
+    EXPECT_EQ(*lists, 2);
+    top->setGeometry(120, 80, 1000, 700);
+    trigger("mnuChiEdt");
+    EXPECT_EQ(*editors, 1);
+    EXPECT_EQ(gOpnFrmTop, 80);
+    EXPECT_EQ(gOpnFrmLeft, 120);
+    trigger("mnuGrdList"); // no window yet: nothing happens
+    trigger("mnuSetJVL");
+    EXPECT_TRUE(jvlink->calls.contains(QStringLiteral("JVSetUIProperties")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(WindowServicesTest, BreedingGateTexts)
+{
+    int* offspring = countOpenings(QStringLiteral("TfrSkdSch"));
+    int* sales = countOpenings(QStringLiteral("TfrSales"));
+    struct Case {
+        QStringList uma;
+        const char* item;
+        QString text; // empty: the window opens
+    } cases[] = {
+        {{"BLOD_start=20000101", "BLOD_ltime=20240101", "BLOD_fname="}, "mnuSkdSch", {}},
+        {{"BLOD_start=20000101", "BLOD_ltime=20240101", "BLOD_fname=BLDN.jvd", "set_start=1", "lasttime=2"},
+         "mnuSkdSch",
+         "繁殖情報登録が未完了のため、産駒データの検索を利用できません。\r\n\r\n"
+         "産駒データの検索は、繁殖情報の追加登録が必要です。"},
+        {{}, "mnuSkdSch",
+         "繁殖情報登録が未完了のため、産駒データの検索を利用できません。\r\n\r\n"
+         "産駒データの検索は、データのセットアップで、繁殖情報の登録が必要です。"},
+        {{"set_start=1", "lasttime=2"}, "mnuSalesList",
+         "繁殖情報登録が未完了のため、取引価格一覧を利用できません。\r\n\r\n"
+         "取引価格一覧は、繁殖情報の追加登録が必要です。"},
+        {{"lasttime=2"}, "mnuSalesList",
+         "繁殖情報登録が未完了のため、取引価格一覧を利用できません。\r\n\r\n"
+         "取引価格一覧は、データのセットアップで、繁殖情報の登録が必要です。"},
+        {{"BLOD_start=20000101", "BLOD_ltime=20240101"}, "mnuSalesList", {}},
+    };
+    int opened = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uma.join(' ').toStdString());
+        writeIni(QStringList{"[UMA_DB]"} + c.uma);
+        boxes.clear();
+        trigger(c.item);
+        if (c.text.isEmpty()) {
+            ++opened;
+            EXPECT_TRUE(boxes.shown().isEmpty());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown()[0].text, c.text);
+            EXPECT_EQ(boxes.shown()[0].caption, kAppCaption);
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+        }
+        EXPECT_EQ(*offspring + *sales, opened);
+    }
+}
+
+TEST_F(WindowServicesTest, HelpAndSupportPages)
+{
+    UrlSink sink;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &sink, "open");
+
+    trigger("mnuHelpFile"); // no help page: nothing, and no message
+    EXPECT_TRUE(sink.opened.isEmpty());
+    QDir().mkpath(gHelpDir);
+    QFile(gHelpDir + "index.html").open(QIODevice::WriteOnly);
+    trigger("mnuHelpFile");
+    trigger("mnuOpenSite");
+    Wrt_Ini_Str("APP_SET", "webhost", "http://127.0.0.1:8080/");
+    trigger("mnuOpenSite");
+    EXPECT_EQ(sink.opened, (QList<QUrl>{QUrl::fromLocalFile(gHelpDir + "index.html"),
+                                        QUrl("http://quorvel.example/quorvel/"),
+                                        QUrl("http://127.0.0.1:8080/quorvel/")}));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+} // namespace
+
+#include "window_services_test.moc"
