@@ -39,6 +39,14 @@ const std::map<QByteArray, Store>& dispatch()
              EXPECT_TRUE(Set_RA_Rec(r, int(r.size()), gRARec));
              return RGaiyoADD(QString::fromLatin1(recField(RA_Layout(), r, "JyoCD")));
          }},
+        {"SE", [](const QByteArray& r) {
+             EXPECT_TRUE(Set_SE_Rec(r, int(r.size()), gSERec));
+             return RShosaADD(QString::fromLatin1(recField(SE_RecLayout(), r, "JyoCD")));
+         }},
+        {"UM", [](const QByteArray& r) {
+             EXPECT_TRUE(Set_UM_Rec(r, int(r.size()), gUMRec));
+             return UmamasADD();
+         }},
         {"HR", [](const QByteArray& r) {
              EXPECT_TRUE(Set_HR_Rec(r, int(r.size()), gHRRec));
              return HarModADD();
@@ -169,7 +177,7 @@ bool copies(const QByteArray& r)
     return false;
 }
 
-// Two race weeks of a generated feed read through the stand-in into a fresh store, as a setup
+// Two race weeks of a generated feed (with a race abroad) read through the stand-in into a fresh store, as a setup
 // from the first day reads them. Shared by the tests of this file.
 class GeneratedFeed : public ::testing::Test {
 protected:
@@ -178,8 +186,8 @@ protected:
         s_tmp = new TempDir;
         jvgen::Options o;
         o.out = s_tmp->file(QStringLiteral("jvfeed/"));
-        o.from = QDate(2024, 6, 1);
-        o.to = QDate(2024, 6, 9);
+        o.from = QDate(2024, 3, 16);
+        o.to = QDate(2024, 3, 24);
         o.seed = 42;
         o.nextWeekend = true;
         s_summary = new jvgen::FeedSummary(jvgen::generateFeed(o));
@@ -195,7 +203,7 @@ protected:
             const bool whole = s == u"BLDN" || s == u"DIFN" || s == u"HOSN" || s == u"HOYU";
             int readCount = 0, downloadCount = 0;
             QString last;
-            const int rc = s_jv->JVOpen(s, whole ? QStringLiteral("19860101000000") : QStringLiteral("20240601000000"), 4,
+            const int rc = s_jv->JVOpen(s, whole ? QStringLiteral("19860101000000") : QStringLiteral("20240316000000"), 4,
                                         readCount, downloadCount, last);
             ASSERT_EQ(rc, 0) << spec;
             ASSERT_GT(readCount, 0) << spec;
@@ -211,7 +219,6 @@ protected:
                 ASSERT_GT(n, 0) << spec << " " << n;
                 const QByteArray type = rec.left(2);
                 ++(*s_seen)[type];
-                if (type == "UM" || type == "SE") continue; // TEMP
                 const auto it = dispatch().find(type);
                 ASSERT_NE(it, dispatch().end()) << "no writer for " << type.constData();
                 if (it->second(rec) == WriteResult::Refused)
@@ -284,6 +291,14 @@ TEST_F(GeneratedFeed, EveryRaceWithItsPayoutsAndOddsIsFound)
         EXPECT_EQ(Get_RA_FieldA(ra, QStringLiteral("DataKubun")), QByteArray(1, r.dataKubun));
         cancelled += r.dataKubun == '9';
         abroad += r.dataKubun == 'A' || r.dataKubun == 'B';
+        for (qsizetype i = 0; i < r.umaban.size(); ++i) {
+            const QByteArray se = Fnd_SE_RecByUmaban(r.year, r.monthDay, r.jyo, r.raceNum, r.umaban[i]);
+            ASSERT_FALSE(se.isEmpty()) << r.raceNum.toStdString() << " " << r.umaban[i].toStdString();
+            EXPECT_EQ(Get_SE_FieldA(se, QStringLiteral("DataKubun")), QByteArray(1, r.dataKubun));
+            if (r.dataKubun != 'B') { // abroad the foreign runners have no registration number
+                EXPECT_EQ(Fnd_SE_Rec(r.year, r.monthDay, r.jyo, r.raceNum, r.kettoNum[i]), se);
+            }
+        }
         if (!r.payout)
             continue;
         EXPECT_FALSE(Fnd_HR_Rec(r.year, r.monthDay, r.jyo, r.raceNum).isEmpty());
@@ -295,12 +310,14 @@ TEST_F(GeneratedFeed, EveryRaceWithItsPayoutsAndOddsIsFound)
         }
     }
     EXPECT_GE(cancelled, 1);
+    EXPECT_GE(abroad, 1);
 }
 
 TEST_F(GeneratedFeed, EveryHorseAndPersonIsFound)
 {
     ASSERT_GT(s_summary->horses.size(), 1000);
     for (const QString& k : s_summary->horses) {
+        ASSERT_FALSE(Fnd_UM_Rec(k).isEmpty()) << k.toStdString();
         ASSERT_FALSE(Fnd_SK_Rec(k).isEmpty()) << k.toStdString();
         ASSERT_FALSE(Fnd_HY_Rec(k).isEmpty()) << k.toStdString();
     }
@@ -347,6 +364,11 @@ TEST_F(GeneratedFeed, PayoutsFollowTheFinalOdds)
                   numfmt::strToIntDef(entryValue(o6, 6, 7), 0) * 10);
         EXPECT_EQ(trifecta.left(2), winner);
 
+        // The runner lines agree: the winner placed first, its stored odds those of the market.
+        const QByteArray se = Fnd_SE_RecByUmaban(r.year, r.monthDay, r.jyo, r.raceNum, QString::fromLatin1(winner));
+        EXPECT_EQ(Get_SE_FieldA(se, QStringLiteral("KakuteiJyuni")), "01");
+        EXPECT_EQ(Get_SE_FieldA(se, QStringLiteral("Odds")), entryValue(o1, 2, 4));
+
         // The place payouts lie inside the announced range.
         const QByteArray place = Get_O1_FieldA(Fnd_O1_Rec(r.year, r.monthDay, r.jyo, r.raceNum), QStringLiteral("OddsFukusyo"),
                                                QString::fromLatin1(winner));
@@ -388,8 +410,8 @@ TEST_F(GeneratedFeed, WinningTimesFollowDistanceAndSurface)
 
 TEST_F(GeneratedFeed, NextWeekendHasItsRealTimeFiles)
 {
-    const QString sat = QStringLiteral("20240615");
-    const QString sun = QStringLiteral("20240616");
+    const QString sat = QStringLiteral("20240330");
+    const QString sun = QStringLiteral("20240331");
     // Each real-time data spec with the types it carries.
     const struct {
         const char* spec;
@@ -407,10 +429,10 @@ TEST_F(GeneratedFeed, NextWeekendHasItsRealTimeFiles)
         EXPECT_EQ(seen.size(), c.types.size()) << c.spec;
     }
     // Odds of one race, by its race key: intermediate, then final.
-    ASSERT_EQ(s_jv->JVRTOpen(QStringLiteral("0B30"), sat + QStringLiteral("0501")), 0);
+    ASSERT_EQ(s_jv->JVRTOpen(QStringLiteral("0B30"), sat + QStringLiteral("0601")), 0);
     const std::map<QByteArray, int> odds = readTypes("0B30");
     EXPECT_EQ(odds, (std::map<QByteArray, int>{{"O1", 2}, {"O2", 2}, {"O3", 2}, {"O4", 2}}));
-    EXPECT_EQ(s_jv->JVRTOpen(QStringLiteral("0B30"), sat + QStringLiteral("0513")), TJVLink::NoData);
+    EXPECT_EQ(s_jv->JVRTOpen(QStringLiteral("0B30"), sat + QStringLiteral("0613")), TJVLink::NoData);
     s_jv->JVClose();
 }
 

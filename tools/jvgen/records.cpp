@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 #include "store/breeder.h"
 #include "store/breeding.h"
+#include "store/horsemaster.h"
 #include "store/mining.h"
 #include "store/namesale.h"
 #include "store/notices.h"
@@ -12,6 +13,7 @@
 #include "store/placing.h"
 #include "store/race.h"
 #include "store/rectime.h"
+#include "store/runner.h"
 #include "store/text_helpers.h"
 #include "store/toku.h"
 #include "store/training.h"
@@ -719,6 +721,87 @@ QByteArray skRecord(const World& w, const Horse& h, const QDate& made)
         if (a[std::size_t(k)] >= 0)
             rec.raw(QStringLiteral("HansyokuNum%1").arg(k + 1).toLatin1().constData(), w.breeding[std::size_t(a[std::size_t(k)])].num.toLatin1());
     return rec.bytes();
+}
+
+// ---- runners and horses ----------------------------------------------------------------------
+
+QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, const QDate& made)
+{
+    Rec rec(SE_RecLayout());
+    const Horse& h = w.horses[std::size_t(run.horse)];
+    const Person& t = w.trainers[std::size_t(h.trainer)];
+    const Person& j = w.jockeys[std::size_t(run.jockey)];
+    const Owner& o = w.owners[std::size_t(h.owner)];
+    const int tozai = h.outsider ? (r.kind == 'A' ? 3 : 4) : t.tozai;
+    rec.head(dk, made).race(r).n("Wakuban", run.wakuban).n("Umaban", run.umaban).raw("KettoNum", h.kettoNum.toLatin1())
+        .text("Bamei", h.name.kana).raw("UmaKigoCD", "00").n("SexCD", h.sex).raw("HinsyuCD", "1").n("KeiroCD", h.keiro)
+        .n("Barei", h.age(r.date)).n("TozaiCD", tozai).raw("ChokyosiCode", t.code.toLatin1())
+        .text("ChokyosiRyakusyo", t.name.shortName).raw("BanusiCode", o.code.toLatin1()).text("BanusiName", o.name.kanji)
+        .text("Fukusyoku", o.colours).n("Futan", run.futan).n("FutanBefore", 0)
+        .raw("Blinker", h.style == 1 && h.ability < 0 ? "1" : "0").raw("KisyuCode", j.code.toLatin1())
+        .text("KisyuRyakusyo", j.name.shortName).n("MinaraiCD", j.minarai);
+    const bool raceDay = dk != '1' && dk != '2';
+    if (!raceDay)
+        return rec.bytes();
+    rec.n("BaTaijyu", run.weight).raw("ZogenFugo", run.debut ? " " : run.weightDiff > 0 ? "+" : run.weightDiff < 0 ? "-" : " ")
+        .raw("ZogenSa", run.debut ? "   " : num(std::abs(run.weightDiff), 3)).n("IJyoCD", run.scratch);
+    if (run.scratch != 0 || r.cancelled || run.place == 0) {
+        rec.n("NyusenJyuni", 0).n("KakuteiJyuni", 0).n("Time", 0);
+        return rec.bytes();
+    }
+    const Runner* winner = byPlace(r, 1);
+    const Runner* second = byPlace(r, 2);
+    const Runner* other = run.place == 1 ? second : winner;
+    const Horse& oh = w.horses[std::size_t(other->horse)];
+    rec.n("NyusenJyuni", run.place).n("KakuteiJyuni", run.place).raw("DochakuKubun", "0").raw("DochakuTosu", "0")
+        .raw("Time", num(run.time / 600, 1) + num(run.time % 600, 3)).raw("ChakusaCD", run.margin)
+        .n("Odds", run.oddsWin).n("Ninki", run.ninki).n("Honsyokin", run.prize).n("Fukasyokin", 0)
+        .n("HaronTimeL4", run.last4).n("HaronTimeL3", run.last3).raw("ChakuUma_KettoNum1", oh.kettoNum.toLatin1())
+        .text("ChakuUma_Bamei1", oh.name.kana)
+        .raw("TimeDiff", run.place == 1 ? "-" + num(second->time - run.time, 3) : "+" + num(run.time - winner->time, 3))
+        .raw("RecordUpKubun", run.place == 1 && r.recordUp ? "1" : "0").n("KyakusituKubun", run.style);
+    for (int c = 0; c < 4; ++c)
+        rec.n(QStringLiteral("Jyuni%1c").arg(c + 1).toLatin1().constData(), run.corner[std::size_t(c)]);
+    return rec.bytes();
+}
+
+QByteArray umRecord(const World& w, const Horse& h, const QDate& made)
+{
+    Rec rec(UM_Layout());
+    const Person& t = w.trainers[std::size_t(h.trainer)];
+    const Breeder& b = w.breeders[std::size_t(h.breeder)];
+    const Owner& o = w.owners[std::size_t(h.owner)];
+    rec.head('1', made).raw("KettoNum", h.kettoNum.toLatin1()).raw("DelKubun", h.retired ? "1" : "0")
+        .date("RegDate", QDate(h.birth.year() + 1, 10, 1)).date("DelDate", h.retired ? made : QDate())
+        .date("BirthDate", h.birth).text("Bamei", h.name.kana).text("BameiKana", h.name.kana).text("BameiEng", h.name.eng)
+        .raw("ZaikyuFlag", h.retired ? "0" : "1").raw("UmaKigoCD", "00").n("SexCD", h.sex).raw("HinsyuCD", "1")
+        .n("KeiroCD", h.keiro);
+    const auto a = ancestors(w, h);
+    for (int k = 0; k < 14; ++k) {
+        if (a[std::size_t(k)] < 0)
+            continue;
+        const BreedingHorse& anc = w.breeding[std::size_t(a[std::size_t(k)])];
+        rec.raw(QStringLiteral("Ketto3InfoHansyokuNum%1").arg(k + 1).toLatin1().constData(), anc.num.toLatin1())
+            .text(QStringLiteral("Ketto3InfoBamei%1").arg(k + 1).toLatin1().constData(), anc.name.kana);
+    }
+    Counts all = h.career.flat;
+    for (int i = 0; i < 6; ++i)
+        all.c[std::size_t(i)] += h.career.jump.c[std::size_t(i)];
+    rec.n("TozaiCD", t.tozai).raw("ChokyosiCode", t.code.toLatin1()).text("ChokyosiRyakusyo", t.name.shortName)
+        .raw("BreederCode", b.code.toLatin1()).text("BreederName", b.name.kanji).text("SanchiName", b.address)
+        .raw("BanusiCode", o.code.toLatin1()).text("BanusiName", o.name.kanji).n("RuikeiHonsyoHeiti", h.career.prize)
+        .n("RuikeiHonsyoSyogai", h.career.prizeJump).n("RuikeiFukaHeichi", h.career.added).n("RuikeiFukaSyogai", 0)
+        .n("RuikeiSyutokuHeichi", h.career.prize + h.career.added).n("RuikeiSyutokuSyogai", h.career.prizeJump)
+        .raw("ChakuSogo", counts(all, 3)).raw("ChakuChuo", counts(all, 3));
+    for (int k = 0; k < 7; ++k)
+        rec.raw(QStringLiteral("ChakuKaisuBa%1").arg(k + 1).toLatin1().constData(), counts(h.byTrack[std::size_t(k)], 3));
+    for (int k = 0; k < 12; ++k)
+        rec.raw(QStringLiteral("ChakuKaisuJyotai%1").arg(k + 1).toLatin1().constData(), counts(h.byGoing[std::size_t(k)], 3));
+    for (int k = 0; k < 6; ++k)
+        rec.raw(QStringLiteral("ChakuKaisuKyori%1").arg(k + 1).toLatin1().constData(), counts(h.career.byDistance[std::size_t(k)], 3));
+    for (int k = 0; k < 4; ++k)
+        rec.n(QStringLiteral("Kyakusitu%1").arg(k + 1).toLatin1().constData(), h.styles[std::size_t(k)]);
+    return rec.n("RaceCount", h.starts).bytes();
 }
 
 QByteArray ckRecord(const World& w, const Race& r, const Runner& run, const QDate& made)
