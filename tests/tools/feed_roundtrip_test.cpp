@@ -436,6 +436,19 @@ TEST_F(GeneratedFeed, NextWeekendHasItsRealTimeFiles)
     s_jv->JVClose();
 }
 
+TEST_F(GeneratedFeed, VideosOfTheRacesRunArePublished)
+{
+    int runs = 0;
+    for (const auto& r : s_summary->races) {
+        if (r.dataKubun != '7')
+            continue;
+        EXPECT_EQ(s_jv->JVMVCheck(r.year + r.monthDay + r.jyo + r.raceNum), 1);
+        ++runs;
+    }
+    EXPECT_GT(runs, 0);
+    EXPECT_EQ(s_jv->JVMVCheck(QStringLiteral("202403300601")), 0); // not run yet
+}
+
 // The same seed gives the same feed, byte for byte; another seed another feed.
 TEST(JvgenFeed, IsDeterministicForASeed)
 {

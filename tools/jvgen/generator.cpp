@@ -96,6 +96,7 @@ private:
     Rng m_rng;
     FeedWriter m_feed;
     FeedSummary m_summary;
+    QByteArray m_videos;         // lines of video.txt
     std::size_t m_delivered = 0; // horses whose first records are out
     qint64 m_carry = 0;
     int m_lastMonth = 0;
@@ -162,6 +163,10 @@ FeedSummary Generator::run()
         m_summary.owners.append(o.code);
     for (const Breeder& b : m_world.breeders)
         m_summary.breeders.append(b.code);
+    // Published videos: every race run, the paddock of the graded races, some training.
+    QFile videos(m_o.out + QStringLiteral("/video.txt"));
+    if (!videos.open(QIODevice::WriteOnly) || videos.write(m_videos) != m_videos.size())
+        throw std::runtime_error("cannot write video.txt");
     m_summary.bytes = m_feed.bytes();
     m_summary.files = m_feed.files();
     m_summary.records = m_feed.records();
@@ -302,6 +307,8 @@ void Generator::cards(std::vector<Race>& races)
                     m_feed.add("SLOP", hcRecord(h, tresen, td, hhmm, rng), ymd(td), at(td, 1800));
                 else
                     m_feed.add("WOOD", wcRecord(h, tresen, td, hhmm, rng), ymd(td), at(td, 1810));
+                if (r.grade != u' ' && back == 3)
+                    m_videos += "training " + ymd(td).toLatin1() + h.kettoNum.toLatin1() + "\r\n";
             }
         }
     }
@@ -353,6 +360,10 @@ void Generator::results(std::vector<Race>& races)
         m_feed.add("RACE", book.o5(oddsKind, resultAt.date(), closed), key, resultAt);
         m_feed.add("RACE", book.o6(oddsKind, resultAt.date(), closed), key, resultAt);
         summarise(r, dk, true);
+        if (!r.cancelled)
+            m_videos += "race " + r.key().toLatin1() + "\r\n";
+        if (r.grade == u'A' || r.grade == u'B' || r.grade == u'C')
+            m_videos += "paddock " + r.key().toLatin1() + "\r\n";
     }
 }
 

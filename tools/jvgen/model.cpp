@@ -654,8 +654,10 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                 + (fillies ? QStringLiteral("2") : QStringLiteral("0")) + (named ? QStringLiteral("0") : QStringLiteral("1"));
             if (named) {
                 r.tokuNum = 100 + (jyo * 37 + r.kaiji * 11 + r.nichiji * 3 + rn) % 900;
+                // Graded races are stakes, prizes, cups or memorials; the others may be plain specials.
+                const bool graded = r.grade == u'A' || r.grade == u'B' || r.grade == u'C';
                 r.name = makeRaceName(rng, r.grade == u'A' || r.grade == u'B' || r.grade == u'F', r.surface == Surface::Jump,
-                                      r.grade == u'A' ? 2 + rng.range(0, 2) : -1);
+                                      graded ? rng.range(1, 4) : -1);
             }
             const qint64 first = winnerPrize(r);
             r.honsyokin = {first, first * 4 / 10, first / 4, first * 15 / 100, first / 10};
