@@ -27,120 +27,78 @@ QString recText(const Layout& l, const QByteArray& rec, const char* name)
 // What the registration does with a record of each stored type: its copy routine, then its writer.
 using Store = std::function<WriteResult(const QByteArray& rec)>;
 
+template <typename Buffer>
+using CopyFn = bool (*)(const QByteArray&, int, Buffer&);
+
+// A writer that takes everything from its buffer.
+template <typename Buffer>
+Store plain(CopyFn<Buffer> copy, Buffer& buffer, WriteResult (*write)())
+{
+    return [copy, &buffer, write](const QByteArray& r) {
+        EXPECT_TRUE(copy(r, int(r.size()), buffer)) << r.left(2).constData();
+        return write();
+    };
+}
+
+// A writer given the record's race key.
+template <typename Buffer>
+Store byRace(CopyFn<Buffer> copy, Buffer& buffer, const Layout& (*layout)(),
+             WriteResult (*write)(const QString&, const QString&, const QString&, const QString&))
+{
+    return [=, &buffer](const QByteArray& r) {
+        EXPECT_TRUE(copy(r, int(r.size()), buffer)) << r.left(2).constData();
+        const Layout& l = layout();
+        return write(recText(l, r, "Year"), recText(l, r, "MonthDay"), recText(l, r, "JyoCD"), recText(l, r, "RaceNum"));
+    };
+}
+
+// A writer given one field of the record, as delivered or trimmed.
+template <typename Buffer>
+Store byField(CopyFn<Buffer> copy, Buffer& buffer, const Layout& (*layout)(), const char* field, bool trimmed,
+              WriteResult (*write)(const QString&))
+{
+    return [=, &buffer](const QByteArray& r) {
+        EXPECT_TRUE(copy(r, int(r.size()), buffer)) << r.left(2).constData();
+        const QByteArray v = recField(layout(), r, field);
+        return write(QString::fromLatin1(trimmed ? v.trimmed() : v));
+    };
+}
+
+WriteResult hanCho() { return HanChoADD(true); }
+WriteResult wcCho() { return WC_ChoADD(true); }
+
 const std::map<QByteArray, Store>& dispatch()
 {
     static const std::map<QByteArray, Store> d = {
-        {"TK", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_TK_Rec(r, int(r.size()), gTKRec));
-             const Layout& l = TK_Layout();
-             return TokUmaADD(recText(l, r, "Year"), recText(l, r, "MonthDay"), recText(l, r, "JyoCD"), recText(l, r, "RaceNum"));
-         }},
-        {"RA", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_RA_Rec(r, int(r.size()), gRARec));
-             return RGaiyoADD(QString::fromLatin1(recField(RA_Layout(), r, "JyoCD")));
-         }},
-        {"SE", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_SE_Rec(r, int(r.size()), gSERec));
-             return RShosaADD(QString::fromLatin1(recField(SE_RecLayout(), r, "JyoCD")));
-         }},
-        {"UM", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_UM_Rec(r, int(r.size()), gUMRec));
-             return UmamasADD();
-         }},
-        {"HR", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_HR_Rec(r, int(r.size()), gHRRec));
-             return HarModADD();
-         }},
-        {"O1", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_O1_Rec(r, int(r.size()), gO1Rec));
-             const Layout& l = O1_Layout();
-             return OdTanHukADD(recText(l, r, "Year"), recText(l, r, "MonthDay"), recText(l, r, "JyoCD"), recText(l, r, "RaceNum"));
-         }},
-        {"O2", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_O2_Rec(r, int(r.size()), gO2Rec));
-             const Layout& l = O2_Layout();
-             return OdUrenADD(recText(l, r, "Year"), recText(l, r, "MonthDay"), recText(l, r, "JyoCD"), recText(l, r, "RaceNum"));
-         }},
-        {"O3", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_O3_Rec(r, int(r.size()), gO3Rec));
-             const Layout& l = O3_Layout();
-             return OdWideADD(recText(l, r, "Year"), recText(l, r, "MonthDay"), recText(l, r, "JyoCD"), recText(l, r, "RaceNum"));
-         }},
-        {"O4", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_O4_Rec(r, int(r.size()), gO4Rec));
-             const Layout& l = O4_Layout();
-             return OdUtanADD(recText(l, r, "Year"), recText(l, r, "MonthDay"), recText(l, r, "JyoCD"), recText(l, r, "RaceNum"));
-         }},
-        {"O5", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_O5_Rec(r, int(r.size()), gO5Rec));
-             const Layout& l = O5_Layout();
-             return OdSanrenADD(recText(l, r, "Year"), recText(l, r, "MonthDay"), recText(l, r, "JyoCD"), recText(l, r, "RaceNum"));
-         }},
-        {"O6", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_O6_Rec(r, int(r.size()), gO6Rec));
-             const Layout& l = O6_Layout();
-             return OdSantanADD(recText(l, r, "Year"), recText(l, r, "MonthDay"), recText(l, r, "JyoCD"), recText(l, r, "RaceNum"));
-         }},
+        {"TK", byRace(Set_TK_Rec, gTKRec, TK_Layout, TokUmaADD)},
+        {"RA", byField(Set_RA_Rec, gRARec, RA_Layout, "JyoCD", false, RGaiyoADD)},
+        {"SE", byField(Set_SE_Rec, gSERec, SE_RecLayout, "JyoCD", false, RShosaADD)},
+        {"HR", plain(Set_HR_Rec, gHRRec, HarModADD)},
+        {"O1", byRace(Set_O1_Rec, gO1Rec, O1_Layout, OdTanHukADD)},
+        {"O2", byRace(Set_O2_Rec, gO2Rec, O2_Layout, OdUrenADD)},
+        {"O3", byRace(Set_O3_Rec, gO3Rec, O3_Layout, OdWideADD)},
+        {"O4", byRace(Set_O4_Rec, gO4Rec, O4_Layout, OdUtanADD)},
+        {"O5", byRace(Set_O5_Rec, gO5Rec, O5_Layout, OdSanrenADD)},
+        {"O6", byRace(Set_O6_Rec, gO6Rec, O6_Layout, OdSantanADD)},
         {"WF", [](const QByteArray& r) {
              EXPECT_TRUE(Set_WF_Rec(r, int(r.size()), gWFRec));
              return WinFivADD(recText(WF_Layout(), r, "Year"), recText(WF_Layout(), r, "MonthDay"));
          }},
-        {"KS", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_KS_Rec(r, int(r.size()), gKSRec));
-             return KshMasADD(recText(KS_Layout(), r, "KisyuCode"));
-         }},
-        {"CH", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_CH_Rec(r, int(r.size()), gCHRec));
-             return ChoMasADD(recText(CH_Layout(), r, "ChokyosiCode"));
-         }},
-        {"BR", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_BR_Rec(r, int(r.size()), gBRRec));
-             return BreMasADD();
-         }},
-        {"BN", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_BN_Rec(r, int(r.size()), gBNRec));
-             return BnuMasADD();
-         }},
-        {"HN", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_HN_Rec(r, int(r.size()), gHNRec));
-             return HanMasADD();
-         }},
-        {"SK", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_SK_Rec(r, int(r.size()), gSKRec));
-             return SanMasADD();
-         }},
-        {"CK", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_CK_Rec(r, int(r.size()), gCKRec));
-             return ChaDosADD(QString::fromLatin1(recField(CK_RecLayout(), r, "JyoCD")));
-         }},
-        {"RC", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_RC_Rec(r, int(r.size()), gRCRec));
-             return RecMasADD();
-         }},
-        {"HC", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_HC_Rec(r, int(r.size()), gHCRec));
-             return HanChoADD(true);
-         }},
-        {"WC", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_WC_Rec(r, int(r.size()), gWCRec));
-             return WC_ChoADD(true);
-         }},
-        {"DM", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_DM_Rec(r, int(r.size()), gDMRec));
-             return TimeDmADD();
-         }},
-        {"TM", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_TM_Rec(r, int(r.size()), gTMRec));
-             return CompDmADD();
-         }},
-        {"HS", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_HS_Rec(r, int(r.size()), gHSRec));
-             return SaleIfoADD();
-         }},
-        {"HY", [](const QByteArray& r) {
-             EXPECT_TRUE(Set_HY_Rec(r, int(r.size()), gHYRec));
-             return UmaorgADD();
-         }},
+        {"UM", plain(Set_UM_Rec, gUMRec, UmamasADD)},
+        {"KS", byField(Set_KS_Rec, gKSRec, KS_Layout, "KisyuCode", true, KshMasADD)},
+        {"CH", byField(Set_CH_Rec, gCHRec, CH_Layout, "ChokyosiCode", true, ChoMasADD)},
+        {"BR", plain(Set_BR_Rec, gBRRec, BreMasADD)},
+        {"BN", plain(Set_BN_Rec, gBNRec, BnuMasADD)},
+        {"HN", plain(Set_HN_Rec, gHNRec, HanMasADD)},
+        {"SK", plain(Set_SK_Rec, gSKRec, SanMasADD)},
+        {"CK", byField(Set_CK_Rec, gCKRec, CK_RecLayout, "JyoCD", false, ChaDosADD)},
+        {"RC", plain(Set_RC_Rec, gRCRec, RecMasADD)},
+        {"HC", plain(Set_HC_Rec, gHCRec, hanCho)},
+        {"WC", plain(Set_WC_Rec, gWCRec, wcCho)},
+        {"DM", plain(Set_DM_Rec, gDMRec, TimeDmADD)},
+        {"TM", plain(Set_TM_Rec, gTMRec, CompDmADD)},
+        {"HS", plain(Set_HS_Rec, gHSRec, SaleIfoADD)},
+        {"HY", plain(Set_HY_Rec, gHYRec, UmaorgADD)},
     };
     return d;
 }

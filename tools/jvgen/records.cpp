@@ -213,6 +213,14 @@ OddsBook::OddsBook(const Race& race) : m_race(race)
     m_tri = ranked(m_tri);
 }
 
+int OddsBook::placeNinki(std::size_t i) const
+{
+    int rank = 1;
+    for (std::size_t j = 0; j < m_uma.size(); ++j)
+        rank += m_placeLow[j] < m_placeLow[i] || (m_placeLow[j] == m_placeLow[i] && j < i);
+    return rank;
+}
+
 double OddsBook::harville(int i, int j, int k) const
 {
     const double qi = m_q[std::size_t(i)], qj = m_q[std::size_t(j)], qk = m_q[std::size_t(k)];
@@ -265,11 +273,8 @@ QByteArray OddsBook::o1(char dk, const QDate& made, const QDateTime& announced) 
         }
         const std::size_t i = std::size_t(it - m_uma.begin());
         rec.raw("OddsTansyo", entry({{num(r.umaban, 2), 2}, {num(r.oddsWin, 4), 4}, {num(r.ninki, 2), 2}}), e);
-        int placeRank = 1;
-        for (std::size_t j = 0; j < m_uma.size(); ++j)
-            placeRank += m_placeLow[j] < m_placeLow[i] || (m_placeLow[j] == m_placeLow[i] && j < i);
         rec.raw("OddsFukusyo",
-                entry({{num(r.umaban, 2), 2}, {num(m_placeLow[i], 4), 4}, {num(m_placeHigh[i], 4), 4}, {num(placeRank, 2), 2}}), e++);
+                entry({{num(r.umaban, 2), 2}, {num(m_placeLow[i], 4), 4}, {num(m_placeHigh[i], 4), 4}, {num(placeNinki(i), 2), 2}}), e++);
     }
     // Entries in the order of their combination.
     std::vector<Combo> w = m_waku2;
@@ -281,68 +286,68 @@ QByteArray OddsBook::o1(char dk, const QDate& made, const QDateTime& announced) 
     return rec.bytes();
 }
 
-namespace {
+// One combination odds type: its flag and ticket total, its entry block and the widths of an
+// entry's parts (the horses, the odds, the upper odds of a range when there is one, the rank).
+struct ComboType {
+    const Layout& (*layout)();
+    const char* flag;
+    const char* total;
+    qint64 sold;
+    const char* block;
+    int horses, oddsWidth, highWidth, ninkiWidth;
+};
 
-QByteArray oddsBlock(Rec& rec, const char* block, std::vector<std::pair<std::array<int, 3>, QByteArray>> entries)
+QByteArray OddsBook::combos(const ComboType& t, const std::vector<Combo>& v, char dk, const QDate& made,
+                            const QDateTime& announced) const
 {
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const Field f = rec.field(block);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        rec.builder().put(f.posAt(int(i)), entries[i].second);
+    Rec rec = oddsHead(t.layout(), m_race, dk, made, announced);
+    rec.raw(t.flag, "7").n(t.total, t.sold);
+    // Entries in the order of their combination.
+    std::vector<const Combo*> sorted;
+    sorted.reserve(v.size());
+    for (const Combo& c : v)
+        sorted.push_back(&c);
+    std::sort(sorted.begin(), sorted.end(), [](const Combo* a, const Combo* b) { return a->k < b->k; });
+    const Field f = rec.field(t.block);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Combo& c = *sorted[i];
+        QByteArray e = kumi(m_uma, c.k, t.horses) + num(c.odds, t.oddsWidth);
+        if (t.highWidth > 0)
+            e += num(c.oddsHigh, t.highWidth);
+        rec.builder().put(f.posAt(int(i)), e + num(c.ninki, t.ninkiWidth));
+    }
     return rec.bytes();
 }
 
-} // namespace
-
 QByteArray OddsBook::o2(char dk, const QDate& made, const QDateTime& announced) const
 {
-    Rec rec = oddsHead(O2_Layout(), m_race, dk, made, announced);
-    rec.raw("UmarenFlag", "7").n("HyosuUmaren", 9000000);
-    std::vector<std::pair<std::array<int, 3>, QByteArray>> e;
-    for (const Combo& c : m_pair)
-        e.push_back({c.k, entry({{kumi(m_uma, c.k, 2), 4}, {num(c.odds, 6), 6}, {num(c.ninki, 3), 3}})});
-    return oddsBlock(rec, "OddsUmaren", std::move(e));
+    static const ComboType t{O2_Layout, "UmarenFlag", "HyosuUmaren", 9000000, "OddsUmaren", 2, 6, 0, 3};
+    return combos(t, m_pair, dk, made, announced);
 }
 
 QByteArray OddsBook::o3(char dk, const QDate& made, const QDateTime& announced) const
 {
-    Rec rec = oddsHead(O3_Layout(), m_race, dk, made, announced);
-    rec.raw("WideFlag", "7").n("HyosuWide", 4000000);
-    std::vector<std::pair<std::array<int, 3>, QByteArray>> e;
-    for (const Combo& c : m_wide)
-        e.push_back({c.k, entry({{kumi(m_uma, c.k, 2), 4}, {num(c.odds, 5), 5}, {num(c.oddsHigh, 5), 5}, {num(c.ninki, 3), 3}})});
-    return oddsBlock(rec, "OddsWide", std::move(e));
+    static const ComboType t{O3_Layout, "WideFlag", "HyosuWide", 4000000, "OddsWide", 2, 5, 5, 3};
+    return combos(t, m_wide, dk, made, announced);
 }
 
 QByteArray OddsBook::o4(char dk, const QDate& made, const QDateTime& announced) const
 {
-    Rec rec = oddsHead(O4_Layout(), m_race, dk, made, announced);
-    rec.raw("UmatanFlag", "7").n("HyosuUmaren", 6000000);
-    std::vector<std::pair<std::array<int, 3>, QByteArray>> e;
-    for (const Combo& c : m_exacta)
-        e.push_back({c.k, entry({{kumi(m_uma, c.k, 2), 4}, {num(c.odds, 6), 6}, {num(c.ninki, 3), 3}})});
-    return oddsBlock(rec, "OddsUmatan", std::move(e));
+    // The exacta total answers to the quinella total's name.
+    static const ComboType t{O4_Layout, "UmatanFlag", "HyosuUmaren", 6000000, "OddsUmatan", 2, 6, 0, 3};
+    return combos(t, m_exacta, dk, made, announced);
 }
 
 QByteArray OddsBook::o5(char dk, const QDate& made, const QDateTime& announced) const
 {
-    Rec rec = oddsHead(O5_Layout(), m_race, dk, made, announced);
-    rec.raw("SanrenFlag", "7").n("HyosuSanren", 12000000);
-    std::vector<std::pair<std::array<int, 3>, QByteArray>> e;
-    for (const Combo& c : m_trio)
-        e.push_back({c.k, entry({{kumi(m_uma, c.k, 3), 6}, {num(c.odds, 6), 6}, {num(c.ninki, 3), 3}})});
-    return oddsBlock(rec, "OddsSanren", std::move(e));
+    static const ComboType t{O5_Layout, "SanrenFlag", "HyosuSanren", 12000000, "OddsSanren", 3, 6, 0, 3};
+    return combos(t, m_trio, dk, made, announced);
 }
 
 QByteArray OddsBook::o6(char dk, const QDate& made, const QDateTime& announced) const
 {
-    Rec rec = oddsHead(O6_Layout(), m_race, dk, made, announced);
-    rec.raw("SantanFlag", "7").n("HyosuSantan", 30000000);
-    std::vector<std::pair<std::array<int, 3>, QByteArray>> e;
-    e.reserve(m_tri.size());
-    for (const Combo& c : m_tri)
-        e.push_back({c.k, entry({{kumi(m_uma, c.k, 3), 6}, {num(c.odds, 7), 7}, {num(c.ninki, 4), 4}})});
-    return oddsBlock(rec, "OddsSantan", std::move(e));
+    static const ComboType t{O6_Layout, "SantanFlag", "HyosuSantan", 30000000, "OddsSantan", 3, 7, 0, 4};
+    return combos(t, m_tri, dk, made, announced);
 }
 
 QByteArray OddsBook::hr(char dk, const QDate& made) const
@@ -383,10 +388,7 @@ QByteArray OddsBook::hr(char dk, const QDate& made) const
     for (int k = 0; k < placed; ++k) {
         const int i = top[std::size_t(k)];
         const int value = m_placeLow[std::size_t(i)] + (m_placeHigh[std::size_t(i)] - m_placeLow[std::size_t(i)]) * (k + 1) / 4;
-        int rank = 1;
-        for (std::size_t j = 0; j < m_uma.size(); ++j)
-            rank += m_placeLow[j] < m_placeLow[std::size_t(i)];
-        pay("PayFukusyo", k + 1, num(m_uma[std::size_t(i)], 2), value, rank);
+        pay("PayFukusyo", k + 1, num(m_uma[std::size_t(i)], 2), value, placeNinki(std::size_t(i)));
     }
     if (!m_waku2.empty()) {
         const int a = std::min(p1->wakuban, p2->wakuban), b = std::max(p1->wakuban, p2->wakuban);

@@ -9,6 +9,8 @@
 
 namespace jvgen {
 
+struct ComboType;
+
 // The public's win probabilities of a race's runners, from which every kind of odds and the
 // payouts follow, so that they agree with each other.
 class OddsBook {
@@ -28,7 +30,11 @@ private:
         int odds = 0, oddsHigh = 0, ninki = 0;
     };
     std::vector<Combo> ranked(std::vector<Combo> v) const;
+    QByteArray combos(const ComboType& t, const std::vector<Combo>& v, char dk, const QDate& made,
+                      const QDateTime& announced) const;
     double harville(int i, int j, int k) const;
+    // Popularity of runner i in the place market.
+    int placeNinki(std::size_t i) const;
 
     const Race& m_race;
     std::vector<int> m_uma, m_waku;
