@@ -165,23 +165,14 @@ protected:
                                         readCount, downloadCount, last);
             ASSERT_EQ(rc, 0) << spec;
             ASSERT_GT(readCount, 0) << spec;
-            for (;;) {
-                QByteArray rec;
-                int size = 85000;
-                QString file;
-                const int n = s_jv->JVRead(rec, size, file);
-                if (n == 0)
-                    break;
-                if (n == TJVLink::NoData)
-                    continue;
-                ASSERT_GT(n, 0) << spec << " " << n;
+            readAll([](const QByteArray& rec) {
                 const QByteArray type = rec.left(2);
                 ++(*s_seen)[type];
                 const auto it = dispatch().find(type);
                 ASSERT_NE(it, dispatch().end()) << "no writer for " << type.constData();
                 if (it->second(rec) == WriteResult::Refused)
                     s_refused->append(QString::fromLatin1(rec.left(40)));
-            }
+            });
             ASSERT_EQ(s_jv->JVClose(), 0);
         }
     }
@@ -195,26 +186,35 @@ protected:
     }
     void SetUp() override { gDataDir = s_tmp->file(QStringLiteral("data/")); }
 
-    // Reads an open real-time spec to its end, every record through its copy routine; the count
-    // of records per type.
-    static std::map<QByteArray, int> readTypes(const char* spec)
+    // Reads the open data to its end, each record to fn; a failed read ends it.
+    static void readAll(const std::function<void(const QByteArray&)>& fn)
     {
-        std::map<QByteArray, int> seen;
         for (;;) {
             QByteArray rec;
             int size = 85000;
             QString file;
             const int n = s_jv->JVRead(rec, size, file);
             if (n == 0)
-                break;
+                return;
             if (n == TJVLink::NoData)
                 continue;
-            EXPECT_GT(n, 0) << spec;
-            if (n < 0)
-                break;
+            if (n < 0) {
+                ADD_FAILURE() << "read failed: " << n;
+                return;
+            }
+            fn(rec);
+        }
+    }
+
+    // Reads an open real-time spec to its end, every record through its copy routine; the count
+    // of records per type.
+    static std::map<QByteArray, int> readTypes(const char* spec)
+    {
+        std::map<QByteArray, int> seen;
+        readAll([&](const QByteArray& rec) {
             EXPECT_TRUE(copies(rec)) << spec << " " << rec.left(2).constData();
             ++seen[rec.left(2)];
-        }
+        });
         EXPECT_EQ(s_jv->JVClose(), 0);
         return seen;
     }
