@@ -434,6 +434,8 @@ TEST(JvgenFeed, IsDeterministicForASeed)
     const QByteArray a = digest(QStringLiteral("a/"), 5);
     EXPECT_EQ(a, digest(QStringLiteral("b/"), 5));
     EXPECT_NE(a, digest(QStringLiteral("c/"), 6));
+    // A second feed is never written over a first one.
+    EXPECT_THROW(digest(QStringLiteral("a/"), 5), std::invalid_argument);
 }
 
 } // namespace

@@ -164,7 +164,7 @@ FeedSummary Generator::run()
     for (const Breeder& b : m_world.breeders)
         m_summary.breeders.append(b.code);
     // Published videos: every race run, the paddock of the graded races, some training.
-    QFile videos(m_o.out + QStringLiteral("/video.txt"));
+    QFile videos(QDir(m_o.out).filePath(QStringLiteral("video.txt")));
     if (!videos.open(QIODevice::WriteOnly) || videos.write(m_videos) != m_videos.size())
         throw std::runtime_error("cannot write video.txt");
     m_summary.bytes = m_feed.bytes();
@@ -172,7 +172,6 @@ FeedSummary Generator::run()
     m_summary.records = m_feed.records();
     return m_summary;
 }
-
 
 void Generator::deliverNewHorses(const QDate& day)
 {
@@ -506,6 +505,9 @@ FeedSummary generateFeed(const Options& options)
 {
     if (!options.from.isValid() || !options.to.isValid() || options.to < options.from)
         throw std::invalid_argument("invalid period");
+    // Files are extended while they are written, so an older feed in the folder would be mixed in.
+    if (!QDir(options.out).isEmpty())
+        throw std::invalid_argument("the feed folder is not empty: " + options.out.toStdString());
     return Generator(options).run();
 }
 

@@ -35,6 +35,7 @@ struct FeedSummary {
     qint64 records = 0;
 };
 
+// The feed folder must be missing or empty.
 FeedSummary generateFeed(const Options& options);
 
 } // namespace jvgen

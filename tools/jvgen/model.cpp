@@ -303,7 +303,6 @@ void World::populate(const QDate& start)
     for (int i = 0; i < 60; ++i)
         m_sires.push_back(newBreedingHorse(1, y - rng.range(8, 18), 1, rng));
     for (int i = 0; i < 2600; ++i) {
-        BreedingHorse dummy;
         const int b = newBreedingHorse(2, y - rng.range(6, 18), 1, rng);
         // Mares' sires come from the older stallions and the active ones alike.
         const int sire = rng.chance(0.6) ? m_damSires[std::size_t(rng.range(0, int(m_damSires.size()) - 1))]
@@ -899,7 +898,7 @@ void World::settle(Race& race)
     if (race.cancelled)
         return;
     const int going = race.going();
-    const double t0 = baseTime(race.surface, race.kyori, 2, going) / 10.0 + 0.5 * 0.0; // seconds for ability 0
+    const double t0 = baseTime(race.surface, race.kyori, 2, going) / 10.0; // seconds at ability 0
     std::vector<int> live;
     for (int i = 0; i < int(race.runners.size()); ++i) {
         Runner& r = race.runners[std::size_t(i)];
@@ -953,7 +952,6 @@ void World::settle(Race& race)
         Runner& r = race.runners[std::size_t(i)];
         const double g4 = t4[std::size_t(i)] - t4min;
         r.last3 = int(std::lround((r.exact - t4[std::size_t(i)]) * 10));
-        r.last3 = std::max(r.last3, r.time - int(std::lround(t4[std::size_t(i)] * 10)) - 2);
         r.last4 = r.last3 + int(std::lround((jump ? 13.5 : 11.9 + rng.normal() * 0.2) * 10));
         for (int c = 0; c < 4; ++c)
             gap[std::size_t(i)][std::size_t(c)] = g4 * (0.55 + 0.15 * c) + (r.style - 1) * 0.35 * (3 - c) / 3.0 + rng.normal() * 0.15;
