@@ -9,15 +9,15 @@ namespace jvgen {
 
 namespace {
 
-struct Piece {
+struct Stem {
     const char16_t* kana;
     const char* eng;
     const char16_t* meaning;
 };
 
-const std::vector<Piece>& pieces()
+const std::vector<Stem>& stems()
 {
-    static const std::vector<Piece> p = {
+    static const std::vector<Stem> p = {
         {u"スター", "Star", u"星"}, {u"ムーン", "Moon", u"月"}, {u"サン", "Sun", u"太陽"},
         {u"ウインド", "Wind", u"風"}, {u"ブリーズ", "Breeze", u"そよ風"}, {u"ストーム", "Storm", u"嵐"},
         {u"レイン", "Rain", u"雨"}, {u"スノー", "Snow", u"雪"}, {u"フレア", "Flare", u"閃光"},
@@ -131,11 +131,11 @@ QByteArray fitSjis(const QString& s, int width)
 
 HorseName makeHorseName(Rng& rng, QSet<QString>& used)
 {
-    const auto& p = pieces();
+    const auto& p = stems();
     HorseName n;
     for (int attempt = 0; attempt < 200; ++attempt) {
-        const Piece& a = rng.pick(p);
-        const Piece& b = rng.pick(p);
+        const Stem& a = rng.pick(p);
+        const Stem& b = rng.pick(p);
         if (&a == &b)
             continue;
         const int form = attempt < 60 ? rng.range(0, 9) : rng.range(0, 2);
@@ -155,7 +155,7 @@ HorseName makeHorseName(Rng& rng, QSet<QString>& used)
         used.insert(n.kana);
         return n;
     }
-    // The pieces are exhausted for this length: a numbered name keeps it unique.
+    // The stems are exhausted for this length: a numbered name keeps it unique.
     n.kana = fromU16(rng.pick(p).kana).left(5) + QString::number(used.size() % 10000);
     n.kana = Cnv_Str_FullWidth(n.kana);
     n.eng = QStringLiteral("Number ") + QString::number(used.size());
@@ -183,7 +183,7 @@ PersonName makeOwnerName(Rng& rng, bool company)
 {
     if (!company)
         return makePersonName(rng, rng.chance(0.1));
-    const Piece& a = rng.pick(pieces());
+    const Stem& a = rng.pick(stems());
     static const char16_t* const kinds[] = {u"レーシング", u"ホールディングス", u"ファーム", u"クラブ"};
     static const char* const kindsEng[] = {"Racing", "Holdings", "Farm", "Club"};
     const int k = rng.range(0, 3);
@@ -206,7 +206,7 @@ PersonName makeBreederName(Rng& rng)
         n.eng = QString::fromLatin1(s.eng) + QStringLiteral(" Bokujo");
         n.surname = fromU16(s.kanji);
     } else {
-        const Piece& a = rng.pick(pieces());
+        const Stem& a = rng.pick(stems());
         n.kanji = fromU16(a.kana) + QStringLiteral("ファーム");
         n.kana = n.kanji;
         n.eng = QString::fromLatin1(a.eng) + QStringLiteral(" Farm");

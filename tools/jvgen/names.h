@@ -1,5 +1,5 @@
 #pragma once
-// Invented names: horses from katakana word pieces, people from kanji name parts, owners,
+// Invented names: horses from katakana word stems, people from kanji name parts, owners,
 // breeders and race names. Every name comes from the tables of names.cpp and a random source.
 #include "rng.h"
 
