@@ -17,6 +17,7 @@
 #include "store/marks.h"
 #include "store/mining.h"
 #include "store/namesale.h"
+#include "store/notices.h"
 #include "store/odds.h"
 #include "store/paths.h"
 #include "store/payout.h"

@@ -1,0 +1,514 @@
+#include "generator.h"
+
+#include "model.h"
+#include "platform/jvlink_local.h"
+#include "records.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <map>
+#include <stdexcept>
+
+namespace jvgen {
+
+namespace {
+
+// Feed files gathered in memory and written out in batches; a file named again later is extended.
+class FeedWriter {
+public:
+    explicit FeedWriter(const QString& dir) : m_dir(dir.endsWith(u'/') ? dir : dir + u'/') {}
+
+    void add(const char* spec, const QByteArray& record, const QString& key, const QDateTime& stamp)
+    {
+        const QString name = QString::fromLatin1(spec) + u'/'
+            + LocalJVLink::feedFileName(record.left(2), key, stamp.toString(QStringLiteral("yyyyMMddhhmmss")));
+        m_files[name] += record;
+        ++m_records;
+    }
+    void flush()
+    {
+        for (auto& [name, bytes] : m_files) {
+            const QString path = m_dir + name;
+            if (!m_made.contains(name.section(u'/', 0, 0))) {
+                QDir().mkpath(path.section(u'/', 0, -2));
+                m_made.insert(name.section(u'/', 0, 0));
+            }
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
+                throw std::runtime_error("cannot write " + path.toStdString());
+            if (f.size() == bytes.size())
+                ++m_count;
+            m_bytes += bytes.size();
+        }
+        m_files.clear();
+    }
+    qint64 bytes() const { return m_bytes; }
+    int files() const { return m_count; }
+    qint64 records() const { return m_records; }
+
+private:
+    QString m_dir;
+    std::map<QString, QByteArray> m_files;
+    QSet<QString> m_made;
+    qint64 m_bytes = 0, m_records = 0;
+    int m_count = 0;
+};
+
+QDateTime at(const QDate& d, int hhmm, int sec = 0)
+{
+    return QDateTime(d, QTime(hhmm / 100, hhmm % 100, sec));
+}
+
+QString ymd(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyyMMdd"));
+}
+
+int addMinutes(int hhmm, int minutes)
+{
+    const int m = hhmm / 100 * 60 + hhmm % 100 + minutes;
+    return m / 60 * 100 + m % 60;
+}
+
+class Generator {
+public:
+    explicit Generator(const Options& o) : m_o(o), m_world(o.seed), m_rng(o.seed * 0x2545F4914F6CDD1Dull + 7), m_feed(o.out) {}
+
+    FeedSummary run();
+
+private:
+    void deliverMasters(const QDate& day, bool all);
+    void deliverNewHorses(const QDate& day);
+    void weekend(const std::vector<QDate>& days, bool future);
+    void raceDay(std::vector<Race>& races, bool future);
+    void weather(const QDate& day, const std::vector<MeetingDay>& ms, std::vector<Race>& races, Rng& rng);
+    void cards(std::vector<Race>& races);
+    void results(std::vector<Race>& races);
+    void realTime(std::vector<Race>& races, Rng& rng);
+    void win5(const std::vector<Race>& races, bool future);
+    void special(const QDate& day);
+    void summarise(const Race& r, char dk, bool payout);
+
+    Options m_o;
+    World m_world;
+    Rng m_rng;
+    FeedWriter m_feed;
+    FeedSummary m_summary;
+    QByteArray m_videos;         // lines of video.txt
+    std::size_t m_delivered = 0; // horses whose first records are out
+    qint64 m_carry = 0;
+    int m_lastMonth = 0;
+};
+
+void Generator::summarise(const Race& r, char dk, bool payout)
+{
+    FeedSummary::RaceEntry e;
+    e.year = QString::number(r.date.year());
+    e.monthDay = r.date.toString(QStringLiteral("MMdd"));
+    e.jyo = r.jyo;
+    e.raceNum = QStringLiteral("%1").arg(r.raceNum, 2, 10, QLatin1Char('0'));
+    e.dataKubun = dk;
+    e.payout = payout;
+    for (const Runner& run : r.runners) {
+        e.umaban.append(QStringLiteral("%1").arg(run.umaban, 2, 10, QLatin1Char('0')));
+        e.kettoNum.append(m_world.horses[std::size_t(run.horse)].kettoNum);
+    }
+    m_summary.races.push_back(e);
+}
+
+FeedSummary Generator::run()
+{
+    m_world.populate(m_o.from);
+    const QDate first = m_o.from.addDays(-1);
+    deliverMasters(first, true);
+    m_lastMonth = m_o.from.month();
+    for (QDate d = m_o.from; d <= m_o.to; d = d.addDays(1)) {
+        m_world.upkeep(d);
+        const int dow = d.dayOfWeek();
+        if (dow == 6 || (dow == 7 && d == m_o.from)) {
+            std::vector<QDate> days = {d};
+            if (dow == 6 && d.addDays(1) <= m_o.to)
+                days.push_back(d.addDays(1));
+            weekend(days, false);
+        }
+        special(d);
+        if (dow == 1 && d != m_o.from) {
+            // Monday: the week's changed masters; people and owners once a month.
+            const bool monthly = d.month() != m_lastMonth;
+            m_lastMonth = d.month();
+            deliverMasters(d, monthly);
+        }
+        m_feed.flush();
+    }
+    if (m_o.nextWeekend) {
+        QDate sat = m_o.to.addDays(1);
+        while (sat.dayOfWeek() != 6)
+            sat = sat.addDays(1);
+        m_world.upkeep(sat);
+        weekend({sat, sat.addDays(1)}, true);
+        m_feed.flush();
+    }
+    for (std::size_t i = 0; i < m_delivered; ++i) {
+        const Horse& h = m_world.horses[i];
+        if (!h.outsider)
+            m_summary.horses.append(h.kettoNum);
+    }
+    for (const Person& p : m_world.jockeys)
+        m_summary.jockeys.append(p.code);
+    for (const Person& p : m_world.trainers)
+        m_summary.trainers.append(p.code);
+    for (const Owner& o : m_world.owners)
+        m_summary.owners.append(o.code);
+    for (const Breeder& b : m_world.breeders)
+        m_summary.breeders.append(b.code);
+    // Published videos: every race run, the paddock of the graded races, some training.
+    QFile videos(QDir(m_o.out).filePath(QStringLiteral("video.txt")));
+    if (!videos.open(QIODevice::WriteOnly) || videos.write(m_videos) != m_videos.size())
+        throw std::runtime_error("cannot write video.txt");
+    m_summary.bytes = m_feed.bytes();
+    m_summary.files = m_feed.files();
+    m_summary.records = m_feed.records();
+    return m_summary;
+}
+
+void Generator::deliverNewHorses(const QDate& day)
+{
+    const QDateTime stamp = at(day, 2000);
+    const QString key = ymd(std::max(day, m_o.from));
+    for (; m_delivered < m_world.horses.size(); ++m_delivered) {
+        Horse& h = m_world.horses[m_delivered];
+        if (h.outsider)
+            continue;
+        m_feed.add("BLDN", skRecord(m_world, h, day), key, stamp);
+        m_feed.add("HOYU", hyRecord(h, day), key, stamp);
+        if (h.sold)
+            m_feed.add("HOSN", hsRecord(m_world, h, day), key, stamp);
+        m_feed.add("DIFN", umRecord(m_world, h, day), key, stamp.addSecs(60));
+        h.touched = false;
+    }
+}
+
+void Generator::deliverMasters(const QDate& day, bool all)
+{
+    const QDateTime stamp = at(day, 2100);
+    const QString key = ymd(day.addDays(all && day < m_o.from ? 1 : 0));
+    if (all && day < m_o.from) {
+        for (const BreedingHorse& b : m_world.breeding)
+            m_feed.add("BLDN", hnRecord(m_world, b, day), key, stamp);
+        for (const CourseRecord& c : m_world.records)
+            m_feed.add("DIFN", rcRecord(m_world, c, day), key, stamp);
+    }
+    deliverNewHorses(day.addDays(day < m_o.from ? 1 : 0));
+    for (Horse& h : m_world.horses) {
+        if (h.touched && !h.outsider) {
+            m_feed.add("DIFN", umRecord(m_world, h, day), key, stamp);
+            h.touched = false;
+        }
+    }
+    for (int k : m_world.newRecords)
+        m_feed.add("DIFN", rcRecord(m_world, m_world.records[std::size_t(k)], day), key, stamp);
+    m_world.newRecords.clear();
+    if (!all)
+        return;
+    for (const Person& p : m_world.jockeys)
+        m_feed.add("DIFN", ksRecord(m_world, p, day), key, stamp);
+    for (const Person& p : m_world.trainers)
+        m_feed.add("DIFN", chRecord(m_world, p, day), key, stamp);
+    for (const Owner& o : m_world.owners)
+        m_feed.add("DIFN", bnRecord(o, day), key, stamp);
+    for (const Breeder& b : m_world.breeders)
+        m_feed.add("DIFN", brRecord(b, day), key, stamp);
+}
+
+void Generator::weather(const QDate& day, const std::vector<MeetingDay>& ms, std::vector<Race>& races, Rng& rng)
+{
+    for (const MeetingDay& m : ms) {
+        const bool winter = day.month() <= 2 || day.month() == 12;
+        const int tenko = rng.weighted({0.55, 0.27, 0.08, 0.06, winter ? 0.03 : 0.0, winter ? 0.01 : 0.0}) + 1;
+        const int wet = tenko == 3 ? rng.range(2, 4) : tenko == 4 ? rng.range(1, 3) : rng.chance(0.1) ? 2 : 1;
+        for (Race& r : races) {
+            if (r.jyo != m.jyo)
+                continue;
+            r.tenko = tenko;
+            r.sibaBaba = wet;
+            r.dirtBaba = std::clamp(wet + (tenko >= 3 ? 1 : 0), 1, 4);
+        }
+    }
+}
+
+void Generator::weekend(const std::vector<QDate>& days, bool future)
+{
+    // Both days are entered together, so that a horse runs once a weekend.
+    std::vector<std::vector<Race>> programmes;
+    for (const QDate& d : days) {
+        Rng rng(m_rng.fork(quint64(d.toJulianDay())));
+        programmes.push_back(m_world.programme(d, rng));
+        weather(d, m_world.meetings(d), programmes.back(), rng);
+        for (Race& r : programmes.back())
+            m_world.draw(r, rng);
+    }
+    deliverNewHorses(days.front().addDays(-3));
+    for (std::vector<Race>& races : programmes) {
+        cards(races);
+        raceDay(races, future);
+    }
+}
+
+void Generator::cards(std::vector<Race>& races)
+{
+    if (races.empty())
+        return;
+    const QDate day = races.front().date;
+    const QDate thursday = day.addDays(4 - day.dayOfWeek());
+    const QString key = ymd(day);
+    const QDateTime entriesAt = at(thursday, 1500);
+    const QDateTime cardAt = day.dayOfWeek() == 6 ? at(thursday, 1700) : at(thursday.addDays(1), 1100);
+    Rng rng(m_rng.fork(quint64(day.toJulianDay()) * 3));
+    for (const Race& r : races) {
+        // Entries: the horses without their draw.
+        Race entries = r;
+        for (Runner& run : entries.runners)
+            run.umaban = 0, run.wakuban = 0;
+        m_feed.add("RACE", raRecord(m_world, entries, '1', entriesAt.date()), key, entriesAt);
+        for (const Runner& run : entries.runners)
+            m_feed.add("RACE", seRecord(m_world, entries, run, '1', entriesAt.date()), key, entriesAt);
+        m_feed.add("RACE", raRecord(m_world, r, '2', cardAt.date()), key, cardAt);
+        for (const Runner& run : r.runners) {
+            m_feed.add("RACE", seRecord(m_world, r, run, '2', cardAt.date()), key, cardAt);
+            m_feed.add("SNPN", ckRecord(m_world, r, run, cardAt.date()), key, cardAt);
+        }
+        if (r.tokuNum > 0) {
+            // Special registrations two weeks before: the runners and a few that stayed out.
+            std::vector<Registrant> regs;
+            for (const Runner& run : r.runners)
+                regs.push_back({run.horse, run.futan});
+            for (int k = 0; k < rng.range(0, 5); ++k) {
+                const int h = rng.range(0, int(m_world.horses.size()) - 1);
+                if (!m_world.horses[std::size_t(h)].retired && m_world.horses[std::size_t(h)].cls == r.cls)
+                    regs.push_back({h, r.runners.front().futan});
+            }
+            const QDateTime tkAt = at(day.addDays(-13), 1600);
+            m_feed.add("TOKU", tkRecord(m_world, r, regs, tkAt.date()), key, tkAt);
+        }
+        const QDateTime miningAt = at(day.addDays(-1), 2000);
+        m_feed.add("MING", dmRecord(r, '1', miningAt.date(), 2000), key, miningAt);
+        m_feed.add("MING", tmRecord(r, '1', miningAt.date(), 2000), key, miningAt.addSecs(60));
+        // Training of the last ten days: slope or woodchip at the horse's training centre.
+        for (const Runner& run : r.runners) {
+            const Horse& h = m_world.horses[std::size_t(run.horse)];
+            const int tresen = m_world.trainers[std::size_t(h.trainer)].tozai - 1;
+            for (int back : {10, 3}) {
+                const QDate td = day.addDays(-back - rng.range(0, 1));
+                const int hhmm = 600 + rng.range(0, 3) * 100 + rng.range(0, 59);
+                if (rng.chance(0.6))
+                    m_feed.add("SLOP", hcRecord(h, tresen, td, hhmm, rng), ymd(td), at(td, 1800));
+                else
+                    m_feed.add("WOOD", wcRecord(h, tresen, td, hhmm, rng), ymd(td), at(td, 1810));
+                if (r.grade != u' ' && back == 3)
+                    m_videos += "training " + ymd(td).toLatin1() + h.kettoNum.toLatin1() + "\r\n";
+            }
+        }
+    }
+}
+
+void Generator::raceDay(std::vector<Race>& races, bool future)
+{
+    if (races.empty())
+        return;
+    const QDate day = races.front().date;
+    Rng rng(m_rng.fork(quint64(day.toJulianDay()) * 5));
+    // After the cards: a scratched runner now and then, and once in a while a cancelled race.
+    for (Race& r : races)
+        for (Runner& run : r.runners)
+            if (r.starters() > 8 && rng.chance(0.008))
+                run.scratch = rng.chance(0.8) ? 1 : 2;
+    const int weekIndex = int(m_o.from.daysTo(day) / 7);
+    if (weekIndex % 8 == 0 && day.dayOfWeek() == 7 && !future)
+        races[races.size() / 2 + 1].cancelled = true;
+    if (future)
+        realTime(races, rng);
+    else
+        for (Race& r : races)
+            m_world.run(r, rng);
+    if (!future)
+        results(races);
+    win5(races, future);
+}
+
+void Generator::results(std::vector<Race>& races)
+{
+    const QDate day = races.front().date;
+    const QDate monday = day.addDays(8 - day.dayOfWeek());
+    const QDateTime resultAt = at(monday, 1000);
+    const QString key = ymd(day);
+    for (const Race& r : races) {
+        const char dk = r.cancelled ? '9' : '7';
+        m_feed.add("RACE", raRecord(m_world, r, dk, resultAt.date()), key, resultAt);
+        for (const Runner& run : r.runners)
+            m_feed.add("RACE", seRecord(m_world, r, run, dk, resultAt.date()), key, resultAt);
+        const OddsBook book(r);
+        const char oddsKind = r.cancelled ? '9' : '4';
+        const QDateTime closed = at(day, addMinutes(r.hasso, -1));
+        m_feed.add("RACE", book.hr(r.cancelled ? '9' : '2', resultAt.date()), key, resultAt);
+        m_feed.add("RACE", book.o1(oddsKind, resultAt.date(), closed), key, resultAt);
+        m_feed.add("RACE", book.o2(oddsKind, resultAt.date(), closed), key, resultAt);
+        m_feed.add("RACE", book.o3(oddsKind, resultAt.date(), closed), key, resultAt);
+        m_feed.add("RACE", book.o4(oddsKind, resultAt.date(), closed), key, resultAt);
+        m_feed.add("RACE", book.o5(oddsKind, resultAt.date(), closed), key, resultAt);
+        m_feed.add("RACE", book.o6(oddsKind, resultAt.date(), closed), key, resultAt);
+        summarise(r, dk, true);
+        if (!r.cancelled)
+            m_videos += "race " + r.key().toLatin1() + "\r\n";
+        if (r.grade == u'A' || r.grade == u'B' || r.grade == u'C')
+            m_videos += "paddock " + r.key().toLatin1() + "\r\n";
+    }
+}
+
+void Generator::win5(const std::vector<Race>& races, bool future)
+{
+    if (races.empty() || races.front().date.dayOfWeek() != 7)
+        return;
+    std::vector<const Race*> legs;
+    for (const Race& r : races)
+        if ((r.raceNum == 10 || r.raceNum == 11) && !r.cancelled)
+            legs.push_back(&r);
+    std::stable_sort(legs.begin(), legs.end(), [](const Race* a, const Race* b) { return a->hasso < b->hasso; });
+    if (legs.size() < 5)
+        return;
+    legs.erase(legs.begin(), legs.end() - 5);
+    const QDate day = races.front().date;
+    const QString key = ymd(day);
+    const QDateTime saleAt = at(day.addDays(-1), 1000);
+    const QDateTime finalAt = future ? at(day, addMinutes(legs.back()->hasso, 20)) : at(day.addDays(1), 1000);
+    const char* spec = future ? "0B51" : "RACE";
+    m_feed.add(spec, wfRecord(legs, '1', saleAt.date(), m_carry), key, saleAt);
+    m_feed.add(spec, wfRecord(legs, '7', finalAt.date(), m_carry), key, finalAt);
+}
+
+void Generator::realTime(std::vector<Race>& races, Rng& rng)
+{
+    const QDate day = races.front().date;
+    const QString dayKey = ymd(day);
+    const std::vector<MeetingDay> ms = m_world.meetings(day);
+    // Weather and going on the morning, and a change at noon at the first racecourse.
+    for (const MeetingDay& m : ms) {
+        const Race* any = nullptr;
+        for (const Race& r : races)
+            if (r.jyo == m.jyo)
+                any = &r;
+        m_feed.add("0B14", weRecord(m, day, at(day, 800), any->tenko, any->sibaBaba, any->dirtBaba, 0, 0, 0), dayKey, at(day, 800));
+    }
+    {
+        const MeetingDay& m = ms.front();
+        int before[3] = {0, 0, 0};
+        for (Race& r : races) {
+            if (r.jyo != m.jyo || r.hasso < 1230)
+                continue;
+            before[0] = r.tenko, before[1] = r.sibaBaba, before[2] = r.dirtBaba;
+            r.tenko = 3;
+            r.sibaBaba = std::min(4, r.sibaBaba + 1);
+            r.dirtBaba = std::min(4, r.dirtBaba + 1);
+        }
+        const Race* late = &races.back();
+        for (const Race& r : races)
+            if (r.jyo == m.jyo)
+                late = &r;
+        m_feed.add("0B14", weRecord(m, day, at(day, 1230), late->tenko, late->sibaBaba, late->dirtBaba, before[0], before[1], before[2]),
+                   dayKey, at(day, 1230));
+    }
+    // Scratchings, a jockey change, a post-time change and a course change.
+    Race& a = races[std::size_t(rng.range(0, int(races.size()) - 1))];
+    Runner& out = a.runners[std::size_t(rng.range(0, int(a.runners.size()) - 1))];
+    out.scratch = 1;
+    m_feed.add("0B14", avRecord(m_world, a, out, at(day, 910)), dayKey, at(day, 910));
+    Race& b = races[std::size_t(rng.range(0, int(races.size()) - 1))];
+    for (Runner& run : b.runners) {
+        if (run.scratch != 0)
+            continue;
+        const int before = run.jockey, futanBefore = run.futan;
+        int other = 0;
+        do {
+            other = rng.range(0, int(m_world.jockeys.size()) - 1);
+        } while (std::any_of(b.runners.begin(), b.runners.end(), [&](const Runner& x) { return x.jockey == other; }));
+        run.jockey = other;
+        run.futan = futanBefore - 10 * m_world.jockeys[std::size_t(other)].minarai + 10 * m_world.jockeys[std::size_t(before)].minarai;
+        m_feed.add("0B14", jcRecord(m_world, b, run, before, futanBefore, at(day, 920)), dayKey, at(day, 920));
+        break;
+    }
+    Race& c = races.back();
+    const int hassoBefore = c.hasso;
+    c.hasso = addMinutes(c.hasso, 10);
+    m_feed.add("0B14", tcRecord(c, hassoBefore, at(day, 1300)), dayKey, at(day, 1300));
+    if (day.dayOfWeek() == 7) {
+        for (Race& r : races) {
+            if (r.surface != Surface::Turf || r.grade != u' ' || r.hasso < 1300 || r.kyori > 1800)
+                continue;
+            const int kyoriBefore = r.kyori, trackBefore = r.track;
+            r.surface = Surface::Dirt;
+            r.track = r.track <= 12 ? 23 : 24;
+            m_feed.add("0B14", ccRecord(r, kyoriBefore, trackBefore, at(day, 1100)), dayKey, at(day, 1100));
+            break;
+        }
+    }
+    // Mining on the morning, then each race: weights, odds through the day, results.
+    for (const Race& r : races) {
+        m_feed.add("0B13", dmRecord(r, '2', day, 830), dayKey, at(day, 830));
+        m_feed.add("0B17", tmRecord(r, '2', day, 830), dayKey, at(day, 831));
+    }
+    for (Race& r : races) {
+        const QString raceKey = r.key();
+        const QDateTime weighed = at(day, addMinutes(r.hasso, -70));
+        m_world.run(r, rng);
+        m_feed.add("0B11", whRecord(m_world, r, weighed), raceKey, weighed);
+        const OddsBook book(r);
+        for (const auto& [dk, when] : {std::pair<char, int>{'1', addMinutes(r.hasso, -60)}, {'3', addMinutes(r.hasso, 2)}}) {
+            const QDateTime t = at(day, when);
+            m_feed.add("0B30", book.o1(dk, day, t), raceKey, t);
+            m_feed.add("0B30", book.o2(dk, day, t), raceKey, t);
+            m_feed.add("0B30", book.o3(dk, day, t), raceKey, t);
+            m_feed.add("0B30", book.o4(dk, day, t), raceKey, t);
+            m_feed.add("0B35", book.o5(dk, day, t), raceKey, t);
+            m_feed.add("0B36", book.o6(dk, day, t), raceKey, t);
+        }
+        const QDateTime done = at(day, addMinutes(r.hasso, 12));
+        const char dk = r.cancelled ? '9' : '6';
+        m_feed.add("0B12", raRecord(m_world, r, dk, day), raceKey, done);
+        for (const Runner& run : r.runners)
+            m_feed.add("0B12", seRecord(m_world, r, run, dk, day), raceKey, done);
+        m_feed.add("0B12", book.hr(r.cancelled ? '9' : '1', day), raceKey, done);
+    }
+}
+
+void Generator::special(const QDate& day)
+{
+    Rng rng(m_rng.fork(quint64(day.toJulianDay()) * 11));
+    Race r;
+    if (!m_world.specialRace(day, rng, r))
+        return;
+    r.tenko = 1;
+    m_world.draw(r, rng);
+    m_world.run(r, rng);
+    const QDateTime when = at(day.addDays(1), 900);
+    const char dk = r.kind;
+    const QString key = ymd(day);
+    m_feed.add("RACE", raRecord(m_world, r, dk, when.date()), key, when);
+    for (const Runner& run : r.runners)
+        m_feed.add("RACE", seRecord(m_world, r, run, dk, when.date()), key, when);
+    summarise(r, dk, false);
+}
+
+} // namespace
+
+FeedSummary generateFeed(const Options& options)
+{
+    if (!options.from.isValid() || !options.to.isValid() || options.to < options.from)
+        throw std::invalid_argument("invalid period");
+    // Files are extended while they are written, so an older feed in the folder would be mixed in.
+    if (!QDir(options.out).isEmpty())
+        throw std::invalid_argument("the feed folder is not empty: " + options.out.toStdString());
+    return Generator(options).run();
+}
+
+} // namespace jvgen

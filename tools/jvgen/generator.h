@@ -1,0 +1,41 @@
+#pragma once
+// Writes a synthetic JV-Data feed for a period into a feed folder that the local JV-Link stand-in
+// serves: the data specs' files, then optionally the next race weekend's entries, race cards and
+// real-time files.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace jvgen {
+
+struct Options {
+    QString out;
+    QDate from, to;
+    std::uint64_t seed = 1;
+    bool nextWeekend = false;
+};
+
+// What the feed holds, for checks: every race with its final results, its runners and whether
+// payouts and odds were delivered; the masters delivered.
+struct FeedSummary {
+    struct RaceEntry {
+        QString year, monthDay, jyo, raceNum;
+        char dataKubun = '7';
+        QStringList umaban;  // runners, two digits each
+        QStringList kettoNum;
+        bool payout = false; // HR and O1-O6 delivered
+    };
+    std::vector<RaceEntry> races;
+    QStringList horses, jockeys, trainers, owners, breeders;
+    qint64 bytes = 0;
+    int files = 0;
+    qint64 records = 0;
+};
+
+// The feed folder must be missing or empty.
+FeedSummary generateFeed(const Options& options);
+
+} // namespace jvgen

@@ -1,0 +1,51 @@
+// jvgen: writes a synthetic JV-Data feed for the local JV-Link stand-in.
+//   jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend]
+#include "generator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    jvgen::Options o;
+    bool ok = true;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == u"--next-weekend")
+            o.nextWeekend = true;
+        else if (a == u"--out" && hasValue)
+            o.out = args[++i];
+        else if (a == u"--from" && hasValue)
+            o.from = QDate::fromString(args[++i], QStringLiteral("yyyyMMdd"));
+        else if (a == u"--to" && hasValue)
+            o.to = QDate::fromString(args[++i], QStringLiteral("yyyyMMdd"));
+        else if (a == u"--seed" && hasValue)
+            o.seed = args[++i].toULongLong(&ok);
+        else
+            ok = false;
+        if (!ok)
+            break;
+    }
+    QTextStream err(stderr);
+    if (!ok || o.out.isEmpty() || !o.from.isValid() || !o.to.isValid() || o.to < o.from) {
+        err << "usage: jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend]\n";
+        return 2;
+    }
+    try {
+        QElapsedTimer t;
+        t.start();
+        const jvgen::FeedSummary s = jvgen::generateFeed(o);
+        QTextStream(stdout) << s.races.size() << " races, " << s.records << " records in " << s.files << " files, "
+                            << s.bytes / (1024 * 1024) << " MiB, " << t.elapsed() / 1000.0 << " s\n";
+    } catch (const std::exception& e) {
+        err << "jvgen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

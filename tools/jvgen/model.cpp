@@ -1,0 +1,1045 @@
+#include "model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace jvgen {
+
+namespace {
+
+struct CourseDef {
+    int kyori, track;
+};
+
+struct Venue {
+    std::vector<CourseDef> turf, dirt, jump;
+    int maxRunners;
+};
+
+// Each racecourse's real courses: turf (left 11, outer 12, straight 10, right 17, outer 18),
+// dirt (left 23, right 24) and jump courses.
+const Venue& venue(int jyo)
+{
+    static const Venue v[10] = {
+        {{{1200, 17}, {1500, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}}, {}, 14},
+        {{{1000, 17}, {1200, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}}, {}, 16},
+        {{{1200, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1150, 24}, {1700, 24}, {2400, 24}}, {{2750, 54}, {3380, 54}}, 16},
+        {{{1000, 10}, {1200, 11}, {1400, 11}, {1600, 12}, {1800, 12}, {2000, 11}, {2200, 11}, {2400, 11}},
+         {{1200, 23}, {1800, 23}, {2500, 23}}, {{2890, 52}, {3250, 52}}, 18},
+        {{{1400, 11}, {1600, 11}, {1800, 11}, {2000, 11}, {2300, 11}, {2400, 11}, {2500, 11}, {3400, 11}},
+         {{1300, 23}, {1400, 23}, {1600, 23}, {2100, 23}}, {{3000, 52}, {3110, 52}}, 18},
+        {{{1200, 18}, {1600, 18}, {1800, 17}, {2000, 17}, {2200, 18}, {2500, 17}, {3600, 17}},
+         {{1200, 24}, {1800, 24}, {2400, 24}, {2500, 24}}, {{2880, 52}, {3200, 52}, {4100, 52}}, 18},
+        {{{1200, 11}, {1400, 11}, {1600, 11}, {2000, 11}, {2200, 11}}, {{1200, 23}, {1400, 23}, {1800, 23}, {1900, 23}},
+         {{3000, 52}, {3300, 52}}, 18},
+        {{{1200, 17}, {1400, 17}, {1600, 18}, {1800, 18}, {2000, 17}, {2200, 18}, {2400, 18}, {3000, 18}, {3200, 18}},
+         {{1200, 24}, {1400, 24}, {1800, 24}, {1900, 24}}, {{3170, 52}, {3930, 52}}, 18},
+        {{{1200, 17}, {1400, 17}, {1600, 18}, {1800, 18}, {2000, 17}, {2200, 17}, {2400, 18}, {3000, 17}, {3200, 18}},
+         {{1200, 24}, {1400, 24}, {1800, 24}, {2000, 24}}, {{2970, 52}, {3140, 52}, {3900, 52}}, 18},
+        {{{1200, 17}, {1700, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}},
+         {{2860, 52}, {3390, 52}}, 16},
+    };
+    return v[jyo - 1];
+}
+
+// Racecourses of the meetings of each month, the main one first.
+const std::vector<int>& monthCourses(int month)
+{
+    static const std::vector<int> m[12] = {
+        {6, 8, 7}, {5, 8, 10}, {6, 9, 7}, {6, 9, 3}, {5, 8, 4}, {5, 9, 2},
+        {3, 7, 2}, {4, 10, 1}, {6, 9}, {5, 8, 4}, {5, 8, 3}, {6, 9, 7},
+    };
+    return m[month - 1];
+}
+
+// Weekends (0-based within the month) whose Sunday main race is a G1.
+bool g1Weekend(int month, int week)
+{
+    static const std::vector<int> w[12] = {{}, {3}, {4}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 3},
+                                           {}, {}, {4}, {2, 3, 4}, {0, 1, 2, 3}, {0, 1, 2, 3}};
+    const auto& v = w[month - 1];
+    return std::find(v.begin(), v.end(), week) != v.end();
+}
+
+QDate saturdayOf(const QDate& d)
+{
+    return d.dayOfWeek() == 7 ? d.addDays(-1) : d;
+}
+
+// Prize money for the winner, hundreds of yen.
+qint64 winnerPrize(const Race& r)
+{
+    if (r.surface == Surface::Jump)
+        return r.cls == 5 ? (r.grade == u'F' ? 660000 : r.grade == u' ' ? 220000 : 400000) : 80000;
+    switch (r.grade.unicode()) {
+    case u'A': return 1500000 + 50000 * (r.kyori / 400);
+    case u'B': return 600000;
+    case u'C': return 400000;
+    case u'L': return 240000;
+    default: break;
+    }
+    static const qint64 byClass[] = {72000, 55000, 78000, 105000, 155000, 220000};
+    return byClass[r.cls];
+}
+
+double sigmoid(double x)
+{
+    return 1.0 / (1.0 + std::exp(-x));
+}
+
+// Ability that age and season add: young horses are still developing, old ones fading.
+double growth(int age, int month)
+{
+    if (age <= 2)
+        return -0.7 + 0.06 * month;
+    if (age == 3)
+        return -0.25 + 0.025 * month;
+    if (age >= 7)
+        return -0.3;
+    return age == 6 ? -0.1 : 0.0;
+}
+
+int courseSlot(int jyo, Surface s)
+{
+    return (jyo - 1) * 2 + (s == Surface::Dirt ? 1 : 0);
+}
+
+int distanceSlot(Surface s, int kyori)
+{
+    const int band = kyori <= 1200 ? 0 : kyori <= 1800 ? 1 : 2;
+    return (s == Surface::Dirt ? 3 : 0) + band;
+}
+
+int ckBand(int kyori)
+{
+    static const int upper[] = {1200, 1400, 1600, 1800, 2000, 2200, 2400, 2800};
+    int k = 0;
+    while (k < 8 && kyori > upper[k])
+        ++k;
+    return k;
+}
+
+} // namespace
+
+QString jyoCode(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+int wakubanOf(int umaban, int tosu)
+{
+    if (umaban < 1 || umaban > 18)
+        return 0;
+    if (tosu <= 8)
+        return umaban;
+    if (tosu <= 15) {
+        const int k = 16 - tosu;
+        return umaban <= k ? umaban : (umaban + k + 1) / 2;
+    }
+    if (umaban <= 14)
+        return (umaban + 1) / 2;
+    if (umaban == 15)
+        return tosu == 18 ? 7 : 8;
+    return 8;
+}
+
+void Tally::add(int place, Surface s, int jyo, int kyori, qint64 money, qint64 addedMoney)
+{
+    if (s == Surface::Jump) {
+        jump.add(place);
+        prizeJump += money;
+        return;
+    }
+    flat.add(place);
+    prize += money;
+    added += addedMoney;
+    if (jyo >= 1 && jyo <= 10)
+        byCourse[std::size_t(courseSlot(jyo, s))].add(place);
+    byDistance[std::size_t(distanceSlot(s, kyori))].add(place);
+}
+
+QString Race::key() const
+{
+    return date.toString(QStringLiteral("yyyyMMdd")) + jyo + QStringLiteral("%1").arg(raceNum, 2, 10, QLatin1Char('0'));
+}
+
+int Race::starters() const
+{
+    return int(std::count_if(runners.begin(), runners.end(), [](const Runner& r) { return r.scratch == 0; }));
+}
+
+World::World(std::uint64_t seed) : m_rng(seed) {}
+
+double World::baseTime(Surface s, int kyori, int cls, int going)
+{
+    double vRef, dRef, e;
+    static const double turfGoing[] = {0, 0.006, 0.014, 0.024};
+    static const double dirtGoing[] = {0, -0.004, -0.008, -0.006};
+    double g;
+    switch (s) {
+    case Surface::Turf: vRef = 1600 / 95.2; dRef = 1600; e = 0.07; g = turfGoing[std::clamp(going, 1, 4) - 1]; break;
+    case Surface::Dirt: vRef = 1800 / 113.6; dRef = 1800; e = 0.09; g = dirtGoing[std::clamp(going, 1, 4) - 1]; break;
+    default: vRef = 3000 / 201.0; dRef = 3000; e = 0.05; g = turfGoing[std::clamp(going, 1, 4) - 1]; break;
+    }
+    static const double classMean[] = {-0.7, -0.6, 0.0, 0.4, 0.8, 1.3};
+    const double v = vRef * std::pow(kyori / dRef, -e);
+    const double t = kyori / v * (1 + g) - 0.5 * classMean[std::clamp(cls, 0, 5)] * kyori / 1600.0;
+    return t * 10;
+}
+
+int World::newBreedingHorse(int sex, int birthYear, int generation, Rng& rng)
+{
+    BreedingHorse b;
+    b.sex = sex;
+    b.birthYear = birthYear;
+    b.keiro = rng.pick(std::vector<int>{1, 1, 3, 3, 3, 4, 4, 5, 7});
+    b.name = makeHorseName(rng, m_names);
+    b.imported = generation <= 1 && rng.chance(0.5);
+    static const std::vector<QString> abroad = {QStringLiteral("米"), QStringLiteral("英"), QStringLiteral("愛"),
+                                                QStringLiteral("仏"), QStringLiteral("豪")};
+    b.sanchi = b.imported ? rng.pick(abroad) : makeRegion(rng);
+    if (generation > 0) {
+        const auto pickOf = [&](int wantSex) {
+            for (int tries = 0; tries < 1000; ++tries) {
+                const int i = rng.range(0, int(breeding.size()) - 1);
+                if (breeding[std::size_t(i)].sex == wantSex && breeding[std::size_t(i)].birthYear <= birthYear - 4
+                    && breeding[std::size_t(i)].birthYear >= birthYear - 25)
+                    return i;
+            }
+            return newBreedingHorse(wantSex, birthYear - rng.range(6, 14), 0, rng);
+        };
+        b.sire = pickOf(1);
+        b.dam = pickOf(2);
+    }
+    const int serial = int(breeding.size()) + 1;
+    b.num = (sex == 1 ? QStringLiteral("11") : QStringLiteral("12")) + QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
+    breeding.push_back(b);
+    return int(breeding.size()) - 1;
+}
+
+int World::newHorse(int birthYear, int cls, Rng& rng)
+{
+    Horse h;
+    const int slot = std::clamp(birthYear - (m_start.year() - 20), 0, 39);
+    h.kettoNum = QString::number(birthYear) + QStringLiteral("10") + QStringLiteral("%1").arg(++m_serial[std::size_t(slot)], 4, 10, QLatin1Char('0'));
+    h.name = makeHorseName(rng, m_names);
+    h.sex = rng.chance(0.5) ? 1 : 2;
+    h.birth = QDate(birthYear, rng.range(2, 5), rng.range(1, 28));
+    h.sire = m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
+    h.dam = m_mares[std::size_t(rng.range(0, int(m_mares.size()) - 1))];
+    h.keiro = rng.chance(0.5) ? breeding[std::size_t(h.sire)].keiro : breeding[std::size_t(h.dam)].keiro;
+    h.trainer = rng.range(0, int(trainers.size()) - 1);
+    h.owner = rng.range(0, int(owners.size()) - 1);
+    h.breeder = rng.range(0, int(breeders.size()) - 1);
+    // The sire's number carries a little of its quality and its surface.
+    const int sireSerial = breeding[std::size_t(h.sire)].num.right(3).toInt();
+    h.ability = rng.normal() * 0.9 + 0.15 * ((sireSerial % 7) - 3) / 3.0;
+    h.turf = rng.normal() + ((sireSerial % 3) - 1) * 0.5;
+    h.bestDistance = std::clamp(int(1700 + rng.normal() * 450), 1000, 3400) / 100 * 100;
+    h.style = rng.range(1, 4);
+    h.cls = cls;
+    h.readyOn = m_start.addDays(rng.range(0, 35));
+    h.touched = true;
+    horses.push_back(h);
+    return int(horses.size()) - 1;
+}
+
+void World::populate(const QDate& start)
+{
+    m_start = start;
+    m_year = start.year();
+    Rng& rng = m_rng;
+    const int y = start.year();
+
+    // People.
+    for (int i = 0; i < 200; ++i) {
+        Person t;
+        t.code = QStringLiteral("%1").arg(1001 + i * 7, 5, 10, QLatin1Char('0'));
+        t.name = makePersonName(rng);
+        t.birth = QDate(y - rng.range(35, 68), rng.range(1, 12), rng.range(1, 28));
+        t.licence = QDate(std::max(t.birth.year() + 30, y - 30), 3, 1);
+        t.tozai = i % 2 + 1;
+        t.skill = rng.normal() * 0.15;
+        trainers.push_back(t);
+    }
+    for (int i = 0; i < 140; ++i) {
+        Person j;
+        j.code = QStringLiteral("%1").arg(1003 + i * 11, 5, 10, QLatin1Char('0'));
+        j.sex = i % 23 == 5 ? 2 : 1;
+        j.name = makePersonName(rng, j.sex == 2);
+        const bool young = i >= 120;
+        j.birth = QDate(y - (young ? rng.range(18, 21) : rng.range(22, 50)), rng.range(1, 12), rng.range(1, 28));
+        j.licence = QDate(young ? y - rng.range(0, 2) : j.birth.year() + 19, 3, 1);
+        j.tozai = i % 2 + 1;
+        j.skill = young ? rng.normal() * 0.1 - 0.1 : rng.normal() * 0.2 + (i < 15 ? 0.35 : 0.0);
+        j.minarai = young ? 1 + (i % 3) : 0;
+        j.trainer = rng.range(0, int(trainers.size()) - 1);
+        jockeys.push_back(j);
+    }
+    for (int i = 0; i < 400; ++i) {
+        Owner o;
+        o.code = QStringLiteral("%1").arg(100 + i * 13, 6, 10, QLatin1Char('0'));
+        o.name = makeOwnerName(rng, i % 3 == 0);
+        o.colours = makeColours(rng);
+        owners.push_back(o);
+    }
+    for (int i = 0; i < 250; ++i) {
+        Breeder b;
+        b.code = QStringLiteral("%1").arg(300 + i * 17, 8, 10, QLatin1Char('0'));
+        b.name = makeBreederName(rng);
+        b.address = makeRegion(rng);
+        breeders.push_back(b);
+    }
+
+    // Pedigrees: founders, their offspring that became stallions and mares, and the active ones.
+    for (int i = 0; i < 95; ++i)
+        newBreedingHorse(i < 15 ? 1 : 2, y - rng.range(30, 40), 0, rng);
+    for (int i = 0; i < 230; ++i) {
+        const int b = newBreedingHorse(i < 30 ? 1 : 2, y - rng.range(19, 26), 1, rng);
+        if (i < 30)
+            m_damSires.push_back(b);
+    }
+    for (int i = 0; i < 60; ++i)
+        m_sires.push_back(newBreedingHorse(1, y - rng.range(8, 18), 1, rng));
+    for (int i = 0; i < 2600; ++i) {
+        const int b = newBreedingHorse(2, y - rng.range(6, 18), 1, rng);
+        // Mares' sires come from the older stallions and the active ones alike.
+        const int sire = rng.chance(0.6) ? m_damSires[std::size_t(rng.range(0, int(m_damSires.size()) - 1))]
+                                         : m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
+        if (breeding[std::size_t(sire)].birthYear < breeding[std::size_t(b)].birthYear - 3)
+            breeding[std::size_t(b)].sire = sire;
+        m_mares.push_back(b);
+    }
+
+    // Horses in training: crops of two to seven year olds, classes by age.
+    struct Crop {
+        int age, size;
+        std::array<double, 6> share; // unraced, maiden, 1, 2, 3 wins, open
+    };
+    const std::vector<Crop> crops = {
+        {3, 1800, {0.12, 0.5, 0.26, 0.07, 0.02, 0.03}}, {4, 1200, {0, 0, 0.45, 0.25, 0.15, 0.15}},
+        {5, 900, {0, 0, 0.35, 0.28, 0.17, 0.2}},        {6, 550, {0, 0, 0.3, 0.28, 0.2, 0.22}},
+        {7, 280, {0, 0, 0.3, 0.3, 0.18, 0.22}},         {2, 1800, {0.75, 0.2, 0.05, 0, 0, 0}},
+    };
+    for (const Crop& c : crops) {
+        if (c.age == 2 && start.month() < 6)
+            continue;
+        const int first = int(horses.size());
+        for (int i = 0; i < c.size; ++i)
+            newHorse(y - c.age, 0, rng);
+        if (c.age == 2)
+            m_lastCropYear = y;
+        // Classes by ability rank, with some luck.
+        std::vector<int> order(static_cast<std::size_t>(c.size));
+        std::iota(order.begin(), order.end(), first);
+        std::vector<double> score(horses.size());
+        for (int i : order)
+            score[std::size_t(i)] = horses[std::size_t(i)].ability + rng.normal() * 0.3;
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return score[std::size_t(a)] < score[std::size_t(b)]; });
+        double acc = 0;
+        std::size_t k = 0;
+        for (int cls = 0; cls < 6; ++cls) {
+            acc += c.share[std::size_t(cls)];
+            const std::size_t upto = std::min(order.size(), std::size_t(std::lround(acc * c.size)));
+            for (; k < upto; ++k)
+                horses[std::size_t(order[k])].cls = cls;
+        }
+        for (; k < order.size(); ++k)
+            horses[std::size_t(order[k])].cls = 5;
+        // A past career that fits the class.
+        for (int i : order) {
+            Horse& h = horses[std::size_t(i)];
+            h.jumper = c.age >= 4 && rng.chance(0.06);
+            h.jumpCls = h.jumper && rng.chance(0.4) ? 5 : 0;
+            if (h.cls == 0)
+                continue;
+            const int wins = h.cls == 1 ? 0 : h.cls - 1 + (h.cls == 5 ? rng.range(0, 2) : 0);
+            const int losses = rng.range(1, 4 + 3 * (c.age - 2));
+            for (int r = 0; r < wins + losses; ++r) {
+                const Surface s = h.turf > 0 ? Surface::Turf : Surface::Dirt;
+                const int place = r < wins ? 1 : rng.range(2, 14);
+                const int jyo = rng.range(1, 10);
+                const int kyori = std::clamp(h.bestDistance + rng.range(-2, 2) * 200, 1000, 3600);
+                h.career.add(place, s, jyo, kyori, place <= 5 ? 30000 / place : 0, 0);
+                const int track = s == Surface::Turf ? (jyo == 4 || jyo == 5 || jyo == 7 ? 2 : 1) : (jyo == 4 || jyo == 5 || jyo == 7 ? 5 : 4);
+                h.byTrack[std::size_t(track)].add(place);
+                h.byGoing[std::size_t((s == Surface::Dirt ? 4 : 0) + (rng.chance(0.8) ? 0 : rng.range(1, 3)))].add(place);
+                (s == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(kyori))].add(place);
+                (s == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(place);
+                ++h.styles[std::size_t(h.style - 1)];
+                ++h.starts;
+            }
+            h.lastWeight = h.sex == 2 ? rng.range(420, 480) : rng.range(450, 520);
+            h.lastRun = start.addDays(-rng.range(14, 90));
+            if (rng.chance(0.12)) {
+                h.sold = true;
+                h.saleDate = QDate(h.birth.year() + 1, 7, rng.range(10, 20));
+                h.salePrice = qint64(rng.range(3, 120)) * 1000000;
+            }
+        }
+    }
+    // Last year's and the careers' tallies of the people, as if they had been racing before.
+    for (std::vector<Person>* group : {&jockeys, &trainers}) {
+        for (Person& p : *group) {
+            const int years = std::max(0, y - p.licence.year());
+            const int perYear = group == &jockeys ? rng.range(150, 600) : rng.range(150, 350);
+            for (int r = 0; r < perYear * (years + 1) / 4; ++r) {
+                const double winRate = 0.08 + std::max(-0.06, p.skill * 0.2);
+                const int place = rng.chance(winRate) ? 1 : rng.range(2, 16);
+                const int jyo = rng.range(1, 10);
+                const Surface s = rng.chance(0.55) ? Surface::Turf : Surface::Dirt;
+                const int kyori = rng.pick(std::vector<int>{1200, 1400, 1600, 1800, 2000, 2400});
+                const qint64 money = place <= 5 ? 80000 / place : 0;
+                p.career.add(place, s, jyo, kyori, money, 0);
+                if (r < perYear / 4)
+                    p.lastYear.add(place, s, jyo, kyori, money, 0);
+                (s == Surface::Turf ? p.sibaKyori : p.dartKyori)[std::size_t(ckBand(kyori))].add(place);
+                (s == Surface::Turf ? p.sibaJyo : p.dartJyo)[std::size_t(jyo - 1)].add(place);
+            }
+        }
+    }
+
+    // Course records set before the feed begins.
+    for (int jyo = 1; jyo <= 10; ++jyo) {
+        const Venue& v = venue(jyo);
+        for (Surface s : {Surface::Turf, Surface::Dirt}) {
+            for (const CourseDef& c : s == Surface::Turf ? v.turf : v.dirt) {
+                CourseRecord rec;
+                rec.jyo = jyoCode(jyo);
+                rec.surface = s;
+                rec.kyori = c.kyori;
+                rec.track = c.track;
+                rec.time = int(std::lround(baseTime(s, c.kyori, 5, 1) - 0.5 * 1.8 * c.kyori / 1600.0 * 10));
+                QDate d;
+                do {
+                    d = QDate(y - rng.range(1, 12), rng.range(1, 12), 1);
+                    d = d.addDays((6 - d.dayOfWeek() + 7) % 7 + 7 * rng.range(0, 3) + rng.range(0, 1));
+                    rec.raceNum = rng.range(1, 12);
+                } while (std::any_of(records.begin(), records.end(), [&](const CourseRecord& o) {
+                    return o.jyo == rec.jyo && o.date == d && o.raceNum == rec.raceNum;
+                }));
+                rec.date = d;
+                rec.kaiji = rng.range(1, 5);
+                rec.nichiji = rng.range(1, 8);
+                rec.pastHorse = makeHorseName(rng, m_names);
+                rec.pastSex = rng.range(1, 2);
+                records.push_back(rec);
+            }
+        }
+    }
+}
+
+std::vector<MeetingDay> World::meetings(const QDate& day) const
+{
+    std::vector<MeetingDay> out;
+    const int dow = day.dayOfWeek();
+    if (dow != 6 && dow != 7)
+        return out;
+    const QDate sat = saturdayOf(day);
+    const int month = sat.month();
+    const int week = (sat.day() - 1) / 7;
+    for (int jyo : monthCourses(month)) {
+        int kaiji = 1;
+        for (int m = 1; m < month; ++m) {
+            const auto& c = monthCourses(m);
+            kaiji += int(std::count(c.begin(), c.end(), jyo));
+        }
+        out.push_back({jyoCode(jyo), kaiji, week * 2 + (dow == 7 ? 2 : 1)});
+    }
+    return out;
+}
+
+bool World::eligible(const Horse& h, const Race& r) const
+{
+    if (h.retired || h.entered || h.readyOn > r.date || h.cls < 0)
+        return false;
+    const int age = h.age(r.date);
+    const bool jump = r.surface == Surface::Jump;
+    if (jump != h.jumper)
+        return false;
+    switch (r.syubetu) {
+    case 11: if (age != 2) return false; break;
+    case 12: if (age != 3) return false; break;
+    case 13: case 18: if (age < 3) return false; break;
+    default: if (age < 4) return false; break;
+    }
+    if (r.kigo.size() >= 2 && r.kigo[1] == u'2' && h.sex != 2)
+        return false;
+    if (jump)
+        return r.cls == 5 ? h.jumpCls == 5 : h.jumpCls == 0;
+    if (r.jyoken == u"701")
+        return h.cls == 0;
+    if (r.jyoken == u"703")
+        return h.cls <= 1;
+    return h.cls == r.cls;
+}
+
+void World::fillField(Race& race, Rng& rng, int want)
+{
+    std::vector<int> pool;
+    std::vector<double> weight;
+    const bool turf = race.surface == Surface::Turf;
+    for (int i = 0; i < int(horses.size()); ++i) {
+        const Horse& h = horses[std::size_t(i)];
+        if (!eligible(h, race))
+            continue;
+        double w = std::exp(-std::abs(race.kyori - h.bestDistance) / 450.0);
+        if (race.surface != Surface::Jump)
+            w *= turf ? sigmoid(1.5 * h.turf) : sigmoid(-1.5 * h.turf);
+        w *= 1.0 + std::min(60, int(h.readyOn.daysTo(race.date))) / 20.0;
+        if (race.grade != u' ' && race.grade != u'E')
+            w *= std::exp(1.5 * h.ability);
+        pool.push_back(i);
+        weight.push_back(w);
+    }
+    // Too few horses of this kind: newcomers to racing fill the field.
+    while (int(pool.size()) < 8) {
+        const int age = race.syubetu == 11 ? 2 : race.syubetu == 12 ? 3 : rng.range(race.syubetu == 14 || race.syubetu == 19 ? 4 : 3, 5);
+        const int cls = race.jyoken == u"701" || race.jyoken == u"703" ? 0 : race.cls;
+        const int i = newHorse(race.date.year() - age, cls, rng);
+        Horse& h = horses[std::size_t(i)];
+        h.readyOn = race.date;
+        h.jumper = race.surface == Surface::Jump;
+        h.jumpCls = race.surface == Surface::Jump && race.cls == 5 ? 5 : 0;
+        if (race.kigo.size() >= 2 && race.kigo[1] == u'2')
+            h.sex = 2;
+        if (!eligible(h, race))
+            h.cls = race.cls;
+        pool.push_back(i);
+        weight.push_back(1.0);
+    }
+    want = std::min<int>(want, int(pool.size()));
+    for (int n = 0; n < want; ++n) {
+        const int k = rng.weighted(weight);
+        Runner r;
+        r.horse = pool[std::size_t(k)];
+        horses[std::size_t(r.horse)].entered = true;
+        race.runners.push_back(r);
+        weight[std::size_t(k)] = 0;
+    }
+}
+
+void World::chooseJockeys(Race& race, const std::vector<int>& pool, Rng& rng)
+{
+    std::vector<double> w(pool.size());
+    for (std::size_t i = 0; i < pool.size(); ++i)
+        w[i] = std::exp(2.5 * jockeys[std::size_t(pool[i])].skill);
+    for (Runner& r : race.runners) {
+        const int k = rng.weighted(w);
+        r.jockey = pool[std::size_t(k)];
+        w[std::size_t(k)] = 0;
+    }
+}
+
+std::vector<Race> World::programme(const QDate& day, Rng& rng)
+{
+    std::vector<Race> races;
+    const std::vector<MeetingDay> ms = meetings(day);
+    if (ms.empty())
+        return races;
+    const int month = day.month();
+    const bool sunday = day.dayOfWeek() == 7;
+    const int week = (saturdayOf(day).day() - 1) / 7;
+    // Every jockey rides at one racecourse a day.
+    std::vector<std::vector<int>> jockeyPool(ms.size());
+    for (int j = 0; j < int(jockeys.size()); ++j)
+        jockeyPool[std::size_t(j % int(ms.size()))].push_back(j);
+
+    const int youngAge = month <= 6 ? 12 : 11;
+    const int older = month <= 5 ? 14 : 13;
+    for (std::size_t m = 0; m < ms.size(); ++m) {
+        const int jyo = ms[m].jyo.toInt();
+        const Venue& v = venue(jyo);
+        const bool main = m == 0;
+        for (int rn = 1; rn <= 12; ++rn) {
+            Race r;
+            r.date = day;
+            r.jyo = ms[m].jyo;
+            r.kaiji = ms[m].kaiji;
+            r.nichiji = ms[m].nichiji;
+            r.raceNum = rn;
+            r.hasso = [&] {
+                const int minutes = 9 * 60 + 50 + int(m) * 10 + (rn - 1) * 30 + (rn >= 6 ? 20 : 0);
+                return minutes / 60 * 100 + minutes % 60;
+            }();
+            bool named = false;
+            switch (rn) {
+            case 1: case 2: case 3:
+                r.syubetu = month >= 9 || (month >= 7 && rn == 1) ? 11 : 12;
+                r.jyoken = QStringLiteral("703");
+                r.cls = 1;
+                break;
+            case 4:
+                if (!sunday && !v.jump.empty()) {
+                    r.surface = Surface::Jump;
+                    r.syubetu = month <= 5 ? 19 : 18;
+                    const bool open = week % 2 == 1;
+                    r.jyoken = open ? QStringLiteral("999") : QStringLiteral("703");
+                    r.cls = open ? 5 : 1;
+                    named = open;
+                    if (open && main && week == 3)
+                        r.grade = rng.chance(0.3) ? u'F' : u'H';
+                } else {
+                    r.syubetu = youngAge;
+                    r.jyoken = QStringLiteral("703");
+                    r.cls = 1;
+                }
+                break;
+            case 5:
+                if (month >= 6 || month <= 3) {
+                    r.syubetu = month >= 6 ? 11 : 12;
+                    r.jyoken = QStringLiteral("701");
+                    r.cls = 0;
+                } else {
+                    r.syubetu = 12;
+                    r.jyoken = QStringLiteral("703");
+                    r.cls = 1;
+                }
+                break;
+            case 6:
+                r.syubetu = month <= 6 ? 12 : older;
+                r.cls = 2;
+                break;
+            case 7: case 8: case 12:
+                r.syubetu = older;
+                r.cls = rn == 7 ? 2 : rng.range(2, 3);
+                break;
+            case 9:
+                r.syubetu = older;
+                r.cls = 3;
+                named = true;
+                break;
+            case 10:
+                r.syubetu = older;
+                r.cls = rng.range(3, 4);
+                named = true;
+                break;
+            default:
+                named = true;
+                r.syubetu = month <= 5 && rng.chance(0.4) ? 12 : older;
+                if (main && sunday) {
+                    r.cls = 5;
+                    r.grade = g1Weekend(month, week) ? u'A' : week % 2 ? u'B' : u'C';
+                } else if (main || sunday) {
+                    r.cls = 5;
+                    r.grade = rng.pick(std::vector<QChar>{u'C', u'L', u'E', u'L'});
+                } else {
+                    r.cls = 4;
+                }
+                break;
+            }
+            if (r.jyoken.isEmpty())
+                r.jyoken = r.cls == 5 ? QStringLiteral("999") : QStringLiteral("%1").arg(r.cls == 2 ? 5 : r.cls == 3 ? 10 : 16, 3, 10, QLatin1Char('0'));
+            if (named && r.grade == u' ' && r.cls == 5)
+                r.grade = u'E';
+            // Course: maidens and lower classes run more often on dirt.
+            if (r.surface != Surface::Jump) {
+                const bool turf = r.grade != u' ' && r.grade != u'E' ? rng.chance(0.9) : rng.chance(rn <= 3 ? 0.35 : 0.55);
+                r.surface = turf ? Surface::Turf : Surface::Dirt;
+            }
+            const auto& courses = r.surface == Surface::Turf ? v.turf : r.surface == Surface::Dirt ? v.dirt : v.jump;
+            std::vector<double> w;
+            for (const CourseDef& c : courses)
+                w.push_back(r.grade == u'A' ? (c.kyori >= 1600 ? 1.0 : 0.3) : (c.kyori <= 2400 ? 1.0 : 0.2));
+            const CourseDef& c = courses[std::size_t(rng.weighted(w))];
+            r.kyori = c.kyori;
+            r.track = c.track;
+            // Conditions.
+            const bool fillies = r.surface != Surface::Jump && rng.chance(r.grade == u'A' ? 0.25 : 0.1);
+            const bool young = r.syubetu == 11 || r.syubetu == 12;
+            r.jyuryo = r.grade == u'A' ? (young ? 3 : 4) : named ? rng.range(1, 2) : young ? 3 : 4;
+            r.kigo = (r.grade == u'A' || r.grade == u'B' ? QStringLiteral("N") : young ? QStringLiteral("0") : QStringLiteral("A"))
+                + (fillies ? QStringLiteral("2") : QStringLiteral("0")) + (named ? QStringLiteral("0") : QStringLiteral("1"));
+            if (named) {
+                r.tokuNum = 100 + (jyo * 37 + r.kaiji * 11 + r.nichiji * 3 + rn) % 900;
+                // Graded races are stakes, prizes, cups or memorials; the others may be plain specials.
+                const bool graded = r.grade == u'A' || r.grade == u'B' || r.grade == u'C';
+                r.name = makeRaceName(rng, r.grade == u'A' || r.grade == u'B' || r.grade == u'F', r.surface == Surface::Jump,
+                                      graded ? rng.range(1, 4) : -1);
+            }
+            const qint64 first = winnerPrize(r);
+            r.honsyokin = {first, first * 4 / 10, first / 4, first * 15 / 100, first / 10};
+            const int want = rng.range(std::min(10, v.maxRunners), v.maxRunners);
+            fillField(r, rng, r.cls <= 1 ? std::max(want, 12) : want);
+            chooseJockeys(r, jockeyPool[m], rng);
+            races.push_back(std::move(r));
+        }
+    }
+    return races;
+}
+
+bool World::specialRace(const QDate& day, Rng& rng, Race& r)
+{
+    struct Special {
+        int month, week, dow;
+        const char* jyo;
+        char kind;
+        int kyori, track;
+        bool turf;
+    };
+    static const Special specials[] = {
+        {1, 4, 3, "44", 'A', 2000, 24, false}, {3, 3, 6, "C7", 'B', 2410, 11, true},
+        {5, 0, 3, "43", 'A', 1600, 23, false}, {6, 4, 3, "44", 'A', 2000, 24, false},
+        {7, 1, 3, "45", 'A', 2100, 23, false}, {9, 3, 3, "50", 'A', 1870, 24, false},
+        {10, 0, 7, "A8", 'B', 2400, 17, true},  {11, 0, 3, "48", 'A', 1500, 24, false},
+        {11, 0, 6, "A4", 'B', 2000, 23, false}, {12, 1, 7, "G0", 'B', 2000, 17, true},
+    };
+    for (const Special& s : specials) {
+        if (day.month() != s.month || (day.day() - 1) / 7 != s.week || day.dayOfWeek() != s.dow)
+            continue;
+        r = Race();
+        r.date = day;
+        r.jyo = QString::fromLatin1(s.jyo);
+        r.kind = s.kind;
+        r.kaiji = s.kind == 'A' ? rng.range(1, 15) : 0;
+        r.nichiji = s.kind == 'A' ? rng.range(1, 5) : 0;
+        r.raceNum = s.kind == 'A' ? 11 : rng.range(7, 10);
+        r.syubetu = 13;
+        r.cls = 5;
+        r.jyoken = s.kind == 'A' ? QStringLiteral("000") : QStringLiteral("999");
+        r.grade = u'A';
+        r.kyori = s.kyori;
+        r.track = s.track;
+        r.surface = s.turf ? Surface::Turf : Surface::Dirt;
+        r.jyuryo = 4;
+        r.kigo = QStringLiteral("N00");
+        r.hasso = s.kind == 'A' ? 2010 : 2330 - 60 * rng.range(0, 4);
+        r.name = makeRaceName(rng, true, false, 3);
+        r.tokuNum = 0;
+        const qint64 first = s.kind == 'A' ? 800000 : 3000000;
+        r.honsyokin = {first, first * 4 / 10, first / 4, first * 15 / 100, first / 10};
+        // A few central horses of the open class, the rest local or foreign horses.
+        for (int i = 0; i < int(horses.size()) && r.runners.size() < 4; ++i) {
+            Horse& h = horses[std::size_t(i)];
+            if (h.cls == 5 && !h.jumper && !h.retired && !h.entered && h.readyOn <= day && h.age(day) >= 4
+                && (h.turf > 0) == s.turf && rng.chance(0.3)) {
+                Runner run;
+                run.horse = i;
+                h.entered = true;
+                r.runners.push_back(run);
+            }
+        }
+        const int outsiders = rng.range(7, 11);
+        for (int k = 0; k < outsiders; ++k) {
+            const int i = newHorse(day.year() - rng.range(4, 6), 5, rng);
+            Horse& h = horses[std::size_t(i)];
+            h.retired = true; // never entered again
+            h.outsider = true;
+            h.touched = false;
+            if (s.kind == 'B')
+                h.kettoNum = QStringLiteral("0000000000");
+            h.ability += 1.2;
+            h.turf = s.turf ? 1 : -1;
+            Runner run;
+            run.horse = i;
+            r.runners.push_back(run);
+        }
+        std::vector<int> pool;
+        for (int j = 0; j < int(jockeys.size()); ++j)
+            pool.push_back(j);
+        chooseJockeys(r, pool, rng);
+        return true;
+    }
+    return false;
+}
+
+void World::draw(Race& race, Rng& rng)
+{
+    const int month = race.date.month();
+    // Draw, weights carried, body weights.
+    const int n = int(race.runners.size());
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    for (int i = n - 1; i > 0; --i)
+        std::swap(order[std::size_t(i)], order[std::size_t(rng.range(0, i))]);
+    for (int i = 0; i < n; ++i) {
+        Runner& r = race.runners[std::size_t(order[std::size_t(i)])];
+        if (r.umaban == 0)
+            r.umaban = i + 1;
+    }
+    std::sort(race.runners.begin(), race.runners.end(), [](const Runner& a, const Runner& b) { return a.umaban < b.umaban; });
+    for (Runner& r : race.runners) {
+        Horse& h = horses[std::size_t(r.horse)];
+        r.wakuban = wakubanOf(r.umaban, n);
+        const int age = h.age(race.date);
+        int kg = age == 2 ? 55 : age == 3 && (race.syubetu == 12 || month <= 8) ? 57 : 58;
+        if (h.sex == 2)
+            kg -= 2;
+        if (race.jyuryo == 1)
+            kg = std::clamp(int(std::lround(54 + 2.5 * h.ability)), 50, 59);
+        else if (race.jyuryo == 2)
+            kg += std::clamp(h.career.flat.c[0] - 2, 0, 3);
+        if (race.surface == Surface::Jump)
+            kg = 60 + (h.jumpCls == 5 ? 2 : 0) - (h.sex == 2 ? 2 : 0);
+        const Person& j = jockeys[std::size_t(r.jockey)];
+        if (j.minarai > 0 && race.tokuNum == 0 && race.surface != Surface::Jump)
+            kg -= j.minarai;
+        r.futan = kg * 10;
+        r.debut = h.lastWeight == 0;
+        const int w = r.debut ? (h.sex == 2 ? rng.range(410, 480) : rng.range(440, 520)) : h.lastWeight + rng.range(-8, 10) / 2 * 2;
+        r.weight = w;
+        r.weightDiff = r.debut ? 0 : w - h.lastWeight;
+        r.style = std::clamp(h.style + (rng.chance(0.2) ? rng.range(-1, 1) : 0), 1, 4);
+    }
+    expect(race);
+}
+
+void World::run(Race& race, Rng& rng)
+{
+    expect(race);
+    setOdds(race, rng);
+    settle(race);
+    // The horses and people after the race.
+    for (Runner& r : race.runners) {
+        Horse& h = horses[std::size_t(r.horse)];
+        h.entered = false;
+        if (r.scratch != 0) {
+            h.readyOn = race.date.addDays(rng.range(7, 21));
+            continue;
+        }
+        if (race.cancelled) {
+            h.readyOn = race.date.addDays(7);
+            continue;
+        }
+        h.lastWeight = r.weight;
+        h.lastRun = race.date;
+        h.readyOn = race.date.addDays(rng.range(14, 49));
+        h.touched = true;
+        ++h.starts;
+        const int jyo = race.kind == ' ' ? race.jyo.toInt() : 0;
+        h.career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        if (race.kind == ' ') {
+            const bool left = race.track == 11 || race.track == 12 || race.track == 23;
+            const int track = race.surface == Surface::Jump ? 6 : (race.surface == Surface::Dirt ? 3 : 0) + (race.track == 10 ? 0 : left ? 2 : 1);
+            h.byTrack[std::size_t(track)].add(r.place);
+            const int surf = race.surface == Surface::Turf ? 0 : race.surface == Surface::Dirt ? 1 : 2;
+            h.byGoing[std::size_t(surf * 4 + std::clamp(race.going(), 1, 4) - 1)].add(r.place);
+            if (race.surface != Surface::Jump) {
+                (race.surface == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(race.kyori))].add(r.place);
+                (race.surface == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(r.place);
+            }
+        }
+        ++h.styles[std::size_t(r.style - 1)];
+        if (h.cls == 0)
+            h.cls = 1;
+        if (r.place == 1 && race.kind == ' ') {
+            if (race.surface == Surface::Jump)
+                h.jumpCls = 5;
+            else if (h.cls <= 1)
+                h.cls = 2;
+            else
+                h.cls = std::min(5, h.cls + 1);
+        }
+        if (rng.chance(0.015))
+            h.retired = true;
+        for (Person* p : {&jockeys[std::size_t(r.jockey)], &trainers[std::size_t(h.trainer)]}) {
+            p->thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+            p->career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+            if (race.kind == ' ' && race.surface != Surface::Jump) {
+                (race.surface == Surface::Turf ? p->sibaKyori : p->dartKyori)[std::size_t(ckBand(race.kyori))].add(r.place);
+                (race.surface == Surface::Turf ? p->sibaJyo : p->dartJyo)[std::size_t(jyo - 1)].add(r.place);
+            }
+            if (r.place == 1 && (race.grade == u'A' || race.grade == u'B' || race.grade == u'C' || race.grade == u'F'
+                                 || race.grade == u'G' || race.grade == u'H')) {
+                p->gradedWins.push_back({race.date, race.jyo, race.kaiji, race.nichiji, race.raceNum, race.starters(),
+                                         race.name.name, race.name.short10, race.name.short6, race.name.short3, race.grade, r.horse});
+            }
+        }
+        owners[std::size_t(h.owner)].thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        owners[std::size_t(h.owner)].career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        breeders[std::size_t(h.breeder)].thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        breeders[std::size_t(h.breeder)].career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+    }
+}
+
+void World::expect(Race& race)
+{
+    for (Runner& r : race.runners) {
+        const Horse& h = horses[std::size_t(r.horse)];
+        double apt = 0;
+        if (race.surface == Surface::Turf)
+            apt = 0.35 * h.turf;
+        else if (race.surface == Surface::Dirt)
+            apt = -0.35 * h.turf;
+        apt -= 0.5 * std::abs(race.kyori - h.bestDistance) / 1000.0;
+        r.expected = h.ability + apt + growth(h.age(race.date), race.date.month()) + jockeys[std::size_t(r.jockey)].skill;
+    }
+}
+
+void World::setOdds(Race& race, Rng& rng)
+{
+    // What the public expects of each runner, with its own errors.
+    std::vector<double> q(race.runners.size(), 0.0);
+    double total = 0;
+    for (std::size_t i = 0; i < race.runners.size(); ++i) {
+        const Runner& r = race.runners[i];
+        if (r.scratch != 0)
+            continue;
+        q[i] = std::exp(1.7 * (r.expected + rng.normal() * 0.3));
+        total += q[i];
+    }
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        Runner& r = race.runners[i];
+        r.oddsWin = r.scratch != 0 ? 0 : std::clamp(int(0.8 / (q[i] / total) * 10), 10, 9999);
+    }
+    std::vector<int> idx;
+    for (int i = 0; i < int(race.runners.size()); ++i)
+        if (race.runners[std::size_t(i)].scratch == 0)
+            idx.push_back(i);
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) { return race.runners[std::size_t(a)].oddsWin < race.runners[std::size_t(b)].oddsWin; });
+    for (std::size_t k = 0; k < idx.size(); ++k)
+        race.runners[std::size_t(idx[k])].ninki = int(k) + 1;
+}
+
+void World::settle(Race& race)
+{
+    Rng rng(race.date.toJulianDay() * 131 + race.raceNum * 7 + race.jyo.at(0).unicode() * 3 + race.jyo.at(1).unicode());
+    if (race.cancelled)
+        return;
+    const int going = race.going();
+    const double t0 = baseTime(race.surface, race.kyori, 2, going) / 10.0; // seconds at ability 0
+    std::vector<int> live;
+    for (int i = 0; i < int(race.runners.size()); ++i) {
+        Runner& r = race.runners[std::size_t(i)];
+        if (r.scratch != 0)
+            continue;
+        r.perf = r.expected + rng.normal() * 0.85;
+        r.exact = t0 - 0.5 * r.perf * race.kyori / 1600.0;
+        live.push_back(i);
+    }
+    std::sort(live.begin(), live.end(), [&](int a, int b) { return race.runners[std::size_t(a)].exact < race.runners[std::size_t(b)].exact; });
+    const double winner = race.runners[std::size_t(live.front())].exact;
+    int prevTime = 0;
+    double prevExact = winner;
+    const bool jump = race.surface == Surface::Jump;
+    const double l3base = jump ? 13.2 * 3 : race.surface == Surface::Turf ? 34.6 + (race.kyori - 1600) / 1600.0 * 0.9
+                                                                         : 37.4 + (race.kyori - 1800) / 1800.0 * 0.8;
+    double t4min = 1e9;
+    std::vector<double> t4(race.runners.size(), 0.0);
+    for (std::size_t k = 0; k < live.size(); ++k) {
+        Runner& r = race.runners[std::size_t(live[k])];
+        r.place = int(k) + 1;
+        r.time = std::max(prevTime, int(std::lround(r.exact * 10)));
+        prevTime = r.time;
+        // Margin to the horse in front, in lengths of about 0.17 seconds.
+        const double lengths = (r.exact - prevExact) / 0.17;
+        prevExact = r.exact;
+        static const struct {
+            double upTo;
+            const char* code;
+        } margins[] = {{0.06, "H  "}, {0.12, "A  "}, {0.3, "K  "}, {0.62, " 12"}, {0.87, " 34"}, {1.12, "1  "},
+                       {1.37, "114"}, {1.62, "112"}, {1.87, "134"}, {2.25, "2  "}, {2.75, "212"}, {3.25, "3  "},
+                       {3.75, "312"}, {4.5, "4  "}, {5.5, "5  "}, {6.5, "6  "}, {7.5, "7  "}, {8.5, "8  "},
+                       {9.5, "9  "}, {1e9, "T  "}};
+        if (k == 0)
+            r.margin = "   ";
+        else
+            for (const auto& m : margins)
+                if (lengths < m.upTo) {
+                    r.margin = m.code;
+                    break;
+                }
+        const double styleBias = (r.style - 2.5) * -0.35;
+        const double l3 = l3base + styleBias + rng.normal() * 0.35 + 0.45 * (r.exact - winner);
+        t4[std::size_t(live[k])] = r.exact - l3;
+        t4min = std::min(t4min, t4[std::size_t(live[k])]);
+    }
+    // Positions at the corners from the gaps at the last 600 m, earlier corners by running style.
+    const int corners = race.kyori <= 1400 ? 2 : 4;
+    std::vector<std::array<double, 4>> gap(race.runners.size());
+    for (int i : live) {
+        Runner& r = race.runners[std::size_t(i)];
+        const double g4 = t4[std::size_t(i)] - t4min;
+        r.last3 = int(std::lround((r.exact - t4[std::size_t(i)]) * 10));
+        r.last4 = r.last3 + int(std::lround((jump ? 13.5 : 11.9 + rng.normal() * 0.2) * 10));
+        for (int c = 0; c < 4; ++c)
+            gap[std::size_t(i)][std::size_t(c)] = g4 * (0.55 + 0.15 * c) + (r.style - 1) * 0.35 * (3 - c) / 3.0 + rng.normal() * 0.15;
+    }
+    for (int c = 0; c < 4; ++c) {
+        const int cornerNo = c + 1;
+        if (corners == 2 && cornerNo <= 2)
+            continue;
+        std::vector<int> at = live;
+        std::sort(at.begin(), at.end(), [&](int a, int b) { return gap[std::size_t(a)][std::size_t(c)] < gap[std::size_t(b)][std::size_t(c)]; });
+        for (std::size_t k = 0; k < at.size(); ++k)
+            race.runners[std::size_t(at[k])].corner[std::size_t(c)] = int(k) + 1;
+    }
+    // Laps of 200 m (the first one shorter when the distance asks it), summing to the winner's time.
+    const Runner& first = race.runners[std::size_t(live.front())];
+    race.laps.clear();
+    if (!jump) {
+        const int laps = (race.kyori + 199) / 200;
+        const int firstLen = race.kyori - 200 * (laps - 1);
+        const int l3 = std::clamp(first.time - int(std::lround(t4min * 10)), 330, 420);
+        std::vector<int> last = {l3 / 3 + rng.range(-2, 0), l3 / 3 + rng.range(-2, 1)};
+        last.push_back(l3 - last[0] - last[1]);
+        const int middle = first.time - l3;
+        const int mids = laps - 3;
+        std::vector<double> w(static_cast<std::size_t>(mids));
+        for (int i = 0; i < mids; ++i)
+            w[std::size_t(i)] = (i == 0 ? firstLen / 200.0 * 1.04 : 1.0) + rng.normal() * 0.01;
+        const double wsum = std::accumulate(w.begin(), w.end(), 0.0);
+        int used = 0;
+        for (int i = 0; i < mids; ++i) {
+            const int lap = i == mids - 1 ? middle - used : int(std::lround(middle * w[std::size_t(i)] / wsum));
+            race.laps.push_back(lap);
+            used += lap;
+        }
+        race.laps.insert(race.laps.end(), last.begin(), last.end());
+    }
+    // Course record.
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        CourseRecord& rec = records[k];
+        if (race.kind == ' ' && rec.jyo == race.jyo && rec.surface == race.surface && rec.kyori == race.kyori && first.time < rec.time) {
+            race.recordUp = true;
+            rec.time = first.time;
+            rec.date = race.date;
+            rec.raceNum = race.raceNum;
+            rec.kaiji = race.kaiji;
+            rec.nichiji = race.nichiji;
+            rec.horse = first.horse;
+            rec.tenko = race.tenko;
+            rec.baba = going;
+            newRecords.push_back(int(k));
+        }
+    }
+    // Prize money.
+    for (int i : live) {
+        Runner& r = race.runners[std::size_t(i)];
+        r.prize = r.place <= 5 ? race.honsyokin[std::size_t(r.place - 1)] : 0;
+    }
+}
+
+void World::upkeep(const QDate& day)
+{
+    Rng rng(m_rng.fork(quint64(day.toJulianDay())));
+    if (day.year() != m_year) {
+        m_year = day.year();
+        for (Horse& h : horses) {
+            const int age = h.age(day);
+            if (age >= 8 || (age >= 4 && h.cls <= 1) || rng.chance(0.12))
+                h.retired = true;
+        }
+        for (std::vector<Person>* group : {&jockeys, &trainers}) {
+            for (Person& p : *group) {
+                p.lastYear = p.thisYear;
+                p.thisYear = Tally();
+            }
+        }
+        for (Owner& o : owners)
+            o.thisYear = Tally();
+        for (Breeder& b : breeders)
+            b.thisYear = Tally();
+    }
+    // The new two-year-olds come in at the start of June.
+    if (day.month() >= 6 && m_lastCropYear != day.year()) {
+        m_lastCropYear = day.year();
+        for (int i = 0; i < 1800; ++i) {
+            const int k = newHorse(day.year() - 2, 0, rng);
+            horses[std::size_t(k)].readyOn = day.addDays(rng.range(0, 120));
+        }
+    }
+}
+
+} // namespace jvgen

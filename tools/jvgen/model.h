@@ -1,0 +1,247 @@
+#pragma once
+// The synthetic racing world: racecourses and their courses, the calendar of meetings, horses
+// with pedigrees, people, and races whose results follow from the horses' abilities.
+#include "names.h"
+#include "rng.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace jvgen {
+
+enum class Surface { Turf, Dirt, Jump };
+
+// Six placing counts: first to fifth and below fifth.
+struct Counts {
+    std::array<int, 6> c{};
+    void add(int place) { ++c[std::size_t(place >= 1 && place <= 5 ? place - 1 : 5)]; }
+    int starts() const { return c[0] + c[1] + c[2] + c[3] + c[4] + c[5]; }
+};
+
+// Placing counts and prize money of a person or a horse over one period.
+struct Tally {
+    Counts flat, jump;
+    std::array<Counts, 20> byCourse; // racecourse 1..10, turf then dirt
+    std::array<Counts, 6> byDistance; // turf <=1200, <=1800, longer; dirt the same
+    qint64 prize = 0;                 // hundreds of yen, flat
+    qint64 prizeJump = 0;
+    qint64 added = 0;
+    void add(int place, Surface s, int jyo, int kyori, qint64 money, qint64 addedMoney);
+};
+
+struct BreedingHorse {
+    QString num;     // ten-digit breeding number
+    QString kettoNum; // racing registration number, empty for imported horses
+    HorseName name;
+    int sex = 1; // 1 stallion, 2 mare
+    int birthYear = 0;
+    int keiro = 1;
+    int sire = -1, dam = -1; // indices into World::breeding, -1 for a founder
+    bool imported = false;
+    QString sanchi; // where it was bred
+};
+
+struct Horse {
+    QString kettoNum;
+    HorseName name;
+    int sex = 1; // 1 colt, 2 filly, 3 gelding
+    QDate birth;
+    int keiro = 1;
+    int sire = -1, dam = -1;
+    int trainer = 0, owner = 0, breeder = 0;
+    double ability = 0;   // on a scale where the field's spread is about 1
+    double turf = 0;      // > 0 prefers turf
+    int bestDistance = 1600;
+    int style = 2;        // 1 front runner .. 4 closer
+    bool jumper = false;
+    int cls = 0;          // 0 unraced, 1 maiden, 2..4 win classes, 5 open
+    int jumpCls = 0;      // 0 jump maiden, 5 jump open
+    QDate readyOn;        // the first day it may run again
+    QDate lastRun;
+    int lastWeight = 0;   // body weight at the last run, 0 before the debut
+    bool retired = false;
+    bool outsider = false; // a local or foreign horse met abroad: no records of its own
+    bool entered = false; // in a race of the current weekend
+    // Career.
+    Tally career;
+    std::array<Counts, 7> byTrack{};  // turf straight/right/left, dirt straight/right/left, jump
+    std::array<Counts, 12> byGoing{}; // turf, dirt, jump by the four goings
+    std::array<int, 4> styles{};
+    std::array<Counts, 9> sibaKyori{}, dartKyori{};
+    std::array<Counts, 10> sibaJyo{}, dartJyo{};
+    int starts = 0;
+    bool sold = false;
+    QDate saleDate;
+    qint64 salePrice = 0;
+    bool touched = false; // its master record changed since the last delivery
+    int age(const QDate& d) const { return d.year() - birth.year(); }
+};
+
+struct Person {
+    QString code;
+    PersonName name;
+    QDate birth, licence;
+    int tozai = 1;   // 1 Miho, 2 Ritto
+    int sex = 1;
+    double skill = 0;
+    int minarai = 0; // apprentice allowance code (jockeys)
+    int trainer = -1;
+    Tally thisYear, lastYear, career;
+    std::array<Counts, 9> sibaKyori{}, dartKyori{};
+    std::array<Counts, 10> sibaJyo{}, dartJyo{};
+    struct Win {
+        QDate date;
+        QString jyo;
+        int kaiji = 0, nichiji = 0, raceNum = 0, tosu = 0;
+        QString name, short10, short6, short3;
+        QChar grade;
+        int horse = -1;
+    };
+    std::vector<Win> gradedWins; // newest last
+};
+
+struct Owner {
+    QString code;
+    PersonName name;
+    QString colours;
+    Tally thisYear, career;
+};
+
+struct Breeder {
+    QString code;
+    PersonName name;
+    QString address;
+    Tally thisYear, career;
+};
+
+struct Runner {
+    int horse = -1;
+    int umaban = 0, wakuban = 0;
+    int jockey = -1;
+    int futan = 0;   // tenths of a kilogram
+    int weight = 0;  // body weight in kg, 0 when not weighed
+    int weightDiff = 0;
+    bool debut = false;
+    int scratch = 0; // 0 runs, 1 scratched, 2 excluded
+    // Result.
+    double perf = 0, expected = 0;
+    int place = 0;    // official placing, 0 for a runner that did not run
+    int time = 0;     // tenths of a second
+    double exact = 0; // seconds, before rounding
+    std::array<int, 4> corner{};
+    int last3 = 0, last4 = 0; // tenths
+    QByteArray margin;
+    int oddsWin = 0;  // tenths
+    int ninki = 0;
+    qint64 prize = 0; // hundreds of yen
+    int style = 2;
+};
+
+struct Race {
+    QDate date;
+    QString jyo;      // racecourse or country code
+    char kind = ' ';  // ' ' central, 'A' local, 'B' overseas
+    int kaiji = 0, nichiji = 0, raceNum = 0;
+    int tokuNum = 0;
+    RaceName name;
+    int syubetu = 13;
+    QString jyoken;   // class code of the youngest age, "701" .. "999"
+    int cls = 1;      // the horse class it takes
+    QChar grade = u' ';
+    QString kigo = QStringLiteral("000");
+    int jyuryo = 3;
+    int kyori = 1600;
+    int track = 17;
+    Surface surface = Surface::Turf;
+    int hasso = 1000; // hhmm
+    std::array<qint64, 5> honsyokin{};
+    int tenko = 1, sibaBaba = 1, dirtBaba = 1;
+    std::vector<Runner> runners;
+    bool cancelled = false;
+    bool recordUp = false;
+    std::vector<int> laps; // tenths, first lap first
+    int win5Leg = 0;       // 1..5 when the race is a WIN5 leg
+    int going() const { return surface == Surface::Dirt ? dirtBaba : sibaBaba; }
+    QString key() const; // yyyymmdd + jyo + race number
+    int starters() const;
+};
+
+struct CourseRecord {
+    QString jyo;
+    Surface surface;
+    int kyori = 0, track = 0;
+    int time = 0; // tenths
+    QDate date;
+    int raceNum = 0;
+    int kaiji = 1, nichiji = 1;
+    int horse = -1; // -1 for a horse of the past
+    HorseName pastHorse;
+    int pastSex = 1;
+    int tenko = 1, baba = 1;
+};
+
+struct MeetingDay {
+    QString jyo;
+    int kaiji = 0, nichiji = 0;
+};
+
+class World {
+public:
+    explicit World(std::uint64_t seed);
+
+    // Builds the population as it stands on `start`.
+    void populate(const QDate& start);
+
+    // The meetings of a race day (Saturday or Sunday), empty on other days.
+    std::vector<MeetingDay> meetings(const QDate& day) const;
+
+    // The races of one weekend day, runners entered; results not yet run.
+    std::vector<Race> programme(const QDate& day, Rng& rng);
+    // A local or overseas race on `day`, or none.
+    bool specialRace(const QDate& day, Rng& rng, Race& race);
+    // The draw, weights carried and body weights of a race card.
+    void draw(Race& race, Rng& rng);
+    // Runs a drawn race: odds, places, times, prize money; updates the horses and people.
+    void run(Race& race, Rng& rng);
+    // Weekly upkeep: new crops, retirements, new year tallies.
+    void upkeep(const QDate& day);
+
+    std::vector<Horse> horses;
+    std::vector<BreedingHorse> breeding;
+    std::vector<Person> jockeys, trainers;
+    std::vector<Owner> owners;
+    std::vector<Breeder> breeders;
+    std::vector<CourseRecord> records;
+    std::vector<int> newRecords; // indices into records set since the last delivery
+
+    // Expected time in tenths of a second of an average runner of class `cls`.
+    static double baseTime(Surface s, int kyori, int cls, int going);
+
+private:
+    int newHorse(int birthYear, int cls, Rng& rng);
+    int newBreedingHorse(int sex, int birthYear, int generation, Rng& rng);
+    void fillField(Race& race, Rng& rng, int want);
+    bool eligible(const Horse& h, const Race& r) const;
+    void chooseJockeys(Race& race, const std::vector<int>& pool, Rng& rng);
+    void expect(Race& race);
+    void setOdds(Race& race, Rng& rng);
+    void settle(Race& race);
+
+    Rng m_rng;
+    QSet<QString> m_names;
+    std::vector<int> m_sires, m_mares, m_damSires;
+    std::array<int, 40> m_serial{}; // next horse number per birth year offset
+    int m_lastCropYear = 0;
+    int m_year = 0;
+    QDate m_start;
+};
+
+// Racecourse code of 1..10.
+QString jyoCode(int n);
+// The frame of a horse number in a field of `tosu`.
+int wakubanOf(int umaban, int tosu);
+
+} // namespace jvgen

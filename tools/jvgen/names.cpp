@@ -1,0 +1,290 @@
+#include "names.h"
+
+#include "platform/cp932.h"
+#include "store/text_helpers.h"
+
+#include <vector>
+
+namespace jvgen {
+
+namespace {
+
+struct Stem {
+    const char16_t* kana;
+    const char* eng;
+    const char16_t* meaning;
+};
+
+const std::vector<Stem>& stems()
+{
+    static const std::vector<Stem> p = {
+        {u"スター", "Star", u"星"}, {u"ムーン", "Moon", u"月"}, {u"サン", "Sun", u"太陽"},
+        {u"ウインド", "Wind", u"風"}, {u"ブリーズ", "Breeze", u"そよ風"}, {u"ストーム", "Storm", u"嵐"},
+        {u"レイン", "Rain", u"雨"}, {u"スノー", "Snow", u"雪"}, {u"フレア", "Flare", u"閃光"},
+        {u"ライト", "Light", u"光"}, {u"シャドウ", "Shadow", u"影"}, {u"ファイア", "Fire", u"炎"},
+        {u"リバー", "River", u"川"}, {u"オーシャン", "Ocean", u"大洋"}, {u"マリン", "Marine", u"海の"},
+        {u"フォレスト", "Forest", u"森"}, {u"メドウ", "Meadow", u"草原"}, {u"ヒル", "Hill", u"丘"},
+        {u"ピーク", "Peak", u"頂"}, {u"クラウン", "Crown", u"王冠"}, {u"キング", "King", u"王"},
+        {u"クイーン", "Queen", u"女王"}, {u"プリンス", "Prince", u"王子"}, {u"ナイト", "Knight", u"騎士"},
+        {u"ルビー", "Ruby", u"紅玉"}, {u"サファイア", "Sapphire", u"青玉"}, {u"パール", "Pearl", u"真珠"},
+        {u"ゴールド", "Gold", u"金"}, {u"シルバー", "Silver", u"銀"}, {u"ブルー", "Blue", u"青"},
+        {u"レッド", "Red", u"赤"}, {u"ホワイト", "White", u"白"}, {u"ブラック", "Black", u"黒"},
+        {u"ローズ", "Rose", u"薔薇"}, {u"リリー", "Lily", u"百合"}, {u"ダリア", "Dahlia", u"ダリアの花"},
+        {u"ダンス", "Dance", u"踊り"}, {u"ソング", "Song", u"歌"}, {u"メロディ", "Melody", u"旋律"},
+        {u"ドリーム", "Dream", u"夢"}, {u"ホープ", "Hope", u"希望"}, {u"ミラクル", "Miracle", u"奇跡"},
+        {u"グローリー", "Glory", u"栄光"}, {u"ブレイブ", "Brave", u"勇敢"}, {u"スピリット", "Spirit", u"精神"},
+        {u"ハート", "Heart", u"心"}, {u"ソウル", "Soul", u"魂"}, {u"ウィング", "Wing", u"翼"},
+        {u"アロー", "Arrow", u"矢"}, {u"ランス", "Lance", u"槍"}, {u"シールド", "Shield", u"盾"},
+        {u"ロード", "Road", u"道"}, {u"ゲート", "Gate", u"門"}, {u"タワー", "Tower", u"塔"},
+        {u"キャッスル", "Castle", u"城"}, {u"ガーデン", "Garden", u"庭"}, {u"パレス", "Palace", u"宮殿"},
+        {u"エンジェル", "Angel", u"天使"}, {u"ドラゴン", "Dragon", u"竜"}, {u"タイガー", "Tiger", u"虎"},
+        {u"イーグル", "Eagle", u"鷲"}, {u"ファルコン", "Falcon", u"隼"}, {u"ホーク", "Hawk", u"鷹"},
+        {u"スワン", "Swan", u"白鳥"}, {u"ライオン", "Lion", u"獅子"}, {u"ウルフ", "Wolf", u"狼"},
+        {u"ベル", "Bell", u"鐘"}, {u"ハープ", "Harp", u"竪琴"}, {u"ノヴァ", "Nova", u"新星"},
+        {u"コメット", "Comet", u"彗星"}, {u"オーロラ", "Aurora", u"極光"}, {u"コスモ", "Cosmo", u"宇宙"},
+        {u"テラ", "Terra", u"大地"}, {u"ルーチェ", "Luce", u"光（伊）"}, {u"ソーレ", "Sole", u"太陽（伊）"},
+        {u"ヴェント", "Vento", u"風（伊）"}, {u"ステラ", "Stella", u"星（伊）"}, {u"ミスト", "Mist", u"霧"},
+        {u"サンダー", "Thunder", u"雷"}, {u"ボルト", "Bolt", u"稲妻"}, {u"スウィフト", "Swift", u"迅速"},
+        {u"ダッシュ", "Dash", u"疾走"}, {u"ジャンプ", "Jump", u"跳躍"}, {u"フラワー", "Flower", u"花"},
+        {u"リーフ", "Leaf", u"葉"}, {u"ストーン", "Stone", u"石"}, {u"クリスタル", "Crystal", u"水晶"},
+        {u"ミント", "Mint", u"薄荷"}, {u"シナモン", "Cinnamon", u"肉桂"}, {u"メープル", "Maple", u"楓"},
+        {u"オリーブ", "Olive", u"オリーブの木"}, {u"セージ", "Sage", u"賢者"}, {u"アトム", "Atom", u"原子"},
+        {u"ラッシュ", "Rush", u"突進"}, {u"ビート", "Beat", u"鼓動"}, {u"リズム", "Rhythm", u"律動"},
+    };
+    return p;
+}
+
+struct NamePart {
+    const char16_t* kanji;
+    const char16_t* kana;
+    const char* eng;
+};
+
+const std::vector<NamePart>& surnames()
+{
+    static const std::vector<NamePart> s = {
+        {u"佐藤", u"サトウ", "Sato"}, {u"鈴木", u"スズキ", "Suzuki"}, {u"高橋", u"タカハシ", "Takahashi"},
+        {u"田中", u"タナカ", "Tanaka"}, {u"伊藤", u"イトウ", "Ito"}, {u"渡辺", u"ワタナベ", "Watanabe"},
+        {u"山本", u"ヤマモト", "Yamamoto"}, {u"中村", u"ナカムラ", "Nakamura"}, {u"小林", u"コバヤシ", "Kobayashi"},
+        {u"加藤", u"カトウ", "Kato"}, {u"吉田", u"ヨシダ", "Yoshida"}, {u"山田", u"ヤマダ", "Yamada"},
+        {u"佐々木", u"ササキ", "Sasaki"}, {u"山口", u"ヤマグチ", "Yamaguchi"}, {u"松本", u"マツモト", "Matsumoto"},
+        {u"井上", u"イノウエ", "Inoue"}, {u"木村", u"キムラ", "Kimura"}, {u"林", u"ハヤシ", "Hayashi"},
+        {u"清水", u"シミズ", "Shimizu"}, {u"山崎", u"ヤマザキ", "Yamazaki"}, {u"森", u"モリ", "Mori"},
+        {u"池田", u"イケダ", "Ikeda"}, {u"橋本", u"ハシモト", "Hashimoto"}, {u"阿部", u"アベ", "Abe"},
+        {u"石川", u"イシカワ", "Ishikawa"}, {u"前田", u"マエダ", "Maeda"}, {u"藤田", u"フジタ", "Fujita"},
+        {u"小川", u"オガワ", "Ogawa"}, {u"岡田", u"オカダ", "Okada"}, {u"長谷川", u"ハセガワ", "Hasegawa"},
+        {u"村上", u"ムラカミ", "Murakami"}, {u"近藤", u"コンドウ", "Kondo"}, {u"石井", u"イシイ", "Ishii"},
+        {u"坂本", u"サカモト", "Sakamoto"}, {u"遠藤", u"エンドウ", "Endo"}, {u"青木", u"アオキ", "Aoki"},
+        {u"藤井", u"フジイ", "Fujii"}, {u"西村", u"ニシムラ", "Nishimura"}, {u"福田", u"フクダ", "Fukuda"},
+        {u"太田", u"オオタ", "Ota"}, {u"三浦", u"ミウラ", "Miura"}, {u"岡本", u"オカモト", "Okamoto"},
+        {u"松田", u"マツダ", "Matsuda"}, {u"中川", u"ナカガワ", "Nakagawa"}, {u"原", u"ハラ", "Hara"},
+        {u"小野", u"オノ", "Ono"}, {u"竹内", u"タケウチ", "Takeuchi"}, {u"金子", u"カネコ", "Kaneko"},
+        {u"和田", u"ワダ", "Wada"}, {u"野口", u"ノグチ", "Noguchi"}, {u"菅原", u"スガワラ", "Sugawara"},
+        {u"桜井", u"サクライ", "Sakurai"}, {u"大野", u"オオノ", "Ohno"}, {u"杉山", u"スギヤマ", "Sugiyama"},
+        {u"千葉", u"チバ", "Chiba"}, {u"久保", u"クボ", "Kubo"}, {u"宮本", u"ミヤモト", "Miyamoto"},
+    };
+    return s;
+}
+
+const std::vector<NamePart>& givenNames(bool female)
+{
+    static const std::vector<NamePart> m = {
+        {u"健一", u"ケンイチ", "Kenichi"}, {u"大輔", u"ダイスケ", "Daisuke"}, {u"翔太", u"ショウタ", "Shota"},
+        {u"拓也", u"タクヤ", "Takuya"}, {u"雄一", u"ユウイチ", "Yuichi"}, {u"直樹", u"ナオキ", "Naoki"},
+        {u"和也", u"カズヤ", "Kazuya"}, {u"浩二", u"コウジ", "Koji"}, {u"誠", u"マコト", "Makoto"},
+        {u"隆", u"タカシ", "Takashi"}, {u"亮", u"リョウ", "Ryo"}, {u"悠斗", u"ユウト", "Yuto"},
+        {u"蓮", u"レン", "Ren"}, {u"大樹", u"ダイキ", "Daiki"}, {u"翼", u"ツバサ", "Tsubasa"},
+        {u"真司", u"シンジ", "Shinji"}, {u"勇気", u"ユウキ", "Yuki"}, {u"博之", u"ヒロユキ", "Hiroyuki"},
+        {u"昌弘", u"マサヒロ", "Masahiro"}, {u"幸一", u"コウイチ", "Koichi"}, {u"徹", u"トオル", "Toru"},
+        {u"聡", u"サトシ", "Satoshi"}, {u"修", u"オサム", "Osamu"}, {u"剛", u"ツヨシ", "Tsuyoshi"},
+        {u"智也", u"トモヤ", "Tomoya"}, {u"恭平", u"キョウヘイ", "Kyohei"}, {u"達也", u"タツヤ", "Tatsuya"},
+        {u"良太", u"リョウタ", "Ryota"}, {u"晃", u"アキラ", "Akira"}, {u"圭介", u"ケイスケ", "Keisuke"},
+        {u"康平", u"コウヘイ", "Kohei"}, {u"陽介", u"ヨウスケ", "Yosuke"}, {u"崇", u"タカシ", "Takashi"},
+    };
+    static const std::vector<NamePart> f = {
+        {u"美咲", u"ミサキ", "Misaki"}, {u"菜々", u"ナナ", "Nana"}, {u"彩", u"アヤ", "Aya"},
+        {u"由美", u"ユミ", "Yumi"}, {u"結衣", u"ユイ", "Yui"}, {u"千尋", u"チヒロ", "Chihiro"},
+    };
+    return female ? f : m;
+}
+
+QString fromU16(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+const QString kFullSpace = QStringLiteral("　");
+
+} // namespace
+
+QByteArray fitSjis(const QString& s, int width)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QByteArray c = cp932::encode(s.mid(i, 1));
+        if (out.size() + c.size() > width)
+            break;
+        out += c;
+    }
+    return out;
+}
+
+HorseName makeHorseName(Rng& rng, QSet<QString>& used)
+{
+    const auto& p = stems();
+    HorseName n;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const Stem& a = rng.pick(p);
+        const Stem& b = rng.pick(p);
+        if (&a == &b)
+            continue;
+        const int form = attempt < 60 ? rng.range(0, 9) : rng.range(0, 2);
+        if (form == 0) {
+            n.kana = fromU16(a.kana) + QStringLiteral("オブ") + fromU16(b.kana);
+            n.eng = QString::fromLatin1(a.eng) + QStringLiteral(" of ") + QString::fromLatin1(b.eng);
+        } else if (form == 1) {
+            n.kana = QStringLiteral("ザ") + fromU16(a.kana) + fromU16(b.kana);
+            n.eng = QStringLiteral("The ") + QString::fromLatin1(a.eng) + u' ' + QString::fromLatin1(b.eng);
+        } else {
+            n.kana = fromU16(a.kana) + fromU16(b.kana);
+            n.eng = QString::fromLatin1(a.eng) + u' ' + QString::fromLatin1(b.eng);
+        }
+        if (n.kana.size() < 2 || n.kana.size() > 9 || used.contains(n.kana))
+            continue;
+        n.origin = fromU16(a.meaning) + QStringLiteral("（英）＋") + fromU16(b.meaning) + QStringLiteral("（英）");
+        used.insert(n.kana);
+        return n;
+    }
+    // The stems are exhausted for this length: a numbered name keeps it unique.
+    n.kana = fromU16(rng.pick(p).kana).left(5) + QString::number(used.size() % 10000);
+    n.kana = Cnv_Str_FullWidth(n.kana);
+    n.eng = QStringLiteral("Number ") + QString::number(used.size());
+    n.origin = QStringLiteral("番号");
+    used.insert(n.kana);
+    return n;
+}
+
+PersonName makePersonName(Rng& rng, bool female)
+{
+    const NamePart& s = rng.pick(surnames());
+    const NamePart& g = rng.pick(givenNames(female));
+    PersonName n;
+    n.surname = fromU16(s.kanji);
+    n.kanji = n.surname + kFullSpace + fromU16(g.kanji);
+    n.kana = fromU16(s.kana) + kFullSpace + fromU16(g.kana);
+    n.eng = QString::fromLatin1(g.eng) + u' ' + QString::fromLatin1(s.eng);
+    n.shortName = (n.surname + fromU16(g.kanji)).left(4);
+    if (n.surname.size() + 1 <= 4)
+        n.shortName = (n.surname + fromU16(g.kanji).left(1));
+    return n;
+}
+
+PersonName makeOwnerName(Rng& rng, bool company)
+{
+    if (!company)
+        return makePersonName(rng, rng.chance(0.1));
+    const Stem& a = rng.pick(stems());
+    static const char16_t* const kinds[] = {u"レーシング", u"ホールディングス", u"ファーム", u"クラブ"};
+    static const char* const kindsEng[] = {"Racing", "Holdings", "Farm", "Club"};
+    const int k = rng.range(0, 3);
+    PersonName n;
+    n.kanji = QStringLiteral("（株）") + fromU16(a.kana) + fromU16(kinds[k]);
+    n.kana = fromU16(a.kana) + fromU16(kinds[k]);
+    n.eng = QString::fromLatin1(a.eng) + u' ' + QString::fromLatin1(kindsEng[k]);
+    n.shortName = fromU16(a.kana).left(4);
+    n.surname = fromU16(a.kana);
+    return n;
+}
+
+PersonName makeBreederName(Rng& rng)
+{
+    PersonName n;
+    if (rng.chance(0.6)) {
+        const NamePart& s = rng.pick(surnames());
+        n.kanji = fromU16(s.kanji) + QStringLiteral("牧場");
+        n.kana = fromU16(s.kana) + QStringLiteral("ボクジョウ");
+        n.eng = QString::fromLatin1(s.eng) + QStringLiteral(" Bokujo");
+        n.surname = fromU16(s.kanji);
+    } else {
+        const Stem& a = rng.pick(stems());
+        n.kanji = fromU16(a.kana) + QStringLiteral("ファーム");
+        n.kana = n.kanji;
+        n.eng = QString::fromLatin1(a.eng) + QStringLiteral(" Farm");
+        n.surname = fromU16(a.kana);
+    }
+    n.shortName = n.kanji.left(4);
+    return n;
+}
+
+QString makeColours(Rng& rng)
+{
+    static const std::vector<QString> colours = {
+        QStringLiteral("青"), QStringLiteral("赤"), QStringLiteral("黄"), QStringLiteral("緑"),
+        QStringLiteral("紫"), QStringLiteral("桃"), QStringLiteral("白"), QStringLiteral("黒"),
+        QStringLiteral("水色"), QStringLiteral("橙"), QStringLiteral("茶"), QStringLiteral("海老"),
+    };
+    static const std::vector<QString> patterns = {
+        QStringLiteral("一本輪"), QStringLiteral("二本輪"), QStringLiteral("縦縞"), QStringLiteral("山形一本輪"),
+        QStringLiteral("星散らし"), QStringLiteral("襷"), QStringLiteral("元禄"), QStringLiteral("菱山形"),
+        QStringLiteral("ダイヤモンド"), QStringLiteral("銭形散らし"),
+    };
+    const QString& base = rng.pick(colours);
+    const QString& second = rng.pick(colours);
+    return base + QStringLiteral("，") + second + rng.pick(patterns) + QStringLiteral("，") + rng.pick(colours)
+        + QStringLiteral("袖");
+}
+
+QString makeRegion(Rng& rng)
+{
+    static const std::vector<QString> places = {
+        QStringLiteral("日高町"), QStringLiteral("新ひだか町"), QStringLiteral("浦河町"), QStringLiteral("新冠町"),
+        QStringLiteral("安平町"), QStringLiteral("千歳市"), QStringLiteral("むかわ町"), QStringLiteral("様似町"),
+        QStringLiteral("平取町"), QStringLiteral("えりも町"), QStringLiteral("洞爺湖町"), QStringLiteral("鹿児島県"),
+    };
+    return rng.pick(places);
+}
+
+RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint)
+{
+    struct Word {
+        const char16_t* kanji;
+        const char* eng;
+    };
+    static const std::vector<Word> words = {
+        {u"若葉", "Wakaba"}, {u"白梅", "Hakubai"}, {u"青葉", "Aoba"}, {u"若潮", "Wakashio"},
+        {u"朝霧", "Asagiri"}, {u"夕凪", "Yunagi"}, {u"秋桜", "Akizakura"}, {u"初雪", "Hatsuyuki"},
+        {u"銀嶺", "Ginrei"}, {u"紫陽花", "Ajisai"}, {u"向日葵", "Himawari"}, {u"鈴蘭", "Suzuran"},
+        {u"月見", "Tsukimi"}, {u"星空", "Hoshizora"}, {u"白鷺", "Shirasagi"}, {u"雲雀", "Hibari"},
+        {u"潮騒", "Shiosai"}, {u"松風", "Matsukaze"}, {u"翠嵐", "Suiran"}, {u"清流", "Seiryu"},
+        {u"碧海", "Hekikai"}, {u"黎明", "Reimei"}, {u"錦秋", "Kinshu"}, {u"早春", "Soshun"},
+        {u"晩秋", "Banshu"}, {u"初夏", "Shoka"}, {u"花水木", "Hanamizuki"}, {u"山茶花", "Sazanka"},
+        {u"金木犀", "Kinmokusei"}, {u"菜の花", "Nanohana"}, {u"木枯", "Kogarashi"}, {u"春風", "Harukaze"},
+    };
+    static const std::vector<Word> grandWords = {
+        {u"蒼穹", "Sokyu"}, {u"瑞穂", "Mizuho"}, {u"鳳凰", "Hoo"}, {u"麒麟", "Kirin"},
+        {u"白虎", "Byakko"}, {u"青龍", "Seiryu"}, {u"朱雀", "Suzaku"}, {u"玄武", "Genbu"},
+        {u"光明", "Komyo"}, {u"栄冠", "Eikan"}, {u"飛翔", "Hisho"}, {u"雷鳴", "Raimei"},
+        {u"天馬", "Temma"}, {u"北辰", "Hokushin"}, {u"旭日", "Kyokujitsu"}, {u"紫雲", "Shiun"},
+    };
+    struct Suffix {
+        const char16_t* kanji;
+        const char* eng;
+        const char16_t* short1;
+    };
+    static const std::vector<Suffix> suffixes = {
+        {u"特別", " Tokubetsu", u"特"}, {u"ステークス", " Stakes", u"Ｓ"}, {u"賞", " Sho", u"賞"},
+        {u"カップ", " Cup", u"Ｃ"}, {u"記念", " Kinen", u"記念"},
+    };
+    const Word& w = grand ? rng.pick(grandWords) : rng.pick(words);
+    const Suffix& s = jump ? Suffix{u"ジャンプステークス", " Jump Stakes", u"ＪＳ"}
+                           : suffixes[std::size_t(suffixHint >= 0 ? suffixHint % 5 : rng.range(0, 4))];
+    RaceName r;
+    r.name = fromU16(w.kanji) + fromU16(s.kanji);
+    r.eng = QString::fromLatin1(w.eng) + QString::fromLatin1(s.eng);
+    r.short10 = r.name.left(10);
+    r.short6 = (fromU16(w.kanji) + fromU16(s.short1)).left(6);
+    r.short3 = fromU16(w.kanji).left(3);
+    return r;
+}
+
+} // namespace jvgen

@@ -1,0 +1,44 @@
+#pragma once
+// Invented names: horses from katakana word stems, people from kanji name parts, owners,
+// breeders and race names. Every name comes from the tables of names.cpp and a random source.
+#include "rng.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+namespace jvgen {
+
+struct HorseName {
+    QString kana;   // full-width katakana, at most 9 characters
+    QString eng;    // Latin letters
+    QString origin; // what the name means
+};
+
+struct PersonName {
+    QString kanji;     // surname, full-width space, given name
+    QString kana;      // full-width katakana, surname and given name split by a full-width space
+    QString eng;       // given name then surname
+    QString shortName; // at most four characters
+    QString surname;
+};
+
+struct RaceName {
+    QString name, eng, short10, short6, short3;
+};
+
+// A horse name not yet in `used`, which it joins.
+HorseName makeHorseName(Rng& rng, QSet<QString>& used);
+PersonName makePersonName(Rng& rng, bool female = false);
+// An owner: a person or a company; returns the name and its katakana and Latin forms.
+PersonName makeOwnerName(Rng& rng, bool company);
+PersonName makeBreederName(Rng& rng);
+QString makeColours(Rng& rng);
+QString makeRegion(Rng& rng);
+// The name of a special race; `grand` picks the words of the biggest races.
+RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint);
+
+// Shift-JIS bytes of s cut to at most `width` bytes on a character boundary.
+QByteArray fitSjis(const QString& s, int width);
+
+} // namespace jvgen
