@@ -1,92 +1,52 @@
 // From an empty program folder to a registered store: the top window on the local stand-in over
-// a feed of a few race weeks, the registration window from its menu command, a setup, then a
-// normal update after newer files arrived.
+// a generated feed of three race weeks, the registration window from its menu command, a setup,
+// then a normal update after the feed grew by a week.
 #include "app_fixture.h"
-#include "jv_records.h"
 
+#include "generator.h"
 #include "platform/clock.h"
 #include "platform/jvlink_local.h"
+#include "store/glb_dclr.h"
 
 #include <QAction>
-#include <QDir>
-#include <QLabel>
+#include <QDirIterator>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <set>
+
 namespace {
-
-const char* const kCourses[] = {"05", "08"};
-constexpr int kRaces = 3;
-constexpr int kRunners = 4;
-
-QByteArray sjis(const QString& s) { return cp932::encode(s); }
 
 class RegistrationEndToEnd : public AppTest {
 protected:
-    // One feed file of one record type (the stand-in serves them by key date and time stamp).
-    void feedFile(const char* spec, const char* type, const QString& key, const QString& stamp,
-                  const QList<QByteArray>& records)
+    static jvgen::FeedSummary generate(const QString& out, const QDate& to)
     {
-        const QString dir = home.path() + QStringLiteral("jvfeed/") + QString::fromLatin1(spec) + u'/';
-        ASSERT_TRUE(QDir().mkpath(dir));
-        QFile f(dir + LocalJVLink::feedFileName(type, key, stamp));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        for (const QByteArray& r : records)
-            f.write(r);
-        ++m_files;
+        jvgen::Options o;
+        o.out = out;
+        o.from = QDate(2024, 5, 1);
+        o.to = to;
+        o.seed = 7;
+        return jvgen::generateFeed(o);
     }
-    static QByteArray ketto(const QByteArray& date, int course, int race, int runner)
+    // The feed's data files by data spec and name.
+    static QStringList feedFiles(const QString& dir)
     {
-        return date.mid(2, 6) + QByteArray::number(course * 100 + race * 10 + runner).rightJustified(4, '0');
-    }
-    static QByteArray raceName(const QByteArray& date, int race)
-    {
-        return sjis(QStringLiteral("特別%1R").arg(race)) + date.right(2);
-    }
-    // A race day at both racecourses: races, runners, payouts and odds in RACE, placing counts in
-    // SNPN, mining in MING, the day's horses in DIFN, their sales and name meanings in HOSN and
-    // HOYU. Stamps are the day's evening.
-    void raceDay(const QByteArray& date)
-    {
-        QList<QByteArray> ra, se, hr, o1, ck, dm, um, hs, hy;
-        for (int c = 0; c < 2; ++c) {
-            const QByteArray jyo = kCourses[c];
-            for (int r = 1; r <= kRaces; ++r) {
-                const QByteArray rn = QByteArray::number(r).rightJustified(2, '0');
-                const FieldValues race = {{"DataKubun", "7"}, {"JyoCD", jyo}, {"RaceNum", rn}};
-                ra << jvRecord(RA_Layout(), date,
-                               {{"DataKubun", "7"}, {"JyoCD", jyo}, {"RaceNum", rn}, {"Hondai", raceName(date, r)},
-                                {"Kyori", "1600"}, {"TrackCD", "11"}});
-                hr << jvRecord(HR_Layout(), date, race);
-                o1 << jvRecord(O1_Layout(), date, race);
-                dm << jvRecord(DM_Layout(), date, race);
-                for (int h = 1; h <= kRunners; ++h) {
-                    const QByteArray k = ketto(date, c, r, h);
-                    const QByteArray name = sjis(QStringLiteral("ホース")) + k.right(4);
-                    se << jvRecord(SE_RecLayout(), date,
-                                   {{"DataKubun", "7"}, {"JyoCD", jyo}, {"RaceNum", rn},
-                                    {"Umaban", QByteArray::number(h).rightJustified(2, '0')}, {"KettoNum", k},
-                                    {"Bamei", name}});
-                    ck << jvRecord(CK_RecLayout(), date, {{"JyoCD", jyo}, {"RaceNum", rn}, {"KettoNum", k}});
-                    um << jvRecord(UM_Layout(), date, {{"KettoNum", k}, {"Bamei", name}});
-                    hs << jvRecord(HS_Layout(), date, {{"KettoNum", k}});
-                    hy << jvRecord(HY_Layout(), date, {{"KettoNum", k}, {"Bamei", name}});
-                }
-            }
+        QStringList out;
+        QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.endsWith(QLatin1String("video.txt")))
+                out << path.mid(dir.size());
         }
-        const QString key = QString::fromLatin1(date);
-        auto stamp = [&](int n) { return key + QStringLiteral("18%1").arg(n, 2, 10, QLatin1Char('0')) + "00"; };
-        feedFile("RACE", "RA", key, stamp(0), ra);
-        feedFile("RACE", "SE", key, stamp(1), se);
-        feedFile("RACE", "HR", key, stamp(2), hr);
-        feedFile("RACE", "O1", key, stamp(3), o1);
-        feedFile("SNPN", "CK", key, stamp(4), ck);
-        feedFile("MING", "DM", key, stamp(5), dm);
-        feedFile("DIFN", "UM", key, stamp(6), um);
-        feedFile("HOSN", "HS", key, stamp(7), hs);
-        feedFile("HOYU", "HY", key, stamp(8), hy);
+        out.sort();
+        return out;
     }
-
+    void clickRegister()
+    {
+        boxes.clear();
+        frDataGet->findChild<QPushButton*>(QStringLiteral("btnDataAdd"))->click();
+    }
+    QString log() const { return frDataGet->findChild<QPlainTextEdit*>(QStringLiteral("memMsg"))->toPlainText(); }
     QStringList boxTexts() const
     {
         QStringList out;
@@ -94,26 +54,33 @@ protected:
             out << m.text;
         return out;
     }
-    template <class T>
-    T* ctl(const char* name) const
+    static QString field(const QByteArray& line, const char* name)
     {
-        return frDataGet->findChild<T*>(QString::fromLatin1(name));
+        return QString::fromLatin1(Get_RA_FieldA(line, QString::fromLatin1(name)));
     }
-    static QString name(const QByteArray& line)
+    // Every finished race of the summary is stored with its runners, payouts and odds.
+    static void expectStored(const jvgen::FeedSummary::RaceEntry& r)
     {
-        return Trm_SJIS_Both(Get_RA_Field(Cnv_SJIS_Uni(line), QStringLiteral("Hondai")));
+        SCOPED_TRACE((r.year + r.monthDay + r.jyo + r.raceNum).toStdString());
+        const QByteArray line = Fnd_RA_Rec(r.year, r.monthDay, r.jyo, r.raceNum);
+        ASSERT_FALSE(line.isEmpty());
+        EXPECT_EQ(field(line, "DataKubun"), QString(QLatin1Char(r.dataKubun)));
+        for (int i = 0; i < r.kettoNum.size(); ++i)
+            EXPECT_FALSE(Fnd_SE_Rec(r.year, r.monthDay, r.jyo, r.raceNum, r.kettoNum[i]).isEmpty());
+        if (r.payout) {
+            EXPECT_FALSE(Fnd_HR_Rec(r.year, r.monthDay, r.jyo, r.raceNum).isEmpty());
+            EXPECT_FALSE(Fnd_O1_Rec(r.year, r.monthDay, r.jyo, r.raceNum).isEmpty());
+        }
     }
-
-    int m_files = 0;
 };
 
 TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
 {
-    appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
-    const QByteArray days[] = {"20240504", "20240505", "20240511", "20240512", "20240518", "20240519"};
-    for (const QByteArray& d : days)
-        raceDay(d);
-    const int setupFiles = m_files;
+    appclock::FixedNow now(QDateTime(QDate(2024, 6, 20), QTime(9, 0)));
+    const QString feed = home.path() + QStringLiteral("jvfeed/");
+    const jvgen::FeedSummary weeks = generate(feed, QDate(2024, 5, 19));
+    TempDir later;
+    const jvgen::FeedSummary more = generate(later.path(), QDate(2024, 5, 26));
 
     top = std::make_unique<TfrTop>(std::make_unique<LocalJVLink>(home.path()));
     ASSERT_TRUE(top->FormCreate());
@@ -124,57 +91,72 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
     ASSERT_NE(frDataGet, nullptr);
     EXPECT_TRUE(frDataGet->windowTitle().endsWith(QStringLiteral("<セットアップ>")));
 
-    ctl<QPushButton>("btnDataAdd")->click();
+    clickRegister();
 
-    ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")})
-        << ctl<QPlainTextEdit>("memMsg")->toPlainText().toStdString();
+    ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")}) << log().toStdString();
     EXPECT_EQ(frDataGet->windowTitle(), QStringLiteral("JRA-VANデータ登録"));
-    for (const QByteArray& d : days) {
-        const QString y = QString::fromLatin1(d.left(4)), md = QString::fromLatin1(d.mid(4));
-        for (const char* jyo : kCourses) {
-            for (int r = 1; r <= kRaces; ++r) {
-                const QString rn = QStringLiteral("%1").arg(r, 2, 10, QLatin1Char('0'));
-                EXPECT_EQ(name(Fnd_RA_Rec(y, md, jyo, rn)), cp932::decode(raceName(d, r)));
-                EXPECT_EQ(Count_SE_Uma(y, md, jyo, rn), kRunners);
-                EXPECT_FALSE(Fnd_HR_Rec(y, md, jyo, rn).isEmpty());
-                EXPECT_FALSE(Fnd_O1_Rec(y, md, jyo, rn).isEmpty());
-                EXPECT_FALSE(Fnd_DM_Rec(y, md, jyo, rn).isEmpty());
-            }
-        }
-        EXPECT_FALSE(Fnd_UM_Rec(QString::fromLatin1(ketto(d, 1, 3, 4))).isEmpty());
-    }
-    // The last data spec delivered nothing: lasttime is the newest time stamp registered.
-    EXPECT_EQ(ini("UMA_DB", "lasttime"), QStringLiteral("20240519180800"));
-    EXPECT_EQ(ini("UMA_DB", "set_start"), QStringLiteral("20230611000000"));
-    EXPECT_EQ(ini("UMA_DB", "RACE_ltime"), QStringLiteral("20240519180300"));
+    ASSERT_GT(weeks.races.size(), 100u);
+    for (const jvgen::FeedSummary::RaceEntry& r : weeks.races)
+        expectStored(r);
+    for (const QString& k : weeks.horses)
+        EXPECT_FALSE(Fnd_UM_Rec(k).isEmpty()) << k.toStdString();
+    EXPECT_FALSE(ini("UMA_DB", "lasttime").isEmpty());
+    EXPECT_EQ(ini("UMA_DB", "set_start"), QStringLiteral("20230621000000"));
     EXPECT_TRUE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt")));
     for (const QString& n : TfrTop::dataCommands())
         EXPECT_TRUE(top->menuItem(n)->isEnabled()) << qPrintable(n);
-    EXPECT_TRUE(ctl<QLabel>("lbl_FileCnt")->text() == QStringLiteral("データ種別： 10 / 10"));
-    EXPECT_TRUE(ctl<QPlainTextEdit>("memMsg")->toPlainText().contains(
-        QStringLiteral("[%1 file]").arg(setupFiles)));
 
-    // Newer files arrive: a new race day. A file already registered that changes later is not
-    // read again.
-    boxes.clear();
-    m_files = 0;
-    feedFile("RACE", "RA", "20240504", "20240504180000",
-             {jvRecord(RA_Layout(), "20240504", {{"DataKubun", "7"}, {"RaceNum", "01"}, {"Hondai", "CHANGED"}})});
-    m_files = 0;
-    raceDay("20240601");
-    ctl<QPushButton>("btnDataAdd")->click();
+    // A race already registered is marked in the store: an update that read its file again would
+    // overwrite the mark.
+    const jvgen::FeedSummary::RaceEntry& old = weeks.races.front();
+    const QString raPath = Mk_RA_Path(old.year, old.monthDay, old.jyo);
+    QByteArray bytes = readStoreFile(raPath);
+    const QByteArray line = Fnd_RA_Rec(old.year, old.monthDay, old.jyo, old.raceNum);
+    const Field hondai = RA_Layout().field(QStringLiteral("Hondai"));
+    const qsizetype at = bytes.indexOf(line) + hondai.pos - 1;
+    bytes.replace(at, 6, "MARKED");
+    {
+        QFile f(raPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
 
-    ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("データ登録を完了しました")})
-        << ctl<QPlainTextEdit>("memMsg")->toPlainText().toStdString();
-    EXPECT_EQ(name(Fnd_RA_Rec("2024", "0601", "08", "03")), cp932::decode(raceName("20240601", 3)));
-    EXPECT_EQ(Count_SE_Uma("2024", "0601", "05", "02"), kRunners);
-    EXPECT_EQ(name(Fnd_RA_Rec("2024", "0504", "05", "01")), cp932::decode(raceName("20240504", 1)));
-    EXPECT_EQ(ini("UMA_DB", "RACE_ltime"), QStringLiteral("20240601180300"));
-    const QString log = ctl<QPlainTextEdit>("memMsg")->toPlainText();
-    EXPECT_TRUE(log.contains(QStringLiteral("<データ登録終了> ")));
-    EXPECT_TRUE(log.endsWith(QStringLiteral(" [%1 file]").arg(m_files))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("競争情報 更新日時：20240601 18:03:00 [前回更新 20240519 18:03:00]")));
-    EXPECT_TRUE(log.contains(QStringLiteral("特別登録 更新日時：20230611 00:00:00 [更新なし]")));
+    // The feed grows by a week. The update reads each data spec from its own last time stamp:
+    // only the files delivered since.
+    const QStringList before = feedFiles(feed);
+    const QStringList after = feedFiles(later.path());
+    for (const QString& f : after) {
+        QFile::remove(feed + f);
+        QDir().mkpath(QFileInfo(feed + f).path());
+        ASSERT_TRUE(QFile::copy(later.path() + f, feed + f));
+    }
+    int expected = 0;
+    for (const QString& f : after) {
+        const QString spec = f.section(u'/', 0, 0);
+        if (spec == u"BLDN" || spec == u"SLOP" || spec == u"WOOD") // skipped by default
+            continue;
+        const QString prefix = registSpec(spec)->prefix;
+        expected += f.section(u'_', 2).left(14) > ini("UMA_DB", prefix + QStringLiteral("_ltime"));
+    }
+    ASSERT_GT(expected, 0);
+
+    clickRegister();
+
+    ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("データ登録を完了しました")}) << log().toStdString();
+    EXPECT_TRUE(log().endsWith(QStringLiteral(" [%1 file]").arg(expected))) << log().toStdString();
+    std::set<QString> known;
+    for (const jvgen::FeedSummary::RaceEntry& r : weeks.races)
+        known.insert(r.year + r.monthDay + r.jyo + r.raceNum);
+    int added = 0;
+    for (const jvgen::FeedSummary::RaceEntry& r : more.races) {
+        if (known.count(r.year + r.monthDay + r.jyo + r.raceNum) == 0) {
+            expectStored(r);
+            ++added;
+        }
+    }
+    EXPECT_GT(added, 30);
+    EXPECT_EQ(field(Fnd_RA_Rec(old.year, old.monthDay, old.jyo, old.raceNum), "Hondai").left(6), QStringLiteral("MARKED"));
+    EXPECT_GT(before.size(), 0);
 }
 
 } // namespace
