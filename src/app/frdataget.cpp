@@ -297,8 +297,10 @@ void TfrDataGet::buildControls()
     tmrBabaUpd->setInterval(1000);
 
     connect(btnClose, &QPushButton::clicked, this, &TfrDataGet::btnCloseClick);
-    // The close button answers Esc; a disabled one does nothing.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, btnClose, &QPushButton::click);
+    // The close button answers Esc within this window; a disabled one does nothing.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, btnClose, &QPushButton::click);
     connect(tab(RegTab::Normal).startButton, &QPushButton::clicked, this, &TfrDataGet::btnDataAddClick);
     connect(tab(RegTab::Normal).cancelButton, &QPushButton::clicked, this, &TfrDataGet::btnCancelClick);
     connect(tab(RegTab::Race).startButton, &QPushButton::clicked, this, &TfrDataGet::btnAddStartClick);
@@ -370,16 +372,16 @@ void TfrDataGet::applyForm(const DataGetForm& f)
             box->show();
         }
     }
-    setRange(tab(RegTab::Race), f.race.picker, f.race.end, f.race.start);
-    setRange(tab(RegTab::Slope), f.slope.picker, f.slope.end, f.slope.start);
-    setRange(tab(RegTab::Wood), f.wood.picker, f.wood.end, f.wood.start);
+    setRange(tab(RegTab::Race), f.race);
+    setRange(tab(RegTab::Slope), f.slope);
+    setRange(tab(RegTab::Wood), f.wood);
 }
 
-void TfrDataGet::setRange(Tab& t, const QDate& picker, const QString& end, const QString& start)
+void TfrDataGet::setRange(Tab& t, const AddRange& r)
 {
-    t.picker->setDate(picker);
-    t.addEnd->setText(end);
-    t.dtStart->setText(start);
+    t.picker->setDate(r.picker);
+    t.addEnd->setText(r.end);
+    t.dtStart->setText(r.start);
 }
 
 void TfrDataGet::freezeOption(QCheckBox* box, QLabel* label, bool checked)
@@ -661,15 +663,15 @@ void TfrDataGet::setupFinished(bool blodSkip, bool slopSkip, bool woodSkip)
     setWindowTitle(kDesignCaption);
     const QDate today = appclock::today();
     const AddRange race = rangeBefore(dtp_start_date->date());
-    setRange(tab(RegTab::Race), race.picker, race.end, race.start);
+    setRange(tab(RegTab::Race), race);
     const std::tuple<RegTab, bool, QCheckBox*, QLabel*, int> kinds[] = {
         {RegTab::Slope, slopSkip, chkSlpSkip, lbl_SlpSkip, 0}, {RegTab::Wood, woodSkip, chkWdSkip, lbl_WdSkip, 7}};
     for (const auto& [t, skipped, box, lbl, back] : kinds) {
         if (skipped) {
-            setRange(tab(t), today.addDays(-back), shownDate(today), QStringLiteral("登録スキップ"));
+            setRange(tab(t), {today.addDays(-back), shownDate(today), QStringLiteral("登録スキップ")});
             freezeOption(box, lbl, box->isChecked());
         } else {
-            setRange(tab(t), race.picker, race.end, race.start);
+            setRange(tab(t), race);
             hideOption(box, lbl);
         }
     }
@@ -685,8 +687,7 @@ void TfrDataGet::setupFinished(bool blodSkip, bool slopSkip, bool woodSkip)
 
 void TfrDataGet::trainingStartMoved(const QString& spec, const QDate& start)
 {
-    const AddRange r = rangeBefore(start);
-    setRange(tab(spec == QLatin1String("SLOP") ? RegTab::Slope : RegTab::Wood), r.picker, r.end, r.start);
+    setRange(tab(spec == QLatin1String("SLOP") ? RegTab::Slope : RegTab::Wood), rangeBefore(start));
 }
 
 void TfrDataGet::setBreedingAddEnabled(bool on)

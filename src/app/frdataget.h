@@ -19,6 +19,7 @@ class QTimer;
 class RegistRuns;
 class TPageControl;
 class TTabSheet;
+struct AddRange;
 struct DataGetForm;
 
 class TfrDataGet : public TMdiChild, public RegistView {
@@ -94,7 +95,7 @@ private:
     void buildControls();
     void FormCreate();
     void applyForm(const DataGetForm& f);
-    void setRange(Tab& t, const QDate& picker, const QString& end, const QString& start);
+    void setRange(Tab& t, const AddRange& r);
     void freezeOption(QCheckBox* box, QLabel* label, bool checked);
     void hideOption(QCheckBox* box, QLabel* label);
     void writeSkip(QCheckBox* box, const char* key);

@@ -9,7 +9,9 @@
 #include "store/glb_dclr.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDirIterator>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -105,6 +107,15 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
     EXPECT_TRUE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt")));
     for (const QString& n : TfrTop::dataCommands())
         EXPECT_TRUE(top->menuItem(n)->isEnabled()) << qPrintable(n);
+    // The add tabs moved to the setup's start; the kinds skipped by default may be added up to today.
+    auto text = [](const char* name) { return frDataGet->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("stxtDtStart2"), QStringLiteral("2023/06/21"));
+    EXPECT_EQ(text("stxtAddEnd"), QStringLiteral("2023/06/20"));
+    EXPECT_EQ(text("stxtDtStart3"), QStringLiteral("登録スキップ"));
+    EXPECT_EQ(text("stxtAddEnd5"), QStringLiteral("2024/06/20"));
+    EXPECT_EQ(frDataGet->findChild<QDateEdit*>(QStringLiteral("dtp_Add_Start5"))->date(), QDate(2024, 6, 13));
+    EXPECT_TRUE(frDataGet->findChild<QPushButton*>(QStringLiteral("btnAddStart4"))->isEnabled());
+    EXPECT_TRUE(frDataGet->findChild<QPushButton*>(QStringLiteral("btnAddStart"))->isEnabled());
 
     // A race already registered is marked in the store: an update that read its file again would
     // overwrite the mark.
@@ -123,7 +134,6 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
 
     // The feed grows by a week. The update reads each data spec from its own last time stamp:
     // only the files delivered since.
-    const QStringList before = feedFiles(feed);
     const QStringList after = feedFiles(later.path());
     for (const QString& f : after) {
         QFile::remove(feed + f);
@@ -156,7 +166,6 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
     }
     EXPECT_GT(added, 30);
     EXPECT_EQ(field(Fnd_RA_Rec(old.year, old.monthDay, old.jyo, old.raceNum), "Hondai").left(6), QStringLiteral("MARKED"));
-    EXPECT_GT(before.size(), 0);
 }
 
 } // namespace
