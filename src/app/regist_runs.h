@@ -29,7 +29,7 @@ struct RecordFilter {
     int lower = 0;     // setup and update: the lowest record date written (yyyymmdd)
     int from = 0;      // race add: the period, both ends included
     int to = 0;
-    int readcount = 0; // race add: files of the open data spec, for the read progress
+    int readcount = 0; // files of the open data spec, for the read progress of a file passed over
 };
 
 // Saves the resume point of an interrupted setup or breeding add: set_start, and the data
