@@ -1,6 +1,15 @@
 #pragma once
 // Chief header of the application frame: includes every public header of the frame.
+#include "app/app_windows.h"
 #include "app/dataconv.h"
+#include "app/frdataget.h"
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/regist_form.h"
+#include "app/regist_memview.h"
+#include "app/regist_runs.h"
+#include "app/regist_settings.h"
+#include "app/regist_specs.h"
+#include "app/regist_state.h"
+#include "app/regist_view.h"
 #include "app/settings.h"

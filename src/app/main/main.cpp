@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(kAppTitle);
     installFontSubstitutions();
     installLocalJVLinkSettingsDialog();
+    registerAppWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
     if (!top.FormCreate())

@@ -71,5 +71,6 @@ void Draw_ColorTab(TPageControl* Control, int TabIndex, const QRect& Rect, bool 
 {
     Canvas.fillRect(Rect, vclColor(Active ? gTabColor : gTabColorOff));
     Canvas.setPen(Control->palette().color(QPalette::WindowText));
-    Canvas.drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, Control->tabText(TabIndex));
+    Canvas.drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip | Qt::TextShowMnemonic,
+                    Control->tabText(TabIndex));
 }

@@ -53,5 +53,6 @@ private:
 };
 
 // The draw-tab rule of the coloured page controls: the tab filled with gTabColor when active,
-// else gTabColorOff, its caption centred on one line in the window-text colour, no frame.
+// else gTabColorOff, its caption centred on one line in the window-text colour (an "&" underlines
+// the access key), no frame.
 void Draw_ColorTab(TPageControl* Control, int TabIndex, const QRect& Rect, bool Active, QPainter& Canvas);

@@ -1,0 +1,12 @@
+#include "app/app_windows.h"
+
+#include "app/frdataget.h"
+#include "app/frtop.h"
+
+void registerAppWindows()
+{
+    TfrTop::setWindowOpener(QStringLiteral("TfrDataGet"), [](TfrTop& top) {
+        frDataGet = new TfrDataGet(&top);
+        frDataGet->show();
+    });
+}

@@ -1,0 +1,696 @@
+#include "app/frdataget.h"
+
+#include "app/frtop.h"
+#include "app/globals.h"
+#include "app/regist_form.h"
+#include "app/regist_runs.h"
+#include "app/regist_settings.h"
+#include "app/regist_state.h"
+#include "platform/clock.h"
+#include "platform/eventpump.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/tabsheet.h"
+#include "platform/ui/winlock.h"
+#include "platform/vclcolor.h"
+#include "store/text_helpers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrDataGet* frDataGet = nullptr;
+
+namespace {
+
+const QString kDesignCaption = QStringLiteral("JRA-VANデータ登録");
+// Events are handed to the event loop at most this often while a run reads: often enough for
+// the cancel buttons and timers, rarely enough that repainting does not slow the reading.
+constexpr qint64 kPumpIntervalMs = 25;
+
+QLabel* label(QWidget* parent, const char* name, const QString& text = QString())
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// A sunken one-line text.
+QLabel* staticText(QWidget* parent, const char* name)
+{
+    QLabel* l = label(parent, name);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(80);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QDateEdit* datePicker(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QProgressBar* progressBar(QWidget* parent, const char* name)
+{
+    auto* p = new QProgressBar(parent);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setTextVisible(false);
+    p->setRange(0, 1);
+    p->setValue(0);
+    return p;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text)
+{
+    auto* c = new QCheckBox(text, parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->hide();
+    return c;
+}
+
+QColor statusColor(RegColor c)
+{
+    switch (c) {
+    case RegColor::Blue: return vclColor(0xFF0000);
+    case RegColor::Teal: return vclColor(0x808000);
+    case RegColor::Red: return vclColor(0x0000FF);
+    case RegColor::Black: break;
+    }
+    return vclColor(0x000000);
+}
+
+// The names of one tab's controls, in the order of its sheet number.
+struct TabNames {
+    const char* sheet;
+    const char* caption;
+    const char* progress;
+    const char* kind;
+    const char* status;
+    const char* start;
+    const char* arrow;
+    const char* end;
+    const char* count;
+    const char* file;
+    const char* memo;
+    const char* read;
+    const char* exec;
+    const char* startButton;
+    const char* startCaption;
+    const char* cancelButton;
+    const char* cancelCaption;
+    // The range controls of the adds with a period (null for the others).
+    const char* rangeLabel;
+    const char* picker;
+    const char* tilde;
+    const char* addEnd;
+    const char* dtStartLabel;
+    const char* dtStart;
+};
+
+const TabNames kTabs[5] = {
+    {"TabSheet1", "通常処理(&U)", "Label1", "lbl_Kind", "lbl_STS", "lbl_Start", "Label8", "lbl_End", "lbl_Cnt",
+     "Label11", "memMsg", "stxtRead", "stxtExec", "btnDataAdd", "登録開始(&A)", "btnCancel", "登録中止(&C)",
+     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"TabSheet2", "追加 <レース>(&R)", "Label2", "lbl_Kind2", "lbl_STS2", "lbl_Start2", "Label6", "lbl_End2",
+     "lbl_Cnt2", "Label10", "memMsg2", "stxtRead2", "stxtExec2", "btnAddStart", "追加開始(&A)", "btnAddCancel",
+     "追加中止(&C)", "Label3", "dtp_Add_Start", "Label4", "stxtAddEnd", "Label16", "stxtDtStart2"},
+    {"TabSheet3", "追加 <坂路>(&S)", "Label9", "lbl_Kind3", "lbl_STS3", "lbl_Start3", "Label13", "lbl_End3",
+     "lbl_Cnt3", "Label14", "memMsg3", "stxtRead3", "stxtExec3", "btnAddStart3", "追加開始(&A)", "btnAddCancel3",
+     "追加中止(&C)", "Label5", "dtp_Add_Start3", "Label7", "stxtAddEnd3", "Label15", "stxtDtStart3"},
+    {"TabSheet4", "追加＜繁殖＞(&B)", "Label17", "lbl_Kind4", "lbl_STS4", "lbl_Start4", "Label18", "lbl_End4",
+     "lbl_Cnt4", "Label19", "memMsg4", "stxtRead4", "stxtExec4", "btnAddStart4", "追加開始(&A)", "btnAddCancel4",
+     "追加中止(&C)", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"TabSheet5", "追加 <ウッド>(&W)", "Label23", "lbl_Kind5", "lbl_STS5", "lbl_Start5", "Label24", "lbl_End5",
+     "lbl_Cnt5", "Label25", "memMsg5", "stxtRead5", "stxtExec5", "btnAddStart5", "追加開始(&A)", "btnAddCancel5",
+     "追加中止(&C)", "Label20", "dtp_Add_Start5", "Label21", "stxtAddEnd5", "Label22", "stxtDtStart5"},
+};
+
+} // namespace
+
+TfrDataGet::TfrDataGet(QWidget* owner) : TMdiChild(owner, QStringLiteral("frDataGet"))
+{
+    frDataGet = this;
+    m_runs = std::make_unique<RegistRuns>(*frTop->JVLink1, *this);
+    buildControls();
+    FormCreate();
+}
+
+TfrDataGet::~TfrDataGet()
+{
+    if (frDataGet == this)
+        frDataGet = nullptr;
+}
+
+void TfrDataGet::buildControls()
+{
+    setWindowTitle(kDesignCaption);
+    // A fixed border without border icons: the window closes only through its own button.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QFont font(kFontPGothic);
+    font.setPixelSize(12);
+    setFont(font);
+
+    auto* body = new QWidget(this);
+    body->setFixedSize(564, 594);
+    auto* v = new QVBoxLayout(body);
+
+    auto* top = new QGridLayout();
+    lbl_FileCnt = label(body, "lbl_FileCnt", QStringLiteral("データ種別"));
+    lblDownload = label(body, "lblDownload", QStringLiteral("ダウンロード"));
+    lblRead = label(body, "lblRead", QStringLiteral("読み込み"));
+    m_bars[int(RegBar::FileCnt)].bar = progressBar(body, "ProgressBar1");
+    m_bars[int(RegBar::Download)].bar = progressBar(body, "prgDownload");
+    m_bars[int(RegBar::Read)].bar = progressBar(body, "prgJVRead");
+    btnClose = button(body, "btnClose", QStringLiteral("閉じる"));
+    top->addWidget(lbl_FileCnt, 0, 0);
+    top->addWidget(m_bars[0].bar, 0, 1);
+    top->addWidget(btnClose, 0, 2);
+    top->addWidget(lblDownload, 1, 0);
+    top->addWidget(m_bars[1].bar, 1, 1);
+    top->addWidget(lblRead, 2, 0);
+    top->addWidget(m_bars[2].bar, 2, 1);
+    QLabel* label12 = label(body, "Label12", QStringLiteral("レースデータ開始日付："));
+    QFont bold = font;
+    bold.setBold(true);
+    label12->setFont(bold);
+    dtp_start_date = datePicker(body, "dtp_start_date");
+    dtp_start_date->setFont(bold);
+    top->addWidget(label12, 3, 0);
+    top->addWidget(dtp_start_date, 3, 1, Qt::AlignLeft);
+    chkBldSkip = checkBox(body, "chkBldSkip", QStringLiteral("繁殖情報の登録をスキップする"));
+    chkSlpSkip = checkBox(body, "chkSlpSkip", QStringLiteral("坂路調教の登録をスキップする"));
+    chkWdSkip = checkBox(body, "chkWdSkip", QStringLiteral("ウッドチップ調教の登録をスキップする"));
+    lbl_BldSkip = label(body, "lbl_BldSkip", chkBldSkip->text());
+    lbl_SlpSkip = label(body, "lbl_SlpSkip", chkSlpSkip->text());
+    lbl_WdSkip = label(body, "lbl_WdSkip", chkWdSkip->text());
+    int row = 4;
+    for (auto [box, lbl] : {std::pair{chkBldSkip, lbl_BldSkip}, {chkSlpSkip, lbl_SlpSkip}, {chkWdSkip, lbl_WdSkip}}) {
+        lbl->hide();
+        auto* h = new QHBoxLayout();
+        h->addWidget(box);
+        h->addWidget(lbl);
+        h->addStretch();
+        top->addLayout(h, row++, 0, 1, 3);
+    }
+    v->addLayout(top);
+
+    PageControl1 = new TPageControl(body);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setOnDrawTab(Draw_ColorTab);
+    v->addWidget(PageControl1, 1);
+    for (int i = 0; i < 5; ++i) {
+        const TabNames& n = kTabs[i];
+        Tab& t = m_tabs[i];
+        t.sheet = new TTabSheet(PageControl1);
+        t.sheet->setObjectName(QString::fromLatin1(n.sheet));
+        auto* tv = new QVBoxLayout(t.sheet);
+        if (n.picker) {
+            auto* range = new QHBoxLayout();
+            t.picker = datePicker(t.sheet, n.picker);
+            t.addEnd = staticText(t.sheet, n.addEnd);
+            t.dtStart = staticText(t.sheet, n.dtStart);
+            range->addWidget(label(t.sheet, n.rangeLabel, QStringLiteral("追加する範囲")));
+            range->addWidget(t.picker);
+            range->addWidget(label(t.sheet, n.tilde, QStringLiteral("～")));
+            range->addWidget(t.addEnd);
+            range->addSpacing(16);
+            range->addWidget(label(t.sheet, n.dtStartLabel, QStringLiteral("現在の開始日付")));
+            range->addWidget(t.dtStart);
+            range->addStretch();
+            tv->addLayout(range);
+        }
+        if (i == int(RegTab::Breeding) - 1) {
+            lbl_AddFin = label(t.sheet, "lbl_AddFin", QStringLiteral("繁殖情報は登録される設定になっています。"));
+            lbl_AddFin2 = label(t.sheet, "lbl_AddFin2", QStringLiteral("データ追加は 通常処理 から行ってください。"));
+            lbl_NoAdd = label(t.sheet, "lbl_NoAdd", QStringLiteral("繁殖情報の登録がスキップされる設定です。"));
+            lbl_NoAdd2 = label(t.sheet, "lbl_NoAdd2",
+                               QStringLiteral("スキップ設定の解除には、こちらで追加処理を完了してください。"));
+            for (QLabel* l : {lbl_AddFin, lbl_AddFin2, lbl_NoAdd, lbl_NoAdd2})
+                tv->addWidget(l);
+        }
+        auto* progress = new QHBoxLayout();
+        t.kind = label(t.sheet, n.kind);
+        t.status = label(t.sheet, n.status);
+        t.start = label(t.sheet, n.start);
+        t.end = label(t.sheet, n.end);
+        t.count = label(t.sheet, n.count);
+        t.fileLabel = label(t.sheet, n.file, QStringLiteral("File"));
+        progress->addWidget(label(t.sheet, n.progress, QStringLiteral("進捗状況")));
+        progress->addWidget(t.kind);
+        progress->addWidget(t.status);
+        progress->addWidget(t.start);
+        progress->addWidget(label(t.sheet, n.arrow, QStringLiteral("->")));
+        progress->addWidget(t.end);
+        progress->addWidget(t.count);
+        progress->addWidget(t.fileLabel);
+        progress->addStretch();
+        tv->addLayout(progress);
+        t.memo = new QPlainTextEdit(t.sheet);
+        t.memo->setObjectName(QString::fromLatin1(n.memo));
+        t.memo->setReadOnly(true);
+        t.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t.memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        tv->addWidget(t.memo, 1);
+        t.readFile = staticText(t.sheet, n.read);
+        t.execRecord = staticText(t.sheet, n.exec);
+        tv->addWidget(t.readFile);
+        tv->addWidget(t.execRecord);
+        auto* buttons = new QHBoxLayout();
+        t.startButton = button(t.sheet, n.startButton, QString::fromUtf8(n.startCaption));
+        t.cancelButton = button(t.sheet, n.cancelButton, QString::fromUtf8(n.cancelCaption));
+        buttons->addStretch();
+        buttons->addWidget(t.startButton);
+        buttons->addWidget(t.cancelButton);
+        tv->addLayout(buttons);
+        PageControl1->addTab(t.sheet, QString::fromUtf8(n.caption));
+        if (i > 0)
+            t.cancelButton->setEnabled(false);
+    }
+    setWidget(body);
+    adjustSize();
+
+    tmrDownload = new QTimer(this);
+    tmrDownload->setObjectName(QStringLiteral("tmrDownload"));
+    tmrDownload->setInterval(1000);
+    tmrBabaUpd = new QTimer(this);
+    tmrBabaUpd->setObjectName(QStringLiteral("tmrBabaUpd"));
+    tmrBabaUpd->setInterval(1000);
+
+    connect(btnClose, &QPushButton::clicked, this, &TfrDataGet::btnCloseClick);
+    // The close button answers Esc within this window; a disabled one does nothing.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, btnClose, &QPushButton::click);
+    connect(tab(RegTab::Normal).startButton, &QPushButton::clicked, this, &TfrDataGet::btnDataAddClick);
+    connect(tab(RegTab::Normal).cancelButton, &QPushButton::clicked, this, &TfrDataGet::btnCancelClick);
+    connect(tab(RegTab::Race).startButton, &QPushButton::clicked, this, &TfrDataGet::btnAddStartClick);
+    connect(tab(RegTab::Slope).startButton, &QPushButton::clicked, this, &TfrDataGet::btnAddStart3Click);
+    connect(tab(RegTab::Breeding).startButton, &QPushButton::clicked, this, &TfrDataGet::btnAddStart4Click);
+    connect(tab(RegTab::Wood).startButton, &QPushButton::clicked, this, &TfrDataGet::btnAddStart5Click);
+    for (RegTab t : {RegTab::Race, RegTab::Slope, RegTab::Breeding, RegTab::Wood})
+        connect(tab(t).cancelButton, &QPushButton::clicked, this, &TfrDataGet::btnAddCancelClick);
+    connect(chkBldSkip, &QCheckBox::clicked, this, &TfrDataGet::chkBldSkipClick);
+    connect(chkSlpSkip, &QCheckBox::clicked, this, &TfrDataGet::chkSlpSkipClick);
+    connect(chkWdSkip, &QCheckBox::clicked, this, &TfrDataGet::chkWdSkipClick);
+    connect(tmrDownload, &QTimer::timeout, this, &TfrDataGet::tmrDownloadTimer);
+    connect(tmrBabaUpd, &QTimer::timeout, this, &TfrDataGet::tmrBabaUpdTimer);
+}
+
+void TfrDataGet::FormCreate()
+{
+    gDataGetReady = false;
+    numberWindow();
+    frTop->mnuSetUp->setEnabled(false);
+    if (TWindowLocking* lock = TWindowLocking::instance())
+        lock->swc_enable(kDesignCaption, false);
+
+    move(10, 10);
+    tab(RegTab::Normal).cancelButton->setEnabled(false);
+    tmrBabaUpd->stop();
+    for (Tab& t : m_tabs)
+        t.sheet->setColor(gTabColor);
+
+    // A probe of the service; its answers are not looked at.
+    int readcount = 0;
+    int downloadcount = 0;
+    QString last;
+    frTop->JVLink1->JVOpen(QStringLiteral("RACE"), QStringLiteral("19860101000000"), 1, readcount, downloadcount, last);
+    frTop->JVLink1->JVClose();
+
+    applyForm(Mk_DataGet_Form(Rd_DataGet_Keys(), appclock::today()));
+
+    PageControl1->setCurrentIndex(0);
+    frTop->Add_MenuItem(this);
+    gDataGetReady = true;
+}
+
+void TfrDataGet::applyForm(const DataGetForm& f)
+{
+    setWindowTitle(f.caption);
+    dtp_start_date->setDate(f.startDate);
+    dtp_start_date->setEnabled(f.startDateEnabled);
+    for (RegTab t : {RegTab::Race, RegTab::Slope})
+        tab(t).startButton->setEnabled(f.addStartEnabled);
+    tab(RegTab::Wood).startButton->setEnabled(f.addStart5Enabled);
+    for (RegTab t : {RegTab::Race, RegTab::Slope, RegTab::Wood})
+        tab(t).picker->setEnabled(f.addStartEnabled);
+    lbl_NoAdd->setVisible(f.noAddNotes);
+    lbl_NoAdd2->setVisible(f.noAddNotes);
+    lbl_AddFin->setVisible(!f.noAddNotes);
+    lbl_AddFin2->setVisible(!f.noAddNotes);
+    tab(RegTab::Breeding).startButton->setEnabled(f.breedingStartEnabled);
+    tab(RegTab::Breeding).memo->setEnabled(f.breedingMemoEnabled);
+    const std::tuple<const SkipOption&, QCheckBox*, QLabel*> options[] = {
+        {f.bld, chkBldSkip, lbl_BldSkip}, {f.slp, chkSlpSkip, lbl_SlpSkip}, {f.wd, chkWdSkip, lbl_WdSkip}};
+    for (const auto& [o, box, lbl] : options) {
+        if (o.look == SkipLook::Frozen) {
+            freezeOption(box, lbl, o.checked);
+        } else if (o.look == SkipLook::Hidden) {
+            hideOption(box, lbl);
+        } else {
+            box->setChecked(o.checked);
+            box->show();
+        }
+    }
+    setRange(tab(RegTab::Race), f.race);
+    setRange(tab(RegTab::Slope), f.slope);
+    setRange(tab(RegTab::Wood), f.wood);
+}
+
+void TfrDataGet::setRange(Tab& t, const AddRange& r)
+{
+    t.picker->setDate(r.picker);
+    t.addEnd->setText(r.end);
+    t.dtStart->setText(r.start);
+}
+
+void TfrDataGet::freezeOption(QCheckBox* box, QLabel* label, bool checked)
+{
+    box->setChecked(checked);
+    box->setText(QString());
+    box->setEnabled(false);
+    box->show();
+    label->show();
+}
+
+void TfrDataGet::hideOption(QCheckBox* box, QLabel* label)
+{
+    box->hide();
+    label->hide();
+}
+
+void TfrDataGet::btnCloseClick()
+{
+    close();
+}
+
+bool TfrDataGet::FormCloseQuery()
+{
+    if (TWindowLocking* lock = TWindowLocking::instance()) {
+        lock->swt_formCloseButton(true);
+        lock->swc_enable(QString(), true);
+    }
+    if (frTop)
+        frTop->mnuSetUp->setEnabled(true);
+    return true;
+}
+
+void TfrDataGet::btnDataAddClick()
+{
+    QWidget* const runLocked[] = {
+        tab(RegTab::Normal).startButton, btnClose, tab(RegTab::Race).picker, tab(RegTab::Race).memo,
+        tab(RegTab::Slope).picker, tab(RegTab::Wood).picker, tab(RegTab::Slope).memo,
+        tab(RegTab::Breeding).memo, tab(RegTab::Wood).memo};
+    QWidget* const startButtons[] = {tab(RegTab::Race).startButton, tab(RegTab::Slope).startButton,
+                                     tab(RegTab::Breeding).startButton, tab(RegTab::Wood).startButton,
+                                     chkBldSkip, chkSlpSkip, chkWdSkip};
+    TWindowLocking* lock = TWindowLocking::instance();
+    if (lock)
+        lock->swt_formCloseButton(false);
+    frTop->tmRVchk->stop();
+    m_runs->beginRun(RegTab::Normal, 10);
+    tab(RegTab::Normal).cancelButton->setEnabled(true);
+    for (QWidget* w : runLocked)
+        w->setEnabled(false);
+    for (QWidget* w : startButtons)
+        w->setEnabled(false);
+
+    tmrDownload->start();
+    try {
+        if (windowTitle().contains(QStringLiteral("セットアップ")))
+            m_runs->Exc_DataSetup();
+        else
+            m_runs->Exc_DataUpdate();
+    } catch (const std::exception& e) {
+        // The runs handle their own failures; this keeps the window usable after anything else.
+        message(QString::fromUtf8(e.what()), RegIcon::Error);
+    }
+
+    tmrDownload->stop();
+    tab(RegTab::Normal).cancelButton->setEnabled(false);
+    if (lock)
+        lock->swt_formCloseButton(true);
+    for (QWidget* w : runLocked)
+        w->setEnabled(true);
+    tab(RegTab::Normal).cancelButton->setText(QStringLiteral("登録中止"));
+    const bool registered = !umadb::read(QStringLiteral("lasttime")).isEmpty();
+    if (registered) {
+        for (RegTab t : {RegTab::Race, RegTab::Slope, RegTab::Wood})
+            tab(t).startButton->setEnabled(true);
+    }
+    frTop->Swh_MnuItem(registered);
+    frTop->Upd_Opn_Rcsel(Fmt_Date_Sep(appclock::today(), QString()));
+    if (gVtrChk)
+        frTop->tmRVchk->start();
+}
+
+void TfrDataGet::btnCancelClick()
+{
+    gDataGetCancel = true;
+    gBBStop = true;
+}
+
+void TfrDataGet::btnAddCancelClick()
+{
+    btnCancelClick();
+}
+
+// The period adds are refused here when their range does not hold; they run nothing yet.
+void TfrDataGet::checkAdd(RegTab t)
+{
+    gJVStatusErrCnt = 0;
+    const QString error = Chk_Add_Range(t, tab(t).picker->date(), tab(t).addEnd->text(), frTop->JVLink1->m_JVLinkVersion());
+    if (!error.isEmpty())
+        message(error, RegIcon::Error);
+}
+
+void TfrDataGet::btnAddStartClick()
+{
+    checkAdd(RegTab::Race);
+}
+
+void TfrDataGet::btnAddStart3Click()
+{
+    checkAdd(RegTab::Slope);
+}
+
+void TfrDataGet::btnAddStart4Click()
+{
+    gJVStatusErrCnt = 0;
+}
+
+void TfrDataGet::btnAddStart5Click()
+{
+    checkAdd(RegTab::Wood);
+}
+
+void TfrDataGet::writeSkip(QCheckBox* box, const char* key)
+{
+    if (!gDataGetReady)
+        return;
+    try {
+        umadb::write(QString::fromLatin1(key), box->isChecked() ? QStringLiteral("1") : QString());
+    } catch (const SettingsWriteError& e) {
+        message(QString::fromUtf8(e.what()), RegIcon::Error);
+    }
+}
+
+void TfrDataGet::chkBldSkipClick()
+{
+    writeSkip(chkBldSkip, "BLOD_skip");
+}
+
+void TfrDataGet::chkSlpSkipClick()
+{
+    writeSkip(chkSlpSkip, "SLOP_skip");
+}
+
+void TfrDataGet::chkWdSkipClick()
+{
+    writeSkip(chkWdSkip, "WOOD_skip");
+}
+
+void TfrDataGet::tmrDownloadTimer()
+{
+    m_runs->tmrDownloadTimer();
+}
+
+void TfrDataGet::tmrBabaUpdTimer()
+{
+    setBar(RegBar::Read, gBBRaceCnt, barMaximum(RegBar::Read));
+    lblRead->setText(QStringLiteral("読み込み： ") + QString::number(barPosition(RegBar::Read)) + QStringLiteral(" / ")
+                     + QString::number(barMaximum(RegBar::Read)));
+}
+
+QLabel* TfrDataGet::textLabel(RegTab t, RegText which) const
+{
+    const Tab& c = tab(t);
+    switch (which) {
+    case RegText::FileCnt: return lbl_FileCnt;
+    case RegText::Download: return lblDownload;
+    case RegText::Read: return lblRead;
+    case RegText::Kind: return c.kind;
+    case RegText::Start: return c.start;
+    case RegText::End: return c.end;
+    case RegText::Count: return c.count;
+    case RegText::FileLabel: return c.fileLabel;
+    case RegText::ReadFile: return c.readFile;
+    case RegText::ExecRecord: return c.execRecord;
+    case RegText::CancelButton: break;
+    }
+    return nullptr;
+}
+
+void TfrDataGet::setText(RegTab t, RegText which, const QString& text)
+{
+    if (which == RegText::CancelButton)
+        tab(t).cancelButton->setText(text);
+    else
+        textLabel(t, which)->setText(text);
+}
+
+QString TfrDataGet::text(RegTab t, RegText which) const
+{
+    return which == RegText::CancelButton ? tab(t).cancelButton->text() : textLabel(t, which)->text();
+}
+
+void TfrDataGet::setStatus(RegTab t, const QString& text, RegColor color)
+{
+    QLabel* l = tab(t).status;
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, statusColor(color));
+    l->setPalette(p);
+    l->setText(text);
+}
+
+void TfrDataGet::setBar(RegBar bar, int position, int maximum)
+{
+    Bar& b = m_bars[int(bar)];
+    b.maximum = std::max(0, maximum);
+    b.position = std::clamp(position, 0, b.maximum);
+    // A progress bar without a range would show a busy animation.
+    b.bar->setRange(0, std::max(1, b.maximum));
+    b.bar->setValue(b.position);
+}
+
+int TfrDataGet::barPosition(RegBar bar) const
+{
+    return m_bars[int(bar)].position;
+}
+
+int TfrDataGet::barMaximum(RegBar bar) const
+{
+    return m_bars[int(bar)].maximum;
+}
+
+void TfrDataGet::addLog(RegTab t, const QString& line)
+{
+    QPlainTextEdit* memo = tab(t).memo;
+    memo->appendPlainText(line);
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+}
+
+void TfrDataGet::clearLog(RegTab t)
+{
+    tab(t).memo->clear();
+}
+
+bool TfrDataGet::logContains(RegTab t, const QString& text) const
+{
+    return tab(t).memo->toPlainText().contains(text);
+}
+
+void TfrDataGet::setDownloadTimer(bool on)
+{
+    if (on)
+        tmrDownload->start();
+    else
+        tmrDownload->stop();
+}
+
+bool TfrDataGet::downloadTimer() const
+{
+    return tmrDownload->isActive();
+}
+
+void TfrDataGet::pump()
+{
+    if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpIntervalMs)
+        return;
+    eventpump::pump();
+    m_sincePump.start();
+}
+
+void TfrDataGet::message(const QString& text, RegIcon icon)
+{
+    const MsgIcon i = icon == RegIcon::Error ? MsgIcon::Error
+                                             : icon == RegIcon::Warning ? MsgIcon::Warning : MsgIcon::Information;
+    showMessage(this, kAppCaption, text, i);
+}
+
+QDate TfrDataGet::setupDate() const
+{
+    return dtp_start_date->date();
+}
+
+void TfrDataGet::setSetupDateEnabled(bool on)
+{
+    dtp_start_date->setEnabled(on);
+}
+
+void TfrDataGet::setupFinished(bool blodSkip, bool slopSkip, bool woodSkip)
+{
+    setWindowTitle(kDesignCaption);
+    const QDate today = appclock::today();
+    const AddRange race = rangeBefore(dtp_start_date->date());
+    setRange(tab(RegTab::Race), race);
+    const std::tuple<RegTab, bool, QCheckBox*, QLabel*, int> kinds[] = {
+        {RegTab::Slope, slopSkip, chkSlpSkip, lbl_SlpSkip, 0}, {RegTab::Wood, woodSkip, chkWdSkip, lbl_WdSkip, 7}};
+    for (const auto& [t, skipped, box, lbl, back] : kinds) {
+        if (skipped) {
+            setRange(tab(t), {today.addDays(-back), shownDate(today), QStringLiteral("登録スキップ")});
+            freezeOption(box, lbl, box->isChecked());
+        } else {
+            setRange(tab(t), race);
+            hideOption(box, lbl);
+        }
+    }
+    if (blodSkip) {
+        freezeOption(chkBldSkip, lbl_BldSkip, chkBldSkip->isChecked());
+        tab(RegTab::Breeding).startButton->setEnabled(true);
+    } else {
+        tab(RegTab::Breeding).memo->setEnabled(false);
+        tab(RegTab::Breeding).startButton->setEnabled(false);
+        hideOption(chkBldSkip, lbl_BldSkip);
+    }
+}
+
+void TfrDataGet::trainingStartMoved(const QString& spec, const QDate& start)
+{
+    setRange(tab(spec == QLatin1String("SLOP") ? RegTab::Slope : RegTab::Wood), rangeBefore(start));
+}
+
+void TfrDataGet::setBreedingAddEnabled(bool on)
+{
+    tab(RegTab::Breeding).startButton->setEnabled(on);
+}

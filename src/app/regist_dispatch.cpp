@@ -1,0 +1,223 @@
+// The record dispatch: one table from the two-letter record type to the copy routine, the key
+// shown on the window, the record date and the store writer.
+#include "app/regist_runs.h"
+
+#include "app/regist_state.h"
+#include "platform/jvlink.h"
+#include "platform/numfmt.h"
+#include "store/glb_dclr.h"
+
+#include <vector>
+
+namespace {
+
+// Field values cut from a typed buffer, in the order of the type's field list.
+using Vals = std::vector<QByteArray>;
+
+enum class RaceAdd { NotTaken, Taken, SkipAfterEnd };
+
+struct TypeEntry {
+    const char* type;
+    bool (*copy)(const QByteArray& src, int len);
+    const char* buffer;
+    const Layout& (*layout)();
+    std::vector<const char*> fields;
+    // The key shown on the window, built from the fields (Shift-JIS).
+    QByteArray (*label)(const Vals& v);
+    // Fields that make the record date: 0 (no date), 1 (a yyyymmdd field) or 2 (Year, MonthDay);
+    // always the first fields of the list.
+    int dateFields;
+    int dateFloor; // lowest record date written whatever the filter (0: none)
+    WriteResult (*write)(const Vals& v);
+    RaceAdd raceAdd;
+};
+
+QByteArray t(const QByteArray& v) { return Trm_Ansi_Both(v); }
+QString s(const QByteArray& v) { return QString::fromLatin1(v); }
+
+QByteArray join(std::initializer_list<QByteArray> parts)
+{
+    QByteArray out;
+    for (const QByteArray& p : parts) {
+        if (!out.isEmpty())
+            out += ' ';
+        out += p;
+    }
+    return out;
+}
+
+// Labels over the field lists below.
+QByteArray raceLabel(const Vals& v) { return join({v[0] + v[1], v[2], v[3]}); }
+QByteArray dateLabel(const Vals& v) { return v[0] + v[1]; }
+QByteArray twoTrimmed(const Vals& v) { return join({t(v[0]), t(v[1])}); }
+QByteArray runnerLabel(const Vals& v) { return join({v[0] + v[1], v[2], v[3], t(v[4]), t(v[5])}); }
+QByteArray placingLabel(const Vals& v) { return join({v[0] + v[1], v[2], v[3], v[4]}); }
+QByteArray breedingLabel(const Vals& v) { return join({t(v[0]), t(v[1]), t(v[2])}); }
+QByteArray offspringLabel(const Vals& v) { return join({t(v[0]), t(v[1]) + 'x' + t(v[2])}); }
+QByteArray trainingLabel(const Vals& v) { return join({v[0], v[1].left(2) + ':' + v[1].right(2), v[2]}); }
+QByteArray plainTwo(const Vals& v) { return join({v[0], v[1]}); }
+
+// Race-keyed odds writers take the race key as their arguments.
+template <WriteResult (*W)(const QString&, const QString&, const QString&, const QString&)>
+WriteResult raceKeyed(const Vals& v)
+{
+    return W(s(v[0]), s(v[1]), s(v[2]), s(v[3]));
+}
+
+template <class Rec, bool (*Set)(const QByteArray&, int, Rec&), Rec& Buf>
+bool copyInto(const QByteArray& src, int len)
+{
+    return Set(src, len, Buf);
+}
+
+#define RACE_KEY {"Year", "MonthDay", "JyoCD", "RaceNum"}
+
+const std::vector<TypeEntry>& typeTable()
+{
+    static const std::vector<TypeEntry> table = {
+        {"TK", copyInto<TK_REC, Set_TK_Rec, gTKRec>, gTKRec.Data, TK_Layout, RACE_KEY, raceLabel, 2, 0,
+         raceKeyed<TokUmaADD>, RaceAdd::NotTaken},
+        {"RA", copyInto<RA_REC, Set_RA_Rec, gRARec>, gRARec.Data, RA_Layout,
+         {"Year", "MonthDay", "JyoCD", "RaceNum", "DataKubun"}, raceLabel, 2, 0,
+         [](const Vals& v) { return RGaiyoADD(s(v[2])); }, RaceAdd::Taken},
+        {"SE", copyInto<SE_REC, Set_SE_Rec, gSERec>, gSERec.Data, SE_RecLayout,
+         {"Year", "MonthDay", "JyoCD", "RaceNum", "Umaban", "Bamei"}, runnerLabel, 2, 0,
+         [](const Vals& v) { return RShosaADD(s(v[2])); }, RaceAdd::Taken},
+        {"HR", copyInto<HR_REC, Set_HR_Rec, gHRRec>, gHRRec.Data, HR_Layout, RACE_KEY, raceLabel, 2, 0,
+         [](const Vals&) { return HarModADD(); }, RaceAdd::SkipAfterEnd},
+        {"O1", copyInto<O1_REC, Set_O1_Rec, gO1Rec>, gO1Rec.Data, O1_Layout, RACE_KEY, raceLabel, 2, 0,
+         raceKeyed<OdTanHukADD>, RaceAdd::SkipAfterEnd},
+        {"O2", copyInto<O2_REC, Set_O2_Rec, gO2Rec>, gO2Rec.Data, O2_Layout, RACE_KEY, raceLabel, 2, 0,
+         raceKeyed<OdUrenADD>, RaceAdd::SkipAfterEnd},
+        {"O3", copyInto<O3_REC, Set_O3_Rec, gO3Rec>, gO3Rec.Data, O3_Layout, RACE_KEY, raceLabel, 2, 0,
+         raceKeyed<OdWideADD>, RaceAdd::SkipAfterEnd},
+        {"O4", copyInto<O4_REC, Set_O4_Rec, gO4Rec>, gO4Rec.Data, O4_Layout, RACE_KEY, raceLabel, 2, 0,
+         raceKeyed<OdUtanADD>, RaceAdd::SkipAfterEnd},
+        {"O5", copyInto<O5_REC, Set_O5_Rec, gO5Rec>, gO5Rec.Data, O5_Layout, RACE_KEY, raceLabel, 2, 0,
+         raceKeyed<OdSanrenADD>, RaceAdd::SkipAfterEnd},
+        {"O6", copyInto<O6_REC, Set_O6_Rec, gO6Rec>, gO6Rec.Data, O6_Layout, RACE_KEY, raceLabel, 2, 0,
+         raceKeyed<OdSantanADD>, RaceAdd::SkipAfterEnd},
+        {"WF", copyInto<WF_REC, Set_WF_Rec, gWFRec>, gWFRec.Data, WF_Layout, {"Year", "MonthDay"}, dateLabel, 2, 0,
+         [](const Vals& v) { return WinFivADD(s(v[0]), s(v[1])); }, RaceAdd::SkipAfterEnd},
+        {"UM", copyInto<UM_REC, Set_UM_Rec, gUMRec>, gUMRec.Data, UM_Layout, {"KettoNum", "Bamei"}, twoTrimmed, 0, 0,
+         [](const Vals&) { return UmamasADD(); }, RaceAdd::NotTaken},
+        {"HY", copyInto<HY_REC, Set_HY_Rec, gHYRec>, gHYRec.Data, HY_Layout, {"KettoNum", "Bamei"}, twoTrimmed, 0, 0,
+         [](const Vals&) { return UmaorgADD(); }, RaceAdd::NotTaken},
+        {"KS", copyInto<KS_REC, Set_KS_Rec, gKSRec>, gKSRec.Data, KS_Layout, {"KisyuCode", "KisyuName"},
+         twoTrimmed, 0, 0, [](const Vals& v) { return KshMasADD(s(t(v[0]))); }, RaceAdd::NotTaken},
+        {"CH", copyInto<CH_REC, Set_CH_Rec, gCHRec>, gCHRec.Data, CH_Layout, {"ChokyosiCode", "ChokyosiName"},
+         twoTrimmed, 0, 0, [](const Vals& v) { return ChoMasADD(s(t(v[0]))); }, RaceAdd::NotTaken},
+        {"BR", copyInto<BR_REC, Set_BR_Rec, gBRRec>, gBRRec.Data, BR_Layout, {"BreederCode", "BreederName"},
+         twoTrimmed, 0, 0, [](const Vals&) { return BreMasADD(); }, RaceAdd::NotTaken},
+        {"BN", copyInto<BN_REC, Set_BN_Rec, gBNRec>, gBNRec.Data, BN_Layout, {"BanusiCode", "BanusiName"},
+         twoTrimmed, 0, 0, [](const Vals&) { return BnuMasADD(); }, RaceAdd::NotTaken},
+        {"HN", copyInto<HN_REC, Set_HN_Rec, gHNRec>, gHNRec.Data, HN_Layout, {"KettoNum", "HansyokuNum", "Bamei"},
+         breedingLabel, 0, 0, [](const Vals&) { return HanMasADD(); }, RaceAdd::NotTaken},
+        {"SK", copyInto<SK_REC, Set_SK_Rec, gSKRec>, gSKRec.Data, SK_Layout,
+         {"KettoNum", "HansyokuNum1", "HansyokuNum2"}, offspringLabel, 0, 0,
+         [](const Vals&) { return SanMasADD(); }, RaceAdd::NotTaken},
+        {"CK", copyInto<CK_REC, Set_CK_Rec, gCKRec>, gCKRec.Data, CK_RecLayout,
+         {"Year", "MonthDay", "JyoCD", "RaceNum", "KettoNum"}, placingLabel, 2, 0,
+         [](const Vals& v) { return ChaDosADD(s(v[2])); }, RaceAdd::SkipAfterEnd},
+        {"RC", copyInto<RC_REC, Set_RC_Rec, gRCRec>, gRCRec.Data, RC_Layout, RACE_KEY, raceLabel, 2, 19660101,
+         [](const Vals&) { return RecMasADD(); }, RaceAdd::NotTaken},
+        {"HC", copyInto<HC_REC, Set_HC_Rec, gHCRec>, gHCRec.Data, HC_Layout, {"ChokyoDate", "ChokyoTime", "KettoNum"},
+         trainingLabel, 1, 0, [](const Vals&) { return HanChoADD(true); }, RaceAdd::NotTaken},
+        {"DM", copyInto<DM_REC, Set_DM_Rec, gDMRec>, gDMRec.Data, DM_Layout, RACE_KEY, raceLabel, 2, 0,
+         [](const Vals&) { return TimeDmADD(); }, RaceAdd::SkipAfterEnd},
+        {"TM", copyInto<TM_REC, Set_TM_Rec, gTMRec>, gTMRec.Data, TM_Layout, RACE_KEY, raceLabel, 2, 0,
+         [](const Vals&) { return CompDmADD(); }, RaceAdd::SkipAfterEnd},
+        {"HS", copyInto<HS_REC, Set_HS_Rec, gHSRec>, gHSRec.Data, HS_Layout, {"FromDate", "KettoNum"}, plainTwo, 0, 0,
+         [](const Vals&) { return SaleIfoADD(); }, RaceAdd::NotTaken},
+        {"WC", copyInto<WC_REC, Set_WC_Rec, gWCRec>, gWCRec.Data, WC_Layout, {"ChokyoDate", "ChokyoTime", "KettoNum"},
+         trainingLabel, 1, 0, [](const Vals&) { return WC_ChoADD(true); }, RaceAdd::NotTaken},
+    };
+    return table;
+}
+
+#undef RACE_KEY
+
+// A table entry with its field names resolved to positions in the buffer.
+struct Resolved {
+    const TypeEntry* entry;
+    std::vector<Field> fields;
+};
+
+const Resolved* findType(const QByteArray& rec)
+{
+    static const std::vector<Resolved> resolved = [] {
+        std::vector<Resolved> out;
+        for (const TypeEntry& e : typeTable()) {
+            Resolved r{&e, {}};
+            for (const char* name : e.fields)
+                r.fields.push_back(fieldsOf(e.layout(), {name}).front());
+            out.push_back(std::move(r));
+        }
+        return out;
+    }();
+    if (rec.size() < 2)
+        return nullptr;
+    for (const Resolved& r : resolved) {
+        if (rec[0] == r.entry->type[0] && rec[1] == r.entry->type[1])
+            return &r;
+    }
+    return nullptr;
+}
+
+// Layout positions count from the byte after the record type.
+QByteArray cut(const char* buffer, const Field& f)
+{
+    return QByteArray(buffer + f.pos + 1, f.width);
+}
+
+} // namespace
+
+Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const RecordFilter& filter, RegTab tab)
+{
+    const bool raceAdd = filter.variant == RecordFilter::RaceAdd;
+    const Resolved* r = findType(rec);
+    if (!r || (raceAdd && r->entry->raceAdd == RaceAdd::NotTaken)) {
+        Skip_JVFile(filter.readcount);
+        return Dispatched::FileSkipped;
+    }
+    const TypeEntry& e = *r->entry;
+    if (!e.copy(rec, len))
+        return Dispatched::Dropped;
+
+    Vals v;
+    v.reserve(r->fields.size());
+    for (const Field& f : r->fields)
+        v.push_back(cut(e.buffer, f));
+    setText(tab, RegText::ExecRecord, Cnv_SJIS_Uni(e.label(v)));
+    m_view.pump();
+
+    bool write = true;
+    if (e.dateFields > 0) {
+        const QByteArray d = e.dateFields == 2 ? v[0] + v[1] : v[0];
+        const int date = numfmt::strToIntDef(d, 0);
+        if (raceAdd) {
+            write = date >= filter.from && date <= filter.to;
+            if (date > filter.to && e.raceAdd == RaceAdd::SkipAfterEnd) {
+                Skip_JVFile(filter.readcount);
+                return Dispatched::FileSkipped;
+            }
+        } else {
+            write = date >= (e.dateFloor ? e.dateFloor : filter.lower);
+        }
+    }
+
+    // A race with final results: the update lists every one it copied, the race add those it
+    // stored, the setup none.
+    const bool finished = e.type[0] == 'R' && e.type[1] == 'A' && t(v[4]) == "7";
+    const QString raceKey = finished ? s(v[0] + v[1] + v[2] + v[3]) : QString();
+    if (finished && filter.variant == RecordFilter::Update)
+        gFinRaceKeys += raceKey;
+    if (!write)
+        return Dispatched::LeftOut;
+    const WriteResult w = e.write(v);
+    if (w == WriteResult::Refused)
+        return Dispatched::Refused;
+    if (finished && raceAdd)
+        gFinRaceKeys += raceKey;
+    return w == WriteResult::Kept ? Dispatched::Kept : Dispatched::Stored;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// What the registration window shows when it is created, and the check of a period add's
+// range: worked out from the settings, without the window.
+#include "app/regist_view.h"
+
+#include <QDate>
+#include <QString>
+
+// The keys of section UMA_DB that the window reads at its creation.
+struct DataGetKeys {
+    QString lasttime;
+    QString setStart;
+    QString raceStart;
+    QString slopStart;
+    QString tokuStart;
+    QString woodStart;
+    bool blodSkip = false;
+    bool slopSkip = false;
+    bool woodSkip = false;
+};
+DataGetKeys Rd_DataGet_Keys();
+
+// A skip option: a box the user may tick, a box frozen in its state beside its label, or none.
+enum class SkipLook { Editable, Frozen, Hidden };
+struct SkipOption {
+    SkipLook look = SkipLook::Hidden;
+    bool checked = false;
+};
+
+// The range controls of an add tab.
+struct AddRange {
+    QDate picker;  // first day to add
+    QString end;   // last day as yyyy/mm/dd; empty while the kind is not registered
+    QString start; // first day registered as yyyy/mm/dd, "登録スキップ", or empty
+};
+
+struct DataGetForm {
+    bool setupMode = true;
+    QString caption;
+    QDate startDate; // the setup's start date
+    bool startDateEnabled = true;
+    bool addStartEnabled = false;  // the race and slope adds' start buttons and the add pickers
+    bool addStart5Enabled = false; // the woodchip add's start button
+    bool noAddNotes = true;        // the breeding tab's "skipped" notes (else its "registered" ones)
+    bool breedingStartEnabled = false;
+    bool breedingMemoEnabled = true;
+    SkipOption bld, slp, wd;
+    AddRange race, slope, wood;
+};
+DataGetForm Mk_DataGet_Form(const DataGetKeys& k, const QDate& today);
+
+// A date as the window shows it, yyyy/mm/dd.
+QString shownDate(const QDate& d);
+// The range of an add that starts the day after `start`: end and picker on the day before.
+AddRange rangeBefore(const QDate& start);
+
+// The error text that refuses a period add (tab Race, Slope or Wood), or empty when the add may
+// run. from: the picker's day; end: the range end as shown; jvLinkVersion: four digits.
+QString Chk_Add_Range(RegTab tab, const QDate& from, const QString& end, const QString& jvLinkVersion);

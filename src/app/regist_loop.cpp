@@ -1,0 +1,525 @@
+// The read loop of one data spec: open, follow the downloads, read and dispatch every record,
+// honour a cancel, write the data spec's keys. One body serves the setup, the normal update and
+// the race add; the variants differ where the branches say.
+#include "app/regist_runs.h"
+
+#include "app/regist_settings.h"
+#include "app/regist_specs.h"
+#include "app/regist_state.h"
+#include "platform/jvlink.h"
+#include "platform/numfmt.h"
+#include "store/text_helpers.h"
+
+namespace {
+
+const QString kUnknownLabel = QStringLiteral("----");
+// Refused records named one by one in the log of a data spec; the rest are only counted.
+constexpr int kNamedRefusals = 100;
+
+QString n(int v) { return QString::number(v); }
+
+} // namespace
+
+struct RegistRuns::SpecCall {
+    SpecCall(RecordFilter::Variant k, const QString& s)
+        : kind(k), spec(s), info(registSpec(s)), tab(k == RecordFilter::RaceAdd ? RegTab::Race : RegTab::Normal)
+    {
+        filter.variant = k;
+    }
+
+    RecordFilter::Variant kind;
+    QString spec;
+    const RegistSpec* info; // null: a data spec outside the registration's ten
+    RegTab tab;
+    QString label;
+    QString fromtime;
+    int readcount = 0;
+    int downloadcount = 0;
+    QString lastfiletimestamp;
+    QString keyFname;     // setup: the resume file
+    QString prevStamp;    // update: _ltime before this read
+    RecordFilter filter;
+    bool resume = false;  // setup: files are passed over up to keyFname
+    bool readLoop = false;
+    bool opened = false;
+    bool cancelShown = false;
+    QString lastFinished; // the file that ended last (or was skipped whole for the resume)
+    QString lastRead;     // the file of the last record read
+    QString seenFile;     // the raw file name last compared with the file text
+    QString logPrefix;
+    int refused = 0;
+
+    bool is(RecordFilter::Variant v) const { return kind == v; }
+    QString key(const char* suffix) const { return QString::fromLatin1(info->prefix) + QLatin1String(suffix); }
+};
+
+void Set_SetupPoint(const QString& start, const QString& fname, const QString& spec, const QString& tstmp)
+{
+    umadb::write(QStringLiteral("set_start"), start);
+    const RegistSpec* s = registSpec(spec);
+    if (!s)
+        return;
+    const QString p = QString::fromLatin1(s->prefix);
+    umadb::write(p + QStringLiteral("_start"), start);
+    umadb::write(p + QStringLiteral("_fname"), fname);
+    umadb::write(p + QStringLiteral("_tstmp"), tstmp);
+}
+
+RegistRuns::RegistRuns(TJVLink& jv, RegistView& view) : m_jv(jv), m_view(view) {}
+
+void RegistRuns::stepFileCnt()
+{
+    const int pos = m_view.barPosition(RegBar::FileCnt) + 1;
+    const int max = m_view.barMaximum(RegBar::FileCnt);
+    m_view.setBar(RegBar::FileCnt, pos, max);
+    setText(RegTab::Normal, RegText::FileCnt, QStringLiteral("データ種別： ") + n(pos) + QStringLiteral(" / ") + n(max));
+}
+
+void RegistRuns::showRead(int readcount)
+{
+    setText(RegTab::Normal, RegText::Read,
+            QStringLiteral("読み込み： ") + n(m_view.barPosition(RegBar::Read)) + QStringLiteral(" / ") + n(readcount));
+}
+
+void RegistRuns::showDownload(int downloadcount)
+{
+    setText(RegTab::Normal, RegText::Download,
+            QStringLiteral("ダウンロード： ") + n(m_view.barPosition(RegBar::Download)) + QStringLiteral(" / ")
+                + n(downloadcount));
+}
+
+void RegistRuns::stepRead(int readcount)
+{
+    m_view.setBar(RegBar::Read, m_view.barPosition(RegBar::Read) + 1, m_view.barMaximum(RegBar::Read));
+    showRead(readcount);
+}
+
+void RegistRuns::Skip_JVFile(int readcount)
+{
+    m_jv.JVSkip();
+    stepRead(readcount);
+    m_view.pump();
+}
+
+void RegistRuns::Get_JVData_Setup(const QString& spec)
+{
+    SpecCall c(RecordFilter::Setup, spec);
+    if (c.info)
+        readDataSpec(c);
+}
+
+void RegistRuns::Get_JVData_Update(const QString& spec)
+{
+    SpecCall c(RecordFilter::Update, spec);
+    if (c.info)
+        readDataSpec(c);
+}
+
+void RegistRuns::Get_JVData_RaceAdd(const QString& spec, const QString& startDate, const QString& endDate)
+{
+    SpecCall c(RecordFilter::RaceAdd, spec);
+    c.fromtime = startDate + QStringLiteral("000000");
+    c.filter.from = numfmt::strToIntDef(startDate, 0);
+    c.filter.to = numfmt::strToIntDef(endDate, 0);
+    readDataSpec(c);
+}
+
+void RegistRuns::readDataSpec(SpecCall& c)
+{
+    c.label = c.info && (!c.is(RecordFilter::RaceAdd) || c.info->raceAdd) ? QString::fromUtf8(c.info->label)
+                                                                          : kUnknownLabel;
+    try {
+        if (skipDataSpec(c))
+            return;
+        openDataSpec(c);
+        if (c.readLoop)
+            readRecords(c);
+    } catch (const std::exception& e) {
+        // A store file or the settings file could not be written: the data spec fails here.
+        writeFailed(c, e);
+        if (!c.opened) {
+            m_view.setStatus(c.tab, QStringLiteral("ERROR"), RegColor::Red);
+            return;
+        }
+    }
+    endDataSpec(c);
+}
+
+// Steps before the open: reset, keys, and the data specs that are not read. True when the data
+// spec ends here.
+bool RegistRuns::skipDataSpec(SpecCall& c)
+{
+    const RegTab tab = c.tab;
+    if (!c.is(RecordFilter::Update)) {
+        for (RegText t : {RegText::Kind, RegText::Start, RegText::End, RegText::Count})
+            setText(tab, t, QString());
+        m_view.setStatus(tab, QStringLiteral("登録前"), RegColor::Black);
+    }
+    if (c.is(RecordFilter::RaceAdd))
+        setText(tab, RegText::FileLabel, QStringLiteral("File"));
+    setText(tab, RegText::Download, QStringLiteral("ダウンロード： 0 / 0"));
+    setText(tab, RegText::Read, QStringLiteral("読み込み： 0 / 0"));
+    m_view.setDownloadTimer(false);
+    m_view.setBar(RegBar::Download, 0, m_view.barMaximum(RegBar::Download));
+    m_view.setBar(RegBar::Read, 0, m_view.barMaximum(RegBar::Read));
+    if (c.is(RecordFilter::RaceAdd))
+        return false;
+
+    gBlodSkip = umadb::flag(QStringLiteral("BLOD_skip"));
+    gSlopSkip = umadb::flag(QStringLiteral("SLOP_skip"));
+    gWoodSkip = umadb::flag(QStringLiteral("WOOD_skip"));
+    const bool setup = c.is(RecordFilter::Setup);
+    const bool slop = c.spec == QLatin1String("SLOP");
+    const bool wood = c.spec == QLatin1String("WOOD");
+    const QString startDate = Fmt_Date_Sep(m_view.setupDate(), QString());
+    const QString keyStart = umadb::read(c.key("_start"));
+    if (setup) {
+        c.keyFname = umadb::read(c.key("_fname"));
+    } else {
+        c.fromtime = umadb::read(c.key("_ltime"));
+        c.prevStamp = c.fromtime.trimmed();
+        c.filter.lower = numfmt::strToIntDef(keyStart.left(8), 0);
+        if (((slop && !gSlopSkip) || (wood && !gWoodSkip)) && c.fromtime.isEmpty()) {
+            const QDate today = registNow().date();
+            c.fromtime = Fmt_Date_Sep(today, QString()) + QStringLiteral("000000");
+            umadb::write(c.key("_start"), c.fromtime);
+            m_view.trainingStartMoved(c.spec, today);
+        }
+    }
+
+    if (setup && c.spec == QLatin1String("TOKU")) {
+        // Never opened in a setup: the first normal update reads it from the start date.
+        umadb::write(c.key("_start"), startDate + QStringLiteral("000000"));
+        umadb::write(c.key("_ltime"), startDate + QStringLiteral("000000"));
+        skipLog(c);
+        return true;
+    }
+    if (c.spec == QLatin1String("BLDN") && gBlodSkip) {
+        skipLog(c);
+        return true;
+    }
+    if ((slop && gSlopSkip) || (wood && gWoodSkip)) {
+        skipLog(c);
+        const QString from = startDate + QStringLiteral("000000");
+        int readcount = 0;
+        int downloadcount = 0;
+        QString last;
+        m_jv.JVOpen(c.spec, from, setup ? 4 : 1, readcount, downloadcount, last);
+        m_jv.JVClose();
+        gNewSetStart = from;
+        gNewLastTime = last;
+        return true;
+    }
+
+    if (setup) {
+        const QString base = c.info->from1986 ? QStringLiteral("19860101") : startDate;
+        c.resume = !c.keyFname.isEmpty() && keyStart.left(8) == base;
+        c.filter.lower = numfmt::strToIntDef(startDate, 0);
+        c.fromtime = base + QStringLiteral("000000");
+    }
+    return false;
+}
+
+void RegistRuns::skipLog(SpecCall& c)
+{
+    stepFileCnt();
+    setText(c.tab, RegText::Kind, c.label + QStringLiteral("の登録"));
+    m_view.setStatus(c.tab, QStringLiteral("SKIP"), RegColor::Black);
+    const QString now = registStamp();
+    setText(c.tab, RegText::Start, now);
+    setText(c.tab, RegText::End, now);
+    m_view.addLog(c.tab, QString());
+    m_view.addLog(c.tab, updateTimeLine(*c.info, QStringLiteral("**************")));
+    m_view.addLog(c.tab, QStringLiteral("> ") + Pad_SJIS_Right(c.label + QStringLiteral("の処理"), 15)
+                             + QStringLiteral("(") + now + QStringLiteral("->") + now
+                             + QStringLiteral(") [登録スキップ]"));
+    m_view.pump();
+}
+
+void RegistRuns::openDataSpec(SpecCall& c)
+{
+    const RegTab tab = c.tab;
+    const int rc = m_jv.JVOpen(c.spec, c.fromtime, c.is(RecordFilter::Update) ? 1 : 4, c.readcount,
+                               c.downloadcount, c.lastfiletimestamp);
+    c.opened = true;
+    gReadFileTotal += c.readcount;
+    gDownloadCnt = c.downloadcount;
+    c.filter.readcount = c.readcount;
+    const QString now = registStamp();
+    setText(tab, RegText::Start, now);
+    c.logPrefix = QStringLiteral("> ") + Pad_SJIS_Right(c.label + QStringLiteral("の処理"), 15) + QStringLiteral("(")
+        + now + QStringLiteral("->");
+    setText(tab, RegText::Kind, c.label + QStringLiteral("の登録"));
+    setText(tab, RegText::Count, n(c.readcount));
+
+    if (rc != 0) {
+        if (c.is(RecordFilter::Update)) {
+            if (rc == TJVLink::NoData) {
+                // Nothing new since the last update: no message, no error.
+                m_view.addLog(tab, QString());
+                const QString line = updateTimeLine(*c.info, c.prevStamp) + QStringLiteral(" [更新なし]");
+                if (!m_view.logContains(tab, line))
+                    m_view.addLog(tab, line);
+                return;
+            }
+            if (rc != TJVLink::Maintenance)
+                m_view.message(QStringLiteral("JVOpenエラー：") + n(rc), RegIcon::Error);
+        } else if (rc == TJVLink::NoData) {
+            m_view.message(QStringLiteral("開始日付を本日以前にしてください"), RegIcon::Error);
+        } else if (rc == -2) {
+            m_view.message(QStringLiteral("セットアップを中止しました"), RegIcon::Information);
+        } else if (rc == TJVLink::Maintenance) {
+            m_view.message(QStringLiteral("サーバーメンテナンス中です"), RegIcon::Information);
+        } else {
+            m_view.message(QStringLiteral("JVOpenエラー：") + n(rc), RegIcon::Error);
+        }
+        gErrDataSpec = c.spec;
+        return;
+    }
+
+    showDownload(c.downloadcount);
+    showRead(c.readcount);
+    m_view.addLog(tab, QString());
+    QString line;
+    if (c.is(RecordFilter::RaceAdd)) {
+        line = (c.info && c.info->raceAdd ? QString::fromUtf8(c.info->lineLabel) : c.label) + QStringLiteral(" 追加");
+    } else {
+        line = updateTimeLine(*c.info, c.lastfiletimestamp);
+        if (c.is(RecordFilter::Update) && !c.prevStamp.isEmpty()) {
+            line += c.prevStamp == c.lastfiletimestamp
+                ? QStringLiteral(" [更新なし]")
+                : QStringLiteral(" [前回更新 ") + stampText(c.prevStamp) + QStringLiteral("]");
+        }
+    }
+    if (!m_view.logContains(tab, line)) {
+        m_view.addLog(tab, line);
+        m_view.pump();
+    }
+    if (c.downloadcount > 0) {
+        m_view.setBar(RegBar::Download, m_view.barPosition(RegBar::Download), c.downloadcount);
+        m_view.setDownloadTimer(true);
+        m_view.setStatus(tab, QStringLiteral("ＤＬ中"), RegColor::Black);
+    } else {
+        m_view.setBar(RegBar::Download, 100, 100);
+    }
+    m_view.setBar(RegBar::Read, m_view.barPosition(RegBar::Read), c.readcount);
+    m_view.pump();
+
+    if (!gErrDataSpec.trimmed().isEmpty() || gDataGetCancel)
+        return;
+    if (c.is(RecordFilter::Update))
+        m_view.setStatus(tab, QStringLiteral("処理中"), RegColor::Black);
+    c.readLoop = c.readcount >= 1;
+}
+
+void RegistRuns::readRecords(SpecCall& c)
+{
+    const bool raceAdd = c.is(RecordFilter::RaceAdd);
+    QByteArray buff;
+    QString filename;
+    int size = 85000;
+    for (;;) {
+        if (!raceAdd && gDataGetCancel && !c.cancelShown) {
+            setText(c.tab, RegText::CancelButton, QStringLiteral("中止待機"));
+            c.cancelShown = true;
+        }
+        m_view.pump();
+        const int rc = m_jv.JVRead(buff, size, filename);
+        // The race add stops right after the read in progress; the others at the end of a file.
+        if (raceAdd && gDataGetCancel)
+            return;
+        if (rc > 0) {
+            record(c, buff, rc, filename);
+        } else if (rc == 0) {
+            m_view.setBar(RegBar::Read, m_view.barMaximum(RegBar::Read), m_view.barMaximum(RegBar::Read));
+            showRead(c.readcount);
+            m_view.pump();
+            return;
+        } else if (rc == TJVLink::NoData) {
+            c.lastFinished = filename;
+            if (gDataGetCancel) {
+                const QString stamp = m_jv.m_CurrentFileTimeStamp().trimmed();
+                if (c.is(RecordFilter::Setup))
+                    Set_SetupPoint(c.fromtime, filename, c.spec, stamp);
+                else
+                    umadb::write(c.key("_ltime"), stamp);
+                return;
+            }
+            stepRead(c.readcount);
+            m_view.pump();
+        } else if (rc != TJVLink::Downloading) {
+            readFailed(c, rc, filename);
+            return;
+        }
+    }
+}
+
+void RegistRuns::record(SpecCall& c, const QByteArray& buff, int len, const QString& filename)
+{
+    c.lastRead = filename;
+    if (filename != c.seenFile) {
+        c.seenFile = filename;
+        const QString shown = filename.trimmed();
+        if (m_view.text(c.tab, RegText::ReadFile).trimmed() != shown) {
+            setText(c.tab, RegText::ReadFile, shown);
+            m_view.pump();
+        }
+    }
+    if (c.resume) {
+        // Every file up to and including the resume file was read by the interrupted setup.
+        m_view.setStatus(c.tab, QStringLiteral("SKIP中"), RegColor::Black);
+        if (filename.trimmed() == c.keyFname)
+            c.resume = false;
+        c.lastFinished = filename;
+        m_jv.JVSkip();
+        stepRead(c.readcount);
+        m_view.pump();
+        return;
+    }
+    if (!c.is(RecordFilter::Update)) {
+        m_view.setStatus(c.tab, QStringLiteral("処理中"), RegColor::Black);
+        m_view.pump();
+    }
+    const Dispatched d = dispatchRecord(buff, len, c.filter, c.tab);
+    if (d != Dispatched::Dropped && d != Dispatched::Refused)
+        return;
+    if (++c.refused > kNamedRefusals)
+        return;
+    const QString type = QString::fromLatin1(buff.left(2));
+    const QString what = d == Dispatched::Dropped
+        ? type + QStringLiteral(" ") + n(len) + QStringLiteral("byte ") + filename.trimmed()
+        : type + QStringLiteral(" ") + m_view.text(c.tab, RegText::ExecRecord);
+    m_view.addLog(c.tab, QStringLiteral("  登録できないレコード：") + what);
+}
+
+void RegistRuns::readFailed(SpecCall& c, int code, const QString& filename)
+{
+    gErrDataSpec = c.spec;
+    if (code == TJVLink::FileSizeError || code == TJVLink::FileDataError) {
+        if (c.is(RecordFilter::Setup) && !c.lastFinished.isEmpty())
+            Set_SetupPoint(c.fromtime, c.lastFinished, c.spec, QString());
+        m_jv.JVFiledelete(filename);
+        m_view.message(filename
+                           + (code == TJVLink::FileSizeError ? QStringLiteral("のサイズに異常があるため、処理を中止します。")
+                                                             : QStringLiteral("のデータに異常があるため、処理を中止します。"))
+                           + QStringLiteral("\r\n")
+                           + (c.is(RecordFilter::Update) ? QStringLiteral("データ登録を再度行ってください。")
+                                                         : QStringLiteral("セットアップを再度行ってください。")),
+                       RegIcon::Error);
+    } else if (code == TJVLink::DownloadFailed) {
+        m_view.message(QStringLiteral("データのダウンロードに失敗しました。"), RegIcon::Error);
+    } else {
+        // A code the loop does not know ends the data spec, so the loop cannot spin on it.
+        m_view.message(QStringLiteral("JVReadエラー：") + n(code), RegIcon::Error);
+    }
+}
+
+void RegistRuns::endDataSpec(SpecCall& c)
+{
+    if (m_view.downloadTimer())
+        m_view.setBar(RegBar::Download, m_view.barMaximum(RegBar::Download), m_view.barMaximum(RegBar::Download));
+    m_view.setDownloadTimer(false);
+    const QString now = registStamp();
+    setText(c.tab, RegText::End, now);
+    c.logPrefix += now + QStringLiteral(" ");
+    const int rc = m_jv.JVClose();
+    if (rc != 0) {
+        gErrDataSpec = c.spec;
+        m_view.message(QStringLiteral("JVCloseエラー：") + n(rc), RegIcon::Error);
+    } else if (!gDataGetCancel && c.readcount > 0 && gErrDataSpec.trimmed().isEmpty()) {
+        // After a failure the keys keep their values, so the next run reads the data again.
+        try {
+            writeSpecKeys(c);
+        } catch (const std::exception& e) {
+            writeFailed(c, e);
+        }
+    }
+
+    QString status;
+    RegColor color;
+    int count = m_view.barPosition(RegBar::Read);
+    if (!gErrDataSpec.trimmed().isEmpty()) {
+        status = QStringLiteral("ERROR");
+        color = RegColor::Red;
+    } else if (gDataGetCancel) {
+        status = QStringLiteral("中断");
+        color = RegColor::Teal;
+    } else {
+        status = QStringLiteral("登録済");
+        color = RegColor::Blue;
+        count = c.readcount;
+    }
+    m_view.setStatus(c.tab, status, color);
+    setText(c.tab, RegText::Count, n(count));
+    if (c.refused > 0)
+        m_view.addLog(c.tab, QStringLiteral("  登録できないレコード：") + n(c.refused) + QStringLiteral("件"));
+    m_view.addLog(c.tab, c.logPrefix + Pad_SJIS_Left(n(count), 5) + QStringLiteral(" file) [") + status
+                             + QStringLiteral("]"));
+    stepFileCnt();
+    m_view.pump();
+}
+
+void RegistRuns::writeSpecKeys(SpecCall& c)
+{
+    const bool wood = c.spec == QLatin1String("WOOD");
+    if (c.is(RecordFilter::Setup)) {
+        if (c.readcount == 1 && c.lastFinished.isEmpty())
+            c.lastFinished = c.lastRead;
+        umadb::write(c.key("_start"), c.fromtime);
+        umadb::write(c.key("_fname"), c.lastFinished);
+        umadb::write(c.key("_tstmp"), QString());
+        umadb::write(c.key("_ltime"), c.lastfiletimestamp);
+        if (wood) {
+            gNewSetStart = c.fromtime;
+            gNewLastTime = c.lastfiletimestamp;
+        }
+    } else if (c.is(RecordFilter::Update)) {
+        umadb::write(c.key("_ltime"), c.lastfiletimestamp);
+        if (wood) {
+            gNewLastTime = c.lastfiletimestamp.trimmed().isEmpty() ? umadb::read(QStringLiteral("lasttime"))
+                                                                   : c.lastfiletimestamp;
+        }
+    } else if (c.info && c.info->raceAdd && c.spec != QLatin1String("DIFN")) {
+        umadb::write(c.key("_tstmp"), QString());
+        if (c.spec == QLatin1String("MING")) {
+            gNewSetStart = c.fromtime;
+            gNewLastTime = c.lastfiletimestamp;
+        }
+    }
+    const QString stamp = c.lastfiletimestamp.trimmed();
+    if (stamp > m_newestStamp)
+        m_newestStamp = stamp;
+}
+
+void RegistRuns::writeFailed(SpecCall& c, const std::exception& e)
+{
+    gErrDataSpec = c.spec;
+    reportFailure(c.tab, QString::fromUtf8(e.what()));
+}
+
+void RegistRuns::reportFailure(RegTab tab, const QString& what)
+{
+    m_view.addLog(tab, QStringLiteral("  書き込みエラー：") + what);
+    m_view.message(QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n") + what, RegIcon::Error);
+}
+
+void RegistRuns::tmrDownloadTimer()
+{
+    const int got = m_jv.JVStatus();
+    if (got >= 0) {
+        if (got > gDownloadCnt)
+            return;
+        if (got == gDownloadCnt)
+            m_view.setDownloadTimer(false);
+        m_view.setBar(RegBar::Download, got, m_view.barMaximum(RegBar::Download));
+        showDownload(gDownloadCnt);
+        return;
+    }
+    if (got == TJVLink::DownloadFailed && ++gJVStatusErrCnt < 100)
+        return;
+    m_view.setDownloadTimer(false);
+    m_view.message(QStringLiteral("JVStatusエラー：") + n(got), RegIcon::Error);
+    const int rc = m_jv.JVClose();
+    if (rc != 0)
+        m_view.message(QStringLiteral("JVCloseエラー：") + n(rc), RegIcon::Error);
+}

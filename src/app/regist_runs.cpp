@@ -1,0 +1,156 @@
+// The setup and the normal update: ten data specs in order, then the keys that record how far
+// the store goes, and the outcome for the user.
+#include "app/regist_runs.h"
+
+#include "app/regist_settings.h"
+#include "app/regist_specs.h"
+#include "app/regist_state.h"
+#include "store/globals.h"
+#include "store/text_helpers.h"
+
+#include <QSaveFile>
+
+namespace {
+
+// The marker that the sire result lines are complete: one line, the time the setup ended.
+void writeSetupMarker(const QString& stamp)
+{
+    const QString path = gDataDir + QStringLiteral("sdmkfin.sdt");
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(Cnv_Uni_SJIS(stamp) + "\r\n") < 0 || !f.commit())
+        throw std::runtime_error((path + QStringLiteral(": ") + f.errorString()).toStdString());
+}
+
+bool runGoesOn()
+{
+    return gErrDataSpec.trimmed().isEmpty() && !gDataGetCancel;
+}
+
+} // namespace
+
+void RegistRuns::beginRun(RegTab tab, int specCount)
+{
+    gJVStatusErrCnt = 0;
+    gReadFileTotal = 0;
+    gDataGetCancel = false;
+    gNewSetStart.clear();
+    gNewLastTime.clear();
+    setText(tab, RegText::ReadFile, QString());
+    setText(tab, RegText::ExecRecord, QString());
+    m_view.clearLog(tab);
+    for (RegText t : {RegText::Kind, RegText::Start, RegText::End, RegText::Count})
+        setText(tab, t, QString());
+    m_view.setStatus(tab, QStringLiteral("登録前"), RegColor::Black);
+    setText(tab, RegText::FileLabel, QStringLiteral("File"));
+    m_view.setBar(RegBar::FileCnt, 0, specCount);
+    setText(tab, RegText::FileCnt, QStringLiteral("データ種別： 0 / ") + QString::number(specCount));
+}
+
+void RegistRuns::runSeries(void (RegistRuns::*read)(const QString&))
+{
+    bool first = true;
+    for (const RegistSpec& s : registSpecs()) {
+        if (!first && !runGoesOn())
+            break;
+        first = false;
+        (this->*read)(QString::fromLatin1(s.spec));
+    }
+}
+
+void RegistRuns::fillFileCnt()
+{
+    const int max = m_view.barMaximum(RegBar::FileCnt);
+    m_view.setBar(RegBar::FileCnt, max, max);
+    setText(RegTab::Normal, RegText::FileCnt,
+            QStringLiteral("データ種別： ") + QString::number(max) + QStringLiteral(" / ") + QString::number(max));
+}
+
+void RegistRuns::finishRun(bool failed)
+{
+    if (failed || !gErrDataSpec.trimmed().isEmpty())
+        m_view.message(QStringLiteral("エラーが発生したため、処理を中止しました"), RegIcon::Error);
+    if (gDataGetCancel)
+        m_view.message(QStringLiteral("キャンセルされたため、処理を中断しました"), RegIcon::Warning);
+}
+
+void RegistRuns::Exc_DataSetup()
+{
+    const RegTab tab = RegTab::Normal;
+    gErrDataSpec.clear();
+    gDataGetCancel = false;
+    m_newestStamp.clear();
+    m_view.setSetupDateEnabled(false);
+    m_view.addLog(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
+
+    runSeries(&RegistRuns::Get_JVData_Setup);
+
+    bool failed = false;
+    if (runGoesOn()) {
+        try {
+            // A finished setup always leaves its start and its last time stamp: when the last
+            // data spec handed none, the newest time stamp it registered, else its start.
+            const QString start = Fmt_Date_Sep(m_view.setupDate(), QString()) + QStringLiteral("000000");
+            QString last = gNewLastTime.trimmed();
+            if (last.isEmpty())
+                last = m_newestStamp.isEmpty() ? start : m_newestStamp;
+            umadb::write(QStringLiteral("set_start"), gNewSetStart.trimmed().isEmpty() ? start : gNewSetStart);
+            umadb::write(QStringLiteral("lasttime"), last);
+            for (const RegistSpec& s : registSpecs())
+                umadb::write(QString::fromLatin1(s.prefix) + QStringLiteral("_fname"), QString());
+            writeSetupMarker(registStamp());
+            umadb::write(QStringLiteral("RCD_cmp"), QStringLiteral("1"));
+        } catch (const std::exception& e) {
+            reportFailure(tab, QString::fromUtf8(e.what()));
+            failed = true;
+        }
+    }
+    if (runGoesOn() && !failed) {
+        const bool blod = umadb::flag(QStringLiteral("BLOD_skip"));
+        const bool slop = umadb::flag(QStringLiteral("SLOP_skip"));
+        const bool wood = umadb::flag(QStringLiteral("WOOD_skip"));
+        fillFileCnt();
+        m_view.addLog(tab, QString());
+        m_view.addLog(tab, QStringLiteral("<データセットアップ終了> ") + registStamp() + QStringLiteral(" [")
+                               + QString::number(gReadFileTotal) + QStringLiteral(" file]"));
+        m_view.setupFinished(blod, slop, wood);
+        m_view.message(QStringLiteral("セットアップ処理が完了しました"), RegIcon::Information);
+    }
+    finishRun(failed);
+    if ((failed || !runGoesOn()) && umadb::read(QStringLiteral("TOKU_start")).isEmpty())
+        m_view.setSetupDateEnabled(true);
+}
+
+void RegistRuns::Exc_DataUpdate()
+{
+    const RegTab tab = RegTab::Normal;
+    gErrDataSpec.clear();
+    gFinRaceKeys.clear();
+    gNewLastTime.clear();
+    gDataGetCancel = false;
+    m_newestStamp.clear();
+    m_view.addLog(tab, QStringLiteral("<データ登録開始> ") + registStamp());
+
+    runSeries(&RegistRuns::Get_JVData_Update);
+
+    bool failed = false;
+    if (runGoesOn() && !gNewLastTime.trimmed().isEmpty()) {
+        try {
+            umadb::write(QStringLiteral("lasttime"), gNewLastTime);
+        } catch (const std::exception& e) {
+            reportFailure(tab, QString::fromUtf8(e.what()));
+            failed = true;
+        }
+    }
+    if (runGoesOn() && !failed) {
+        fillFileCnt();
+        m_view.addLog(tab, QString());
+        const bool none = gReadFileTotal <= 0;
+        m_view.addLog(tab, none ? QStringLiteral("<データ登録なし>")
+                                : QStringLiteral("<データ登録終了> ") + registStamp() + QStringLiteral(" [")
+                                      + QString::number(gReadFileTotal) + QStringLiteral(" file]"));
+        m_view.message(none ? QStringLiteral("最新のデータが登録されています") : QStringLiteral("データ登録を完了しました"),
+                       RegIcon::Information);
+    }
+    finishRun(failed);
+    m_view.setBreedingAddEnabled(umadb::flag(QStringLiteral("BLOD_skip")));
+}

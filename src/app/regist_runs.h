@@ -1,0 +1,94 @@
+#pragma once
+// The registration runs behind the registration window: the setup and the normal update, the
+// read loop of one data spec in its three variants, and the record dispatch that takes every
+// record read to its copy routine and store writer. They show their progress through a
+// RegistView and report to the window through the run state (app/regist_state.h).
+#include "app/regist_view.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+class TJVLink;
+
+// What became of one record in the dispatch.
+enum class Dispatched {
+    Stored,      // the writer wrote it
+    Kept,        // the writer kept a newer stored line
+    LeftOut,     // the date test left it out
+    Dropped,     // the copy routine refused it (a length that is not the type's)
+    Refused,     // the writer refused it (a key that makes no plausible store path)
+    FileSkipped, // a type that is not taken: the rest of its file was passed over
+};
+
+// The date test of one dispatch.
+struct RecordFilter {
+    enum Variant { Setup, Update, RaceAdd };
+    Variant variant = Setup;
+    int lower = 0;     // setup and update: the lowest record date written (yyyymmdd)
+    int from = 0;      // race add: the period, both ends included
+    int to = 0;
+    int readcount = 0; // files of the open data spec, for the read progress of a file passed over
+};
+
+// Saves the resume point of an interrupted setup or breeding add: set_start, and the data
+// spec's _start, _fname and _tstmp. A data spec outside the registration's ten writes only
+// set_start.
+void Set_SetupPoint(const QString& start, const QString& fname, const QString& spec, const QString& tstmp);
+
+class RegistRuns {
+public:
+    RegistRuns(TJVLink& jv, RegistView& view);
+
+    // The start of every run on a tab: the run state and the tab's progress row reset, the
+    // data-spec bar set to the run's count of data specs.
+    void beginRun(RegTab tab, int specCount);
+
+    // The runs of the first tab.
+    void Exc_DataSetup();
+    void Exc_DataUpdate();
+
+    // One data spec of the setup, of the normal update and of the race add (dates yyyymmdd).
+    void Get_JVData_Setup(const QString& spec);
+    void Get_JVData_Update(const QString& spec);
+    void Get_JVData_RaceAdd(const QString& spec, const QString& startDate, const QString& endDate);
+
+    // Passes over the rest of the current file and counts it as read.
+    void Skip_JVFile(int readcount);
+
+    // One record read by a loop: copied, shown, tested by date and stored. rec holds the record
+    // from its two-letter type on; len is the byte count JVRead returned. `tab` shows the key.
+    Dispatched dispatchRecord(const QByteArray& rec, int len, const RecordFilter& filter, RegTab tab);
+
+    // One tick of the download progress timer: follows JVStatus on the download bar.
+    void tmrDownloadTimer();
+
+private:
+    struct SpecCall;
+    void readDataSpec(SpecCall& c);
+    bool skipDataSpec(SpecCall& c);
+    void skipLog(SpecCall& c);
+    void openDataSpec(SpecCall& c);
+    void readRecords(SpecCall& c);
+    void record(SpecCall& c, const QByteArray& buff, int len, const QString& filename);
+    void readFailed(SpecCall& c, int code, const QString& filename);
+    void endDataSpec(SpecCall& c);
+    void writeSpecKeys(SpecCall& c);
+    void writeFailed(SpecCall& c, const std::exception& e);
+    void reportFailure(RegTab tab, const QString& what);
+    void runSeries(void (RegistRuns::*read)(const QString&));
+    void finishRun(bool failed);
+
+    void setText(RegTab tab, RegText which, const QString& text) { m_view.setText(tab, which, text); }
+    void stepFileCnt();
+    void fillFileCnt();
+    void stepRead(int readcount);
+    void showDownload(int downloadcount);
+    void showRead(int readcount);
+
+    TJVLink& m_jv;
+    RegistView& m_view;
+    // The newest last-file time stamp of the data specs read in this run.
+    QString m_newestStamp;
+};

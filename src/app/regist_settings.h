@@ -1,0 +1,23 @@
+#pragma once
+// Section UMA_DB of the settings file as the registration reads and writes it: the one place
+// through which the runs reach the settings file.
+#include <QString>
+
+#include <stdexcept>
+
+// A key of the settings file could not be written.
+class SettingsWriteError : public std::runtime_error {
+public:
+    explicit SettingsWriteError(const QString& key);
+};
+
+namespace umadb {
+
+// The value of a key of UMA_DB (blanks at both ends removed); empty when missing.
+QString read(const QString& key);
+// A skip option: on when its value is exactly "1".
+bool flag(const QString& key);
+// Writes a key of UMA_DB; throws SettingsWriteError when the file cannot be written.
+void write(const QString& key, const QString& value);
+
+} // namespace umadb

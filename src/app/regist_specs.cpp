@@ -1,0 +1,51 @@
+#include "app/regist_specs.h"
+
+#include "platform/clock.h"
+#include "store/text_helpers.h"
+
+const QList<RegistSpec>& registSpecs()
+{
+    static const QList<RegistSpec> specs = {
+        {"TOKU", "特別登録", "特別登録", "TOKU", false, false},
+        {"BLDN", "繁殖情報", "繁殖情報", "BLOD", true, false},
+        {"DIFN", "蓄積情報", "蓄積情報", "DIFF", true, true},
+        {"RACE", "競争情報", "競争情報", "RACE", false, true},
+        {"SNPN", "着数情報", "着数情報", "SNAP", false, true},
+        {"MING", "ﾏｲﾆﾝｸﾞ", "ﾏｲﾆﾝｸﾞ  ", "MING", false, true},
+        {"HOSN", "市場価格", "市場価格", "HOSE", true, false},
+        {"HOYU", "馬名由来", "馬名由来", "HOYU", true, false},
+        {"SLOP", "坂路調教", "坂路調教", "SLOP", false, false},
+        {"WOOD", "ｳｯﾄﾞ調教", "ｳｯﾄﾞ調教", "WOOD", false, false},
+    };
+    return specs;
+}
+
+const RegistSpec* registSpec(const QString& spec)
+{
+    for (const RegistSpec& s : registSpecs()) {
+        if (spec == QLatin1String(s.spec))
+            return &s;
+    }
+    return nullptr;
+}
+
+QString stampText(const QString& stamp)
+{
+    return stamp.left(8) + QLatin1Char(' ') + stamp.mid(8, 2) + QLatin1Char(':') + stamp.mid(10, 2)
+        + QLatin1Char(':') + stamp.mid(12, 2);
+}
+
+QString updateTimeLine(const RegistSpec& s, const QString& stamp)
+{
+    return QString::fromUtf8(s.lineLabel) + QStringLiteral(" 更新日時：") + stampText(stamp);
+}
+
+QDateTime registNow()
+{
+    return appclock::now();
+}
+
+QString registStamp()
+{
+    return Fmt_DateTime_Sep(registNow(), QString());
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The data specs of the registration and the texts the runs build from them.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+struct RegistSpec {
+    const char* spec;      // JV-Link data spec
+    const char* label;     // kind label on the window and in the log (UTF-8)
+    const char* lineLabel; // the label in the update-time and add lines, padded to line up
+    const char* prefix;    // prefix of its keys in section UMA_DB
+    bool from1986;         // the setup reads it from the beginning, whatever the start date
+    bool raceAdd;          // read by the race add
+};
+
+// The ten data specs of the setup and the normal update, in reading order.
+const QList<RegistSpec>& registSpecs();
+// The data spec of that name, or null.
+const RegistSpec* registSpec(const QString& spec);
+
+// "yyyymmdd hh:nn:ss" of a 14-digit time stamp.
+QString stampText(const QString& stamp);
+// The update-time line of a data spec: its label, " 更新日時：" and the stamp as stampText.
+QString updateTimeLine(const RegistSpec& s, const QString& stamp);
+
+// Now, and now as the log's time stamp yyyymmdd hh:nn:ss.
+QDateTime registNow();
+QString registStamp();

@@ -1,0 +1,187 @@
+// The registration window offscreen: opened from its menu command, its modes and options, the
+// checks of the add tabs, and the frame around a run.
+#include "app_fixture.h"
+
+#include "platform/clock.h"
+#include "platform/ui/tabsheet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+class Other : public TMdiChild {
+public:
+    explicit Other(QWidget* owner) : TMdiChild(owner, QStringLiteral("frOther"))
+    {
+        setWindowTitle(QStringLiteral("騎手一覧"));
+        numberWindow();
+        frTop->Add_MenuItem(this);
+        show();
+    }
+};
+
+class DataGetWindowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        registerAppWindows();
+    }
+    void startWith(const QStringList& umaDb)
+    {
+        writeIni(QStringList{"[UMA_DB]", "nfmdt_cv=1"} + umaDb);
+        ASSERT_TRUE(start());
+        show();
+    }
+    TfrDataGet* open()
+    {
+        top->menuItem(QStringLiteral("mnuSetUp"))->trigger();
+        return frDataGet;
+    }
+    template <class T>
+    T* ctl(const char* name) const
+    {
+        T* w = frDataGet->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    bool enabled(const char* name) const { return ctl<QWidget>(name)->isEnabled(); }
+    bool topMenusEnabled() const { return top->mnuUpd->menuAction()->isEnabled(); }
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const ShownMessage& m : boxes.shown())
+            out << m.text;
+        return out;
+    }
+};
+
+TEST_F(DataGetWindowTest, OpensInSetupModeAndLocksTheOtherWindows)
+{
+    startWith({"BLOD_skip=1", "SLOP_skip=", "WOOD_skip=1"});
+    auto* other = new Other(top.get());
+    appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    QPointer<TfrDataGet> w = open();
+    ASSERT_TRUE(w);
+
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("JRA-VANデータ登録<セットアップ>"));
+    EXPECT_EQ(w->objectName(), QStringLiteral("frDataGet"));
+    EXPECT_FALSE(top->mnuSetUp->isEnabled());
+    EXPECT_FALSE(other->isEnabled());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_FALSE(topMenusEnabled());
+    EXPECT_EQ(top->mnuWindow->actions().last()->text(), w->windowTitle());
+    EXPECT_TRUE(jvlink->calls.contains(QStringLiteral("JVOpen RACE 19860101000000 1")));
+    EXPECT_EQ(jvlink->calls.last(), QStringLiteral("JVClose"));
+
+    for (const char* b : {"btnAddStart", "btnAddStart3", "btnAddStart4", "btnAddStart5", "btnCancel"})
+        EXPECT_FALSE(enabled(b)) << b;
+    EXPECT_TRUE(enabled("btnDataAdd"));
+    EXPECT_EQ(ctl<QDateEdit>("dtp_start_date")->date(), QDate(2023, 6, 11));
+    EXPECT_TRUE(enabled("dtp_start_date"));
+    EXPECT_EQ(ctl<QDateEdit>("dtp_start_date")->displayFormat(), QStringLiteral("yyyy/MM/dd"));
+    EXPECT_TRUE(ctl<QCheckBox>("chkBldSkip")->isChecked());
+    EXPECT_FALSE(ctl<QCheckBox>("chkSlpSkip")->isChecked());
+    EXPECT_TRUE(ctl<QCheckBox>("chkWdSkip")->isChecked());
+    EXPECT_TRUE(ctl<QCheckBox>("chkSlpSkip")->isVisible());
+    EXPECT_FALSE(ctl<QLabel>("lbl_SlpSkip")->isVisible());
+
+    auto* pages = ctl<TPageControl>("PageControl1");
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i) {
+        captions << pages->tabText(i);
+        EXPECT_EQ(static_cast<TTabSheet*>(pages->widget(i))->Color(), gTabColor);
+    }
+    EXPECT_EQ(captions, (QStringList{"通常処理(&U)", "追加 <レース>(&R)", "追加 <坂路>(&S)", "追加＜繁殖＞(&B)",
+                                     "追加 <ウッド>(&W)"}));
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_TRUE(bool(pages->OnDrawTab()));
+
+    // Ticking a box writes its key at once.
+    ctl<QCheckBox>("chkSlpSkip")->click();
+    ctl<QCheckBox>("chkBldSkip")->click();
+    EXPECT_EQ(ini("UMA_DB", "SLOP_skip"), QStringLiteral("1"));
+    EXPECT_EQ(ini("UMA_DB", "BLOD_skip"), QString());
+
+    // Closing gives everything back.
+    ctl<QPushButton>("btnClose")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(frDataGet, nullptr);
+    EXPECT_TRUE(top->mnuSetUp->isEnabled());
+    EXPECT_TRUE(other->isEnabled());
+    EXPECT_TRUE(topMenusEnabled());
+}
+
+TEST_F(DataGetWindowTest, InterruptedSetupFreezesTheOptions)
+{
+    startWith({"BLOD_skip=1", "SLOP_skip=", "WOOD_skip=1", "set_start=20240101000000",
+               "TOKU_start=20240101000000", "RACE_start=20231215000000"});
+    open();
+    EXPECT_EQ(ctl<QDateEdit>("dtp_start_date")->date(), QDate(2023, 12, 15));
+    for (auto [box, lbl, checked] : {std::tuple{"chkBldSkip", "lbl_BldSkip", true}, {"chkSlpSkip", "lbl_SlpSkip", false},
+                                     {"chkWdSkip", "lbl_WdSkip", true}}) {
+        SCOPED_TRACE(box);
+        EXPECT_FALSE(enabled(box));
+        EXPECT_EQ(ctl<QCheckBox>(box)->text(), QString());
+        EXPECT_EQ(ctl<QCheckBox>(box)->isChecked(), checked);
+        EXPECT_TRUE(ctl<QLabel>(lbl)->isVisible());
+    }
+}
+
+TEST_F(DataGetWindowTest, AddTabsRefuseRangesThatDoNotHold)
+{
+    startWith({"lasttime=20240609120000", "set_start=20240101000000", "TOKU_start=20240101000000",
+               "RACE_start=20240101000000", "SLOP_skip=1", "WOOD_skip=1", "BLOD_skip=1"});
+    appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    open();
+    EXPECT_EQ(frDataGet->windowTitle(), QStringLiteral("JRA-VANデータ登録"));
+    EXPECT_EQ(ctl<QLabel>("stxtAddEnd")->text(), QStringLiteral("2023/12/31"));
+    EXPECT_EQ(ctl<QLabel>("stxtDtStart3")->text(), QStringLiteral("登録スキップ"));
+    EXPECT_FALSE(ctl<QLabel>("lbl_NoAdd")->isHidden());
+    EXPECT_TRUE(ctl<QLabel>("lbl_AddFin")->isHidden());
+    EXPECT_TRUE(enabled("btnAddStart4"));
+
+    ctl<QPushButton>("btnAddStart")->click();
+    ctl<QDateEdit>("dtp_Add_Start")->setDate(QDate(2023, 12, 30));
+    ctl<QPushButton>("btnAddStart")->click();
+    ctl<QPushButton>("btnAddStart3")->click(); // a one-day range is allowed here
+    jvlink->version = QStringLiteral("0460");
+    ctl<QPushButton>("btnAddStart5")->click();
+    EXPECT_EQ(boxTexts(), (QStringList{"開始日は終了日より前の日付にしてください",
+                                       "JV-Linkが古いため、ウッドチップ調教に対応していません。\r\n"
+                                       "Quorvelを終了後、JV-LinkをVer4.7.0以降に更新してください。"}));
+}
+
+TEST_F(DataGetWindowTest, AFailedRunGivesTheControlsBack)
+{
+    startWith({"BLOD_skip=1", "SLOP_skip=1", "WOOD_skip=1"});
+    open();
+    // TOKU is never opened and BLDN is skipped: DIFN is the first data spec opened.
+    jvlink->opens = {{-100, 0, 0, {}}};
+    ctl<QPushButton>("btnDataAdd")->click();
+
+    EXPECT_EQ(boxTexts(), (QStringList{"JVOpenエラー：-100", "エラーが発生したため、処理を中止しました"}));
+    for (const ShownMessage& m : boxes.shown())
+        EXPECT_EQ(m.caption, QStringLiteral("Quorvel Ver.1.51"));
+    EXPECT_TRUE(enabled("btnClose"));
+    EXPECT_TRUE(enabled("btnDataAdd"));
+    EXPECT_FALSE(enabled("btnCancel"));
+    EXPECT_EQ(ctl<QPushButton>("btnCancel")->text(), QStringLiteral("登録中止"));
+    EXPECT_FALSE(frDataGet->downloadTimer());
+    EXPECT_TRUE(topMenusEnabled());
+    EXPECT_FALSE(top->menuItem(QStringLiteral("mnuRcSel"))->isEnabled());
+    EXPECT_EQ(frDataGet->windowTitle(), QStringLiteral("JRA-VANデータ登録<セットアップ>"));
+    EXPECT_EQ(ctl<QLabel>("lbl_STS")->text(), QStringLiteral("ERROR"));
+    EXPECT_TRUE(ctl<QPlainTextEdit>("memMsg")->toPlainText().startsWith(QStringLiteral("<データセットアップ開始> ")));
+    EXPECT_EQ(ini("UMA_DB", "lasttime"), QString());
+}
+
+} // namespace

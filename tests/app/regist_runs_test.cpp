@@ -1,0 +1,193 @@
+// The setup and the normal update over the ten data specs: order, stops, the keys and the marker
+// file of a finished run, and what the user is told.
+#include "regist_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using R = ScriptedJVLink;
+
+class RunsTest : public RegistTest {
+protected:
+    void SetUp() override
+    {
+        RegistTest::SetUp();
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+    }
+    QStringList opens() const
+    {
+        QStringList out;
+        for (const QString& c : jv.calls) {
+            if (c.startsWith(QLatin1String("JVOpen")))
+                out << c.section(u' ', 1, 2);
+        }
+        return out;
+    }
+    QByteArray marker() const
+    {
+        QFile f(gDataDir + QStringLiteral("sdmkfin.sdt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static R::OpenAnswer opened(int readcount, const QString& stamp) { return {0, readcount, 0, stamp}; }
+};
+
+TEST_F(RunsTest, FinishedSetupRecordsHowFarTheStoreGoes)
+{
+    runs.beginRun(RegTab::Normal, 10);
+    // DIFN, RACE (one file), SNPN, MING, HOSN, HOYU, then the probes of the skipped SLOP and WOOD.
+    jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+    jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+
+    runs.Exc_DataSetup();
+
+    EXPECT_EQ(opens(), (QStringList{"DIFN 19860101000000", "RACE 20240106000000", "SNPN 20240106000000",
+                                    "MING 20240106000000", "HOSN 19860101000000", "HOYU 19860101000000",
+                                    "SLOP 20240106000000", "WOOD 20240106000000"}));
+    EXPECT_FALSE(Fnd_RA_Rec("2024", "0106", "05", "11").isEmpty());
+    EXPECT_EQ(key("set_start"), QStringLiteral("20240106000000"));
+    EXPECT_EQ(key("lasttime"), QStringLiteral("20240112000000"));
+    EXPECT_EQ(key("RACE_fname"), QString());
+    EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240110120000"));
+    EXPECT_EQ(key("RCD_cmp"), QStringLiteral("1"));
+    EXPECT_EQ(marker().size(), 19);
+    EXPECT_TRUE(marker().endsWith("\r\n"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
+    EXPECT_EQ(view.messages[0].icon, RegIcon::Information);
+    EXPECT_EQ(view.events, QStringList{QStringLiteral("setupFinished 1 1 1")});
+    EXPECT_FALSE(view.startDateEnabled);
+    EXPECT_EQ(view.text(RegTab::Normal, RegText::FileCnt), QStringLiteral("データ種別： 10 / 10"));
+    EXPECT_TRUE(log().first().startsWith(QStringLiteral("<データセットアップ開始> ")));
+    EXPECT_TRUE(log().last().startsWith(QStringLiteral("<データセットアップ終了> ")));
+    EXPECT_TRUE(log().last().endsWith(QStringLiteral(" [1 file]")));
+}
+
+TEST_F(RunsTest, FinishedSetupAlwaysLeavesItsLastTime)
+{
+    // WOOD is read but delivers no file: the newest time stamp registered stands in.
+    setKey("WOOD_skip", QString());
+    runs.beginRun(RegTab::Normal, 10);
+    jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(1, "20240109000000"), opened(0, {}),
+                opened(0, {}), opened(0, {}), opened(0, {}), opened(0, {})};
+    jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0), R::record(raRecord("20240107"), "SN1"),
+                R::code(0)};
+
+    runs.Exc_DataSetup();
+
+    EXPECT_EQ(opens().last(), QStringLiteral("WOOD 20240106000000"));
+    EXPECT_EQ(key("lasttime"), QStringLiteral("20240110120000"));
+    EXPECT_EQ(key("set_start"), QStringLiteral("20240106000000"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
+}
+
+TEST_F(RunsTest, SetupStopsAtTheFirstFailureOrCancel)
+{
+    struct Case {
+        const char* what;
+        bool cancel;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"error", false, {"JVOpenエラー：-100", "エラーが発生したため、処理を中止しました"}},
+        {"cancel", true, {"キャンセルされたため、処理を中断しました"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jv.calls.clear();
+        view.messages.clear();
+        view.events.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        if (c.cancel) {
+            jv.opens = {opened(0, {}), opened(2, "20240110120000")};
+            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(TJVLink::NoData, "RA1", "20240107000000"),
+                        R::record(raRecord("20240107"), "RA2"), R::code(0)};
+            view.onPump = [this] {
+                if (calls(QStringLiteral("JVRead")) == 1)
+                    gDataGetCancel = true;
+            };
+        } else {
+            jv.opens = {opened(0, {}), {-100, 0, 0, {}}};
+        }
+
+        runs.Exc_DataSetup();
+        view.onPump = nullptr;
+
+        EXPECT_EQ(opens(), (QStringList{"DIFN 19860101000000", "RACE 20240106000000"}));
+        EXPECT_EQ(messageTexts(), c.messages);
+        EXPECT_EQ(view.messages.last().icon, c.cancel ? RegIcon::Warning : RegIcon::Error);
+        EXPECT_EQ(key("lasttime"), QString());
+        EXPECT_EQ(key("RACE_fname"), c.cancel ? QStringLiteral("RA1") : QString());
+        EXPECT_TRUE(marker().isEmpty());
+        EXPECT_TRUE(view.events.isEmpty());
+        EXPECT_FALSE(view.startDateEnabled); // TOKU_start was written: the start date stays
+    }
+}
+
+TEST_F(RunsTest, UpdateWithNothingNew)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    runs.beginRun(RegTab::Normal, 10);
+    // TOKU, DIFN, RACE, SNPN, MING, HOSN, HOYU answer "no data"; the skipped kinds are probed.
+    jv.opens = QList<R::OpenAnswer>(7, {TJVLink::NoData, 0, 0, {}});
+
+    runs.Exc_DataUpdate();
+
+    EXPECT_EQ(opens().size(), 9);
+    EXPECT_EQ(opens()[7], QStringLiteral("SLOP 20240106000000"));
+    EXPECT_TRUE(jv.calls.contains(QStringLiteral("JVOpen TOKU  1")));
+    EXPECT_EQ(log().last(), QStringLiteral("<データ登録なし>"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("最新のデータが登録されています")});
+    EXPECT_EQ(key("lasttime"), QStringLiteral("20240110120000"));
+    EXPECT_TRUE(view.breedingAddEnabled);
+}
+
+TEST_F(RunsTest, UpdateRegistersWhatIsNewAndListsTheFinishedRaces)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    setKey("RACE_ltime", QStringLiteral("20240110120000"));
+    setKey("BLOD_skip", QString());
+    runs.beginRun(RegTab::Normal, 10);
+    // TOKU, BLDN, DIFN nothing; RACE one file; the rest nothing; WOOD probed.
+    jv.opens = {opened(0, {}), opened(0, {}), opened(0, {}), opened(1, "20240113120000"), opened(0, {}),
+                opened(0, {}), opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240113130000")};
+    jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+
+    runs.Exc_DataUpdate();
+
+    EXPECT_TRUE(jv.calls.contains(QStringLiteral("JVOpen RACE 20240110120000 1")));
+    EXPECT_EQ(gFinRaceKeys, QStringLiteral("202401130511"));
+    EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240113120000"));
+    EXPECT_EQ(key("lasttime"), QStringLiteral("20240113130000"));
+    EXPECT_TRUE(log().last().startsWith(QStringLiteral("<データ登録終了> ")));
+    EXPECT_TRUE(log().last().endsWith(QStringLiteral(" [1 file]")));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
+    EXPECT_FALSE(view.breedingAddEnabled);
+}
+
+TEST_F(RunsTest, AWriterErrorEndsTheRunAsFailed)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    QDir(gDataDir + QStringLiteral("RA")).removeRecursively();
+    QFile blocker(gDataDir + QStringLiteral("RA"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    runs.beginRun(RegTab::Normal, 10);
+    jv.opens = {opened(0, {}), opened(0, {}), opened(1, "20240113120000")};
+    jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+
+    runs.Exc_DataUpdate();
+
+    EXPECT_EQ(opens().size(), 3); // no data spec after the failing one
+    EXPECT_EQ(calls(QStringLiteral("JVClose")), 3);
+    ASSERT_EQ(view.messages.size(), 2);
+    EXPECT_TRUE(view.messages[0].text.startsWith(QStringLiteral("データの書き込みに失敗したため")));
+    EXPECT_EQ(view.messages[1].text, QStringLiteral("エラーが発生したため、処理を中止しました"));
+    EXPECT_EQ(gErrDataSpec, QStringLiteral("RACE"));
+    EXPECT_EQ(key("lasttime"), QStringLiteral("20240110120000"));
+    EXPECT_EQ(key("RACE_ltime"), QString());
+}
+
+} // namespace
