@@ -8,7 +8,7 @@
 
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
-#include "app/regist_specs.h"
+#include "app/regist_datakinds.h"
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
 #include "store/glb_dclr.h"

@@ -9,7 +9,7 @@
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_settings.h"
-#include "app/regist_specs.h"
+#include "app/regist_datakinds.h"
 #include "app/regist_state.h"
 #include "app/regist_view.h"
 #include "app/settings.h"

@@ -4,7 +4,7 @@
 #include "app/regist_runs.h"
 
 #include "app/regist_settings.h"
-#include "app/regist_specs.h"
+#include "app/regist_datakinds.h"
 #include "app/regist_state.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"

@@ -3,7 +3,7 @@
 #include "app/regist_runs.h"
 
 #include "app/regist_settings.h"
-#include "app/regist_specs.h"
+#include "app/regist_datakinds.h"
 #include "app/regist_state.h"
 #include "store/globals.h"
 #include "store/text_helpers.h"

@@ -1,4 +1,4 @@
-#include "app/regist_specs.h"
+#include "app/regist_datakinds.h"
 
 #include "platform/clock.h"
 #include "store/text_helpers.h"
