@@ -3,17 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 
-QString gFileDir;
 QString gHelpDir;
-int gMarkNum = 8;
 int gStgPos = 0;
 QString gJVLinkVer;
 QString gUmaDbMode = QStringLiteral("通常");
 bool gRaceVtr = false;
 bool gVtrChk = false;
 bool gUpdChk = false;
-bool gCmpChuIdx = false;
-bool gCmpChiIdx = false;
 QString gKakoClr = QStringLiteral("0");
 int gKakoMode = 1;
 int gRenRate = 0;

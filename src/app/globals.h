@@ -1,25 +1,25 @@
 #pragma once
 // Process-wide values of the application frame, set by the start-up sequence and read by the
-// windows of every subsystem. The store's own values (gDataDir, gExeDir, gMkFld, gYsMark) are in
-// store/globals.h, the window numbers (gFrmIDCount) and tab colours in the window kit.
+// windows of every subsystem. The store's own values (gDataDir, gExeDir, gFileDir, gMkFld, gYsMark,
+// gMarkNum) are in store/globals.h, the rating switches in rating/globals.h, the window numbers
+// (gFrmIDCount) and tab colours in the window kit.
 #include <QString>
+
+#include "rating/globals.h"
+#include "store/globals.h"
 
 // Caption of the top window and of every message box.
 inline const QString kAppCaption = QStringLiteral("Quorvel Ver.1.51");
 // Title of the application as a whole.
 inline const QString kAppTitle = QStringLiteral("Quorvel for JRA-VAN Data Lab.");
 
-extern QString gFileDir;    // gExeDir + "file/"
 extern QString gHelpDir;    // gExeDir + "help/" (never created by the program)
-extern int gMarkNum;        // number of computer prediction marks, 2..8
 extern int gStgPos;         // text offset of the grids, -5..5
 extern QString gJVLinkVer;  // JV-Link's version text, four digits ("0490")
 extern QString gUmaDbMode;  // "通常", or "禁止" in the read-only mode
 extern bool gRaceVtr;       // race videos in use
 extern bool gVtrChk;        // video availability polled by timer
 extern bool gUpdChk;        // look for a newer program version after start
-extern bool gCmpChuIdx;     // central flat races rated by the class method
-extern bool gCmpChiIdx;     // local races rated without the local track-condition table
 extern QString gKakoClr;    // past-run colouring: "0" none, "1" places 1-3, "2" same surface only
 extern int gKakoMode;       // past-run layout of the race card, 1..4
 extern int gRenRate;        // top-two rate (thousandths) from which a cell is coloured; 0 none

@@ -2,7 +2,9 @@
 
 QString gDataDir;
 QString gExeDir;
+QString gFileDir;
 QString gMkFld;
 QString gYsMark[9] = {QString(),
                       QStringLiteral("◎"), QStringLiteral("○"), QStringLiteral("▲"), QStringLiteral("△"),
                       QStringLiteral("×"), QStringLiteral("☆"), QStringLiteral("＊"), QStringLiteral("注")};
+int gMarkNum = 8;
