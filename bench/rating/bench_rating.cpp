@@ -7,24 +7,16 @@
 
 namespace {
 
-void BM_StdTimeHit(benchmark::State& st)
+// A key without a row (an obstacle course) also compares the rows' bytes.
+void BM_StdTime(benchmark::State& st, const char* key)
 {
     Set_StdTime_Tbls();
-    const QString jyo = QStringLiteral("05"), key = QStringLiteral("ダ2100");
+    const QString jyo = QStringLiteral("05"), courseKey = QString::fromUtf8(key);
     for (auto _ : st)
-        benchmark::DoNotOptimize(Get_StdTbl1_Val(jyo, key));
+        benchmark::DoNotOptimize(Get_StdTbl1_Val(jyo, courseKey));
 }
-BENCHMARK(BM_StdTimeHit);
-
-// A key with no row (an obstacle course) also compares the row bytes.
-void BM_StdTimeMiss(benchmark::State& st)
-{
-    Set_StdTime_Tbls();
-    const QString jyo = QStringLiteral("05"), key = QStringLiteral("障3000");
-    for (auto _ : st)
-        benchmark::DoNotOptimize(Get_StdTbl1_Val(jyo, key));
-}
-BENCHMARK(BM_StdTimeMiss);
+BENCHMARK_CAPTURE(BM_StdTime, hit, "ダ2100");
+BENCHMARK_CAPTURE(BM_StdTime, miss, "障3000");
 
 void BM_CentralLevel(benchmark::State& st)
 {

@@ -112,11 +112,11 @@ TEST(ClassLevels, CentralLevelAndOffsetPerRow)
         {"0401", "05", "14", "000", "A", "A00", "", -150, -150},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.md << " " << c.jyo << " " << c.syubetu << " " << c.joken << c.grade
+                                        << " " << c.kigo << " " << c.name);
         const QString args[] = {u8(c.md), u8(c.jyo), u8(c.syubetu), u8(c.joken), u8(c.grade), u8(c.kigo), u8(c.name)};
-        EXPECT_EQ(Get_ChuCls_Base(args[0], args[1], args[2], args[3], args[4], args[5], args[6]), c.base)
-            << c.md << " " << c.jyo << " " << c.syubetu << " " << c.joken << c.grade << " " << c.kigo << " " << c.name;
-        EXPECT_EQ(Get_ChuCls_Ofs(args[0], args[1], args[2], args[3], args[4], args[5], args[6]), c.ofs)
-            << c.md << " " << c.jyo << " " << c.syubetu << " " << c.joken << c.grade << " " << c.kigo << " " << c.name;
+        EXPECT_EQ(Get_ChuCls_Base(args[0], args[1], args[2], args[3], args[4], args[5], args[6]), c.base);
+        EXPECT_EQ(Get_ChuCls_Ofs(args[0], args[1], args[2], args[3], args[4], args[5], args[6]), c.ofs);
     }
 }
 
