@@ -54,7 +54,7 @@ int rowOf(const StdTable& t, const QString& key)
 {
     if (const auto it = t.rowOfKey.constFind(key); it != t.rowOfKey.cend())
         return *it;
-    // A key can reach a row's bytes only through the code page's folds.
+    // Another text with the same Shift-JIS form (a folded character) still finds its row.
     const QByteArray bytes = Cnv_Uni_SJIS(key);
     return int(t.keys.indexOf(bytes));
 }
