@@ -106,12 +106,13 @@ void Out_ShutubaCsv(const ExportJob& Dialog, const QString& FileName)
         Dialog.progress->setProgressMax(n);
     }
     ExportFile file(FileName);
-    file.write(Cnv_Uni_SJIS(kHeader) + "\r\n");
+    QByteArray all = Cnv_Uni_SJIS(kHeader) + "\r\n";
     for (int r = 1; r <= n; ++r) {
-        file.write(Cnv_Uni_SJIS(csvRunnerLine(Dialog.card, r)) + "\r\n");
+        all += Cnv_Uni_SJIS(csvRunnerLine(Dialog.card, r)) + "\r\n";
         if (Dialog.progress)
             Dialog.progress->setProgressPos(r);
     }
+    file.write(all);
     file.commit();
     if (Dialog.progress)
         Dialog.progress->setProgressPos(n);

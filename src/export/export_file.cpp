@@ -4,7 +4,9 @@
 
 ExportFile::ExportFile(const QString& path) : m_file(path)
 {
-    if (!m_file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered device can report a short write at commit as success and leave a
+    // cut file behind; unbuffered, write() gives the count that really went out.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
 }
 

@@ -9,6 +9,7 @@ public:
     // Raises ExportError when the temporary file cannot be made.
     explicit ExportFile(const QString& path);
     // Raise ExportError with the device's error text. Without commit() nothing replaces the target.
+    // Each write() is one system call: write whole blocks.
     void write(const QByteArray& bytes);
     void commit();
     QIODevice* device() { return &m_file; }

@@ -7,7 +7,8 @@
 
 QByteArray FloatToPDF(double Value)
 {
-    const qint64 n = qint64(std::trunc(Value * 100 + 0.5));
+    // Half away from zero: adding 0.5 before truncating would write -2 as -1.99.
+    const qint64 n = qint64(std::trunc(Value * 100 + (Value < 0 ? -0.5 : 0.5)));
     const qint64 a = n < 0 ? -n : n;
     QByteArray s = n < 0 ? "-" : "";
     s += QByteArray::number(a / 100);

@@ -12,8 +12,8 @@ enum TTextRenderingMode {
     trFill, trStroke, trFillThenStroke, trInvisible, trFillClipping, trStrokeClipping, trFillStrokeClipping, trClipping
 };
 
-// A number operand: value × 100 + 0.5 truncated toward zero, divided by 100, in its shortest
-// decimal form (10, 36.5, 0.67).
+// A number operand: rounded half away from zero at the hundredths, in its shortest decimal form
+// (10, 36.5, 0.67, -2).
 QByteArray FloatToPDF(double Value);
 // The three colour operands "r g b", each byte / 255.
 QByteArray ColorToPDF(const QColor& Value);
