@@ -33,7 +33,7 @@ TEST(CsvCard, PastRaceSummaries)
         {kako::detailed("東京", "芝24", "--", "取消"), "東芝24(--着)(消)"},
         {kako::detailed("東京", "芝24", "--", "除外"), "東芝24(--着)(除)"},
         {kako::detailed("東京", "芝24", "--", "中止"), "東芝24(--着)(止)"},
-        // A cell of no layout is cut as layout 2; short texts give empty pieces.
+        // A cell of no layout is cut as layout 2; short texts give empty parts.
         {QStringLiteral("東京"), "東(着)()"},
     };
     for (const Case& c : cases)

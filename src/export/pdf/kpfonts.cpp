@@ -8,9 +8,10 @@ namespace {
 
 using WidthTable = std::array<int, 225>;
 
-// Widths of codes 31 to 255: the given first line (codes 31 to 46), then `rest` for codes 47 to
-// 255. The export draws nothing in these fonts; for Century and Arial no metric-compatible free
-// font is at hand here, so codes 47 to 255 take 533, the width of a figure in the given line.
+// Widths of codes 31 to 255: the first sixteen (codes 31 to 46), then `rest` for codes 47 to 255.
+// The export draws nothing in the Century and Arial fonts and no metric-compatible free font is
+// installed with the program, so their codes 47 to 255 take one constant: 533, the width of "#"
+// and "$" in their first sixteen.
 constexpr int kFigureWidth = 533;
 WidthTable widthsOf(std::initializer_list<int> first16, int rest = kFigureWidth)
 {
