@@ -205,6 +205,7 @@ TEST_F(ExportDialogTest, AFailedWriteShowsTheErrorAndKeepsTheOldFile)
 TEST_F(ExportDialogTest, TheHtmlDialogOpensTheWrittenFileWhenAsked)
 {
     QStringList opened;
+    const auto realOpener = ExportDialog::fileOpener;
     ExportDialog::fileOpener = [&](const QString& p) { opened << p; };
     auto writer = [](const ExportJob&, const QString& name) {
         QFile f(name);
@@ -225,7 +226,7 @@ TEST_F(ExportDialogTest, TheHtmlDialogOpensTheWrittenFileWhenAsked)
     EXPECT_EQ(opened, QStringList{page});
     EXPECT_TRUE(dlg.htmOpen->isEnabled());
     EXPECT_EQ(key("htm_sfile"), page);
-    ExportDialog::fileOpener = nullptr;
+    ExportDialog::fileOpener = realOpener;
 
     EXPECT_EQ(TfrCsvWrite(nullptr).htmOpen, nullptr);
 }
