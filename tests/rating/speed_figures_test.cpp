@@ -223,6 +223,16 @@ TEST_F(FigureTest, ClassAndResult)
                                   QString::fromLatin1(c.grade), QString::fromLatin1(c.kigo), QString()),
                   QString::fromLatin1(c.expected));
     }
+    // Its own lower limit: -150, not -100.
+    auto heavyWeight = [](float weight) {
+        gCompWeight = weight;
+        return Calc_ClsIdx_Res(QStringLiteral("2024"), QStringLiteral("0601"), QStringLiteral("05"),
+                               QStringLiteral("11"), u8("芝1600"), QStringLiteral("1345"), QStringLiteral("+005"),
+                               QStringLiteral("3"), QStringLiteral("000"), QStringLiteral("11"), QStringLiteral("13"),
+                               QStringLiteral("999"), QStringLiteral("E"), QStringLiteral("A00"), QString());
+    };
+    EXPECT_EQ(heavyWeight(4.0f), QStringLiteral("-122")); // 99 - 220 - 0.75
+    EXPECT_EQ(heavyWeight(5.0f), QStringLiteral("**"));
 }
 
 TEST_F(FigureTest, LocalAndObstacleClassFigures)
