@@ -1,6 +1,6 @@
 #pragma once
-// Small adjustments of the runner evaluation and the day count between two dates. Arguments
-// marked "no effect" belong to the fixed call form of the evaluation.
+// Small adjustments of the runner evaluation and the day count between two dates. Some arguments
+// have no effect: they belong to the fixed call form of the evaluation.
 #include <QString>
 
 // 0, -3, -6 or -9: -6 in the 宝塚記念 for a runner placed 1-3 in the 天皇賞（春） as its latest

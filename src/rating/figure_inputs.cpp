@@ -6,8 +6,6 @@
 #include "store/runner.h"
 #include "store/text_helpers.h"
 
-#include <climits>
-
 namespace {
 
 // The runner-line fields the figures read, resolved once.
@@ -29,7 +27,7 @@ const SeFields& seFields()
 int intOf(QByteArrayView v, int def)
 {
     qint64 x;
-    return numfmt::tryParseInt(v.data(), v.size(), x) && x >= INT_MIN && x <= INT_MAX ? int(x) : def;
+    return numfmt::tryParseInt(v.data(), v.size(), x) ? int(x) : def; // fields of at most 4 digits
 }
 
 } // namespace
