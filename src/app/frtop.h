@@ -16,6 +16,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QTimer;
+class StringGrid;
 class TMdiChild;
 
 // A race list window: the top window refreshes every open one after data changed.
@@ -101,6 +102,17 @@ public:
 
     // Tick of tmNVchk: the first tick after the window was shown stops the timer.
     void tmNVchkTimer();
+
+    // Real-time updates of race days through JVLink1 (RealTimeUpdates); stgR may be null.
+    void Update_Race_Odds(StringGrid* stgR, const QString& flg, const QString& yr, const QString& md,
+                          const QString& jcd, const QString& rnm);
+    void Update_Race_sokuho(const QString& yr, const QString& md, const QString& jcd, const QString& rnm);
+    void Update_Cancel_Race(const QString& yr, const QString& md, const QString& jcd, const QString& rnm);
+    void Update_Win5_Info(const QString& yr, const QString& md);
+    void Update_Data_Mining(const QString& yr, const QString& md, const QString& mflg);
+    void Update_Race_taiju(const QString& yr_str, const QString& md_str);
+    void Update_Kaisai_joho(const QString& yr_str, const QString& md_str);
+    QString Chk_KesiJo_Day(const QString& yr, const QString& md);
 
     // Text of a status bar panel (0: hints, 1: window size).
     QString statusPanelText(int i) const;
