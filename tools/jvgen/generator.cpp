@@ -441,16 +441,14 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
     const int hassoBefore = c.hasso;
     c.hasso = addMinutes(c.hasso, 10);
     m_feed.add("0B14", tcRecord(c, hassoBefore, at(day, 1300)), dayKey, at(day, 1300));
-    if (day.dayOfWeek() == 7) {
-        for (Race& r : races) {
-            if (r.surface != Surface::Turf || r.grade != u' ' || r.hasso < 1300 || r.kyori > 1800)
-                continue;
-            const int kyoriBefore = r.kyori, trackBefore = r.track;
-            r.surface = Surface::Dirt;
-            r.track = r.track <= 12 ? 23 : 24;
-            m_feed.add("0B14", ccRecord(r, kyoriBefore, trackBefore, at(day, 1100)), dayKey, at(day, 1100));
-            break;
-        }
+    for (Race& r : races) {
+        if (r.surface != Surface::Turf || r.grade != u' ' || r.hasso < 1300 || r.kyori > 1800)
+            continue;
+        const int kyoriBefore = r.kyori, trackBefore = r.track;
+        r.surface = Surface::Dirt;
+        r.track = r.track <= 12 ? 23 : 24;
+        m_feed.add("0B14", ccRecord(r, kyoriBefore, trackBefore, at(day, 1100)), dayKey, at(day, 1100));
+        break;
     }
     // Mining on the morning, then each race: weights, odds through the day, results.
     for (const Race& r : races) {
