@@ -58,7 +58,7 @@ double measure(const char* what, int times, int units, const char* unit, const s
     return us / std::max(1, units);
 }
 
-// The records of a real-time spec of the day as the stand-in serves them.
+// The records of a real-time data spec of the day as the stand-in serves them.
 QByteArrayList records(TJVLink& jv, const char* spec, const QString& key)
 {
     QByteArrayList out;
