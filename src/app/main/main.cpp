@@ -3,6 +3,7 @@
 #include "app/app_dclr.h"
 #include "platform/jvlink_local.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(kAppTitle);
     installFontSubstitutions();
+    installJapaneseLocale();
     installLocalJVLinkSettingsDialog();
     registerAppWindows();
 
