@@ -722,12 +722,15 @@ bool TfrOption::eventFilter(QObject* watched, QEvent* e)
         btnUpdMrkClick();
         return true; // swallowed
     }
-    // Each key once, though it travels up from the focused control to the window.
+    // Each key once: a key no control takes travels on to the control's parent.
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w->window() == this && e != m_lastKey) {
-        m_lastKey = e;
+    if (!w || w->window() != this)
+        return false;
+    const bool travelling = e == m_lastKey && m_lastKeyTarget && m_lastKeyTarget->parentWidget() == w;
+    m_lastKey = e;
+    m_lastKeyTarget = w;
+    if (!travelling)
         FormKeyDown(k->key());
-    }
     return false;
 }
 

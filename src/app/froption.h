@@ -3,6 +3,7 @@
 // the two rates and the past-run layout are stored when the window closes.
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -128,6 +129,7 @@ private:
     int m_V = 0; // JV-Link's version
     bool m_closing = false;
     const QEvent* m_lastKey = nullptr;
+    QPointer<QWidget> m_lastKeyTarget;
 };
 
 // The folder dialog: title, the folder preselected (when longer than one character), the
