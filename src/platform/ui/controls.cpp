@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 void TStaticText::mousePressEvent(QMouseEvent* e)
 {
@@ -14,7 +16,10 @@ TUpDown::TUpDown(QWidget* parent) : QSpinBox(parent)
 {
     // Only the arrows show: the position is shown by a text of the window's own.
     lineEdit()->setVisible(false);
-    setFixedWidth(20);
+    QStyleOptionSpinBox opt;
+    initStyleOption(&opt);
+    const int arrows = style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, this).width();
+    setFixedWidth(arrows + 2 * style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth, &opt, this));
     setFocusPolicy(Qt::TabFocus);
 }
 
