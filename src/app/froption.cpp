@@ -444,44 +444,48 @@ void TfrOption::chkOptRVTimerClick()
         frTop->tmRVchk->stop();
 }
 
-void TfrOption::ratingWarning(QCheckBox* box, const QString& on, const QString& off, const QString& last)
+// A rating switch: its key, the first line of the warning ticked and not ticked, and the last line.
+struct RatingSwitch {
+    const char* key;
+    const char* on;
+    const char* off;
+    const char* last;
+};
+
+namespace {
+const RatingSwitch kOdds{"oddadd", "オッズを予想条件に組み込みました。", "オッズを予想条件から外しました。",
+                         "当該レースを再指定、またはオッズ更新を行ってください。"};
+const RatingSwitch kWeight{"taiadd", "馬体重を予想条件に組み込みました。", "馬体重を予想条件から外しました。",
+                           "当該レースを再指定、または開催情報取得をクリックしてください。"};
+const RatingSwitch kGoing{"bcdadd", "道悪補正を有効にしました。", "道悪補正を無効にしました。",
+                          "当該レースを再指定、または開催情報取得をクリックしてください。"};
+} // namespace
+
+void TfrOption::ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw)
 {
-    const QString text = (box->isChecked() ? on : off) + QStringLiteral("\r\n") + kRatingNote1
+    if (!gOptReady)
+        return;
+    value = box->isChecked();
+    writeSwitch("COMP_IDX", sw.key, value, QStringLiteral("0"));
+    const QString text = QString::fromUtf8(value ? sw.on : sw.off) + QStringLiteral("\r\n") + kRatingNote1
         + QStringLiteral("\r\n") + kRatingNote2 + QStringLiteral("\r\n\r\n") + kRatingNote3 + QStringLiteral("\r\n")
-        + last;
+        + QString::fromUtf8(sw.last);
     showMessage(this, kAppCaption, text, MsgIcon::Warning);
 }
 
 void TfrOption::chkOptOddsClick()
 {
-    if (!gOptReady)
-        return;
-    gOddAdd = chkOptOdds->isChecked();
-    writeSwitch("COMP_IDX", "oddadd", gOddAdd, QStringLiteral("0"));
-    ratingWarning(chkOptOdds, QStringLiteral("オッズを予想条件に組み込みました。"),
-                  QStringLiteral("オッズを予想条件から外しました。"),
-                  QStringLiteral("当該レースを再指定、またはオッズ更新を行ってください。"));
+    ratingSwitch(chkOptOdds, gOddAdd, kOdds);
 }
 
 void TfrOption::chkOptWgtClick()
 {
-    if (!gOptReady)
-        return;
-    gTaiAdd = chkOptWgt->isChecked();
-    writeSwitch("COMP_IDX", "taiadd", gTaiAdd, QStringLiteral("0"));
-    ratingWarning(chkOptWgt, QStringLiteral("馬体重を予想条件に組み込みました。"),
-                  QStringLiteral("馬体重を予想条件から外しました。"),
-                  QStringLiteral("当該レースを再指定、または開催情報取得をクリックしてください。"));
+    ratingSwitch(chkOptWgt, gTaiAdd, kWeight);
 }
 
 void TfrOption::chkOptConClick()
 {
-    if (!gOptReady)
-        return;
-    gBcdAdd = chkOptCon->isChecked();
-    writeSwitch("COMP_IDX", "bcdadd", gBcdAdd, QStringLiteral("0"));
-    ratingWarning(chkOptCon, QStringLiteral("道悪補正を有効にしました。"), QStringLiteral("道悪補正を無効にしました。"),
-                  QStringLiteral("当該レースを再指定、または開催情報取得をクリックしてください。"));
+    ratingSwitch(chkOptCon, gBcdAdd, kGoing);
 }
 
 void TfrOption::chkOptFukuAltupdClick()

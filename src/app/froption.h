@@ -16,6 +16,7 @@ class TPageControl;
 class TStaticText;
 class TTabSheet;
 class TUpDown;
+struct RatingSwitch;
 
 // The controls have been loaded: false while the window is created, so that setting a control
 // from code stores nothing.
@@ -117,7 +118,8 @@ private:
     // Writes one key; a key that cannot be written is reported with a box naming the file.
     bool writeKey(const QString& section, const QString& key, const QString& value);
     void writeSwitch(const char* section, const char* key, bool on, const QString& off = QString());
-    void ratingWarning(QCheckBox* box, const QString& on, const QString& off, const QString& last);
+    // A rating switch: the value, its key ("1" or "0") and the warning.
+    void ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw);
     void setChbLook(bool ticked);
     void setMarkSymbol(int n, const QString& symbol);
     // Marks above gMarkNum unavailable, the others available.
