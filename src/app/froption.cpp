@@ -222,7 +222,6 @@ void TfrOption::buildTab2()
     mg->setContentsMargins(0, 0, 0, 0);
     const QString digits = QStringLiteral("１２３４５６７８");
     for (int n = 1; n <= 8; ++n) {
-        const QByteArray num = QByteArray::number(n);
         lblMrk[n] = new QLabel(QStringLiteral("印") + digits[n - 1], marks);
         lblMrk[n]->setObjectName(QStringLiteral("lblMrk") + QString::number(n));
         stxtMrk[n] = new TStaticText(marks);
@@ -401,9 +400,14 @@ bool TfrOption::writeKey(const QString& section, const QString& key, const QStri
 {
     if (Wrt_Ini_Str(section, key, value))
         return true;
+    writeFailed();
+    return false;
+}
+
+void TfrOption::writeFailed()
+{
     showMessage(this, kAppCaption, QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath(),
                 MsgIcon::Error);
-    return false;
 }
 
 void TfrOption::writeSwitch(const char* section, const char* key, bool on, const QString& off)
@@ -746,8 +750,7 @@ void TfrOption::btnCloseClick()
     ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("fuk_rate"), QString::number(gFukRate));
     ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("kako_mode"), QString::number(gKakoMode));
     if (!ini.loaded() || !ini.save())
-        showMessage(this, kAppCaption, QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath(),
-                    MsgIcon::Error);
+        writeFailed();
     m_closing = true;
     accept();
 }

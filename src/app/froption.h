@@ -117,6 +117,8 @@ private:
     void buildTab3();
     // Writes one key; a key that cannot be written is reported with a box naming the file.
     bool writeKey(const QString& section, const QString& key, const QString& value);
+    // The box that names the settings file that could not be written.
+    void writeFailed();
     void writeSwitch(const char* section, const char* key, bool on, const QString& off = QString());
     // A rating switch: the value, its key ("1" or "0") and the warning.
     void ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw);
