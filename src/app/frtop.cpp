@@ -10,6 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
+#include "rating/stdtime.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/paths.h"
@@ -210,6 +211,8 @@ bool TfrTop::FormCreate()
     }
     if (!QDir().mkpath(gExeDir + QStringLiteral("ptxt/")))
         return startError(QStringLiteral("フォルダを作成できません。\r\n") + gExeDir + QStringLiteral("ptxt/"));
+
+    Set_StdTime_Tbls();
 
     if (V < 490)
         return startError(QStringLiteral("新形式データ対応のQuorvelは、Ver4.9.0以降のJV-Linkが必要です。\r\n"
