@@ -100,8 +100,16 @@ public:
     QTimer* tmNVchk = nullptr;
     QTimer* tmRVchk = nullptr;
 
-    // Tick of tmNVchk: the first tick after the window was shown stops the timer.
+    // Tick of tmNVchk: the first tick after the window was shown stops the timer and, when
+    // gUpdChk is on, runs Chk_NewVersion.
     void tmNVchkTimer();
+    // Looks for a newer version on the web host and offers its download window; silent when the
+    // list cannot be fetched or holds nothing newer.
+    void Chk_NewVersion();
+    // Tick of tmRVchk: Exc_MovReq while both video settings are on.
+    void tmRVchkTimer();
+    // One pass of the race-video availability check over the open race cards.
+    void Exc_MovReq();
 
     // Real-time updates of race days through JVLink1 (RealTimeUpdates); stgR may be null.
     void Update_Race_Odds(StringGrid* stgR, const QString& flg, const QString& yr, const QString& md,
