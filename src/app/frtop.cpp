@@ -91,6 +91,9 @@ TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
     setObjectName(QStringLiteral("frTop"));
     setFont(QFont(kFontPGothic, 9));
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    // Children reaching beyond the area stay reachable, as in an MDI frame.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     TMdiChild::setMdiClient(m_mdi);
     TWindowLocking::install(this);
@@ -114,6 +117,7 @@ TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
     tmRVchk = new QTimer(this);
     tmRVchk->setObjectName(QStringLiteral("tmRVchk"));
     tmRVchk->setInterval(120000);
+    connect(tmRVchk, &QTimer::timeout, this, &TfrTop::tmRVchkTimer);
 }
 
 TfrTop::~TfrTop()
@@ -335,6 +339,8 @@ void TfrTop::tmNVchkTimer()
         return;
     gNVchkArmed = false;
     tmNVchk->stop();
+    if (gUpdChk)
+        Chk_NewVersion();
 }
 
 void TfrTop::closeEvent(QCloseEvent* e)

@@ -1,5 +1,6 @@
 #include "platform/jvlink_local.h"
 
+#include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/numfmt.h"
 
@@ -145,8 +146,13 @@ bool LocalJVLink::saveSettings(const QString& iniPath, const LocalJVLinkSettings
 
 QString LocalJVLink::feedDir() const
 {
-    QString feed = folderPath(m_settings.feed);
-    return QDir::isRelativePath(feed) ? m_programDir + feed : feed;
+    return feedFolder(m_programDir, m_settings.feed);
+}
+
+QString LocalJVLink::feedFolder(const QString& programDir, const QString& feed)
+{
+    const QString dir = folderPath(feed);
+    return QDir::isRelativePath(dir) ? folderPath(programDir) + dir : dir;
 }
 
 int LocalJVLink::JVInit(const QString&)
@@ -162,7 +168,7 @@ int LocalJVLink::JVSetUIProperties()
     if (!gSettingsEditor)
         return NoSettingsDialog;
     LocalJVLinkSettings s = m_settings;
-    if (!gSettingsEditor(s))
+    if (!gSettingsEditor(s, m_programDir))
         return 0;
     s.delayMs = std::max(0, s.delayMs);
     if (!saveSettings(m_iniPath, s))
@@ -222,6 +228,10 @@ int LocalJVLink::JVOpen(const QString& dataspec, const QString& fromtime, int op
         return BadFromTime;
     if (option != 1 && option != 4)
         return BadOption;
+    // A feed folder that is not there is an error of the setting, not a feed without data.
+    const QFileInfo feed(feedDir());
+    if (!feed.isDir() || !feed.isReadable() || !feed.isExecutable())
+        return FeedUnavailable;
 
     const QString fromDate = fromtime.left(8);
     QList<FeedFile> files;
@@ -347,9 +357,11 @@ int LocalJVLink::JVRTOpen(const QString& dataspec, const QString& key)
     if (!isDigits(key.left(8), 8) || (key.size() != 8 && key.size() != 12) || !isAlnum(key))
         return BadKey;
 
+    // Only what has been delivered by the program clock's now, so that a race day can be replayed.
+    const QString now = appclock::now().toString(QStringLiteral("yyyyMMddhhmmss"));
     QList<FeedFile> files;
     for (const FeedFile& f : listFeed(dataspec)) {
-        if (key.size() == 8 ? f.key.startsWith(key) : f.key == key)
+        if ((key.size() == 8 ? f.key.startsWith(key) : f.key == key) && f.stamp <= now)
             files.append(f);
     }
     if (files.isEmpty())

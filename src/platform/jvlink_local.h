@@ -21,7 +21,8 @@
 //
 // Selection: JVOpen option 4 serves the files whose date is on or after fromtime's date, option 1
 // the files whose stamp is after fromtime; JVRTOpen with a day key serves every file of that day,
-// with a race key the files of that race. Files are read in ascending stamp order. An open that
+// with a race key the files of that race, each only once its stamp is not after the program
+// clock's now (appclock). Files are read in ascending stamp order. An open that
 // finds nothing answers -1 with zero counts and an empty time stamp. JVRead delivers whole records
 // whatever size the caller passes.
 //
@@ -55,10 +56,12 @@ public:
     static constexpr int NoVideoPlayer = -931;
     static constexpr int FileWriteFailed = -932;
     static constexpr int NoSettingsDialog = -941;
+    static constexpr int FeedUnavailable = -951; // the feed folder is missing or cannot be read
 
-    // Edits the settings in place; true when the user accepted. The widget part of the program
-    // installs the dialog, so that this class needs no widgets.
-    using SettingsEditor = bool (*)(LocalJVLinkSettings& settings);
+    // Edits the settings in place; true when the user accepted. programDir resolves a relative
+    // feed folder. The widget part of the program installs the dialog, so that this class needs
+    // no widgets.
+    using SettingsEditor = bool (*)(LocalJVLinkSettings& settings, const QString& programDir);
     static void setSettingsEditor(SettingsEditor editor);
 
     // programDir: the program folder, which holds jvlink.ini.
@@ -72,6 +75,8 @@ public:
     const LocalJVLinkSettings& settings() const { return m_settings; }
     // The feed folder, absolute and ending in "/".
     QString feedDir() const;
+    // The feed folder a setting names: relative to programDir unless absolute, ending in "/".
+    static QString feedFolder(const QString& programDir, const QString& feed);
 
     // Milliseconds of a monotonic clock; tests replace it to step the simulated downloads.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }

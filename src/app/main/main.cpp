@@ -4,6 +4,7 @@
 #include "export/ui/export_windows.h"
 #include "platform/jvlink_local.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(kAppTitle);
     installFontSubstitutions();
+    installJapaneseLocale();
     installLocalJVLinkSettingsDialog();
     registerAppWindows();
     registerExportWindows();
