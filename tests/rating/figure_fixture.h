@@ -9,6 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+inline QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
 class FigureTest : public StoreTest {
 protected:
     void SetUp() override

@@ -2,11 +2,6 @@
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 // The rating settings a case runs with.
 struct Settings {
     float weight = 1.0f;

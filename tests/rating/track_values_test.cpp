@@ -2,11 +2,6 @@
 
 namespace {
 
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
 QString l1(const char* s)
 {
     return QString::fromLatin1(s);
