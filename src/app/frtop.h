@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class IniFile;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -50,8 +51,9 @@ public:
 
     // The program's software identifier for JVInit.
     static const QString kSoftwareId;
-    // The software identifier passed to JVInit: APP_SET/sid of the settings file, else kSoftwareId.
-    static QString softwareId();
+    // The software identifier passed to JVInit: APP_SET/sid of the settings file (null when
+    // there is none), else kSoftwareId.
+    static QString softwareId(const IniFile* ini);
 
     explicit TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent = nullptr);
     ~TfrTop() override;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -17,18 +18,18 @@ bool isBlank(char c)
 }
 
 // Trail bytes of Shift-JIS are 0x40 or above, so trimming bytes never cuts into a character.
-QByteArray trimmed(const char* b, qsizetype n)
+QByteArrayView trimmed(QByteArrayView b)
 {
-    qsizetype i = 0;
+    qsizetype i = 0, n = b.size();
     while (i < n && isBlank(b[i]))
         ++i;
     while (n > i && isBlank(b[n - 1]))
         --n;
-    return QByteArray(b + i, n - i);
+    return b.sliced(i, n - i);
 }
 
 // The name of a section header line "[name]"; nothing for any other line.
-std::optional<QByteArray> headerName(const QByteArray& line)
+std::optional<QByteArrayView> headerName(QByteArrayView line)
 {
     qsizetype i = 0;
     while (i < line.size() && isBlank(line[i]))
@@ -38,20 +39,36 @@ std::optional<QByteArray> headerName(const QByteArray& line)
     qsizetype close = line.indexOf(']', i + 1);
     if (close < 0)
         close = line.size();
-    return trimmed(line.constData() + i + 1, close - i - 1);
+    return trimmed(line.sliced(i + 1, close - i - 1));
 }
 
-// A name as the index holds it: ASCII letters lowered, any other name case-folded (UTF-8), so
-// that names match without regard to case.
-QByteArray foldName(const QByteArray& name)
+// The name of a key line, or nothing for a line without "=".
+std::optional<QByteArrayView> keyName(QByteArrayView line)
 {
-    QByteArray out = name;
-    for (char& c : out) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return std::nullopt;
+    return trimmed(line.first(eq));
+}
+
+bool isAscii(QByteArrayView b)
+{
+    for (char c : b)
         if (static_cast<unsigned char>(c) >= 0x80)
-            return cp932::decode(name).toCaseFolded().toUtf8();
+            return false;
+    return true;
+}
+
+// A name as names are compared: ASCII letters lowered, any other name case-folded (UTF-8), so
+// that names match without regard to case.
+QByteArray foldName(QByteArrayView name)
+{
+    if (!isAscii(name))
+        return cp932::decode(name.data(), name.size()).toCaseFolded().toUtf8();
+    QByteArray out = name.toByteArray();
+    for (char& c : out)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
-    }
     return out;
 }
 
@@ -63,6 +80,31 @@ QByteArray foldName(const QString& name)
     return name.toLatin1().toLower();
 }
 
+quint64 fnv1a(QByteArrayView b)
+{
+    quint64 h = 14695981039346656037ULL;
+    for (char c : b) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+// The hash of a folded name, made without copying an ASCII name.
+quint64 nameHash(QByteArrayView name)
+{
+    if (!isAscii(name))
+        return fnv1a(foldName(name));
+    quint64 h = 14695981039346656037ULL;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path)
@@ -70,11 +112,30 @@ IniFile::IniFile(const QString& path) : m_path(path)
     load();
 }
 
+QByteArrayView IniFile::text(qsizetype i) const
+{
+    const Line& l = m_lines[i];
+    return l.own >= 0 ? QByteArrayView(m_own[l.own]) : QByteArrayView(m_data.constData() + l.off, l.len);
+}
+
+void IniFile::setText(qsizetype i, const QByteArray& text)
+{
+    Line& l = m_lines[i];
+    if (l.own < 0) {
+        l.own = m_own.size();
+        m_own.append(text);
+    } else {
+        m_own[l.own] = text;
+    }
+}
+
 bool IniFile::load()
 {
     m_lines.clear();
+    m_own.clear();
     m_sections.clear();
     m_bom.clear();
+    m_data.clear();
     m_error.clear();
     m_loaded = false;
     QFile f(m_path);
@@ -84,44 +145,43 @@ bool IniFile::load()
         m_error = f.errorString();
         return false;
     }
-    const QByteArray all = f.readAll();
+    m_data = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         m_error = f.errorString();
+        m_data.clear();
         return false;
     }
-    const char* p = all.constData();
-    const char* const e = p + all.size();
-    if (all.startsWith(kBom)) {
+    if (m_data.startsWith(kBom)) {
         m_bom = kBom;
-        p += kBom.size();
+        m_data.remove(0, kBom.size());
     }
-    while (p < e) {
-        const char* q = p;
-        while (q < e && *q != '\r' && *q != '\n')
+    const char* const b = m_data.constData();
+    const qsizetype n = m_data.size();
+    m_lines.reserve(m_data.count('\n') + m_data.count('\r') + 1);
+    for (qsizetype p = 0; p < n;) {
+        qsizetype q = p;
+        while (q < n && b[q] != '\r' && b[q] != '\n')
             ++q;
-        if (q == e) {
-            m_lines.append({QByteArray(p, q - p), End::None});
-            break;
+        Line l{p, q - p, -1, End::None};
+        p = q;
+        if (q < n) {
+            l.end = b[q] == '\n' ? End::Lf : q + 1 < n && b[q + 1] == '\n' ? End::CrLf : End::Cr;
+            p = q + (l.end == End::CrLf ? 2 : 1);
         }
-        End end = End::Lf;
-        const char* next = q + 1;
-        if (*q == '\r') {
-            end = next < e && *next == '\n' ? End::CrLf : End::Cr;
-            if (end == End::CrLf)
-                ++next;
-        }
-        m_lines.append({QByteArray(p, q - p), end});
-        p = next;
+        m_lines.append(l);
     }
     buildIndex();
     return m_loaded = true;
 }
 
-void IniFile::indexKey(Section& s, const QByteArray& text, qsizetype i)
+void IniFile::indexKey(Section& s, qsizetype i)
 {
-    const QByteArray name = foldName(trimmed(text.constData(), text.indexOf('=')));
-    if (!s.keys.contains(name))
-        s.keys.insert(name, i);
+    const auto name = keyName(text(i));
+    const quint64 h = nameHash(*name);
+    // A second line of a name stays out; so does a name whose hash another name holds already,
+    // which findKey then finds by walking the section.
+    if (!s.keys.contains(h))
+        s.keys.insert(h, i);
     s.lastKey = i;
 }
 
@@ -130,8 +190,8 @@ void IniFile::buildIndex()
     m_sections.clear();
     Section* cur = nullptr; // null outside a section and in a repeated one
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QByteArray& text = m_lines[i].text;
-        if (const auto name = headerName(text)) {
+        const QByteArrayView line = text(i);
+        if (const auto name = headerName(line)) {
             if (cur)
                 cur->end = i;
             const QByteArray folded = foldName(*name);
@@ -142,8 +202,8 @@ void IniFile::buildIndex()
                 s.lastKey = i;
                 cur = &m_sections.insert(folded, s).value();
             }
-        } else if (cur && text.contains('=')) {
-            indexKey(*cur, text, i);
+        } else if (cur && line.contains('=')) {
+            indexKey(*cur, i);
         }
     }
     if (cur)
@@ -154,9 +214,10 @@ bool IniFile::save()
 {
     static const char* const ends[] = {"", "\r\n", "\n", "\r"}; // by End
     QByteArray all = m_bom;
-    for (const Line& l : std::as_const(m_lines)) {
-        all += l.text;
-        all += ends[static_cast<int>(l.end)];
+    all.reserve(m_data.size() + m_bom.size() + 64 * (m_own.size() + 1));
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        all += text(i);
+        all += ends[static_cast<int>(m_lines[i].end)];
     }
     // A settings file in a folder where no temporary file can be made is still written.
     if (!saveWholeFile(m_path, all, &m_error, true))
@@ -171,24 +232,35 @@ const IniFile::Section* IniFile::findSection(const QString& section) const
     return it == m_sections.cend() ? nullptr : &it.value();
 }
 
+qsizetype IniFile::findKey(const Section& s, const QString& key) const
+{
+    const QByteArray folded = foldName(key);
+    const qsizetype k = s.keys.value(fnv1a(folded), -1);
+    if (k < 0 || foldName(*keyName(text(k))) == folded)
+        return k;
+    for (qsizetype i = s.header + 1; i < s.end; ++i) // another name with the same hash
+        if (const auto name = keyName(text(i)); name && foldName(*name) == folded)
+            return i;
+    return -1;
+}
+
 QString IniFile::readString(const QString& section, const QString& key) const
 {
     const Section* s = findSection(section);
-    if (!s)
-        return QString();
-    const qsizetype k = s->keys.value(foldName(key), -1);
+    const qsizetype k = s ? findKey(*s, key) : -1;
     if (k < 0)
         return QString();
-    const QByteArray& t = m_lines[k].text;
-    const qsizetype eq = t.indexOf('=');
-    return cp932::decode(trimmed(t.constData() + eq + 1, t.size() - eq - 1));
+    const QByteArrayView t = text(k);
+    const QByteArrayView v = trimmed(t.sliced(t.indexOf('=') + 1));
+    return cp932::decode(v.data(), v.size());
 }
 
 void IniFile::insertLine(qsizetype at, const QByteArray& text)
 {
     if (at > 0 && m_lines[at - 1].end == End::None)
         m_lines[at - 1].end = End::CrLf;
-    m_lines.insert(at, {text, End::CrLf});
+    m_lines.insert(at, Line{0, 0, m_own.size(), End::CrLf});
+    m_own.append(text);
     auto move = [at](qsizetype& i) {
         if (i >= at)
             ++i;
@@ -204,7 +276,6 @@ void IniFile::insertLine(qsizetype at, const QByteArray& text)
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QByteArray keyLine = cp932::encode(key) + '=' + cp932::encode(value);
     const QByteArray folded = foldName(section);
     auto it = m_sections.find(folded);
     if (it == m_sections.end()) {
@@ -212,7 +283,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         const qsizetype h = m_lines.size();
         if (h > 0 && m_lines[h - 1].end == End::None)
             m_lines[h - 1].end = End::CrLf;
-        m_lines.append({'[' + cp932::encode(section) + ']', End::CrLf});
+        m_lines.append(Line{0, 0, m_own.size(), End::CrLf});
+        m_own.append('[' + cp932::encode(section) + ']');
         Section s;
         s.header = h;
         s.end = h + 1;
@@ -220,22 +292,22 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         it = m_sections.insert(folded, s);
     }
     Section& s = it.value();
-    if (const qsizetype k = s.keys.value(foldName(key), -1); k >= 0) {
-        QByteArray& t = m_lines[k].text;
-        t = t.left(t.indexOf('=') + 1) + cp932::encode(value);
+    if (const qsizetype k = findKey(s, key); k >= 0) {
+        const QByteArrayView t = text(k);
+        setText(k, t.first(t.indexOf('=') + 1).toByteArray() + cp932::encode(value));
         return;
     }
     const qsizetype at = s.lastKey + 1;
-    insertLine(at, keyLine);
-    indexKey(s, keyLine, at);
+    insertLine(at, cp932::encode(key) + '=' + cp932::encode(value));
+    indexKey(s, at);
 }
 
 QStringList IniFile::sections() const
 {
     QStringList out;
-    for (const Line& l : m_lines)
-        if (const auto name = headerName(l.text))
-            out.append(cp932::decode(*name));
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (const auto name = headerName(text(i)))
+            out.append(cp932::decode(name->data(), name->size()));
     return out;
 }
 
@@ -245,11 +317,9 @@ QStringList IniFile::keys(const QString& section) const
     const Section* s = findSection(section);
     if (!s)
         return out;
-    for (qsizetype i = s->header + 1; i < s->end; ++i) {
-        const QByteArray& t = m_lines[i].text;
-        if (const qsizetype eq = t.indexOf('='); eq >= 0)
-            out.append(cp932::decode(trimmed(t.constData(), eq)));
-    }
+    for (qsizetype i = s->header + 1; i < s->end; ++i)
+        if (const auto name = keyName(text(i)))
+            out.append(cp932::decode(name->data(), name->size()));
     return out;
 }
 

@@ -11,6 +11,7 @@
 // line (both kept as they are when the file is saved); lines the class adds end in CR LF. Names
 // are indexed once per load, so a look-up does not walk the file.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -42,29 +43,38 @@ public:
 
 private:
     enum class End : char { None, CrLf, Lf, Cr };
+    // A line: bytes of the file as read, or a text of its own once written.
     struct Line {
-        QByteArray text; // the line without its end
-        End end;
+        qsizetype off = 0;
+        qsizetype len = 0;
+        qsizetype own = -1; // index in m_own, or -1
+        End end = End::None;
     };
     // The first section of a name: its header line, the next header line (or the line count),
-    // the last line with a key, and the first line of each key name.
+    // the last line with a key, and the first line of each key name by the name's hash.
     struct Section {
         qsizetype header = 0;
         qsizetype end = 0;
         qsizetype lastKey = 0;
-        QHash<QByteArray, qsizetype> keys;
+        QHash<quint64, qsizetype> keys;
     };
+    QByteArrayView text(qsizetype i) const;
     void buildIndex();
     // Registers key line i in s when it is the first of its name.
-    static void indexKey(Section& s, const QByteArray& text, qsizetype i);
+    void indexKey(Section& s, qsizetype i);
     const Section* findSection(const QString& section) const;
-    // Inserts a line (CR LF) at `at` and moves the index past it.
+    // The line of a key of s, or -1.
+    qsizetype findKey(const Section& s, const QString& key) const;
+    // Inserts a line of its own (CR LF) at `at` and moves the index past it.
     void insertLine(qsizetype at, const QByteArray& text);
+    void setText(qsizetype i, const QByteArray& text);
 
     QString m_path;
     QString m_error;
     bool m_loaded = false;
     QByteArray m_bom;
+    QByteArray m_data; // the file as read, without its byte-order mark
     QList<Line> m_lines;
+    QList<QByteArray> m_own;
     QHash<QByteArray, Section> m_sections; // by folded name
 };

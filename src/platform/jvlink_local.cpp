@@ -2,13 +2,13 @@
 
 #include "platform/cp932.h"
 #include "platform/numfmt.h"
+#include "platform/savefile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <chrono>
 
@@ -73,8 +73,8 @@ bool copyFile(const QString& from, const QString& to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    return out.open(QIODevice::WriteOnly) && out.write(in.readAll()) == in.size() && out.commit();
+    const QByteArray bytes = in.readAll();
+    return in.error() == QFileDevice::NoError && saveWholeFile(to, bytes);
 }
 
 // The video kind of a movie type, empty for a type the stand-in does not know.
@@ -139,8 +139,7 @@ bool LocalJVLink::saveSettings(const QString& iniPath, const LocalJVLinkSettings
 {
     const QString text = kIniSection + QStringLiteral("\r\nfeed=") + s.feed + QStringLiteral("\r\nversion=")
         + s.version + QStringLiteral("\r\ndelay=") + QString::number(s.delayMs) + QStringLiteral("\r\n");
-    QSaveFile f(iniPath);
-    return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0 && f.commit();
+    return saveWholeFile(iniPath, text.toUtf8());
 }
 
 QString LocalJVLink::feedDir() const
