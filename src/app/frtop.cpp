@@ -78,8 +78,19 @@ bool TfrTop::openWindow(const QString& window)
     const WindowOpener opener = openers().value(window);
     if (!opener)
         return false;
-    opener(*this);
+    try {
+        opener(*this);
+    } catch (const StoreError& e) {
+        storeErrorBox(e);
+    }
     return true;
+}
+
+void TfrTop::storeErrorBox(const StoreError& e)
+{
+    showMessage(this, kAppCaption,
+                QStringLiteral("データファイルを読み書きできません。\r\n") + e.path() + QStringLiteral("\r\n") + e.message(),
+                MsgIcon::Error);
 }
 
 TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)

@@ -13,6 +13,7 @@
 
 class IniFile;
 class QAction;
+class StoreError;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -124,6 +125,9 @@ private:
     void FormCloseQuery();
     void updateStatusBar();
     bool startError(const QString& text);
+    // A store file that cannot be read or written (a folder in its place, no permission): a box,
+    // and the program goes on.
+    void storeErrorBox(const StoreError& e);
     // The breeding-data gate of a command; true when its window may open.
     bool breedingGate(const QString& name);
     void setTopMenusEnabled(bool on);

@@ -417,27 +417,6 @@ TEST_F(LocalJVLinkTest, FeedFileNamesAreMatchedWhole)
     EXPECT_EQ(readAll(), QStringList{QStringLiteral("RA1")});
 }
 
-TEST_F(LocalJVLinkTest, WritesThatFailLeaveTheOldFiles)
-{
-    const QString ini = dir.file(QStringLiteral("jvlink.ini"));
-    const QString target = dir.file(QStringLiteral("FK1.bmp"));
-    write(QStringLiteral("jvlink.ini"), "[JVLINK]\r\nversion=0490\r\n");
-    write(QStringLiteral("FK1.bmp"), "BM-old");
-    write(QStringLiteral("jvfeed/FUKU/fuku.txt"), "FK001.bmp\t" + cp932::encode(QStringLiteral("青")) + "\r\n");
-    write(QStringLiteral("jvfeed/FUKU/FK001.bmp"), "BM" + QByteArray(400, 's'));
-    LocalJVLinkSettings s;
-    s.feed = QString(200, u'f');
-    {
-        const FileSizeLimit limit(100);
-        EXPECT_FALSE(LocalJVLink::saveSettings(ini, s));
-        EXPECT_EQ(jv->JVFukuFile(QStringLiteral("青"), target), LocalJVLink::FileWriteFailed);
-    }
-    QFile f(ini), t(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly) && t.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "[JVLINK]\r\nversion=0490\r\n");
-    EXPECT_EQ(t.readAll(), "BM-old");
-}
-
 TEST_F(LocalJVLinkTest, VideoCallsAnswerFromThePublishedList)
 {
     write(QStringLiteral("jvfeed/video.txt"),
@@ -632,6 +611,27 @@ TEST_F(LocalJVLinkTest, SetUIPropertiesSavesWhatTheDialogAccepts)
     EXPECT_EQ(jv->feedDir(), dir.path() + QStringLiteral("feed2/"));
     const LocalJVLinkSettings saved = LocalJVLink::loadSettings(ini);
     EXPECT_EQ(saved, jv->settings());
+}
+
+TEST_F(LocalJVLinkTest, WritesThatFailLeaveTheOldFiles)
+{
+    const QString ini = dir.file(QStringLiteral("jvlink.ini"));
+    const QString target = dir.file(QStringLiteral("FK1.bmp"));
+    write(QStringLiteral("jvlink.ini"), "[JVLINK]\r\nversion=0490\r\n");
+    write(QStringLiteral("FK1.bmp"), "BM-old");
+    write(QStringLiteral("jvfeed/FUKU/fuku.txt"), "FK001.bmp\t" + cp932::encode(QStringLiteral("青")) + "\r\n");
+    write(QStringLiteral("jvfeed/FUKU/FK001.bmp"), "BM" + QByteArray(400, 's'));
+    LocalJVLink::setSettingsEditor(&acceptEdit);
+    {
+        const FileSizeLimit limit(20);
+        EXPECT_EQ(jv->JVSetUIProperties(), LocalJVLink::FileWriteFailed);
+        EXPECT_EQ(jv->JVFukuFile(QStringLiteral("青"), target), LocalJVLink::FileWriteFailed);
+    }
+    EXPECT_EQ(jv->m_JVLinkVersion(), QStringLiteral("0490")); // the settings in force stay
+    QFile f(ini), t(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly) && t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "[JVLINK]\r\nversion=0490\r\n");
+    EXPECT_EQ(t.readAll(), "BM-old");
 }
 
 } // namespace
