@@ -37,12 +37,22 @@ Store odds(const Layout& (*layout)())
     };
 }
 
+// A writer that takes everything from its buffer.
+template <class Rec, bool (*Set)(const QByteArray&, int, Rec&), Rec& Buf, WriteResult (*W)()>
+WriteResult plain(const QByteArray& r)
+{
+    return copy<Rec, Set, Buf>(r) ? W() : WriteResult::Refused;
+}
+
+WriteResult slopeTraining() { return HanChoADD(true); }
+WriteResult woodTraining() { return WC_ChoADD(false); }
+
 struct Family {
     const char* type;
     const Layout& (*layout)();
     Store store;
-    // Field that must be a code, or null; `dated`: Year + MonthDay (or the one date field) must
-    // be a calendar date; `racecourse`: JyoCD must be in the racecourse table.
+    // code: a field that must be a code, or null; date: "Year" (with MonthDay) or the date field
+    // that must be a calendar date, or null; racecourse: JyoCD must be in the racecourse table.
     const char* code;
     const char* date;
     bool racecourse;
@@ -74,9 +84,7 @@ TEST_F(KeyCheck, JunkKeysAreRefusedByEveryWriterFamily)
              return copy<SE_REC, Set_SE_Rec, gSERec>(r) ? RShosaADD(raw(SE_RecLayout(), r, "JyoCD")) : WriteResult::Refused;
          },
          nullptr, "Year", true},
-        {"HR", HR_Layout,
-         [](const QByteArray& r) { return copy<HR_REC, Set_HR_Rec, gHRRec>(r) ? HarModADD() : WriteResult::Refused; },
-         nullptr, "Year", true},
+        {"HR", HR_Layout, plain<HR_REC, Set_HR_Rec, gHRRec, HarModADD>, nullptr, "Year", true},
         {"O1", O1_Layout, odds<O1_REC, Set_O1_Rec, gO1Rec, OdTanHukADD>(O1_Layout), nullptr, "Year", true},
         {"O2", O2_Layout, odds<O2_REC, Set_O2_Rec, gO2Rec, OdUrenADD>(O2_Layout), nullptr, "Year", true},
         {"O3", O3_Layout, odds<O3_REC, Set_O3_Rec, gO3Rec, OdWideADD>(O3_Layout), nullptr, "Year", true},
@@ -89,33 +97,19 @@ TEST_F(KeyCheck, JunkKeysAreRefusedByEveryWriterFamily)
              return copy<CK_REC, Set_CK_Rec, gCKRec>(r) ? ChaDosADD(raw(CK_RecLayout(), r, "JyoCD")) : WriteResult::Refused;
          },
          nullptr, "Year", true},
-        {"DM", DM_Layout,
-         [](const QByteArray& r) { return copy<DM_REC, Set_DM_Rec, gDMRec>(r) ? TimeDmADD() : WriteResult::Refused; },
-         nullptr, "Year", true},
-        {"TM", TM_Layout,
-         [](const QByteArray& r) { return copy<TM_REC, Set_TM_Rec, gTMRec>(r) ? CompDmADD() : WriteResult::Refused; },
-         nullptr, "Year", true},
+        {"DM", DM_Layout, plain<DM_REC, Set_DM_Rec, gDMRec, TimeDmADD>, nullptr, "Year", true},
+        {"TM", TM_Layout, plain<TM_REC, Set_TM_Rec, gTMRec, CompDmADD>, nullptr, "Year", true},
         {"WF", WF_Layout,
          [](const QByteArray& r) {
              return copy<WF_REC, Set_WF_Rec, gWFRec>(r) ? WinFivADD(raw(WF_Layout(), r, "Year"), raw(WF_Layout(), r, "MonthDay"))
                                                          : WriteResult::Refused;
          },
          nullptr, "Year", false},
-        {"RC", RC_Layout,
-         [](const QByteArray& r) { return copy<RC_REC, Set_RC_Rec, gRCRec>(r) ? RecMasADD() : WriteResult::Refused; },
-         nullptr, nullptr, true},
-        {"HC", HC_Layout,
-         [](const QByteArray& r) { return copy<HC_REC, Set_HC_Rec, gHCRec>(r) ? HanChoADD(true) : WriteResult::Refused; },
-         nullptr, "ChokyoDate", false},
-        {"WC", WC_Layout,
-         [](const QByteArray& r) { return copy<WC_REC, Set_WC_Rec, gWCRec>(r) ? WC_ChoADD(false) : WriteResult::Refused; },
-         nullptr, "ChokyoDate", false},
-        {"UM", UM_Layout,
-         [](const QByteArray& r) { return copy<UM_REC, Set_UM_Rec, gUMRec>(r) ? UmamasADD() : WriteResult::Refused; },
-         "KettoNum", nullptr, false},
-        {"HY", HY_Layout,
-         [](const QByteArray& r) { return copy<HY_REC, Set_HY_Rec, gHYRec>(r) ? UmaorgADD() : WriteResult::Refused; },
-         "KettoNum", nullptr, false},
+        {"RC", RC_Layout, plain<RC_REC, Set_RC_Rec, gRCRec, RecMasADD>, nullptr, nullptr, true},
+        {"HC", HC_Layout, plain<HC_REC, Set_HC_Rec, gHCRec, slopeTraining>, nullptr, "ChokyoDate", false},
+        {"WC", WC_Layout, plain<WC_REC, Set_WC_Rec, gWCRec, woodTraining>, nullptr, "ChokyoDate", false},
+        {"UM", UM_Layout, plain<UM_REC, Set_UM_Rec, gUMRec, UmamasADD>, "KettoNum", nullptr, false},
+        {"HY", HY_Layout, plain<HY_REC, Set_HY_Rec, gHYRec, UmaorgADD>, "KettoNum", nullptr, false},
         {"KS", KS_Layout,
          [](const QByteArray& r) {
              return copy<KS_REC, Set_KS_Rec, gKSRec>(r) ? KshMasADD(raw(KS_Layout(), r, "KisyuCode").trimmed())
@@ -128,21 +122,11 @@ TEST_F(KeyCheck, JunkKeysAreRefusedByEveryWriterFamily)
                                                          : WriteResult::Refused;
          },
          "ChokyosiCode", nullptr, false},
-        {"BR", BR_Layout,
-         [](const QByteArray& r) { return copy<BR_REC, Set_BR_Rec, gBRRec>(r) ? BreMasADD() : WriteResult::Refused; },
-         "BreederCode", nullptr, false},
-        {"BN", BN_Layout,
-         [](const QByteArray& r) { return copy<BN_REC, Set_BN_Rec, gBNRec>(r) ? BnuMasADD() : WriteResult::Refused; },
-         "BanusiCode", nullptr, false},
-        {"HN", HN_Layout,
-         [](const QByteArray& r) { return copy<HN_REC, Set_HN_Rec, gHNRec>(r) ? HanMasADD() : WriteResult::Refused; },
-         "HansyokuNum", nullptr, false},
-        {"SK", SK_Layout,
-         [](const QByteArray& r) { return copy<SK_REC, Set_SK_Rec, gSKRec>(r) ? SanMasADD() : WriteResult::Refused; },
-         "KettoNum", nullptr, false},
-        {"HS", HS_Layout,
-         [](const QByteArray& r) { return copy<HS_REC, Set_HS_Rec, gHSRec>(r) ? SaleIfoADD() : WriteResult::Refused; },
-         "KettoNum", nullptr, false},
+        {"BR", BR_Layout, plain<BR_REC, Set_BR_Rec, gBRRec, BreMasADD>, "BreederCode", nullptr, false},
+        {"BN", BN_Layout, plain<BN_REC, Set_BN_Rec, gBNRec, BnuMasADD>, "BanusiCode", nullptr, false},
+        {"HN", HN_Layout, plain<HN_REC, Set_HN_Rec, gHNRec, HanMasADD>, "HansyokuNum", nullptr, false},
+        {"SK", SK_Layout, plain<SK_REC, Set_SK_Rec, gSKRec, SanMasADD>, "KettoNum", nullptr, false},
+        {"HS", HS_Layout, plain<HS_REC, Set_HS_Rec, gHSRec, SaleIfoADD>, "KettoNum", nullptr, false},
     };
     // Junk that a plain path-part check of the built line lets through: the line builder ends a
     // field at its first NUL and trims it, and a lone lead byte is dropped.
