@@ -10,4 +10,10 @@ void pump()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void pumpWithoutInput()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace eventpump

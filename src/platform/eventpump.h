@@ -7,4 +7,8 @@ namespace eventpump {
 // Handles every pending event once; returns at once when there is none.
 void pump();
 
+// The same without user input (mouse, keys): windows repaint and timers run, but nothing the user
+// does can close or change a window in the middle of a run that has no stop button.
+void pumpWithoutInput();
+
 } // namespace eventpump

@@ -73,6 +73,21 @@ void StringGridModel::setCells(int col, int row, const QString& text)
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
+QStringList StringGridModel::rowCells(int row) const
+{
+    return row >= 0 && row < RowCount() ? m_rows[row].cells : QStringList();
+}
+
+void StringGridModel::setRowCells(int row, const QStringList& cells)
+{
+    if (row < 0 || row >= RowCount() || m_colCount == 0)
+        return;
+    QStringList& r = m_rows[row].cells;
+    for (int c = 0; c < m_colCount; ++c)
+        r[c] = c < cells.size() ? cells[c] : QString();
+    emit dataChanged(index(row, 0), index(row, m_colCount - 1), {Qt::DisplayRole});
+}
+
 QVariant StringGridModel::Objects(int col, int row) const
 {
     return contains(col, row) ? m_rows[row].objects[col] : QVariant();
