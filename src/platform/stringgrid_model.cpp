@@ -46,12 +46,17 @@ void StringGridModel::setRowCount(int n)
 
 void StringGridModel::setFixedCols(int n)
 {
+    // Views learn of the new fixed part as of a new shape.
+    beginResetModel();
     m_fixedCols = qBound(0, n, qMax(m_colCount - 1, 0));
+    endResetModel();
 }
 
 void StringGridModel::setFixedRows(int n)
 {
+    beginResetModel();
     m_fixedRows = qBound(0, n, qMax(RowCount() - 1, 0));
+    endResetModel();
 }
 
 bool StringGridModel::contains(int col, int row) const

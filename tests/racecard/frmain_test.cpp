@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -139,6 +140,27 @@ TEST_F(CardWindow, CancelledRaceAndRefreshOfTheCardsOwnRace)
     EXPECT_EQ(card->raceKey(), cancelled);
     EXPECT_EQ(card->lbl_RaceNum->text(), u8("東京09R"));
     EXPECT_EQ(gOpnRaceDate, QStringLiteral("20240602"));
+}
+
+TEST_F(CardWindow, EmptyCardThenARaceByNavigation)
+{
+    TfrMain* card = openFromList({"2024", "0602", "05", "12"});
+    EXPECT_EQ(card->stgUmaList->RowCount(), 1);
+    EXPECT_TRUE(card->lbl_Date->text().isEmpty());
+    EXPECT_EQ(card->prgExec->value(), 100);
+    // ↓/↑ reload through the opening variables.
+    gShuNavigating = true;
+    gOpnRaceDate = QStringLiteral("20240602");
+    gOpnJyoCD = QStringLiteral("05");
+    gOpnRaceNum = QStringLiteral("11");
+    card->Upd_Shutuba();
+    gShuNavigating = false;
+    EXPECT_EQ(card->raceKey(), race);
+    StringGrid* g = card->stgUmaList;
+    ASSERT_EQ(g->RowCount(), 3);
+    EXPECT_EQ(g->TopRow(), 1);
+    EXPECT_EQ(g->CellRect(4, 1).top(), g->CellRect(4, 0).bottom() + 2);
+    EXPECT_EQ(g->Cells(4, 1), u8("イチ"));
 }
 
 TEST_F(CardWindow, HandOverFollowsTheActiveCard)

@@ -42,13 +42,18 @@ void StringGrid::moveTopLeft(int topRow, int leftCol)
 
 void StringGrid::setFixedCols(int n)
 {
+    // The scrolling part and the current cell start right after the fixed columns again.
     m_model->setFixedCols(n);
+    m_col = FixedCols();
+    m_leftCol = FixedCols();
     modelReshaped();
 }
 
 void StringGrid::setFixedRows(int n)
 {
     m_model->setFixedRows(n);
+    m_row = FixedRows();
+    m_topRow = FixedRows();
     modelReshaped();
 }
 

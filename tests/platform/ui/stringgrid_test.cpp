@@ -145,6 +145,21 @@ TEST(StringGrid, DoubleClickAndMouseDown)
     EXPECT_EQ(t.g.Row(), 3); // a right click does not move the selection
 }
 
+TEST(StringGrid, FixedPartChangedLaterStillShowsEveryColumnAndRowOnce)
+{
+    Grid t;
+    t.g.setFixedCols(0);
+    EXPECT_EQ(t.g.CellRect(0, 1), QRect(0, 21, 50, 20));
+    EXPECT_EQ(t.g.Col(), 0);
+    // A model that loses its rows loses its fixed row; given back, the header shows once.
+    t.g.setRowCount(1);
+    t.g.setRowCount(5);
+    t.g.model().setFixedRows(1);
+    EXPECT_EQ(t.g.TopRow(), 1);
+    EXPECT_EQ(t.g.CellRect(0, 0), QRect(0, 0, 50, 20));
+    EXPECT_EQ(t.g.CellRect(0, 1).top(), 21);
+}
+
 TEST(StringGrid, TopLeftChangedWhateverMovedIt)
 {
     Grid t;
