@@ -28,6 +28,13 @@ bool runGoesOn()
 
 } // namespace
 
+StoreWriteSession RegistRuns::storeSession(RegTab tab)
+{
+    return StoreWriteSession([this, tab](const QString& path) {
+        m_view.addLog(tab, QStringLiteral("  壊れた行を除いて書き直したファイル：") + path);
+    });
+}
+
 void RegistRuns::beginRun(RegTab tab, int specCount)
 {
     gJVStatusErrCnt = 0;
@@ -82,7 +89,10 @@ void RegistRuns::Exc_DataSetup()
     m_view.setSetupDateEnabled(false);
     m_view.addLog(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
 
-    runSeries(&RegistRuns::Get_JVData_Setup);
+    {
+        const StoreWriteSession session = storeSession(tab);
+        runSeries(&RegistRuns::Get_JVData_Setup);
+    }
 
     bool failed = false;
     if (runGoesOn()) {
@@ -130,7 +140,10 @@ void RegistRuns::Exc_DataUpdate()
     m_newestStamp.clear();
     m_view.addLog(tab, QStringLiteral("<データ登録開始> ") + registStamp());
 
-    runSeries(&RegistRuns::Get_JVData_Update);
+    {
+        const StoreWriteSession session = storeSession(tab);
+        runSeries(&RegistRuns::Get_JVData_Update);
+    }
 
     bool failed = false;
     if (runGoesOn() && !gNewLastTime.trimmed().isEmpty()) {

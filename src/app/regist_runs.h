@@ -4,6 +4,7 @@
 // record read to its copy routine and store writer. They show their progress through a
 // RegistView and report to the window through the run state (app/regist_state.h).
 #include "app/regist_view.h"
+#include "store/storesession.h"
 
 #include <QByteArray>
 #include <QString>
@@ -65,6 +66,11 @@ public:
     void tmrDownloadTimer();
 
 private:
+    // The store's write session that a run holds from its first record to its end: the files
+    // it touches stay open and indexed. A store file rewritten without its broken lines is named
+    // in the log of `tab`.
+    StoreWriteSession storeSession(RegTab tab);
+
     struct SpecCall;
     void readDataSpec(SpecCall& c);
     bool skipDataSpec(SpecCall& c);

@@ -14,8 +14,9 @@ Field Layout::field(const QString& name) const
 
 QByteArray Layout::buildLine(const char* record, qsizetype recordLen) const
 {
-    QByteArray line;
-    line.reserve(m_lineLen);
+    // Blanks first, then each field's trimmed value at its place.
+    QByteArray line(m_lineLen, ' ');
+    char* out = line.data();
     qsizetype off = 2; // after the record type
     for (int w : m_elements) {
         qsizetype n = qBound<qsizetype>(0, recordLen - off, qsizetype(w));
@@ -24,10 +25,14 @@ QByteArray Layout::buildLine(const char* record, qsizetype recordLen) const
             if (const void* nul = std::memchr(p, '\0', static_cast<size_t>(n)))
                 n = static_cast<const char*>(nul) - p;
         }
-        sjis::appendPadded(line, p, n, w);
+        qsizetype begin, end;
+        sjis::trimBounds(p, n, begin, end);
+        std::memcpy(out, p + begin, static_cast<size_t>(end - begin));
+        out += w;
         off += w;
     }
-    line.append("\r\n", 2);
+    out[0] = '\r';
+    out[1] = '\n';
     return line;
 }
 
