@@ -104,19 +104,20 @@ struct SessionCase {
     std::function<void()> before; // the store before the session
     std::function<QStringList(const StoreWriteSession*)> run;
     QStringList expected;
+    int maxOpenFiles = StoreWriteSession::DefaultOpenFiles;
 };
 
-// Each case runs once with plain writers and once inside a session that may hold two files: both
-// give the expected results and the same bytes, and no descriptor stays open after the session.
+// Each case runs once with plain writers and once inside a session: both give the expected
+// results and the same bytes, and no descriptor stays open after the session.
 TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
 {
     const SessionCase cases[] = {
         {"a key appended then replaced", nullptr,
          [](const StoreWriteSession*) {
-             return QStringList{store(race("01", "A")), store(race("02")), store(race("01", "B", "20241102")),
-                                found("01"), found("02")};
+             return QStringList{store(race("01", "A")), store(race("02", "B")), store(race("03", "C")),
+                                store(race("03", "D", "20241102")), found("01"), found("02"), found("03")};
          },
-         {"Created", "Appended", "Replaced", "B", "A"}},
+         {"Created", "Appended", "Appended", "Replaced", "A", "B", "D"}},
         {"a merge keeps the stored line", nullptr,
          [](const StoreWriteSession*) {
              return QStringList{store(race("01", "A", "20241102")), store(race("01", "B", "20241101")), found("01")};
@@ -145,7 +146,8 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
              return out;
          },
          {"Created", "Created", "Created", "Created", "Appended", "Appended", "Appended", "Appended", "Replaced",
-          "X", "0403"}},
+          "X", "0403"},
+         2},
         {"a writer error in the middle", nullptr,
          [](const StoreWriteSession* s) {
              QStringList out{store(race("01"))};
@@ -172,6 +174,18 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
              return out;
          },
          {"Created", "A", "Replaced", "B", "1600"}},
+        {"a lookup by other fields after a replace", nullptr,
+         [](const StoreWriteSession*) {
+             // The horse number is no key of the writer: entries come without one.
+             const auto byUmaban = [](const char* umaban) {
+                 return QString::fromLatin1(Get_SE_FieldA(Fnd_SE_RecByUmaban("2024", "1103", "05", "11", umaban), "KettoNum"));
+             };
+             testrec::storeSE(testrec::seRecord("05").set("Umaban", "00"));
+             QStringList out{byUmaban("00")};
+             testrec::storeSE(testrec::seRecord("05"));
+             return out << byUmaban("00") << byUmaban("03");
+         },
+         {testrec::kHorse, "", testrec::kHorse}},
     };
     for (const SessionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +198,7 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
             {
                 std::optional<StoreWriteSession> session;
                 if (withSession)
-                    session.emplace(StoreWriteSession::RepairNotice(), 2);
+                    session.emplace(StoreWriteSession::RepairNotice(), c.maxOpenFiles);
                 EXPECT_EQ(c.run(session ? &*session : nullptr), c.expected) << "with session: " << withSession;
             }
             EXPECT_EQ(openDescriptors(), fds);
