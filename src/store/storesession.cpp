@@ -104,14 +104,14 @@ Session::Files::iterator Session::open(const QString& path, bool create)
         m_files.splice(m_files.begin(), m_files, *hit);
         return *hit;
     }
-    if (m_files.size() >= m_max)
-        close(std::prev(m_files.end()));
     m_files.emplace_front(path, create);
     if (!m_files.front().file.isOpen()) {
         m_files.pop_front();
         return m_files.end();
     }
     m_byPath.insert(path, m_files.begin());
+    if (m_files.size() > m_max)
+        close(std::prev(m_files.end()));
     return m_files.begin();
 }
 
