@@ -5,6 +5,7 @@
 #include "app/frdataget.h"
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/realtime.h"
 #include "app/regist_form.h"
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"

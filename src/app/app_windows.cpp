@@ -1,7 +1,10 @@
 #include "app/app_windows.h"
 
 #include "app/frdataget.h"
+#include "app/frnvdwn.h"
+#include "app/froption.h"
 #include "app/frtop.h"
+#include "app/frverinfo.h"
 
 void registerAppWindows()
 {
@@ -9,4 +12,11 @@ void registerAppWindows()
         frDataGet = new TfrDataGet(&top);
         frDataGet->show();
     });
+    TfrTop::setWindowOpener(QStringLiteral("TfrOption"), [](TfrTop& top) {
+        TfrOption frOption(&top);
+        if (frOption.FormCreate())
+            frOption.exec();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrVerInfo"), [](TfrTop& top) { TfrVerInfo(&top).exec(); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrNvDwn"), [](TfrTop& top) { TfrNvDwn(&top).exec(); });
 }

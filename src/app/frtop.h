@@ -11,11 +11,14 @@
 #include <functional>
 #include <memory>
 
+class IniFile;
 class QAction;
+class StoreError;
 class QLabel;
 class QMdiArea;
 class QMenu;
 class QTimer;
+class StringGrid;
 class TMdiChild;
 
 // A race list window: the top window refreshes every open one after data changed.
@@ -50,8 +53,9 @@ public:
 
     // The program's software identifier for JVInit.
     static const QString kSoftwareId;
-    // The software identifier passed to JVInit: APP_SET/sid of the settings file, else kSoftwareId.
-    static QString softwareId();
+    // The software identifier passed to JVInit: APP_SET/sid of the settings file (null when
+    // there is none), else kSoftwareId.
+    static QString softwareId(const IniFile* ini);
 
     explicit TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent = nullptr);
     ~TfrTop() override;
@@ -99,8 +103,27 @@ public:
     QTimer* tmNVchk = nullptr;
     QTimer* tmRVchk = nullptr;
 
-    // Tick of tmNVchk: the first tick after the window was shown stops the timer.
+    // Tick of tmNVchk: the first tick after the window was shown stops the timer and, when
+    // gUpdChk is on, runs Chk_NewVersion.
     void tmNVchkTimer();
+    // Looks for a newer version on the web host and offers its download window; silent when the
+    // list cannot be fetched or holds nothing newer.
+    void Chk_NewVersion();
+    // Tick of tmRVchk: Exc_MovReq while both video settings are on.
+    void tmRVchkTimer();
+    // One pass of the race-video availability check over the open race cards.
+    void Exc_MovReq();
+
+    // Real-time updates of race days through JVLink1 (RealTimeUpdates); stgR may be null.
+    void Update_Race_Odds(StringGrid* stgR, const QString& flg, const QString& yr, const QString& md,
+                          const QString& jcd, const QString& rnm);
+    void Update_Race_sokuho(const QString& yr, const QString& md, const QString& jcd, const QString& rnm);
+    void Update_Cancel_Race(const QString& yr, const QString& md, const QString& jcd, const QString& rnm);
+    void Update_Win5_Info(const QString& yr, const QString& md);
+    void Update_Data_Mining(const QString& yr, const QString& md, const QString& mflg);
+    void Update_Race_taiju(const QString& yr_str, const QString& md_str);
+    void Update_Kaisai_joho(const QString& yr_str, const QString& md_str);
+    QString Chk_KesiJo_Day(const QString& yr, const QString& md);
 
     // Text of a status bar panel (0: hints, 1: window size).
     QString statusPanelText(int i) const;
@@ -122,6 +145,9 @@ private:
     void FormCloseQuery();
     void updateStatusBar();
     bool startError(const QString& text);
+    // A store file that cannot be read or written (a folder in its place, no permission): a box,
+    // and the program goes on.
+    void storeErrorBox(const StoreError& e);
     // The breeding-data gate of a command; true when its window may open.
     bool breedingGate(const QString& name);
     void setTopMenusEnabled(bool on);

@@ -128,6 +128,10 @@ void TfrTop::buildMenus()
             m_items.insert(name, a);
         }
     }
+    // Qt marks a menu popped up empty, at 0 x 0, as lying outside the window system's range and
+    // on X11 never maps it again once it has items: the window menu, empty at every start, keeps
+    // a size that can be shown.
+    mnuWindow->setMinimumSize(1, 1);
     mnuSetUp = m_items.value(QStringLiteral("mnuSetUp"));
     mnuCsvOut = m_items.value(QStringLiteral("mnuCsvOut"));
     mnuHtmOut = m_items.value(QStringLiteral("mnuHtmOut"));
@@ -144,7 +148,9 @@ void TfrTop::runCommand(const QString& name, const QString& window)
     if (name == QLatin1String("mnuExit")) {
         close();
     } else if (name == QLatin1String("mnuSetJVL")) {
-        JVLink1->JVSetUIProperties();
+        if (const int rc = JVLink1->JVSetUIProperties(); rc != 0) // e.g. its settings not saved
+            showMessage(this, kAppCaption, QStringLiteral("JVSetUIPropertiesエラー コード：") + QString::number(rc),
+                        MsgIcon::Error);
     } else if (name == QLatin1String("mnuHelpFile")) {
         const QString page = gHelpDir + QStringLiteral("index.html");
         if (QFileInfo::exists(page))

@@ -20,6 +20,7 @@
 #include "store/notices.h"
 #include "store/odds.h"
 #include "store/paths.h"
+#include "store/patches.h"
 #include "store/payout.h"
 #include "store/person.h"
 #include "store/placing.h"

@@ -25,6 +25,9 @@ QString tenDayFile(const char* type, const QString& yyyy, const QString& mmdd)
 WriteResult writeTraining(const Layout& l, const char* record, QString (*mkPath)(const QString&, const QString&))
 {
     static const Field date = HC_Layout().field(QStringLiteral("ChokyoDate"));
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HC_Layout()).date("ChokyoDate");
+    if (!rawKey(record))
+        return WriteResult::Refused;
     const QByteArray line = l.buildLine(record, l.recLen());
     const QByteArray d = cutField(line, date);
     const QString path = mkPath(QString::fromLatin1(d.left(4)), QString::fromLatin1(d.mid(4, 4)));

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "platform/ui/mdichild.h"
+#include "store/race.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -8,8 +9,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -152,6 +156,37 @@ TEST_F(WindowServicesTest, WindowMenuFollowsItsWindows)
     EXPECT_EQ(windowMenu(), QStringList{"3:frKshList:騎手一覧"});
 }
 
+TEST_F(WindowServicesTest, WindowMenuOpenedWhileEmptyDropsDownLater)
+{
+    // As at every first start: the menu is opened while no window is open and closed again.
+    QMenuBar* bar = top->menuBar();
+    const QPoint at = bar->actionGeometry(top->mnuWindow->menuAction()).center();
+    ASSERT_TRUE(top->mnuWindow->actions().isEmpty());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+    QTest::keyClick(top->mnuWindow, Qt::Key_Escape);
+    ASSERT_FALSE(top->mnuWindow->isVisible());
+
+    new Child(top.get(), "frKshList", "騎手一覧");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(top->mnuWindow->isVisible());
+    ASSERT_NE(top->mnuWindow->windowHandle(), nullptr);
+    EXPECT_TRUE(top->mnuWindow->windowHandle()->isVisible()); // the window system shows it
+    EXPECT_GT(top->mnuWindow->height(), 1);
+    top->mnuWindow->hide();
+}
+
+TEST_F(WindowServicesTest, ChildBeyondTheAreaGetsScrollBars)
+{
+    top->resize(900, 640);
+    auto* child = new Child(top.get(), "frDataGet", "JRA-VANデータ登録");
+    child->setGeometry(0, 0, 400, 594);
+    QApplication::processEvents();
+    EXPECT_FALSE(top->MDIClient()->verticalScrollBar()->isVisible());
+    child->move(0, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(top->MDIClient()->verticalScrollBar()->isVisible());
+}
+
 TEST_F(WindowServicesTest, OpenRaceListsAreRefreshedByCaption)
 {
     auto* a = new RaceList(top.get(), "frRcSel", "レース一覧");
@@ -161,6 +196,29 @@ TEST_F(WindowServicesTest, OpenRaceListsAreRefreshedByCaption)
     EXPECT_EQ(a->reloads, 1);
     EXPECT_EQ(b->reloads, 1);
     EXPECT_EQ(other->reloads, 0);
+}
+
+// A folder where a store file should be: the lookup throws, the frame shows a box and goes on.
+TEST_F(WindowServicesTest, StoreFileThatCannotBeReadShowsABox)
+{
+    const QString blocked = Mk_RA_Path("2024", "0526", "05");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    auto lookup = [] { Fnd_RA_Rec("2024", "0526", "05", "11"); };
+    openWith(QStringLiteral("TfrRcSel"), [lookup](TfrTop&) { lookup(); });
+    trigger("mnuRcSel");
+    struct ReadingList : Child, RaceListRefresh {
+        using Child::Child;
+        std::function<void()> read;
+        void Upd_RaceList(QString&) override { read(); }
+    };
+    (new ReadingList(top.get(), "frRcSel", "レース一覧"))->read = lookup;
+    top->Upd_Opn_Rcsel(QStringLiteral("20240526"));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    for (const ShownMessage& m : boxes.shown()) {
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("データファイルを読み書きできません。\r\n") + blocked)) << m.text.toStdString();
+        EXPECT_EQ(m.icon, MsgIcon::Error);
+    }
+    EXPECT_TRUE(top->isVisible());
 }
 
 TEST_F(WindowServicesTest, SwitchesExactlyTheTwentyTwoDataCommands)
@@ -224,6 +282,11 @@ TEST_F(WindowServicesTest, CommandsOpenTheirWindowsEachTime)
     trigger("mnuSetJVL");
     EXPECT_TRUE(jvlink->calls.contains(QStringLiteral("JVSetUIProperties")));
     EXPECT_TRUE(boxes.shown().isEmpty());
+    // Settings that JV-Link could not save are reported.
+    jvlink->codes[QStringLiteral("JVSetUIProperties")] = {-932};
+    trigger("mnuSetJVL");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("JVSetUIPropertiesエラー コード：-932"));
 }
 
 TEST_F(WindowServicesTest, BreedingGateTexts)

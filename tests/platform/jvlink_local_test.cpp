@@ -1,6 +1,8 @@
 #include "platform/jvlink_local.h"
 
+#include "platform/clock.h"
 #include "platform/cp932.h"
+#include "support/file_size_limit.h"
 #include "support/temp_store.h"
 
 #include <QDir>
@@ -272,6 +274,19 @@ TEST_F(LocalJVLinkTest, OpenRefusesUnknownDataspecOptionOrTime)
     }
 }
 
+TEST_F(LocalJVLinkTest, OpenOnAMissingFeedFolderIsAnErrorOfItsOwn)
+{
+    int readcount = 0, downloadcount = 0;
+    QString last;
+    ASSERT_FALSE(QFileInfo::exists(jv->feedDir()));
+    EXPECT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last),
+              LocalJVLink::FeedUnavailable);
+    EXPECT_EQ(jv->JVClose(), 0);
+    ASSERT_TRUE(QDir().mkpath(jv->feedDir()));
+    EXPECT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last),
+              TJVLink::NoData);
+}
+
 TEST_F(LocalJVLinkTest, OneReadAtATimeAndNothingBeforeInit)
 {
     feed(QStringLiteral("RACE"), {"RA", "20240101", "20240102000000", {"RA1"}});
@@ -299,6 +314,36 @@ TEST_F(LocalJVLinkTest, OneReadAtATimeAndNothingBeforeInit)
     EXPECT_EQ(fresh.JVRTOpen(QStringLiteral("0B12"), QStringLiteral("20240106")), LocalJVLink::NotInitialised);
     EXPECT_EQ(fresh.JVMVCheck(QStringLiteral("202401060511")), LocalJVLink::NotInitialised);
     EXPECT_EQ(fresh.JVClose(), 0);
+}
+
+TEST_F(LocalJVLinkTest, RealTimeFilesAreServedUpToTheClocksNow)
+{
+    const FeedContent morning{"O1", "202401060511", "20240106100000", {"O1-1000"}};
+    const FeedContent later{"O1", "202401060511", "20240106101000", {"O1-1010"}};
+    const FeedContent evening{"O1", "202401060512", "20240106180000", {"O1-1800"}};
+    for (const FeedContent& f : {morning, later, evening})
+        feed(QStringLiteral("0B30"), f);
+    const struct {
+        QTime now;
+        const char* key;
+        QList<FeedContent> files;
+    } cases[] = {
+        {QTime(9, 59, 59), "20240106", {}},
+        {QTime(10, 0), "20240106", {morning}},
+        {QTime(10, 9, 59), "202401060511", {morning}},
+        {QTime(10, 10), "202401060511", {morning, later}},
+        {QTime(23, 0), "20240106", {morning, later, evening}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString() + " " + c.key);
+        const appclock::FixedNow now(QDateTime(QDate(2024, 1, 6), c.now));
+        const int rc = jv->JVRTOpen(QStringLiteral("0B30"), QString::fromLatin1(c.key));
+        EXPECT_EQ(rc, c.files.isEmpty() ? TJVLink::NoData : 0);
+        if (rc == 0) {
+            EXPECT_EQ(readAll(), expectedEvents(c.files));
+        }
+        EXPECT_EQ(jv->JVClose(), 0);
+    }
 }
 
 TEST_F(LocalJVLinkTest, RealTimeOpenByDayOrRaceKey)
@@ -365,6 +410,55 @@ TEST_F(LocalJVLinkTest, DamagedFilesAreReportedByName)
     EXPECT_EQ(jv->JVRead(buff, size, file), TJVLink::FileSizeError);
     EXPECT_EQ(file, gone);
     jv->JVClose();
+}
+
+TEST_F(LocalJVLinkTest, LineLongerThanAnyRecordMakesTheFileDamaged)
+{
+    const QString path = dir.file(QStringLiteral("jvfeed/RACE/RA_20240101_20240102000000.txt"));
+    const qsizetype max = LocalJVLink::MaxRecordBytes;
+    auto line = [](qsizetype bytes) { return "O6" + QByteArray(bytes - 4, 'x') + "\r\n"; };
+    const struct {
+        const char* name;
+        QByteArray bytes; // empty: a link to a file that never ends
+        QList<int> reads; // what JVRead answers, call by call: record sizes and codes
+    } cases[] = {
+        {"the longest record", "RA1\r\n" + line(max), {5, int(max), 0}},
+        {"a byte longer", "RA1\r\n" + line(max + 1) + "RA2\r\n", {5, TJVLink::FileDataError, TJVLink::FileDataError}},
+        {"never ends", {}, {TJVLink::FileDataError, TJVLink::FileDataError}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            write(QStringLiteral("jvfeed/RACE/RA_20240101_20240102000000.txt"), c.bytes);
+        int readcount = 0, downloadcount = 0;
+        QString last;
+        ASSERT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last), 0);
+        QList<int> reads;
+        while (reads.size() < c.reads.size()) {
+            QByteArray buff;
+            int size = 0;
+            QString file;
+            reads.append(jv->JVRead(buff, size, file));
+            EXPECT_EQ(file, QStringLiteral("RA_20240101_20240102000000.txt"));
+        }
+        EXPECT_EQ(reads, c.reads);
+        jv->JVClose();
+    }
+}
+
+TEST_F(LocalJVLinkTest, FeedFileNamesAreMatchedWhole)
+{
+    const QString name = feed(QStringLiteral("RACE"), {"RA", "20240101", "20240102000000", {"RA1"}});
+    for (const QString& odd : {name + u'\n', u'x' + name, name + QStringLiteral(".bak")})
+        write(QStringLiteral("jvfeed/RACE/") + odd, "RA2\r\n");
+    int readcount = 0, downloadcount = 0;
+    QString last;
+    ASSERT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last), 0);
+    EXPECT_EQ(readcount, 1);
+    EXPECT_EQ(readAll(), QStringList{QStringLiteral("RA1")});
 }
 
 TEST_F(LocalJVLinkTest, VideoCallsAnswerFromThePublishedList)
@@ -531,13 +625,13 @@ TEST_F(LocalJVLinkTest, SettingsComeFromJvlinkIni)
     }
 }
 
-bool cancelEdit(LocalJVLinkSettings& s)
+bool cancelEdit(LocalJVLinkSettings& s, const QString&)
 {
     s.version = QStringLiteral("9999");
     return false;
 }
 
-bool acceptEdit(LocalJVLinkSettings& s)
+bool acceptEdit(LocalJVLinkSettings& s, const QString&)
 {
     s.feed = QStringLiteral("feed2/");
     s.version = QStringLiteral("0510");
@@ -561,6 +655,27 @@ TEST_F(LocalJVLinkTest, SetUIPropertiesSavesWhatTheDialogAccepts)
     EXPECT_EQ(jv->feedDir(), dir.path() + QStringLiteral("feed2/"));
     const LocalJVLinkSettings saved = LocalJVLink::loadSettings(ini);
     EXPECT_EQ(saved, jv->settings());
+}
+
+TEST_F(LocalJVLinkTest, WritesThatFailLeaveTheOldFiles)
+{
+    const QString ini = dir.file(QStringLiteral("jvlink.ini"));
+    const QString target = dir.file(QStringLiteral("FK1.bmp"));
+    write(QStringLiteral("jvlink.ini"), "[JVLINK]\r\nversion=0490\r\n");
+    write(QStringLiteral("FK1.bmp"), "BM-old");
+    write(QStringLiteral("jvfeed/FUKU/fuku.txt"), "FK001.bmp\t" + cp932::encode(QStringLiteral("青")) + "\r\n");
+    write(QStringLiteral("jvfeed/FUKU/FK001.bmp"), "BM" + QByteArray(400, 's'));
+    LocalJVLink::setSettingsEditor(&acceptEdit);
+    {
+        const FileSizeLimit limit(20);
+        EXPECT_EQ(jv->JVSetUIProperties(), LocalJVLink::FileWriteFailed);
+        EXPECT_EQ(jv->JVFukuFile(QStringLiteral("青"), target), LocalJVLink::FileWriteFailed);
+    }
+    EXPECT_EQ(jv->m_JVLinkVersion(), QStringLiteral("0490")); // the settings in force stay
+    QFile f(ini), t(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly) && t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "[JVLINK]\r\nversion=0490\r\n");
+    EXPECT_EQ(t.readAll(), "BM-old");
 }
 
 } // namespace
