@@ -55,6 +55,21 @@ WriteResult writeStoreLine(const QString& path, const QByteArray& line, const Ke
     return WriteResult::Appended;
 }
 
+void patchStoreLines(const QString& path, int lineLen,
+                     const std::function<LinePatch(const char* stored, QByteArray& line)>& patch)
+{
+    if (path.isEmpty())
+        return;
+    if (storeio::Session* s = storeio::activeSession())
+        return storeio::sessionPatch(*s, path, lineLen, patch);
+    storeio::LockedFile fh(path, false);
+    if (!fh.isOpen())
+        return;
+    storeio::ScratchBuffer buf;
+    const qint64 end = storeio::readyForLines(fh, buf.bytes(), lineLen, false);
+    storeio::patchLines(fh, buf.bytes(), end, lineLen, patch);
+}
+
 QByteArray readStoreFile(const QString& path)
 {
     QByteArray buf;

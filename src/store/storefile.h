@@ -52,6 +52,19 @@ using MergeFn = std::function<bool(const char* stored, QByteArray& line)>;
 WriteResult writeStoreLine(const QString& path, const QByteArray& line, const KeyFields& key,
                            const MergeFn& merge = MergeFn());
 
+// What an in-place patch does with one stored line.
+struct LinePatch {
+    bool write = false; // put the new line (same length) at the stored line's place
+    bool stop = false;  // no further line
+};
+// Changes whole lines of a store file in place: patch(stored, line) sees each whole line of
+// `lineLen` bytes (CR LF included) in order; for a step that writes, `line` is written at the
+// stored line's place when it differs. The file is held as by the writers (locked; broken lines
+// before its end mended first, a torn last line left as it is); patch must not call the store
+// meanwhile. A missing file changes nothing.
+void patchStoreLines(const QString& path, int lineLen,
+                     const std::function<LinePatch(const char* stored, QByteArray& line)>& patch);
+
 // The whole file, or an empty array for a missing file.
 QByteArray readStoreFile(const QString& path);
 

@@ -194,25 +194,47 @@ QByteArray keepWholeLines(const char* data, qint64 size, int len)
     return out;
 }
 
-void readyForLines(LockedFile& f, QByteArray& buf, int len)
+qint64 readyForLines(LockedFile& f, QByteArray& buf, int len, bool cutTail)
 {
     f.readAll(buf);
     const qint64 whole = wholePrefix(buf.constData(), buf.size(), len);
     if (whole == buf.size())
-        return;
+        return whole;
     const QByteArray rest = keepWholeLines(buf.constData() + whole, buf.size() - whole, len);
     if (rest.isEmpty()) {
+        if (!cutTail)
+            return whole;
         const bool moreThanALine = buf.size() - whole >= len;
         f.cut(whole);
         buf.resize(whole);
         if (moreThanALine)
             noticeRepair(f.path());
-        return;
+        return whole;
     }
     buf.resize(whole);
     buf.append(rest);
     f.replaceWith(buf);
     noticeRepair(f.path());
+    return buf.size();
+}
+
+bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
+                const std::function<LinePatch(const char* stored, QByteArray& line)>& patch)
+{
+    bool wrote = false;
+    QByteArray line;
+    for (qint64 off = 0; off + len <= end; off += len) {
+        char* stored = bytes.data() + off;
+        const LinePatch step = patch(stored, line);
+        if (step.write && line.size() == len && std::memcmp(line.constData(), stored, static_cast<size_t>(len)) != 0) {
+            f.writeAt(line, off);
+            std::memcpy(stored, line.constData(), static_cast<size_t>(len));
+            wrote = true;
+        }
+        if (step.stop)
+            break;
+    }
+    return wrote;
 }
 
 bool readWhole(const QString& path, QByteArray& buf)

@@ -63,9 +63,14 @@ qint64 wholePrefix(const char* data, qint64 size, int len);
 QByteArray keepWholeLines(const char* data, qint64 size, int len);
 
 // Readies a file for lines of `len` bytes and leaves its bytes in buf: broken bytes at the end
-// only (a torn write) are cut; a file with broken lines before its end is rewritten with its
-// whole lines. Either is named through noticeRepair when it drops a line's length or more.
-void readyForLines(LockedFile& f, QByteArray& buf, int len);
+// only (a torn write) are cut, unless cutTail is false (a patch in place appends nothing); a file
+// with broken lines before its end is rewritten with its whole lines. Either is named through
+// noticeRepair when it drops a line's length or more. Returns the end of the whole lines.
+qint64 readyForLines(LockedFile& f, QByteArray& buf, int len, bool cutTail = true);
+// Hands every whole line of bytes before `end` (the file's, readied for lines of `len` bytes) to
+// patch and writes the changed ones back. False when no line was written.
+bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
+                const std::function<LinePatch(const char* stored, QByteArray& line)>& patch);
 // Names a store file rewritten without its broken lines: the active session's notice, else a
 // warning.
 void noticeRepair(const QString& path);
@@ -95,6 +100,8 @@ class Session;
 Session* activeSession();
 WriteResult sessionWrite(Session& s, const QString& path, const QByteArray& line, const KeyFields& key,
                          const MergeFn& merge);
+void sessionPatch(Session& s, const QString& path, int lineLen,
+                  const std::function<LinePatch(const char* stored, QByteArray& line)>& patch);
 // False when the session cannot serve the lookup (the caller reads the file itself).
 bool sessionFind(Session& s, const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
                  QByteArray& found);

@@ -51,6 +51,8 @@ public:
 
     WriteResult write(const QString& path, const QByteArray& line, const KeyFields& key, const MergeFn& merge);
     bool find(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key, QByteArray& found);
+    void patch(const QString& path, int lineLen,
+               const std::function<LinePatch(const char* stored, QByteArray& line)>& fn);
     void notice(const QString& path)
     {
         if (m_notice)
@@ -259,6 +261,29 @@ bool Session::find(const QString& path, int lineLen, const KeyFields& fields, co
     }
 }
 
+void Session::patch(const QString& path, int lineLen,
+                    const std::function<LinePatch(const char* stored, QByteArray& line)>& fn)
+{
+    const Files::iterator it = open(path, false);
+    if (it == m_files.end())
+        return;
+    try {
+        OpenFile& f = *it;
+        check(f, lineLen);
+        if (f.brokenInside)
+            readyForWrite(f); // a torn last line stays: nothing is appended
+        ScratchBuffer buf;
+        f.file.readAll(buf.bytes());
+        changing(f);
+        // Patched fields may be key fields of an index: built again when asked.
+        if (patchLines(f.file, buf.bytes(), f.whole, lineLen, fn))
+            f.indexes.clear();
+    } catch (...) {
+        close(it);
+        throw;
+    }
+}
+
 Session* activeSession()
 {
     return t_active;
@@ -268,6 +293,12 @@ WriteResult sessionWrite(Session& s, const QString& path, const QByteArray& line
                          const MergeFn& merge)
 {
     return s.write(path, line, key, merge);
+}
+
+void sessionPatch(Session& s, const QString& path, int lineLen,
+                  const std::function<LinePatch(const char* stored, QByteArray& line)>& patch)
+{
+    s.patch(path, lineLen, patch);
 }
 
 bool sessionFind(Session& s, const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,

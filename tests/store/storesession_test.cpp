@@ -2,16 +2,15 @@
 // lines, a failed write, and two processes creating one file.
 #include "runner_records.h"
 #include "store/glb_dclr.h"
+#include "support/file_size_limit.h"
 #include "support/store_fixture.h"
 
 #include <QDir>
 #include <QDirIterator>
 
-#include <csignal>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +185,28 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
              return out << byUmaban("00") << byUmaban("03");
          },
          {testrec::kHorse, "", testrec::kHorse}},
+        {"an in-place patch of a held file", nullptr,
+         [](const StoreWriteSession*) {
+             testrec::storeSE(testrec::seRecord("05"));
+             Upd_SE_Odds("2024", "1103", "05", "11", "03", "0123", "3");
+             return QStringList{
+                 QString::fromLatin1(Get_SE_FieldA(Fnd_SE_RecByUmaban("2024", "1103", "05", "11", "03"), "Odds"))};
+         },
+         {"0123"}},
+        {"an in-place patch after a broken line",
+         [] {
+             // A line cut short before the race card of race 11, and a torn last line.
+             const QByteArray race12 = line(race("12"));
+             QByteArray card = line(race("11"));
+             card[0] = '2';
+             putFile(raPath(), line(race("10")) + race12.left(700) + "\r\n" + card + race12.left(300));
+         },
+         [](const StoreWriteSession*) {
+             Upd_RA_HassoTime("2024", "1103", "05", "11", "", "1545");
+             return QStringList{QString::fromLatin1(Get_RA_FieldA(Fnd_RA_Rec("2024", "1103", "05", "11"), "HassoTime")),
+                                QString::number(QFileInfo(raPath()).size())};
+         },
+         {"1545", "2540"}},
     };
     for (const SessionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,16 +293,10 @@ TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
             std::optional<StoreWriteSession> session;
             if (withSession)
                 session.emplace();
-            rlimit old;
-            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-            rlimit limited = old;
-            limited.rlim_cur = before.size() + 500; // room for part of the next line only
-            const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-            const QString result = store(race("02", "B"));
-            setrlimit(RLIMIT_FSIZE, &old);
-            std::signal(SIGXFSZ, previous);
-            EXPECT_EQ(result, QStringLiteral("StoreError"));
+            {
+                const FileSizeLimit limit(before.size() + 500); // room for part of the next line only
+                EXPECT_EQ(store(race("02", "B")), QStringLiteral("StoreError"));
+            }
             EXPECT_EQ(fileBytes(raPath()), before);
             EXPECT_EQ(found("02"), QStringLiteral("-"));
             EXPECT_EQ(store(race("03", "C")), QStringLiteral("Appended"));
