@@ -46,7 +46,7 @@ using MergeFn = std::function<bool(const char* stored, QByteArray& line)>;
 
 // The common writer: makes the file and its folders when missing, then overwrites the first
 // whole line whose key fields equal those of `line`, or appends `line`. The file is locked before
-// it is read. A broken piece at the end (a torn write) is cut before the write; a file with broken
+// it is read. Broken bytes at the end (a torn write) are cut before the write; a file with broken
 // lines before its end (a line of another length) is first rewritten with its whole lines, and
 // named in the log. A failed write leaves the file as long as it was before.
 WriteResult writeStoreLine(const QString& path, const QByteArray& line, const KeyFields& key,

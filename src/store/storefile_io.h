@@ -57,9 +57,9 @@ inline bool wholeLine(const char* p, qint64 len)
 }
 // The end of the run of whole lines from the start of data.
 qint64 wholePrefix(const char* data, qint64 size, int len);
-// The whole lines of data in order: the pieces up to each LF that are exactly `len` bytes and
-// end in CR LF. Every other piece is broken and dropped (also a whole line glued to the end of a
-// broken piece: nothing tells it from a line shifted by the piece).
+// The whole lines of data in order: the runs of bytes up to each LF that are exactly `len`
+// bytes and end in CR LF. Every other run is broken and dropped (also a whole line glued to the
+// end of broken bytes: nothing tells it from a line shifted by them).
 QByteArray keepWholeLines(const char* data, qint64 size, int len);
 
 // Readies a file for lines of `len` bytes and leaves its bytes in buf: broken bytes at the end

@@ -72,7 +72,7 @@ private:
         LockedFile file;
         int lineLen = 0;            // the line length its lines were checked for
         qint64 whole = 0;           // end of the whole lines from its start
-        bool brokenInside = false;  // whole lines follow a broken piece
+        bool brokenInside = false;  // whole lines follow broken bytes
         std::vector<KeyIndex> indexes;
     };
     using Files = std::list<OpenFile>;

@@ -243,7 +243,7 @@ TEST_F(StoreSessionTest, BrokenLinesAreDroppedBeforeAWrite)
         {"a short line", l1 + l2.left(500) + "\r\n" + l3, true, true},
         {"a longer line", l1 + l2.left(600) + "xxxxx" + l2.mid(600) + l3, true, true},
         {"a line without CR", l1 + l2.left(1268) + "\n" + l3, true, true},
-        // Nothing tells the third line from one shifted by the piece before it.
+        // Nothing tells the third line from one shifted by the broken bytes before it.
         {"a torn write glued to the next line", l1 + l2.left(500) + l3, true, false},
         {"a torn last line", l1 + l3 + l2.left(500), false, true},
     };
