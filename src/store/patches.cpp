@@ -18,7 +18,8 @@ enum Step { Next = 0, Write = 1, Stop = 2, WriteStop = Write | Stop };
 
 // Hands every whole line of the file to patch(stored, line): stored points at the line's bytes
 // (line length with CR LF), and for a Write step `line` holds the new line, which is written back
-// when it differs. Nothing happens for a missing file.
+// when it differs. A torn last line is never touched; broken lines before it are mended first.
+// Nothing happens for a missing file.
 template <class Fn>
 void patchLines(const QString& path, int lineLen, Fn&& patch)
 {
