@@ -40,6 +40,30 @@ QString updateTimeLine(const RegistSpec& s, const QString& stamp)
     return QString::fromUtf8(s.lineLabel) + QStringLiteral(" 更新日時：") + stampText(stamp);
 }
 
+bool isTimeStamp(const QString& s)
+{
+    if (s.size() != 14)
+        return false;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+QString fromTimeFloor(const QString& keyStart)
+{
+    const QString d = keyStart.left(8);
+    const bool date = isTimeStamp(d + QStringLiteral("000000")) && QDate::fromString(d, QStringLiteral("yyyyMMdd")).isValid();
+    return (date ? d : QStringLiteral("19860101")) + QStringLiteral("000000");
+}
+
+QString fromTimeFloorLine(const QString& label, const QString& stored, const QString& floor)
+{
+    return QStringLiteral("  ") + label + QStringLiteral("：前回更新日時「") + stored
+        + QStringLiteral("」が使えないため、") + stampText(floor) + QStringLiteral(" から読み込みます");
+}
+
 QDateTime registNow()
 {
     return appclock::now();

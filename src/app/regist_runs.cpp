@@ -21,12 +21,12 @@ void writeSetupMarker(const QString& stamp)
         throw std::runtime_error((path + QStringLiteral(": ") + f.errorString()).toStdString());
 }
 
-bool runGoesOn()
+} // namespace
+
+bool RegistRuns::runGoesOn()
 {
     return gErrDataSpec.trimmed().isEmpty() && !gDataGetCancel;
 }
-
-} // namespace
 
 void RegistRuns::beginRun(RegTab tab, int specCount)
 {

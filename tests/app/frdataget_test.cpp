@@ -155,7 +155,9 @@ TEST_F(DataGetWindowTest, AddTabsRefuseRangesThatDoNotHold)
     ctl<QPushButton>("btnAddStart3")->click(); // a one-day range is allowed here
     jvlink->version = QStringLiteral("0460");
     ctl<QPushButton>("btnAddStart5")->click();
-    EXPECT_EQ(boxTexts(), (QStringList{"開始日は終了日より前の日付にしてください",
+    // The two ranges that hold run (the double has no data for them).
+    EXPECT_EQ(boxTexts(), (QStringList{"開始日は終了日より前の日付にしてください", "最新のデータが登録されています",
+                                       "最新のデータが登録されています",
                                        "JV-Linkが古いため、ウッドチップ調教に対応していません。\r\n"
                                        "Quorvelを終了後、JV-LinkをVer4.7.0以降に更新してください。"}));
 }
