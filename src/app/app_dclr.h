@@ -3,6 +3,7 @@
 #include "app/app_windows.h"
 #include "app/dataconv.h"
 #include "app/frdataget.h"
+#include "app/frmdataconv.h"
 #include "app/frtop.h"
 #include "app/globals.h"
 #include "app/regist_form.h"

@@ -1,6 +1,7 @@
 #include "app/regist_datakinds.h"
 
 #include "platform/clock.h"
+#include "platform/jvlink.h"
 #include "store/text_helpers.h"
 
 const QList<RegistSpec>& registSpecs()
@@ -38,6 +39,18 @@ QString stampText(const QString& stamp)
 QString updateTimeLine(const RegistSpec& s, const QString& stamp)
 {
     return QString::fromUtf8(s.lineLabel) + QStringLiteral(" 更新日時：") + stampText(stamp);
+}
+
+QString readFailureText(int code, const QString& filename, bool update)
+{
+    const QString again = update ? QStringLiteral("データ登録を再度行ってください。") : QStringLiteral("セットアップを再度行ってください。");
+    if (code == TJVLink::FileSizeError)
+        return filename + QStringLiteral("のサイズに異常があるため、処理を中止します。\r\n") + again;
+    if (code == TJVLink::FileDataError)
+        return filename + QStringLiteral("のデータに異常があるため、処理を中止します。\r\n") + again;
+    if (code == TJVLink::DownloadFailed)
+        return QStringLiteral("データのダウンロードに失敗しました。");
+    return QStringLiteral("JVReadエラー：") + QString::number(code);
 }
 
 bool isTimeStamp(const QString& s)

@@ -460,21 +460,10 @@ void RegistRuns::readFailed(SpecCall& c, int code, const QString& filename)
     // The setup resumes after a damaged file, the breeding add after any failed read.
     if (!c.lastFinished.isEmpty() && (c.is(RecordFilter::BlodAdd) || (damaged && c.is(RecordFilter::Setup))))
         Set_SetupPoint(c.fromtime, c.lastFinished, c.spec, QString());
-    if (damaged) {
+    if (damaged)
         m_jv.JVFiledelete(filename);
-        m_view.message(filename
-                           + (code == TJVLink::FileSizeError ? QStringLiteral("のサイズに異常があるため、処理を中止します。")
-                                                             : QStringLiteral("のデータに異常があるため、処理を中止します。"))
-                           + QStringLiteral("\r\n")
-                           + (c.is(RecordFilter::Update) ? QStringLiteral("データ登録を再度行ってください。")
-                                                         : QStringLiteral("セットアップを再度行ってください。")),
-                       RegIcon::Error);
-    } else if (code == TJVLink::DownloadFailed) {
-        m_view.message(QStringLiteral("データのダウンロードに失敗しました。"), RegIcon::Error);
-    } else {
-        // A code the loop does not know ends the data spec, so the loop cannot spin on it.
-        m_view.message(QStringLiteral("JVReadエラー：") + n(code), RegIcon::Error);
-    }
+    // A code the loop does not know ends the data spec too, so the loop cannot spin on it.
+    m_view.message(readFailureText(code, filename, c.is(RecordFilter::Update)), RegIcon::Error);
 }
 
 void RegistRuns::endDataSpec(SpecCall& c)

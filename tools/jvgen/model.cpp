@@ -212,6 +212,7 @@ int World::newBreedingHorse(int sex, int birthYear, int generation, Rng& rng)
         b.sire = pickOf(1);
         b.dam = pickOf(2);
     }
+    // Digits 4 and 5 stay "00" below 100,000 horses: the form an older 8-digit number widens to.
     const int serial = int(breeding.size()) + 1;
     b.num = (sex == 1 ? QStringLiteral("11") : QStringLiteral("12")) + QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
     breeding.push_back(b);
@@ -286,7 +287,8 @@ void World::populate(const QDate& start)
     }
     for (int i = 0; i < 250; ++i) {
         Breeder b;
-        b.code = QStringLiteral("%1").arg(300 + i * 17, 8, 10, QLatin1Char('0'));
+        // Ending in "00", as a six-character code of the older format widens to.
+        b.code = QStringLiteral("%1").arg(3 + i * 17, 6, 10, QLatin1Char('0')) + QStringLiteral("00");
         b.name = makeBreederName(rng);
         b.address = makeRegion(rng);
         breeders.push_back(b);
