@@ -126,7 +126,7 @@ void Generator::summarise(const Race& r, char dk, bool payout)
 
 FeedSummary Generator::run()
 {
-    m_world.populate(m_o.from);
+    m_world.populate(m_o.from, m_o.scale);
     const QDate first = m_o.from.addDays(-1);
     deliverMasters(first, true);
     m_lastMonth = m_o.from.month();
