@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, writes a demo feed on first use and starts the program with
-# its program folder in build/quorvel-home/.
+# Installs what is missing, builds the program and the feed generator, writes a demo feed on
+# first use and starts the program with its program folder in build/quorvel-home/.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
-./scripts/build.sh
+./scripts/build.sh quorvel jvgen
 
 home="$PWD/build/quorvel-home"
 mkdir -p "$home"

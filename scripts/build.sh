@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project in build/.
+# Configures (once) and builds the project in build/: the targets named as arguments, or all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" ${1:+--target "$@"}

@@ -2,7 +2,10 @@
 
 #include "app/frdataget.h"
 #include "app/frmdataconv.h"
+#include "app/frnvdwn.h"
+#include "app/froption.h"
 #include "app/frtop.h"
+#include "app/frverinfo.h"
 
 void registerAppWindows()
 {
@@ -14,4 +17,11 @@ void registerAppWindows()
         TfrmDataConv conv(*top.JVLink1, &top);
         conv.exec();
     });
+    TfrTop::setWindowOpener(QStringLiteral("TfrOption"), [](TfrTop& top) {
+        TfrOption frOption(&top);
+        if (frOption.FormCreate())
+            frOption.exec();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrVerInfo"), [](TfrTop& top) { TfrVerInfo(&top).exec(); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrNvDwn"), [](TfrTop& top) { TfrNvDwn(&top).exec(); });
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
+#include "rating/stdtime.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/paths.h"
@@ -90,6 +91,9 @@ TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
     setObjectName(QStringLiteral("frTop"));
     setFont(QFont(kFontPGothic, 9));
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    // Children reaching beyond the area stay reachable, as in an MDI frame.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     TMdiChild::setMdiClient(m_mdi);
     TWindowLocking::install(this);
@@ -113,6 +117,7 @@ TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
     tmRVchk = new QTimer(this);
     tmRVchk->setObjectName(QStringLiteral("tmRVchk"));
     tmRVchk->setInterval(120000);
+    connect(tmRVchk, &QTimer::timeout, this, &TfrTop::tmRVchkTimer);
 }
 
 TfrTop::~TfrTop()
@@ -206,6 +211,8 @@ bool TfrTop::FormCreate()
     }
     if (!QDir().mkpath(gExeDir + QStringLiteral("ptxt/")))
         return startError(QStringLiteral("フォルダを作成できません。\r\n") + gExeDir + QStringLiteral("ptxt/"));
+
+    Set_StdTime_Tbls();
 
     if (V < 490)
         return startError(QStringLiteral("新形式データ対応のQuorvelは、Ver4.9.0以降のJV-Linkが必要です。\r\n"
@@ -332,6 +339,8 @@ void TfrTop::tmNVchkTimer()
         return;
     gNVchkArmed = false;
     tmNVchk->stop();
+    if (gUpdChk)
+        Chk_NewVersion();
 }
 
 void TfrTop::closeEvent(QCloseEvent* e)

@@ -99,8 +99,16 @@ public:
     QTimer* tmNVchk = nullptr;
     QTimer* tmRVchk = nullptr;
 
-    // Tick of tmNVchk: the first tick after the window was shown stops the timer.
+    // Tick of tmNVchk: the first tick after the window was shown stops the timer and, when
+    // gUpdChk is on, runs Chk_NewVersion.
     void tmNVchkTimer();
+    // Looks for a newer version on the web host and offers its download window; silent when the
+    // list cannot be fetched or holds nothing newer.
+    void Chk_NewVersion();
+    // Tick of tmRVchk: Exc_MovReq while both video settings are on.
+    void tmRVchkTimer();
+    // One pass of the race-video availability check over the open race cards.
+    void Exc_MovReq();
 
     // Text of a status bar panel (0: hints, 1: window size).
     QString statusPanelText(int i) const;

@@ -128,6 +128,10 @@ void TfrTop::buildMenus()
             m_items.insert(name, a);
         }
     }
+    // Qt marks a menu popped up empty, at 0 x 0, as lying outside the window system's range and
+    // on X11 never maps it again once it has items: the window menu, empty at every start, keeps
+    // a size that can be shown.
+    mnuWindow->setMinimumSize(1, 1);
     mnuSetUp = m_items.value(QStringLiteral("mnuSetUp"));
     mnuCsvOut = m_items.value(QStringLiteral("mnuCsvOut"));
     mnuHtmOut = m_items.value(QStringLiteral("mnuHtmOut"));

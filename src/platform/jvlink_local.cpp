@@ -145,8 +145,13 @@ bool LocalJVLink::saveSettings(const QString& iniPath, const LocalJVLinkSettings
 
 QString LocalJVLink::feedDir() const
 {
-    QString feed = folderPath(m_settings.feed);
-    return QDir::isRelativePath(feed) ? m_programDir + feed : feed;
+    return feedFolder(m_programDir, m_settings.feed);
+}
+
+QString LocalJVLink::feedFolder(const QString& programDir, const QString& feed)
+{
+    const QString dir = folderPath(feed);
+    return QDir::isRelativePath(dir) ? folderPath(programDir) + dir : dir;
 }
 
 int LocalJVLink::JVInit(const QString&)
@@ -162,7 +167,7 @@ int LocalJVLink::JVSetUIProperties()
     if (!gSettingsEditor)
         return NoSettingsDialog;
     LocalJVLinkSettings s = m_settings;
-    if (!gSettingsEditor(s))
+    if (!gSettingsEditor(s, m_programDir))
         return 0;
     s.delayMs = std::max(0, s.delayMs);
     if (!saveSettings(m_iniPath, s))
@@ -222,6 +227,10 @@ int LocalJVLink::JVOpen(const QString& dataspec, const QString& fromtime, int op
         return BadFromTime;
     if (option != 1 && option != 4)
         return BadOption;
+    // A feed folder that is not there is an error of the setting, not a feed without data.
+    const QFileInfo feed(feedDir());
+    if (!feed.isDir() || !feed.isReadable() || !feed.isExecutable())
+        return FeedUnavailable;
 
     const QString fromDate = fromtime.left(8);
     QList<FeedFile> files;

@@ -55,10 +55,12 @@ public:
     static constexpr int NoVideoPlayer = -931;
     static constexpr int FileWriteFailed = -932;
     static constexpr int NoSettingsDialog = -941;
+    static constexpr int FeedUnavailable = -951; // the feed folder is missing or cannot be read
 
-    // Edits the settings in place; true when the user accepted. The widget part of the program
-    // installs the dialog, so that this class needs no widgets.
-    using SettingsEditor = bool (*)(LocalJVLinkSettings& settings);
+    // Edits the settings in place; true when the user accepted. programDir resolves a relative
+    // feed folder. The widget part of the program installs the dialog, so that this class needs
+    // no widgets.
+    using SettingsEditor = bool (*)(LocalJVLinkSettings& settings, const QString& programDir);
     static void setSettingsEditor(SettingsEditor editor);
 
     // programDir: the program folder, which holds jvlink.ini.
@@ -72,6 +74,8 @@ public:
     const LocalJVLinkSettings& settings() const { return m_settings; }
     // The feed folder, absolute and ending in "/".
     QString feedDir() const;
+    // The feed folder a setting names: relative to programDir unless absolute, ending in "/".
+    static QString feedFolder(const QString& programDir, const QString& feed);
 
     // Milliseconds of a monotonic clock; tests replace it to step the simulated downloads.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }

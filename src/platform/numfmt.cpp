@@ -6,6 +6,9 @@
 #include <cstring>
 #include <limits>
 
+#include <locale.h>
+#include <stdlib.h>
+
 namespace numfmt {
 
 bool tryParseInt(const char* s, qsizetype len, qint64& out)
@@ -133,7 +136,9 @@ bool tryParseFloat(const QByteArray& in, double& out)
     if (at(i) != '\0')
         return false;
     std::string num(s + begin, static_cast<size_t>(end - begin));
-    out = std::strtod(num.c_str(), nullptr);
+    // The process locale may use another decimal point (Qt takes it from the environment).
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    out = strtod_l(num.c_str(), nullptr, cLocale);
     return std::isfinite(out);
 }
 

@@ -1,3 +1,6 @@
 #pragma once
 // Chief header of the rating engine: includes every public header of the engine.
+#include "rating/class_levels.h"
+#include "rating/compidx.h"
 #include "rating/globals.h"
+#include "rating/stdtime.h"

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "platform/ui/mdichild.h"
+#include "rating/stdtime.h"
 #include "store/paths.h"
 
 #include <QAction>
@@ -16,10 +17,13 @@ using StartupTest = AppTest;
 TEST_F(StartupTest, FirstStartWritesDefaultsCreatesFoldersAndDisablesDataCommands)
 {
     int* raceLists = countOpenings(QStringLiteral("TfrRcSel"));
+    gStdTbl1.clear();
+    resolveStdTimeTables();
     ASSERT_TRUE(start());
     show();
 
     EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(Get_StdTbl1_Val(QStringLiteral("06"), QStringLiteral("芝1200")), QStringLiteral("1083"));
     EXPECT_EQ(top->windowTitle(), kAppCaption);
     EXPECT_EQ(top->geometry().topLeft(), QPoint(10, 10));
     EXPECT_EQ(top->size(), QSize(1024, 768));

@@ -8,8 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -150,6 +153,37 @@ TEST_F(WindowServicesTest, WindowMenuFollowsItsWindows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(pCard.isNull());
     EXPECT_EQ(windowMenu(), QStringList{"3:frKshList:騎手一覧"});
+}
+
+TEST_F(WindowServicesTest, WindowMenuOpenedWhileEmptyDropsDownLater)
+{
+    // As at every first start: the menu is opened while no window is open and closed again.
+    QMenuBar* bar = top->menuBar();
+    const QPoint at = bar->actionGeometry(top->mnuWindow->menuAction()).center();
+    ASSERT_TRUE(top->mnuWindow->actions().isEmpty());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+    QTest::keyClick(top->mnuWindow, Qt::Key_Escape);
+    ASSERT_FALSE(top->mnuWindow->isVisible());
+
+    new Child(top.get(), "frKshList", "騎手一覧");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(top->mnuWindow->isVisible());
+    ASSERT_NE(top->mnuWindow->windowHandle(), nullptr);
+    EXPECT_TRUE(top->mnuWindow->windowHandle()->isVisible()); // the window system shows it
+    EXPECT_GT(top->mnuWindow->height(), 1);
+    top->mnuWindow->hide();
+}
+
+TEST_F(WindowServicesTest, ChildBeyondTheAreaGetsScrollBars)
+{
+    top->resize(900, 640);
+    auto* child = new Child(top.get(), "frDataGet", "JRA-VANデータ登録");
+    child->setGeometry(0, 0, 400, 594);
+    QApplication::processEvents();
+    EXPECT_FALSE(top->MDIClient()->verticalScrollBar()->isVisible());
+    child->move(0, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(top->MDIClient()->verticalScrollBar()->isVisible());
 }
 
 TEST_F(WindowServicesTest, OpenRaceListsAreRefreshedByCaption)

@@ -272,6 +272,19 @@ TEST_F(LocalJVLinkTest, OpenRefusesUnknownDataspecOptionOrTime)
     }
 }
 
+TEST_F(LocalJVLinkTest, OpenOnAMissingFeedFolderIsAnErrorOfItsOwn)
+{
+    int readcount = 0, downloadcount = 0;
+    QString last;
+    ASSERT_FALSE(QFileInfo::exists(jv->feedDir()));
+    EXPECT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last),
+              LocalJVLink::FeedUnavailable);
+    EXPECT_EQ(jv->JVClose(), 0);
+    ASSERT_TRUE(QDir().mkpath(jv->feedDir()));
+    EXPECT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last),
+              TJVLink::NoData);
+}
+
 TEST_F(LocalJVLinkTest, OneReadAtATimeAndNothingBeforeInit)
 {
     feed(QStringLiteral("RACE"), {"RA", "20240101", "20240102000000", {"RA1"}});
@@ -531,13 +544,13 @@ TEST_F(LocalJVLinkTest, SettingsComeFromJvlinkIni)
     }
 }
 
-bool cancelEdit(LocalJVLinkSettings& s)
+bool cancelEdit(LocalJVLinkSettings& s, const QString&)
 {
     s.version = QStringLiteral("9999");
     return false;
 }
 
-bool acceptEdit(LocalJVLinkSettings& s)
+bool acceptEdit(LocalJVLinkSettings& s, const QString&)
 {
     s.feed = QStringLiteral("feed2/");
     s.version = QStringLiteral("0510");

@@ -1,5 +1,8 @@
 #include "platform/ui/jvlink_settings_dialog.h"
+#include "platform/ui/msgbox.h"
+#include "support/temp_store.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -28,6 +31,31 @@ TEST(JVLinkSettingsDialog, ShowsTheSettingsAndReturnsTheEditedOnes)
     feed->setText(QStringLiteral("jvfeed2"));
     version->setText(QStringLiteral("0510"));
     EXPECT_EQ(dialog.settings(), (LocalJVLinkSettings{QStringLiteral("jvfeed2"), QStringLiteral("0510"), 300}));
+}
+
+TEST(JVLinkSettingsDialog, RefusesAFeedFolderThatDoesNotExist)
+{
+    TempDir home;
+    ASSERT_TRUE(QDir().mkpath(home.file("feed")));
+    JVLinkSettingsDialog dialog(LocalJVLinkSettings{}, home.path());
+    auto* feed = dialog.findChild<QLineEdit*>(QStringLiteral("edtFeed"));
+    ASSERT_TRUE(feed);
+    MessageBoxInterceptor boxes;
+
+    feed->setText(QStringLiteral("nofeed"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(home.path() + "nofeed/")) << qPrintable(boxes.shown()[0].text);
+
+    for (const QString& ok : {QStringLiteral("feed"), home.path() + "feed"}) { // relative or absolute
+        feed->setText(ok);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << qPrintable(ok);
+        dialog.setResult(QDialog::Rejected);
+    }
+    EXPECT_EQ(boxes.shown().size(), 1);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Program entry: the top window runs the start-up; when it succeeds the window is shown and
 // the program runs until it closes.
 #include "app/app_dclr.h"
+#include "export/ui/export_windows.h"
 #include "platform/jvlink_local.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
 
 #include <QApplication>
@@ -14,8 +16,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(kAppTitle);
     installFontSubstitutions();
+    installJapaneseLocale();
     installLocalJVLinkSettingsDialog();
     registerAppWindows();
+    registerExportWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
     if (!top.FormCreate())

@@ -1,7 +1,11 @@
 #include "platform/ui/jvlink_settings_dialog.h"
 
+#include "platform/ui/msgbox.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,8 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
-JVLinkSettingsDialog::JVLinkSettingsDialog(const LocalJVLinkSettings& s, QWidget* parent)
-    : QDialog(parent), m_original(s), m_feed(new QLineEdit(s.feed)), m_version(new QLineEdit(s.version)), m_delay(new QSpinBox)
+JVLinkSettingsDialog::JVLinkSettingsDialog(const LocalJVLinkSettings& s, const QString& programDir, QWidget* parent)
+    : QDialog(parent), m_original(s), m_programDir(programDir), m_feed(new QLineEdit(s.feed)), m_version(new QLineEdit(s.version)), m_delay(new QSpinBox)
 {
     setObjectName(QStringLiteral("frJVLinkSettings"));
     setWindowTitle(QStringLiteral("JV-Link 設定"));
@@ -55,6 +59,19 @@ LocalJVLinkSettings JVLinkSettingsDialog::settings() const
     return s;
 }
 
+void JVLinkSettingsDialog::accept()
+{
+    const QFileInfo feed(LocalJVLink::feedFolder(m_programDir, settings().feed));
+    if (!feed.isDir()) {
+        showMessage(this, windowTitle(),
+                    QStringLiteral("データフォルダがありません。\r\n") + QDir::toNativeSeparators(feed.filePath())
+                        + QStringLiteral("\r\n存在するフォルダを指定してください。"),
+                    MsgIcon::Error);
+        return;
+    }
+    QDialog::accept();
+}
+
 void JVLinkSettingsDialog::browseFeed()
 {
     const QString dir = QFileDialog::getExistingDirectory(this, windowTitle(), m_feed->text());
@@ -62,9 +79,9 @@ void JVLinkSettingsDialog::browseFeed()
         m_feed->setText(dir);
 }
 
-bool editLocalJVLinkSettings(LocalJVLinkSettings& settings)
+bool editLocalJVLinkSettings(LocalJVLinkSettings& settings, const QString& programDir)
 {
-    JVLinkSettingsDialog dialog(settings, QApplication::activeWindow());
+    JVLinkSettingsDialog dialog(settings, programDir, QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     settings = dialog.settings();

@@ -1,0 +1,762 @@
+#include "app/froption.h"
+
+#include "app/frtop.h"
+#include "app/globals.h"
+#include "app/option_rules.h"
+#include "app/racevideo.h"
+#include "platform/inifile.h"
+#include "platform/numfmt.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/filechoice.h"
+#include "platform/ui/formkit.h"
+#include "platform/ui/mdichild.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/tabsheet.h"
+#include "platform/vclcolor.h"
+#include "rating/globals.h"
+#include "store/globals.h"
+#include "store/ini_write.h"
+#include "store/marks.h"
+#include "store/text_helpers.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+bool gOptReady = false;
+bool gOptShown = false;
+
+namespace {
+
+constexpr quint32 kMarkSelColor = 0x0057A0EE;
+
+const QString kRatingNote1 = QStringLiteral("この設定変更により予想印が変わる可能性があります。");
+const QString kRatingNote2 = QStringLiteral("※地方重賞予想はこの設定に影響されません。");
+const QString kRatingNote3 = QStringLiteral("中央レースの出馬表を表示している場合には、レース一覧で");
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text)
+{
+    return named(new QCheckBox(text, parent), name);
+}
+
+QLabel* sunken(QWidget* parent, const char* name)
+{
+    auto* l = named(new QLabel(parent), name);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return l;
+}
+
+TUpDown* upDown(QWidget* parent, const char* name, int min, int max)
+{
+    auto* u = named(new TUpDown(parent), name);
+    u->setRange(min, max);
+    return u;
+}
+
+void setBackground(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+void setTextColor(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+// Clears a radio button that takes part in its siblings' exclusive choice.
+void clearRadio(QRadioButton* b)
+{
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->setAutoExclusive(true);
+}
+
+} // namespace
+
+QString Sel_Folder(QWidget* owner, const QString& title, const QString& start, QPoint topLeft)
+{
+    FileChoice c;
+    c.kind = FileChoice::Folder;
+    c.title = title;
+    if (start.size() > 1)
+        c.directory = start;
+    c.topLeft = topLeft;
+    return chooseFile(owner, c);
+}
+
+TfrOption::TfrOption(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frOption"));
+    setNoTitleButtons(this);
+
+    PageControl1 = named(new TPageControl(this), "PageControl1");
+    PageControl1->setOnDrawTab(Draw_ColorTab);
+    TabSheet1 = named(new TTabSheet(PageControl1), "TabSheet1");
+    TabSheet2 = named(new TTabSheet(PageControl1), "TabSheet2");
+    TabSheet3 = named(new TTabSheet(PageControl1), "TabSheet3");
+    PageControl1->addTab(TabSheet1, QStringLiteral("本体関連(&H)"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("予想関連(&Y)"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("その他(&O)"));
+    lbl_SelTab = named(new QLabel(QStringLiteral("0"), this), "lbl_SelTab");
+    lbl_SelTab->hide();
+    btnClose = named(new QPushButton(QStringLiteral("閉じる"), this), "btnClose");
+    buildTab1();
+    buildTab2();
+    buildTab3();
+
+    auto* v = new QVBoxLayout(this);
+    v->setSizeConstraint(QLayout::SetFixedSize); // fixed single border
+    v->addWidget(PageControl1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(btnClose);
+    v->addLayout(bottom);
+
+    // Enter in the mark editor must not reach a default button.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TfrOption::PageControl1Change);
+    connect(btnClose, &QPushButton::clicked, this, &TfrOption::btnCloseClick);
+    // The window sees every key before its controls do.
+    qApp->installEventFilter(this);
+}
+
+void TfrOption::buildTab1()
+{
+    QWidget* t = TabSheet1;
+    chkOptRViewer = checkBox(t, "chkOptRViewer", QStringLiteral("JRAレーシングビュアーを利用する"));
+    chkOptRVTimer = checkBox(t, "chkOptRVTimer", QStringLiteral("動画(レース・パドック)の公開状況を自動取得"));
+    GroupBox1 = named(new QGroupBox(QStringLiteral("過去走の背景色"), t), "GroupBox1");
+    const char* kakoNames[3] = {"rdb_kako0", "rdb_kako1", "rdb_kako2"};
+    const QString kakoTexts[3] = {QStringLiteral("背景色を付けない"),
+                                  QStringLiteral("着順が１着から３着の場合、背景色を色分け <芝ダ障の区別なし>"),
+                                  QStringLiteral("着順が１着から３着の場合、背景色を色分け <当該レースと同じ馬場に限定>")};
+    auto* g = new QVBoxLayout(GroupBox1);
+    for (int i = 0; i < 3; ++i) {
+        rdb_kako[i] = named(new QRadioButton(kakoTexts[i], GroupBox1), kakoNames[i]);
+        g->addWidget(rdb_kako[i]);
+        connect(rdb_kako[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                rdb_kakoClick(i);
+        });
+    }
+    chkOptFukuAltupd =
+        checkBox(t, "chkOptFukuAltupd", QStringLiteral("競争馬データを開く時に、当該馬の勝負服画像を自動取得"));
+
+    auto* rates = new QGroupBox(QStringLiteral("各成績の背景色（0.000～1.000） ※0.000 に設定で背景色を付けない"), t);
+    stxtRenRate = sunken(rates, "stxtRenRate");
+    stxtFukRate = sunken(rates, "stxtFukRate");
+    upd_Ren = upDown(rates, "upd_Ren", 0, 1000);
+    upd_Fuk = upDown(rates, "upd_Fuk", 0, 1000);
+    auto* r = new QGridLayout(rates);
+    r->addWidget(new QLabel(QStringLiteral("連対率"), rates), 0, 0);
+    r->addWidget(stxtRenRate, 0, 1);
+    r->addWidget(upd_Ren, 0, 2);
+    r->addWidget(new QLabel(QStringLiteral("複勝率"), rates), 0, 3);
+    r->addWidget(stxtFukRate, 0, 4);
+    r->addWidget(upd_Fuk, 0, 5);
+    r->addWidget(new QLabel(QStringLiteral("条件の優先順位は 連対率（黄）、複勝率（青）"), rates), 1, 0, 1, 6);
+    for (TUpDown* u : {upd_Ren, upd_Fuk})
+        u->setAcceleration(1000, 10); // steps of 10 once an arrow is held for a second
+
+    cboKakoMode = named(new QComboBox(t), "cboKakoMode");
+    cboKakoMode->addItems({QStringLiteral("過去10走を簡易表示"), QStringLiteral("過去10走を詳細表示"),
+                           QStringLiteral("過去５走を詳細表示"),
+                           QStringLiteral("過去10走を３行表示（推奨解像度 1280x1024以上）")});
+    chkOptNewVer =
+        checkBox(t, "chkOptNewVer", QStringLiteral("Quorvelの新しいバージョンが公開されているか、起動時に確認する"));
+
+    auto* v = new QVBoxLayout(t);
+    v->addWidget(chkOptRViewer);
+    v->addWidget(chkOptRVTimer);
+    v->addWidget(GroupBox1);
+    v->addWidget(chkOptFukuAltupd);
+    v->addWidget(rates);
+    auto* mode = new QHBoxLayout;
+    mode->addWidget(new QLabel(QStringLiteral("過去走の表示形式"), t));
+    mode->addWidget(cboKakoMode, 1);
+    v->addLayout(mode);
+    v->addWidget(chkOptNewVer);
+    v->addStretch();
+
+    connect(chkOptRViewer, &QCheckBox::toggled, this, &TfrOption::chkOptRViewerClick);
+    connect(chkOptRVTimer, &QCheckBox::toggled, this, &TfrOption::chkOptRVTimerClick);
+    connect(chkOptFukuAltupd, &QCheckBox::toggled, this, &TfrOption::chkOptFukuAltupdClick);
+    connect(chkOptNewVer, &QCheckBox::toggled, this, &TfrOption::chkOptNewVerClick);
+    connect(upd_Ren, &TUpDown::Click, this, &TfrOption::upd_RenClick);
+    connect(upd_Fuk, &TUpDown::Click, this, &TfrOption::upd_FukClick);
+}
+
+void TfrOption::buildTab2()
+{
+    QWidget* t = TabSheet2;
+    chkOptOdds = checkBox(t, "chkOptOdds", QStringLiteral("オッズを予想の条件に組み込む"));
+    chkOptWgt = checkBox(t, "chkOptWgt", QStringLiteral("馬体重を予想の条件に組み込む"));
+    chkOptCon = checkBox(t, "chkOptCon", QStringLiteral("道悪補正を予想に適用する"));
+    chkOptChb = checkBox(t, "chkOptChb", QStringLiteral("地方レースの指数算出時に、地方馬場データを使用しない"));
+    stxtChFileName = sunken(t, "stxtChFileName");
+    stxtChFileName->setMinimumWidth(320);
+    btnRef = named(new QPushButton(QStringLiteral("参照(&R)"), t), "btnRef");
+    lblErr = named(new QLabel(t), "lblErr");
+    lblMsg = named(new QLabel(t), "lblMsg");
+
+    auto* marks = new QWidget(t); // the radio buttons of the marks choose among themselves
+    auto* mg = new QGridLayout(marks);
+    mg->setContentsMargins(0, 0, 0, 0);
+    const QString digits = QStringLiteral("１２３４５６７８");
+    for (int n = 1; n <= 8; ++n) {
+        lblMrk[n] = new QLabel(QStringLiteral("印") + digits[n - 1], marks);
+        lblMrk[n]->setObjectName(QStringLiteral("lblMrk") + QString::number(n));
+        stxtMrk[n] = new TStaticText(marks);
+        stxtMrk[n]->setObjectName(QStringLiteral("stxtMrk") + QString::number(n));
+        stxtMrk[n]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        stxtMrk[n]->setAlignment(Qt::AlignCenter);
+        stxtMrk[n]->setMinimumWidth(36);
+        rdbMrk[n] = new QRadioButton(marks);
+        rdbMrk[n]->setObjectName(QStringLiteral("rdbMrk") + QString::number(n));
+        mg->addWidget(lblMrk[n], 0, n - 1, Qt::AlignHCenter);
+        mg->addWidget(stxtMrk[n], 1, n - 1);
+        mg->addWidget(rdbMrk[n], 2, n - 1, Qt::AlignHCenter);
+        connect(stxtMrk[n], &TStaticText::clicked, this, [this, n] { stxtMrkClick(n); });
+        connect(rdbMrk[n], &QRadioButton::toggled, this, [this, n] { rdbMrkClick(n); });
+    }
+    edtSetMrk = named(new QLineEdit(t), "edtSetMrk");
+    edtSetMrk->setMaxLength(2);
+    edtSetMrk->setAttribute(Qt::WA_InputMethodEnabled);
+    btnUpdMrk = named(new QPushButton(QStringLiteral("印を変更(&C)"), t), "btnUpdMrk");
+    btnDefMrk = named(new QPushButton(QStringLiteral("初期印"), t), "btnDefMrk");
+    lblMrkMsg = named(new QLabel(t), "lblMrkMsg");
+    stxtYmkNum = sunken(t, "stxtYmkNum");
+    upd_ymk_num = upDown(t, "upd_ymk_num", 2, 8);
+
+    auto* v = new QVBoxLayout(t);
+    for (QCheckBox* c : {chkOptOdds, chkOptWgt, chkOptCon, chkOptChb})
+        v->addWidget(c);
+    auto* file = new QHBoxLayout;
+    file->addWidget(stxtChFileName, 1);
+    file->addWidget(btnRef);
+    v->addLayout(file);
+    v->addWidget(lblErr);
+    v->addWidget(lblMsg);
+    v->addWidget(marks);
+    auto* editor = new QHBoxLayout;
+    editor->addWidget(edtSetMrk);
+    editor->addWidget(btnUpdMrk);
+    editor->addWidget(btnDefMrk);
+    editor->addWidget(lblMrkMsg, 1);
+    v->addLayout(editor);
+    auto* count = new QHBoxLayout;
+    count->addWidget(new QLabel(QStringLiteral("PC予想印の数 (範囲 ２～８)"), t));
+    count->addWidget(stxtYmkNum);
+    count->addWidget(upd_ymk_num);
+    count->addStretch();
+    v->addLayout(count);
+    v->addWidget(new QLabel(QStringLiteral("※US予想の設定上限は、最大８個で固定です"), t));
+    v->addStretch();
+
+    connect(chkOptOdds, &QCheckBox::toggled, this, &TfrOption::chkOptOddsClick);
+    connect(chkOptWgt, &QCheckBox::toggled, this, &TfrOption::chkOptWgtClick);
+    connect(chkOptCon, &QCheckBox::toggled, this, &TfrOption::chkOptConClick);
+    connect(chkOptChb, &QCheckBox::toggled, this, &TfrOption::chkOptChbClick);
+    connect(btnRef, &QPushButton::clicked, this, &TfrOption::btnRefClick);
+    connect(btnUpdMrk, &QPushButton::clicked, this, &TfrOption::btnUpdMrkClick);
+    connect(btnDefMrk, &QPushButton::clicked, this, &TfrOption::btnDefMrkClick);
+    connect(upd_ymk_num, &TUpDown::Click, this, &TfrOption::upd_ymk_numChanging);
+}
+
+void TfrOption::buildTab3()
+{
+    QWidget* t = TabSheet3;
+    stxtTgtOutFld = sunken(t, "stxtTgtOutFld");
+    stxtTgtOutFld->setMinimumWidth(320);
+    btnTgtMrkRef = named(new QPushButton(QStringLiteral("参照(&R)"), t), "btnTgtMrkRef");
+    chkFileDlgDsp = checkBox(t, "chkFileDlgDsp", QStringLiteral("ファイル関連のダイアログを新しい形式で表示する。"));
+    stxtStgPos = sunken(t, "stxtStgPos");
+    stxtStgPos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    stxtStgPos->setMinimumWidth(30);
+    upd_spos = upDown(t, "upd_spos", -5, 5);
+
+    auto* v = new QVBoxLayout(t);
+    v->addWidget(new QLabel(QStringLiteral("TARGET馬印データの保存先"), t));
+    auto* fld = new QHBoxLayout;
+    fld->addWidget(stxtTgtOutFld, 1);
+    fld->addWidget(btnTgtMrkRef);
+    v->addLayout(fld);
+    v->addWidget(chkFileDlgDsp);
+    auto* pos = new QHBoxLayout;
+    pos->addWidget(new QLabel(QStringLiteral("一覧の文字開始位置を"), t));
+    pos->addWidget(stxtStgPos);
+    pos->addWidget(upd_spos);
+    pos->addWidget(new QLabel(QStringLiteral("移動する （既定値０、範囲 ±５、＋で左、－で右に移動）"), t));
+    pos->addStretch();
+    v->addLayout(pos);
+    v->addStretch();
+
+    connect(btnTgtMrkRef, &QPushButton::clicked, this, &TfrOption::btnTgtMrkRefClick);
+    connect(chkFileDlgDsp, &QCheckBox::toggled, this, &TfrOption::chkFileDlgDspClick);
+    connect(upd_spos, &TUpDown::Click, this, &TfrOption::upd_sposChanging);
+}
+
+bool TfrOption::FormCreate()
+{
+    gOptReady = false;
+    gOptShown = false;
+    setWindowTitle(QStringLiteral("本体設定"));
+    const QString path = settingsFilePath();
+    if (!QFileInfo::exists(path)) {
+        showMessage(this, kAppCaption, QStringLiteral("Quorvel の設定ファイルがありません。\r\n設定処理を中止します。"),
+                    MsgIcon::Error);
+        return false;
+    }
+    const IniFile ini(path);
+    if (!ini.loaded()) {
+        showMessage(this, kAppCaption, path + QStringLiteral("\r\n") + ini.errorString(), MsgIcon::Error);
+        return false;
+    }
+    m_V = frTop ? numfmt::strToIntDef(frTop->JVLink1->m_JVLinkVersion(), 0) : 0;
+    const OptionForm f = Rd_Option_Form(ini, gExeDir, gFileDir, m_V);
+
+    setTextColor(lblErr, Qt::red);
+    setTextColor(lblMsg, Qt::red);
+    chkOptChb->setChecked(f.chbTicked);
+    setChbLook(f.chbTicked);
+    stxtChFileName->setText(f.chFile);
+    if (f.chFileMissing) {
+        lblErr->setText(QStringLiteral("上記の地方馬場データがありません"));
+        lblMsg->setText(QStringLiteral("馬場データを使用する場合は、参照からデータを指定してください"));
+    }
+
+    chkOptRViewer->setEnabled(f.videos);
+    chkOptRVTimer->setEnabled(f.videos && f.raceVtr);
+    chkOptRVTimer->setChecked(f.vtrChk);
+    chkOptRViewer->setChecked(f.raceVtr);
+    chkOptFukuAltupd->setChecked(f.fukuAllTmUpd);
+    rdb_kako[f.kakoClr]->setChecked(true);
+
+    gRenRate = f.renRate;
+    gFukRate = f.fukRate;
+    upd_Ren->setPosition(f.renRate);
+    upd_Fuk->setPosition(f.fukRate);
+    stxtRenRate->setText(rateText(f.renRate));
+    stxtFukRate->setText(rateText(f.fukRate));
+    cboKakoMode->setCurrentIndex(f.kakoMode);
+
+    gMkFld = f.mkFld;
+    stxtTgtOutFld->setText(gMkFld);
+    for (int n = 1; n <= 8; ++n)
+        setMarkSymbol(n, f.marks[n]);
+    gMarkNum = f.markNum;
+    upd_ymk_num->setPosition(gMarkNum);
+    stxtYmkNum->setText(QString::number(gMarkNum));
+    Dsp_MarkCount();
+
+    chkOptOdds->setChecked(f.oddAdd);
+    chkOptWgt->setChecked(f.taiAdd);
+    chkOptCon->setChecked(f.bcdAdd);
+    chkOptNewVer->setChecked(f.updChk);
+    chkFileDlgDsp->setChecked(f.newDlg);
+    gStgPos = f.stgPos;
+    upd_spos->setPosition(gStgPos);
+    stxtStgPos->setText(stgPosText(gStgPos));
+
+    for (const IniKey& k : f.writes)
+        if (!writeKey(k.section, k.key, k.value))
+            break;
+
+    gOptReady = true;
+    for (TTabSheet* s : {TabSheet1, TabSheet2, TabSheet3})
+        s->setColor(gTabColor);
+    PageControl1->setCurrentIndex(0);
+    lbl_SelTab->setText(QStringLiteral("0"));
+    adjustSize();
+    centreOnScreen(this);
+    return true;
+}
+
+void TfrOption::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    gOptShown = true;
+}
+
+bool TfrOption::writeKey(const QString& section, const QString& key, const QString& value)
+{
+    if (Wrt_Ini_Str(section, key, value))
+        return true;
+    writeFailed();
+    return false;
+}
+
+void TfrOption::writeFailed()
+{
+    showMessage(this, kAppCaption, QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath(),
+                MsgIcon::Error);
+}
+
+void TfrOption::writeSwitch(const char* section, const char* key, bool on, const QString& off)
+{
+    writeKey(QString::fromLatin1(section), QString::fromLatin1(key), on ? QStringLiteral("1") : off);
+}
+
+void TfrOption::chkOptRViewerClick()
+{
+    if (!gOptReady)
+        return;
+    gRaceVtr = m_V >= 240 && chkOptRViewer->isChecked();
+    writeSwitch("RACE_VIEW", "race_vtr", gRaceVtr);
+    if (!frTop)
+        return;
+    for (TMdiChild* child : frTop->MDIChildren())
+        switchVideoControls(*child, *frTop->JVLink1, m_V, gRaceVtr);
+    chkOptRVTimer->setEnabled(gRaceVtr);
+    if (gRaceVtr && gVtrChk) {
+        if (!frTop->tmRVchk->isActive())
+            frTop->tmRVchk->start();
+    } else {
+        frTop->tmRVchk->stop();
+    }
+}
+
+void TfrOption::chkOptRVTimerClick()
+{
+    if (!gOptReady)
+        return;
+    gVtrChk = m_V >= 240 && chkOptRVTimer->isChecked();
+    writeSwitch("RACE_VIEW", "vtr_chk", gVtrChk);
+    if (!frTop)
+        return;
+    if (gVtrChk)
+        frTop->tmRVchk->start();
+    else
+        frTop->tmRVchk->stop();
+}
+
+// A rating switch: its key, the first line of the warning ticked and not ticked, and the last line.
+struct RatingSwitch {
+    const char* key;
+    const char* on;
+    const char* off;
+    const char* last;
+};
+
+namespace {
+const RatingSwitch kOdds{"oddadd", "オッズを予想条件に組み込みました。", "オッズを予想条件から外しました。",
+                         "当該レースを再指定、またはオッズ更新を行ってください。"};
+const RatingSwitch kWeight{"taiadd", "馬体重を予想条件に組み込みました。", "馬体重を予想条件から外しました。",
+                           "当該レースを再指定、または開催情報取得をクリックしてください。"};
+const RatingSwitch kGoing{"bcdadd", "道悪補正を有効にしました。", "道悪補正を無効にしました。",
+                          "当該レースを再指定、または開催情報取得をクリックしてください。"};
+} // namespace
+
+void TfrOption::ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw)
+{
+    if (!gOptReady)
+        return;
+    value = box->isChecked();
+    writeSwitch("COMP_IDX", sw.key, value, QStringLiteral("0"));
+    const QString text = QString::fromUtf8(value ? sw.on : sw.off) + QStringLiteral("\r\n") + kRatingNote1
+        + QStringLiteral("\r\n") + kRatingNote2 + QStringLiteral("\r\n\r\n") + kRatingNote3 + QStringLiteral("\r\n")
+        + QString::fromUtf8(sw.last);
+    showMessage(this, kAppCaption, text, MsgIcon::Warning);
+}
+
+void TfrOption::chkOptOddsClick()
+{
+    ratingSwitch(chkOptOdds, gOddAdd, kOdds);
+}
+
+void TfrOption::chkOptWgtClick()
+{
+    ratingSwitch(chkOptWgt, gTaiAdd, kWeight);
+}
+
+void TfrOption::chkOptConClick()
+{
+    ratingSwitch(chkOptCon, gBcdAdd, kGoing);
+}
+
+void TfrOption::chkOptFukuAltupdClick()
+{
+    if (!gOptReady)
+        return;
+    gFukuAllTmUpd = chkOptFukuAltupd->isChecked();
+    writeSwitch("FUKU_BMP", "all_tm_upd", gFukuAllTmUpd);
+}
+
+void TfrOption::chkOptNewVerClick()
+{
+    if (!gOptReady)
+        return;
+    gUpdChk = chkOptNewVer->isChecked();
+    writeSwitch("WINDOW", "updchk", gUpdChk);
+}
+
+void TfrOption::chkFileDlgDspClick()
+{
+    if (!gOptReady)
+        return;
+    const bool newer = chkFileDlgDsp->isChecked();
+    writeSwitch("APP_SET", "newdlg", newer);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !newer);
+}
+
+void TfrOption::setChbLook(bool ticked)
+{
+    btnRef->setEnabled(!ticked);
+    setTextColor(stxtChFileName, ticked ? Qt::gray : Qt::black);
+    lblErr->setEnabled(!ticked);
+    lblMsg->setEnabled(!ticked);
+}
+
+void TfrOption::chkOptChbClick()
+{
+    if (!gOptReady)
+        return;
+    const bool ticked = chkOptChb->isChecked();
+    writeSwitch("BABA_DAT", "cmp_chi_idx", ticked);
+    setChbLook(ticked);
+}
+
+void TfrOption::rdb_kakoClick(int index)
+{
+    if (!gOptReady)
+        return;
+    gKakoClr = QString::number(index);
+    writeKey(QStringLiteral("DSP_SET"), QStringLiteral("kako_clr"), gKakoClr);
+    Rfs_Opn_Shutuba();
+}
+
+void TfrOption::Rfs_Opn_Shutuba()
+{
+    if (!frTop)
+        return;
+    for (TMdiChild* child : frTop->MDIChildren()) {
+        if (!isRaceCard(*child))
+            continue;
+        if (auto* grid = child->findChild<QWidget*>(QStringLiteral("stgUmaList"))) {
+            grid->update();
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(grid))
+                area->viewport()->update();
+        }
+    }
+}
+
+void TfrOption::upd_RenClick()
+{
+    gRenRate = upd_Ren->Position();
+    stxtRenRate->setText(rateText(gRenRate));
+}
+
+void TfrOption::upd_FukClick()
+{
+    gFukRate = upd_Fuk->Position();
+    stxtFukRate->setText(rateText(gFukRate));
+}
+
+void TfrOption::upd_sposChanging()
+{
+    if (!gOptReady)
+        return;
+    gStgPos = upd_spos->Position();
+    stxtStgPos->setText(stgPosText(gStgPos));
+    writeKey(QStringLiteral("APP_SET"), QStringLiteral("stgpos"), QString::number(gStgPos));
+}
+
+void TfrOption::upd_ymk_numChanging()
+{
+    if (!gOptReady)
+        return;
+    gMarkNum = upd_ymk_num->Position();
+    stxtYmkNum->setText(QString::number(gMarkNum));
+    Dsp_MarkCount();
+    writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mxnm"), QString::number(gMarkNum));
+}
+
+void TfrOption::Dsp_MarkCount()
+{
+    for (int n = 1; n <= 8; ++n) {
+        const bool on = markAvailable(n, gMarkNum);
+        lblMrk[n]->setEnabled(on);
+        rdbMrk[n]->setEnabled(on);
+        stxtMrk[n]->setEnabled(on);
+        if (!on) {
+            clearRadio(rdbMrk[n]);
+            setBackground(stxtMrk[n], palette().color(QPalette::Button));
+        }
+    }
+}
+
+void TfrOption::btnRefClick()
+{
+    QString path = IniFile(settingsFilePath()).readString(QStringLiteral("CH_DATA"), QStringLiteral("file")).trimmed();
+    stxtChFileName->setText(path);
+    path.replace(u'\\', u'/');
+    const QFileInfo info(path);
+    FileChoice c;
+    c.title = QStringLiteral("地方馬場データ");
+    c.filter = QStringLiteral("csvファイル（*.csv） (*.csv)");
+    if (!path.isEmpty() && QFileInfo(info.path()).isDir()) {
+        c.directory = info.path();
+        c.selectFile = info.fileName();
+    } else {
+        c.directory = QFileInfo(gFileDir).isDir() ? gFileDir : gExeDir;
+    }
+    const QString chosen = chooseFile(this, c);
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+        return;
+    lblErr->clear();
+    lblMsg->clear();
+    stxtChFileName->setText(chosen);
+    writeKey(QStringLiteral("CH_DATA"), QStringLiteral("file"), chosen);
+}
+
+void TfrOption::btnTgtMrkRefClick()
+{
+    QString start = stxtTgtOutFld->text().trimmed();
+    if (start.isEmpty())
+        start = gExeDir + QStringLiteral("ptxt/");
+    const QString chosen =
+        Sel_Folder(this, QStringLiteral("馬印データの保存先"), start, QPoint(x() + 10, y() + 30));
+    if (chosen.isEmpty())
+        return;
+    gMkFld = folderValue(chosen);
+    stxtTgtOutFld->setText(gMkFld);
+    writeKey(QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), gMkFld);
+}
+
+void TfrOption::setMarkSymbol(int n, const QString& symbol)
+{
+    gYsMark[n] = symbol;
+    stxtMrk[n]->setText(symbol);
+}
+
+void TfrOption::btnUpdMrkClick()
+{
+    lblMrkMsg->clear();
+    int N = 0;
+    for (int n = 8; n >= 1 && !N; --n)
+        if (rdbMrk[n]->isChecked())
+            N = n;
+    if (!N) {
+        lblMrkMsg->setText(QStringLiteral("変更する印を指定してください。"));
+        return;
+    }
+    const QString symbol = Trm_SJIS_Both(edtSetMrk->text());
+    QStringList shown;
+    for (int n = 1; n <= 8; ++n)
+        shown << stxtMrk[n]->text();
+    const QString error = markError(symbol, shown);
+    if (!error.isEmpty()) {
+        lblMrkMsg->setText(error);
+        return;
+    }
+    setMarkSymbol(N, symbol);
+    writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(N), symbol);
+}
+
+void TfrOption::btnDefMrkClick()
+{
+    lblMrkMsg->clear();
+    if (showMessage(this, kAppTitle, QStringLiteral("予想印を初期状態に戻しますか？"), MsgIcon::Question,
+                    QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    for (int n = 1; n <= 8; ++n) {
+        setMarkSymbol(n, standardMark(n));
+        if (!writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), standardMark(n)))
+            break;
+    }
+}
+
+void TfrOption::stxtMrkClick(int n)
+{
+    Sel_MrkRdb(n);
+}
+
+void TfrOption::Sel_MrkRdb(int n)
+{
+    rdbMrk[n]->setChecked(true);
+}
+
+void TfrOption::rdbMrkClick(int)
+{
+    Dsp_MrkSel();
+}
+
+void TfrOption::Dsp_MrkSel()
+{
+    for (int n = 1; n <= 8; ++n)
+        setBackground(stxtMrk[n], rdbMrk[n]->isChecked() ? vclColor(kMarkSelColor) : palette().color(QPalette::Button));
+}
+
+void TfrOption::PageControl1Change(int index)
+{
+    lbl_SelTab->setText(QString::number(index));
+}
+
+void TfrOption::FormKeyDown(int key)
+{
+    if (!gOptShown || lbl_SelTab->text() != u"1")
+        return;
+    if (key == Qt::Key_S)
+        rdbMrk[1]->setFocus();
+    else if (key == Qt::Key_P)
+        chkOptOdds->setFocus();
+}
+
+bool TfrOption::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (watched == edtSetMrk && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        btnUpdMrkClick();
+        return true; // swallowed
+    }
+    // Each key once: a key no control takes travels on to the control's parent.
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return false;
+    const bool travelling = e == m_lastKey && m_lastKeyTarget && m_lastKeyTarget->parentWidget() == w;
+    m_lastKey = e;
+    m_lastKeyTarget = w;
+    if (!travelling)
+        FormKeyDown(k->key());
+    return false;
+}
+
+void TfrOption::btnCloseClick()
+{
+    gKakoMode = cboKakoMode->currentIndex() + 1;
+    IniFile ini(settingsFilePath());
+    ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("ren_rate"), QString::number(gRenRate));
+    ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("fuk_rate"), QString::number(gFukRate));
+    ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("kako_mode"), QString::number(gKakoMode));
+    if (!ini.loaded() || !ini.save())
+        writeFailed();
+    m_closing = true;
+    accept();
+}
+
+void TfrOption::reject()
+{
+    if (m_closing)
+        QDialog::reject();
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The settings window: the settings of quorvel.ini on three tabs. A change is stored at once;
+// the two rates and the past-run layout are stored when the window closes.
+#include <QDialog>
+#include <QPoint>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TPageControl;
+class TStaticText;
+class TTabSheet;
+class TUpDown;
+struct RatingSwitch;
+
+// The controls have been loaded: false while the window is created, so that setting a control
+// from code stores nothing.
+extern bool gOptReady;
+// The window has been shown.
+extern bool gOptShown;
+
+class TfrOption : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrOption(QWidget* owner);
+
+    // The opening: false when there is no settings file (a box said so) and the window must not
+    // be shown.
+    bool FormCreate();
+
+    // Handlers. Those of the check boxes, the past-run radio buttons, upd_spos and upd_ymk_num
+    // act only while gOptReady is true.
+    void chkOptRViewerClick();
+    void chkOptRVTimerClick();
+    void chkOptOddsClick();
+    void chkOptWgtClick();
+    void chkOptConClick();
+    void chkOptFukuAltupdClick();
+    void chkOptNewVerClick();
+    void chkFileDlgDspClick();
+    void chkOptChbClick();
+    void rdb_kakoClick(int index);
+    void upd_RenClick();
+    void upd_FukClick();
+    void upd_sposChanging();
+    void upd_ymk_numChanging();
+    void btnRefClick();
+    void btnTgtMrkRefClick();
+    void btnUpdMrkClick();
+    void btnDefMrkClick();
+    void stxtMrkClick(int n);
+    void rdbMrkClick(int n);
+    void PageControl1Change(int index);
+    void FormKeyDown(int key);
+    void btnCloseClick();
+
+    TPageControl* PageControl1;
+    TTabSheet* TabSheet1;
+    TTabSheet* TabSheet2;
+    TTabSheet* TabSheet3;
+    QLabel* lbl_SelTab;
+
+    QCheckBox* chkOptRViewer;
+    QCheckBox* chkOptRVTimer;
+    QGroupBox* GroupBox1;
+    QRadioButton* rdb_kako[3];
+    QCheckBox* chkOptFukuAltupd;
+    QLabel* stxtRenRate;
+    TUpDown* upd_Ren;
+    QLabel* stxtFukRate;
+    TUpDown* upd_Fuk;
+    QComboBox* cboKakoMode;
+    QCheckBox* chkOptNewVer;
+
+    QCheckBox* chkOptOdds;
+    QCheckBox* chkOptWgt;
+    QCheckBox* chkOptCon;
+    QCheckBox* chkOptChb;
+    QLabel* stxtChFileName;
+    QPushButton* btnRef;
+    QLabel* lblErr;
+    QLabel* lblMsg;
+    QLabel* lblMrk[9];       // "印１" .. "印８", 1..8
+    TStaticText* stxtMrk[9]; // 1..8
+    QRadioButton* rdbMrk[9]; // 1..8
+    QLineEdit* edtSetMrk;
+    QPushButton* btnUpdMrk;
+    QPushButton* btnDefMrk;
+    QLabel* lblMrkMsg;
+    QLabel* stxtYmkNum;
+    TUpDown* upd_ymk_num;
+
+    QLabel* stxtTgtOutFld;
+    QPushButton* btnTgtMrkRef;
+    QCheckBox* chkFileDlgDsp;
+    QLabel* stxtStgPos;
+    TUpDown* upd_spos;
+
+    QPushButton* btnClose;
+
+public slots:
+    // The window closes only through btnClose.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildTab1();
+    void buildTab2();
+    void buildTab3();
+    // Writes one key; a key that cannot be written is reported with a box naming the file.
+    bool writeKey(const QString& section, const QString& key, const QString& value);
+    // The box that names the settings file that could not be written.
+    void writeFailed();
+    void writeSwitch(const char* section, const char* key, bool on, const QString& off = QString());
+    // A rating switch: the value, its key ("1" or "0") and the warning.
+    void ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw);
+    void setChbLook(bool ticked);
+    void setMarkSymbol(int n, const QString& symbol);
+    // Marks above gMarkNum unavailable, the others available.
+    void Dsp_MarkCount();
+    void Rfs_Opn_Shutuba();
+    void Sel_MrkRdb(int n);
+    void Dsp_MrkSel();
+
+    int m_V = 0; // JV-Link's version
+    bool m_closing = false;
+    const QEvent* m_lastKey = nullptr;
+    QPointer<QWidget> m_lastKeyTarget;
+};
+
+// The folder dialog: title, the folder preselected (when longer than one character), the
+// dialog's top-left corner ((-1, -1): the platform's place). The chosen folder, or empty text.
+QString Sel_Folder(QWidget* owner, const QString& title, const QString& start, QPoint topLeft);

@@ -1,0 +1,25 @@
+#pragma once
+// The version window: the program's title and version, the edition of the standard-time tables
+// and JV-Link's version.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TfrVerInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrVerInfo(QWidget* owner);
+
+    void btnOKClick();
+
+    QLabel* Image1;
+    QLabel* stxtAppTitle;
+    QLabel* stxtAppVer;
+    QLabel* stxtStdVer;
+    QLabel* stxtJVver;
+    QPushButton* btnOK;
+
+private:
+    void FormCreate();
+};

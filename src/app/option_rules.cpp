@@ -1,0 +1,99 @@
+#include "app/option_rules.h"
+
+#include "platform/inifile.h"
+#include "platform/numfmt.h"
+
+#include <QFileInfo>
+
+QString rateText(int position)
+{
+    if (position >= 1000)
+        return QStringLiteral("1.000");
+    return QStringLiteral("0.") + numfmt::zeroPad(position, 4).mid(1);
+}
+
+QString stgPosText(int position)
+{
+    if (position < -5 || position > 5)
+        return QStringLiteral("0");
+    return position > 0 ? QStringLiteral("+") + QString::number(position) : QString::number(position);
+}
+
+int kakoClrIndex(const QString& kakoClr)
+{
+    if (kakoClr == u"1")
+        return 1;
+    if (kakoClr == u"2")
+        return 2;
+    return 0;
+}
+
+int kakoModeIndex(const QString& kakoMode)
+{
+    const int mode = numfmt::strToIntDef(kakoMode, 1);
+    return mode >= 1 && mode <= 4 ? mode - 1 : 0;
+}
+
+bool markAvailable(int n, int markNum)
+{
+    return n <= markNum;
+}
+
+QString markError(const QString& symbol, const QStringList& shown)
+{
+    if (symbol.isEmpty())
+        return QStringLiteral("空白以外の文字を入力してください。");
+    if (symbol.contains(u'_'))
+        return QStringLiteral("アンダーバーは使用できません。");
+    if (shown.contains(symbol))
+        return QStringLiteral("\"") + symbol + QStringLiteral("\"は使用中です。別の文字列を入力してください。");
+    return {};
+}
+
+OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QString& fileDir, int jvVersion)
+{
+    // The values the start-up reads the same way: horse-mark folder, marks, mark count, offset,
+    // the switches.
+    const StartSettings s = Rd_Start_Settings(&ini, exeDir, jvVersion);
+    auto rd = [&ini](const char* section, const char* key) {
+        return ini.readString(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    auto rate = [&](const char* key) { return std::clamp(numfmt::strToIntDef(rd("DSP_SET", key), 0), 0, 1000); };
+    OptionForm f;
+
+    f.chbTicked = rd("BABA_DAT", "cmp_chi_idx") == u"1";
+    if (!f.chbTicked)
+        f.writes.append({QStringLiteral("BABA_DAT"), QStringLiteral("cmp_chi_idx"), QString()});
+    f.chFile = rd("CH_DATA", "file").trimmed();
+    if (f.chFile.isEmpty()) {
+        f.chFile = fileDir + QStringLiteral("babadif.csv");
+        f.writes.append({QStringLiteral("CH_DATA"), QStringLiteral("file"), f.chFile});
+    } else {
+        f.chFileMissing = !QFileInfo::exists(f.chFile);
+    }
+
+    f.videos = jvVersion >= 240;
+    f.raceVtr = s.raceVtr;
+    f.vtrChk = s.vtrChk;
+    f.fukuAllTmUpd = s.fukuAllTmUpd;
+    f.kakoClr = kakoClrIndex(rd("DSP_SET", "kako_clr"));
+    f.renRate = rate("ren_rate");
+    f.fukRate = rate("fuk_rate");
+    f.kakoMode = kakoModeIndex(rd("DSP_SET", "kako_mode"));
+
+    f.mkFld = s.mkFld;
+    f.writes.append({QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), f.mkFld});
+    for (int n = 1; n <= 8; ++n) {
+        f.marks[n] = s.ysMark[n];
+        f.writes.append({QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), f.marks[n]});
+    }
+    f.markNum = s.markNum;
+
+    f.oddAdd = rd("COMP_IDX", "oddadd") == u"1";
+    f.taiAdd = rd("COMP_IDX", "taiadd") == u"1";
+    f.bcdAdd = rd("COMP_IDX", "bcdadd") == u"1";
+    f.updChk = s.updChk;
+    f.newDlg = s.newDlg.value_or(false);
+    f.stgPos = s.stgPos;
+    return f;
+}

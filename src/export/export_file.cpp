@@ -1,0 +1,30 @@
+#include "export/export_file.h"
+
+#include "export/export_job.h"
+
+ExportFile::ExportFile(const QString& path) : m_file(path)
+{
+    // Unbuffered: a buffered device can report a short write at commit as success and leave a
+    // cut file behind; unbuffered, write() gives the count that really went out.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail();
+}
+
+void ExportFile::write(const QByteArray& bytes)
+{
+    if (m_file.write(bytes) != bytes.size())
+        fail();
+}
+
+void ExportFile::commit()
+{
+    if (!m_file.commit())
+        fail();
+}
+
+void ExportFile::fail()
+{
+    const QString error = m_file.errorString();
+    m_file.cancelWriting();
+    throw ExportError(error);
+}

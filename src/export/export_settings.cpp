@@ -1,0 +1,61 @@
+#include "export/export_settings.h"
+
+#include "platform/inifile.h"
+#include "store/globals.h"
+#include "store/ini_write.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSection = QStringLiteral("FILE_OUT");
+
+const ExportFormat kFormats[] = {
+    {"TfrPdfWrite", "出馬表をPDF出力", "SaveDialog1", "pdf", "PDFファイル (*.pdf)", "pdf_dir", "pdf_sfile",
+     "PDFデータの出力を中止します。", false, true},
+    {"TfrHtmWrite", "出馬表をHTML出力", "SaveDialog1", "html", "HTMLファイル (*.html *.htm)", "htm_dir", "htm_sfile",
+     "HTMLデータの出力を中止します。", true, false},
+    {"TfrCsvWrite", "出馬表をCSV出力", "svDlgCSVFile", "csv", "CSVファイル (*.csv)", "csv_dir", "csv_sfile",
+     "CSVデータの出力を中止します。", false, false},
+};
+
+QString withoutTrailingSlash(QString dir)
+{
+    if (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    return dir;
+}
+
+} // namespace
+
+const ExportFormat& exportFormat(ExportKind kind)
+{
+    return kFormats[int(kind)];
+}
+
+SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName)
+{
+    const IniFile ini(settingsFilePath());
+    // Values written by hand may use either separator.
+    QString dir = ini.readString(kSection, QString::fromLatin1(f.dirKey)).replace(u'\\', u'/');
+    const QString file = ini.readString(kSection, QString::fromLatin1(f.fileKey)).replace(u'\\', u'/');
+    if (!dir.isEmpty() && QFileInfo(dir).isDir())
+        return {withoutTrailingSlash(dir), QFileInfo(file).fileName()};
+    return {withoutTrailingSlash(gExeDir), currentName};
+}
+
+bool Wrt_Export_Keys(const ExportFormat& f, const QString& FileName)
+{
+    IniFile ini(settingsFilePath());
+    if (!ini.loaded())
+        return false;
+    ini.writeString(kSection, QString::fromLatin1(f.dirKey), FileName.left(FileName.lastIndexOf(u'/') + 1));
+    ini.writeString(kSection, QString::fromLatin1(f.fileKey), FileName);
+    return ini.save();
+}
+
+QString exportInUseText(const ExportFormat& f, const QString& FileName)
+{
+    return FileName + QStringLiteral("\r\nこのファイルは別のアプリケーションで開かれているため、\r\n")
+           + QString::fromUtf8(f.inUseLastLine);
+}

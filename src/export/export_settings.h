@@ -1,0 +1,37 @@
+#pragma once
+// The three export dialogs are one design; this table holds what differs between them, and the
+// functions below their use of section FILE_OUT of the settings file.
+#include <QString>
+
+enum class ExportKind { Pdf, Htm, Csv };
+
+struct ExportFormat {
+    const char* className;       // "TfrCsvWrite"; the form's object name drops the T
+    const char* caption;
+    const char* saveDialogName;
+    const char* defaultSuffix;
+    const char* filter;          // the save dialog's one filter
+    const char* dirKey;          // folder of the last file written, ending in "/"
+    const char* fileKey;         // full path of the last file written
+    const char* inUseLastLine;   // last line of the in-use message
+    bool htmOpen;                // HTML: the box that opens the written file
+    bool lockClose;              // PDF: btnClose disabled while writing as well
+};
+
+const ExportFormat& exportFormat(ExportKind kind);
+
+// Where the save dialog starts: the remembered folder (without its trailing "/") with the file
+// name of the remembered file, or, when that folder is gone or was never set, the program
+// folder with currentName (the dialog's previous name, empty at first).
+struct SaveStart {
+    QString folder;
+    QString fileName;
+};
+SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName);
+
+// Remembers a chosen file: its folder with the trailing "/" and its full path. False when the
+// settings file could not be read or written.
+bool Wrt_Export_Keys(const ExportFormat& f, const QString& FileName);
+
+// The box text for a chosen file that another program holds.
+QString exportInUseText(const ExportFormat& f, const QString& FileName);

@@ -1,0 +1,5 @@
+#pragma once
+// Chief header of the export dialogs.
+#include "export/ui/csvwrite.h"
+#include "export/ui/export_dialog.h"
+#include "export/ui/export_windows.h"

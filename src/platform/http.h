@@ -1,0 +1,47 @@
+#pragma once
+// HTTP requests over libcurl, for the downloads from the maker's web host. Every request blocks
+// its caller; an address that cannot be reached fails after the connect time-out and a transfer
+// that stalls fails after the stall time-out, so that no window freezes for good.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace http {
+
+struct Options {
+    int connectTimeoutMs = 10000;
+    // A transfer slower than one byte a second for this long is abandoned.
+    int stallTimeoutS = 30;
+    // The whole request; 0: no limit.
+    int totalTimeoutMs = 0;
+    bool followRedirects = true;
+    QByteArray userAgent;
+    // Extra request header lines ("Accept: text/html").
+    QList<QByteArray> headers;
+};
+
+// The outcome of a request. ok only for a complete transfer answered with 2xx (after any
+// redirections followed).
+struct Reply {
+    bool ok = false;
+    int status = 0;   // HTTP status of the last answer; 0 when none came
+    QString error;    // why it failed
+};
+
+// Bytes expected (0 while unknown) and bytes received so far.
+using Progress = std::function<void(qint64 total, qint64 done)>;
+
+Reply head(const QString& url, const Options& options = {});
+// Writes the answer's body into out. Only the body of a 2xx answer is written.
+Reply get(const QString& url, QIODevice& out, const Options& options = {}, const Progress& progress = {});
+
+} // namespace http
+
+// Downloads url into file, bypassing caches on the way. The file is written under a temporary
+// name and takes its place only after a complete 2xx answer, so a failure leaves no partial file
+// and an earlier file of that name untouched. False on any failure.
+bool Get_WebFile(const QString& url, const QString& file);

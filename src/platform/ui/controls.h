@@ -1,0 +1,47 @@
+#pragma once
+// Controls the windows need beyond Qt's own: a static text that reports clicks, and an up-down
+// (a pair of arrows stepping a position within a range).
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSpinBox>
+
+class TStaticText : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+// The position is the spin box's value; its text field is not shown. Only the user's steps
+// signal: setting the position from code signals nothing.
+class TUpDown : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit TUpDown(QWidget* parent = nullptr);
+
+    int Position() const { return value(); }
+    void setPosition(int p);
+    // Steps of 1 at first and steps of fastStep once an arrow has been held for holdMs.
+    void setAcceleration(int holdMs, int fastStep);
+
+    // One step of the user (an arrow, a key); the position stays within the range.
+    void stepBy(int steps) override;
+
+signals:
+    // After a step of the user moved the position.
+    void Click(int position);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QElapsedTimer m_held;
+    int m_holdMs = 0;
+    int m_fastStep = 1;
+};

@@ -1,0 +1,10 @@
+#include "racecard/handover.h"
+
+StringGridModel* gShuUmaList = nullptr;
+StringGridModel* gShuKako = nullptr;
+QString gShuLblDate;
+QString gShuLblRaceNum;
+QString gShuLblRaceName;
+QString gShuLblHTime;
+QString gShuLblCrs;
+QString gShuLblBiko;

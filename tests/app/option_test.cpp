@@ -1,0 +1,461 @@
+#include "app_fixture.h"
+#include "fake_windows.h"
+
+#include "app/froption.h"
+#include "app/option_rules.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/filechoice.h"
+#include "platform/ui/tabsheet.h"
+#include "platform/vclcolor.h"
+#include "rating/globals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TEST(OptionRules, ShownTexts)
+{
+    const std::pair<int, const char*> rates[] = {{0, "0.000"}, {65, "0.065"},   {500, "0.500"},
+                                                 {999, "0.999"}, {1000, "1.000"}, {1200, "1.000"}};
+    for (const auto& [pos, text] : rates)
+        EXPECT_EQ(rateText(pos), QString::fromLatin1(text)) << pos;
+    const std::pair<int, const char*> offsets[] = {{0, "0"}, {1, "+1"}, {5, "+5"}, {-1, "-1"},
+                                                   {-5, "-5"}, {6, "0"}, {-7, "0"}};
+    for (const auto& [pos, text] : offsets)
+        EXPECT_EQ(stgPosText(pos), QString::fromLatin1(text)) << pos;
+    const std::pair<const char*, int> clr[] = {{"", 0}, {"0", 0}, {"1", 1}, {"2", 2}, {"3", 0}, {"02", 0}};
+    for (const auto& [text, index] : clr)
+        EXPECT_EQ(kakoClrIndex(QString::fromLatin1(text)), index) << text;
+    const std::pair<const char*, int> modes[] = {{"1", 0},   {"4", 3}, {"02", 1}, {"2.0", 0},
+                                                 {"5", 0},   {"0", 0}, {"", 0},   {"x", 0}};
+    for (const auto& [text, index] : modes)
+        EXPECT_EQ(kakoModeIndex(QString::fromLatin1(text)), index) << text;
+}
+
+TEST(OptionRules, MarkErrors)
+{
+    const QStringList shown = {"◎", "○", "▲", "△", "×", "☆", "＊", "注"};
+    const std::pair<QString, QString> cases[] = {
+        {"", "空白以外の文字を入力してください。"},
+        {"_", "アンダーバーは使用できません。"},
+        {"a_", "アンダーバーは使用できません。"},
+        {"◎", "\"◎\"は使用中です。別の文字列を入力してください。"},
+        {"注", "\"注\"は使用中です。別の文字列を入力してください。"},
+        {"穴", ""},
+        {"◎◎", ""},
+    };
+    for (const auto& [symbol, error] : cases)
+        EXPECT_EQ(markError(symbol, shown), error) << qPrintable(symbol);
+}
+
+using IniMap = QMap<QString, QString>;
+
+class OptionTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        writeIni({"[UMA_DB]", "nfmdt_cv=1"});
+        ASSERT_TRUE(start());
+    }
+    void TearDown() override
+    {
+        w.reset();
+        gOptReady = false;
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+        AppTest::TearDown();
+    }
+    // The settings file as the user left it meanwhile, then the window opened on it.
+    void open(const QStringList& lines = {})
+    {
+        if (!lines.isEmpty())
+            writeIni(lines);
+        w = std::make_unique<TfrOption>(top.get());
+        ASSERT_TRUE(w->FormCreate());
+    }
+    IniMap iniMap() const
+    {
+        IniMap m;
+        const IniFile f(settingsFilePath());
+        for (const QString& s : f.sections())
+            for (const QString& k : f.keys(s))
+                m.insert(s + u'/' + k, f.readString(s, k));
+        return m;
+    }
+    static IniMap changes(const IniMap& before, const IniMap& after)
+    {
+        IniMap d;
+        for (auto it = after.begin(); it != after.end(); ++it)
+            if (!before.contains(it.key()) || before.value(it.key()) != it.value())
+                d.insert(it.key(), it.value());
+        return d;
+    }
+
+    std::unique_ptr<TfrOption> w;
+};
+
+TEST_F(OptionTest, OpeningShowsTheFileAndWritesBackItsKeys)
+{
+    const QStringList variant = {"[DSP_SET]", "kako_mode=02", "kako_clr=3", "ren_rate=1200", "fuk_rate=abc",
+                                 "[YS_MARK]", "mxnm=5", "mrk2=　穴　", "[APP_SET]", "stgpos=7"};
+    writeIni(variant);
+    const IniMap before = iniMap();
+    open();
+    IniMap want = {{"BABA_DAT/cmp_chi_idx", ""},
+                   {"CH_DATA/file", home.path() + "file/babadif.csv"},
+                   {"FILE_OUT/mkfld", home.path() + "ptxt/"},
+                   {"YS_MARK/mrk2", "穴"}};
+    const QStringList defaults = {"", "◎", "", "▲", "△", "×", "☆", "＊", "注"};
+    for (int n : {1, 3, 4, 5, 6, 7, 8})
+        want.insert(QStringLiteral("YS_MARK/mrk%1").arg(n), defaults[n]);
+    EXPECT_EQ(changes(before, iniMap()), want);
+
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("本体設定"));
+    EXPECT_TRUE(w->rdb_kako[0]->isChecked()); // "3" shows the first, the file keeps "3"
+    EXPECT_EQ(ini("DSP_SET", "kako_clr"), QStringLiteral("3"));
+    EXPECT_EQ(w->upd_Ren->Position(), 1000);
+    EXPECT_EQ(w->stxtRenRate->text(), QStringLiteral("1.000"));
+    EXPECT_EQ(w->stxtFukRate->text(), QStringLiteral("0.000"));
+    EXPECT_EQ(gRenRate, 1000);
+    EXPECT_EQ(w->cboKakoMode->currentIndex(), 1);
+    EXPECT_EQ(w->stxtStgPos->text(), QStringLiteral("0"));
+    EXPECT_EQ(gStgPos, 0);
+    EXPECT_EQ(gMarkNum, 5);
+    EXPECT_EQ(w->stxtMrk[2]->text(), QStringLiteral("穴"));
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_EQ(w->rdbMrk[n]->isEnabled(), n <= 5) << n;
+        EXPECT_EQ(w->stxtMrk[n]->isEnabled(), n <= 5) << n;
+        EXPECT_EQ(w->lblMrk[n]->isEnabled(), n <= 5) << n;
+    }
+    EXPECT_FALSE(w->chkOptChb->isChecked());
+    EXPECT_TRUE(w->btnRef->isEnabled());
+    EXPECT_TRUE(w->lblErr->text().isEmpty());
+    EXPECT_TRUE(gOptReady);
+    EXPECT_EQ(w->lbl_SelTab->text(), QStringLiteral("0"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A store of local track data that is not there, a mark folder named without its separator.
+    QDir().mkpath(home.path() + "marks");
+    writeIni({"[BABA_DAT]", "cmp_chi_idx=1", "[CH_DATA]", "file= /nowhere/babadif.csv ", "[FILE_OUT]",
+              "mkfld=" + home.path() + "marks", "[YS_MARK]", "mrk1=◎", "mrk2=○", "mrk3=▲", "mrk4=△", "mrk5=×",
+              "mrk6=☆", "mrk7=＊", "mrk8=注", "mxnm=9"});
+    const IniMap before2 = iniMap();
+    open();
+    EXPECT_EQ(changes(before2, iniMap()), (IniMap{{"FILE_OUT/mkfld", home.path() + "marks/"}}));
+    EXPECT_TRUE(w->chkOptChb->isChecked());
+    EXPECT_FALSE(w->btnRef->isEnabled());
+    EXPECT_EQ(w->stxtChFileName->text(), QStringLiteral("/nowhere/babadif.csv"));
+    EXPECT_EQ(w->lblErr->text(), QStringLiteral("上記の地方馬場データがありません"));
+    EXPECT_EQ(w->lblMsg->text(), QStringLiteral("馬場データを使用する場合は、参照からデータを指定してください"));
+    EXPECT_FALSE(w->lblErr->isEnabled());
+    EXPECT_EQ(gMkFld, home.path() + "marks/");
+    EXPECT_EQ(gMarkNum, 8);
+}
+
+TEST_F(OptionTest, WithoutASettingsFileTheWindowDoesNotOpen)
+{
+    QFile::remove(settingsFilePath());
+    TfrOption o(top.get());
+    EXPECT_FALSE(o.FormCreate());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Quorvel の設定ファイルがありません。\r\n設定処理を中止します。"));
+    EXPECT_FALSE(QFileInfo::exists(settingsFilePath()));
+}
+
+TEST_F(OptionTest, EachHandlerWritesItsKeyAtOnce)
+{
+    open({"[COMP_IDX]", "oddadd=0", "taiadd=", "bcdadd=0"});
+    struct Case {
+        QCheckBox* box;
+        const char* key; // section/key
+        const char* off;
+        bool* global;
+    } cases[] = {
+        {w->chkOptRViewer, "RACE_VIEW/race_vtr", "", &gRaceVtr},
+        {w->chkOptRVTimer, "RACE_VIEW/vtr_chk", "", &gVtrChk},
+        {w->chkOptOdds, "COMP_IDX/oddadd", "0", &gOddAdd},
+        {w->chkOptWgt, "COMP_IDX/taiadd", "0", &gTaiAdd},
+        {w->chkOptCon, "COMP_IDX/bcdadd", "0", &gBcdAdd},
+        {w->chkOptFukuAltupd, "FUKU_BMP/all_tm_upd", "", &gFukuAllTmUpd},
+        {w->chkOptNewVer, "WINDOW/updchk", "", &gUpdChk},
+        {w->chkFileDlgDsp, "APP_SET/newdlg", "", nullptr},
+        {w->chkOptChb, "BABA_DAT/cmp_chi_idx", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QStringList key = QString::fromLatin1(c.key).split(u'/');
+        SCOPED_TRACE(c.key);
+        c.box->setChecked(false);
+        for (bool on : {true, false}) {
+            const IniMap before = iniMap();
+            c.box->setChecked(on);
+            EXPECT_EQ(changes(before, iniMap()).keys(), QStringList{QString::fromLatin1(c.key)});
+            EXPECT_EQ(ini(key[0], key[1]), on ? QStringLiteral("1") : QString::fromLatin1(c.off));
+            if (c.global) {
+                EXPECT_EQ(*c.global, on);
+            }
+        }
+    }
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)); // newdlg off: the older style
+    EXPECT_TRUE(w->btnRef->isEnabled());
+
+    // The three rating switches warn.
+    ASSERT_EQ(boxes.shown().size(), 6);
+    for (const ShownMessage& m : boxes.shown()) {
+        EXPECT_EQ(m.icon, MsgIcon::Warning);
+        EXPECT_EQ(m.caption, QStringLiteral("Quorvel Ver.1.51"));
+        EXPECT_EQ(m.text.split(QStringLiteral("\r\n")).size(), 6);
+    }
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("オッズを予想条件に組み込みました。\r\n"
+                                                     "この設定変更により予想印が変わる可能性があります。\r\n"
+                                                     "※地方重賞予想はこの設定に影響されません。\r\n\r\n"
+                                                     "中央レースの出馬表を表示している場合には、レース一覧で\r\n"
+                                                     "当該レースを再指定、またはオッズ更新を行ってください。"));
+    EXPECT_TRUE(boxes.shown()[3].text.startsWith(QStringLiteral("馬体重を予想条件から外しました。\r\n")));
+    EXPECT_TRUE(boxes.shown()[4].text.endsWith(QStringLiteral("当該レースを再指定、または開催情報取得をクリックしてください。")));
+
+    // Past-run colouring, text offset and mark count.
+    w->rdb_kako[2]->setChecked(true);
+    EXPECT_EQ(ini("DSP_SET", "kako_clr"), QStringLiteral("2"));
+    EXPECT_EQ(gKakoClr, QStringLiteral("2"));
+    const std::tuple<int, const char*, const char*> steps[] = {{1, "+1", "1"},   {-2, "-1", "-1"},
+                                                               {-9, "-5", "-5"}, {-1, "-5", "-5"}, {10, "+5", "5"}};
+    for (const auto& [step, shown, stored] : steps) {
+        w->upd_spos->stepBy(step);
+        EXPECT_EQ(w->stxtStgPos->text(), QString::fromLatin1(shown)) << step;
+        EXPECT_EQ(ini("APP_SET", "stgpos"), QString::fromLatin1(stored)) << step;
+    }
+    EXPECT_EQ(gStgPos, 5);
+}
+
+TEST_F(OptionTest, NothingIsWrittenWhileTheControlsLoad)
+{
+    open();
+    const QByteArray before = iniBytes();
+    gOptReady = false;
+    for (QCheckBox* b : w->findChildren<QCheckBox*>())
+        b->toggle();
+    w->rdb_kako[1]->setChecked(true);
+    w->upd_spos->stepBy(1);
+    w->upd_ymk_num->stepBy(-1);
+    EXPECT_EQ(iniBytes(), before);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(OptionTest, ClosingStoresTheRatesAndTheLayout)
+{
+    open({"[DSP_SET]", "ren_rate=500", "fuk_rate=650", "kako_mode=2"});
+    w->show();
+    w->upd_Ren->stepBy(-1);
+    w->upd_Fuk->stepBy(1);
+    w->cboKakoMode->setCurrentIndex(3);
+    EXPECT_EQ(w->stxtRenRate->text(), QStringLiteral("0.499"));
+    EXPECT_EQ(w->stxtFukRate->text(), QStringLiteral("0.651"));
+    EXPECT_EQ(gRenRate, 499);
+    EXPECT_EQ(ini("DSP_SET", "ren_rate"), QStringLiteral("500")); // not before the close
+
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible()); // only the close button closes it
+    w->btnCloseClick();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(ini("DSP_SET", "ren_rate"), QStringLiteral("499"));
+    EXPECT_EQ(ini("DSP_SET", "fuk_rate"), QStringLiteral("651"));
+    EXPECT_EQ(ini("DSP_SET", "kako_mode"), QStringLiteral("4"));
+    EXPECT_EQ(gKakoMode, 4);
+}
+
+TEST_F(OptionTest, MarkEditor)
+{
+    open();
+    w->show();
+    const QColor face = w->palette().color(QPalette::Button);
+    auto bg = [&](int n) { return w->stxtMrk[n]->palette().color(QPalette::Window); };
+
+    struct Case {
+        int mark; // clicked before, 0: none
+        QString entered;
+        QString message;
+    } cases[] = {
+        {0, "穴", "変更する印を指定してください。"},
+        {2, "　　", "空白以外の文字を入力してください。"},
+        {2, "_", "アンダーバーは使用できません。"},
+        {2, "◎", "\"◎\"は使用中です。別の文字列を入力してください。"},
+        {2, "○", "\"○\"は使用中です。別の文字列を入力してください。"},
+    };
+    for (const Case& c : cases) {
+        if (c.mark)
+            w->stxtMrkClick(c.mark);
+        w->edtSetMrk->setText(c.entered);
+        w->btnUpdMrkClick();
+        EXPECT_EQ(w->lblMrkMsg->text(), c.message) << qPrintable(c.entered);
+        EXPECT_EQ(w->stxtMrk[2]->text(), QStringLiteral("○"));
+        EXPECT_EQ(ini("YS_MARK", "mrk2"), QStringLiteral("○"));
+    }
+    EXPECT_TRUE(w->rdbMrk[2]->isChecked());
+    EXPECT_EQ(bg(2), vclColor(0x0057A0EE));
+    EXPECT_EQ(bg(1), face);
+
+    // Enter in the editor changes the mark and goes no further.
+    w->edtSetMrk->setText(QStringLiteral(" 穴 "));
+    QTest::keyClick(w->edtSetMrk, Qt::Key_Return);
+    EXPECT_TRUE(w->lblMrkMsg->text().isEmpty());
+    EXPECT_EQ(w->stxtMrk[2]->text(), QStringLiteral("穴"));
+    EXPECT_EQ(gYsMark[2], QStringLiteral("穴"));
+    EXPECT_EQ(ini("YS_MARK", "mrk2"), QStringLiteral("穴"));
+    EXPECT_TRUE(w->isVisible());
+
+    boxes.setAnswer(QMessageBox::No);
+    w->btnDefMrkClick();
+    EXPECT_EQ(ini("YS_MARK", "mrk2"), QStringLiteral("穴"));
+    boxes.setAnswer(QMessageBox::Yes);
+    w->btnDefMrkClick();
+    EXPECT_EQ(boxes.shown().last().text, QStringLiteral("予想印を初期状態に戻しますか？"));
+    EXPECT_EQ(boxes.shown().last().caption, QStringLiteral("Quorvel for JRA-VAN Data Lab."));
+    EXPECT_EQ(w->stxtMrk[2]->text(), QStringLiteral("○"));
+    EXPECT_EQ(gYsMark[2], QStringLiteral("○"));
+    EXPECT_EQ(ini("YS_MARK", "mrk2"), QStringLiteral("○"));
+
+    // Fewer computer marks: the marks above the count become unavailable and lose their tick.
+    w->stxtMrkClick(7);
+    w->upd_ymk_num->stepBy(-3);
+    EXPECT_EQ(gMarkNum, 5);
+    EXPECT_EQ(w->stxtYmkNum->text(), QStringLiteral("5"));
+    EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("5"));
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(w->rdbMrk[n]->isEnabled(), n <= 5) << n;
+    EXPECT_FALSE(w->rdbMrk[7]->isChecked());
+    EXPECT_EQ(bg(7), face);
+    w->upd_ymk_num->stepBy(1);
+    EXPECT_TRUE(w->rdbMrk[6]->isEnabled() && w->stxtMrk[6]->isEnabled() && w->lblMrk[6]->isEnabled());
+    EXPECT_FALSE(w->rdbMrk[7]->isEnabled());
+    w->upd_ymk_num->stepBy(-9);
+    EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("2"));
+}
+
+TEST_F(OptionTest, KeysOfTheSecondTabMoveTheFocus)
+{
+    open();
+    w->show();
+    w->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(w->lbl_SelTab->text(), QStringLiteral("1"));
+    QTest::keyClick(w->chkOptCon, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(w->focusWidget(), w->rdbMrk[1]);
+    QTest::keyClick(w->rdbMrk[1], Qt::Key_P);
+    EXPECT_EQ(w->focusWidget(), w->chkOptOdds);
+    w->PageControl1->setCurrentIndex(2);
+    w->btnClose->setFocus();
+    QTest::keyClick(w->btnClose, Qt::Key_S);
+    EXPECT_EQ(w->focusWidget(), w->btnClose);
+}
+
+TEST_F(OptionTest, FolderAndFileChoices)
+{
+    open();
+    FileChoiceInterceptor choices;
+    QDir().mkpath(home.path() + "marks");
+
+    choices.setAnswer({}); // cancelled
+    w->btnTgtMrkRefClick();
+    EXPECT_EQ(ini("FILE_OUT", "mkfld"), home.path() + "ptxt/");
+    choices.setAnswer(home.path() + "marks");
+    w->btnTgtMrkRefClick();
+    ASSERT_EQ(choices.shown().size(), 2);
+    EXPECT_EQ(choices.shown()[0].kind, FileChoice::Folder);
+    EXPECT_EQ(choices.shown()[0].title, QStringLiteral("馬印データの保存先"));
+    EXPECT_EQ(choices.shown()[0].directory, home.path() + "ptxt/");
+    EXPECT_EQ(choices.shown()[0].topLeft, w->pos() + QPoint(10, 30));
+    EXPECT_EQ(w->stxtTgtOutFld->text(), home.path() + "marks/");
+    EXPECT_EQ(gMkFld, home.path() + "marks/");
+    EXPECT_EQ(ini("FILE_OUT", "mkfld"), home.path() + "marks/");
+
+    // The local track-condition table: the dialog starts at the stored file.
+    QFile(home.path() + "file/mine.csv").open(QIODevice::WriteOnly);
+    Wrt_Ini_Str("CH_DATA", "file", home.path() + "file\\old.csv");
+    w->lblErr->setText(QStringLiteral("x"));
+    choices.setAnswer(home.path() + "file/missing.csv");
+    w->btnRefClick();
+    EXPECT_EQ(choices.shown().last().kind, FileChoice::OpenFile);
+    EXPECT_EQ(choices.shown().last().directory, home.path() + "file");
+    EXPECT_EQ(choices.shown().last().selectFile, QStringLiteral("old.csv"));
+    EXPECT_TRUE(choices.shown().last().filter.endsWith(QStringLiteral("(*.csv)")));
+    EXPECT_EQ(ini("CH_DATA", "file"), home.path() + "file\\old.csv"); // a file that is not there: nothing
+    EXPECT_EQ(w->lblErr->text(), QStringLiteral("x"));
+    choices.setAnswer(home.path() + "file/mine.csv");
+    w->btnRefClick();
+    EXPECT_EQ(ini("CH_DATA", "file"), home.path() + "file/mine.csv");
+    EXPECT_EQ(w->stxtChFileName->text(), home.path() + "file/mine.csv");
+    EXPECT_TRUE(w->lblErr->text().isEmpty());
+}
+
+TEST_F(OptionTest, AKeyThatCannotBeWrittenIsReported)
+{
+    open();
+    QFile::remove(settingsFilePath());
+    ASSERT_TRUE(QDir().mkdir(settingsFilePath())); // neither readable nor replaceable as a file
+    w->chkOptNewVer->toggle();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(settingsFilePath()));
+}
+
+// The race-video switch over a race card, a local graded race card, a horse window and a
+// training-video list, at the JV-Link versions that change what it does.
+TEST_F(OptionTest, RaceVideoSwitchReachesTheOpenWindows)
+{
+    struct Case {
+        QString version;
+        QStringList calls;
+        bool vtr, pdk, ckget, others;
+    } cases[] = {
+        {"0430", {"JVMVCheck 202405260511", "JVMVCheckWithType 01 202405260511"}, true, true, true, true},
+        {"0429", {"JVMVCheck 202405260511"}, true, false, false, true},
+        {"0239", {}, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.toStdString());
+        jvlink->version = c.version;
+        open({"[UMA_DB]", "nfmdt_cv=1", "[RACE_VIEW]", "race_vtr=", "vtr_chk=1"});
+        gVtrChk = true;
+        TMdiChild* card = fakeRaceCard(top.get(), "20240526", "東京11R");
+        TMdiChild* graded = fakeRaceCard(top.get(), "20240526", "東京11R", "15:40", "地方重賞予想 - 出馬表");
+        TMdiChild* horse = fakeWindow(top.get(), "競走馬データ", {"btnMvlstGet"});
+        TMdiChild* list = fakeWindow(top.get(), "調教映像一覧", {"btnUpdList"});
+        EXPECT_EQ(w->chkOptRViewer->isEnabled(), c.version != "0239");
+        EXPECT_FALSE(w->chkOptRVTimer->isEnabled());
+        jvlink->calls.clear();
+        jvlink->codes["JVMVCheck"] = {1};
+        jvlink->codes["JVMVCheckWithType"] = {1};
+
+        w->chkOptRViewer->setChecked(true); // set from code also where the user cannot tick it
+        EXPECT_EQ(jvlink->calls, c.calls);
+        EXPECT_EQ(ini("RACE_VIEW", "race_vtr"), c.others ? QStringLiteral("1") : QString());
+        EXPECT_EQ(gRaceVtr, c.others);
+        EXPECT_EQ(buttonOn(card, "btnVtr"), c.vtr);
+        EXPECT_EQ(buttonOn(card, "btnPdk"), c.pdk);
+        EXPECT_EQ(buttonOn(card, "btnCKGet"), c.ckget);
+        EXPECT_FALSE(buttonOn(graded, "btnVtr"));
+        EXPECT_EQ(buttonOn(horse, "btnMvlstGet"), c.others);
+        EXPECT_EQ(buttonOn(list, "btnUpdList"), c.others);
+        EXPECT_EQ(w->chkOptRVTimer->isEnabled(), c.others);
+        EXPECT_EQ(top->tmRVchk->isActive(), c.others);
+
+        // Switched off: every video control off, the timer stopped.
+        w->chkOptRViewer->setChecked(false);
+        for (const char* b : {"btnVtr", "btnPdk", "btnCKGet"})
+            EXPECT_FALSE(buttonOn(card, b)) << b;
+        EXPECT_FALSE(buttonOn(horse, "btnMvlstGet"));
+        EXPECT_FALSE(buttonOn(list, "btnUpdList"));
+        EXPECT_FALSE(w->chkOptRVTimer->isEnabled());
+        EXPECT_FALSE(top->tmRVchk->isActive());
+        EXPECT_EQ(ini("RACE_VIEW", "race_vtr"), QString());
+        for (TMdiChild* child : top->MDIChildren())
+            delete child;
+    }
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The export dialog design through the CSV dialog: race fields, the save dialog's start, the
+// remembered keys, the in-use refusal, cancel, a failed write; the HTML dialog's open box; the
+// top window's command.
+#include "app/frtop.h"
+#include "app/globals.h"
+#include "card_fixture.h"
+#include "export/ui/csvwrite.h"
+#include "export/ui/export_windows.h"
+#include "platform/inifile.h"
+#include "platform/ui/msgbox.h"
+#include "store/globals.h"
+#include "store/ini_write.h"
+#include "support/scripted_jvlink.h"
+#include "support/temp_store.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+class ExportDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldExeDir = gExeDir;
+        gExeDir = home.path();
+        card.runner(1, "01", "◎", "", "ドウデュース", "57", "3.5", "98");
+        card.runner(2, "02", "", "○", "タスティエーラ", "57", "--", "--");
+        ExportDialog::saveDialogHook = [this](const ExportDialog::SaveRequest& r) {
+            requests << r;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+    }
+    void TearDown() override
+    {
+        ExportDialog::saveDialogHook = nullptr;
+        gExeDir = m_oldExeDir;
+    }
+    QString key(const char* name) const
+    {
+        return IniFile(settingsFilePath()).readString(QStringLiteral("FILE_OUT"), QString::fromLatin1(name));
+    }
+    // One click on "ファイル出力" answered with path (empty: cancel).
+    void exportTo(TfrCsvWrite& dlg, const QString& path)
+    {
+        answers << path;
+        dlg.btnFnSet->click();
+    }
+
+    TempDir home;
+    TempDir out;
+    TestCard card{2};
+    MessageBoxInterceptor boxes;
+    QList<ExportDialog::SaveRequest> requests;
+    QStringList answers;
+
+private:
+    QString m_oldExeDir;
+};
+
+TEST_F(ExportDialogTest, ShowsTheRaceOfTheHandOver)
+{
+    QWidget owner;
+    owner.setGeometry(120, 80, 800, 600);
+    const struct {
+        const char* time;
+        const char* shown;
+    } times[] = {{"15：40", "15:40"}, {"--：--", "--:--"}};
+    for (const auto& t : times) {
+        gShuLblHTime = QString::fromUtf8(t.time);
+        TfrCsvWrite dlg(&owner);
+        EXPECT_EQ(dlg.objectName(), QStringLiteral("frCsvWrite"));
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("出馬表をCSV出力"));
+        EXPECT_EQ(dlg.size(), QSize(403, 124));
+        EXPECT_EQ(dlg.pos(), QPoint(320, 280));
+        EXPECT_EQ(dlg.stxtRDate->text(), QStringLiteral("20240526"));
+        EXPECT_EQ(dlg.stxtCrs->text(), QStringLiteral("東京"));
+        EXPECT_EQ(dlg.stxtRnum->text(), QStringLiteral("11"));
+        EXPECT_EQ(dlg.stxtRName->text(), QStringLiteral("東京優駿"));
+        EXPECT_EQ(dlg.lbl_RcTime->text(), QString::fromUtf8(t.shown));
+        EXPECT_EQ(dlg.lbl_RcDist->text(), QStringLiteral("芝2400m"));
+        EXPECT_EQ(dlg.lbl_RcBiko->text(), QStringLiteral("３歳オープン (国際)(指定) 定量"));
+        EXPECT_TRUE(dlg.stxtFileName->text().isEmpty());
+        EXPECT_FALSE(dlg.windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(dlg.btnFnSet->isDefault());
+    }
+}
+
+TEST_F(ExportDialogTest, RemembersTheFolderAndFileOfTheLastExport)
+{
+    const QString first = out.file("first.csv");
+    {
+        TfrCsvWrite dlg(nullptr);
+        exportTo(dlg, first);
+        ASSERT_EQ(requests.size(), 1);
+        // First use: the program folder, no name.
+        EXPECT_EQ(requests[0].folder, home.path().chopped(1));
+        EXPECT_TRUE(requests[0].fileName.isEmpty());
+        EXPECT_EQ(requests[0].objectName, QStringLiteral("svDlgCSVFile"));
+        EXPECT_EQ(requests[0].title, QStringLiteral("出力ファイル名の設定"));
+        EXPECT_EQ(requests[0].defaultSuffix, QStringLiteral("csv"));
+        EXPECT_EQ(requests[0].filter, QStringLiteral("CSVファイル (*.csv)"));
+        EXPECT_EQ(dlg.stxtFileName->text(), first);
+        EXPECT_TRUE(fileBytes(first).startsWith(cp932::encode(QStringLiteral("馬番,PC,US,"))));
+        EXPECT_EQ(key("csv_dir"), out.path());
+        EXPECT_EQ(key("csv_sfile"), first);
+        EXPECT_EQ(dlg.ProgressBar1->maximum(), 2);
+        EXPECT_EQ(dlg.ProgressBar1->value(), 2);
+        EXPECT_TRUE(dlg.btnFnSet->isEnabled() && dlg.btnClose->isEnabled());
+        EXPECT_TRUE(boxes.shown().isEmpty());
+
+        // The next export of the same dialog starts where the last one went.
+        exportTo(dlg, out.file("second.csv"));
+        EXPECT_EQ(requests[1].folder, out.path().chopped(1));
+        EXPECT_EQ(requests[1].fileName, QStringLiteral("first.csv"));
+    }
+    // So does a later dialog.
+    TfrCsvWrite later(nullptr);
+    exportTo(later, QString());
+    EXPECT_EQ(requests[2].folder, out.path().chopped(1));
+    EXPECT_EQ(requests[2].fileName, QStringLiteral("second.csv"));
+    EXPECT_EQ(key("csv_sfile"), out.file("second.csv"));
+
+    // A remembered folder that is gone: the program folder again.
+    ASSERT_TRUE(QDir(out.path()).removeRecursively());
+    exportTo(later, QString());
+    EXPECT_EQ(requests[3].folder, home.path().chopped(1));
+}
+
+TEST_F(ExportDialogTest, CancelWritesNothing)
+{
+    ASSERT_TRUE(Wrt_Ini_Str(QStringLiteral("FILE_OUT"), QStringLiteral("csv_dir"), out.path()));
+    TfrCsvWrite dlg(nullptr);
+    exportTo(dlg, QString());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(key("csv_dir"), out.path());
+    EXPECT_TRUE(key("csv_sfile").isEmpty());
+    EXPECT_TRUE(dlg.stxtFileName->text().isEmpty());
+}
+
+TEST_F(ExportDialogTest, RefusesAFileHeldByAnotherProgram)
+{
+    TfrCsvWrite dlg(nullptr);
+    const QString before = out.file("before.csv");
+    exportTo(dlg, before);
+    const QString held = out.file("held.csv");
+    {
+        QFile f(held);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("held\r\n");
+    }
+    const int fd = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    exportTo(dlg, held);
+    ::close(fd);
+
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].caption, kAppCaption);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(boxes.shown()[0].text,
+              held + QStringLiteral("\r\nこのファイルは別のアプリケーションで開かれているため、\r\nCSVデータの出力を中止します。"));
+    EXPECT_EQ(fileBytes(held), QByteArray("held\r\n"));
+    EXPECT_EQ(key("csv_sfile"), before);
+    EXPECT_EQ(dlg.stxtFileName->text(), before);
+}
+
+TEST_F(ExportDialogTest, AFailedWriteShowsTheErrorAndKeepsTheOldFile)
+{
+    TestCard big(40);
+    for (int r = 1; r <= 40; ++r)
+        big.runner(r, "01", "◎", "", "ドウデュース", "57", "3.5", "98");
+    const QString path = out.file("card.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+    }
+    TfrCsvWrite dlg(nullptr);
+    {
+        FileSizeLimit limit(1024); // the settings still fit, the card does not
+        exportTo(dlg, path);
+    }
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(path + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n")))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_GT(boxes.shown()[0].text.size(), path.size() + 20); // the error itself follows
+    EXPECT_EQ(fileBytes(path), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("card.csv")});
+    EXPECT_TRUE(dlg.btnFnSet->isEnabled() && dlg.btnClose->isEnabled());
+    EXPECT_EQ(key("csv_sfile"), path); // remembered before the write
+}
+
+TEST_F(ExportDialogTest, TheHtmlDialogOpensTheWrittenFileWhenAsked)
+{
+    QStringList opened;
+    const auto realOpener = ExportDialog::fileOpener;
+    ExportDialog::fileOpener = [&](const QString& p) { opened << p; };
+    auto writer = [](const ExportJob&, const QString& name) {
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly))
+            throw ExportError(f.errorString());
+    };
+    ExportDialog dlg(nullptr, exportFormat(ExportKind::Htm), writer);
+    ASSERT_NE(dlg.htmOpen, nullptr);
+    EXPECT_FALSE(dlg.htmOpen->isChecked());
+    const QString page = out.file("card.html");
+    answers << page;
+    dlg.btnFnSet->click();
+    dlg.htmOpen->setChecked(true);
+    answers << QString();
+    dlg.btnFnSet->click();
+    answers << page;
+    dlg.btnFnSet->click();
+    EXPECT_EQ(opened, QStringList{page});
+    EXPECT_TRUE(dlg.htmOpen->isEnabled());
+    EXPECT_EQ(key("htm_sfile"), page);
+    ExportDialog::fileOpener = realOpener;
+
+    EXPECT_EQ(TfrCsvWrite(nullptr).htmOpen, nullptr);
+}
+
+TEST_F(ExportDialogTest, TheMenuCommandOpensTheDialogModally)
+{
+    TfrTop top(std::make_unique<ScriptedJVLink>());
+    registerExportWindows();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        seen = frCsvWrite && frCsvWrite->isModal() && frCsvWrite->parentWidget() == &top;
+        if (frCsvWrite)
+            frCsvWrite->btnClose->click();
+    });
+    top.menuItem(QStringLiteral("mnuCsvOut"))->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(frCsvWrite, nullptr);
+    TfrTop::setWindowOpener(QStringLiteral("TfrCsvWrite"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#include "platform/ui/controls.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UpDown, StepsSignalAndSpeedUpWhileHeld)
+{
+    TUpDown u;
+    u.setRange(0, 1000);
+    u.setAcceleration(50, 10);
+    QSignalSpy clicks(&u, &TUpDown::Click);
+    u.setPosition(995);
+    EXPECT_EQ(clicks.count(), 0); // from code: no signal
+
+    QTest::mousePress(&u, Qt::LeftButton, {}, QPoint(2, 2));
+    const int afterPress = u.Position();
+    u.stepBy(-1);
+    EXPECT_EQ(u.Position(), afterPress - 1);
+    QTest::qWait(60);
+    u.stepBy(-1); // held for longer than the hold time: steps of 10
+    EXPECT_EQ(u.Position(), afterPress - 11);
+    QTest::mouseRelease(&u, Qt::LeftButton, {}, QPoint(2, 2));
+    u.stepBy(1);
+    EXPECT_EQ(u.Position(), afterPress - 10);
+
+    u.setPosition(1000);
+    clicks.clear();
+    u.stepBy(1); // at the bound: no move, no signal
+    EXPECT_EQ(u.Position(), 1000);
+    EXPECT_EQ(clicks.count(), 0);
+    u.stepBy(-3);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 997);
+}
+
+} // namespace
