@@ -10,6 +10,7 @@
 #include "generator.h"
 
 #include "app/dataconv.h"
+#include "app/dataconv_memview.h"
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
 #include "store/glb_dclr.h"
@@ -28,23 +29,6 @@
 namespace {
 
 const char* const kKinds[] = {"BR", "HN", "HS", "SD", "SK", "UM"};
-
-class QuietView : public DataConvView {
-public:
-    void addLog(const QString& line) override
-    {
-        if (line.contains(QStringLiteral("エラー")))
-            std::printf("  %s\n", qPrintable(line));
-    }
-    void setBar(Bar b, int position, int maximum) override { m_bars[int(b)] = {position, maximum}; }
-    int barPosition(Bar b) const override { return m_bars[int(b)].first; }
-    int barMaximum(Bar b) const override { return m_bars[int(b)].second; }
-    void pump() override {}
-    void message(const QString& text) override { std::printf("  box: %s\n", qPrintable(text)); }
-
-private:
-    std::pair<int, int> m_bars[2];
-};
 
 struct Cpu {
     double user = 0, sys = 0;
@@ -103,13 +87,15 @@ bool makeOlderStore(const QString& work, int weeks)
 
     LocalJVLink jv(gExeDir);
     jv.JVInit(QString());
-    QuietView view;
+    DataConvMemView view;
     DataConv conv(jv, view);
     QElapsedTimer t;
     t.start();
     for (const char* spec : {"BLOD", "DIFF", "RACE", "HOSE"})
         conv.Get_JVData_Conv(QLatin1String(spec));
     std::printf("older store made in %.1f s\n", t.nsecsElapsed() / 1e9);
+    for (const QString& m : view.messages)
+        std::printf("  box: %s\n", qPrintable(m));
     return !conv.failed();
 }
 
@@ -170,7 +156,7 @@ int main(int argc, char** argv)
     // The conversion's file part over the copies.
     gExeDir = work + QStringLiteral("run/");
     gDataDir = run;
-    QuietView view;
+    DataConvMemView view;
     LocalJVLink unused(gExeDir);
     DataConv conv(unused, view);
     c0 = Cpu::now();
@@ -186,6 +172,8 @@ int main(int argc, char** argv)
                 copyCpu.user, copyCpu.sys);
     std::printf("conversion: %6.2f s  %7.1f MB/s  user %.2f s  sys %.2f s  (%.2f times the copy)\n", convSecs,
                 bytes / 1e6 / convSecs, convCpu.user, convCpu.sys, convSecs / copySecs);
+    for (const QString& m : view.messages)
+        std::printf("  box: %s\n", qPrintable(m));
     QDir(work + QStringLiteral("run")).removeRecursively();
     return conv.failed() || left != 0 ? 1 : 0;
 }

@@ -375,19 +375,19 @@ void RegistRuns::openDataSpec(SpecCall& c)
 
 void RegistRuns::readRecords(SpecCall& c)
 {
-    const bool raceAdd = c.cancelAfterRead();
+    const bool afterRead = c.cancelAfterRead();
     QByteArray buff;
     QString filename;
     int size = c.readSize();
     for (;;) {
-        if (!raceAdd && gDataGetCancel && !c.cancelShown) {
+        if (!afterRead && gDataGetCancel && !c.cancelShown) {
             setText(c.tab, RegText::CancelButton, QStringLiteral("中止待機"));
             c.cancelShown = true;
         }
         m_view.pump();
         const int rc = m_jv.JVRead(buff, size, filename);
         // The race and training adds stop right after the read in progress; the others at the end of a file.
-        if (raceAdd && gDataGetCancel)
+        if (afterRead && gDataGetCancel)
             return;
         if (rc > 0) {
             record(c, buff, rc, filename);

@@ -4,6 +4,7 @@
 // byte, what the current writers make from the current feed of the same seed.
 #include "app_fixture.h"
 
+#include "app/dataconv_memview.h"
 #include "app/regist_memview.h"
 #include "generator.h"
 #include "platform/clock.h"
@@ -16,24 +17,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <set>
 
 namespace {
 
 const char* const kKinds[] = {"BR", "HN", "HS", "SD", "SK", "UM"};
-
-// The conversion's log kept in memory.
-class LogView : public DataConvView {
-public:
-    void addLog(const QString& line) override { lines << line; }
-    void setBar(Bar b, int position, int maximum) override { bars[int(b)] = {position, maximum}; }
-    int barPosition(Bar b) const override { return bars[int(b)].first; }
-    int barMaximum(Bar b) const override { return bars[int(b)].second; }
-    void pump() override {}
-    void message(const QString& text) override { lines << text; }
-    QStringList lines;
-    std::pair<int, int> bars[2];
-};
 
 class ConversionEndToEnd : public AppTest {
 protected:
@@ -122,10 +111,10 @@ TEST_F(ConversionEndToEnd, StartConvertsTheOlderStoreToTheCurrentOne)
     {
         LocalJVLink jv(home.path());
         ASSERT_EQ(jv.JVInit(QStringLiteral("test")), 0);
-        LogView view;
+        DataConvMemView view;
         DataConv older(jv, view);
         older.Exc_ConvUpdate();
-        ASSERT_FALSE(older.failed()) << view.lines.join(u'\n').toStdString();
+        ASSERT_FALSE(older.failed()) << (view.lines + view.messages).join(u'\n').toStdString();
     }
     ASSERT_GT(sum_all_tgt_file(), 0);
     EXPECT_LE(ini("UMA_DB", "RACE_ltime"), cutoff);

@@ -3,6 +3,7 @@
 #include "regist_fixture.h"
 
 #include "app/dataconv.h"
+#include "app/dataconv_memview.h"
 #include "app/frmdataconv.h"
 #include "app/globals.h"
 
@@ -122,26 +123,6 @@ TEST(CnvNewFilePath, HnFilesTakeTheNameOfTheirWidenedNumbers)
     EXPECT_EQ(Mk_HN_Path(QStringLiteral("1230045678")), QStringLiteral("/d/HN/12/HN1230045.sdtn"));
 }
 
-// The conversion's view: what it logs and shows, a hook at every pump.
-class ConvView : public DataConvView {
-public:
-    void addLog(const QString& line) override { lines << line; }
-    void setBar(Bar b, int position, int maximum) override { bars[int(b)] = {position, maximum}; }
-    int barPosition(Bar b) const override { return bars[int(b)].first; }
-    int barMaximum(Bar b) const override { return bars[int(b)].second; }
-    void pump() override
-    {
-        if (onPump)
-            onPump();
-    }
-    void message(const QString& text) override { messages << text; }
-
-    QStringList lines;
-    QStringList messages;
-    std::pair<int, int> bars[2];
-    std::function<void()> onPump;
-};
-
 class ConvTest : public RegistTest {
 protected:
     void SetUp() override
@@ -193,7 +174,7 @@ protected:
     }
     bool logged(const QString& line) const { return conv_view.lines.contains(line); }
 
-    ConvView conv_view;
+    DataConvMemView conv_view;
     DataConv conv{jv, conv_view};
 };
 
