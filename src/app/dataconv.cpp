@@ -92,13 +92,13 @@ void widenNumber(QByteArray& out, const char* p, qsizetype n)
         out.append(p + 3, qMin<qsizetype>(n - 3, 5));
 }
 
-void appendOldLine(QByteArray& out, const char* p, qsizetype n, const std::vector<OlderPiece>& pieces)
+void appendOldLine(QByteArray& out, const char* p, qsizetype n, const std::vector<OlderSpan>& spans)
 {
-    for (const OlderPiece& piece : pieces) {
-        const qsizetype at = piece.pos - 1;
+    for (const OlderSpan& span : spans) {
+        const qsizetype at = span.pos - 1;
         const char* q = p + at;
-        const qsizetype len = at >= n ? 0 : qMin<qsizetype>(piece.width, n - at);
-        switch (piece.how) {
+        const qsizetype len = at >= n ? 0 : qMin<qsizetype>(span.width, n - at);
+        switch (span.how) {
         case Widening::None: out.append(q, len); break;
         case Widening::Number: widenNumber(out, q, len); break;
         case Widening::Code: out.append(q, len).append("00", 2); break;
@@ -124,12 +124,12 @@ int sum_all_tgt_file()
 
 QByteArray Cnv_OldLine(const QByteArray& line, const QString& kind)
 {
-    const std::vector<OlderPiece>& pieces = olderPieces(kind.toLatin1());
-    if (pieces.empty())
+    const std::vector<OlderSpan>& spans = olderSpans(kind.toLatin1());
+    if (spans.empty())
         return line;
     QByteArray out;
     out.reserve(line.size() + 40);
-    appendOldLine(out, line.constData(), line.size(), pieces);
+    appendOldLine(out, line.constData(), line.size(), spans);
     return out;
 }
 
@@ -393,11 +393,11 @@ bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString&
     in.close();
 
     const QByteArray k = kind.toLatin1();
-    const std::vector<OlderPiece>& pieces = olderPieces(k);
+    const std::vector<OlderSpan>& spans = olderSpans(k);
     m_out.resize(0);
     m_out.reserve(size + size / 8);
     forEachLine(m_in.constData(), m_in.size(), olderLineLayout(k)->lineLen(), [&](const char* p, qsizetype n) {
-        appendOldLine(m_out, p, n, pieces);
+        appendOldLine(m_out, p, n, spans);
         m_out.append("\r\n", 2);
         return true;
     });

@@ -19,7 +19,7 @@ int sum_all_tgt_file();
 
 // The current line (without CR LF) of an older line (without CR LF) of a kind (BR, HN, HS, SD,
 // SK, UM): breeding numbers, breeder codes and breeder names widened, every other byte copied in
-// order. A line shorter than its layout gives shorter pieces; any other kind is returned as it is.
+// order. A line shorter than its layout gives shorter fields; any other kind is returned as it is.
 QByteArray Cnv_OldLine(const QByteArray& line, const QString& kind);
 // The current file of an older file of a kind: HN files get "00" after the fifth character of
 // their name (the current name of the widened numbers), every file "n" after its ".sdt".

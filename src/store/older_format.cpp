@@ -46,7 +46,7 @@ Widening wideningOf(const QString& name)
     throw std::logic_error("no widening rule for field " + name.toStdString());
 }
 
-std::vector<OlderPiece> piecesOf(const Layout& older, const Layout& current)
+std::vector<OlderSpan> spansOf(const Layout& older, const Layout& current)
 {
     QHash<int, QString> names; // the first name given at each position
     for (const NamedField& f : older.fields()) {
@@ -57,7 +57,7 @@ std::vector<OlderPiece> piecesOf(const Layout& older, const Layout& current)
     const std::vector<int>& b = current.elements();
     if (a.size() != b.size())
         throw std::logic_error("layouts of " + older.type().toStdString() + " do not pair");
-    std::vector<OlderPiece> out;
+    std::vector<OlderSpan> out;
     int pos = 1;
     for (size_t i = 0; i < a.size(); ++i) {
         const Widening how = a[i] == b[i] ? Widening::None : wideningOf(names.value(pos));
@@ -86,15 +86,15 @@ const Layout* currentLineLayout(const QByteArray& kind)
     return k ? &k->current() : nullptr;
 }
 
-const std::vector<OlderPiece>& olderPieces(const QByteArray& kind)
+const std::vector<OlderSpan>& olderSpans(const QByteArray& kind)
 {
-    static const QHash<QByteArray, std::vector<OlderPiece>> pieces = [] {
-        QHash<QByteArray, std::vector<OlderPiece>> out;
+    static const QHash<QByteArray, std::vector<OlderSpan>> spans = [] {
+        QHash<QByteArray, std::vector<OlderSpan>> out;
         for (const Kind& k : kKinds)
-            out.insert(k.name, piecesOf(k.older(), k.current()));
+            out.insert(k.name, spansOf(k.older(), k.current()));
         return out;
     }();
-    static const std::vector<OlderPiece> none;
-    const auto it = pieces.constFind(kind);
-    return it == pieces.constEnd() ? none : *it;
+    static const std::vector<OlderSpan> none;
+    const auto it = spans.constFind(kind);
+    return it == spans.constEnd() ? none : *it;
 }

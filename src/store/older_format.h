@@ -2,7 +2,7 @@
 // The six stored types whose lines changed between the older store format (".sdt" files) and the
 // current one (".sdtn"): BR, HN, HS, SD, SK and UM. Breeding-horse numbers grew from 8 digits to
 // 10, breeder codes from 6 characters to 8 and breeder names from 70 bytes to 72; every other
-// field kept its width and order. The pieces below are worked out from the two layouts of a type.
+// field kept its width and order. The spans below are worked out from the two layouts of a type.
 #include "store/layout.h"
 
 #include <QByteArray>
@@ -18,8 +18,8 @@ enum class Widening {
 };
 
 // A run of bytes of the older line (positions from 1, without CR LF) and its width in the current
-// line. Runs copied unchanged are merged into one piece.
-struct OlderPiece {
+// line. Runs copied unchanged are merged into one span.
+struct OlderSpan {
     int pos;
     int width;
     int newWidth;
@@ -29,5 +29,5 @@ struct OlderPiece {
 // The older and current stored-line layouts of a kind ("BR" ...), or null for any other kind.
 const Layout* olderLineLayout(const QByteArray& kind);
 const Layout* currentLineLayout(const QByteArray& kind);
-// The older line of the kind as pieces in line order; empty for any other kind.
-const std::vector<OlderPiece>& olderPieces(const QByteArray& kind);
+// The older line of the kind as spans in line order; empty for any other kind.
+const std::vector<OlderSpan>& olderSpans(const QByteArray& kind);

@@ -1037,15 +1037,15 @@ QByteArray olderRecord(const QByteArray& rec)
     const QByteArray type = rec.left(2);
     if (type == "CK") // the older layout as the service delivers it: 6,864 bytes, the tail cut
         return rec.left(6862) + "\r\n";
-    const std::vector<OlderPiece>& pieces = olderPieces(type);
-    if (pieces.empty())
+    const std::vector<OlderSpan>& spans = olderSpans(type);
+    if (spans.empty())
         return rec;
     // The current record is the type, its line's bytes and CR LF; each widened field is narrowed
     // back as the widening rules would restore it.
     QByteArray out = type;
     const char* line = rec.constData() + 2;
     int at = 0; // position in the current line
-    for (const OlderPiece& p : pieces) {
+    for (const OlderSpan& p : spans) {
         const char* q = line + at;
         if (p.how == Widening::Number)
             out.append(q, 3).append(q + 5, 5);
