@@ -7,6 +7,7 @@
 #include "app/frmdataconv.h"
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/realtime.h"
 #include "app/regist_form.h"
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"

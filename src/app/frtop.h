@@ -16,6 +16,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QTimer;
+class StringGrid;
 class TMdiChild;
 
 // A race list window: the top window refreshes every open one after data changed.
@@ -109,6 +110,17 @@ public:
     void tmRVchkTimer();
     // One pass of the race-video availability check over the open race cards.
     void Exc_MovReq();
+
+    // Real-time updates of race days through JVLink1 (RealTimeUpdates); stgR may be null.
+    void Update_Race_Odds(StringGrid* stgR, const QString& flg, const QString& yr, const QString& md,
+                          const QString& jcd, const QString& rnm);
+    void Update_Race_sokuho(const QString& yr, const QString& md, const QString& jcd, const QString& rnm);
+    void Update_Cancel_Race(const QString& yr, const QString& md, const QString& jcd, const QString& rnm);
+    void Update_Win5_Info(const QString& yr, const QString& md);
+    void Update_Data_Mining(const QString& yr, const QString& md, const QString& mflg);
+    void Update_Race_taiju(const QString& yr_str, const QString& md_str);
+    void Update_Kaisai_joho(const QString& yr_str, const QString& md_str);
+    QString Chk_KesiJo_Day(const QString& yr, const QString& md);
 
     // Text of a status bar panel (0: hints, 1: window size).
     QString statusPanelText(int i) const;

@@ -16,6 +16,7 @@ int gRenRate = 0;
 int gFukRate = 0;
 bool gFukuAllTmUpd = false;
 bool gDataConvFin = false;
+int gRTOpenRet = 0;
 
 bool gOpnShuChiGrd = false;
 bool gKaimeRadioOn = false;

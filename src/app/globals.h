@@ -26,6 +26,7 @@ extern int gRenRate;        // top-two rate (thousandths) from which a cell is c
 extern int gFukRate;        // the same for the top-three rate
 extern bool gFukuAllTmUpd;  // fetch the racing colours whenever a horse window opens
 extern bool gDataConvFin;   // the conversion of an older store finished
+extern int gRTOpenRet;      // result of the latest real-time open; the race list stops its fetches below -99
 
 // The program folder: the folder named by QUORVEL_HOME when set, else the program file's folder;
 // ending in "/".

@@ -1,5 +1,6 @@
 #include "platform/jvlink_local.h"
 
+#include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/numfmt.h"
 
@@ -356,9 +357,11 @@ int LocalJVLink::JVRTOpen(const QString& dataspec, const QString& key)
     if (!isDigits(key.left(8), 8) || (key.size() != 8 && key.size() != 12) || !isAlnum(key))
         return BadKey;
 
+    // Only what has been delivered by the program clock's now, so that a race day can be replayed.
+    const QString now = appclock::now().toString(QStringLiteral("yyyyMMddhhmmss"));
     QList<FeedFile> files;
     for (const FeedFile& f : listFeed(dataspec)) {
-        if (key.size() == 8 ? f.key.startsWith(key) : f.key == key)
+        if ((key.size() == 8 ? f.key.startsWith(key) : f.key == key) && f.stamp <= now)
             files.append(f);
     }
     if (files.isEmpty())

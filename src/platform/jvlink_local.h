@@ -21,7 +21,8 @@
 //
 // Selection: JVOpen option 4 serves the files whose date is on or after fromtime's date, option 1
 // the files whose stamp is after fromtime; JVRTOpen with a day key serves every file of that day,
-// with a race key the files of that race. Files are read in ascending stamp order. An open that
+// with a race key the files of that race, each only once its stamp is not after the program
+// clock's now (appclock). Files are read in ascending stamp order. An open that
 // finds nothing answers -1 with zero counts and an empty time stamp. JVRead delivers whole records
 // whatever size the caller passes.
 //

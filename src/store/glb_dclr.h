@@ -21,6 +21,7 @@
 #include "store/odds.h"
 #include "store/older_format.h"
 #include "store/paths.h"
+#include "store/patches.h"
 #include "store/payout.h"
 #include "store/person.h"
 #include "store/placing.h"

@@ -1,5 +1,6 @@
 #include "platform/jvlink_local.h"
 
+#include "platform/clock.h"
 #include "platform/cp932.h"
 #include "support/temp_store.h"
 
@@ -312,6 +313,36 @@ TEST_F(LocalJVLinkTest, OneReadAtATimeAndNothingBeforeInit)
     EXPECT_EQ(fresh.JVRTOpen(QStringLiteral("0B12"), QStringLiteral("20240106")), LocalJVLink::NotInitialised);
     EXPECT_EQ(fresh.JVMVCheck(QStringLiteral("202401060511")), LocalJVLink::NotInitialised);
     EXPECT_EQ(fresh.JVClose(), 0);
+}
+
+TEST_F(LocalJVLinkTest, RealTimeFilesAreServedUpToTheClocksNow)
+{
+    const FeedContent morning{"O1", "202401060511", "20240106100000", {"O1-1000"}};
+    const FeedContent later{"O1", "202401060511", "20240106101000", {"O1-1010"}};
+    const FeedContent evening{"O1", "202401060512", "20240106180000", {"O1-1800"}};
+    for (const FeedContent& f : {morning, later, evening})
+        feed(QStringLiteral("0B30"), f);
+    const struct {
+        QTime now;
+        const char* key;
+        QList<FeedContent> files;
+    } cases[] = {
+        {QTime(9, 59, 59), "20240106", {}},
+        {QTime(10, 0), "20240106", {morning}},
+        {QTime(10, 9, 59), "202401060511", {morning}},
+        {QTime(10, 10), "202401060511", {morning, later}},
+        {QTime(23, 0), "20240106", {morning, later, evening}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString() + " " + c.key);
+        const appclock::FixedNow now(QDateTime(QDate(2024, 1, 6), c.now));
+        const int rc = jv->JVRTOpen(QStringLiteral("0B30"), QString::fromLatin1(c.key));
+        EXPECT_EQ(rc, c.files.isEmpty() ? TJVLink::NoData : 0);
+        if (rc == 0) {
+            EXPECT_EQ(readAll(), expectedEvents(c.files));
+        }
+        EXPECT_EQ(jv->JVClose(), 0);
+    }
 }
 
 TEST_F(LocalJVLinkTest, RealTimeOpenByDayOrRaceKey)

@@ -394,6 +394,38 @@ TEST_F(GeneratedFeed, NextWeekendHasItsRealTimeFiles)
     s_jv->JVClose();
 }
 
+TEST_F(GeneratedFeed, PreliminaryResultsComeInSteps)
+{
+    // Per race of the next Saturday: the kinds of its race records in delivery order, and the
+    // runners placed and with corner positions at each step.
+    std::map<QByteArray, QByteArray> kinds;
+    std::map<QByteArray, int> placed, cornered;
+    ASSERT_EQ(s_jv->JVRTOpen(QStringLiteral("0B12"), QStringLiteral("20240330")), 0);
+    readAll([&](const QByteArray& rec) {
+        const QByteArray line = rec.mid(2, rec.size() - 4);
+        if (rec.startsWith("RA")) {
+            kinds[Get_RA_FieldA(line, QStringLiteral("JyoCD")) + Get_RA_FieldA(line, QStringLiteral("RaceNum"))] +=
+                Get_RA_FieldA(line, QStringLiteral("DataKubun"));
+        } else if (rec.startsWith("SE")) {
+            const QByteArray step = Get_SE_FieldA(line, QStringLiteral("JyoCD")) + Get_SE_FieldA(line, QStringLiteral("RaceNum"))
+                + Get_SE_FieldA(line, QStringLiteral("DataKubun"));
+            placed[step] += numfmt::strToIntDef(Get_SE_FieldA(line, QStringLiteral("KakuteiJyuni")), 0) > 0;
+            cornered[step] += numfmt::strToIntDef(Get_SE_FieldA(line, QStringLiteral("Jyuni4c")), 0) > 0;
+        }
+    });
+    ASSERT_EQ(s_jv->JVClose(), 0);
+    ASSERT_GT(kinds.size(), 20u);
+    for (const auto& [race, seq] : kinds) {
+        SCOPED_TRACE(race.constData());
+        ASSERT_EQ(seq, "356");
+        EXPECT_EQ(placed[race + "3"], 3);
+        EXPECT_GT(placed[race + "5"], 3);
+        EXPECT_EQ(placed[race + "5"], placed[race + "6"]);
+        EXPECT_EQ(cornered[race + "3"] + cornered[race + "5"], 0);
+        EXPECT_GT(cornered[race + "6"], 0);
+    }
+}
+
 TEST_F(GeneratedFeed, VideosOfTheRacesRunArePublished)
 {
     int runs = 0;

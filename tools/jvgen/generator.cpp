@@ -447,16 +447,14 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
     const int hassoBefore = c.hasso;
     c.hasso = addMinutes(c.hasso, 10);
     m_feed.add("0B14", tcRecord(c, hassoBefore, at(day, 1300)), dayKey, at(day, 1300));
-    if (day.dayOfWeek() == 7) {
-        for (Race& r : races) {
-            if (r.surface != Surface::Turf || r.grade != u' ' || r.hasso < 1300 || r.kyori > 1800)
-                continue;
-            const int kyoriBefore = r.kyori, trackBefore = r.track;
-            r.surface = Surface::Dirt;
-            r.track = r.track <= 12 ? 23 : 24;
-            m_feed.add("0B14", ccRecord(r, kyoriBefore, trackBefore, at(day, 1100)), dayKey, at(day, 1100));
-            break;
-        }
+    for (Race& r : races) {
+        if (r.surface != Surface::Turf || r.grade != u' ' || r.hasso < 1300 || r.kyori > 1800)
+            continue;
+        const int kyoriBefore = r.kyori, trackBefore = r.track;
+        r.surface = Surface::Dirt;
+        r.track = r.track <= 12 ? 23 : 24;
+        m_feed.add("0B14", ccRecord(r, kyoriBefore, trackBefore, at(day, 1100)), dayKey, at(day, 1100));
+        break;
     }
     // Mining on the morning, then each race: weights, odds through the day, results.
     for (const Race& r : races) {
@@ -478,11 +476,17 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
             m_feed.add("0B35", book.o5(dk, day, t), raceKey, t);
             m_feed.add("0B36", book.o6(dk, day, t), raceKey, t);
         }
-        const QDateTime done = at(day, addMinutes(r.hasso, 12));
-        const char dk = r.cancelled ? '9' : '6';
-        m_feed.add("0B12", raRecord(m_world, r, dk, day), raceKey, done);
-        for (const Runner& run : r.runners)
-            m_feed.add("0B12", seRecord(m_world, r, run, dk, day), raceKey, done);
+        // Preliminary results four minutes apart: the first three placed, every placing, then
+        // with the corners; the payouts with the last step.
+        const QByteArray steps = r.cancelled ? "9" : "356";
+        QDateTime done;
+        for (qsizetype k = 0; k < steps.size(); ++k) {
+            const char dk = steps[k];
+            done = at(day, addMinutes(r.hasso, 12 - 4 * int(steps.size() - 1 - k)));
+            m_feed.add("0B12", raRecord(m_world, r, dk, day), raceKey, done);
+            for (const Runner& run : r.runners)
+                m_feed.add("0B12", seRecord(m_world, r, run, dk, day), raceKey, done);
+        }
         m_feed.add("0B12", book.hr(r.cancelled ? '9' : '1', day), raceKey, done);
     }
 }

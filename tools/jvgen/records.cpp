@@ -471,9 +471,11 @@ QByteArray raRecord(const World&, const Race& r, char dk, const QDate& made)
         const int mile = w->time * 1600 / r.kyori;
         rec.raw("SyogaiMileTime", num(mile / 600, 1) + num(mile % 600, 3));
     }
-    // Passing order at each corner: ',' between horses close together, '-' for a gap.
+    // Passing order at each corner: ',' between horses close together, '-' for a gap. The
+    // preliminary results of the first placings (3) and of all placings (5) come without it.
+    const bool corners = dk != '3' && dk != '5';
     int slot = 1;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; corners && c < 4; ++c) {
         std::vector<const Runner*> at;
         for (const Runner& run : r.runners)
             if (run.scratch == 0 && run.corner[std::size_t(c)] > 0)
@@ -755,7 +757,7 @@ QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, c
         return rec.bytes();
     rec.n("BaTaijyu", run.weight).raw("ZogenFugo", run.debut ? " " : run.weightDiff > 0 ? "+" : run.weightDiff < 0 ? "-" : " ")
         .raw("ZogenSa", run.debut ? "   " : num(std::abs(run.weightDiff), 3)).n("IJyoCD", run.scratch);
-    if (run.scratch != 0 || r.cancelled || run.place == 0) {
+    if (run.scratch != 0 || r.cancelled || run.place == 0 || (dk == '3' && run.place > 3)) {
         rec.n("NyusenJyuni", 0).n("KakuteiJyuni", 0).n("Time", 0);
         return rec.bytes();
     }
@@ -770,7 +772,7 @@ QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, c
         .text("ChakuUma_Bamei1", oh.name.kana)
         .raw("TimeDiff", run.place == 1 ? "-" + num(second->time - run.time, 3) : "+" + num(run.time - winner->time, 3))
         .raw("RecordUpKubun", run.place == 1 && r.recordUp ? "1" : "0").n("KyakusituKubun", run.style);
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; dk != '3' && dk != '5' && c < 4; ++c)
         rec.n(QStringLiteral("Jyuni%1c").arg(c + 1).toLatin1().constData(), run.corner[std::size_t(c)]);
     return rec.bytes();
 }
