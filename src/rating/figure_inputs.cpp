@@ -1,0 +1,115 @@
+#include "rating/figure_inputs.h"
+
+#include "platform/numfmt.h"
+#include "rating/globals.h"
+#include "rating/track_values.h"
+#include "store/runner.h"
+#include "store/text_helpers.h"
+
+namespace {
+
+// The runner-line fields the figures read, resolved once.
+struct SeFields {
+    KeyFields race = fieldsOf(SE_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
+    KeyFields raceOfDay = fieldsOf(SE_Layout(), {"JyoCD", "RaceNum"});
+    Field nyusen = SE_Layout().field(QStringLiteral("NyusenJyuni"));
+    Field kakutei = SE_Layout().field(QStringLiteral("KakuteiJyuni"));
+    Field time = SE_Layout().field(QStringLiteral("Time"));
+    Field l3 = SE_Layout().field(QStringLiteral("HaronTimeL3"));
+};
+
+const SeFields& seFields()
+{
+    static const SeFields f;
+    return f;
+}
+
+int intOf(QByteArrayView v, int def)
+{
+    qint64 x;
+    return numfmt::tryParseInt(v.data(), v.size(), x) ? int(x) : def; // fields of at most 4 digits
+}
+
+} // namespace
+
+int numOr(const QString& s, int def)
+{
+    return numfmt::strToIntDef(s, def);
+}
+
+int jyoNumber(const QString& JyoCD)
+{
+    return numOr(JyoCD, 0);
+}
+
+double weightTerm(const QString& Futan)
+{
+    return (numOr(Futan, 0) - 550) / 10.0 * double(gCompWeight);
+}
+
+double distFactor(const QString& CourseKey)
+{
+    return gDistIdx ? double(Get_Dist_Factor(CourseKey)) : 1.0;
+}
+
+QChar courseSurface(const QString& CourseKey)
+{
+    return CourseKey.isEmpty() ? QChar() : CourseKey.front();
+}
+
+QByteArray courseDistanceText(const QString& CourseKey)
+{
+    return Cnv_Uni_SJIS(CourseKey).mid(2, 4);
+}
+
+QString figureText(int v, int floor, const QString& marker)
+{
+    return v <= floor ? marker : QString::number(v);
+}
+
+bool RunnerLine::inRace(const QByteArray& key) const
+{
+    return keyEquals(m_p, m_n, seFields().race, key);
+}
+
+bool RunnerLine::inRaceOfDay(const QByteArray& key) const
+{
+    return keyEquals(m_p, m_n, seFields().raceOfDay, key);
+}
+
+QByteArrayView RunnerLine::field(const Field& f) const
+{
+    // A field that the line's end cuts into is missing, not a shorter number.
+    const qsizetype start = f.pos - 1;
+    if (start + f.width > m_n)
+        return {};
+    return QByteArrayView(m_p + start, f.width);
+}
+
+int RunnerLine::nyusenJyuni() const
+{
+    return intOf(field(seFields().nyusen), 0);
+}
+
+int RunnerLine::kakuteiJyuni() const
+{
+    return intOf(field(seFields().kakutei), 0);
+}
+
+int RunnerLine::timeTenths() const
+{
+    return Cnv_Time_Tenths(QString::fromLatin1(field(seFields().time)));
+}
+
+int RunnerLine::haronTimeL3() const
+{
+    return intOf(field(seFields().l3), 0);
+}
+
+void forEachDayRunner(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                      const std::function<bool(const RunnerLine&)>& fn)
+{
+    const StoreFileView file(Mk_SE_Path(Year, MonthDay, JyoCD));
+    forEachLine(file.data(), file.size(), SE_Layout().lineLen(),
+                [&](const char* p, qsizetype n) { return fn(RunnerLine(p, n)); });
+}

@@ -1,0 +1,85 @@
+// The track values over a generated month registered by the setup's read of the race data: every
+// central flat race with final results gets two numbers, and their medians lie near 0, so the
+// built-in standards fit what the feed delivers.
+#include "rating/rating_dclr.h"
+
+#include "app/regist_memview.h"
+#include "app/regist_runs.h"
+#include "generator.h"
+#include "platform/jvlink_local.h"
+#include "store/glb_dclr.h"
+#include "support/temp_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+int median(std::vector<int> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+TEST(GeneratedMonth, TrackValuesOfEveryCentralFlatRace)
+{
+    TempDir home;
+    gExeDir = home.path();
+    gDataDir = home.path() + QStringLiteral("data/");
+    makeRecordFolders(gDataDir);
+    jvgen::Options o;
+    o.out = home.path() + QStringLiteral("jvfeed/");
+    o.from = QDate(2024, 5, 1);
+    o.to = QDate(2024, 5, 31);
+    o.seed = 7;
+    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
+
+    // The final results of races and runners through the registration's dispatch: the earlier
+    // steps of a race, odds and payouts would only make the test slower.
+    LocalJVLink jv(home.path());
+    jv.JVInit(QString());
+    RegistMemView view;
+    RegistRuns runs(jv, view);
+    int readcount = 0, downloadcount = 0, size = 110000;
+    QString last, filename;
+    ASSERT_EQ(jv.JVOpen(QStringLiteral("RACE"), QStringLiteral("20240501000000"), 4, readcount, downloadcount, last), 0);
+    RecordFilter filter;
+    filter.lower = 20240501;
+    QByteArray buff;
+    for (int rc; (rc = jv.JVRead(buff, size, filename)) != 0;) {
+        ASSERT_GE(rc, -1);
+        if (rc > 0 && buff[2] == '7' && (buff.startsWith("RA") || buff.startsWith("SE"))) {
+            ASSERT_EQ(runs.dispatchRecord(buff, rc, filter, RegTab::Normal), Dispatched::Stored);
+        }
+    }
+    jv.JVClose();
+
+    Set_StdTime_Tbls();
+    gDistIdx = true;
+    std::vector<int> valuesA, valuesB;
+    for (const jvgen::FeedSummary::RaceEntry& r : feed.races) {
+        if (r.dataKubun != '7' || r.jyo.toInt() < 1 || r.jyo.toInt() > 10)
+            continue;
+        const QByteArray ra = Fnd_RA_Rec(r.year, r.monthDay, r.jyo, r.raceNum);
+        ASSERT_FALSE(ra.isEmpty());
+        const QString key = Cnv_TrackCD_Short(QString::fromLatin1(Get_RA_FieldA(ra, QStringLiteral("TrackCD"))),
+                                              QString::fromLatin1(Get_RA_FieldA(ra, QStringLiteral("Kyori"))));
+        if (key.startsWith(u'障'))
+            continue;
+        const QString values = Calc_Baba_Race(r.year, r.monthDay, r.jyo, r.raceNum, key);
+        SCOPED_TRACE((r.year + r.monthDay + r.jyo + r.raceNum + u' ' + key + u' ' + values).toStdString());
+        bool okA = false, okB = false;
+        valuesA.push_back(values.left(4).trimmed().toInt(&okA));
+        valuesB.push_back(values.mid(4, 4).trimmed().toInt(&okB));
+        EXPECT_TRUE(okA && okB);
+        EXPECT_EQ(values.right(1), key.startsWith(u'芝') ? QStringLiteral("T") : QStringLiteral("D"));
+    }
+    ASSERT_GT(valuesA.size(), 150u);
+    const int a = median(valuesA), b = median(valuesB);
+    std::printf("central flat races %zu, median value A %d, value B %d\n", valuesA.size(), a, b);
+    EXPECT_LE(std::abs(a), 10);
+    EXPECT_LE(std::abs(b), 10);
+}
+
+} // namespace
