@@ -20,10 +20,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <optional>
 
 TfrTop* frTop = nullptr;
 
@@ -41,12 +45,9 @@ bool gNVchkArmed = false;
 // the setting `sid` of section APP_SET, which carries the codes actually issued.
 const QString TfrTop::kSoftwareId = QStringLiteral("QV100151/QV200151/QUORVEL/Ver1.51");
 
-QString TfrTop::softwareId()
+QString TfrTop::softwareId(const IniFile* ini)
 {
-    const QString path = settingsFilePath();
-    if (!QFileInfo::exists(path))
-        return kSoftwareId;
-    const QString sid = IniFile(path).readString(QStringLiteral("APP_SET"), QStringLiteral("sid")).trimmed();
+    const QString sid = ini ? ini->readString(QStringLiteral("APP_SET"), QStringLiteral("sid")).trimmed() : QString();
     return sid.isEmpty() ? kSoftwareId : sid;
 }
 
@@ -78,8 +79,19 @@ bool TfrTop::openWindow(const QString& window)
     const WindowOpener opener = openers().value(window);
     if (!opener)
         return false;
-    opener(*this);
+    try {
+        opener(*this);
+    } catch (const StoreError& e) {
+        storeErrorBox(e);
+    }
     return true;
+}
+
+void TfrTop::storeErrorBox(const StoreError& e)
+{
+    showMessage(this, kAppCaption,
+                QStringLiteral("データファイルを読み書きできません。\r\n") + e.path() + QStringLiteral("\r\n") + e.message(),
+                MsgIcon::Error);
 }
 
 TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
@@ -160,25 +172,32 @@ bool TfrTop::FormCreate()
     mnuPdfOut->setEnabled(false);
     mnuHtmOut->setEnabled(false);
 
-    const int rc = JVLink1->JVInit(softwareId());
+    // The settings file is read once for the whole start; one of 0 bytes counts as missing.
+    const QString iniPath = settingsFilePath();
+    const QFileInfo iniInfo(iniPath);
+    const bool haveIni = iniInfo.exists() && iniInfo.size() > 0;
+    std::optional<IniFile> ini;
+    if (haveIni) {
+        ini.emplace(iniPath);
+        if (!ini->loaded())
+            return startError(iniPath + QStringLiteral("\r\n") + ini->errorString());
+    }
+    auto saveIni = [&] {
+        return ini->save() || startError(QStringLiteral("設定ファイルに書き込めません。\r\n") + iniPath + QStringLiteral("\r\n")
+                                         + ini->errorString());
+    };
+
+    const int rc = JVLink1->JVInit(softwareId(ini ? &*ini : nullptr));
     if (rc != 0)
         return startError(QStringLiteral("JVSetUIPropertiesエラー コード：") + QString::number(rc));
     gJVLinkVer = JVLink1->m_JVLinkVersion();
     const int V = numfmt::strToIntDef(gJVLinkVer, 0);
 
     // Settings file: read it, or write the default one and go on with empty keys.
-    StartSettings s;
-    const QString iniPath = settingsFilePath();
-    const bool haveIni = QFileInfo::exists(iniPath);
-    if (haveIni) {
-        const IniFile ini(iniPath);
-        if (!ini.loaded())
-            return startError(iniPath + QStringLiteral("\r\n") + ini.errorString());
-        s = Rd_Start_Settings(&ini, gExeDir, V);
-    } else {
-        s = Rd_Start_Settings(nullptr, gExeDir, V);
-    }
+    StartSettings s = Rd_Start_Settings(ini ? &*ini : nullptr, gExeDir, V);
     // Bounds are those of the window's client area, the part every window system keeps as set.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        s.placement = fitPlacement(s.placement, screen->availableVirtualGeometry());
     setGeometry(s.placement.left, s.placement.top, s.placement.width, s.placement.height);
     gRstHeight = height();
     gRstWidth = width();
@@ -192,18 +211,25 @@ bool TfrTop::FormCreate()
     gNormWidth = width();
     if (s.newDlg)
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !*s.newDlg);
-    QString error;
-    if (!haveIni && !Mk_Default_Ini(&error))
-        return startError(iniPath + QStringLiteral("\r\n") + error);
+    if (!haveIni) {
+        QString error;
+        if (!Mk_Default_Ini(&error))
+            return startError(iniPath + QStringLiteral("\r\n") + error);
+        ini.emplace(iniPath);
+        if (!ini->loaded())
+            return startError(iniPath + QStringLiteral("\r\n") + ini->errorString());
+    }
 
     if (s.lasttime.isEmpty())
         Swh_MnuItem(false);
     Set_Start_Globals(s);
     if (s.readOnly)
         mnuSetUp->setEnabled(false);
+    // The keys written back go to the file in one save, with the bytes of one write at a time.
     for (const IniKey& k : std::as_const(s.writes))
-        if (!Wrt_Ini_Str(k.section, k.key, k.value))
-            return startError(QStringLiteral("設定ファイルに書き込めません。\r\n") + iniPath);
+        ini->writeString(k.section, k.key, k.value);
+    if (!saveIni())
+        return false;
     try {
         makeRecordFolders(gDataDir);
     } catch (const StoreError& e) {
@@ -221,8 +247,9 @@ bool TfrTop::FormCreate()
 
     if (s.nfmdtCv != QLatin1String("1")) {
         if (sum_all_tgt_file() < 1) {
-            if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), QStringLiteral("nfmdt_cv"), QStringLiteral("1")))
-                return startError(QStringLiteral("設定ファイルに書き込めません。\r\n") + iniPath);
+            ini->writeString(QStringLiteral("UMA_DB"), QStringLiteral("nfmdt_cv"), QStringLiteral("1"));
+            if (!saveIni())
+                return false;
         } else {
             showMessage(this, kAppCaption,
                         QStringLiteral("このバージョンのQuorvelは新形式データ対応です。\r\n"
@@ -359,6 +386,13 @@ void TfrTop::FormCloseQuery()
         child->close();
 
     IniFile ini(settingsFilePath());
+    auto failed = [&] {
+        showMessage(this, kAppCaption,
+                    QStringLiteral("設定ファイルに書き込めません。\r\n") + ini.path() + QStringLiteral("\r\n") + ini.errorString(),
+                    MsgIcon::Error);
+    };
+    if (!ini.loaded()) // writing now would drop the lines that could not be read
+        return failed();
     const QString W = QStringLiteral("WINDOW");
     auto bounds = [&](int top, int left, int h, int w) {
         ini.writeString(W, QStringLiteral("top"), QString::number(top));
@@ -378,5 +412,6 @@ void TfrTop::FormCloseQuery()
         bounds(geometry().y(), geometry().x(), height(), width());
         ini.writeString(W, QStringLiteral("state"), QString());
     }
-    (void)ini.save();
+    if (!ini.save())
+        failed();
 }

@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 
+class IniFile;
 class QAction;
+class StoreError;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -51,8 +53,9 @@ public:
 
     // The program's software identifier for JVInit.
     static const QString kSoftwareId;
-    // The software identifier passed to JVInit: APP_SET/sid of the settings file, else kSoftwareId.
-    static QString softwareId();
+    // The software identifier passed to JVInit: APP_SET/sid of the settings file (null when
+    // there is none), else kSoftwareId.
+    static QString softwareId(const IniFile* ini);
 
     explicit TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent = nullptr);
     ~TfrTop() override;
@@ -142,6 +145,9 @@ private:
     void FormCloseQuery();
     void updateStatusBar();
     bool startError(const QString& text);
+    // A store file that cannot be read or written (a folder in its place, no permission): a box,
+    // and the program goes on.
+    void storeErrorBox(const StoreError& e);
     // The breeding-data gate of a command; true when its window may open.
     bool breedingGate(const QString& name);
     void setTopMenusEnabled(bool on);

@@ -148,7 +148,9 @@ void TfrTop::runCommand(const QString& name, const QString& window)
     if (name == QLatin1String("mnuExit")) {
         close();
     } else if (name == QLatin1String("mnuSetJVL")) {
-        JVLink1->JVSetUIProperties();
+        if (const int rc = JVLink1->JVSetUIProperties(); rc != 0) // e.g. its settings not saved
+            showMessage(this, kAppCaption, QStringLiteral("JVSetUIPropertiesエラー コード：") + QString::number(rc),
+                        MsgIcon::Error);
     } else if (name == QLatin1String("mnuHelpFile")) {
         const QString page = gHelpDir + QStringLiteral("index.html");
         if (QFileInfo::exists(page))

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "platform/ui/mdichild.h"
+#include "store/storefile.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -57,7 +58,11 @@ void TfrTop::Upd_Opn_Rcsel(const QString&)
         if (child->windowTitle().trimmed().contains(QStringLiteral("レース一覧")))
             if (auto* list = dynamic_cast<RaceListRefresh*>(child)) {
                 QString dtflg;
-                list->Upd_RaceList(dtflg);
+                try {
+                    list->Upd_RaceList(dtflg);
+                } catch (const StoreError& e) {
+                    storeErrorBox(e);
+                }
             }
 }
 

@@ -198,6 +198,13 @@ const Resolved* findType(const QByteArray& rec)
     return nullptr;
 }
 
+// Types the program knows but the registration does not store: the change notices of race day.
+bool isNoticeType(const QByteArray& rec)
+{
+    static const QByteArrayList notices = {"WH", "WE", "AV", "JC", "TC", "CC"};
+    return notices.contains(rec.left(2));
+}
+
 // Layout positions count from the byte after the record type.
 QByteArray cut(const char* buffer, const Field& f)
 {
@@ -244,7 +251,7 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
     const Resolved* r = findType(rec);
     if (!r || (raceAdd && r->entry->raceAdd == RaceAdd::NotTaken) || !addTakes(filter.variant, *r->entry)) {
         Skip_JVFile(filter.readcount);
-        return Dispatched::FileSkipped;
+        return r || isNoticeType(rec) ? Dispatched::FileSkipped : Dispatched::Unknown;
     }
     const TypeEntry& e = *r->entry;
     if (!e.copy(rec, len))

@@ -56,7 +56,7 @@ struct RegistRuns::SpecCall {
     QString lastRead;     // the file of the last record read
     QString seenFile;     // the raw file name last compared with the file text
     QString logPrefix;
-    int refused = 0;
+    int refused = 0;      // records not stored: dropped, refused or of no known type
 
     bool is(RecordFilter::Variant v) const { return kind == v; }
     bool isAdd() const { return tab != RegTab::Normal; }
@@ -442,10 +442,16 @@ void RegistRuns::record(SpecCall& c, const QByteArray& buff, int len, const QStr
         m_view.pump();
     }
     const Dispatched d = dispatchRecord(buff, len, c.filter, c.tab);
-    if (d != Dispatched::Dropped && d != Dispatched::Refused)
+    if (d != Dispatched::Dropped && d != Dispatched::Refused && d != Dispatched::Unknown)
         return;
     if (++c.refused > kNamedRefusals)
         return;
+    if (d == Dispatched::Unknown) {
+        // The rest of its file was passed over unread.
+        m_view.addLog(c.tab, QStringLiteral("  種別不明のレコード：") + filename.trimmed() + QStringLiteral(" ") + n(len)
+                                 + QStringLiteral("byte"));
+        return;
+    }
     const QString type = QString::fromLatin1(buff.left(2));
     const QString what = d == Dispatched::Dropped
         ? type + QStringLiteral(" ") + n(len) + QStringLiteral("byte ") + filename.trimmed()

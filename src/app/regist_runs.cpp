@@ -5,10 +5,9 @@
 #include "app/regist_settings.h"
 #include "app/regist_datakinds.h"
 #include "app/regist_state.h"
+#include "platform/savefile.h"
 #include "store/globals.h"
 #include "store/text_helpers.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -16,9 +15,9 @@ namespace {
 void writeSetupMarker(const QString& stamp)
 {
     const QString path = gDataDir + QStringLiteral("sdmkfin.sdt");
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Cnv_Uni_SJIS(stamp) + "\r\n") < 0 || !f.commit())
-        throw std::runtime_error((path + QStringLiteral(": ") + f.errorString()).toStdString());
+    QString error;
+    if (!saveWholeFile(path, Cnv_Uni_SJIS(stamp) + "\r\n", &error))
+        throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
 }
 
 } // namespace

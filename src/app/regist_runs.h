@@ -20,6 +20,7 @@ enum class Dispatched {
     Dropped,     // the copy routine refused it (a length that is not the type's)
     Refused,     // the writer refused it (a key that makes no plausible store path)
     FileSkipped, // a type that is not taken: the rest of its file was passed over
+    Unknown,     // no record type of the program: the rest of its file was passed over
 };
 
 // The date test of one dispatch.

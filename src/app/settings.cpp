@@ -4,12 +4,12 @@
 #include "platform/cp932.h"
 #include "platform/inifile.h"
 #include "platform/numfmt.h"
+#include "platform/savefile.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/marks.h"
 #include "store/text_helpers.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -69,13 +69,24 @@ bool Mk_Default_Ini(QString* error)
     QByteArray all;
     for (const QString& line : defaultIniLines())
         all += cp932::encode(line) + "\r\n";
-    QFile f(settingsFilePath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(all) != all.size() || !f.flush()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return saveWholeFile(settingsFilePath(), all, error);
+}
+
+TopPlacement fitPlacement(const TopPlacement& p, const QRect& area)
+{
+    if (area.isEmpty())
+        return p;
+    const TopPlacement defaults;
+    TopPlacement out = p;
+    auto fit = [](int& pos, int& size, int defSize, int areaPos, int areaSize) {
+        if (size < 1)
+            size = defSize;
+        size = qMin(size, areaSize);
+        pos = qBound(areaPos, pos, areaPos + areaSize - size);
+    };
+    fit(out.left, out.width, defaults.width, area.x(), area.width());
+    fit(out.top, out.height, defaults.height, area.y(), area.height());
+    return out;
 }
 
 StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int jvVersion)

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file quorvel.ini: its default form, and what the start-up takes from it.
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -27,6 +28,11 @@ struct TopPlacement {
     int width = 1024;
     QString state; // "max", "min" or anything else for the normal state
 };
+
+// The placement brought inside `area`, the available screen area: a width or height below 1
+// takes its default, one larger than the area is cut to the area's, and a window reaching
+// outside the area is moved in.
+TopPlacement fitPlacement(const TopPlacement& p, const QRect& area);
 
 // What the start-up takes from the settings file, interpreted, with the keys it writes back in
 // the order it writes them.

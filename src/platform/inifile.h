@@ -6,7 +6,13 @@
 // rewrites that one line in place, adds a missing key after the last key of its section and a
 // missing section at the end of the file; every other line is kept byte for byte. The first of
 // two sections or keys with the same name is the one read and written.
+//
+// Reading accepts CR LF, LF and CR line ends and skips a UTF-8 byte-order mark before the first
+// line (both kept as they are when the file is saved); lines the class adds end in CR LF. Names
+// are indexed once per load, so a look-up does not walk the file.
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,7 +27,8 @@ public:
     bool load();
     // The result of the last load().
     bool loaded() const { return m_loaded; }
-    // Writes the file whole, creating it when missing. False when it cannot be written.
+    // Writes the file whole through a temporary file, creating it when missing. False when it
+    // cannot be written; the file on disk is then left as it was.
     [[nodiscard]] bool save();
 
     QString readString(const QString& section, const QString& key) const;
@@ -35,20 +42,39 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    enum class End : char { None, CrLf, Lf, Cr };
+    // A line: bytes of the file as read, or a text of its own once written.
     struct Line {
-        QByteArray text; // the line without its end
-        QByteArray end;  // "\r\n", "\n" or empty for a last line without an end
+        qsizetype off = 0;
+        qsizetype len = 0;
+        qsizetype own = -1; // index in m_own, or -1
+        End end = End::None;
     };
-    // Index of the section's header line, or -1.
-    qsizetype findSection(const QString& section) const;
-    // End of the section that starts at header line h: the next header line or the line count.
-    qsizetype sectionEnd(qsizetype h) const;
-    // Index of the key's line within the section that starts at header line h, or -1.
-    qsizetype findKey(qsizetype h, const QString& key) const;
-    void appendLine(qsizetype at, const QByteArray& text);
+    // The first section of a name: its header line, the next header line (or the line count),
+    // the last line with a key, and the first line of each key name by the name's hash.
+    struct Section {
+        qsizetype header = 0;
+        qsizetype end = 0;
+        qsizetype lastKey = 0;
+        QHash<quint64, qsizetype> keys;
+    };
+    QByteArrayView text(qsizetype i) const;
+    void buildIndex();
+    // Registers key line i in s when it is the first of its name.
+    void indexKey(Section& s, qsizetype i);
+    const Section* findSection(const QString& section) const;
+    // The line of a key of s, or -1.
+    qsizetype findKey(const Section& s, const QString& key) const;
+    // Inserts a line of its own (CR LF) at `at` and moves the index past it.
+    void insertLine(qsizetype at, const QByteArray& text);
+    void setText(qsizetype i, const QByteArray& text);
 
     QString m_path;
     QString m_error;
     bool m_loaded = false;
+    QByteArray m_bom;
+    QByteArray m_data; // the file as read, without its byte-order mark
     QList<Line> m_lines;
+    QList<QByteArray> m_own;
+    QHash<QByteArray, Section> m_sections; // by folded name
 };

@@ -3,13 +3,13 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/numfmt.h"
+#include "platform/savefile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <chrono>
 
@@ -74,8 +74,8 @@ bool copyFile(const QString& from, const QString& to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    return out.open(QIODevice::WriteOnly) && out.write(in.readAll()) == in.size() && out.commit();
+    const QByteArray bytes = in.readAll();
+    return in.error() == QFileDevice::NoError && saveWholeFile(to, bytes);
 }
 
 // The video kind of a movie type, empty for a type the stand-in does not know.
@@ -140,8 +140,7 @@ bool LocalJVLink::saveSettings(const QString& iniPath, const LocalJVLinkSettings
 {
     const QString text = kIniSection + QStringLiteral("\r\nfeed=") + s.feed + QStringLiteral("\r\nversion=")
         + s.version + QStringLiteral("\r\ndelay=") + QString::number(s.delayMs) + QStringLiteral("\r\n");
-    QSaveFile f(iniPath);
-    return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0 && f.commit();
+    return saveWholeFile(iniPath, text.toUtf8());
 }
 
 QString LocalJVLink::feedDir() const
@@ -187,7 +186,7 @@ int LocalJVLink::openCheck() const
 QList<LocalJVLink::FeedFile> LocalJVLink::listFeed(const QString& dataspec) const
 {
     static const QRegularExpression name(
-        QStringLiteral("^[0-9A-Z]{2}_([0-9]{8}(?:[0-9A-Z]{4})?)_([0-9]{14})\\.txt$"));
+        QStringLiteral("\\A[0-9A-Z]{2}_([0-9]{8}(?:[0-9A-Z]{4})?)_([0-9]{14})\\.txt\\z")); // whole names only
     const QDir dir(feedDir() + dataspec);
     QList<FeedFile> files;
     for (const QString& n : dir.entryList(QDir::Files, QDir::Name)) {
@@ -205,9 +204,7 @@ void LocalJVLink::startRead(Mode mode, QList<FeedFile> files)
     m_mode = mode;
     m_files = std::move(files);
     m_file = 0;
-    m_loaded = false;
-    m_data.clear();
-    m_pos = 0;
+    closeFile();
     m_openedAt = m_clock();
     m_openDelayMs = m_settings.delayMs;
     m_downloadCount = 0;
@@ -266,12 +263,68 @@ int LocalJVLink::JVStatus()
     return m_downloadCount == 0 ? 0 : downloadedFiles();
 }
 
-void LocalJVLink::nextFile()
+void LocalJVLink::closeFile()
 {
-    ++m_file;
+    m_in.reset();
     m_loaded = false;
     m_data.clear();
     m_pos = 0;
+    m_eof = false;
+    m_damaged = false;
+}
+
+void LocalJVLink::nextFile()
+{
+    ++m_file;
+    closeFile();
+}
+
+int LocalJVLink::openFile(const FeedFile& f)
+{
+    auto in = std::make_unique<QFile>(f.path);
+    if (!in->open(QIODevice::ReadOnly))
+        return FileSizeError;
+    // A file whose last line lacks its CR LF (a torn write) is damaged before any record is served.
+    if (in->size() > 0) {
+        if (!in->seek(in->size() - 2) || in->read(2) != "\r\n")
+            return FileDataError;
+        if (!in->seek(0))
+            return FileSizeError;
+    }
+    m_in = std::move(in);
+    m_loaded = true;
+    return 0;
+}
+
+int LocalJVLink::nextRecord(QByteArray& buff)
+{
+    for (;;) {
+        const qsizetype crlf = m_data.indexOf("\r\n", m_pos);
+        if (crlf >= 0 && crlf + 2 - m_pos <= MaxRecordBytes) {
+            const qsizetype start = m_pos;
+            m_pos = crlf + 2;
+            if (crlf == start)
+                continue; // an empty line
+            buff = m_data.mid(start, m_pos - start);
+            return int(buff.size());
+        }
+        // Longer than any record (also a file that never ends), or a last line without CR LF.
+        if (crlf >= 0 || m_data.size() - m_pos >= MaxRecordBytes || (m_eof && m_pos < m_data.size())) {
+            m_damaged = true;
+            return FileDataError;
+        }
+        if (m_eof)
+            return 0;
+        m_data.remove(0, m_pos);
+        m_pos = 0;
+        const qsizetype have = m_data.size();
+        m_data.resize(have + kReadBlock);
+        const qint64 got = m_in->read(m_data.data() + have, kReadBlock);
+        m_data.resize(have + qMax<qint64>(got, 0));
+        if (got < 0)
+            return FileSizeError;
+        m_eof = got == 0;
+    }
 }
 
 int LocalJVLink::JVRead(QByteArray& buff, int&, QString& filename)
@@ -288,30 +341,19 @@ int LocalJVLink::JVRead(QByteArray& buff, int&, QString& filename)
     if (!m_loaded) {
         if (downloadedFiles() <= m_file)
             return Downloading;
-        QFile file(f.path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (const int rc = openFile(f)) {
             filename = f.name;
-            return FileSizeError;
+            return rc;
         }
-        m_data = file.readAll();
-        if (!m_data.isEmpty() && !m_data.endsWith("\r\n")) {
-            m_data.clear();
-            filename = f.name;
-            return FileDataError;
-        }
-        m_loaded = true;
     }
 
-    while (m_pos < m_data.size()) {
-        const qsizetype end = m_data.indexOf("\r\n", m_pos) + 2;
-        const qsizetype start = m_pos;
-        m_pos = end;
-        if (end - start > 2) {
-            buff = m_data.mid(start, end - start);
-            filename = f.name;
+    // Read in blocks: a record is at most MaxRecordBytes long, whatever the file holds.
+    const int rc = m_damaged ? FileDataError : nextRecord(buff);
+    if (rc != 0) {
+        filename = f.name;
+        if (rc > 0)
             m_currentStamp = f.stamp;
-            return int(buff.size());
-        }
+        return rc;
     }
 
     // The file is read: the last one ends the data, any other is reported as ended.
@@ -343,7 +385,7 @@ int LocalJVLink::JVClose()
 {
     m_mode = Mode::None;
     m_files.clear();
-    m_data.clear();
+    closeFile();
     m_movieEntries.clear();
     return 0;
 }

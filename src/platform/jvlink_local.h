@@ -24,15 +24,17 @@
 // with a race key the files of that race, each only once its stamp is not after the program
 // clock's now (appclock). Files are read in ascending stamp order. An open that
 // finds nothing answers -1 with zero counts and an empty time stamp. JVRead delivers whole records
-// whatever size the caller passes.
+// whatever size the caller passes; a line longer than MaxRecordBytes makes its file damaged (-403).
 //
 // Settings live in "jvlink.ini" in the program folder (UTF-8, section [JVLINK]): feed (folder,
 // relative to the program folder unless absolute), version (the reported version text) and delay
 // (milliseconds each file of a JVOpen read takes to "download"; 0 serves everything at once).
 #include "platform/jvlink.h"
 
+#include <QFile>
 #include <QList>
 #include <functional>
+#include <memory>
 
 struct LocalJVLinkSettings {
     QString feed = QStringLiteral("jvfeed/");
@@ -57,6 +59,9 @@ public:
     static constexpr int FileWriteFailed = -932;
     static constexpr int NoSettingsDialog = -941;
     static constexpr int FeedUnavailable = -951; // the feed folder is missing or cannot be read
+
+    // The longest record a file may hold, CR LF included: the trifecta odds (O6).
+    static constexpr qsizetype MaxRecordBytes = 83285;
 
     // Edits the settings in place; true when the user accepted. programDir resolves a relative
     // feed folder. The widget part of the program installs the dialog, so that this class needs
@@ -119,7 +124,12 @@ private:
     QList<FeedFile> listFeed(const QString& dataspec) const;
     void startRead(Mode mode, QList<FeedFile> files);
     int downloadedFiles() const;
+    void closeFile();
     void nextFile();
+    // Opens the current file for reading; 0 or a read code.
+    int openFile(const FeedFile& f);
+    // The next record of the open file into buff: its length, 0 at the file's end, or a code.
+    int nextRecord(QByteArray& buff);
     QByteArrayList publishedVideos(const QByteArray& kind) const;
     bool isPublished(const QByteArray& kind, const QString& key) const;
 
@@ -132,9 +142,13 @@ private:
     Mode m_mode = Mode::None;
     QList<FeedFile> m_files;
     qsizetype m_file = 0;     // index of the file being read
-    bool m_loaded = false;    // its contents are in m_data
-    QByteArray m_data;
+    static constexpr qint64 kReadBlock = 1 << 20;
+    std::unique_ptr<QFile> m_in; // the file being read
+    bool m_loaded = false;    // m_in is open
+    QByteArray m_data;        // bytes read from m_in, not all served yet
     qsizetype m_pos = 0;      // next record in m_data
+    bool m_eof = false;       // m_in has no more bytes
+    bool m_damaged = false;   // a line too long or without its end was met
     qint64 m_openedAt = 0;
     int m_openDelayMs = 0;    // the delay in force when the read was opened
     int m_downloadCount = 0;

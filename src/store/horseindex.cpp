@@ -4,6 +4,7 @@
 #include "platform/numfmt.h"
 #include "store/entries.h"
 #include "store/horsemaster.h"
+#include "store/paths.h"
 #include "store/text_helpers.h"
 
 #include <cstring>
@@ -59,8 +60,12 @@ void appendFitted(QByteArray& out, const QByteArray& v, int width)
 WriteResult mk_URDidx(const QByteArray& knum, const QByteArray& uname, const QByteArray& sexcd, const QByteArray& rdt,
                       const QByteArray& jcd)
 {
+    // A run of no calendar date or at no racecourse of the table would stand for a race that
+    // does not exist, and keep the real run of its date out.
     const QString path = Mk_UM_Path(QString::fromLatin1(knum), QStringLiteral("udx"));
-    if (path.isEmpty())
+    if (path.isEmpty() || !storepath::isRawCode(knum)
+        || !storepath::isRaceDate(QString::fromLatin1(rdt.left(4)), QString::fromLatin1(rdt.mid(4)))
+        || !storepath::isJyoCode(QString::fromLatin1(jcd)))
         return WriteResult::Refused;
     // Every entry keeps its 10 bytes, so later entries stay at their places.
     QByteArray entry;

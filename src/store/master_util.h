@@ -4,6 +4,7 @@
 #include "store/entries.h"
 #include "store/filelist.h"
 #include "store/layout.h"
+#include "store/paths.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
@@ -11,10 +12,13 @@
 #include <QStringList>
 
 // Builds the stored line of `rec` and writes it keyed by `key`; the path comes from the key's
-// stored value, blanks and control characters removed. Refused when that gives no path.
+// stored value, blanks and control characters removed. Refused when the key's raw bytes are no
+// code or the path is empty.
 inline WriteResult writeKeyedMaster(const Layout& l, const char* rec, const KeyFields& key,
                                     QString (*mkPath)(const QString&))
 {
+    if (!storepath::isRawCode(rec, key.front()))
+        return WriteResult::Refused;
     const QByteArray line = l.buildLine(rec, l.recLen());
     const QString path = mkPath(QString::fromLatin1(trimLow(cutField(line, key.front()))));
     if (path.isEmpty())

@@ -26,12 +26,15 @@ public:
         m_key = fieldsOf(m_layout, {"Year", "MonthDay", "JyoCD", "RaceNum"});
         m_year = m_layout.field(QStringLiteral("Year"));
         m_monthDay = m_layout.field(QStringLiteral("MonthDay"));
+        m_rawKey.race();
     }
 
     const Layout& layout() const { return m_layout; }
 
     WriteResult write(const char* record, QString (*mkPath)(const QString&, const QString&)) const
     {
+        if (!m_rawKey(record))
+            return WriteResult::Refused;
         const QByteArray line = m_layout.buildLine(record, m_layout.recLen());
         const QString path = mkPath(asciiField(line, m_year), asciiField(line, m_monthDay));
         if (path.isEmpty())
@@ -62,6 +65,7 @@ public:
 private:
     QString m_allName;
     Layout m_layout;
+    storepath::RawKeyCheck m_rawKey{m_layout};
     KeyFields m_key;
     Field m_year, m_monthDay;
 };

@@ -30,6 +30,8 @@ Layout hsLayout(int recLen, int breedingWidth)
 
 WriteResult writeSale(const Layout& l, const KeyFields& key, const char* record, QString (*mkPath)(const QString&))
 {
+    if (!storepath::isRawCode(record, key.front()))
+        return WriteResult::Refused;
     const QByteArray line = l.buildLine(record, l.recLen());
     const QString path = mkPath(asciiField(line, key.front()));
     if (path.isEmpty())
@@ -76,6 +78,8 @@ WriteResult UmaorgADD()
 {
     const Layout& l = HY_Layout();
     static const KeyFields key = fieldsOf(l, {"KettoNum"});
+    if (!storepath::isRawCode(gHYRec.Data, key.front()))
+        return WriteResult::Refused;
     const QByteArray line = l.buildLine(gHYRec.Data, HY_REC::Size);
     const QString path = Mk_HY_Path(asciiField(line, key.front()));
     if (path.isEmpty())

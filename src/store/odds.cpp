@@ -37,13 +37,15 @@ public:
         m_layout = b.done();
         m_writerKey = fieldsOf(m_layout, {"Year", "MonthDay", "JyoCD", "Kaiji", "Nichiji", "RaceNum"});
         m_lookupKey = fieldsOf(m_layout, {"Year", "MonthDay", "JyoCD", "RaceNum"});
+        m_rawKey.race();
     }
 
     const Layout& layout() const { return m_layout; }
 
-    WriteResult write(const char* record, const QString& path) const
+    // yr, md: the race date the writer was given, which names the file.
+    WriteResult write(const char* record, const QString& path, const QString& yr, const QString& md) const
     {
-        if (path.isEmpty())
+        if (path.isEmpty() || !m_rawKey(record) || !storepath::isRaceDate(yr, md))
             return WriteResult::Refused;
         return writeStoreLine(path, m_layout.buildLine(record, m_layout.recLen()), m_writerKey);
     }
@@ -71,6 +73,7 @@ public:
 
 private:
     Layout m_layout;
+    storepath::RawKeyCheck m_rawKey{m_layout};
     QHash<QString, int> m_keyWidth; // entry blocks: width of the combination key
     KeyFields m_writerKey, m_lookupKey;
 };
@@ -142,28 +145,28 @@ QString Mk_O6_Path(const QString& Year, const QString& MonthDay, const QString& 
 
 WriteResult OdTanHukADD(const QString& yr, const QString& md, const QString&, const QString&)
 {
-    return o1().write(gO1Rec.Data, Mk_O1_Path(yr, md));
+    return o1().write(gO1Rec.Data, Mk_O1_Path(yr, md), yr, md);
 }
 WriteResult OdUrenADD(const QString& yr, const QString& md, const QString&, const QString&)
 {
-    return o2().write(gO2Rec.Data, Mk_O2_Path(yr, md));
+    return o2().write(gO2Rec.Data, Mk_O2_Path(yr, md), yr, md);
 }
 WriteResult OdWideADD(const QString& yr, const QString& md, const QString&, const QString&)
 {
-    return o3().write(gO3Rec.Data, Mk_O3_Path(yr, md));
+    return o3().write(gO3Rec.Data, Mk_O3_Path(yr, md), yr, md);
 }
 WriteResult OdUtanADD(const QString& yr, const QString& md, const QString&, const QString&)
 {
-    return o4().write(gO4Rec.Data, Mk_O4_Path(yr, md));
+    return o4().write(gO4Rec.Data, Mk_O4_Path(yr, md), yr, md);
 }
 WriteResult OdSanrenADD(const QString& yr, const QString& md, const QString&, const QString&)
 {
-    return o5().write(gO5Rec.Data, Mk_O5_Path(yr, md));
+    return o5().write(gO5Rec.Data, Mk_O5_Path(yr, md), yr, md);
 }
 WriteResult OdSantanADD(const QString& yr, const QString& md, const QString& jc, const QString&)
 {
     // The file is named by jc; the key compares the racecourse inside the lines.
-    return o6().write(gO6Rec.Data, Mk_O6_Path(yr, md, jc));
+    return o6().write(gO6Rec.Data, storepath::isJyoCode(jc) ? Mk_O6_Path(yr, md, jc) : QString(), yr, md);
 }
 
 QString Get_O1_Field(const QString& Line, const QString& FieldName, const QString& Kumi) { return o1().field(Line, FieldName, Kumi); }

@@ -1,11 +1,15 @@
 #include "store/paths.h"
 
 #include "platform/numfmt.h"
+#include "store/code_tables.h"
 #include "store/globals.h"
 #include "store/storefile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
+
+#include <cassert>
 
 const QStringList& recordFolderNames()
 {
@@ -95,6 +99,128 @@ QString dayFile(const char* type, const QString& Year, const QString& MonthDay, 
 QString build(bool ok, const QString& rel)
 {
     return ok ? gDataDir + rel : QString();
+}
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isAlnum(char c)
+{
+    return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// n bytes that are all digits, as a number.
+bool digits(const char* p, int n, int& value)
+{
+    value = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!isDigit(p[i]))
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
+bool calendarDate(const char* year, const char* monthDay)
+{
+    int y, m, d;
+    return digits(year, 4, y) && digits(monthDay, 2, m) && digits(monthDay + 2, 2, d) && QDate(y, m, d).isValid();
+}
+
+bool rawJyo(const char* p)
+{
+    return isAlnum(p[0]) && isAlnum(p[1]) && !Cnv_JyoCD_Name(QString::fromLatin1(p, 2)).isEmpty();
+}
+
+} // namespace
+
+bool isRawCode(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n && p[i] == ' ')
+        ++i;
+    const qsizetype start = i;
+    while (i < n && isAlnum(p[i]))
+        ++i;
+    const qsizetype end = i;
+    while (i < n && p[i] == ' ')
+        ++i;
+    return end > start && i == n;
+}
+
+bool isRaceDate(const QString& Year, const QString& MonthDay)
+{
+    if (Year.size() != 4 || MonthDay.size() != 4)
+        return false;
+    const QByteArray y = Year.toLatin1(), md = MonthDay.toLatin1();
+    return calendarDate(y.constData(), md.constData());
+}
+
+bool isJyoCode(const QString& JyoCD)
+{
+    return JyoCD.size() == 2 && rawJyo(JyoCD.toLatin1().constData());
+}
+
+bool isRawCode(const char* rec, const Field& f)
+{
+    // Layout positions count from the byte after the record type.
+    return isRawCode(QByteArrayView(rec + f.pos + 1, f.width));
+}
+
+Field RawKeyCheck::field(const char* name) const
+{
+    const Field f = m_layout.field(QString::fromLatin1(name));
+    assert(f.valid());
+    return f;
+}
+
+RawKeyCheck& RawKeyCheck::date(const char* name)
+{
+    const Field f = field(name);
+    assert(f.width == 8);
+    m_checks.push_back({Kind::Date, f, {}});
+    return *this;
+}
+
+RawKeyCheck& RawKeyCheck::jyo()
+{
+    m_checks.push_back({Kind::Jyo, field("JyoCD"), {}});
+    return *this;
+}
+
+RawKeyCheck& RawKeyCheck::race()
+{
+    m_checks.push_back({Kind::RaceDate, field("Year"), field("MonthDay")});
+    return m_layout.field(QStringLiteral("JyoCD")).valid() ? jyo() : *this;
+}
+
+bool RawKeyCheck::operator()(const char* rec) const
+{
+    // Layout positions count from the byte after the record type.
+    auto at = [rec](const Field& f) { return rec + f.pos + 1; };
+    for (const Check& c : m_checks) {
+        bool ok = false;
+        switch (c.kind) {
+        case Kind::Date:
+            ok = calendarDate(at(c.field), at(c.field) + 4);
+            break;
+        case Kind::RaceDate:
+            ok = calendarDate(at(c.field), at(c.monthDay));
+            break;
+        case Kind::Jyo:
+            ok = rawJyo(at(c.field));
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 } // namespace storepath

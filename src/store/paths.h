@@ -2,9 +2,14 @@
 // Folder and file naming of the store. Path builders put the record folder directly behind
 // gDataDir. A key part copied into a path must be a plausible code (ASCII letters and digits);
 // otherwise the builder gives an empty path, which writers refuse and lookups treat as missing.
+#include "store/layout.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // The 29 record folders under the data folder, in the order they are made.
 const QStringList& recordFolderNames();
@@ -34,5 +39,42 @@ QString dayFile(const char* type, const QString& Year, const QString& MonthDay, 
 
 // gDataDir + folder + "/" + name, or empty when !ok.
 QString build(bool ok, const QString& rel);
+
+// Year (yyyy) and MonthDay (mmdd) that are digits making a calendar date.
+bool isRaceDate(const QString& Year, const QString& MonthDay);
+// A racecourse or country code of the racecourse table.
+bool isJyoCode(const QString& JyoCD);
+// Bytes of a code: ASCII letters and digits, with nothing but blanks around them.
+bool isRawCode(QByteArrayView bytes);
+// The same for field f of a record's raw bytes (a typed buffer, the two-letter type first).
+bool isRawCode(const char* rec, const Field& f);
+
+// The key of a record checked in its raw bytes (a typed buffer, the two-letter type first),
+// every byte of each field, before the writer builds the stored line (where a field ends at its
+// first NUL and is trimmed, so a damaged code could pass as a shorter one). A writer refuses a
+// record that fails.
+class RawKeyCheck {
+public:
+    explicit RawKeyCheck(const Layout& l) : m_layout(l) {}
+    // A date yyyymmdd that is a calendar date.
+    RawKeyCheck& date(const char* field);
+    // JyoCD is a code of the racecourse table.
+    RawKeyCheck& jyo();
+    // The race key: Year and MonthDay make a calendar date, and JyoCD (when the layout has it)
+    // is a code of the racecourse table.
+    RawKeyCheck& race();
+    bool operator()(const char* rec) const;
+
+private:
+    enum class Kind { Date, RaceDate, Jyo };
+    struct Check {
+        Kind kind;
+        Field field;
+        Field monthDay; // RaceDate only
+    };
+    Field field(const char* name) const;
+    const Layout& m_layout;
+    std::vector<Check> m_checks;
+};
 
 } // namespace storepath

@@ -52,6 +52,9 @@ WriteResult HarModADD()
     static const KeyFields key = fieldsOf(l, {"Year", "MonthDay", "JyoCD", "Kaiji", "Nichiji", "RaceNum"});
     static const Field year = l.field(QStringLiteral("Year"));
     static const Field monthDay = l.field(QStringLiteral("MonthDay"));
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(l).race();
+    if (!rawKey(gHRRec.Data))
+        return WriteResult::Refused;
     const QByteArray line = l.buildLine(gHRRec.Data, HR_REC::Size);
     const QString path = Mk_HR_Path(asciiField(line, year), asciiField(line, monthDay));
     if (path.isEmpty())

@@ -57,7 +57,7 @@ QString personPath(const char* type, const QString& code)
 
 WriteResult storePerson(const Layout& l, const char* rec, const QString& path, const KeyFields& key)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !storepath::isRawCode(rec, key.front()))
         return WriteResult::Refused;
     return writeStoreLine(path, l.buildLine(rec, l.recLen()), key);
 }

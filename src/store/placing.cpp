@@ -240,6 +240,10 @@ WriteResult storeLine(const char* rec, const QString& jcd)
 {
     static const KeyFields key =
         fieldsOf(CK_Layout(), {"Year", "MonthDay", "JyoCD", "Kaiji", "Nichiji", "RaceNum", "KettoNum"});
+    // The race head lies at the same place in both record layouts.
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(CK_RecLayout()).race();
+    if (!rawKey(rec) || !storepath::isJyoCode(jcd))
+        return WriteResult::Refused;
     const QByteArray line = buildLine(rec);
     const QString path = Mk_CK_Path(asciiField(line, key[0]), asciiField(line, key[1]), jcd);
     if (path.isEmpty())

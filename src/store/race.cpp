@@ -77,6 +77,9 @@ WriteResult RGaiyoADD(const QString& JyoCD)
     static const Field year = l.field(QStringLiteral("Year"));
     static const Field monthDay = l.field(QStringLiteral("MonthDay"));
     static const Field makeDate = l.field(QStringLiteral("MakeDate"));
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(l).race();
+    if (!rawKey(gRARec.Data) || !storepath::isJyoCode(JyoCD))
+        return WriteResult::Refused;
     const QByteArray line = l.buildLine(gRARec.Data, RA_REC::Size);
     const QString path = Mk_RA_Path(asciiField(line, year), asciiField(line, monthDay), JyoCD);
     if (path.isEmpty())

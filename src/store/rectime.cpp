@@ -31,6 +31,9 @@ WriteResult RecMasADD()
     const Layout& l = RC_Layout();
     static const KeyFields key = fieldsOf(l, {"Year", "MonthDay", "JyoCD", "RaceNum"});
     static const Field jyoCD = l.field(QStringLiteral("JyoCD"));
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(l).jyo();
+    if (!rawKey(gRCRec.Data))
+        return WriteResult::Refused;
     const QByteArray line = l.buildLine(gRCRec.Data, RC_REC::Size);
     const QString path = Mk_RC_Path(asciiField(line, jyoCD));
     if (path.isEmpty())

@@ -116,6 +116,9 @@ QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QB
 WriteResult storeRunner(const QString& jcd, bool olderSireLayout)
 {
     const SeFields& f = F();
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(f.rec).race();
+    if (!rawKey(gSERec.Data) || !storepath::isJyoCode(jcd))
+        return WriteResult::Refused;
     const QByteArray rec = f.rec.buildLine(gSERec.Data, SE_REC::Size);
     const QString year = asciiField(rec, f.year);
     const QString monthDay = asciiField(rec, f.monthDay);

@@ -36,8 +36,9 @@ WriteResult TokUmaADD(const QString& Year, const QString& MonthDay, const QStrin
 {
     static const KeyFields key =
         fieldsOf(TK_Layout(), {"Year", "MonthDay", "JyoCD", "Kaiji", "Nichiji", "RaceNum"});
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(TK_Layout()).race();
     const QString path = Mk_TK_Path(Year, MonthDay);
-    if (path.isEmpty())
+    if (path.isEmpty() || !rawKey(gTKRec.Data) || !storepath::isRaceDate(Year, MonthDay))
         return WriteResult::Refused;
     return writeStoreLine(path, TK_Layout().buildLine(gTKRec.Data, TK_REC::Size), key);
 }

@@ -26,6 +26,9 @@ WriteResult writeTraining(const Layout& l, const char* record, QString (*mkPath)
                           bool setupflg)
 {
     static const Field date = HC_Layout().field(QStringLiteral("ChokyoDate"));
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HC_Layout()).date("ChokyoDate");
+    if (!rawKey(record))
+        return WriteResult::Refused;
     const QByteArray line = l.buildLine(record, l.recLen());
     const QByteArray d = cutField(line, date);
     const QString path = mkPath(QString::fromLatin1(d.left(4)), QString::fromLatin1(d.mid(4, 4)));

@@ -38,10 +38,11 @@ QString Mk_WF_Path(const QString& Year)
     return storepath::build(ok, QStringLiteral("WF/WF%1.sdt").arg(y));
 }
 
-WriteResult WinFivADD(const QString& yr, const QString&)
+WriteResult WinFivADD(const QString& yr, const QString& md)
 {
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(WF_Layout()).race();
     const QString path = Mk_WF_Path(yr);
-    if (path.isEmpty())
+    if (path.isEmpty() || !rawKey(gWFRec.Data) || !storepath::isRaceDate(yr, md))
         return WriteResult::Refused;
     return writeStoreLine(path, WF_Layout().buildLine(gWFRec.Data, WF_REC::Size), dayKey());
 }

@@ -73,6 +73,13 @@ protected:
         return counter.get();
     }
 
+    // Opens a window class with `opener` until the test ends.
+    void openWith(const QString& window, TfrTop::WindowOpener opener)
+    {
+        TfrTop::setWindowOpener(window, std::move(opener));
+        m_openers << window;
+    }
+
     // The settings file from lines (Shift-JIS, CR LF).
     void writeIni(const QStringList& lines)
     {

@@ -1,8 +1,10 @@
 #include "app_fixture.h"
 
 #include "platform/ui/mdichild.h"
+#include "support/file_size_limit.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -102,6 +104,41 @@ TEST_F(PlacementTest, CloseAsksEveryChildToClose)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(a.isNull());
     EXPECT_TRUE(b.isNull());
+}
+
+TEST_F(PlacementTest, PlacementOutsideTheScreenIsBroughtInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    writeIni({"[UMA_DB]", "nfmdt_cv=1", "[WINDOW]", "top=-50000", "left=90000", "height=16777215", "width=16777215",
+              "state=max"});
+    ASSERT_TRUE(start());
+    show();
+    settle();
+    EXPECT_EQ(gRstHeight, area.height());
+    EXPECT_EQ(gRstWidth, area.width());
+    top->showNormal();
+    settle();
+    EXPECT_TRUE(area.contains(top->geometry())) << top->geometry().width() << "x" << top->geometry().height();
+    top->close();
+    EXPECT_EQ(ini("WINDOW", "height"), QString::number(area.height()));
+    EXPECT_EQ(ini("WINDOW", "width"), QString::number(area.width()));
+    EXPECT_EQ(ini("WINDOW", "top"), QString::number(area.top()));
+    EXPECT_EQ(ini("WINDOW", "left"), QString::number(area.left()));
+}
+
+TEST_F(PlacementTest, CloseOnAFullDiskKeepsTheSettingsFileAndSaysSo)
+{
+    writeIni({"[UMA_DB]", "nfmdt_cv=1", "lasttime=20240526120000", "[WINDOW]", "top=20", "left=25"});
+    ASSERT_TRUE(start());
+    show();
+    const QByteArray before = iniBytes();
+    {
+        const FileSizeLimit limit(before.size() / 2);
+        top->close();
+    }
+    EXPECT_EQ(iniBytes(), before);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("設定ファイルに書き込めません。")));
 }
 
 } // namespace

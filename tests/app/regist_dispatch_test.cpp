@@ -80,7 +80,7 @@ TEST_F(DispatchTest, RecordDatesThatAreNoNumberCountAsZero)
 {
     const QByteArray noDate = jvRecord(HR_Layout(), "2024AB06");
     EXPECT_EQ(dispatch(noDate, setup(20240106)), Dispatched::LeftOut);
-    EXPECT_EQ(dispatch(noDate, update(0)), Dispatched::Stored);
+    EXPECT_EQ(dispatch(noDate, update(0)), Dispatched::Refused); // passes the date test; no date to store under
     EXPECT_EQ(dispatch(noDate, raceAdd(20231201, 20231231)), Dispatched::LeftOut);
     EXPECT_EQ(dispatch(jvRecord(RC_Layout(), "        "), update(0)), Dispatched::LeftOut);
     EXPECT_EQ(dispatch(jvRecord(RC_Layout(), "19660101"), update(20240106)), Dispatched::Stored);
@@ -138,10 +138,11 @@ TEST_F(DispatchTest, TheRecordLabelShowsTheKeyOfTheLastRecordCopied)
 TEST_F(DispatchTest, UntakenTypesPassOverTheirFileAndCountItRead)
 {
     view.setBar(RegBar::Read, 1, 3);
-    EXPECT_EQ(dispatch(QByteArray("ZZ0123456789\r\n"), setup(0)), Dispatched::FileSkipped);
-    EXPECT_EQ(jv.calls, QStringList{QStringLiteral("JVSkip")});
-    EXPECT_EQ(view.barPosition(RegBar::Read), 2);
-    EXPECT_EQ(view.text(RegTab::Normal, RegText::Read), QStringLiteral("読み込み： 2 / 3"));
+    EXPECT_EQ(dispatch(QByteArray("ZZ0123456789\r\n"), setup(0)), Dispatched::Unknown);
+    EXPECT_EQ(dispatch(QByteArray("WH0123456789\r\n"), setup(0)), Dispatched::FileSkipped); // a notice: not stored
+    EXPECT_EQ(jv.calls, QStringList(2, QStringLiteral("JVSkip")));
+    EXPECT_EQ(view.barPosition(RegBar::Read), 3);
+    EXPECT_EQ(view.text(RegTab::Normal, RegText::Read), QStringLiteral("読み込み： 3 / 3"));
     EXPECT_EQ(view.text(RegTab::Normal, RegText::ExecRecord), QString());
 }
 

@@ -437,7 +437,7 @@ TEST_F(LoopTest, RefusedRecordsAreCountedAndNamed)
     shortRa += "\r\n";
     open(0, 1);
     jv.reads = {R::record(shortRa, "f1"), R::record(jvRecord(UM_Layout(), "20240106", {{"KettoNum", "x/../y"}}), "f1"),
-                race(1), R::code(0)};
+                race(1), R::record("ZZ0123456789\r\n", "f2 "), R::code(0)};
 
     runs.Get_JVData_Setup(QStringLiteral("RACE"));
 
@@ -446,7 +446,9 @@ TEST_F(LoopTest, RefusedRecordsAreCountedAndNamed)
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[2], QStringLiteral("  登録できないレコード：RA 1271byte f1"));
     EXPECT_EQ(lines[3], QStringLiteral("  登録できないレコード：UM x/../y テストホース"));
-    EXPECT_EQ(lines[4], QStringLiteral("  登録できないレコード：2件"));
+    // A type the program does not know: the rest of its file is passed over, and said so.
+    EXPECT_EQ(lines[4], QStringLiteral("  種別不明のレコード：f2 14byte"));
+    EXPECT_EQ(lines[5], QStringLiteral("  登録できないレコード：3件"));
     EXPECT_EQ(view.status(RegTab::Normal).text, QStringLiteral("登録済"));
 }
 

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 
@@ -322,6 +323,49 @@ TEST_F(SettingsTest, OlderStoreFilesAreCountedInTheSixFolders)
     touch("BR/BR00.sdt");
     EXPECT_EQ(count_tgt_file(gDataDir + "UM/"), 1);
     EXPECT_EQ(sum_all_tgt_file(), 3);
+}
+
+TEST_F(SettingsTest, DefaultFileReplacesAnOldOneOnlyWhenWhollyWritten)
+{
+    writeIni({"[OLD]", "x=1"});
+    const QByteArray before = iniBytes();
+    QString error;
+    bool written = true;
+    {
+        const FileSizeLimit limit(200); // the default file is larger
+        written = Mk_Default_Ini(&error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(iniBytes(), before);
+}
+
+TEST(FitPlacement, KeepsTheWindowInsideTheScreenArea)
+{
+    const QRect desk(0, 0, 1920, 1080);
+    const QRect panel(0, 24, 1280, 776); // a panel above the windows
+    // Placements as rectangles: left, top, width, height.
+    const struct {
+        QRect area, in, want;
+    } cases[] = {
+        {desk, {10, 10, 1024, 768}, {10, 10, 1024, 768}},
+        {desk, {10, 10, 16777215, 16777215}, {0, 0, 1920, 1080}},
+        {desk, {90000, -50000, 900, 700}, {1020, 0, 900, 700}},
+        {desk, {1500, 900, 900, 700}, {1020, 380, 900, 700}},
+        {desk, {10, 10, -5, 0}, {10, 10, 1024, 768}},
+        {panel, {10, 0, 1024, 768}, {10, 24, 1024, 768}},
+        {panel, {300, 10, 1100, 900}, {180, 24, 1100, 776}},
+        {QRect(), {-5, -5, 99999, 99999}, {-5, -5, 99999, 99999}}, // no screen known: as stored
+    };
+    for (const auto& c : cases) {
+        TopPlacement p;
+        p.left = c.in.x();
+        p.top = c.in.y();
+        p.width = c.in.width();
+        p.height = c.in.height();
+        const TopPlacement got = fitPlacement(p, c.area);
+        EXPECT_EQ(QRect(got.left, got.top, got.width, got.height), c.want) << c.in.x() << "," << c.in.y();
+    }
 }
 
 } // namespace

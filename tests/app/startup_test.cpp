@@ -3,9 +3,11 @@
 #include "platform/ui/mdichild.h"
 #include "rating/stdtime.h"
 #include "store/paths.h"
+#include "support/file_size_limit.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QTimer>
@@ -206,6 +208,59 @@ TEST_F(StartupTest, NewestVersionTimerActsOnceAfterTheShow)
     top->tmNVchkTimer();
     EXPECT_FALSE(gNVchkArmed);
     EXPECT_FALSE(top->tmNVchk->isActive());
+}
+
+TEST_F(StartupTest, EmptySettingsFileCountsAsMissing)
+{
+    writeIni({});
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(iniBytes().startsWith("[WINDOW]\r\ntop=\r\nleft=\r\n"));
+    EXPECT_EQ(ini("DSP_SET", "kako_mode"), QStringLiteral("2"));
+    EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("8"));
+}
+
+// A full disk: the write-back of the start fails, the box says so and the file stays whole.
+TEST_F(StartupTest, SettingsFileThatCannotBeWrittenStaysWhole)
+{
+    writeIni({"[WINDOW]", "top=10", "[UMA_DB]", "lasttime=20240526120000", "nfmdt_cv=1", "BLOD_start=19860101000000",
+              "[FILE_OUT]", "mkfld=", "[YS_MARK]", "mrk1=◎"});
+    const QByteArray before = iniBytes();
+    bool started = true;
+    {
+        const FileSizeLimit limit(before.size() / 2);
+        started = start();
+    }
+    EXPECT_FALSE(started);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath()));
+    EXPECT_EQ(iniBytes(), before);
+}
+
+// The start reads the file once and saves its write-back once: a file of several megabytes costs
+// about one read and save of it, not one per key.
+TEST_F(StartupTest, LargeSettingsFileIsReadOnce)
+{
+    QByteArray bytes = "[WINDOW]\r\ntop=10\r\n[UMA_DB]\r\nnfmdt_cv=1\r\n";
+    for (int i = 0; bytes.size() < 4 * 1024 * 1024; ++i)
+        bytes += "k" + QByteArray::number(i) + "=junk value\r\n";
+    bytes += "[YS_MARK]\r\nmrk1=A\r\n";
+    {
+        QFile f(settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    {
+        IniFile once(settingsFilePath());
+        ASSERT_TRUE(once.save());
+    }
+    const qint64 readAndSave = clock.restart();
+    ASSERT_TRUE(start());
+    const qint64 startTime = clock.elapsed();
+    EXPECT_LT(startTime, 4 * readAndSave + 200) << "one read and save " << readAndSave << " ms";
+    EXPECT_EQ(ini("YS_MARK", "mrk1"), QStringLiteral("A"));
+    EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("8"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "platform/ui/mdichild.h"
+#include "store/race.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -197,6 +198,29 @@ TEST_F(WindowServicesTest, OpenRaceListsAreRefreshedByCaption)
     EXPECT_EQ(other->reloads, 0);
 }
 
+// A folder where a store file should be: the lookup throws, the frame shows a box and goes on.
+TEST_F(WindowServicesTest, StoreFileThatCannotBeReadShowsABox)
+{
+    const QString blocked = Mk_RA_Path("2024", "0526", "05");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    auto lookup = [] { Fnd_RA_Rec("2024", "0526", "05", "11"); };
+    openWith(QStringLiteral("TfrRcSel"), [lookup](TfrTop&) { lookup(); });
+    trigger("mnuRcSel");
+    struct ReadingList : Child, RaceListRefresh {
+        using Child::Child;
+        std::function<void()> read;
+        void Upd_RaceList(QString&) override { read(); }
+    };
+    (new ReadingList(top.get(), "frRcSel", "レース一覧"))->read = lookup;
+    top->Upd_Opn_Rcsel(QStringLiteral("20240526"));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    for (const ShownMessage& m : boxes.shown()) {
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("データファイルを読み書きできません。\r\n") + blocked)) << m.text.toStdString();
+        EXPECT_EQ(m.icon, MsgIcon::Error);
+    }
+    EXPECT_TRUE(top->isVisible());
+}
+
 TEST_F(WindowServicesTest, SwitchesExactlyTheTwentyTwoDataCommands)
 {
     QMap<QString, bool> before;
@@ -258,6 +282,11 @@ TEST_F(WindowServicesTest, CommandsOpenTheirWindowsEachTime)
     trigger("mnuSetJVL");
     EXPECT_TRUE(jvlink->calls.contains(QStringLiteral("JVSetUIProperties")));
     EXPECT_TRUE(boxes.shown().isEmpty());
+    // Settings that JV-Link could not save are reported.
+    jvlink->codes[QStringLiteral("JVSetUIProperties")] = {-932};
+    trigger("mnuSetJVL");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("JVSetUIPropertiesエラー コード：-932"));
 }
 
 TEST_F(WindowServicesTest, BreedingGateTexts)

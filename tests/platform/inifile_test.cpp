@@ -1,7 +1,9 @@
 #include "platform/cp932.h"
 #include "platform/inifile.h"
+#include "support/file_size_limit.h"
 #include "support/temp_store.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -165,6 +167,87 @@ TEST(IniFile, ReportsAFileThatCannotBeWritten)
     ini.writeString("A", "b", "c");
     EXPECT_FALSE(ini.save());
     EXPECT_FALSE(ini.errorString().isEmpty());
+}
+
+TEST(IniFile, ByteOrderMarkAndEveryLineEndAreRead)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    const struct {
+        const char* name;
+        QByteArray file, afterWrites; // afterWrites: with WINDOW/state and UMA_DB/lasttime written
+    } cases[] = {
+        {"mark, CR LF", "\xEF\xBB\xBF[WINDOW]\r\ntop=5\r\n[UMA_DB]\r\nlasttime=1\r\n",
+         "\xEF\xBB\xBF[WINDOW]\r\ntop=5\r\nstate=max\r\n[UMA_DB]\r\nlasttime=2\r\n"},
+        {"CR", "[WINDOW]\rtop=5\r[UMA_DB]\rlasttime=1\r", "[WINDOW]\rtop=5\rstate=max\r\n[UMA_DB]\rlasttime=2\r"},
+        {"LF", "[WINDOW]\ntop=5\n[UMA_DB]\nlasttime=1\n", "[WINDOW]\ntop=5\nstate=max\r\n[UMA_DB]\nlasttime=2\n"},
+        {"mark, mixed, last line open", "\xEF\xBB\xBF[WINDOW]\rtop=5\n[UMA_DB]\r\nlasttime=1",
+         "\xEF\xBB\xBF[WINDOW]\rtop=5\nstate=max\r\n[UMA_DB]\r\nlasttime=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, c.file);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("WINDOW", "top"), "5");
+        EXPECT_EQ(ini.readString("UMA_DB", "lasttime"), "1");
+        EXPECT_EQ(ini.sections(), QStringList({"WINDOW", "UMA_DB"}));
+        ini.writeString("WINDOW", "state", "max");
+        ini.writeString("UMA_DB", "lasttime", "2");
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readAll(path), c.afterWrites);
+    }
+}
+
+TEST(IniFile, WritesInARowGiveTheBytesOfOneWriteAtATime)
+{
+    TempDir dir;
+    const QString batch = dir.file("batch.ini");
+    const QString single = dir.file("single.ini");
+    const QByteArray original = windowsFile() + "[LAST]\r\na=1";
+    writeAll(batch, original);
+    writeAll(single, original);
+    // New keys in the first, a middle and the last section, a new section, rewrites of keys
+    // that moved when lines were added before them.
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } writes[] = {
+        {"WINDOW", "height", "700"}, {"UMA_DB", "nfmdt_cv", "1"}, {"YS_MARK", "mxnm", "8"},
+        {"NEW", "k", "v"},           {"last", "b", "2"},          {"WINDOW", "width", "900"},
+        {"uma_db", "LASTTIME", "x"}, {"YS_MARK", "mrk8", "注"},   {"new", "K", "w"},
+        {"LAST", "a", "3"},
+    };
+    IniFile ini(batch);
+    for (const auto& w : writes) {
+        ini.writeString(w.section, w.key, QString::fromUtf8(w.value));
+        IniFile one(single);
+        one.writeString(w.section, w.key, QString::fromUtf8(w.value));
+        ASSERT_TRUE(one.save());
+    }
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(batch), readAll(single));
+    for (const auto& w : writes)
+        EXPECT_EQ(ini.readString(w.section, w.key), IniFile(single).readString(w.section, w.key)) << w.key;
+    EXPECT_EQ(ini.readString("NEW", "k"), "w");
+    EXPECT_EQ(ini.readString("LAST", "b"), "2");
+}
+
+TEST(IniFile, SaveThatCannotWriteEveryByteLeavesTheFileWhole)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    const QByteArray original = windowsFile();
+    writeAll(path, original);
+    IniFile ini(path);
+    ini.writeString("UMA_DB", "lasttime", "20250101000000");
+    {
+        const FileSizeLimit limit(40);
+        EXPECT_FALSE(ini.save());
+    }
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"quorvel.ini"})); // no temporary file left
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "support/file_size_limit.h"
 #include "support/temp_store.h"
 
 #include <QDir>
@@ -411,6 +412,55 @@ TEST_F(LocalJVLinkTest, DamagedFilesAreReportedByName)
     jv->JVClose();
 }
 
+TEST_F(LocalJVLinkTest, LineLongerThanAnyRecordMakesTheFileDamaged)
+{
+    const QString path = dir.file(QStringLiteral("jvfeed/RACE/RA_20240101_20240102000000.txt"));
+    const qsizetype max = LocalJVLink::MaxRecordBytes;
+    auto line = [](qsizetype bytes) { return "O6" + QByteArray(bytes - 4, 'x') + "\r\n"; };
+    const struct {
+        const char* name;
+        QByteArray bytes; // empty: a link to a file that never ends
+        QList<int> reads; // what JVRead answers, call by call: record sizes and codes
+    } cases[] = {
+        {"the longest record", "RA1\r\n" + line(max), {5, int(max), 0}},
+        {"a byte longer", "RA1\r\n" + line(max + 1) + "RA2\r\n", {5, TJVLink::FileDataError, TJVLink::FileDataError}},
+        {"never ends", {}, {TJVLink::FileDataError, TJVLink::FileDataError}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.bytes.isEmpty())
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            write(QStringLiteral("jvfeed/RACE/RA_20240101_20240102000000.txt"), c.bytes);
+        int readcount = 0, downloadcount = 0;
+        QString last;
+        ASSERT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last), 0);
+        QList<int> reads;
+        while (reads.size() < c.reads.size()) {
+            QByteArray buff;
+            int size = 0;
+            QString file;
+            reads.append(jv->JVRead(buff, size, file));
+            EXPECT_EQ(file, QStringLiteral("RA_20240101_20240102000000.txt"));
+        }
+        EXPECT_EQ(reads, c.reads);
+        jv->JVClose();
+    }
+}
+
+TEST_F(LocalJVLinkTest, FeedFileNamesAreMatchedWhole)
+{
+    const QString name = feed(QStringLiteral("RACE"), {"RA", "20240101", "20240102000000", {"RA1"}});
+    for (const QString& odd : {name + u'\n', u'x' + name, name + QStringLiteral(".bak")})
+        write(QStringLiteral("jvfeed/RACE/") + odd, "RA2\r\n");
+    int readcount = 0, downloadcount = 0;
+    QString last;
+    ASSERT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last), 0);
+    EXPECT_EQ(readcount, 1);
+    EXPECT_EQ(readAll(), QStringList{QStringLiteral("RA1")});
+}
+
 TEST_F(LocalJVLinkTest, VideoCallsAnswerFromThePublishedList)
 {
     write(QStringLiteral("jvfeed/video.txt"),
@@ -605,6 +655,27 @@ TEST_F(LocalJVLinkTest, SetUIPropertiesSavesWhatTheDialogAccepts)
     EXPECT_EQ(jv->feedDir(), dir.path() + QStringLiteral("feed2/"));
     const LocalJVLinkSettings saved = LocalJVLink::loadSettings(ini);
     EXPECT_EQ(saved, jv->settings());
+}
+
+TEST_F(LocalJVLinkTest, WritesThatFailLeaveTheOldFiles)
+{
+    const QString ini = dir.file(QStringLiteral("jvlink.ini"));
+    const QString target = dir.file(QStringLiteral("FK1.bmp"));
+    write(QStringLiteral("jvlink.ini"), "[JVLINK]\r\nversion=0490\r\n");
+    write(QStringLiteral("FK1.bmp"), "BM-old");
+    write(QStringLiteral("jvfeed/FUKU/fuku.txt"), "FK001.bmp\t" + cp932::encode(QStringLiteral("青")) + "\r\n");
+    write(QStringLiteral("jvfeed/FUKU/FK001.bmp"), "BM" + QByteArray(400, 's'));
+    LocalJVLink::setSettingsEditor(&acceptEdit);
+    {
+        const FileSizeLimit limit(20);
+        EXPECT_EQ(jv->JVSetUIProperties(), LocalJVLink::FileWriteFailed);
+        EXPECT_EQ(jv->JVFukuFile(QStringLiteral("青"), target), LocalJVLink::FileWriteFailed);
+    }
+    EXPECT_EQ(jv->m_JVLinkVersion(), QStringLiteral("0490")); // the settings in force stay
+    QFile f(ini), t(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly) && t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "[JVLINK]\r\nversion=0490\r\n");
+    EXPECT_EQ(t.readAll(), "BM-old");
 }
 
 } // namespace

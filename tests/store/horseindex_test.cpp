@@ -1,6 +1,7 @@
 #include "runner_records.h"
 #include "support/store_fixture.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 namespace {
@@ -90,24 +91,42 @@ TEST_F(HorseIndex, MissingHorseOrFileGivesEmptyText)
 TEST_F(HorseIndex, FullRecordKeepsItsLengthBothWays)
 {
     for (int i = 0; i < urdidx::MaxEntries; ++i)
-        mk_URDidx(kHorse, "A", "1", QByteArray::number(20240530 - i), "05"); // numbers' order only
+        mk_URDidx(kHorse, "A", "1", QDate(2024, 5, 30).addDays(-i).toString(u"yyyyMMdd").toLatin1(), "05");
     ASSERT_EQ(Get_URDidx(kHorse).size(), 1500);
     mk_URDidx(kHorse, "A", "1", "20240601", "06");
     mk_URDidx(kHorse, "A", "1", "20230101", "06");
     const QString runs = Get_URDidx(kHorse);
     EXPECT_EQ(runs.size(), 1500);
     EXPECT_TRUE(runs.startsWith(QStringLiteral("2024060106")));
-    EXPECT_TRUE(runs.endsWith(QStringLiteral("2024038205"))); // the oldest, 20240381, dropped off
+    EXPECT_TRUE(runs.endsWith(QStringLiteral("2024010305"))); // the oldest, 2024-01-02, dropped off
     const QByteArray bytes = fileBytes(Mk_UM_Path(kHorse, "udx"));
     EXPECT_EQ(bytes.size(), 1549);
     EXPECT_TRUE(bytes.endsWith("\r\n"));
 }
 
-TEST_F(HorseIndex, ShortCodeKeepsLaterEntriesInPlace)
+// A run of no calendar date or at no racecourse of the table would point at a race that does not
+// exist and keep the good run of its date out.
+TEST_F(HorseIndex, RunsOfNoRaceNeverEnterTheIndex)
 {
-    mk_URDidx(kHorse, "A", "1", "20241020", "5");
     mk_URDidx(kHorse, "A", "1", "20240901", "05");
-    EXPECT_EQ(Get_URDidx(kHorse), QStringLiteral("202410205 2024090105"));
+    const struct {
+        QByteArray knum, rdt, jcd;
+    } junk[] = {
+        {kHorse, "20241020", "5"}, // a code of one character
+        {kHorse, "20241020", ".."},
+        {kHorse, "20241020", "a/"},
+        {kHorse, "20241020", "  "},
+        {kHorse, "20241020", QByteArray("1\0", 2)},
+        {kHorse, "20241020", "ZZ"}, // outside the racecourse table
+        {kHorse, "99999999", "05"},
+        {kHorse, "20241399", "05"},
+        {kHorse, "2024102", "05"},
+        {QByteArray("20211056\0\0", 10), "20241020", "05"},
+    };
+    for (const auto& c : junk)
+        EXPECT_EQ(mk_URDidx(c.knum, "A", "1", c.rdt, c.jcd), WriteResult::Refused) << c.rdt.constData() << " " << c.jcd.toHex().constData();
+    EXPECT_EQ(mk_URDidx(kHorse, "A", "1", "20241020", "06"), WriteResult::Replaced);
+    EXPECT_EQ(Get_URDidx(kHorse), QStringLiteral("20241020062024090105"));
 }
 
 } // namespace

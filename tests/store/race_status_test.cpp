@@ -147,7 +147,7 @@ TEST_F(RaceStatus, CountOfFinalResults)
     storeDay();                             // JRA finals: 08-11, 05-01, 05-13 of 1102, 08-01
     storeRace("1027", "05", "01", "7");     // another month
     storeRace("1027", "05", "02", "7", "2023");
-    storeRace("1103", "00", "01", "7");     // the "B" file
+    storeRace("1103", "A4", "01", "7");     // the "B" file
     storeRace("1103", "45", "01", "7");     // a local file
     EXPECT_EQ(Count_Fin_Race("", "", "", true), 6);
     EXPECT_EQ(Count_Fin_Race("2024", "1103", "05", false), 1);

@@ -185,12 +185,13 @@ TEST_F(RaceStore, FileLetterByRacecourseGroup)
     struct Case {
         const char* jyo;
         const char* file;
-    } cases[] = {{"01", "RA2024110.sdt"}, {"10", "RA2024110.sdt"}, {"44", "RA202411A.sdt"},
-                 {"00", "RA202411B.sdt"}, {"A4", "RA202411B.sdt"}, {"  ", "RA202411B.sdt"}};
+        bool stored; // codes outside the racecourse table are refused
+    } cases[] = {{"01", "RA2024110.sdt", true}, {"10", "RA2024110.sdt", true}, {"44", "RA202411A.sdt", true},
+                 {"00", "RA202411B.sdt", false}, {"A4", "RA202411B.sdt", true}, {"  ", "RA202411B.sdt", false}};
     for (const auto& c : cases) {
-        storeRA(raRecord(c.jyo, "01"));
+        EXPECT_EQ(storeRA(raRecord(c.jyo, "01")) == WriteResult::Refused, !c.stored) << c.jyo;
         EXPECT_EQ(Mk_RA_Path("2024", "1103", QString::fromLatin1(c.jyo)), dataPath(QStringLiteral("RA/2024/") + c.file)) << c.jyo;
-        EXPECT_FALSE(Fnd_RA_Rec("2024", "1103", QString::fromLatin1(c.jyo), "01").isEmpty()) << c.jyo;
+        EXPECT_EQ(Fnd_RA_Rec("2024", "1103", QString::fromLatin1(c.jyo), "01").isEmpty(), !c.stored) << c.jyo;
     }
 }
 

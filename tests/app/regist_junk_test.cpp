@@ -1,0 +1,143 @@
+// A setup over a generated feed into which bad records were put: junk keys, NUL bytes in codes,
+// dates that are no calendar date and lines of no known type. Every good record is stored, every
+// bad one named and counted, and the store is the one the clean feed gives.
+#include "regist_fixture.h"
+
+#include "generator.h"
+#include "platform/clock.h"
+#include "platform/jvlink_local.h"
+
+#include <QDirIterator>
+
+#include <map>
+
+namespace {
+
+class JunkFeed : public RegistTest {
+protected:
+    // Every file of the store, by path under the data folder.
+    static std::map<QString, QByteArray> storeTree()
+    {
+        std::map<QString, QByteArray> out;
+        QDirIterator it(gDataDir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            out[path.mid(gDataDir.size())] = f.readAll();
+        }
+        return out;
+    }
+
+    // A setup of the feed in the program folder into a new data folder.
+    void setup(const QString& data)
+    {
+        QFile::remove(settingsFilePath());
+        gDataDir = tmp.path() + data;
+        makeRecordFolders(gDataDir);
+        view.messages.clear();
+        view.clearLog(RegTab::Normal);
+        LocalJVLink local(tmp.path());
+        local.JVInit(QString());
+        RegistRuns real(local, view);
+        real.beginRun(RegTab::Normal, 10);
+        real.Exc_DataSetup();
+    }
+
+    // The first record of a feed file with bytes put over fields (record positions of the layout).
+    static QByteArray changed(const QString& file, const Layout& l,
+                              std::initializer_list<std::pair<const char*, QByteArray>> values)
+    {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray rec = f.readLine();
+        for (const auto& [name, v] : values) {
+            const Field fl = l.field(QString::fromLatin1(name));
+            rec.replace(fl.pos + 1, v.size(), v);
+        }
+        return rec;
+    }
+    // Puts lines into a feed file after its first line, or at its end.
+    static void insert(const QString& file, const QByteArrayList& lines, bool atEnd = false)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        bytes.insert(atEnd ? bytes.size() : bytes.indexOf("\r\n") + 2, lines.join());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    // The first feed file of a data spec holding records of a type.
+    QString feedFile(const char* spec, const char* type) const
+    {
+        const QDir dir(tmp.path() + QStringLiteral("jvfeed/") + QLatin1String(spec));
+        const QStringList names = dir.entryList({QLatin1String(type) + QStringLiteral("_*.txt")}, QDir::Files, QDir::Name);
+        EXPECT_FALSE(names.isEmpty()) << spec << " " << type;
+        return names.isEmpty() ? QString() : dir.filePath(names.first());
+    }
+};
+
+TEST_F(JunkFeed, SetupStoresEveryGoodRecordAndNamesEveryBadOne)
+{
+    appclock::FixedNow now(QDateTime(QDate(2024, 5, 10), QTime(9, 0)));
+    jvgen::Options o;
+    o.out = tmp.path() + QStringLiteral("jvfeed/");
+    o.from = QDate(2024, 5, 4);
+    o.to = QDate(2024, 5, 5);
+    o.seed = 7;
+    ASSERT_GT(jvgen::generateFeed(o).races.size(), 20u);
+    // Every type, but few records of each: the first 20 lines of every file.
+    QDirIterator files(o.out, {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        qint64 end = 0;
+        for (int i = 0; i < 20 && !f.atEnd(); ++i)
+            end += f.readLine().size();
+        ASSERT_TRUE(f.resize(end));
+    }
+    view.startDate = QDate(2024, 5, 1);
+
+    setup(QStringLiteral("clean/"));
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
+    const std::map<QString, QByteArray> clean = storeTree();
+
+    const QString ra = feedFile("RACE", "RA"), se = feedFile("RACE", "SE"), o1 = feedFile("RACE", "O1");
+    const QString hr = feedFile("RACE", "HR"), bn = feedFile("DIFN", "BN"), ks = feedFile("DIFN", "KS");
+    insert(ra, {changed(ra, RA_Layout(), {{"JyoCD", QByteArray("1\0", 2)}}),
+                changed(ra, RA_Layout(), {{"Year", "2024"}, {"MonthDay", "1399"}})});
+    insert(se, {changed(se, SE_RecLayout(), {{"JyoCD", ".."}}),
+                changed(se, SE_RecLayout(), {{"Year", "9999"}, {"MonthDay", "9999"}})});
+    insert(o1, {changed(o1, O1_Layout(), {{"JyoCD", "  "}})});
+    insert(bn, {changed(bn, BN_Layout(), {{"BanusiCode", QByteArray("1\0\0\0\0\0", 6)}})});
+    insert(ks, {changed(ks, KS_Layout(), {{"KisyuCode", "12\x82  "}})});
+    // Lines of no known type: at the end of a file, and a file of its own.
+    insert(hr, {"ZZ" + QByteArray(40, '0') + "\r\n"}, true);
+    {
+        QFile f(QFileInfo(hr).path() + QStringLiteral("/ZZ_20240504_20240506100000.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ZZ1\r\nZZ2\r\n");
+    }
+
+    setup(QStringLiteral("junk/"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
+    EXPECT_TRUE(storeTree() == clean) << "the store differs from the clean feed's";
+
+    QStringList named, unknown, totals;
+    for (const QString& line : log()) {
+        if (line.startsWith(QStringLiteral("  種別不明のレコード：")))
+            unknown << line;
+        else if (line.startsWith(QStringLiteral("  登録できないレコード：")))
+            (line.endsWith(QStringLiteral("件")) ? totals : named) << line;
+    }
+    EXPECT_EQ(named.size(), 7) << named.join(u'\n').toStdString();
+    for (const char* type : {"RA ", "SE ", "O1 ", "BN ", "KS "})
+        EXPECT_TRUE(named.join(u'\n').contains(QStringLiteral("：") + QLatin1String(type))) << type;
+    EXPECT_EQ(unknown, (QStringList{QStringLiteral("  種別不明のレコード：") + QFileInfo(hr).fileName() + QStringLiteral(" 44byte"),
+                                    QStringLiteral("  種別不明のレコード：ZZ_20240504_20240506100000.txt 5byte")}));
+    // DIFN counts its two, RACE its five and the two lines of no known type.
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("  登録できないレコード：2件"), QStringLiteral("  登録できないレコード：7件")}));
+}
+
+} // namespace
