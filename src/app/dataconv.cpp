@@ -310,12 +310,15 @@ void DataConv::record(const QByteArray& buff, int len, int start, const QString&
 {
     QByteArray label;
     const Dispatched d = Cnv_DispatchRecord(buff, len, start, &label);
-    if (d == Dispatched::FileSkipped) {
+    if (d == Dispatched::FileSkipped || d == Dispatched::Unknown)
         m_jv.JVSkip();
+    if ((d != Dispatched::Dropped && d != Dispatched::Refused && d != Dispatched::Unknown) || ++m_refused > kNamedRefusals)
+        return;
+    if (d == Dispatched::Unknown) {
+        // The rest of its file was passed over unread.
+        log(u("  種別不明のレコード：") + filename.trimmed() + QLatin1Char(' ') + QString::number(len) + u("byte"));
         return;
     }
-    if ((d != Dispatched::Dropped && d != Dispatched::Refused) || ++m_refused > kNamedRefusals)
-        return;
     const QString type = QString::fromLatin1(buff.left(2));
     log(u("  登録できないレコード：") + type + QLatin1Char(' ')
         + (d == Dispatched::Dropped ? QString::number(len) + u("byte ") + filename.trimmed() : Cnv_SJIS_Uni(label)));

@@ -294,7 +294,9 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
 Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label)
 {
     const Resolved* r = findType(rec);
-    if (!r || r->entry->conv == Conv::NotTaken)
+    if (!r)
+        return isNoticeType(rec) ? Dispatched::FileSkipped : Dispatched::Unknown;
+    if (r->entry->conv == Conv::NotTaken)
         return Dispatched::FileSkipped;
     const TypeEntry& e = *r->entry;
     const bool older = e.conv == Conv::Older;

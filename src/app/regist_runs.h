@@ -41,7 +41,7 @@ void Set_SetupPoint(const QString& start, const QString& fname, const QString& s
 
 // One record read by the conversion's update: copied and stored through the older routines where
 // the older store's layout differs, the dated types only from `start` (yyyymmdd) on. The caller
-// passes over the file of a type that is not taken (FileSkipped). label: the record's key.
+// passes over the file of a type that is not taken (FileSkipped) or unknown. label: the record's key.
 Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label = nullptr);
 
 class RegistRuns {

@@ -192,9 +192,10 @@ TEST_F(ConvTest, UpdateThroughTheOlderSpecsThenEveryOlderFileConverted)
                 {0, 1, 0, QStringLiteral("20240103000000")}, {0, 1, 0, QStringLiteral("20240104000000")},
                 {TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}},
                 {TJVLink::NoData, 0, 0, {}}};
-    jv.reads = {// BLOD: a breeding horse, then a training file that is passed over.
+    jv.reads = {// BLOD: a breeding horse, then a training file and a file of no known type, passed over.
                 R::record(jvRecord(HN_Layout_old(), "20240101", {{"HansyokuNum", "11000777"}}), QStringLiteral("b1")),
-                R::record(jvRecord(HC_Layout(), "20240101"), QStringLiteral("b2")), R::code(0),
+                R::record(jvRecord(HC_Layout(), "20240101"), QStringLiteral("b2")),
+                R::record("ZZ345678\r\n", QStringLiteral("b3")), R::code(0),
                 // DIFF: the horse.
                 R::record(horse, QStringLiteral("d1")), R::code(0),
                 // RACE: a race before the start date, not stored; a finished runner, stored.
@@ -207,7 +208,7 @@ TEST_F(ConvTest, UpdateThroughTheOlderSpecsThenEveryOlderFileConverted)
                                     "RACE 20231201000000 1", "MING 20240101000000 1", "SNAP 20240101000000 1",
                                     "HOSE 20240101000000 1", "HOYU 20240101000000 1"}));
     EXPECT_EQ(calls(QStringLiteral("JVClose")), 8);
-    EXPECT_EQ(calls(QStringLiteral("JVSkip")), 1);
+    EXPECT_EQ(calls(QStringLiteral("JVSkip")), 2);
     EXPECT_TRUE(conv_view.messages.isEmpty());
     EXPECT_EQ(key("BLOD_ltime"), QStringLiteral("20240102000000"));
     EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240104000000"));
@@ -234,6 +235,9 @@ TEST_F(ConvTest, UpdateThroughTheOlderSpecsThenEveryOlderFileConverted)
     EXPECT_TRUE(l.contains(QStringLiteral("  RACE：前回更新日時「」が使えないため、20231201 00:00:00 から読み込みます")));
     EXPECT_TRUE(l.filter(QStringLiteral("データ登録[ 8/ 8]： ")).size() == 1);
     EXPECT_TRUE(logged(QStringLiteral(">ファイル数：1")));
+    EXPECT_TRUE(logged(QStringLiteral("  種別不明のレコード：b3 10byte")));
+    EXPECT_EQ(conv_view.lines.filter(QStringLiteral("  登録できないレコード：")),
+              QStringList{QStringLiteral("  登録できないレコード：1件")});
     EXPECT_TRUE(logged(QStringLiteral(">>データ変換処理を開始します。")));
     EXPECT_TRUE(logged(QStringLiteral("＞ 繁殖馬データを変換 (ファイル数:2)")));
     EXPECT_TRUE(logged(QStringLiteral("＞ 変換対象の市場馬価格データはありません")));
