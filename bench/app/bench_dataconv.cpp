@@ -7,6 +7,7 @@
 // The work folder keeps the generated older feed (feed/) and the older store made from it through
 // the older writers (older/) between runs; each run copies the older files into run/, converts
 // them there and removes run/ at the end.
+#include "bench_cpu.h"
 #include "generator.h"
 
 #include "app/dataconv.h"
@@ -21,25 +22,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 const char* const kKinds[] = {"BR", "HN", "HS", "SD", "SK", "UM"};
-
-struct Cpu {
-    double user = 0, sys = 0;
-    static Cpu now()
-    {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return {u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6, u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
-    }
-    Cpu operator-(const Cpu& o) const { return {user - o.user, sys - o.sys}; }
-};
 
 // The older files of the six kinds under a store folder, relative to it.
 QStringList olderFiles(const QString& store)
