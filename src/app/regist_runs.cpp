@@ -20,18 +20,22 @@ void writeSetupMarker(const QString& stamp)
         throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
 }
 
-bool runGoesOn()
+} // namespace
+
+bool RegistRuns::runGoesOn()
 {
     return gErrDataSpec.trimmed().isEmpty() && !gDataGetCancel;
 }
 
-} // namespace
+StoreWriteSession registStoreSession(const std::function<void(const QString& line)>& addLog)
+{
+    return StoreWriteSession(
+        [addLog](const QString& path) { addLog(QStringLiteral("  壊れた行を除いて書き直したファイル：") + path); });
+}
 
 StoreWriteSession RegistRuns::storeSession(RegTab tab)
 {
-    return StoreWriteSession([this, tab](const QString& path) {
-        m_view.addLog(tab, QStringLiteral("  壊れた行を除いて書き直したファイル：") + path);
-    });
+    return registStoreSession([this, tab](const QString& line) { m_view.addLog(tab, line); });
 }
 
 void RegistRuns::beginRun(RegTab tab, int specCount)
