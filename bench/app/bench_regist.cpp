@@ -6,6 +6,7 @@
 // stores are byte for byte the same.
 //
 //   bench_regist [weeks]   (default 52)
+#include "bench_cpu.h"
 #include "generator.h"
 
 #include "app/regist_memview.h"
@@ -23,7 +24,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 namespace {
 
@@ -57,37 +57,25 @@ private:
     double m_start = 0;
 };
 
-double seconds(const timeval& t)
-{
-    return t.tv_sec + t.tv_usec / 1e6;
-}
-
 // Wall time, CPU time, store files opened and memory added over one phase.
 class Phase {
 public:
-    Phase()
-    {
-        getrusage(RUSAGE_SELF, &m_usage);
-        m_opened = storeFilesOpened();
-        m_clock.start();
-    }
+    Phase() : m_cpu(Cpu::now()), m_opened(storeFilesOpened()) { m_clock.start(); }
     void print(const char* name, qint64 records, double readSecs = 0) const
     {
-        rusage now;
-        getrusage(RUSAGE_SELF, &now);
+        const Cpu cpu = Cpu::now() - m_cpu;
         const double wall = m_clock.nsecsElapsed() / 1e9;
         std::printf("%-16s %7.2f s  %8.0f records/s", name, wall, records / wall);
         if (readSecs > 0)
             std::printf("  %5.2f x reading", wall / readSecs);
-        std::printf("  user %6.2f s  sys %6.2f s  %8lld files opened  memory +%.1f MiB\n",
-                    seconds(now.ru_utime) - seconds(m_usage.ru_utime), seconds(now.ru_stime) - seconds(m_usage.ru_stime),
+        std::printf("  user %6.2f s  sys %6.2f s  %8lld files opened  memory +%.1f MiB\n", cpu.user, cpu.sys,
                     storeFilesOpened() - m_opened, m_memory.mib());
     }
     double wall() const { return m_clock.nsecsElapsed() / 1e9; }
 
 private:
     PeakGrowth m_memory;
-    rusage m_usage;
+    Cpu m_cpu;
     qint64 m_opened = 0;
     QElapsedTimer m_clock;
 };
