@@ -79,8 +79,8 @@ RaceLines Fnd_Race_Lines(const RaceKey& Key, bool Toku)
     static const KeyFields tkKey = fieldsOf(TK_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
     const KeyFields& keyFields = Toku ? tkKey : raKey;
     const QByteArray key = joinKey({Key.Year, Key.MonthDay, Key.JyoCD, Key.RaceNum});
-    const QByteArray file = readStoreFile(path);
-    forEachLine(file.constData(), file.size(), l.lineLen(), [&](const char* p, qsizetype n) {
+    const StoreFileView file(path);
+    forEachLine(file.data(), file.size(), l.lineLen(), [&](const char* p, qsizetype n) {
         if (keyEquals(p, n, keyFields, key)) {
             found.last = QByteArray(p, n);
             if (found.first.isEmpty())

@@ -105,10 +105,10 @@ std::vector<Runner> readRunnerLines(const RaceKey& k, const QString& status, boo
 {
     const SeFields& f = se();
     const QByteArray key = joinKey({k.Year, k.MonthDay, k.JyoCD, k.RaceNum});
-    const QByteArray file = readStoreFile(Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD));
+    const StoreFileView file(Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD));
     const bool allLines = status == u"1" || status == u"B";
     std::vector<QByteArray> lines;
-    forEachLine(file.constData(), file.size(), SE_Layout().lineLen(), [&](const char* p, qsizetype len) {
+    forEachLine(file.data(), file.size(), SE_Layout().lineLen(), [&](const char* p, qsizetype len) {
         if (keyEquals(p, len, f.race, key))
             lines.emplace_back(p, len);
         return true;
