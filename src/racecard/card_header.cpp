@@ -96,13 +96,14 @@ RaceNames Mk_RaceNames(const RaceKey& Key, const QString& Hondai, const QString&
 {
     if (Hondai.isEmpty())
         return {ClassLong, ClassMid};
-    const QString bracket = QStringLiteral("(") + Label + QStringLiteral(")");
+    // No empty brackets after a race without a label.
+    const QString bracket = Label.trimmed().isEmpty() ? QString() : QStringLiteral("(") + Label + QStringLiteral(")");
     // The count as a number: the stored field is zero-filled.
     if (intOf(Nkai) >= 1)
         return {QStringLiteral("第") + QString::number(intOf(Nkai)) + QStringLiteral("回 ") + Hondai + bracket,
                 Ryakusyo6 + bracket};
     if (Key.isJra()) {
-        if (Label.contains(u'万') || Label.contains(QStringLiteral("OPEN")) || Label.trimmed().isEmpty())
+        if (Label.contains(u'万') || Label.contains(QStringLiteral("OPEN")) || bracket.isEmpty())
             return {Hondai, Ryakusyo6};
         return {Hondai + bracket, Ryakusyo6 + bracket};
     }

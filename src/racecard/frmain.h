@@ -188,7 +188,7 @@ private:
     void publishHandOver();
     void withdrawHandOver();
     // Pumps pending events without user input, at most every few tens of milliseconds.
-    void pumpLoad(bool force);
+    void pumpLoad();
     void setBetControlsVisible(bool on);
     void setOddsControlsVisible(bool on);
     void placeAnchored();
@@ -199,7 +199,7 @@ private:
     bool m_creating = false;
     int m_loading = 0;
     bool m_sysClose = true;
-    qint64 m_lastPump = 0;
+    qint64 m_lastPump = -1000;
     QWidget* m_body = nullptr;
     QSize m_anchorSize;
 };

@@ -69,11 +69,11 @@ QString trimmedField(const QByteArray& line, bool toku, const char* name)
 
 } // namespace
 
-void TfrMain::pumpLoad(bool force)
+void TfrMain::pumpLoad()
 {
-    // Often enough to repaint, not per runner: the user cannot touch the card meanwhile.
+    // Often enough to repaint, not at every step: the user cannot touch the card meanwhile.
     const qint64 now = loadClock().elapsed();
-    if (!force && now - m_lastPump < 25)
+    if (now - m_lastPump < 25)
         return;
     m_lastPump = now;
     eventpump::pumpWithoutInput();
@@ -107,7 +107,7 @@ void TfrMain::Upd_Shutuba()
     for (QWidget* w : std::initializer_list<QWidget*>{pgcKaiFuku, dgrFuku, btnAllUpd, stgSubList1, stgSubList2,
                                                       stgSubList3, stgIdxList})
         w->hide();
-    pumpLoad(true);
+    pumpLoad();
     btnOddsGet->setEnabled(false);
     btnResult->setEnabled(false);
     btnVtr->setEnabled(false);
@@ -161,11 +161,11 @@ void TfrMain::Shutuba_shori()
 
     // 3-5. Header; odds take no part in rating a race outside the JRA's and local courses.
     Clr_RaceHeader();
-    pumpLoad(true);
+    pumpLoad();
     if (k.jyo() > 10)
         gOddAdd = false;
     const RaceLines lines = Dsp_RaceHeader(QString(), k);
-    pumpLoad(true);
+    pumpLoad();
     if (!btnTgtMark->isHidden())
         btnTgtMark->setEnabled(false);
 
@@ -256,7 +256,7 @@ void TfrMain::Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QS
     const RunnerLoad load = Load_Runner_Grids(stgUmaList->model(), stgKako->model(), a, [this](int done, int total) {
         prgExec->setMaximum(total);
         prgExec->setValue(done);
-        pumpLoad(false);
+        pumpLoad();
     });
     if (load.n == 0) {
         prgExec->setMaximum(100);
