@@ -459,16 +459,8 @@ void TfrMain::publishHandOver()
 
 void TfrMain::withdrawHandOver()
 {
-    if (!holdsHandOver())
-        return;
-    gShuUmaList = nullptr;
-    gShuKako = nullptr;
-    gShuLblDate.clear();
-    gShuLblRaceNum.clear();
-    gShuLblRaceName.clear();
-    gShuLblHTime.clear();
-    gShuLblCrs.clear();
-    gShuLblBiko.clear();
+    if (holdsHandOver())
+        clearHandOver();
 }
 
 void TfrMain::FormActivate()
