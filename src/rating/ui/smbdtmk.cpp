@@ -45,8 +45,8 @@ public:
     {
         if (!alive())
             return;
-        m_dlg->ProgressBar1->setValue(index);
         m_dlg->StaticText1->setText(path);
+        m_dlg->ProgressBar1->setValue(index);
     }
 
 private:
