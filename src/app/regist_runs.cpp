@@ -20,12 +20,12 @@ void writeSetupMarker(const QString& stamp)
         throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
 }
 
-bool runGoesOn()
+} // namespace
+
+bool RegistRuns::runGoesOn()
 {
     return gErrDataSpec.trimmed().isEmpty() && !gDataGetCancel;
 }
-
-} // namespace
 
 void RegistRuns::beginRun(RegTab tab, int specCount)
 {

@@ -25,10 +25,11 @@ enum class Dispatched {
 
 // The date test of one dispatch.
 struct RecordFilter {
-    enum Variant { Setup, Update, RaceAdd };
+    // The period adds of training and breeding take only their own types (HC, WC; HN and SK).
+    enum Variant { Setup, Update, RaceAdd, SlopAdd, WoodAdd, BlodAdd };
     Variant variant = Setup;
     int lower = 0;     // setup and update: the lowest record date written (yyyymmdd)
-    int from = 0;      // race add: the period, both ends included
+    int from = 0;      // period adds: the period, both ends included
     int to = 0;
     int readcount = 0; // files of the open data spec, for the read progress of a file passed over
 };
@@ -37,6 +38,11 @@ struct RecordFilter {
 // spec's _start, _fname and _tstmp. A data spec outside the registration's ten writes only
 // set_start.
 void Set_SetupPoint(const QString& start, const QString& fname, const QString& spec, const QString& tstmp);
+
+// One record read by the conversion's update: copied and stored through the older routines where
+// the older store's layout differs, the dated types only from `start` (yyyymmdd) on. The caller
+// passes over the file of a type that is not taken (FileSkipped) or unknown. label: the record's key.
+Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label = nullptr);
 
 class RegistRuns {
 public:
@@ -49,11 +55,20 @@ public:
     // The runs of the first tab.
     void Exc_DataSetup();
     void Exc_DataUpdate();
+    // The period adds of the other tabs (dates yyyymmdd, both days included).
+    void Exc_RaceAdd(const QString& from, const QString& to);
+    void Exc_SlopAdd(const QString& from, const QString& to);
+    void Exc_WoodAdd(const QString& from, const QString& to);
+    void Exc_BlodAdd();
 
     // One data spec of the setup, of the normal update and of the race add (dates yyyymmdd).
     void Get_JVData_Setup(const QString& spec);
     void Get_JVData_Update(const QString& spec);
     void Get_JVData_RaceAdd(const QString& spec, const QString& startDate, const QString& endDate);
+    // The read loops of the training adds and of the breeding add.
+    void Get_JVData_SlopAdd(const QString& spec, const QString& from, const QString& to);
+    void Get_JVData_WoodAdd(const QString& spec, const QString& from, const QString& to);
+    void Get_JVData_BlodAdd();
 
     // Passes over the rest of the current file and counts it as read.
     void Skip_JVFile(int readcount);
@@ -80,6 +95,12 @@ private:
     void reportFailure(RegTab tab, const QString& what);
     void runSeries(void (RegistRuns::*read)(const QString&));
     void finishRun(bool failed);
+    static bool runGoesOn();
+    void readPeriod(RecordFilter::Variant v, const QString& spec, const QString& from, const QString& to);
+    void trainingAdd(RegTab tab, const QString& spec, const QString& from, const QString& to);
+    void beginAdd(RegTab tab, const QString& from);
+    bool writeAddKeys(RegTab tab, const QString& prefix, bool raceStarts);
+    void endAdd(RegTab tab, const QString& from);
 
     void setText(RegTab tab, RegText which, const QString& text) { m_view.setText(tab, which, text); }
     void stepFileCnt();

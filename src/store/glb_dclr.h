@@ -19,6 +19,7 @@
 #include "store/namesale.h"
 #include "store/notices.h"
 #include "store/odds.h"
+#include "store/older_format.h"
 #include "store/paths.h"
 #include "store/patches.h"
 #include "store/payout.h"

@@ -137,7 +137,9 @@ TEST_F(RunsTest, UpdateWithNothingNew)
 
     EXPECT_EQ(opens().size(), 9);
     EXPECT_EQ(opens()[7], QStringLiteral("SLOP 20240106000000"));
-    EXPECT_TRUE(jv.calls.contains(QStringLiteral("JVOpen TOKU  1")));
+    // TOKU has no from-time yet: it is read from the first day of the service's data.
+    EXPECT_TRUE(jv.calls.contains(QStringLiteral("JVOpen TOKU 19860101000000 1")));
+    EXPECT_TRUE(log().contains(QStringLiteral("  特別登録：前回更新日時「」が使えないため、19860101 00:00:00 から読み込みます")));
     EXPECT_EQ(log().last(), QStringLiteral("<データ登録なし>"));
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("最新のデータが登録されています")});
     EXPECT_EQ(key("lasttime"), QStringLiteral("20240110120000"));
