@@ -12,6 +12,8 @@
 // race (bbdcmp on): the store has no track-condition files.
 #include "generator.h"
 
+#include "../app/bench_cpu.h"
+
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
@@ -31,7 +33,6 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 
 // The store is linked into this program, so its open calls land here first: they are counted.
 namespace {
@@ -60,31 +61,19 @@ extern "C" int open(const char* path, int flags, ...)
 
 namespace {
 
-double seconds(const timeval& t)
-{
-    return double(t.tv_sec) + t.tv_usec / 1e6;
-}
-
 // Wall, user and system time of one phase.
 class Phase {
 public:
-    Phase()
-    {
-        getrusage(RUSAGE_SELF, &m_start);
-        m_wall.start();
-    }
+    Phase() : m_start(Cpu::now()) { m_wall.start(); }
     double wall() const { return m_wall.nsecsElapsed() / 1e9; }
     QString cpu() const
     {
-        rusage now;
-        getrusage(RUSAGE_SELF, &now);
-        return QStringLiteral("user %1 s, system %2 s")
-            .arg(seconds(now.ru_utime) - seconds(m_start.ru_utime), 0, 'f', 2)
-            .arg(seconds(now.ru_stime) - seconds(m_start.ru_stime), 0, 'f', 2);
+        const Cpu used = Cpu::now() - m_start;
+        return QStringLiteral("user %1 s, system %2 s").arg(used.user, 0, 'f', 2).arg(used.sys, 0, 'f', 2);
     }
 
 private:
-    rusage m_start;
+    Cpu m_start;
     QElapsedTimer m_wall;
 };
 

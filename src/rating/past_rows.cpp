@@ -248,8 +248,7 @@ QString buildRow(const Run& r, const QString& courseKey, const PastFigures& fig,
     return Cnv_SJIS_Uni(row);
 }
 
-// The figures of a run by its kind (step 6 of the rows): RwIdx and LsIdx, and the track values
-// when they are looked up.
+// The figures of a run by its kind: RwIdx and LsIdx, and the track values when they are looked up.
 struct RunFigures {
     QString rw, ls;
     QString rwBaba, lsBaba;

@@ -120,8 +120,7 @@ void TfrSmbDtMk::setBuilding(bool on)
 {
     m_building = on;
     btnCancel->setVisible(on);
-    for (QWidget* w : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(btnClose),
-                       static_cast<QWidget*>(cboFrYear), static_cast<QWidget*>(cboToYear)})
+    for (QWidget* w : std::initializer_list<QWidget*>{Button1, btnClose, cboFrYear, cboToYear})
         w->setEnabled(!on);
 }
 
