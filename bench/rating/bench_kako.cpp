@@ -28,36 +28,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
-#include <fcntl.h>
-
-// The store is linked into this program, so its open calls land here first: they are counted.
-namespace {
-qint64 g_opens = 0;
-
-int forwardOpen(const char* name, const char* path, int flags, mode_t mode)
-{
-    using OpenFn = int (*)(const char*, int, ...);
-    static OpenFn real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, name));
-    ++g_opens;
-    return real(path, flags, mode);
-}
-} // namespace
-
-extern "C" int open(const char* path, int flags, ...)
-{
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
-    }
-    return forwardOpen("open", path, flags, mode);
-}
 
 namespace {
 
@@ -158,6 +130,7 @@ struct PassResult {
     qint64 opens = 0;
     double meanMs = 0, slowestMs = 0, wall = 0;
     qint64 jraRows = 0, numericJraRows = 0;
+    qint64 heldBytes = 0; // by the cache at the end of the pass (the largest cache of a race)
     QString cpu;
 };
 
@@ -168,7 +141,7 @@ PassResult ratePass(const std::vector<Race>& races, CacheUse use)
     PassResult res;
     QCryptographicHash hash(QCryptographicHash::Sha1);
     std::optional<StoreRunCache> yearCache;
-    const qint64 opensBefore = g_opens;
+    const qint64 opensBefore = storeFilesOpened();
     Phase phase;
     if (use == CacheUse::WholeYear)
         yearCache.emplace();
@@ -198,15 +171,19 @@ PassResult ratePass(const std::vector<Race>& races, CacheUse use)
         for (const QList<QStringList>* cells : {&gCardKakoKey, &gCardKakoTxt1, &gCardKakoTxt2, &gCardKakoTxt3})
             for (const QStringList& slot : *cells)
                 hash.addData(slot.join(u'|').toUtf8());
+        if (raceCache)
+            res.heldBytes = std::max(res.heldBytes, raceCache->bytesHeld());
         const double ms = t.nsecsElapsed() / 1e6;
         totalMs += ms;
         res.slowestMs = std::max(res.slowestMs, ms);
         res.runners += qint64(r.runners.size());
     }
+    if (yearCache)
+        res.heldBytes = yearCache->bytesHeld();
     yearCache.reset();
     res.wall = phase.wall();
     res.cpu = phase.cpu();
-    res.opens = g_opens - opensBefore;
+    res.opens = storeFilesOpened() - opensBefore;
     res.meanMs = totalMs / double(races.size());
     res.digest = hash.result().toHex();
     return res;
@@ -215,9 +192,9 @@ PassResult ratePass(const std::vector<Race>& races, CacheUse use)
 void report(const char* what, const PassResult& p, size_t races)
 {
     std::printf("%-26s %6lld runners in %6.2f s, %6.0f runners/s, %6.2f ms per race (slowest %6.1f ms), "
-                "%6.1f files opened per race (%s)\n",
+                "%6.1f files opened per race, cache %.1f MB (%s)\n",
                 what, p.runners, p.wall, p.runners / p.wall, p.meanMs, p.slowestMs, double(p.opens) / races,
-                qPrintable(p.cpu));
+                p.heldBytes / 1e6, qPrintable(p.cpu));
 }
 
 } // namespace
@@ -256,11 +233,11 @@ int main(int argc, char** argv)
     std::printf("rows of JRA runs: %lld, with a numeric SgIdx: %lld (%.1f%%)\n", plain.jraRows, plain.numericJraRows,
                 100.0 * double(plain.numericJraRows) / double(std::max<qint64>(plain.jraRows, 1)));
 
-    const qint64 opensBefore = g_opens;
+    const qint64 opensBefore = storeFilesOpened();
     Phase build;
     QString error;
     const ShbdatOutcome outcome = Mk_Shbdat_Year(2024, nullptr, &error);
-    std::printf("Mk_Shbdat_Year(2024): %.2f s, %lld files opened (%s)%s%s\n", build.wall(), g_opens - opensBefore,
+    std::printf("Mk_Shbdat_Year(2024): %.2f s, %lld files opened (%s)%s%s\n", build.wall(), storeFilesOpened() - opensBefore,
                 qPrintable(build.cpu()), outcome == ShbdatOutcome::Written ? "" : " FAILED: ",
                 qPrintable(error));
     for (const char* name : {"sbks", "sbum", "sbbs"}) {

@@ -1,5 +1,7 @@
 #include "store/runcache.h"
 
+#include "store/storefile_io.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -11,10 +13,12 @@ struct LineRef {
     qsizetype len;
 };
 
-// The first line of each key, for one set of key fields.
+// The first line of each key, for one set of key fields. A file looked up once is searched
+// line by line: the index is built at the second lookup of the same kind.
 struct KeyIndex {
     KeyFields fields;
     int lineLen;
+    int lookups = 0;
     QHash<QByteArray, LineRef> first;
 };
 
@@ -22,7 +26,7 @@ struct CachedFile {
     QByteArray bytes;
     std::vector<KeyIndex> indexes;
 
-    const KeyIndex& index(const KeyFields& fields, int lineLen);
+    QByteArray find(const KeyFields& fields, int lineLen, const QByteArray& key);
 };
 
 namespace {
@@ -33,37 +37,27 @@ bool sameFields(const KeyFields& a, const KeyFields& b)
                       [](const Field& x, const Field& y) { return x.pos == y.pos && x.width == y.width; });
 }
 
-// The key fields of a line joined, each cut at the line's end as keyEquals cuts them: two lines
-// have equal keys exactly when keyEquals would match both to the same key.
-QByteArray lineKey(const char* p, qsizetype n, const KeyFields& fields)
-{
-    QByteArray key;
-    for (const Field& f : fields) {
-        const qsizetype start = f.pos - 1;
-        if (start < n)
-            key.append(p + start, qMin<qsizetype>(f.width, n - start));
-    }
-    return key;
-}
-
 } // namespace
 
-const KeyIndex& CachedFile::index(const KeyFields& fields, int lineLen)
+QByteArray CachedFile::find(const KeyFields& fields, int lineLen, const QByteArray& key)
 {
-    for (const KeyIndex& k : indexes) {
-        if (k.lineLen == lineLen && sameFields(k.fields, fields))
-            return k;
+    auto k = std::find_if(indexes.begin(), indexes.end(),
+                          [&](const KeyIndex& i) { return i.lineLen == lineLen && sameFields(i.fields, fields); });
+    if (k == indexes.end())
+        k = indexes.insert(indexes.end(), KeyIndex{fields, lineLen, 0, {}});
+    if (++k->lookups == 1)
+        return findLine(bytes.constData(), bytes.size(), lineLen, fields, key);
+    if (k->lookups == 2) {
+        const char* base = bytes.constData();
+        forEachLine(base, bytes.size(), lineLen, [&](const char* p, qsizetype n) {
+            const QByteArray lk = storeio::lineKey(p, n, fields);
+            if (!k->first.contains(lk))
+                k->first.insert(lk, LineRef{p - base, n});
+            return true;
+        });
     }
-    KeyIndex k{fields, lineLen, {}};
-    const char* base = bytes.constData();
-    forEachLine(base, bytes.size(), lineLen, [&](const char* p, qsizetype n) {
-        const QByteArray key = lineKey(p, n, fields);
-        if (!k.first.contains(key))
-            k.first.insert(key, LineRef{p - base, n});
-        return true;
-    });
-    indexes.push_back(std::move(k));
-    return indexes.back();
+    const auto it = k->first.constFind(key);
+    return it == k->first.cend() ? QByteArray() : bytes.mid(it->off, it->len);
 }
 
 class Cache {
@@ -152,10 +146,7 @@ QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields
         return findStoreLine(path, lineLen, fields, key);
     if (path.isEmpty())
         return QByteArray();
-    const std::shared_ptr<runcache::CachedFile> f = cache->file(path);
-    const runcache::KeyIndex& index = f->index(fields, lineLen);
-    const auto it = index.first.constFind(key);
-    return it == index.first.cend() ? QByteArray() : f->bytes.mid(it->off, it->len);
+    return cache->file(path)->find(fields, lineLen, key);
 }
 
 RunFileBytes::RunFileBytes(const QString& path)
