@@ -122,7 +122,7 @@ struct Tally {
 
 class YearBuild {
 public:
-    YearBuild(ShbdatProgress* progress) : m_progress(progress) { m_pumped.start(); }
+    explicit YearBuild(ShbdatProgress* progress) : m_progress(progress) { m_pumped.start(); }
 
     // False when cancelled; StoreError when a file cannot be read.
     bool readYear(int year)
