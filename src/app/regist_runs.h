@@ -80,6 +80,10 @@ public:
     // One tick of the download progress timer: follows JVStatus on the download bar.
     void tmrDownloadTimer();
 
+    // The track-condition pass over the races of gFinRaceKeys, counted in gBBRaceCnt, on the
+    // progress row of the tab whose run calls it.
+    void Upd_BB_FinRace(RegTab tab = RegTab::Normal);
+
 private:
     struct SpecCall;
     void readDataSpec(SpecCall& c);
@@ -101,6 +105,11 @@ private:
     void beginAdd(RegTab tab, const QString& from);
     bool writeAddKeys(RegTab tab, const QString& prefix, bool raceStarts);
     void endAdd(RegTab tab, const QString& from);
+    QString bbFullPass();
+    void bbFinPass(RegTab tab);
+    QString bbPassBegin(RegTab tab);
+    QString bbPassEnd(RegTab tab, const QString& t1, int count);
+    void bbPassFailed(RegTab tab, const std::exception& e);
 
     void setText(RegTab tab, RegText which, const QString& text) { m_view.setText(tab, which, text); }
     void stepFileCnt();
