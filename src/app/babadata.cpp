@@ -11,6 +11,7 @@
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/race.h"
+#include "store/storesession.h"
 #include "store/text_helpers.h"
 
 #include <QFileInfo>
@@ -20,7 +21,6 @@ namespace {
 // The fields of a stored race line the passes read, resolved once.
 struct RaFields {
     Field kubun, year, monthDay, jyo, raceNum, kyori, trackCD;
-    KeyFields race;
 };
 const RaFields& ra()
 {
@@ -28,7 +28,7 @@ const RaFields& ra()
         const Layout& l = RA_Layout();
         auto at = [&l](const char* name) { return l.field(QString::fromLatin1(name)); };
         return RaFields{at("DataKubun"), at("Year"), at("MonthDay"), at("JyoCD"), at("RaceNum"), at("Kyori"),
-                        at("TrackCD"), fieldsOf(l, {"Year", "MonthDay", "JyoCD", "RaceNum"})};
+                        at("TrackCD")};
     }();
     return f;
 }
@@ -101,6 +101,9 @@ void forEachFinalRace(const QString& path, Fn&& fn)
 
 void Upd_BB_All(const BBPump& pump)
 {
+    // The quarter files stay open and the race lines indexed over the pass (unless the caller
+    // holds a session already).
+    const StoreWriteSession session;
     gBBRaceCnt = 0;
     gBBStop = false;
     setDistIdx();
@@ -122,6 +125,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
 {
     const int from = numfmt::strToIntDef(From, 0);
     const int to = numfmt::strToIntDef(To, 0);
+    const StoreWriteSession session;
     gBBRaceCnt = 0;
     gBBStop = false;
     setDistIdx();
@@ -134,11 +138,9 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
             return;
         if (!isCentralRaceFile(files[i]) || monthOutside(files[i], from, to))
             continue;
-        const RaFields& f = ra();
         forEachFinalRace(files[i], [&](const char* p, qsizetype n) {
-            const int date = numfmt::strToIntDef(cutField(QByteArray::fromRawData(p, n), f.year)
-                                                     + cutField(QByteArray::fromRawData(p, n), f.monthDay),
-                                                 0);
+            const QByteArray line = QByteArray::fromRawData(p, n);
+            const int date = numfmt::strToIntDef(cutField(line, ra().year) + cutField(line, ra().monthDay), 0);
             if (from <= date && date <= to) {
                 rebuildRace(p, n);
                 ++gBBRaceCnt;
@@ -158,18 +160,11 @@ bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& Jy
     if (jyo < 1 || jyo > 10)
         return false;
     setDistIdx();
-    const QString path = Mk_RA_Path(Year, MonthDay, JyoCD);
-    bool done = false;
-    if (isCentralRaceFile(path)) {
-        const QByteArray key = joinKey({Year, MonthDay, JyoCD, RaceNum});
-        forEachFinalRace(path, [&](const char* p, qsizetype n) {
-            if (!keyEquals(p, n, ra().race, key))
-                return true;
-            rebuildRace(p, n);
-            done = true;
-            return false;
-        });
-    }
+    // The store's race lookup: one race line per race key (indexed in a write session).
+    const QByteArray line = Fnd_RA_Rec(Year, MonthDay, JyoCD, RaceNum);
+    const bool done = isFinal(line.constData(), line.size());
+    if (done)
+        rebuildRace(line.constData(), line.size());
     pumpNow(pump);
     return done;
 }

@@ -31,8 +31,6 @@ void information(QWidget* w, const QString& text)
 
 void videoTimer(bool on)
 {
-    if (!frTop)
-        return;
     if (on)
         frTop->tmRVchk->start();
     else
@@ -41,7 +39,7 @@ void videoTimer(bool on)
 
 } // namespace
 
-TBabaPassDialog::TBabaPassDialog(QWidget* owner, const char* name, const QString& caption) : QDialog(owner)
+BabaPassDialog::BabaPassDialog(QWidget* owner, const char* name, const QString& caption) : QDialog(owner)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
@@ -55,12 +53,12 @@ TBabaPassDialog::TBabaPassDialog(QWidget* owner, const char* name, const QString
     setBar(0, 0);
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(1000);
-    connect(btnCancel, &QPushButton::clicked, this, &TBabaPassDialog::btnCancelClick);
-    connect(btnClose, &QPushButton::clicked, this, &TBabaPassDialog::btnCloseClick);
+    connect(btnCancel, &QPushButton::clicked, this, &BabaPassDialog::btnCancelClick);
+    connect(btnClose, &QPushButton::clicked, this, &BabaPassDialog::btnCloseClick);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
-void TBabaPassDialog::FormCreate()
+void BabaPassDialog::FormCreate()
 {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -68,12 +66,12 @@ void TBabaPassDialog::FormCreate()
         move(top->pos() + QPoint(100, 100));
 }
 
-void TBabaPassDialog::btnCancelClick()
+void BabaPassDialog::btnCancelClick()
 {
     gBBStop = true;
 }
 
-void TBabaPassDialog::btnCloseClick()
+void BabaPassDialog::btnCloseClick()
 {
     if (m_running)
         return;
@@ -81,7 +79,7 @@ void TBabaPassDialog::btnCloseClick()
     accept();
 }
 
-void TBabaPassDialog::closeEvent(QCloseEvent* e)
+void BabaPassDialog::closeEvent(QCloseEvent* e)
 {
     if (m_closing)
         QDialog::closeEvent(e);
@@ -89,7 +87,7 @@ void TBabaPassDialog::closeEvent(QCloseEvent* e)
         e->ignore();
 }
 
-void TBabaPassDialog::setBar(int position, int maximum)
+void BabaPassDialog::setBar(int position, int maximum)
 {
     m_barMax = std::max(0, maximum);
     // A progress bar without a range would show a busy animation.
@@ -97,7 +95,7 @@ void TBabaPassDialog::setBar(int position, int maximum)
     ProgressBar1->setValue(std::clamp(position, 0, m_barMax));
 }
 
-bool TBabaPassDialog::runPass(const std::function<void()>& pass)
+bool BabaPassDialog::runPass(const std::function<void()>& pass)
 {
     m_running = true;
     Timer1->start();
@@ -105,10 +103,7 @@ bool TBabaPassDialog::runPass(const std::function<void()>& pass)
     try {
         pass();
     } catch (const StoreError& e) {
-        showMessage(this, kAppCaption,
-                    QStringLiteral("データファイルを読み書きできません。\r\n") + e.path() + QStringLiteral("\r\n")
-                        + e.message(),
-                    MsgIcon::Error);
+        frTop->storeErrorBox(e);
         ok = false;
     }
     Timer1->stop();
@@ -121,7 +116,7 @@ bool TBabaPassDialog::runPass(const std::function<void()>& pass)
 // The full rebuild.
 
 TfrBabaUpd::TfrBabaUpd(QWidget* owner)
-    : TBabaPassDialog(owner, "frBabaUpd", QStringLiteral("馬場データの再作成"))
+    : BabaPassDialog(owner, "frBabaUpd", QStringLiteral("馬場データの再作成"))
 {
     btnStart = named(new QPushButton(QStringLiteral("馬場データ作成"), this), "btnStart");
     btnCancel->setText(QStringLiteral("作成を中止"));
@@ -182,7 +177,7 @@ void TfrBabaUpd::Timer1Timer()
 // The rebuild of a period.
 
 TfrBbUpdrg::TfrBbUpdrg(QWidget* owner)
-    : TBabaPassDialog(owner, "frBbUpdrg", QStringLiteral("期間内の馬場データ更新"))
+    : BabaPassDialog(owner, "frBbUpdrg", QStringLiteral("期間内の馬場データ更新"))
 {
     auto picker = [this](const char* name) {
         auto* d = named(new QDateEdit(this), name);

@@ -17,7 +17,7 @@ class QTimer;
 // What the two windows share: a fixed dialog without title-bar buttons beside the top window,
 // closed only by its close button and never while a pass runs; a progress bar that Timer1 feeds
 // once a second; the video check timer off while a pass runs.
-class TBabaPassDialog : public QDialog {
+class BabaPassDialog : public QDialog {
     Q_OBJECT
 public:
     void btnCancelClick();
@@ -33,7 +33,7 @@ public:
     QTimer* Timer1 = nullptr;
 
 protected:
-    TBabaPassDialog(QWidget* owner, const char* name, const QString& caption);
+    BabaPassDialog(QWidget* owner, const char* name, const QString& caption);
     void closeEvent(QCloseEvent* e) override;
     // Places the window and fixes its size once its controls are laid out.
     void FormCreate();
@@ -53,7 +53,7 @@ private:
     int m_barMax = 0;
 };
 
-class TfrBabaUpd : public TBabaPassDialog {
+class TfrBabaUpd : public BabaPassDialog {
     Q_OBJECT
 public:
     explicit TfrBabaUpd(QWidget* owner);
@@ -65,7 +65,7 @@ public:
     QLabel* stxtMsg = nullptr;
 };
 
-class TfrBbUpdrg : public TBabaPassDialog {
+class TfrBbUpdrg : public BabaPassDialog {
     Q_OBJECT
 public:
     explicit TfrBbUpdrg(QWidget* owner);

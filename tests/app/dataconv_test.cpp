@@ -369,7 +369,7 @@ TEST_F(ConvTest, TrackConditionPassFollowsTheRaceSpec)
         EXPECT_EQ(gErrDataSpec, blocked ? QStringLiteral("RACE") : QString());
         EXPECT_EQ(key("RACE_ltime"), blocked ? QStringLiteral("20240101000000") : QStringLiteral("20240104000000"));
         EXPECT_EQ(conv_view.messages.size(), blocked ? 1 : 0);
-        EXPECT_EQ(logged(QStringLiteral("  書き込みエラー：cannot create folder: ") + bb + QStringLiteral("/2023")), blocked);
+        EXPECT_EQ(conv_view.lines.filter(QStringLiteral("  書き込みエラー：")).filter(bb).size(), blocked ? 1 : 0);
     }
     // Race 11's slots of value A and B; its runners have no times, so both values are missing.
     const QByteArray line = readStoreFile(Mk_BB_Path(QStringLiteral("2023"), QStringLiteral("1215")));
