@@ -174,7 +174,11 @@ bool DataConv::run()
     m_view.setBar(DataConvView::Bar::DataDone, 0, m_view.barMaximum(DataConvView::Bar::DataDone));
     log(u("＜処理開始＞ ") + registStamp(), true);
 
-    Exc_ConvUpdate();
+    {
+        // Only for the records: the file conversion below writes whole files of its own.
+        const StoreWriteSession session = registStoreSession([this](const QString& line) { log(line); });
+        Exc_ConvUpdate();
+    }
 
     m_view.setBar(DataConvView::Bar::DataDone, 0, 6);
     if (!gConvCancel && !failed()) {

@@ -35,12 +35,15 @@ void RegistRuns::Exc_RaceAdd(const QString& from, const QString& to)
 {
     const RegTab tab = RegTab::Race;
     beginAdd(tab, from);
-    bool first = true;
-    for (const char* spec : {"DIFN", "RACE", "SNPN", "MING"}) {
-        if (!first && !runGoesOn())
-            break;
-        first = false;
-        Get_JVData_RaceAdd(QString::fromLatin1(spec), from, to);
+    {
+        const StoreWriteSession session = storeSession(tab);
+        bool first = true;
+        for (const char* spec : {"DIFN", "RACE", "SNPN", "MING"}) {
+            if (!first && !runGoesOn())
+                break;
+            first = false;
+            Get_JVData_RaceAdd(QString::fromLatin1(spec), from, to);
+        }
     }
     // The track-condition pass over gFinRaceKeys belongs here, and its outcome gates the keys
     // below; until it exists the keys are written as after a pass that ended well.
@@ -63,10 +66,13 @@ void RegistRuns::Exc_WoodAdd(const QString& from, const QString& to)
 void RegistRuns::trainingAdd(RegTab tab, const QString& spec, const QString& from, const QString& to)
 {
     beginAdd(tab, from);
-    if (tab == RegTab::Slope)
-        Get_JVData_SlopAdd(spec, from, to);
-    else
-        Get_JVData_WoodAdd(spec, from, to);
+    {
+        const StoreWriteSession session = storeSession(tab);
+        if (tab == RegTab::Slope)
+            Get_JVData_SlopAdd(spec, from, to);
+        else
+            Get_JVData_WoodAdd(spec, from, to);
+    }
     const bool failed = !writeAddKeys(tab, spec, false);
     if (runGoesOn() && !failed) {
         m_view.addLog(tab, QString());
@@ -79,7 +85,10 @@ void RegistRuns::Exc_BlodAdd()
 {
     const RegTab tab = RegTab::Breeding;
     beginAdd(tab, QString());
-    Get_JVData_BlodAdd();
+    {
+        const StoreWriteSession session = storeSession(tab);
+        Get_JVData_BlodAdd();
+    }
     setText(tab, RegText::CancelButton, QStringLiteral("追加中止"));
     const bool failed = !writeAddKeys(tab, QStringLiteral("BLOD"), false);
     if (runGoesOn() && !failed) {

@@ -4,11 +4,13 @@
 // record read to its copy routine and store writer. They show their progress through a
 // RegistView and report to the window through the run state (app/regist_state.h).
 #include "app/regist_view.h"
+#include "store/storesession.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class TJVLink;
 
@@ -43,6 +45,11 @@ void Set_SetupPoint(const QString& start, const QString& fname, const QString& s
 // the older store's layout differs, the dated types only from `start` (yyyymmdd) on. The caller
 // passes over the file of a type that is not taken (FileSkipped) or unknown. label: the record's key.
 Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label = nullptr);
+
+// The store's write session that a registration run (setup, update, period add, the conversion's
+// update) holds from its first record to its last: the files it touches stay open and indexed.
+// A store file rewritten without its broken lines is named through addLog.
+StoreWriteSession registStoreSession(const std::function<void(const QString& line)>& addLog);
 
 class RegistRuns {
 public:
@@ -81,6 +88,9 @@ public:
     void tmrDownloadTimer();
 
 private:
+    // registStoreSession logging to `tab`.
+    StoreWriteSession storeSession(RegTab tab);
+
     struct SpecCall;
     void readDataSpec(SpecCall& c);
     bool skipDataSpec(SpecCall& c);

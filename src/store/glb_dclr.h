@@ -32,6 +32,7 @@
 #include "store/runner.h"
 #include "store/sireresult.h"
 #include "store/storefile.h"
+#include "store/storesession.h"
 #include "store/text_helpers.h"
 #include "store/toku.h"
 #include "store/training.h"

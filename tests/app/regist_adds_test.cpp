@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -380,6 +381,56 @@ TEST_F(AddsTest, BreedingAddEndsTheSkip)
     EXPECT_EQ(key("BLOD_ltime"), kStamp);
     EXPECT_EQ(view.events, QStringList{QStringLiteral("skipOptionHidden 4")});
     EXPECT_TRUE(view.messages.isEmpty());
+}
+
+// Every add holds the store's write session: a store file with a broken line is mended before
+// the add writes to it and named in the add's log.
+TEST_F(AddsTest, EveryAddNamesABrokenStoreFileItMends)
+{
+    struct Case {
+        RegTab tab;
+        QByteArray record;
+        QString path;
+    };
+    const QByteArray ra = raRecord("20231215"), hc = jvRecord(HC_Layout(), "20240105"),
+                     wc = jvRecord(WC_Layout(), "20240105"), sk = jvRecord(SK_Layout(), "20240101");
+    const Case cases[] = {
+        {RegTab::Race, ra, Mk_RA_Path("2023", "1215", "05")},
+        {RegTab::Slope, hc, Mk_HC_Path("2024", "0105")},
+        {RegTab::Wood, wc, Mk_WC_Path("2024", "0105")},
+        {RegTab::Breeding, sk, Mk_SK_Path("2019105678")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tab));
+        nextCase();
+        const Layout& l = c.tab == RegTab::Race ? RA_Layout() : c.tab == RegTab::Slope ? HC_Layout()
+            : c.tab == RegTab::Wood ? WC_Layout() : SK_Layout();
+        QDir().mkpath(QFileInfo(c.path).path());
+        QFile file(c.path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a line of another length\r\n" + l.buildLine(c.record.constData(), c.record.size()));
+        file.close();
+        if (c.tab == RegTab::Race) {
+            for (int readcount : {0, 1, 0, 0})
+                open(0, readcount);
+        } else {
+            open(0, 1);
+        }
+        jv.reads = {R::record(c.record, QStringLiteral("f1")), R::code(0)};
+
+        if (c.tab == RegTab::Race)
+            runs.Exc_RaceAdd(QStringLiteral("20231201"), QStringLiteral("20231231"));
+        else if (c.tab == RegTab::Slope)
+            runs.Exc_SlopAdd(QStringLiteral("20240101"), QStringLiteral("20240110"));
+        else if (c.tab == RegTab::Wood)
+            runs.Exc_WoodAdd(QStringLiteral("20240101"), QStringLiteral("20240110"));
+        else
+            runs.Exc_BlodAdd();
+
+        EXPECT_EQ(gErrDataSpec, QString());
+        EXPECT_TRUE(log(c.tab).contains(QStringLiteral("  壊れた行を除いて書き直したファイル：") + c.path));
+        EXPECT_EQ(QFileInfo(c.path).size(), l.lineLen());
+    }
 }
 
 } // namespace
