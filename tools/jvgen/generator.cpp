@@ -364,10 +364,14 @@ void Generator::cards(std::vector<Race>& races)
 }
 
 // A training run at the horse's training centre: slope or woodchip. Now and then a run is
-// delivered again the next day, corrected or withdrawn; a few come only as a withdrawal.
+// delivered again the next day, corrected or withdrawn; a few come only as a withdrawal. Horses
+// of local or foreign stables train at home, unrecorded here.
 void Generator::training(const Horse& h, const QDate& day, Rng& rng)
 {
-    const int tresen = m_world.trainers[std::size_t(h.trainer)].tozai - 1;
+    const Person& trainer = m_world.trainers[std::size_t(h.trainer)];
+    if (trainer.guest())
+        return;
+    const int tresen = trainer.tozai - 1;
     const int hhmm = 600 + rng.range(0, 3) * 100 + rng.range(0, 59);
     const bool slope = rng.chance(0.6);
     const auto make = [&] { return slope ? hcRecord(h, tresen, day, hhmm, rng) : wcRecord(h, tresen, day, hhmm, rng); };
@@ -399,13 +403,13 @@ void Generator::writePictures()
     QSet<QString> drawn;
     for (std::size_t i = 0; i < m_world.owners.size(); ++i) {
         const Owner& o = m_world.owners[i];
-        if (i % 37 == 5 || drawn.contains(o.colours))
+        if (i % 37 == 5 || drawn.contains(o.silks.text))
             continue;
-        drawn.insert(o.colours);
+        drawn.insert(o.silks.text);
         const QString file = QStringLiteral("fk%1.bmp").arg(drawn.size(), 4, 10, QLatin1Char('0'));
         writeFile(out + QStringLiteral("FUKU/") + file, silksBitmap(o.silks));
         // The description as the owner records carry it.
-        index += file.toLatin1() + '\t' + fitSjis(o.colours, 60) + "\r\n";
+        index += file.toLatin1() + '\t' + fitSjis(o.silks.text, 60) + "\r\n";
     }
     writeFile(out + QStringLiteral("FUKU/fuku.txt"), index);
     // Course maps: a picture and an explanation for every course the races used.

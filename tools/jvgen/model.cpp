@@ -327,7 +327,6 @@ void World::populate(const QDate& start, double scale)
         o.code = QStringLiteral("%1").arg(100 + i * 13, 6, 10, QLatin1Char('0'));
         o.name = makeOwnerName(rng, i % 3 == 0);
         o.silks = makeSilks(rng);
-        o.colours = o.silks.text;
         owners.push_back(o);
     }
     for (int i = 0; i < 250; ++i) {

@@ -115,7 +115,6 @@ struct Owner {
     QString code;
     PersonName name;
     Silks silks;
-    QString colours; // silks.text
     Tally thisYear, career;
 };
 
@@ -269,8 +268,8 @@ private:
     std::vector<int> m_sires, m_mares, m_damSires;
     std::array<int, 40> m_serial{}; // next horse number per birth year offset
     int m_lastCropYear = 0;
-    int m_trainersInTraining = 0;
-    int m_foalCrop = 0; // trainers 0 .. n-1 of the central training centres take new horses
+    int m_trainersInTraining = 0; // trainers 0 .. n-1 of the central training centres take new horses
+    int m_foalCrop = 0;           // foals a year
     int m_year = 0;
     QDate m_start;
 };

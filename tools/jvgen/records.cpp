@@ -669,7 +669,7 @@ QByteArray bnRecord(const Owner& o, const QDate& made)
     Rec rec(BN_Layout());
     rec.head('1', made).raw("BanusiCode", o.code.toLatin1()).text("BanusiName_Co", o.name.kanji)
         .text("BanusiName", QString(o.name.kanji).remove(QStringLiteral("（株）"))).raw("BanusiNameKana", halfKana(o.name.kana, 50))
-        .text("BanusiNameEng", o.name.eng).text("Fukusyoku", o.colours);
+        .text("BanusiNameEng", o.name.eng).text("Fukusyoku", o.silks.text);
     ownerTallies(rec, "Ruikei_", o, made.year());
     return rec.bytes();
 }
@@ -748,7 +748,7 @@ QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, c
         .text("Bamei", h.name.kana).raw("UmaKigoCD", "00").n("SexCD", h.sex).raw("HinsyuCD", "1").n("KeiroCD", h.keiro)
         .n("Barei", h.age(r.date)).n("TozaiCD", t.tozai).raw("ChokyosiCode", t.code.toLatin1())
         .text("ChokyosiRyakusyo", t.name.shortName).raw("BanusiCode", o.code.toLatin1()).text("BanusiName", o.name.kanji)
-        .text("Fukusyoku", o.colours).n("Futan", run.futan).n("FutanBefore", 0)
+        .text("Fukusyoku", o.silks.text).n("Futan", run.futan).n("FutanBefore", 0)
         .raw("Blinker", h.style == 1 && h.ability < 0 ? "1" : "0").raw("KisyuCode", j.code.toLatin1())
         .text("KisyuRyakusyo", j.name.shortName).n("MinaraiCD", j.minarai);
     if (run.jockeyBefore >= 0) {
