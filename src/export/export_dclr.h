@@ -15,3 +15,4 @@
 #include "export/pdf_kako.h"
 #include "export/racecard_view.h"
 #include "export/sjis_cut.h"
+#include "export/store_reads.h"

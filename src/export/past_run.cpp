@@ -1,6 +1,7 @@
 #include "export/past_run.h"
 
 #include "export/index_formulas.h"
+#include "export/store_reads.h"
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "store/code_tables.h"
@@ -10,13 +11,6 @@
 
 namespace {
 
-QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
-{
-    if (line.isEmpty())
-        return QString();
-    return Cnv_SJIS_Uni(Trm_Ansi_Both(get(line, QString::fromLatin1(name))));
-}
-
 int num(const QString& s, int def)
 {
     return numfmt::strToIntDef(s, def);
@@ -24,14 +18,26 @@ int num(const QString& s, int def)
 
 } // namespace
 
+QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const QString& name)
+{
+    if (line.isEmpty())
+        return QString();
+    return Cnv_SJIS_Uni(Trm_Ansi_Both(get(line, name)));
+}
+
+QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
+{
+    return lineField(line, get, QString::fromLatin1(name));
+}
+
 QString PastRun::ra(const char* name) const
 {
-    return field(raLine, Get_RA_FieldA, name);
+    return lineField(raLine, Get_RA_FieldA, name);
 }
 
 QString PastRun::se(const char* name) const
 {
-    return field(seLine, Get_SE_FieldA, name);
+    return lineField(seLine, Get_SE_FieldA, name);
 }
 
 PastRun readPastRun(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
@@ -42,8 +48,8 @@ PastRun readPastRun(const QString& Year, const QString& MonthDay, const QString&
     r.MonthDay = MonthDay;
     r.JyoCD = JyoCD;
     r.RaceNum = RaceNum;
-    r.raLine = Fnd_RA_Rec(Year, MonthDay, JyoCD, RaceNum);
-    r.seLine = Fnd_SE_Rec(Year, MonthDay, JyoCD, RaceNum, KettoNum);
+    r.raLine = readRaceLine(Year, MonthDay, JyoCD, RaceNum);
+    r.seLine = readRunnerLine(Year, MonthDay, JyoCD, RaceNum, KettoNum);
     r.TrackCD = r.ra("TrackCD");
     r.Kyori = r.ra("Kyori");
     r.SyubetuCD = r.ra("SyubetuCD");

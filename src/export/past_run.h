@@ -6,6 +6,11 @@
 
 class IndexFormulas;
 
+// The trimmed text of a field of a stored line, read by one of the store's byte readers
+// (Get_RA_FieldA ...); empty for an empty line.
+QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const QString& name);
+QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name);
+
 struct PastRun {
     QString Year, MonthDay, JyoCD, RaceNum;
     QByteArray raLine; // the race's stored line, empty when missing

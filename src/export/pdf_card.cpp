@@ -1,10 +1,12 @@
 #include "export/pdf_card.h"
 
 #include "export/export_file.h"
+#include "export/past_run.h"
 #include "export/pdf/kilnpage.h"
 #include "export/pdf/pdfcontents.h"
 #include "export/pdf_kako.h"
 #include "export/sjis_cut.h"
+#include "export/store_reads.h"
 #include "platform/numfmt.h"
 #include "store/breeding.h"
 #include "store/code_tables.h"
@@ -27,17 +29,6 @@ constexpr float kBandHeight = 40;
 int num(const QString& s, int def = 0)
 {
     return numfmt::strToIntDef(s, def);
-}
-
-QString text(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const QString& name)
-{
-    if (line.isEmpty())
-        return QString();
-    return Cnv_SJIS_Uni(Trm_Ansi_Both(get(line, name)));
-}
-QString text(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
-{
-    return text(line, get, QString::fromLatin1(name));
 }
 
 void draw(TPDFContents* c, float size, float x, float y, const QString& s)
@@ -75,7 +66,7 @@ QString chakuText(const std::array<int, 4>& n)
 // The trainer's record by code, or by short name when the code is no positive number.
 QByteArray trainerRecord(const QString& code, const QString& name)
 {
-    return num(code) > 0 ? Fnd_CH_Rec(code) : Fnd_CH_RecByName(name);
+    return num(code) > 0 ? readTrainerLine(code) : Fnd_CH_RecByName(name);
 }
 
 // The horse's latest run on or before the race date, from its race index.
@@ -96,20 +87,20 @@ QByteArray latestRunLine(const QString& KettoNum, const PdfRace& race)
 // Sire, dam and dam's sire: the breeding horses' names, else the names in the horse's own line.
 void pedigreeNames(PdfRunner& r)
 {
-    const QByteArray sk = Fnd_SK_Rec(r.kettoNum);
+    const QByteArray sk = readBreedingLine(r.kettoNum);
     QString* names[] = {&r.sire, &r.dam, &r.damSire};
     const int entry[] = {1, 2, 5};
     QByteArray um;
     bool umRead = false;
     for (int k = 0; k < 3; ++k) {
-        const QByteArray hn = Fnd_HN_Rec(text(sk, Get_SK_FieldA, QStringLiteral("HansyokuNum%1").arg(entry[k])));
-        QString name = Cnv_Str_HalfWidth(text(hn, Get_HN_FieldA, "Bamei")).trimmed();
+        const QByteArray hn = readBreedingHorseLine(lineField(sk, Get_SK_FieldA, QStringLiteral("HansyokuNum%1").arg(entry[k])));
+        QString name = Cnv_Str_HalfWidth(lineField(hn, Get_HN_FieldA, "Bamei")).trimmed();
         if (name.isEmpty()) {
             if (!umRead) {
                 um = Fnd_UM_Rec(r.kettoNum);
                 umRead = true;
             }
-            name = Cnv_Str_HalfWidth(text(um, Get_UM_FieldA, QStringLiteral("Ketto3InfoBamei%1").arg(entry[k])))
+            name = Cnv_Str_HalfWidth(lineField(um, Get_UM_FieldA, QStringLiteral("Ketto3InfoBamei%1").arg(entry[k])))
                        .trimmed();
         }
         *names[k] = sjisMidText(name, 1, 20);
@@ -119,12 +110,12 @@ void pedigreeNames(PdfRunner& r)
 // Prize money and the four statistics: from the runner's placing line, else counted.
 void placingStats(PdfRunner& r, const PdfRace& race)
 {
-    const QByteArray ck = Fnd_CK_Rec(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, r.kettoNum);
+    const QByteArray ck = readPlacingLine(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, r.kettoNum);
     if (ck.isEmpty()) {
         r.stats = Cnt_Chaku_Pdf(r.kettoNum, race);
         return;
     }
-    const qint64 prize = numfmt::strToInt64Def(text(ck, Get_CK_FieldA, "RuikeiSyutokuHeichi"), 0);
+    const qint64 prize = numfmt::strToInt64Def(lineField(ck, Get_CK_FieldA, "RuikeiSyutokuHeichi"), 0);
     r.prize = Pad_SJIS_Left(QString::number(Rnd_Float(prize / 100.0L)), 6);
     for (const char* name : {"Uma_KyoriSiba", "Uma_KyoriDart", "Uma_JyoSiba", "Uma_JyoDart"})
         r.stats << Fmt_Chaku_Cnt(Cnv_SJIS_Uni(Get_CK_FieldA(ck, QString::fromLatin1(name))));
@@ -223,15 +214,15 @@ QStringList Cnt_Chaku_Pdf(const QString& KettoNum, const PdfRace& race)
         if (num(entry.left(8)) >= raceDate)
             continue;
         const QByteArray se = Fnd_SE_RecByJyoKetto(entry.left(4), entry.mid(4, 4), entry.mid(8, 2), KettoNum);
-        const int place = num(text(se, Get_SE_FieldA, "KakuteiJyuni"));
-        const int track = num(text(se, Get_SE_FieldA, "TrackCD"));
+        const int place = num(lineField(se, Get_SE_FieldA, "KakuteiJyuni"));
+        const int track = num(lineField(se, Get_SE_FieldA, "TrackCD"));
         const int surface = track >= 10 && track <= 22 ? 0 : track >= 23 && track <= 29 ? 1 : -1;
         if (place <= 0 || surface < 0)
             continue;
         const int col = place <= 3 ? place - 1 : 3;
-        if (num(text(se, Get_SE_FieldA, "Kyori")) == race.distance)
+        if (num(lineField(se, Get_SE_FieldA, "Kyori")) == race.distance)
             ++rows[surface][col];
-        if (text(se, Get_SE_FieldA, "JyoCD") == race.JyoCD)
+        if (lineField(se, Get_SE_FieldA, "JyoCD") == race.JyoCD)
             ++rows[2 + surface][col];
     }
     QStringList out;
@@ -277,27 +268,27 @@ PdfRunner pdfRunnerData(const RaceCardView& card, int row, const PdfRace& race)
     r.avgPace = Pad_SJIS_Left(pace, 4);
     r.totalIndex = Pad_SJIS_Left(cell(42), 3);
 
-    const QByteArray se = Fnd_SE_Rec(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, r.kettoNum);
+    const QByteArray se = readRunnerLine(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, r.kettoNum);
     if (!se.isEmpty()) {
-        r.coat = Cnv_KeiroCD_Name(text(se, Get_SE_FieldA, "KeiroCD"));
+        r.coat = Cnv_KeiroCD_Name(lineField(se, Get_SE_FieldA, "KeiroCD"));
         r.trainer = cell(13);
         const QByteArray ch =
-            trainerRecord(text(se, Get_SE_FieldA, "ChokyosiCode"), text(se, Get_SE_FieldA, "ChokyosiRyakusyo"));
+            trainerRecord(lineField(se, Get_SE_FieldA, "ChokyosiCode"), lineField(se, Get_SE_FieldA, "ChokyosiRyakusyo"));
         if (!ch.isEmpty())
-            r.stable = Cnv_TozaiCD_Name(text(ch, Get_CH_FieldA, "TozaiCD"));
+            r.stable = Cnv_TozaiCD_Name(lineField(ch, Get_CH_FieldA, "TozaiCD"));
     } else {
         // A card without runner lines of its own: the horse's latest run says who trains it.
         const QByteArray last = latestRunLine(r.kettoNum, race);
         QString name = cell(13), code = cell(14);
         if (name.isEmpty() || name == u"**") {
-            name = text(last, Get_SE_FieldA, "ChokyosiRyakusyo");
-            code = text(last, Get_SE_FieldA, "ChokyosiCode");
+            name = lineField(last, Get_SE_FieldA, "ChokyosiRyakusyo");
+            code = lineField(last, Get_SE_FieldA, "ChokyosiCode");
         }
-        r.coat = Cnv_KeiroCD_Name(text(last, Get_SE_FieldA, "KeiroCD"));
+        r.coat = Cnv_KeiroCD_Name(lineField(last, Get_SE_FieldA, "KeiroCD"));
         const QByteArray ch = trainerRecord(code, name);
         if (!ch.isEmpty()) {
-            r.trainer = text(ch, Get_CH_FieldA, "ChokyosiRyakusyo");
-            r.stable = Cnv_TozaiCD_Name(text(ch, Get_CH_FieldA, "TozaiCD"));
+            r.trainer = lineField(ch, Get_CH_FieldA, "ChokyosiRyakusyo");
+            r.stable = Cnv_TozaiCD_Name(lineField(ch, Get_CH_FieldA, "TozaiCD"));
         } else {
             r.trainer = name;
         }
@@ -447,6 +438,7 @@ void Out_ShutubaPdf(const ExportJob& Dialog, const QString& FileName)
     if (Dialog.progress)
         Dialog.progress->setProgressMax(n);
 
+    StoreReadCache reads; // serves the look-ups of this export
     TKilnpage pdf;
     pdf.setPageHeight(842);
     pdf.setPageWidth(595);

@@ -170,7 +170,7 @@ QString pdfRaceText(const QByteArray& raLine, const QString& RaceDate, const QSt
 {
     if (raLine.isEmpty())
         return QString();
-    auto ra = [&](const char* name) { return Cnv_SJIS_Uni(Trm_Ansi_Both(Get_RA_FieldA(raLine, QString::fromLatin1(name)))); };
+    auto ra = [&](const char* name) { return lineField(raLine, Get_RA_FieldA, name); };
     const QString GradeCD = ra("GradeCD");
     const QString Ryakusyo3 = ra("Ryakusyo3");
     const QString Ryakusyo6 = ra("Ryakusyo6");
