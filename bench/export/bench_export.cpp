@@ -4,9 +4,14 @@
 // look-ups: the index formulas timed through a timing wrapper (their time is almost all their
 // own file reads) and the export's direct look-ups timed by repeating them alone.
 //
-//   bench_export <folder> [weeks] [exports]   (default 52 weeks, 20 exports of each)
+//   bench_export <folder> [weeks] [exports] [bbdcmp]   (default 52 weeks, 20 exports of each)
+//
+// With "bbdcmp" the track values of JRA races are computed from each race (gBbdCmp), so the
+// formulas read the race's runner lines; otherwise they come from the stored track-condition
+// values, which a generated store lacks.
 //
 // The feed and the store are kept in <folder> (jvfeed/, data/); a later run reuses them.
+#include "../app/bench_cpu.h"
 #include "generator.h"
 
 #include "app/regist_memview.h"
@@ -27,24 +32,8 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
-
-double seconds(const timeval& t)
-{
-    return double(t.tv_sec) + t.tv_usec / 1e6;
-}
-
-struct Cpu {
-    double user = 0, system = 0;
-    static Cpu now()
-    {
-        rusage u;
-        getrusage(RUSAGE_SELF, &u);
-        return {seconds(u.ru_utime), seconds(u.ru_stime)};
-    }
-};
 
 QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
 {
@@ -253,11 +242,10 @@ void fillHandOver(const Race& race, StringGridModel& uma, StringGridModel& kako)
     gShuKako = &kako;
 }
 
-// The store look-ups the exports make directly (not through the formulas), made again alone as
-// an export makes them (each file read once per export); the time of each kind is added to `kinds`.
+// The store look-ups the exports make directly (not through the formulas), made again alone; the
+// time of each kind is added to `kinds`.
 void directLookups(const RaceCardView& card, const Race& race, bool pdf, std::map<std::string, qint64>& kinds)
 {
-    StoreReadCache reads;
     QElapsedTimer t;
     auto timed = [&](const char* kind, auto fn) {
         t.start();
@@ -271,21 +259,21 @@ void directLookups(const RaceCardView& card, const Race& race, bool pdf, std::ma
         const QString ketto = card.uma(5, r);
         if (pdf) {
             const QByteArray se = timed("SE of the race", [&] {
-                return readRunnerLine(race.year, race.monthDay, race.jyo, race.raceNum, ketto);
+                return Fnd_SE_Rec(race.year, race.monthDay, race.jyo, race.raceNum, ketto);
             });
-            timed("CH", [&] { return readTrainerLine(field(se, Get_SE_FieldA, "ChokyosiCode")); });
-            const QByteArray sk = timed("SK", [&] { return readBreedingLine(ketto); });
+            timed("CH", [&] { return Fnd_CH_Rec(field(se, Get_SE_FieldA, "ChokyosiCode")); });
+            const QByteArray sk = timed("SK", [&] { return Fnd_SK_Rec(ketto); });
             for (const char* n : {"HansyokuNum1", "HansyokuNum2", "HansyokuNum5"})
-                timed("HN", [&] { return readBreedingHorseLine(field(sk, Get_SK_FieldA, n)); });
-            timed("CK", [&] { return readPlacingLine(race.year, race.monthDay, race.jyo, race.raceNum, ketto); });
+                timed("HN", [&] { return Fnd_HN_Rec(field(sk, Get_SK_FieldA, n)); });
+            timed("CK", [&] { return Fnd_CK_Rec(race.year, race.monthDay, race.jyo, race.raceNum, ketto); });
         }
         for (int i = 0; i < 5; ++i) {
             const QString k = card.kakoCell(31 + 2 * i, r);
             if (k.isEmpty())
                 continue;
-            timed("RA of past races", [&] { return readRaceLine(k.left(4), k.mid(4, 4), k.mid(8, 2), k.mid(10, 2)); });
+            timed("RA of past races", [&] { return Fnd_RA_Rec(k.left(4), k.mid(4, 4), k.mid(8, 2), k.mid(10, 2)); });
             timed("SE of past races",
-                  [&] { return readRunnerLine(k.left(4), k.mid(4, 4), k.mid(8, 2), k.mid(10, 2), ketto); });
+                  [&] { return Fnd_SE_Rec(k.left(4), k.mid(4, 4), k.mid(8, 2), k.mid(10, 2), ketto); });
         }
     }
 }
@@ -312,9 +300,9 @@ Result measure(void (*writer)(const ExportJob&, const QString&), const QString& 
         writer(job, path);
     Result r;
     r.msPerFile = t.nsecsElapsed() / 1e6 / n;
-    const Cpu c1 = Cpu::now();
-    r.userMs = (c1.user - c0.user) * 1000 / n;
-    r.systemMs = (c1.system - c0.system) * 1000 / n;
+    const Cpu cpu = Cpu::now() - c0;
+    r.userMs = cpu.user * 1000 / n;
+    r.systemMs = cpu.sys * 1000 / n;
     r.formulaMs = timed.nsecs / 1e6 / n;
     r.formulaCalls = timed.calls / n;
     t.start();
@@ -342,7 +330,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_export <folder> [weeks] [exports]\n");
+        std::fprintf(stderr, "usage: bench_export <folder> [weeks] [exports] [bbdcmp]\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
@@ -354,6 +342,7 @@ int main(int argc, char** argv)
         makeStore(folder, weeks);
     Load_CompIdx_Set();
     Set_StdTime_Tbls();
+    gBbdCmp = argc > 4 && qstrcmp(argv[4], "bbdcmp") == 0;
 
     Race race;
     if (!findRace(race)) {

@@ -15,4 +15,3 @@
 #include "export/pdf_kako.h"
 #include "export/racecard_view.h"
 #include "export/sjis_cut.h"
-#include "export/store_reads.h"

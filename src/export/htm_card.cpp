@@ -3,7 +3,6 @@
 #include "export/export_file.h"
 #include "export/past_run.h"
 #include "export/sjis_cut.h"
-#include "export/store_reads.h"
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "store/code_tables.h"
@@ -129,7 +128,6 @@ QStringList Mk_ShutubaHtm(const ExportJob& Dialog)
     const RaceCardView& card = Dialog.card;
     IndexFormulas& formulas = Dialog.formulas ? *Dialog.formulas : ratingFormulas();
     const int n = card.runnerCount();
-    StoreReadCache reads; // serves the look-ups of this export
 
     const QByteArray date = Cnv_Uni_SJIS(f.stxtRDate);
     const QString D = htmlEscape(Cnv_SJIS_Uni(date.mid(0, 4) + '.' + date.mid(4, 2) + '.' + date.mid(6, 2)));

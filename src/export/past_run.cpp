@@ -1,7 +1,6 @@
 #include "export/past_run.h"
 
 #include "export/index_formulas.h"
-#include "export/store_reads.h"
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "store/code_tables.h"
@@ -48,8 +47,8 @@ PastRun readPastRun(const QString& Year, const QString& MonthDay, const QString&
     r.MonthDay = MonthDay;
     r.JyoCD = JyoCD;
     r.RaceNum = RaceNum;
-    r.raLine = readRaceLine(Year, MonthDay, JyoCD, RaceNum);
-    r.seLine = readRunnerLine(Year, MonthDay, JyoCD, RaceNum, KettoNum);
+    r.raLine = Fnd_RA_Rec(Year, MonthDay, JyoCD, RaceNum);
+    r.seLine = Fnd_SE_Rec(Year, MonthDay, JyoCD, RaceNum, KettoNum);
     r.TrackCD = r.ra("TrackCD");
     r.Kyori = r.ra("Kyori");
     r.SyubetuCD = r.ra("SyubetuCD");

@@ -6,7 +6,6 @@
 #include "export/pdf/pdfcontents.h"
 #include "export/pdf_kako.h"
 #include "export/sjis_cut.h"
-#include "export/store_reads.h"
 #include "platform/numfmt.h"
 #include "store/breeding.h"
 #include "store/code_tables.h"
@@ -66,7 +65,7 @@ QString chakuText(const std::array<int, 4>& n)
 // The trainer's record by code, or by short name when the code is no positive number.
 QByteArray trainerRecord(const QString& code, const QString& name)
 {
-    return num(code) > 0 ? readTrainerLine(code) : Fnd_CH_RecByName(name);
+    return num(code) > 0 ? Fnd_CH_Rec(code) : Fnd_CH_RecByName(name);
 }
 
 // The horse's latest run on or before the race date, from its race index.
@@ -87,13 +86,13 @@ QByteArray latestRunLine(const QString& KettoNum, const PdfRace& race)
 // Sire, dam and dam's sire: the breeding horses' names, else the names in the horse's own line.
 void pedigreeNames(PdfRunner& r)
 {
-    const QByteArray sk = readBreedingLine(r.kettoNum);
+    const QByteArray sk = Fnd_SK_Rec(r.kettoNum);
     QString* names[] = {&r.sire, &r.dam, &r.damSire};
     const int entry[] = {1, 2, 5};
     QByteArray um;
     bool umRead = false;
     for (int k = 0; k < 3; ++k) {
-        const QByteArray hn = readBreedingHorseLine(lineField(sk, Get_SK_FieldA, QStringLiteral("HansyokuNum%1").arg(entry[k])));
+        const QByteArray hn = Fnd_HN_Rec(lineField(sk, Get_SK_FieldA, QStringLiteral("HansyokuNum%1").arg(entry[k])));
         QString name = Cnv_Str_HalfWidth(lineField(hn, Get_HN_FieldA, "Bamei")).trimmed();
         if (name.isEmpty()) {
             if (!umRead) {
@@ -110,7 +109,7 @@ void pedigreeNames(PdfRunner& r)
 // Prize money and the four statistics: from the runner's placing line, else counted.
 void placingStats(PdfRunner& r, const PdfRace& race)
 {
-    const QByteArray ck = readPlacingLine(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, r.kettoNum);
+    const QByteArray ck = Fnd_CK_Rec(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, r.kettoNum);
     if (ck.isEmpty()) {
         r.stats = Cnt_Chaku_Pdf(r.kettoNum, race);
         return;
@@ -268,7 +267,7 @@ PdfRunner pdfRunnerData(const RaceCardView& card, int row, const PdfRace& race)
     r.avgPace = Pad_SJIS_Left(pace, 4);
     r.totalIndex = Pad_SJIS_Left(cell(42), 3);
 
-    const QByteArray se = readRunnerLine(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, r.kettoNum);
+    const QByteArray se = Fnd_SE_Rec(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, r.kettoNum);
     if (!se.isEmpty()) {
         r.coat = Cnv_KeiroCD_Name(lineField(se, Get_SE_FieldA, "KeiroCD"));
         r.trainer = cell(13);
@@ -438,7 +437,6 @@ void Out_ShutubaPdf(const ExportJob& Dialog, const QString& FileName)
     if (Dialog.progress)
         Dialog.progress->setProgressMax(n);
 
-    StoreReadCache reads; // serves the look-ups of this export
     TKilnpage pdf;
     pdf.setPageHeight(842);
     pdf.setPageWidth(595);
