@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -254,23 +253,6 @@ TEST_F(PdfCardTest, JraLocalAndOverseasHeadingsAndStatisticsRows)
                 rows << t.text;
         EXPECT_EQ(rows.join(u' '), u8(c.rows)) << c.course;
     }
-}
-
-struct ToolRun {
-    int code = -1;
-    QString out;
-};
-
-ToolRun run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    ToolRun r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    return r;
 }
 
 QString horseName(int r)

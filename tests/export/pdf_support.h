@@ -1,12 +1,13 @@
 #pragma once
 // Helpers of the PDF tests: a document written into memory, its objects found through its own
-// cross-reference table, and the texts its pages draw.
+// cross-reference table, the texts its pages draw, and the PDF tools run on a written file.
 #include "export/pdf/kilnpage.h"
 #include "platform/cp932.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 // The offsets of objects 1..n as the cross-reference table gives them (index 0 unused).
@@ -45,6 +46,24 @@ QByteArray writeDoc(TKilnpage& pdf, Draw draw)
     draw(pdf);
     pdf.EndDoc(false);
     return buf.data();
+}
+
+// A PDF tool's exit code (-1 when it did not end normally) and standard output.
+struct ToolRun {
+    int code = -1;
+    QString out;
+};
+
+inline ToolRun run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    ToolRun r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    return r;
 }
 
 // A text drawn on a page: where, at which font size, and the text itself.
