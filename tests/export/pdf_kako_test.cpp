@@ -1,6 +1,7 @@
 // The past-race block of the race card PDF: its five lines from the stored race and runner lines,
 // the race text of every class rule, and which formula rates which run.
 #include "export/pdf_kako.h"
+#include "export/sjis_cut.h"
 #include "export_store.h"
 #include "platform/cp932.h"
 
@@ -141,6 +142,17 @@ TEST_F(PdfKakoTest, AMissingRaceOrRunnerLineGivesEmptyFields)
                              + QStringLiteral("??     **             ") + QStringLiteral(" **( **/ **)  0着")
                              + QStringLiteral("**-**-** **.* **.* ***");
     EXPECT_EQ(block, expected);
+}
+
+TEST_F(PdfKakoTest, AnEarlyPaceTheFormulaCannotGiveShowsStars)
+{
+    // A course too short for the early-pace formula gives -150, which is no time to show.
+    storeRace("20240504", "44", "01", {{"TrackCD", "24"}, {"Kyori", "0600"}});
+    storeRunner("20240504", "44", "01", kHorse, {{"Time", "0372"}, {"HaronTimeL3", "372"}});
+    formulas.pace = -150;
+    const QString block = Mk_Kako_Pdf(QStringLiteral("2024"), QStringLiteral("0504"), QString::fromLatin1(kHorse),
+                                      QStringLiteral("01"), QStringLiteral("44"), formulas);
+    EXPECT_EQ(sjisMidText(block, 87, 22), u8("**-**-** **.* 37.2 ***"));
 }
 
 // A stored race line (the record without its type and line end) with the class fields of a case.
