@@ -46,23 +46,16 @@ QString RegistRuns::bbPassEnd(RegTab tab, const QString& t1, int count)
 {
     const QString t2 = registStamp();
     setText(tab, RegText::End, t2);
-    QString status = QStringLiteral("登録済");
-    RegColor color = RegColor::Blue;
-    if (!gErrDataSpec.trimmed().isEmpty()) {
-        status = QStringLiteral("ERROR");
-        color = RegColor::Red;
-    } else if (gDataGetCancel) {
-        status = QStringLiteral("中断");
-        color = RegColor::Teal;
-    } else {
+    const EndStatus end = endStatus();
+    if (end.done) {
         const int max = m_view.barMaximum(RegBar::Read);
         m_view.setBar(RegBar::Read, max, max);
         setText(tab, RegText::Read, readText(max, max));
     }
     m_view.addLog(tab, QStringLiteral("> ") + Pad_SJIS_Right(QStringLiteral("馬場データ処理"), 15) + QStringLiteral("(")
                            + t1 + QStringLiteral("->") + t2 + QStringLiteral(" ") + Pad_SJIS_Left(n(count), 5)
-                           + QStringLiteral(" race) [") + status + QStringLiteral("]"));
-    m_view.setStatus(tab, status, color);
+                           + QStringLiteral(" race) [") + end.text + QStringLiteral("]"));
+    m_view.setStatus(tab, end.text, end.color);
     setText(tab, RegText::Count, n(count));
     m_view.setBabaTimer(false);
     return t2;

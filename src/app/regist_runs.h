@@ -110,6 +110,14 @@ private:
     void runSeries(void (RegistRuns::*read)(const QString&));
     void finishRun(bool failed);
     static bool runGoesOn();
+    // The status a data spec or a pass ends with: "ERROR" after a failure, "中断" after a cancel,
+    // else "登録済" (done).
+    struct EndStatus {
+        QString text;
+        RegColor color;
+        bool done;
+    };
+    static EndStatus endStatus();
     void readPeriod(RecordFilter::Variant v, const QString& spec, const QString& from, const QString& to);
     void trainingAdd(RegTab tab, const QString& spec, const QString& from, const QString& to);
     void beginAdd(RegTab tab, const QString& from);
