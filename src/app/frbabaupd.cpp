@@ -98,6 +98,7 @@ void BabaPassDialog::setBar(int position, int maximum)
 bool BabaPassDialog::runPass(const std::function<void()>& pass)
 {
     m_running = true;
+    videoTimer(false);
     Timer1->start();
     bool ok = true;
     try {
@@ -145,7 +146,6 @@ TfrBabaUpd::TfrBabaUpd(QWidget* owner)
 void TfrBabaUpd::btnStartClick()
 {
     gBBRaceCnt = 0;
-    videoTimer(false);
     const auto idle = [this](bool on) {
         btnStart->setEnabled(on);
         btnClose->setEnabled(on);
@@ -224,7 +224,6 @@ void TfrBbUpdrg::btnUpdClick()
     const QString to = Fmt_Date_Sep(dtpToDate->date(), QString());
     gBBRaceCnt = 0;
     gBBFileIdx = 0;
-    videoTimer(false);
     const auto idle = [this](bool on) {
         for (QWidget* w : std::initializer_list<QWidget*>{dtpFrmDate, dtpToDate, btnUpd, btnClose})
             w->setEnabled(on);

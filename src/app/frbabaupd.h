@@ -37,7 +37,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // Places the window and fixes its size once its controls are laid out.
     void FormCreate();
-    // Runs a pass between the locks (Timer1 on, tmRVchk off; afterwards Timer1 off, tmRVchk on
+    // Runs a pass between the locks (tmRVchk off, Timer1 on; afterwards Timer1 off, tmRVchk on
     // again when gVtrChk). A store file that cannot be read or written ends the pass with an error
     // box; false then.
     bool runPass(const std::function<void()>& pass);

@@ -43,10 +43,11 @@ const Layout& BB_Layout()
     static const Layout l = [] {
         LayoutBuilder b("BB", 0, 108);
         b.f("Year", 4).f("MonthDay", 4).f("JyoCD", 2);
-        b.indexed("BabaA", b.next(), kSlot, kSlot, kRaces).unnamed({kSlot, kSlot, kSlot, kSlot, kSlot, kSlot, kSlot,
-                                                                   kSlot, kSlot, kSlot, kSlot, kSlot});
-        b.indexed("BabaB", b.next(), kSlot, kSlot, kRaces).unnamed({kSlot, kSlot, kSlot, kSlot, kSlot, kSlot, kSlot,
-                                                                   kSlot, kSlot, kSlot, kSlot, kSlot});
+        for (const char* half : {"BabaA", "BabaB"}) {
+            b.indexed(QString::fromLatin1(half), b.next(), kSlot, kSlot, kRaces);
+            for (int r = 0; r < kRaces; ++r)
+                b.unnamed({kSlot});
+        }
         return b.done();
     }();
     return l;
@@ -93,7 +94,7 @@ WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QStr
         }
         return true;
     };
-    static const KeyFields key{Field{1, 10}};
+    static const KeyFields key = fieldsOf(l, {"Year", "MonthDay", "JyoCD"});
     return writeStoreLine(path, line, key, keepOtherSlots);
 }
 

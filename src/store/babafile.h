@@ -25,6 +25,7 @@ QByteArray babaValueText(int v);
 WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                         const QString& Values);
 
-// Deletes every track-condition file (a name "BB" + 5 characters + ".sdt"...) under the folder BB
-// of gDataDir, sub-folders included; folders stay. Throws StoreError when one cannot be deleted.
+// Deletes every track-condition file (a name beginning "BB" with ".sdt" as its characters 8 to 11,
+// as BB2024A.sdt) under the folder BB of gDataDir, sub-folders included; folders stay. Throws
+// StoreError when one cannot be deleted.
 void Del_BB_Files();
