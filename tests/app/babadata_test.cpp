@@ -84,8 +84,12 @@ TEST_F(BabaPassTest, FullPassRebuildsEveryFinalCentralRace)
         EXPECT_EQ(storedBaba(r), computedBaba(r));
     }
     EXPECT_EQ(storedBaba(kDec1), QStringLiteral("+19 -02 "));
-    EXPECT_TRUE(readStoreFile(Mk_BB_Path("2024", "1201")).contains("+19T"));
-    EXPECT_TRUE(readStoreFile(Mk_BB_Path("2024", "0106")).contains("D"));
+    // Race 1's slots carry the surface: turf at 福島, dirt on 2024-01-06 at 東京 (the file's second line).
+    EXPECT_EQ(readStoreFile(Mk_BB_Path("2024", "1201")).mid(10, 4), "+19T");
+    const QByteArray jan = readStoreFile(Mk_BB_Path("2024", "0106"));
+    EXPECT_EQ(jan.mid(108, 10), "2024010605");
+    EXPECT_EQ(jan[108 + 13], 'D');
+    EXPECT_EQ(jan[108 + 61], 'D');
     EXPECT_EQ(storedBaba(kJan6NotFinal), QStringLiteral("*** *** ")); // the slot no race wrote
 }
 
