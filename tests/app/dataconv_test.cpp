@@ -341,7 +341,7 @@ TEST_F(ConvTest, ANewFileThatCannotBeWrittenLeavesTheOlderFiles)
     EXPECT_FALSE(gDataConvFin);
 }
 
-TEST_F(ConvTest, TrackConditionPassFollowsTheRaceSpec)
+TEST_F(ConvTest, TrackConditionPassAfterTheRaceData)
 {
     const QByteArray race = jvRecord(RA_Layout(), "20231215", {{"DataKubun", "7"}, {"TrackCD", "11"}, {"Kyori", "1600"}});
     const QByteArray runner = jvRecord(SE_RecLayout(), "20231215", {{"DataKubun", "7"}});
