@@ -1,6 +1,7 @@
 #pragma once
 // Chief header of the record store: includes every public header of the store.
 #include "store/aux_paths.h"
+#include "store/babafile.h"
 #include "store/breeder.h"
 #include "store/breeding.h"
 #include "store/class_labels.h"
