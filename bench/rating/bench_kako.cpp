@@ -8,12 +8,13 @@
 //   bench_kako <folder>
 //
 // The feed (2023-01-01 to 2024-12-31, seed 1) and the store set up from it are kept in <folder>
-// (jvfeed/, data/); a later run with the same folder reuses them. Track values are computed per
-// race (bbdcmp on): the store has no track-condition files.
+// (jvfeed/, data/); a later run with the same folder reuses them. The rows read the stored track
+// values (bbdcmp off); a store without track-condition files gets them from the full rebuild.
 #include "generator.h"
 
 #include "../app/bench_cpu.h"
 
+#include "app/babadata.h"
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
@@ -215,7 +216,14 @@ int main(int argc, char** argv)
 
     Set_StdTime_Tbls();
     gDistIdx = true;
-    gBbdCmp = true;
+    QStringList trackFiles;
+    Get_FileList(gDataDir + QStringLiteral("BB/"), trackFiles, QString(), true);
+    if (trackFiles.isEmpty()) {
+        Phase rebuild;
+        Upd_BB_All();
+        std::printf("track-condition rebuild: %.1f s (%s)\n", rebuild.wall(), qPrintable(rebuild.cpu()));
+    }
+    gBbdCmp = false;
     gCmpChuIdx = false;
     gCmpChiIdx = false;
     const std::vector<Race> races = listRaces();
