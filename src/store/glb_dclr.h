@@ -30,6 +30,7 @@
 #include "store/race_status.h"
 #include "store/records.h"
 #include "store/rectime.h"
+#include "store/runcache.h"
 #include "store/runner.h"
 #include "store/sireresult.h"
 #include "store/storefile.h"
