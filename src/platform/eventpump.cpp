@@ -16,4 +16,15 @@ void pumpWithoutInput()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void Throttled::pump()
+{
+    if (m_since.isValid() && m_since.elapsed() < m_interval)
+        return;
+    if (m_input)
+        eventpump::pump();
+    else
+        pumpWithoutInput();
+    m_since.start();
+}
+
 } // namespace eventpump

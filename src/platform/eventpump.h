@@ -2,6 +2,8 @@
 // Long loops on the user-interface thread hand pending events to the event loop through this one
 // helper, so that their stop buttons and progress timers act. A loop tests its cancel flag right
 // after each call, and a window that can close meanwhile is held in a QPointer.
+#include <QElapsedTimer>
+
 namespace eventpump {
 
 // Handles every pending event once; returns at once when there is none.
@@ -10,5 +12,18 @@ void pump();
 // The same without user input (mouse, keys): windows repaint and timers run, but nothing the user
 // does can close or change a window in the middle of a run that has no stop button.
 void pumpWithoutInput();
+
+// pump() at most once per interval, for a loop that would otherwise pump per line or record;
+// without userInput, pumpWithoutInput().
+class Throttled {
+public:
+    explicit Throttled(int intervalMs = 25, bool userInput = true) : m_interval(intervalMs), m_input(userInput) {}
+    void pump();
+
+private:
+    int m_interval;
+    bool m_input;
+    QElapsedTimer m_since;
+};
 
 } // namespace eventpump

@@ -4,6 +4,7 @@
 // information, odds and the result. Openers set the opening variables (racecard_dclr.h) and
 // create it; it keeps the key of the race it loaded and reloads that race when another window
 // refreshes it. While it is the active window the exports read it through the hand-over.
+#include "platform/eventpump.h"
 #include "platform/ui/mdichild.h"
 #include "racecard/card_header.h"
 #include "racecard/racekey.h"
@@ -199,7 +200,7 @@ private:
     bool m_creating = false;
     int m_loading = 0;
     bool m_sysClose = true;
-    qint64 m_lastPump = -1000;
+    eventpump::Throttled m_pump{25, false};
     QWidget* m_body = nullptr;
     QSize m_anchorSize;
 };

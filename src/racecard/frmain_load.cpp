@@ -23,7 +23,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -44,16 +43,6 @@ private:
     int& m_n;
 };
 
-QElapsedTimer& loadClock()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return clock;
-}
-
 void setColour(QLabel* l, const QColor& c)
 {
     QPalette p = l->palette();
@@ -72,11 +61,7 @@ QString trimmedField(const QByteArray& line, bool toku, const char* name)
 void TfrMain::pumpLoad()
 {
     // Often enough to repaint, not at every step: the user cannot touch the card meanwhile.
-    const qint64 now = loadClock().elapsed();
-    if (now - m_lastPump < 25)
-        return;
-    m_lastPump = now;
-    eventpump::pumpWithoutInput();
+    m_pump.pump();
 }
 
 void TfrMain::setBetControlsVisible(bool on)

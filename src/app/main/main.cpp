@@ -7,6 +7,7 @@
 #include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
 #include "racecard/racecard_windows.h"
+#include "rating/ui/rating_windows.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     installLocalJVLinkSettingsDialog();
     registerAppWindows();
     registerExportWindows();
+    registerRatingWindows();
     registerRaceCardWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
