@@ -5,6 +5,7 @@
 #include "store/class_labels.h"
 #include "store/code_tables.h"
 #include "store/race.h"
+#include "store/runcache.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 #include "store/toku.h"
@@ -73,13 +74,11 @@ RaceLines Fnd_Race_Lines(const RaceKey& Key, bool Toku)
     const Layout& l = Toku ? TK_Layout() : RA_Layout();
     const QString path = Toku ? Mk_TK_Path(Key.Year, Key.MonthDay) : Mk_RA_Path(Key.Year, Key.MonthDay, Key.JyoCD);
     RaceLines found;
-    if (path.isEmpty())
-        return found;
     static const KeyFields raKey = fieldsOf(RA_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
     static const KeyFields tkKey = fieldsOf(TK_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
     const KeyFields& keyFields = Toku ? tkKey : raKey;
     const QByteArray key = joinKey({Key.Year, Key.MonthDay, Key.JyoCD, Key.RaceNum});
-    const StoreFileView file(path);
+    const RunFileBytes file(path);
     forEachLine(file.data(), file.size(), l.lineLen(), [&](const char* p, qsizetype n) {
         if (keyEquals(p, n, keyFields, key)) {
             found.last = QByteArray(p, n);

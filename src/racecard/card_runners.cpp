@@ -5,6 +5,7 @@
 #include "platform/stringgrid_model.h"
 #include "rating/compidx.h"
 #include "rating/globals.h"
+#include "rating/past_rows.h"
 #include "racecard/card_header.h"
 #include "store/aux_paths.h"
 #include "store/horseindex.h"
@@ -13,6 +14,7 @@
 #include "store/marks.h"
 #include "store/person.h"
 #include "store/race_status.h"
+#include "store/runcache.h"
 #include "store/runner.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
@@ -105,7 +107,7 @@ std::vector<Runner> readRunnerLines(const RaceKey& k, const QString& status, boo
 {
     const SeFields& f = se();
     const QByteArray key = joinKey({k.Year, k.MonthDay, k.JyoCD, k.RaceNum});
-    const StoreFileView file(Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD));
+    const RunFileBytes file(Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD));
     const bool allLines = status == u"1" || status == u"B";
     std::vector<QByteArray> lines;
     forEachLine(file.data(), file.size(), SE_Layout().lineLen(), [&](const char* p, qsizetype len) {
@@ -359,6 +361,8 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
                              const std::function<void(int done, int total)>& afterRunner)
 {
     const RaceKey& k = Args.key;
+    // Each file the runners' past runs need is read once for the whole card.
+    const StoreRunCache runCache;
     RunnerLoad out;
     out.surface = cp932::decode(cp932::encode(Args.crs).left(2));
 
@@ -397,7 +401,8 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
         return numbered ? a.umaban < b.umaban : a.name < b.name;
     });
 
-    // 7. The runners.
+    // 7. The runners, each with its past runs.
+    const QString course = Crs_Course_Key(Args.crs);
     for (int i = 0; i < n; ++i) {
         const int r = i + 1;
         QString oddsText;
@@ -406,7 +411,11 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
         gCardKettoNum[i] = row[5];
         gCardOdds[i] = oddsText;
         gCardNinki[i] = row[17];
-        Fill_Past_Columns(row, QStringList(), -150, 0, 0);
+        Mk_Kako_Idx(QStringLiteral("frmMain"), k.Year, k.MonthDay, r, Args.GradeCD, Args.JyokenCD5, Args.SyubetuCD,
+                    course, row[5], k.RaceNum, k.JyoCD);
+        Fill_Past_Columns(row, gKakoIdx, gMaxSgIdx, gAvgJyuni4c, gAvgPaceTime);
+        for (QString& line : gKakoIdx)
+            line.clear();
         UmaList.setRowCells(r, row);
         Fill_Kako_Row(Kako, r, Args.mode);
         if (afterRunner)

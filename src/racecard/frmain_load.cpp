@@ -18,6 +18,7 @@
 #include "store/odds.h"
 #include "store/race.h"
 #include "store/race_status.h"
+#include "store/runcache.h"
 #include "store/text_helpers.h"
 #include "store/toku.h"
 
@@ -139,6 +140,7 @@ void TfrMain::Upd_Shutuba()
 void TfrMain::Shutuba_shori()
 {
     LoadScope loading(m_loading);
+    const StoreRunCache runCache;
     // 1-2. Settings and key: the opening variables only while the card is created or moved.
     Load_CompIdx_Set();
     m_key = Take_Opening_Key(m_key, m_creating || gShuNavigating);

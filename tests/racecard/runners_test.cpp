@@ -1,6 +1,8 @@
 // The runner grid's columns and the runners read from the store.
 #include "card_fixture.h"
 
+#include "platform/numfmt.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +216,64 @@ TEST_F(RunnerRows, SpecialRegistrationFromTheEntriesAndTheLatestRuns)
                            u8("00000"), "", "", u8("前調教"), u8("01077"), u8("2")}));
     EXPECT_EQ(l->cell(44, 1), QStringLiteral("000888"));
     EXPECT_EQ(l->cell(44, 2), QStringLiteral("000777"));
+}
+
+TEST_F(RunnerRows, PastRunColumnsAndThePastRunsGrid)
+{
+    // A turf run of 2024-05-05 with its track-condition line, for the first horse only.
+    Set_StdTime_Tbls();
+    Load_CompIdx_Set();
+    const RaceKey before = storeRace({{"MonthDay", "0505"}, {"DataKubun", "7"}, {"TrackCD", "11"}, {"Kyori", "1600"},
+                                      {"SyubetuCD", "13"}, {"JyokenCD5", "999"}, {"GradeCD", "B"}, {"KigoCD", "000"}});
+    storeRunner(before, {{"Umaban", "03"}, {"KettoNum", "2020100001"}, {"Time", "1348"}, {"HaronTimeL3", "348"},
+                         {"TimeDiff", "+003"}, {"KakuteiJyuni", "03"}, {"Jyuni4c", "05"}, {"Futan", "570"},
+                         {"BaTaijyu", "476"}},
+                "7");
+    ASSERT_TRUE(written(mk_URDidx("2020100001", "", "1", "20240505", "05")));
+    QByteArray bb = "2024050505";
+    for (int n = 1; n <= 24; ++n)
+        bb += n == 11 ? "-03T" : n == 23 ? "+01T" : "****";
+    appendLine(Mk_BB_Path(QStringLiteral("2024"), QStringLiteral("0505")), bb);
+
+    const RaceKey k = storeRace({});
+    storeRunner(k, {{"Umaban", "01"}, {"Wakuban", "1"}, {"KettoNum", "2020100001"}, {"BaTaijyu", "480"},
+                    {"ZogenFugo", "+"}, {"ZogenSa", "004"}, {"SexCD", "1"}, {"Barei", "04"}, {"Futan", "570"}});
+    storeRunner(k, {{"Umaban", "02"}, {"Wakuban", "2"}, {"KettoNum", "2020100002"}, {"BaTaijyu", "470"},
+                    {"ZogenFugo", " "}, {"ZogenSa", "000"}});
+    StringGridModel uma, kako;
+    uma.setColCount(kCardGridCols);
+    kako.setColCount(kCardGridCols);
+    RunnerLoadArgs a;
+    a.key = k;
+    a.mode = 4;
+    a.crs = u8("芝1600m");
+    Load_Runner_Grids(uma, kako, a);
+
+    const QStringList first = uma.rowCells(1);
+    ASSERT_TRUE(first[51].startsWith(QStringLiteral("20240505")));
+    EXPECT_TRUE(first[52].isEmpty());
+    const QString sg = Get_KakoIdx_Field(first[51], QStringLiteral("SgIdx")).trimmed();
+    EXPECT_GT(numfmt::strToIntDef(sg, 0), 0);
+    EXPECT_EQ(first[42], sg);
+    EXPECT_EQ(first[40], QStringLiteral("5.0"));
+    EXPECT_GT(numfmt::strToIntDef(first[41], 0), 0);
+    EXPECT_EQ(first.mid(61, 2), (QStringList{u8("480"), u8("476")}));
+    EXPECT_EQ(first[19], u8("+4"));
+    EXPECT_EQ(first.mid(66, 4), (QStringList{u8("牡4"), u8("57"), first[40], first[41]}));
+    // The horse without runs: no index, and a change of 0 means nothing without an earlier weight.
+    const QStringList second = uma.rowCells(2);
+    EXPECT_EQ(second.mid(40, 3), (QStringList{u8("--"), u8("***"), u8("--")}));
+    EXPECT_EQ(second[19], u8("--"));
+    EXPECT_TRUE(second[51].isEmpty() && second[62].isEmpty());
+
+    // The past-runs grid in the card's layout (4: the three-line text), with each run's key.
+    EXPECT_EQ(kako.Cells(39, 1), QStringLiteral("202405050511"));
+    EXPECT_TRUE(kako.Cells(38, 1).startsWith(u8("05.05東京芝16")));
+    EXPECT_EQ(kako.Cells(38, 1), gCardKakoTxt3[0][0].trimmed());
+    EXPECT_TRUE(kako.Cells(36, 1).isEmpty() && kako.Cells(38, 2).isEmpty());
+    // The arrays the engine read are empty again; the past-run texts stay for the other tabs.
+    for (const QStringList& col : gCardCols)
+        EXPECT_EQ(col, QStringList({QString(), QString()}));
 }
 
 TEST_F(RunnerRows, MissingFilesGiveAnEmptyCardAndTheNextLoadHasItsHeaderAgain)
