@@ -8,6 +8,7 @@
 //
 // A folder that already holds a store is used as it is, so that repeated runs skip the generation
 // and the setup.
+#include "bench_cpu.h"
 #include "generator.h"
 
 #include "app/globals.h"
@@ -25,23 +26,11 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
 namespace {
-
-struct Cpu {
-    double user = 0, sys = 0;
-    static Cpu now()
-    {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return {u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6, u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
-    }
-};
 
 // Runs fn `times` times; prints and returns the wall time of one run in microseconds.
 double measure(const char* what, int times, int units, const char* unit, const std::function<void()>& fn)

@@ -1,9 +1,12 @@
 // Registration benchmark: a setup through the read loop and the record dispatch (in-memory
 // view, local stand-in) over a generated feed of a year, against the time of merely reading the
-// same feed files. Prints records per second, the ratio of the two times, the time per data spec
-// and the peak memory of each phase.
+// same feed files, once with the store's write session and once without, each into a store of
+// its own. Prints per phase records per second, the ratio to the reading, user and system CPU
+// seconds, store files opened and peak memory added; the time per data spec; whether the two
+// stores are byte for byte the same.
 //
 //   bench_regist [weeks]   (default 52)
+#include "bench_cpu.h"
 #include "generator.h"
 
 #include "app/regist_memview.h"
@@ -14,6 +17,7 @@
 #include "store/glb_dclr.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,6 +57,47 @@ private:
     double m_start = 0;
 };
 
+// Wall time, CPU time, store files opened and memory added over one phase.
+class Phase {
+public:
+    Phase() : m_cpu(Cpu::now()), m_opened(storeFilesOpened()) { m_clock.start(); }
+    void print(const char* name, qint64 records, double readSecs = 0) const
+    {
+        const Cpu cpu = Cpu::now() - m_cpu;
+        const double wall = m_clock.nsecsElapsed() / 1e9;
+        std::printf("%-16s %7.2f s  %8.0f records/s", name, wall, records / wall);
+        if (readSecs > 0)
+            std::printf("  %5.2f x reading", wall / readSecs);
+        std::printf("  user %6.2f s  sys %6.2f s  %8lld files opened  memory +%.1f MiB\n", cpu.user, cpu.sys,
+                    storeFilesOpened() - m_opened, m_memory.mib());
+    }
+    double wall() const { return m_clock.nsecsElapsed() / 1e9; }
+
+private:
+    PeakGrowth m_memory;
+    Cpu m_cpu;
+    qint64 m_opened = 0;
+    QElapsedTimer m_clock;
+};
+
+// The files of a tree (relative names) with their bytes compared: the first difference, or empty.
+QString firstDifference(const QString& a, const QString& b)
+{
+    QStringList names;
+    for (const QString& root : {a, b}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            names << it.next().mid(root.size());
+    }
+    names.removeDuplicates();
+    for (const QString& n : std::as_const(names)) {
+        QFile fa(a + n), fb(b + n);
+        if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.readAll() != fb.readAll())
+            return n;
+    }
+    return QString();
+}
+
 // The setup's view: notes when each data spec begins.
 class BenchView : public RegistMemView {
 public:
@@ -78,8 +123,6 @@ int main(int argc, char** argv)
 
     QTemporaryDir home;
     gExeDir = home.path() + u'/';
-    gDataDir = gExeDir + QStringLiteral("data/");
-    makeRecordFolders(gDataDir);
 
     jvgen::Options o;
     o.out = gExeDir + QStringLiteral("jvfeed/");
@@ -96,8 +139,7 @@ int main(int argc, char** argv)
     const QString start = QStringLiteral("20240101000000");
     LocalJVLink reader(home.path());
     reader.JVInit(QString());
-    const PeakGrowth readMemory;
-    t.start();
+    const Phase reading;
     qint64 read = 0;
     for (const RegistSpec& s : registSpecs()) {
         if (QByteArray(s.spec) == "TOKU")
@@ -111,30 +153,45 @@ int main(int argc, char** argv)
             read += rc > 0;
         reader.JVClose();
     }
-    const double readSecs = t.nsecsElapsed() / 1e9;
-    std::printf("read only: %lld records in %.2f s, %.0f records/s (memory +%.1f MiB)\n", read, readSecs,
-                read / readSecs, readMemory.mib());
+    const double readSecs = reading.wall();
+    reading.print("read only", read);
 
-    // The setup: read loop, dispatch, copy routines and store writers.
-    LocalJVLink jv(home.path());
-    jv.JVInit(QString());
-    BenchView view;
-    view.startDate = QDate(2024, 1, 1);
-    RegistRuns runs(jv, view);
-    runs.beginRun(RegTab::Normal, 10);
-    const PeakGrowth setupMemory;
-    view.clock.start();
-    runs.Exc_DataSetup();
-    const double setupSecs = view.clock.nsecsElapsed() / 1e9;
-    const double setupGrowth = setupMemory.mib();
-    view.marks.push_back({QString(), view.clock.nsecsElapsed()});
-    for (size_t i = 0; i + 1 < view.marks.size(); ++i) {
-        std::printf("  %-24s %7.2f s\n", qPrintable(view.marks[i].first),
-                    (view.marks[i + 1].second - view.marks[i].second) / 1e9);
-    }
-    for (const RegistMemView::Message& m : view.messages)
-        std::printf("  box: %s\n", qPrintable(m.text));
-    std::printf("setup: %lld records in %.2f s, %.0f records/s, %.1f times the reading alone (memory +%.1f MiB)\n",
-                read, setupSecs, read / setupSecs, setupSecs / readSecs, setupGrowth);
-    return gErrDataSpec.isEmpty() ? 0 : 1;
+    // The setup (read loop, dispatch, copy routines and store writers) into a store of its own,
+    // from a settings file of its own.
+    bool failed = false;
+    auto setup = [&](const char* name, bool session) {
+        gDataDir = gExeDir + QString::fromLatin1(name) + u'/';
+        makeRecordFolders(gDataDir);
+        QFile::remove(settingsFilePath());
+        StoreWriteSession::configure(session);
+        LocalJVLink jv(home.path());
+        jv.JVInit(QString());
+        BenchView view;
+        view.startDate = QDate(2024, 1, 1);
+        RegistRuns runs(jv, view);
+        runs.beginRun(RegTab::Normal, 10);
+        const Phase phase;
+        view.clock.start();
+        runs.Exc_DataSetup();
+        phase.print(name, read, readSecs);
+        view.marks.push_back({QString(), view.clock.nsecsElapsed()});
+        for (size_t i = 0; i + 1 < view.marks.size(); ++i) {
+            std::printf("    %-24s %7.2f s\n", qPrintable(view.marks[i].first),
+                        (view.marks[i + 1].second - view.marks[i].second) / 1e9);
+        }
+        for (const RegistMemView::Message& m : view.messages)
+            std::printf("    box: %s\n", qPrintable(m.text));
+        failed = failed || !gErrDataSpec.isEmpty();
+        StoreWriteSession::configure(true);
+    };
+    setup("with session", true);
+    setup("no session", false);
+
+    // sdmkfin.sdt holds the time each setup ended.
+    QFile::remove(gExeDir + QStringLiteral("with session/sdmkfin.sdt"));
+    QFile::remove(gExeDir + QStringLiteral("no session/sdmkfin.sdt"));
+    const QString diff = firstDifference(gExeDir + QStringLiteral("with session/"), gExeDir + QStringLiteral("no session/"));
+    std::printf("stores with and without the session: %s\n",
+                diff.isEmpty() ? "identical" : qPrintable(QStringLiteral("differ at ") + diff));
+    return failed || !diff.isEmpty() ? 1 : 0;
 }

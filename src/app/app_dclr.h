@@ -2,7 +2,9 @@
 // Chief header of the application frame: includes every public header of the frame.
 #include "app/app_windows.h"
 #include "app/dataconv.h"
+#include "app/dataconv_memview.h"
 #include "app/frdataget.h"
+#include "app/frmdataconv.h"
 #include "app/frtop.h"
 #include "app/globals.h"
 #include "app/realtime.h"

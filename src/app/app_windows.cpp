@@ -1,6 +1,7 @@
 #include "app/app_windows.h"
 
 #include "app/frdataget.h"
+#include "app/frmdataconv.h"
 #include "app/frnvdwn.h"
 #include "app/froption.h"
 #include "app/frtop.h"
@@ -11,6 +12,10 @@ void registerAppWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrDataGet"), [](TfrTop& top) {
         frDataGet = new TfrDataGet(&top);
         frDataGet->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrmDataConv"), [](TfrTop& top) {
+        TfrmDataConv conv(*top.JVLink1, &top);
+        conv.exec();
     });
     TfrTop::setWindowOpener(QStringLiteral("TfrOption"), [](TfrTop& top) {
         TfrOption frOption(&top);

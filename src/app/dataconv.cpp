@@ -1,25 +1,429 @@
 #include "app/dataconv.h"
 
+#include "app/globals.h"
+#include "app/regist_datakinds.h"
+#include "app/regist_runs.h"
+#include "app/regist_settings.h"
+#include "app/regist_state.h"
+#include "platform/jvlink.h"
+#include "platform/numfmt.h"
 #include "store/filelist.h"
 #include "store/globals.h"
+#include "store/older_format.h"
+#include "store/storefile.h"
+#include "store/text_helpers.h"
 
+#include <QFile>
 #include <QStringList>
+
+bool gConvCancel = false;
+
+namespace {
+
+// The eight older data specs of the update, in reading order.
+const char* const kConvSpecs[] = {"TOKU", "BLOD", "DIFF", "RACE", "MING", "SNAP", "HOSE", "HOYU"};
+
+// The log texts of a kind of the file conversion, in the order of the run.
+struct KindTexts {
+    const char* kind;
+    const char* heading;
+    const char* none;
+    const char* stopped;
+    const char* done;
+};
+
+const KindTexts kKinds[] = {
+    {"BR", "[生産者データの処理] ", "＞ 変換対象の生産者データはありません", "＞ 生産者データの変換を中止しました",
+     "＞ 生産者データを変換 (ファイル数:"},
+    {"HN", "[繁殖馬データの処理] ", "＞ 変換対象の繁殖馬データはありません", "＞ 繁殖馬データの変換を中止しました",
+     "＞ 繁殖馬データを変換 (ファイル数:"},
+    {"HS", "[市場馬価格データの処理] ", "＞ 変換対象の市場馬価格データはありません",
+     "＞ 市場馬価格データの変換を中止しました", "＞ 市場馬価格データを変換 (ファイル数:"},
+    {"SD", "[種牡馬成績データの処理] ", "＞ 変換対象の種牡馬成績データはありません",
+     "＞ 種牡馬成績データの変換を中止しました", "＞ 種牡馬成績データを変換 (ファイル数:"},
+    {"SK", "[産駒データの処理] ", "＞ 変換対象の産駒データはありません", "＞ 産駒データの変換を中止しました",
+     "＞ 産駒データを変換 (ファイル数:"},
+    {"UM", "[競走馬データの処理] ", "＞ 変換対象の競走馬データはありません", "＞ 競走馬データの変換を中止しました",
+     "＞ 競争馬データを変換 (ファイル数:"},
+};
+
+// Refused records named one by one in the log of a data spec; the rest are only counted.
+constexpr int kNamedRefusals = 100;
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString kindFolder(const char* kind)
+{
+    return gDataDir + QLatin1String(kind) + QLatin1Char('/');
+}
+
+QStringList olderFiles(const QString& folder)
+{
+    QStringList files;
+    Get_FileList(folder, files, QStringLiteral("*.*"), true);
+    QStringList out;
+    for (const QString& f : std::as_const(files)) {
+        if (f.endsWith(QLatin1String(".sdt")))
+            out << f;
+    }
+    return out;
+}
+
+// A breeding number of 8 characters as 10: digits 1-3, "00", digits 4-8 when the characters read
+// as a whole number of at least 1, else ten zeros.
+void widenNumber(QByteArray& out, const char* p, qsizetype n)
+{
+    bool digits = n == 8;
+    bool nonZero = false;
+    for (qsizetype i = 0; digits && i < n; ++i) {
+        digits = p[i] >= '0' && p[i] <= '9';
+        nonZero = nonZero || p[i] != '0';
+    }
+    const bool positive = digits ? nonZero : numfmt::strToIntDef(QByteArray(p, n), 0) >= 1;
+    if (!positive) {
+        out.append("0000000000", 10);
+        return;
+    }
+    out.append(p, qMin<qsizetype>(n, 3)).append("00", 2);
+    if (n > 3)
+        out.append(p + 3, qMin<qsizetype>(n - 3, 5));
+}
+
+void appendOldLine(QByteArray& out, const char* p, qsizetype n, const std::vector<OlderSpan>& spans)
+{
+    for (const OlderSpan& span : spans) {
+        const qsizetype at = span.pos - 1;
+        const char* q = p + at;
+        const qsizetype len = at >= n ? 0 : qMin<qsizetype>(span.width, n - at);
+        switch (span.how) {
+        case Widening::None: out.append(q, len); break;
+        case Widening::Number: widenNumber(out, q, len); break;
+        case Widening::Code: out.append(q, len).append("00", 2); break;
+        case Widening::Name: out.append(q, len).append("  ", 2); break;
+        }
+    }
+}
+
+} // namespace
 
 int count_tgt_file(const QString& ddir)
 {
-    QStringList files;
-    Get_FileList(ddir, files, QStringLiteral("*.*"), true);
-    int n = 0;
-    for (const QString& f : files)
-        if (f.endsWith(QLatin1String(".sdt")))
-            ++n;
-    return n;
+    return int(olderFiles(ddir).size());
 }
 
 int sum_all_tgt_file()
 {
     int n = 0;
-    for (const char* kind : {"BR", "HN", "HS", "SD", "SK", "UM"})
-        n += count_tgt_file(gDataDir + QString::fromLatin1(kind) + QLatin1Char('/'));
+    for (const KindTexts& k : kKinds)
+        n += count_tgt_file(kindFolder(k.kind));
     return n;
+}
+
+QByteArray Cnv_OldLine(const QByteArray& line, const QString& kind)
+{
+    const std::vector<OlderSpan>& spans = olderSpans(kind.toLatin1());
+    if (spans.empty())
+        return line;
+    QByteArray out;
+    out.reserve(line.size() + 40);
+    appendOldLine(out, line.constData(), line.size(), spans);
+    return out;
+}
+
+QString Cnv_NewFilePath(const QString& oldPath, const QString& kind)
+{
+    if (kind != QLatin1String("HN"))
+        return oldPath + QLatin1Char('n');
+    const qsizetype name = oldPath.lastIndexOf(QLatin1Char('/')) + 1;
+    return oldPath.left(name + 5) + QStringLiteral("00") + oldPath.mid(name + 5) + QLatin1Char('n');
+}
+
+void Del_SdtFiles(const QString& folder)
+{
+    for (const QString& f : olderFiles(folder))
+        QFile::remove(f);
+}
+
+DataConv::DataConv(TJVLink& jv, DataConvView& view) : m_jv(jv), m_view(view) {}
+
+bool DataConv::failed() const
+{
+    return !gErrDataSpec.trimmed().isEmpty() || m_fileFailed;
+}
+
+void DataConv::log(const QString& line, bool blankAfter)
+{
+    m_view.addLog(line);
+    if (blankAfter)
+        m_view.addLog(QString());
+}
+
+void DataConv::step(DataConvView::Bar bar)
+{
+    m_view.setBar(bar, m_view.barPosition(bar) + 1, m_view.barMaximum(bar));
+}
+
+bool DataConv::run()
+{
+    gErrDataSpec.clear();
+    gConvCancel = false;
+    m_fileFailed = false;
+    m_view.setBar(DataConvView::Bar::DataDone, 0, m_view.barMaximum(DataConvView::Bar::DataDone));
+    log(u("＜処理開始＞ ") + registStamp(), true);
+
+    {
+        // Only for the records: the file conversion below writes whole files of its own.
+        const StoreWriteSession session = registStoreSession([this](const QString& line) { log(line); });
+        Exc_ConvUpdate();
+    }
+
+    m_view.setBar(DataConvView::Bar::DataDone, 0, 6);
+    if (!gConvCancel && !failed()) {
+        log(u(">>データ変換処理を開始します。"), true);
+        for (const KindTexts& k : kKinds) {
+            Cnv_OldFiles(QLatin1String(k.kind));
+            step(DataConvView::Bar::DataDone);
+        }
+    }
+    if (gConvCancel)
+        log(u("> キャンセル処理が行われたため、データ変換を中止しました。"), true);
+    if (failed())
+        log(u("> 処理中にエラーが発生したため、データ変換を中止しました。"), true);
+    if (gConvCancel || failed())
+        return false;
+    Del_OldFiles();
+    if (sum_all_tgt_file() != 0)
+        return false;
+    gDataConvFin = true;
+    return true;
+}
+
+void DataConv::Exc_ConvUpdate()
+{
+    m_view.setBar(DataConvView::Bar::DataDone, m_view.barPosition(DataConvView::Bar::DataDone), 8);
+    gFinRaceKeys.clear();
+    bool first = true;
+    for (const char* spec : kConvSpecs) {
+        if (!first && (!gErrDataSpec.trimmed().isEmpty() || gConvCancel))
+            break;
+        first = false;
+        Get_JVData_Conv(QLatin1String(spec));
+    }
+}
+
+void DataConv::Get_JVData_Conv(const QString& spec)
+{
+    int place = 1;
+    while (place < 8 && spec != QLatin1String(kConvSpecs[place - 1]))
+        ++place;
+    gBlodSkip = false;
+    m_view.setBar(DataConvView::Bar::FileExc, 0, m_view.barMaximum(DataConvView::Bar::FileExc));
+    log(QStringLiteral("データ登録[%1/ 8]： ").arg(place, 2) + registStamp());
+    m_view.setBar(DataConvView::Bar::DataDone, place, m_view.barMaximum(DataConvView::Bar::DataDone));
+    m_view.pump();
+
+    gBlodSkip = umadb::flag(QStringLiteral("BLOD_skip"));
+    QString from = umadb::read(spec + QStringLiteral("_ltime"));
+    const QString keyStart = umadb::read(spec + QStringLiteral("_start"));
+    const int start = numfmt::strToIntDef(keyStart.left(8), 0);
+    if (spec == QLatin1String("BLOD") && gBlodSkip) {
+        log(u("> 登録スキップの対象データです。"), true);
+        return;
+    }
+    if (!isTimeStamp(from)) {
+        const QString floor = fromTimeFloor(keyStart);
+        log(fromTimeFloorLine(spec, from, floor));
+        from = floor;
+    }
+
+    int readcount = 0;
+    QString last;
+    const int rc = m_jv.JVOpen(spec, from, 1, readcount, gDownloadCnt, last);
+    if (rc != 0 && rc != TJVLink::NoData) {
+        // Maintenance fails the data spec without a word.
+        if (rc != TJVLink::Maintenance)
+            m_view.message(u("JVOpenエラー：") + QString::number(rc));
+        gErrDataSpec = spec;
+    }
+    if (rc == 0) {
+        m_view.setBar(DataConvView::Bar::FileExc, 0, readcount);
+        if (!failed() && !gConvCancel && readcount >= 1) {
+            log(u(">ファイル数：") + QString::number(readcount), true);
+            readRecords(spec, start);
+        }
+    }
+    // The track-condition pass over gFinRaceKeys follows RACE here once it exists.
+
+    const int closed = m_jv.JVClose();
+    if (closed != 0) {
+        gErrDataSpec = spec;
+        m_view.message(u("JVCloseエラー：") + QString::number(closed));
+    } else if (!gConvCancel && readcount > 0 && !failed()) {
+        try {
+            umadb::write(spec + QStringLiteral("_ltime"), last);
+        } catch (const std::exception& e) {
+            writeFailed(spec, e);
+        }
+    }
+}
+
+void DataConv::readRecords(const QString& spec, int start)
+{
+    m_refused = 0;
+    QByteArray buff;
+    QString filename;
+    int size = 85000;
+    try {
+        for (;;) {
+            if (gConvCancel) {
+                log(u(" 処理中にキャンセルが実行されました。"), true);
+                break;
+            }
+            m_view.pump();
+            const int rc = m_jv.JVRead(buff, size, filename);
+            if (rc > 0) {
+                record(buff, rc, start, filename);
+            } else if (rc == 0) {
+                const int max = m_view.barMaximum(DataConvView::Bar::FileExc);
+                m_view.setBar(DataConvView::Bar::FileExc, max, max);
+                break;
+            } else if (rc == TJVLink::NoData) {
+                step(DataConvView::Bar::FileExc);
+                m_view.pump();
+            } else if (rc != TJVLink::Downloading) {
+                // A code the loop does not know ends the data spec too, so the loop cannot spin on it.
+                gErrDataSpec = spec;
+                if (rc == TJVLink::FileSizeError || rc == TJVLink::FileDataError)
+                    m_jv.JVFiledelete(filename);
+                m_view.message(readFailureText(rc, filename, true));
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        // A store file or the settings file could not be written: the data spec fails here.
+        writeFailed(spec, e);
+    }
+    if (m_refused > 0)
+        log(u("  登録できないレコード：") + QString::number(m_refused) + u("件"));
+}
+
+void DataConv::record(const QByteArray& buff, int len, int start, const QString& filename)
+{
+    QByteArray label;
+    const Dispatched d = Cnv_DispatchRecord(buff, len, start, &label);
+    if (d == Dispatched::FileSkipped || d == Dispatched::Unknown)
+        m_jv.JVSkip();
+    if ((d != Dispatched::Dropped && d != Dispatched::Refused && d != Dispatched::Unknown) || ++m_refused > kNamedRefusals)
+        return;
+    if (d == Dispatched::Unknown) {
+        // The rest of its file was passed over unread.
+        log(u("  種別不明のレコード：") + filename.trimmed() + QLatin1Char(' ') + QString::number(len) + u("byte"));
+        return;
+    }
+    const QString type = QString::fromLatin1(buff.left(2));
+    log(u("  登録できないレコード：") + type + QLatin1Char(' ')
+        + (d == Dispatched::Dropped ? QString::number(len) + u("byte ") + filename.trimmed() : Cnv_SJIS_Uni(label)));
+}
+
+void DataConv::writeFailed(const QString& spec, const std::exception& e)
+{
+    gErrDataSpec = spec;
+    const QString what = QString::fromUtf8(e.what());
+    log(u("  書き込みエラー：") + what);
+    m_view.message(u("データの書き込みに失敗したため、処理を中止します。\r\n") + what);
+}
+
+void DataConv::Cnv_OldFiles(const QString& kind)
+{
+    const KindTexts* texts = nullptr;
+    for (const KindTexts& k : kKinds) {
+        if (kind == QLatin1String(k.kind))
+            texts = &k;
+    }
+    if (!texts)
+        return;
+    const QString folder = kindFolder(texts->kind);
+    const QStringList files = olderFiles(folder);
+    const int n = int(files.size());
+    m_view.setBar(DataConvView::Bar::FileExc, 0, n);
+    log(u(texts->heading) + registStamp());
+
+    QString result;
+    if (n < 1) {
+        result = u(texts->none);
+    } else {
+        for (const QString& f : files) {
+            if (gConvCancel || m_fileFailed)
+                break;
+            QString error;
+            if (!convertFile(f, kind, error)) {
+                // Nothing of this kind or a later one is deleted: the older files stay whole.
+                m_fileFailed = true;
+                log(u("  書き込みエラー：") + error);
+                m_view.message(u("データの書き込みに失敗したため、処理を中止します。\r\n") + error);
+                break;
+            }
+            step(DataConvView::Bar::FileExc);
+            m_view.pump();
+        }
+        if (gConvCancel || m_fileFailed) {
+            result = u(texts->stopped);
+        } else {
+            Del_SdtFiles(folder);
+            result = u(texts->done) + QString::number(n) + QLatin1Char(')');
+        }
+    }
+    log(result, true);
+    if (kind == QLatin1String("UM"))
+        log(u("＜処理終了＞ ") + registStamp(), true);
+}
+
+// Reads the older file whole, converts its lines into one buffer and writes the current file
+// with it. False, with the reason, when either file fails.
+bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString& error)
+{
+    const QString newPath = Cnv_NewFilePath(oldPath, kind);
+    QFile in(oldPath);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = oldPath + QStringLiteral(": ") + in.errorString();
+        return false;
+    }
+    const qint64 size = in.size();
+    m_in.resize(size);
+    if (in.read(m_in.data(), size) != size) {
+        error = oldPath + QStringLiteral(": ") + in.errorString();
+        return false;
+    }
+    in.close();
+
+    const QByteArray k = kind.toLatin1();
+    const std::vector<OlderSpan>& spans = olderSpans(k);
+    m_out.resize(0);
+    m_out.reserve(size + size / 8);
+    forEachLine(m_in.constData(), m_in.size(), olderLineLayout(k)->lineLen(), [&](const char* p, qsizetype n) {
+        appendOldLine(m_out, p, n, spans);
+        m_out.append("\r\n", 2);
+        return true;
+    });
+
+    QFile out(newPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || out.write(m_out) != m_out.size()) {
+        error = newPath + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+        error = newPath + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    return true;
+}
+
+void DataConv::Del_OldFiles()
+{
+    for (const char* kind : {"BR", "UM", "HN", "SK", "HS", "SD"})
+        Del_SdtFiles(kindFolder(kind));
 }

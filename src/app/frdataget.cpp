@@ -329,6 +329,8 @@ void TfrDataGet::FormCreate()
     tmrBabaUpd->stop();
     for (Tab& t : m_tabs)
         t.sheet->setColor(gTabColor);
+    for (RegTab t : {RegTab::Normal, RegTab::Race, RegTab::Slope, RegTab::Breeding, RegTab::Wood})
+        setStatus(t, QStringLiteral("登録前"), RegColor::Black);
 
     // A probe of the service; its answers are not looked at.
     int readcount = 0;
@@ -354,10 +356,7 @@ void TfrDataGet::applyForm(const DataGetForm& f)
     tab(RegTab::Wood).startButton->setEnabled(f.addStart5Enabled);
     for (RegTab t : {RegTab::Race, RegTab::Slope, RegTab::Wood})
         tab(t).picker->setEnabled(f.addStartEnabled);
-    lbl_NoAdd->setVisible(f.noAddNotes);
-    lbl_NoAdd2->setVisible(f.noAddNotes);
-    lbl_AddFin->setVisible(!f.noAddNotes);
-    lbl_AddFin2->setVisible(!f.noAddNotes);
+    showBreedingNotes(f.noAddNotes);
     tab(RegTab::Breeding).startButton->setEnabled(f.breedingStartEnabled);
     tab(RegTab::Breeding).memo->setEnabled(f.breedingMemoEnabled);
     const std::tuple<const SkipOption&, QCheckBox*, QLabel*> options[] = {
@@ -417,51 +416,120 @@ bool TfrDataGet::FormCloseQuery()
 
 void TfrDataGet::btnDataAddClick()
 {
-    QWidget* const runLocked[] = {
-        tab(RegTab::Normal).startButton, btnClose, tab(RegTab::Race).picker, tab(RegTab::Race).memo,
-        tab(RegTab::Slope).picker, tab(RegTab::Wood).picker, tab(RegTab::Slope).memo,
-        tab(RegTab::Breeding).memo, tab(RegTab::Wood).memo};
-    QWidget* const startButtons[] = {tab(RegTab::Race).startButton, tab(RegTab::Slope).startButton,
-                                     tab(RegTab::Breeding).startButton, tab(RegTab::Wood).startButton,
-                                     chkBldSkip, chkSlpSkip, chkWdSkip};
+    runFrame(RegTab::Normal);
+}
+
+// The controls a run of the tab disables, and those it enables again afterwards (the start
+// buttons of the adds come back by the run's own rules).
+TfrDataGet::RunLocks TfrDataGet::runLocks(RegTab t)
+{
+    const auto c = [this](RegTab k) -> Tab& { return tab(k); };
+    QWidget* const btnDataAdd = c(RegTab::Normal).startButton;
+    RunLocks l;
+    switch (t) {
+    case RegTab::Normal:
+        l.enabled = {btnDataAdd, btnClose, c(RegTab::Race).picker, c(RegTab::Race).memo, c(RegTab::Slope).picker,
+                     c(RegTab::Wood).picker, c(RegTab::Slope).memo, c(RegTab::Breeding).memo, c(RegTab::Wood).memo};
+        l.disabled = l.enabled;
+        l.disabled << c(RegTab::Race).startButton << c(RegTab::Slope).startButton << c(RegTab::Breeding).startButton
+                   << c(RegTab::Wood).startButton << chkBldSkip << chkSlpSkip << chkWdSkip;
+        return l;
+    case RegTab::Race:
+        l.enabled = {c(RegTab::Race).picker, c(RegTab::Race).startButton, btnClose, btnDataAdd,
+                     c(RegTab::Slope).startButton, c(RegTab::Slope).picker, c(RegTab::Wood).picker,
+                     c(RegTab::Wood).startButton};
+        break;
+    default:
+        l.enabled = {btnClose, c(RegTab::Normal).memo, btnDataAdd, c(RegTab::Race).picker, c(RegTab::Race).startButton,
+                     c(RegTab::Slope).picker, c(RegTab::Slope).startButton, c(RegTab::Wood).picker,
+                     c(RegTab::Wood).startButton};
+        break;
+    }
+    l.disabled = l.enabled;
+    l.disabled << c(RegTab::Breeding).startButton;
+    if (t == RegTab::Breeding)
+        l.enabled << c(RegTab::Race).memo;
+    return l;
+}
+
+// One run of a tab in its frame: the add's range checked, the window and the program locked,
+// the run, then everything given back.
+void TfrDataGet::runFrame(RegTab t)
+{
+    gJVStatusErrCnt = 0;
+    Tab& c = tab(t);
+    QString from, to;
+    if (c.picker) {
+        const QString end = c.addEnd->text();
+        const QString error = Chk_Add_Range(t, c.picker->date(), end, frTop->JVLink1->m_JVLinkVersion());
+        if (!error.isEmpty()) {
+            message(error, RegIcon::Error);
+            return;
+        }
+        from = Fmt_Date_Sep(c.picker->date(), QString());
+        to = end.mid(0, 4) + end.mid(5, 2) + end.mid(8, 2);
+    }
     TWindowLocking* lock = TWindowLocking::instance();
     if (lock)
         lock->swt_formCloseButton(false);
     frTop->tmRVchk->stop();
-    m_runs->beginRun(RegTab::Normal, 10);
-    tab(RegTab::Normal).cancelButton->setEnabled(true);
-    for (QWidget* w : runLocked)
-        w->setEnabled(false);
-    for (QWidget* w : startButtons)
+    m_runs->beginRun(t, t == RegTab::Normal ? 10 : t == RegTab::Race ? 4 : 1);
+    c.cancelButton->setEnabled(true);
+    const RunLocks locks = runLocks(t);
+    for (QWidget* w : locks.disabled)
         w->setEnabled(false);
 
     tmrDownload->start();
     try {
-        if (windowTitle().contains(QStringLiteral("セットアップ")))
-            m_runs->Exc_DataSetup();
-        else
-            m_runs->Exc_DataUpdate();
+        switch (t) {
+        case RegTab::Normal:
+            if (windowTitle().contains(QStringLiteral("セットアップ")))
+                m_runs->Exc_DataSetup();
+            else
+                m_runs->Exc_DataUpdate();
+            break;
+        case RegTab::Race: m_runs->Exc_RaceAdd(from, to); break;
+        case RegTab::Slope: m_runs->Exc_SlopAdd(from, to); break;
+        case RegTab::Breeding: m_runs->Exc_BlodAdd(); break;
+        case RegTab::Wood: m_runs->Exc_WoodAdd(from, to); break;
+        }
     } catch (const std::exception& e) {
         // The runs handle their own failures; this keeps the window usable after anything else.
         message(QString::fromUtf8(e.what()), RegIcon::Error);
     }
 
     tmrDownload->stop();
-    tab(RegTab::Normal).cancelButton->setEnabled(false);
+    c.cancelButton->setEnabled(false);
     if (lock)
         lock->swt_formCloseButton(true);
-    for (QWidget* w : runLocked)
+    for (QWidget* w : locks.enabled)
         w->setEnabled(true);
-    tab(RegTab::Normal).cancelButton->setText(QStringLiteral("登録中止"));
-    const bool registered = !umadb::read(QStringLiteral("lasttime")).isEmpty();
-    if (registered) {
-        for (RegTab t : {RegTab::Race, RegTab::Slope, RegTab::Wood})
-            tab(t).startButton->setEnabled(true);
+    if (t == RegTab::Normal) {
+        c.cancelButton->setText(QStringLiteral("登録中止"));
+        const bool registered = !umadb::read(QStringLiteral("lasttime")).isEmpty();
+        if (registered) {
+            for (RegTab k : {RegTab::Race, RegTab::Slope, RegTab::Wood})
+                tab(k).startButton->setEnabled(true);
+        }
+        frTop->Swh_MnuItem(registered);
+    } else {
+        const bool blodSkip = umadb::flag(QStringLiteral("BLOD_skip"));
+        tab(RegTab::Breeding).startButton->setEnabled(blodSkip);
+        if (t == RegTab::Breeding)
+            showBreedingNotes(blodSkip);
     }
-    frTop->Swh_MnuItem(registered);
-    frTop->Upd_Opn_Rcsel(Fmt_Date_Sep(appclock::today(), QString()));
+    if (t == RegTab::Normal || t == RegTab::Race)
+        frTop->Upd_Opn_Rcsel(Fmt_Date_Sep(appclock::today(), QString()));
     if (gVtrChk)
         frTop->tmRVchk->start();
+}
+
+void TfrDataGet::showBreedingNotes(bool skipped)
+{
+    lbl_NoAdd->setVisible(skipped);
+    lbl_NoAdd2->setVisible(skipped);
+    lbl_AddFin->setVisible(!skipped);
+    lbl_AddFin2->setVisible(!skipped);
 }
 
 void TfrDataGet::btnCancelClick()
@@ -475,33 +543,24 @@ void TfrDataGet::btnAddCancelClick()
     btnCancelClick();
 }
 
-// The period adds are refused here when their range does not hold; they run nothing yet.
-void TfrDataGet::checkAdd(RegTab t)
-{
-    gJVStatusErrCnt = 0;
-    const QString error = Chk_Add_Range(t, tab(t).picker->date(), tab(t).addEnd->text(), frTop->JVLink1->m_JVLinkVersion());
-    if (!error.isEmpty())
-        message(error, RegIcon::Error);
-}
-
 void TfrDataGet::btnAddStartClick()
 {
-    checkAdd(RegTab::Race);
+    runFrame(RegTab::Race);
 }
 
 void TfrDataGet::btnAddStart3Click()
 {
-    checkAdd(RegTab::Slope);
+    runFrame(RegTab::Slope);
 }
 
 void TfrDataGet::btnAddStart4Click()
 {
-    gJVStatusErrCnt = 0;
+    runFrame(RegTab::Breeding);
 }
 
 void TfrDataGet::btnAddStart5Click()
 {
-    checkAdd(RegTab::Wood);
+    runFrame(RegTab::Wood);
 }
 
 void TfrDataGet::writeSkip(QCheckBox* box, const char* key)
@@ -556,6 +615,7 @@ QLabel* TfrDataGet::textLabel(RegTab t, RegText which) const
     case RegText::FileLabel: return c.fileLabel;
     case RegText::ReadFile: return c.readFile;
     case RegText::ExecRecord: return c.execRecord;
+    case RegText::AddEnd: return c.addEnd;
     case RegText::CancelButton: break;
     }
     return nullptr;
@@ -693,4 +753,21 @@ void TfrDataGet::trainingStartMoved(const QString& spec, const QDate& start)
 void TfrDataGet::setBreedingAddEnabled(bool on)
 {
     tab(RegTab::Breeding).startButton->setEnabled(on);
+}
+
+void TfrDataGet::addStartMoved(RegTab t, const QDate& start)
+{
+    if (t == RegTab::Race)
+        dtp_start_date->setDate(start);
+    setRange(tab(t), rangeBefore(start));
+}
+
+void TfrDataGet::skipOptionHidden(RegTab t)
+{
+    if (t == RegTab::Slope)
+        hideOption(chkSlpSkip, lbl_SlpSkip);
+    else if (t == RegTab::Wood)
+        hideOption(chkWdSkip, lbl_WdSkip);
+    else if (t == RegTab::Breeding)
+        hideOption(chkBldSkip, lbl_BldSkip);
 }

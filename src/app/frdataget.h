@@ -63,6 +63,8 @@ public:
     void setupFinished(bool blodSkip, bool slopSkip, bool woodSkip) override;
     void trainingStartMoved(const QString& spec, const QDate& start) override;
     void setBreedingAddEnabled(bool on) override;
+    void addStartMoved(RegTab tab, const QDate& start) override;
+    void skipOptionHidden(RegTab tab) override;
 
 protected:
     bool FormCloseQuery() override;
@@ -91,6 +93,10 @@ private:
         int position = 0;
         int maximum = 0;
     };
+    struct RunLocks {
+        QList<QWidget*> disabled;
+        QList<QWidget*> enabled;
+    };
 
     void buildControls();
     void FormCreate();
@@ -99,7 +105,9 @@ private:
     void freezeOption(QCheckBox* box, QLabel* label, bool checked);
     void hideOption(QCheckBox* box, QLabel* label);
     void writeSkip(QCheckBox* box, const char* key);
-    void checkAdd(RegTab tab);
+    void runFrame(RegTab tab);
+    RunLocks runLocks(RegTab tab);
+    void showBreedingNotes(bool skipped);
     QLabel* textLabel(RegTab tab, RegText which) const;
     Tab& tab(RegTab t) { return m_tabs[int(t) - 1]; }
     const Tab& tab(RegTab t) const { return m_tabs[int(t) - 1]; }

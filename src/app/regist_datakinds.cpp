@@ -1,6 +1,7 @@
 #include "app/regist_datakinds.h"
 
 #include "platform/clock.h"
+#include "platform/jvlink.h"
 #include "store/text_helpers.h"
 
 const QList<RegistSpec>& registSpecs()
@@ -38,6 +39,42 @@ QString stampText(const QString& stamp)
 QString updateTimeLine(const RegistSpec& s, const QString& stamp)
 {
     return QString::fromUtf8(s.lineLabel) + QStringLiteral(" 更新日時：") + stampText(stamp);
+}
+
+QString readFailureText(int code, const QString& filename, bool update)
+{
+    const QString again = update ? QStringLiteral("データ登録を再度行ってください。") : QStringLiteral("セットアップを再度行ってください。");
+    if (code == TJVLink::FileSizeError)
+        return filename + QStringLiteral("のサイズに異常があるため、処理を中止します。\r\n") + again;
+    if (code == TJVLink::FileDataError)
+        return filename + QStringLiteral("のデータに異常があるため、処理を中止します。\r\n") + again;
+    if (code == TJVLink::DownloadFailed)
+        return QStringLiteral("データのダウンロードに失敗しました。");
+    return QStringLiteral("JVReadエラー：") + QString::number(code);
+}
+
+bool isTimeStamp(const QString& s)
+{
+    if (s.size() != 14)
+        return false;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+QString fromTimeFloor(const QString& keyStart)
+{
+    const QString d = keyStart.left(8);
+    const bool date = isTimeStamp(d + QStringLiteral("000000")) && QDate::fromString(d, QStringLiteral("yyyyMMdd")).isValid();
+    return (date ? d : QStringLiteral("19860101")) + QStringLiteral("000000");
+}
+
+QString fromTimeFloorLine(const QString& label, const QString& stored, const QString& floor)
+{
+    return QStringLiteral("  ") + label + QStringLiteral("：前回更新日時「") + stored
+        + QStringLiteral("」が使えないため、") + stampText(floor) + QStringLiteral(" から読み込みます");
 }
 
 QDateTime registNow()

@@ -23,6 +23,18 @@ QString stampText(const QString& stamp);
 // The update-time line of a data spec: its label, " 更新日時：" and the stamp as stampText.
 QString updateTimeLine(const RegistSpec& s, const QString& stamp);
 
+// The message of a JVRead answer that stops a data spec: a damaged file (-402, -403; the reader
+// is told to run the update again, or else the setup), a failed download (-502), any other code.
+QString readFailureText(int code, const QString& filename, bool update);
+
+// A from-time JVOpen takes: 14 digits.
+bool isTimeStamp(const QString& s);
+// The from-time of a data spec whose stored one is unusable: the date of its _start key when that
+// is a date, else the first day of the service's data (19860101000000).
+QString fromTimeFloor(const QString& keyStart);
+// The log line that says so.
+QString fromTimeFloorLine(const QString& label, const QString& stored, const QString& floor);
+
 // Now, and now as the log's time stamp yyyymmdd hh:nn:ss.
 QDateTime registNow();
 QString registStamp();

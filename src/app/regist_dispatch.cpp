@@ -15,6 +15,17 @@ namespace {
 using Vals = std::vector<QByteArray>;
 
 enum class RaceAdd { NotTaken, Taken, SkipAfterEnd };
+// The conversion of an older store: the type taken as in the other runs, taken through its older
+// routines, or its file passed over.
+enum class Conv { Same, Older, NotTaken };
+
+// The older-layout routines of a type; a routine left null is the type's own.
+struct Older {
+    bool (*copy)(const QByteArray& src, int len);
+    const char* buffer;
+    const Layout& (*layout)();
+    WriteResult (*write)(const Vals& v);
+};
 
 struct TypeEntry {
     const char* type;
@@ -30,6 +41,8 @@ struct TypeEntry {
     int dateFloor; // lowest record date written whatever the filter (0: none)
     WriteResult (*write)(const Vals& v);
     RaceAdd raceAdd;
+    Conv conv = Conv::Same;
+    Older older = {};
 };
 
 QByteArray t(const QByteArray& v) { return Trm_Ansi_Both(v); }
@@ -82,7 +95,8 @@ const std::vector<TypeEntry>& typeTable()
          [](const Vals& v) { return RGaiyoADD(s(v[2])); }, RaceAdd::Taken},
         {"SE", copyInto<SE_REC, Set_SE_Rec, gSERec>, gSERec.Data, SE_RecLayout,
          {"Year", "MonthDay", "JyoCD", "RaceNum", "Umaban", "Bamei"}, runnerLabel, 2, 0,
-         [](const Vals& v) { return RShosaADD(s(v[2])); }, RaceAdd::Taken},
+         [](const Vals& v) { return RShosaADD(s(v[2])); }, RaceAdd::Taken, Conv::Older,
+         {nullptr, nullptr, nullptr, [](const Vals& v) { return RShosaADD_old(s(v[2])); }}},
         {"HR", copyInto<HR_REC, Set_HR_Rec, gHRRec>, gHRRec.Data, HR_Layout, RACE_KEY, raceLabel, 2, 0,
          [](const Vals&) { return HarModADD(); }, RaceAdd::SkipAfterEnd},
         {"O1", copyInto<O1_REC, Set_O1_Rec, gO1Rec>, gO1Rec.Data, O1_Layout, RACE_KEY, raceLabel, 2, 0,
@@ -100,7 +114,9 @@ const std::vector<TypeEntry>& typeTable()
         {"WF", copyInto<WF_REC, Set_WF_Rec, gWFRec>, gWFRec.Data, WF_Layout, {"Year", "MonthDay"}, dateLabel, 2, 0,
          [](const Vals& v) { return WinFivADD(s(v[0]), s(v[1])); }, RaceAdd::SkipAfterEnd},
         {"UM", copyInto<UM_REC, Set_UM_Rec, gUMRec>, gUMRec.Data, UM_Layout, {"KettoNum", "Bamei"}, twoTrimmed, 0, 0,
-         [](const Vals&) { return UmamasADD(); }, RaceAdd::NotTaken},
+         [](const Vals&) { return UmamasADD(); }, RaceAdd::NotTaken, Conv::Older,
+         {copyInto<UM_OLD_REC, Set_UM_Rec_old, gUMOldRec>, gUMOldRec.Data, UM_OldLayout,
+          [](const Vals&) { return UmamasADD_old(); }}},
         {"HY", copyInto<HY_REC, Set_HY_Rec, gHYRec>, gHYRec.Data, HY_Layout, {"KettoNum", "Bamei"}, twoTrimmed, 0, 0,
          [](const Vals&) { return UmaorgADD(); }, RaceAdd::NotTaken},
         {"KS", copyInto<KS_REC, Set_KS_Rec, gKSRec>, gKSRec.Data, KS_Layout, {"KisyuCode", "KisyuName"},
@@ -108,50 +124,68 @@ const std::vector<TypeEntry>& typeTable()
         {"CH", copyInto<CH_REC, Set_CH_Rec, gCHRec>, gCHRec.Data, CH_Layout, {"ChokyosiCode", "ChokyosiName"},
          twoTrimmed, 0, 0, [](const Vals& v) { return ChoMasADD(s(t(v[0]))); }, RaceAdd::NotTaken},
         {"BR", copyInto<BR_REC, Set_BR_Rec, gBRRec>, gBRRec.Data, BR_Layout, {"BreederCode", "BreederName"},
-         twoTrimmed, 0, 0, [](const Vals&) { return BreMasADD(); }, RaceAdd::NotTaken},
+         twoTrimmed, 0, 0, [](const Vals&) { return BreMasADD(); }, RaceAdd::NotTaken, Conv::Older,
+         {copyInto<BR_OLD_REC, Set_BR_Rec_old, gBROldRec>, gBROldRec.Data, BR_Layout_old,
+          [](const Vals&) { return BreMasADD_old(); }}},
         {"BN", copyInto<BN_REC, Set_BN_Rec, gBNRec>, gBNRec.Data, BN_Layout, {"BanusiCode", "BanusiName"},
          twoTrimmed, 0, 0, [](const Vals&) { return BnuMasADD(); }, RaceAdd::NotTaken},
         {"HN", copyInto<HN_REC, Set_HN_Rec, gHNRec>, gHNRec.Data, HN_Layout, {"KettoNum", "HansyokuNum", "Bamei"},
-         breedingLabel, 0, 0, [](const Vals&) { return HanMasADD(); }, RaceAdd::NotTaken},
+         breedingLabel, 0, 0, [](const Vals&) { return HanMasADD(); }, RaceAdd::NotTaken, Conv::Older,
+         {copyInto<HN_OLD_REC, Set_HN_Rec_old, gHNOldRec>, gHNOldRec.Data, HN_Layout_old,
+          [](const Vals&) { return HanMasADD_old(); }}},
         {"SK", copyInto<SK_REC, Set_SK_Rec, gSKRec>, gSKRec.Data, SK_Layout,
          {"KettoNum", "HansyokuNum1", "HansyokuNum2"}, offspringLabel, 0, 0,
-         [](const Vals&) { return SanMasADD(); }, RaceAdd::NotTaken},
+         [](const Vals&) { return SanMasADD(); }, RaceAdd::NotTaken, Conv::Older,
+         {copyInto<SK_OLD_REC, Set_SK_Rec_old, gSKOldRec>, gSKOldRec.Data, SK_Layout_old,
+          [](const Vals&) { return SanMasADD_old(); }}},
         {"CK", copyInto<CK_REC, Set_CK_Rec, gCKRec>, gCKRec.Data, CK_RecLayout,
          {"Year", "MonthDay", "JyoCD", "RaceNum", "KettoNum"}, placingLabel, 2, 0,
-         [](const Vals& v) { return ChaDosADD(s(v[2])); }, RaceAdd::SkipAfterEnd},
+         [](const Vals& v) { return ChaDosADD(s(v[2])); }, RaceAdd::SkipAfterEnd, Conv::Older,
+         {copyInto<CK_OLD_REC, Set_CK_Rec_old, gCKOldRec>, gCKOldRec.Data, CK_RecLayout_old,
+          [](const Vals& v) { return ChaDosADD_old(s(v[2])); }}},
         {"RC", copyInto<RC_REC, Set_RC_Rec, gRCRec>, gRCRec.Data, RC_Layout, RACE_KEY, raceLabel, 2, 19660101,
          [](const Vals&) { return RecMasADD(); }, RaceAdd::NotTaken},
         {"HC", copyInto<HC_REC, Set_HC_Rec, gHCRec>, gHCRec.Data, HC_Layout, {"ChokyoDate", "ChokyoTime", "KettoNum"},
-         trainingLabel, 1, 0, [](const Vals&) { return HanChoADD(true); }, RaceAdd::NotTaken},
+         trainingLabel, 1, 0, [](const Vals&) { return HanChoADD(true); }, RaceAdd::NotTaken, Conv::NotTaken},
         {"DM", copyInto<DM_REC, Set_DM_Rec, gDMRec>, gDMRec.Data, DM_Layout, RACE_KEY, raceLabel, 2, 0,
          [](const Vals&) { return TimeDmADD(); }, RaceAdd::SkipAfterEnd},
         {"TM", copyInto<TM_REC, Set_TM_Rec, gTMRec>, gTMRec.Data, TM_Layout, RACE_KEY, raceLabel, 2, 0,
          [](const Vals&) { return CompDmADD(); }, RaceAdd::SkipAfterEnd},
         {"HS", copyInto<HS_REC, Set_HS_Rec, gHSRec>, gHSRec.Data, HS_Layout, {"FromDate", "KettoNum"}, plainTwo, 0, 0,
-         [](const Vals&) { return SaleIfoADD(); }, RaceAdd::NotTaken},
+         [](const Vals&) { return SaleIfoADD(); }, RaceAdd::NotTaken, Conv::Older,
+         {copyInto<HS_OLD_REC, Set_HS_Rec_old, gHSOldRec>, gHSOldRec.Data, HS_Layout_old,
+          [](const Vals&) { return SaleIfoADD_old(); }}},
         {"WC", copyInto<WC_REC, Set_WC_Rec, gWCRec>, gWCRec.Data, WC_Layout, {"ChokyoDate", "ChokyoTime", "KettoNum"},
-         trainingLabel, 1, 0, [](const Vals&) { return WC_ChoADD(true); }, RaceAdd::NotTaken},
+         trainingLabel, 1, 0, [](const Vals&) { return WC_ChoADD(true); }, RaceAdd::NotTaken, Conv::NotTaken},
     };
     return table;
 }
 
 #undef RACE_KEY
 
-// A table entry with its field names resolved to positions in the buffer.
+// A table entry with its field names resolved to positions in the buffer (also in the older
+// buffer, for the types whose older layout differs).
 struct Resolved {
     const TypeEntry* entry;
     std::vector<Field> fields;
+    std::vector<Field> olderFields;
 };
+
+std::vector<Field> resolve(const Layout& l, const std::vector<const char*>& names)
+{
+    std::vector<Field> out;
+    for (const char* name : names)
+        out.push_back(fieldsOf(l, {name}).front());
+    return out;
+}
 
 const Resolved* findType(const QByteArray& rec)
 {
     static const std::vector<Resolved> resolved = [] {
         std::vector<Resolved> out;
         for (const TypeEntry& e : typeTable()) {
-            Resolved r{&e, {}};
-            for (const char* name : e.fields)
-                r.fields.push_back(fieldsOf(e.layout(), {name}).front());
-            out.push_back(std::move(r));
+            out.push_back({&e, resolve(e.layout(), e.fields),
+                           e.older.layout ? resolve(e.older.layout(), e.fields) : std::vector<Field>()});
         }
         return out;
     }();
@@ -177,13 +211,45 @@ QByteArray cut(const char* buffer, const Field& f)
     return QByteArray(buffer + f.pos + 1, f.width);
 }
 
+Vals cutAll(const char* buffer, const std::vector<Field>& fields)
+{
+    Vals v;
+    v.reserve(fields.size());
+    for (const Field& f : fields)
+        v.push_back(cut(buffer, f));
+    return v;
+}
+
+// The record date of a type with a date; 0 when its fields are no number.
+int recordDate(const TypeEntry& e, const Vals& v)
+{
+    return numfmt::strToIntDef(e.dateFields == 2 ? v[0] + v[1] : v[0], 0);
+}
+
+bool isType(const TypeEntry& e, char a, char b)
+{
+    return e.type[0] == a && e.type[1] == b;
+}
+
+// The short tables of the training and breeding adds: the only types each of them takes.
+bool addTakes(RecordFilter::Variant v, const TypeEntry& e)
+{
+    switch (v) {
+    case RecordFilter::SlopAdd: return isType(e, 'H', 'C');
+    case RecordFilter::WoodAdd: return isType(e, 'W', 'C');
+    case RecordFilter::BlodAdd: return isType(e, 'H', 'N') || isType(e, 'S', 'K');
+    default: return true;
+    }
+}
+
 } // namespace
 
 Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const RecordFilter& filter, RegTab tab)
 {
     const bool raceAdd = filter.variant == RecordFilter::RaceAdd;
+    const bool period = filter.variant != RecordFilter::Setup && filter.variant != RecordFilter::Update;
     const Resolved* r = findType(rec);
-    if (!r || (raceAdd && r->entry->raceAdd == RaceAdd::NotTaken)) {
+    if (!r || (raceAdd && r->entry->raceAdd == RaceAdd::NotTaken) || !addTakes(filter.variant, *r->entry)) {
         Skip_JVFile(filter.readcount);
         return r || isNoticeType(rec) ? Dispatched::FileSkipped : Dispatched::Unknown;
     }
@@ -191,20 +257,16 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
     if (!e.copy(rec, len))
         return Dispatched::Dropped;
 
-    Vals v;
-    v.reserve(r->fields.size());
-    for (const Field& f : r->fields)
-        v.push_back(cut(e.buffer, f));
+    const Vals v = cutAll(e.buffer, r->fields);
     setText(tab, RegText::ExecRecord, Cnv_SJIS_Uni(e.label(v)));
     m_view.pump();
 
     bool write = true;
     if (e.dateFields > 0) {
-        const QByteArray d = e.dateFields == 2 ? v[0] + v[1] : v[0];
-        const int date = numfmt::strToIntDef(d, 0);
-        if (raceAdd) {
+        const int date = recordDate(e, v);
+        if (period) {
             write = date >= filter.from && date <= filter.to;
-            if (date > filter.to && e.raceAdd == RaceAdd::SkipAfterEnd) {
+            if (raceAdd && date > filter.to && e.raceAdd == RaceAdd::SkipAfterEnd) {
                 Skip_JVFile(filter.readcount);
                 return Dispatched::FileSkipped;
             }
@@ -215,7 +277,7 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
 
     // A race with final results: the update lists every one it copied, the race add those it
     // stored, the setup none.
-    const bool finished = e.type[0] == 'R' && e.type[1] == 'A' && t(v[4]) == "7";
+    const bool finished = isType(e, 'R', 'A') && t(v[4]) == "7";
     const QString raceKey = finished ? s(v[0] + v[1] + v[2] + v[3]) : QString();
     if (finished && filter.variant == RecordFilter::Update)
         gFinRaceKeys += raceKey;
@@ -226,5 +288,35 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
         return Dispatched::Refused;
     if (finished && raceAdd)
         gFinRaceKeys += raceKey;
+    return w == WriteResult::Kept ? Dispatched::Kept : Dispatched::Stored;
+}
+
+Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label)
+{
+    const Resolved* r = findType(rec);
+    if (!r)
+        return isNoticeType(rec) ? Dispatched::FileSkipped : Dispatched::Unknown;
+    if (r->entry->conv == Conv::NotTaken)
+        return Dispatched::FileSkipped;
+    const TypeEntry& e = *r->entry;
+    const bool older = e.conv == Conv::Older;
+    const auto copy = older && e.older.copy ? e.older.copy : e.copy;
+    const char* buffer = older && e.older.buffer ? e.older.buffer : e.buffer;
+    if (!copy(rec, len))
+        return Dispatched::Dropped;
+    const Vals v = cutAll(buffer, older && e.older.layout ? r->olderFields : r->fields);
+    if (label)
+        *label = e.label(v);
+    // Finished races come from the runners here: one key per runner, whatever its date.
+    if (isType(e, 'S', 'E')) {
+        static const Field dataKubun = SE_RecLayout().field(QStringLiteral("DataKubun"));
+        if (t(cut(buffer, dataKubun)) == "7")
+            gFinRaceKeys += s(v[0] + v[1] + v[2] + v[3]);
+    }
+    if (e.dateFields > 0 && recordDate(e, v) < (e.dateFloor ? e.dateFloor : start))
+        return Dispatched::LeftOut;
+    const WriteResult w = (older && e.older.write ? e.older.write : e.write)(v);
+    if (w == WriteResult::Refused)
+        return Dispatched::Refused;
     return w == WriteResult::Kept ? Dispatched::Kept : Dispatched::Stored;
 }

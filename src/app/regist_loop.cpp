@@ -21,10 +21,19 @@ QString n(int v) { return QString::number(v); }
 } // namespace
 
 struct RegistRuns::SpecCall {
-    SpecCall(RecordFilter::Variant k, const QString& s)
-        : kind(k), spec(s), info(registSpec(s)), tab(k == RecordFilter::RaceAdd ? RegTab::Race : RegTab::Normal)
+    SpecCall(RecordFilter::Variant k, const QString& s) : kind(k), spec(s), info(registSpec(s)), tab(tabOf(k))
     {
         filter.variant = k;
+    }
+    static RegTab tabOf(RecordFilter::Variant k)
+    {
+        switch (k) {
+        case RecordFilter::RaceAdd: return RegTab::Race;
+        case RecordFilter::SlopAdd: return RegTab::Slope;
+        case RecordFilter::WoodAdd: return RegTab::Wood;
+        case RecordFilter::BlodAdd: return RegTab::Breeding;
+        default: return RegTab::Normal;
+        }
     }
 
     RecordFilter::Variant kind;
@@ -50,6 +59,26 @@ struct RegistRuns::SpecCall {
     int refused = 0;      // records not stored: dropped, refused or of no known type
 
     bool is(RecordFilter::Variant v) const { return kind == v; }
+    bool isAdd() const { return tab != RegTab::Normal; }
+    // The race and training adds stop right after the read in progress; the others at a file's end.
+    bool cancelAfterRead() const { return isAdd() && !is(RecordFilter::BlodAdd); }
+    // The setup and the breeding add keep a resume point.
+    bool resumable() const { return is(RecordFilter::Setup) || is(RecordFilter::BlodAdd); }
+    // The record buffer of JVRead, sized to the records of the add.
+    int readSize() const
+    {
+        return is(RecordFilter::SlopAdd) ? 100 : is(RecordFilter::WoodAdd) ? 150 : is(RecordFilter::BlodAdd) ? 7000 : 85000;
+    }
+    // The message of an open that finds nothing.
+    QString noDataText() const
+    {
+        if (is(RecordFilter::SlopAdd) || is(RecordFilter::WoodAdd))
+            return QStringLiteral("登録対象のデータは０件です。\r\n開始日付を") + fromtime.left(8)
+                + QStringLiteral("より前の日付にしてください。");
+        if (is(RecordFilter::BlodAdd))
+            return QStringLiteral("登録するデータがありません");
+        return QStringLiteral("開始日付を本日以前にしてください");
+    }
     QString key(const char* suffix) const { return QString::fromLatin1(info->prefix) + QLatin1String(suffix); }
 };
 
@@ -117,10 +146,33 @@ void RegistRuns::Get_JVData_Update(const QString& spec)
 
 void RegistRuns::Get_JVData_RaceAdd(const QString& spec, const QString& startDate, const QString& endDate)
 {
-    SpecCall c(RecordFilter::RaceAdd, spec);
-    c.fromtime = startDate + QStringLiteral("000000");
-    c.filter.from = numfmt::strToIntDef(startDate, 0);
-    c.filter.to = numfmt::strToIntDef(endDate, 0);
+    readPeriod(RecordFilter::RaceAdd, spec, startDate, endDate);
+}
+
+void RegistRuns::Get_JVData_SlopAdd(const QString& spec, const QString& from, const QString& to)
+{
+    readPeriod(RecordFilter::SlopAdd, spec, from, to);
+}
+
+void RegistRuns::Get_JVData_WoodAdd(const QString& spec, const QString& from, const QString& to)
+{
+    readPeriod(RecordFilter::WoodAdd, spec, from, to);
+}
+
+void RegistRuns::readPeriod(RecordFilter::Variant v, const QString& spec, const QString& from, const QString& to)
+{
+    SpecCall c(v, spec);
+    c.fromtime = from + QStringLiteral("000000");
+    c.filter.from = numfmt::strToIntDef(from, 0);
+    c.filter.to = numfmt::strToIntDef(to, 0);
+    readDataSpec(c);
+}
+
+void RegistRuns::Get_JVData_BlodAdd()
+{
+    // The whole breeding data, resumed after the file an interrupted add ended on.
+    SpecCall c(RecordFilter::BlodAdd, QStringLiteral("BLDN"));
+    c.fromtime = QStringLiteral("19860101000000");
     readDataSpec(c);
 }
 
@@ -155,14 +207,18 @@ bool RegistRuns::skipDataSpec(SpecCall& c)
             setText(tab, t, QString());
         m_view.setStatus(tab, QStringLiteral("登録前"), RegColor::Black);
     }
-    if (c.is(RecordFilter::RaceAdd))
+    if (c.isAdd())
         setText(tab, RegText::FileLabel, QStringLiteral("File"));
     setText(tab, RegText::Download, QStringLiteral("ダウンロード： 0 / 0"));
     setText(tab, RegText::Read, QStringLiteral("読み込み： 0 / 0"));
     m_view.setDownloadTimer(false);
     m_view.setBar(RegBar::Download, 0, m_view.barMaximum(RegBar::Download));
     m_view.setBar(RegBar::Read, 0, m_view.barMaximum(RegBar::Read));
-    if (c.is(RecordFilter::RaceAdd))
+    if (c.is(RecordFilter::BlodAdd)) {
+        c.keyFname = umadb::read(c.key("_fname"));
+        c.resume = !c.keyFname.isEmpty() && umadb::read(c.key("_start")).left(8) == QLatin1String("19860101");
+    }
+    if (c.isAdd())
         return false;
 
     gBlodSkip = umadb::flag(QStringLiteral("BLOD_skip"));
@@ -173,11 +229,13 @@ bool RegistRuns::skipDataSpec(SpecCall& c)
     const bool wood = c.spec == QLatin1String("WOOD");
     const QString startDate = Fmt_Date_Sep(m_view.setupDate(), QString());
     const QString keyStart = umadb::read(c.key("_start"));
+    QString badFrom;
     if (setup) {
         c.keyFname = umadb::read(c.key("_fname"));
     } else {
         c.fromtime = umadb::read(c.key("_ltime"));
         c.prevStamp = c.fromtime.trimmed();
+        badFrom = c.fromtime;
         c.filter.lower = numfmt::strToIntDef(keyStart.left(8), 0);
         if (((slop && !gSlopSkip) || (wood && !gWoodSkip)) && c.fromtime.isEmpty()) {
             const QDate today = registNow().date();
@@ -216,6 +274,9 @@ bool RegistRuns::skipDataSpec(SpecCall& c)
         c.resume = !c.keyFname.isEmpty() && keyStart.left(8) == base;
         c.filter.lower = numfmt::strToIntDef(startDate, 0);
         c.fromtime = base + QStringLiteral("000000");
+    } else if (!isTimeStamp(c.fromtime)) {
+        c.fromtime = fromTimeFloor(keyStart);
+        m_view.addLog(tab, fromTimeFloorLine(c.label, badFrom, c.fromtime));
     }
     return false;
 }
@@ -265,7 +326,7 @@ void RegistRuns::openDataSpec(SpecCall& c)
             if (rc != TJVLink::Maintenance)
                 m_view.message(QStringLiteral("JVOpenエラー：") + n(rc), RegIcon::Error);
         } else if (rc == TJVLink::NoData) {
-            m_view.message(QStringLiteral("開始日付を本日以前にしてください"), RegIcon::Error);
+            m_view.message(c.noDataText(), RegIcon::Error);
         } else if (rc == -2) {
             m_view.message(QStringLiteral("セットアップを中止しました"), RegIcon::Information);
         } else if (rc == TJVLink::Maintenance) {
@@ -281,8 +342,8 @@ void RegistRuns::openDataSpec(SpecCall& c)
     showRead(c.readcount);
     m_view.addLog(tab, QString());
     QString line;
-    if (c.is(RecordFilter::RaceAdd)) {
-        line = (c.info && c.info->raceAdd ? QString::fromUtf8(c.info->lineLabel) : c.label) + QStringLiteral(" 追加");
+    if (c.isAdd()) {
+        line = (c.label == kUnknownLabel ? c.label : QString::fromUtf8(c.info->lineLabel)) + QStringLiteral(" 追加");
     } else {
         line = updateTimeLine(*c.info, c.lastfiletimestamp);
         if (c.is(RecordFilter::Update) && !c.prevStamp.isEmpty()) {
@@ -314,19 +375,19 @@ void RegistRuns::openDataSpec(SpecCall& c)
 
 void RegistRuns::readRecords(SpecCall& c)
 {
-    const bool raceAdd = c.is(RecordFilter::RaceAdd);
+    const bool afterRead = c.cancelAfterRead();
     QByteArray buff;
     QString filename;
-    int size = 85000;
+    int size = c.readSize();
     for (;;) {
-        if (!raceAdd && gDataGetCancel && !c.cancelShown) {
+        if (!afterRead && gDataGetCancel && !c.cancelShown) {
             setText(c.tab, RegText::CancelButton, QStringLiteral("中止待機"));
             c.cancelShown = true;
         }
         m_view.pump();
         const int rc = m_jv.JVRead(buff, size, filename);
-        // The race add stops right after the read in progress; the others at the end of a file.
-        if (raceAdd && gDataGetCancel)
+        // The race and training adds stop right after the read in progress; the others at the end of a file.
+        if (afterRead && gDataGetCancel)
             return;
         if (rc > 0) {
             record(c, buff, rc, filename);
@@ -339,7 +400,7 @@ void RegistRuns::readRecords(SpecCall& c)
             c.lastFinished = filename;
             if (gDataGetCancel) {
                 const QString stamp = m_jv.m_CurrentFileTimeStamp().trimmed();
-                if (c.is(RecordFilter::Setup))
+                if (c.resumable())
                     Set_SetupPoint(c.fromtime, filename, c.spec, stamp);
                 else
                     umadb::write(c.key("_ltime"), stamp);
@@ -401,23 +462,14 @@ void RegistRuns::record(SpecCall& c, const QByteArray& buff, int len, const QStr
 void RegistRuns::readFailed(SpecCall& c, int code, const QString& filename)
 {
     gErrDataSpec = c.spec;
-    if (code == TJVLink::FileSizeError || code == TJVLink::FileDataError) {
-        if (c.is(RecordFilter::Setup) && !c.lastFinished.isEmpty())
-            Set_SetupPoint(c.fromtime, c.lastFinished, c.spec, QString());
+    const bool damaged = code == TJVLink::FileSizeError || code == TJVLink::FileDataError;
+    // The setup resumes after a damaged file, the breeding add after any failed read.
+    if (!c.lastFinished.isEmpty() && (c.is(RecordFilter::BlodAdd) || (damaged && c.is(RecordFilter::Setup))))
+        Set_SetupPoint(c.fromtime, c.lastFinished, c.spec, QString());
+    if (damaged)
         m_jv.JVFiledelete(filename);
-        m_view.message(filename
-                           + (code == TJVLink::FileSizeError ? QStringLiteral("のサイズに異常があるため、処理を中止します。")
-                                                             : QStringLiteral("のデータに異常があるため、処理を中止します。"))
-                           + QStringLiteral("\r\n")
-                           + (c.is(RecordFilter::Update) ? QStringLiteral("データ登録を再度行ってください。")
-                                                         : QStringLiteral("セットアップを再度行ってください。")),
-                       RegIcon::Error);
-    } else if (code == TJVLink::DownloadFailed) {
-        m_view.message(QStringLiteral("データのダウンロードに失敗しました。"), RegIcon::Error);
-    } else {
-        // A code the loop does not know ends the data spec, so the loop cannot spin on it.
-        m_view.message(QStringLiteral("JVReadエラー：") + n(code), RegIcon::Error);
-    }
+    // A code the loop does not know ends the data spec too, so the loop cannot spin on it.
+    m_view.message(readFailureText(code, filename, c.is(RecordFilter::Update)), RegIcon::Error);
 }
 
 void RegistRuns::endDataSpec(SpecCall& c)
@@ -459,6 +511,8 @@ void RegistRuns::endDataSpec(SpecCall& c)
     setText(c.tab, RegText::Count, n(count));
     if (c.refused > 0)
         m_view.addLog(c.tab, QStringLiteral("  登録できないレコード：") + n(c.refused) + QStringLiteral("件"));
+    if (c.is(RecordFilter::BlodAdd))
+        m_view.addLog(c.tab, QString());
     m_view.addLog(c.tab, c.logPrefix + Pad_SJIS_Left(n(count), 5) + QStringLiteral(" file) [") + status
                              + QStringLiteral("]"));
     stepFileCnt();
@@ -485,6 +539,17 @@ void RegistRuns::writeSpecKeys(SpecCall& c)
             gNewLastTime = c.lastfiletimestamp.trimmed().isEmpty() ? umadb::read(QStringLiteral("lasttime"))
                                                                    : c.lastfiletimestamp;
         }
+    } else if (c.is(RecordFilter::BlodAdd)) {
+        umadb::write(c.key("_start"), c.fromtime);
+        umadb::write(c.key("_fname"), QString());
+        umadb::write(c.key("_tstmp"), QString());
+        umadb::write(c.key("_ltime"), c.lastfiletimestamp);
+        gNewSetStart = c.fromtime;
+        gNewLastTime = c.lastfiletimestamp;
+    } else if (c.is(RecordFilter::SlopAdd) || c.is(RecordFilter::WoodAdd)) {
+        umadb::write(c.key("_tstmp"), QString());
+        gNewSetStart = c.fromtime;
+        gNewLastTime = c.lastfiletimestamp;
     } else if (c.info && c.info->raceAdd && c.spec != QLatin1String("DIFN")) {
         umadb::write(c.key("_tstmp"), QString());
         if (c.spec == QLatin1String("MING")) {

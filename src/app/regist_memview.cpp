@@ -51,3 +51,13 @@ void RegistMemView::trainingStartMoved(const QString& spec, const QDate& start)
 {
     events.append(QStringLiteral("trainingStartMoved %1 %2").arg(spec, start.toString(QStringLiteral("yyyyMMdd"))));
 }
+
+void RegistMemView::addStartMoved(RegTab tab, const QDate& start)
+{
+    events.append(QStringLiteral("addStartMoved %1 %2").arg(int(tab)).arg(start.toString(QStringLiteral("yyyyMMdd"))));
+}
+
+void RegistMemView::skipOptionHidden(RegTab tab)
+{
+    events.append(QStringLiteral("skipOptionHidden %1").arg(int(tab)));
+}

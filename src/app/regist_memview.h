@@ -36,6 +36,8 @@ public:
     void setupFinished(bool blodSkip, bool slopSkip, bool woodSkip) override;
     void trainingStartMoved(const QString& spec, const QDate& start) override;
     void setBreedingAddEnabled(bool on) override { breedingAddEnabled = on; }
+    void addStartMoved(RegTab tab, const QDate& start) override;
+    void skipOptionHidden(RegTab tab) override;
 
     Status status(RegTab tab) const { return m_status.value(tab); }
     // Every status the tab showed, a repeat of the one before left out.

@@ -20,12 +20,23 @@ void writeSetupMarker(const QString& stamp)
         throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
 }
 
-bool runGoesOn()
+} // namespace
+
+bool RegistRuns::runGoesOn()
 {
     return gErrDataSpec.trimmed().isEmpty() && !gDataGetCancel;
 }
 
-} // namespace
+StoreWriteSession registStoreSession(const std::function<void(const QString& line)>& addLog)
+{
+    return StoreWriteSession(
+        [addLog](const QString& path) { addLog(QStringLiteral("  壊れた行を除いて書き直したファイル：") + path); });
+}
+
+StoreWriteSession RegistRuns::storeSession(RegTab tab)
+{
+    return registStoreSession([this, tab](const QString& line) { m_view.addLog(tab, line); });
+}
 
 void RegistRuns::beginRun(RegTab tab, int specCount)
 {
@@ -81,7 +92,10 @@ void RegistRuns::Exc_DataSetup()
     m_view.setSetupDateEnabled(false);
     m_view.addLog(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
 
-    runSeries(&RegistRuns::Get_JVData_Setup);
+    {
+        const StoreWriteSession session = storeSession(tab);
+        runSeries(&RegistRuns::Get_JVData_Setup);
+    }
 
     bool failed = false;
     if (runGoesOn()) {
@@ -129,7 +143,10 @@ void RegistRuns::Exc_DataUpdate()
     m_newestStamp.clear();
     m_view.addLog(tab, QStringLiteral("<データ登録開始> ") + registStamp());
 
-    runSeries(&RegistRuns::Get_JVData_Update);
+    {
+        const StoreWriteSession session = storeSession(tab);
+        runSeries(&RegistRuns::Get_JVData_Update);
+    }
 
     bool failed = false;
     if (runGoesOn() && !gNewLastTime.trimmed().isEmpty()) {

@@ -4,11 +4,13 @@
 // record read to its copy routine and store writer. They show their progress through a
 // RegistView and report to the window through the run state (app/regist_state.h).
 #include "app/regist_view.h"
+#include "store/storesession.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class TJVLink;
 
@@ -25,10 +27,11 @@ enum class Dispatched {
 
 // The date test of one dispatch.
 struct RecordFilter {
-    enum Variant { Setup, Update, RaceAdd };
+    // The period adds of training and breeding take only their own types (HC, WC; HN and SK).
+    enum Variant { Setup, Update, RaceAdd, SlopAdd, WoodAdd, BlodAdd };
     Variant variant = Setup;
     int lower = 0;     // setup and update: the lowest record date written (yyyymmdd)
-    int from = 0;      // race add: the period, both ends included
+    int from = 0;      // period adds: the period, both ends included
     int to = 0;
     int readcount = 0; // files of the open data spec, for the read progress of a file passed over
 };
@@ -37,6 +40,16 @@ struct RecordFilter {
 // spec's _start, _fname and _tstmp. A data spec outside the registration's ten writes only
 // set_start.
 void Set_SetupPoint(const QString& start, const QString& fname, const QString& spec, const QString& tstmp);
+
+// One record read by the conversion's update: copied and stored through the older routines where
+// the older store's layout differs, the dated types only from `start` (yyyymmdd) on. The caller
+// passes over the file of a type that is not taken (FileSkipped) or unknown. label: the record's key.
+Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label = nullptr);
+
+// The store's write session that a registration run (setup, update, period add, the conversion's
+// update) holds from its first record to its last: the files it touches stay open and indexed.
+// A store file rewritten without its broken lines is named through addLog.
+StoreWriteSession registStoreSession(const std::function<void(const QString& line)>& addLog);
 
 class RegistRuns {
 public:
@@ -49,11 +62,20 @@ public:
     // The runs of the first tab.
     void Exc_DataSetup();
     void Exc_DataUpdate();
+    // The period adds of the other tabs (dates yyyymmdd, both days included).
+    void Exc_RaceAdd(const QString& from, const QString& to);
+    void Exc_SlopAdd(const QString& from, const QString& to);
+    void Exc_WoodAdd(const QString& from, const QString& to);
+    void Exc_BlodAdd();
 
     // One data spec of the setup, of the normal update and of the race add (dates yyyymmdd).
     void Get_JVData_Setup(const QString& spec);
     void Get_JVData_Update(const QString& spec);
     void Get_JVData_RaceAdd(const QString& spec, const QString& startDate, const QString& endDate);
+    // The read loops of the training adds and of the breeding add.
+    void Get_JVData_SlopAdd(const QString& spec, const QString& from, const QString& to);
+    void Get_JVData_WoodAdd(const QString& spec, const QString& from, const QString& to);
+    void Get_JVData_BlodAdd();
 
     // Passes over the rest of the current file and counts it as read.
     void Skip_JVFile(int readcount);
@@ -66,6 +88,9 @@ public:
     void tmrDownloadTimer();
 
 private:
+    // registStoreSession logging to `tab`.
+    StoreWriteSession storeSession(RegTab tab);
+
     struct SpecCall;
     void readDataSpec(SpecCall& c);
     bool skipDataSpec(SpecCall& c);
@@ -80,6 +105,12 @@ private:
     void reportFailure(RegTab tab, const QString& what);
     void runSeries(void (RegistRuns::*read)(const QString&));
     void finishRun(bool failed);
+    static bool runGoesOn();
+    void readPeriod(RecordFilter::Variant v, const QString& spec, const QString& from, const QString& to);
+    void trainingAdd(RegTab tab, const QString& spec, const QString& from, const QString& to);
+    void beginAdd(RegTab tab, const QString& from);
+    bool writeAddKeys(RegTab tab, const QString& prefix, bool raceStarts);
+    void endAdd(RegTab tab, const QString& from);
 
     void setText(RegTab tab, RegText which, const QString& text) { m_view.setText(tab, which, text); }
     void stepFileCnt();

@@ -21,6 +21,7 @@ enum class RegText {
     ReadFile,     // stxtRead: file being read
     ExecRecord,   // stxtExec: key of the record last copied
     CancelButton, // caption of the tab's cancel button
+    AddEnd,       // stxtAddEnd: last day of a period add (race, slope and woodchip tabs)
 };
 
 // The three progress bars above the tabs.
@@ -70,4 +71,9 @@ public:
     virtual void trainingStartMoved(const QString& spec, const QDate& start) = 0;
     // The breeding add's start button.
     virtual void setBreedingAddEnabled(bool on) = 0;
+    // A complete period add moved its kind's registered start to `start`: the tab offers the days
+    // before it (the race tab also moves the setup's start date).
+    virtual void addStartMoved(RegTab tab, const QDate& start) = 0;
+    // A kind skipped at the setup was registered by its add: its frozen skip option goes.
+    virtual void skipOptionHidden(RegTab tab) = 0;
 };

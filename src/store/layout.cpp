@@ -14,20 +14,27 @@ Field Layout::field(const QString& name) const
 
 QByteArray Layout::buildLine(const char* record, qsizetype recordLen) const
 {
-    QByteArray line;
-    line.reserve(m_lineLen);
+    // Blanks first, then each field's trimmed value at its place.
+    QByteArray line(m_lineLen, ' ');
+    char* out = line.data();
+    // Records rarely hold a NUL: one search over the record spares one per field.
+    const bool nuls = recordLen > 0 && std::memchr(record, '\0', static_cast<size_t>(recordLen));
     qsizetype off = 2; // after the record type
     for (int w : m_elements) {
         qsizetype n = qBound<qsizetype>(0, recordLen - off, qsizetype(w));
         const char* p = record + off;
-        if (n > 0) {
+        if (nuls && n > 0) {
             if (const void* nul = std::memchr(p, '\0', static_cast<size_t>(n)))
                 n = static_cast<const char*>(nul) - p;
         }
-        sjis::appendPadded(line, p, n, w);
+        qsizetype begin, end;
+        sjis::trimBounds(p, n, begin, end);
+        std::memcpy(out, p + begin, static_cast<size_t>(end - begin));
+        out += w;
         off += w;
     }
-    line.append("\r\n", 2);
+    out[0] = '\r';
+    out[1] = '\n';
     return line;
 }
 

@@ -9,121 +9,24 @@
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
-#include <QFile>
-
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-QString errnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// One store file opened for a patch: held under the store's exclusive lock while it is patched,
-// its bytes read once into a buffer that every patch reuses, changed lines written at their place.
-class PatchFile {
-public:
-    explicit PatchFile(const QString& path) : m_path(path)
-    {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-        if (m_fd < 0) {
-            if (errno == ENOENT || errno == ENOTDIR)
-                return;
-            throw StoreError(path, QStringLiteral("cannot open file (%1)").arg(errnoText()));
-        }
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
-            fail(errno == EWOULDBLOCK ? QStringLiteral("cannot lock file (file is in use)")
-                                      : QStringLiteral("cannot lock file (%1)").arg(errnoText()));
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0)
-            fail(QStringLiteral("cannot read file (%1)").arg(errnoText()));
-        QByteArray& buf = buffer();
-        buf.resize(st.st_size);
-        qint64 done = 0;
-        while (done < buf.size()) {
-            const ssize_t r = ::pread(m_fd, buf.data() + done, static_cast<size_t>(buf.size() - done), done);
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r < 0)
-                fail(QStringLiteral("cannot read file (%1)").arg(errnoText()));
-            if (r == 0)
-                break;
-            done += r;
-        }
-        buf.resize(done);
-    }
-    ~PatchFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    PatchFile(const PatchFile&) = delete;
-    PatchFile& operator=(const PatchFile&) = delete;
-
-    bool exists() const { return m_fd >= 0; }
-    const QByteArray& bytes() const { return buffer(); }
-
-    void write(qint64 off, const QByteArray& line)
-    {
-        qint64 done = 0;
-        while (done < line.size()) {
-            const ssize_t w = ::pwrite(m_fd, line.constData() + done, static_cast<size_t>(line.size() - done), off + done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                throw StoreError(m_path, QStringLiteral("cannot write file (%1)").arg(errnoText()));
-            done += w;
-        }
-        std::memcpy(buffer().data() + off, line.constData(), static_cast<size_t>(line.size()));
-    }
-
-private:
-    static QByteArray& buffer()
-    {
-        static QByteArray b;
-        return b;
-    }
-    [[noreturn]] void fail(const QString& what)
-    {
-        ::close(m_fd);
-        m_fd = -1;
-        throw StoreError(m_path, what);
-    }
-
-    QString m_path;
-    int m_fd = -1;
-};
 
 // What a patch does with one line, and whether the scan goes on.
 enum Step { Next = 0, Write = 1, Stop = 2, WriteStop = Write | Stop };
 
 // Hands every whole line of the file to patch(stored, line): stored points at the line's bytes
 // (line length with CR LF), and for a Write step `line` holds the new line, which is written back
-// when it differs. A torn last line is never touched. Nothing happens for a missing file.
+// when it differs. A torn last line is never touched; broken lines before it are mended first.
+// Nothing happens for a missing file.
 template <class Fn>
 void patchLines(const QString& path, int lineLen, Fn&& patch)
 {
-    if (path.isEmpty())
-        return;
-    PatchFile file(path);
-    if (!file.exists())
-        return;
-    const qint64 full = file.bytes().size() - file.bytes().size() % lineLen;
-    QByteArray line;
-    for (qint64 off = 0; off < full; off += lineLen) {
-        const char* stored = file.bytes().constData() + off;
+    patchStoreLines(path, lineLen, [&patch](const char* stored, QByteArray& line) {
         const int step = patch(stored, line);
-        if ((step & Write) && std::memcmp(line.constData(), stored, static_cast<size_t>(lineLen)) != 0)
-            file.write(off, line);
-        if (step & Stop)
-            return;
-    }
+        return LinePatch{(step & Write) != 0, (step & Stop) != 0};
+    });
 }
 
 // A new field value: the text in Shift-JIS without blanks at either end, padded with spaces to

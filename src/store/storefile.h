@@ -1,7 +1,9 @@
 #pragma once
 // File access of the store: the common writer (overwrite the first line with the same key, or
-// append), the line lookup and whole-file reads. Files are read whole; a write is one positioned
-// write. Errors of file access raise StoreError after the file is closed.
+// append), the line lookup and whole-file reads. Files are read whole into reused buffers, never
+// mapped; a write is one positioned write. Errors of file access raise StoreError after the file
+// is closed. While a StoreWriteSession (store/storesession.h) is open, writers and lookups go
+// through it.
 #include "store/layout.h"
 
 #include <QByteArray>
@@ -42,33 +44,46 @@ using KeyFields = std::vector<Field>;
 // write `line`, which it may change (carry fields of the stored line over).
 using MergeFn = std::function<bool(const char* stored, QByteArray& line)>;
 
-// The common writer: makes the file's folder when missing, then overwrites the first full line
-// whose key fields equal those of `line`, or appends `line`. A partial last line (a torn write) is
-// cut before an append so later lines stay aligned.
+// The common writer: makes the file and its folders when missing, then overwrites the first
+// whole line whose key fields equal those of `line`, or appends `line`. The file is locked before
+// it is read. Broken bytes at the end (a torn write) are cut before the write; a file with broken
+// lines before its end (a line of another length) is first rewritten with its whole lines, and
+// named in the log. A failed write leaves the file as long as it was before.
 WriteResult writeStoreLine(const QString& path, const QByteArray& line, const KeyFields& key,
                            const MergeFn& merge = MergeFn());
 
-// Appends `line` without looking for its key (the file and its folder are made when missing).
-WriteResult appendStoreLine(const QString& path, const QByteArray& line);
+// What an in-place patch does with one stored line.
+struct LinePatch {
+    bool write = false; // put the new line (same length) at the stored line's place
+    bool stop = false;  // no further line
+};
+// Changes whole lines of a store file in place: patch(stored, line) sees each whole line of
+// `lineLen` bytes (CR LF included) in order; for a step that writes, `line` is written at the
+// stored line's place when it differs. The file is held as by the writers (locked; broken lines
+// before its end mended first, a torn last line left as it is); patch must not call the store
+// meanwhile. A missing file changes nothing.
+void patchStoreLines(const QString& path, int lineLen,
+                     const std::function<LinePatch(const char* stored, QByteArray& line)>& patch);
 
 // The whole file, or an empty array for a missing file.
 QByteArray readStoreFile(const QString& path);
 
-// A read-only view of a store file's bytes (mapped, not copied); empty for a missing file.
+// A store file's bytes, read whole into a reused buffer; empty for a missing file.
 class StoreFileView {
 public:
     explicit StoreFileView(const QString& path);
     ~StoreFileView();
     StoreFileView(const StoreFileView&) = delete;
     StoreFileView& operator=(const StoreFileView&) = delete;
-    const char* data() const { return m_data; }
-    qsizetype size() const { return m_size; }
+    const char* data() const { return m_buf.constData(); }
+    qsizetype size() const { return m_buf.size(); }
 
 private:
-    const char* m_data = nullptr;
-    qsizetype m_size = 0;
-    void* m_map = nullptr;
+    QByteArray m_buf;
 };
+
+// Store files opened by this process so far (writers, lookups and reads), for measurements.
+qint64 storeFilesOpened();
 
 // Calls fn(line, length) for each line of a file's bytes (lines end at LF; a CR before it is not
 // part of the line) and stops when fn returns false. lineLen, when known, lets the walk step over

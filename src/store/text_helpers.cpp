@@ -49,6 +49,13 @@ namespace sjis {
 
 qsizetype trailingBlankStart(const char* b, qsizetype from, qsizetype n)
 {
+    // A byte 0x20 is never the second byte of a character, so half-width blanks at the end need
+    // no walk; only a last byte 0x40 may be the second half of a full-width blank.
+    qsizetype end = n;
+    while (end > from && b[end - 1] == ' ')
+        --end;
+    if (end == from || b[end - 1] != 0x40)
+        return end;
     // Characters are counted from `from`, so a trail byte 0x81 0x40 inside "ａ@" is no blank.
     qsizetype blankFrom = n;
     for (qsizetype k = from; k < n;) {

@@ -22,8 +22,7 @@ QString tenDayFile(const char* type, const QString& yyyy, const QString& mmdd)
     return storepath::build(ok, QStringLiteral("%1/%2/%1%2%3%4.sdt").arg(QLatin1String(type), y, mm, QLatin1String(letter)));
 }
 
-WriteResult writeTraining(const Layout& l, const char* record, QString (*mkPath)(const QString&, const QString&),
-                          bool setupflg)
+WriteResult writeTraining(const Layout& l, const char* record, QString (*mkPath)(const QString&, const QString&))
 {
     static const Field date = HC_Layout().field(QStringLiteral("ChokyoDate"));
     static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HC_Layout()).date("ChokyoDate");
@@ -34,8 +33,6 @@ WriteResult writeTraining(const Layout& l, const char* record, QString (*mkPath)
     const QString path = mkPath(QString::fromLatin1(d.left(4)), QString::fromLatin1(d.mid(4, 4)));
     if (path.isEmpty())
         return WriteResult::Refused;
-    if (setupflg)
-        return appendStoreLine(path, line);
     static const KeyFields key = fieldsOf(HC_Layout(), {"ChokyoDate", "ChokyoTime", "KettoNum"});
     return writeStoreLine(path, line, key);
 }
@@ -69,9 +66,11 @@ const Layout& WC_Layout()
 QString Mk_HC_Path(const QString& yyyy, const QString& mmdd) { return tenDayFile("HC", yyyy, mmdd); }
 QString Mk_WC_Path(const QString& yyyy, const QString& mmdd) { return tenDayFile("WC", yyyy, mmdd); }
 
-// The head of both lines is the same, so the fields of HC_Layout serve both writers.
-WriteResult HanChoADD(bool setupflg) { return writeTraining(HC_Layout(), gHCRec.Data, Mk_HC_Path, setupflg); }
-WriteResult WC_ChoADD(bool setupflg) { return writeTraining(WC_Layout(), gWCRec.Data, Mk_WC_Path, setupflg); }
+// The head of both lines is the same, so the fields of HC_Layout serve both writers. The setup's
+// writes are keyed too: a record read again (a setup run twice, a data spec resumed at its last
+// file) must not be stored twice.
+WriteResult HanChoADD(bool) { return writeTraining(HC_Layout(), gHCRec.Data, Mk_HC_Path); }
+WriteResult WC_ChoADD(bool) { return writeTraining(WC_Layout(), gWCRec.Data, Mk_WC_Path); }
 
 QString Get_HC_Field(const QString& Line, const QString& FieldName) { return readField(HC_Layout(), Line, FieldName); }
 QByteArray Get_HC_FieldA(const QByteArray& Line, const QString& FieldName) { return readFieldA(HC_Layout(), Line, FieldName); }

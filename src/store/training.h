@@ -14,9 +14,9 @@ const Layout& WC_Layout();
 // number), "B" (11 to 20) or "C" (21 and later).
 QString Mk_HC_Path(const QString& yyyy, const QString& mmdd);
 QString Mk_WC_Path(const QString& yyyy, const QString& mmdd);
-// Store gHCRec / gWCRec. With setupflg true the line is appended without looking at the stored
-// lines, so a record that arrives twice is stored twice. With false the first line with the same
-// ChokyoDate, ChokyoTime and KettoNum is overwritten, or the line is appended.
+// Store gHCRec / gWCRec: the first line with the same ChokyoDate, ChokyoTime and KettoNum is
+// overwritten, or the line is appended, whatever setupflg says (the setup's writes included), so
+// no line is stored twice.
 WriteResult HanChoADD(bool setupflg);
 WriteResult WC_ChoADD(bool setupflg);
 QString Get_HC_Field(const QString& Line, const QString& FieldName);

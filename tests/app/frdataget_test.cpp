@@ -1,6 +1,7 @@
 // The registration window offscreen: opened from its menu command, its modes and options, the
 // checks of the add tabs, and the frame around a run.
 #include "app_fixture.h"
+#include "jv_records.h"
 
 #include "platform/clock.h"
 #include "platform/ui/tabsheet.h"
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -155,7 +158,9 @@ TEST_F(DataGetWindowTest, AddTabsRefuseRangesThatDoNotHold)
     ctl<QPushButton>("btnAddStart3")->click(); // a one-day range is allowed here
     jvlink->version = QStringLiteral("0460");
     ctl<QPushButton>("btnAddStart5")->click();
-    EXPECT_EQ(boxTexts(), (QStringList{"開始日は終了日より前の日付にしてください",
+    // The two ranges that hold run (the double has no data for them).
+    EXPECT_EQ(boxTexts(), (QStringList{"開始日は終了日より前の日付にしてください", "最新のデータが登録されています",
+                                       "最新のデータが登録されています",
                                        "JV-Linkが古いため、ウッドチップ調教に対応していません。\r\n"
                                        "Quorvelを終了後、JV-LinkをVer4.7.0以降に更新してください。"}));
 }
@@ -182,6 +187,90 @@ TEST_F(DataGetWindowTest, AFailedRunGivesTheControlsBack)
     EXPECT_EQ(ctl<QLabel>("lbl_STS")->text(), QStringLiteral("ERROR"));
     EXPECT_TRUE(ctl<QPlainTextEdit>("memMsg")->toPlainText().startsWith(QStringLiteral("<データセットアップ開始> ")));
     EXPECT_EQ(ini("UMA_DB", "lasttime"), QString());
+}
+
+// A JV-Link double that calls a probe at every open: a moment to look at the window mid-run.
+class ProbeJVLink : public ScriptedJVLink {
+public:
+    int JVOpen(const QString& dataspec, const QString& fromtime, int option, int& readcount, int& downloadcount,
+               QString& lastfiletimestamp) override
+    {
+        if (onOpen)
+            onOpen();
+        return ScriptedJVLink::JVOpen(dataspec, fromtime, option, readcount, downloadcount, lastfiletimestamp);
+    }
+    std::function<void()> onOpen;
+};
+
+TEST_F(DataGetWindowTest, AddsRunInTheFrameOfTheirTab)
+{
+    writeIni({"[UMA_DB]", "nfmdt_cv=1", "lasttime=20240609120000", "set_start=20240101000000",
+              "TOKU_start=20240101000000", "RACE_start=20240101000000", "SLOP_start=20240101000000",
+              "WOOD_start=20240101000000", "BLOD_skip=1"});
+    auto probe = std::make_unique<ProbeJVLink>();
+    ProbeJVLink* jv = probe.get();
+    jvlink = jv;
+    top = std::make_unique<TfrTop>(std::move(probe));
+    ASSERT_TRUE(top->FormCreate());
+    show();
+    open();
+    // Before any run every tab's status reads "登録前" in black.
+    for (const char* sts : {"lbl_STS", "lbl_STS2", "lbl_STS3", "lbl_STS4", "lbl_STS5"}) {
+        EXPECT_EQ(ctl<QLabel>(sts)->text(), QStringLiteral("登録前")) << sts;
+        EXPECT_EQ(ctl<QLabel>(sts)->palette().color(QPalette::WindowText), QColor(Qt::black)) << sts;
+    }
+
+    // The slope add: its own cancel button on, the other runs and the close button off.
+    ctl<QDateEdit>("dtp_Add_Start3")->setDate(QDate(2023, 12, 30));
+    QStringList during;
+    jv->onOpen = [&] {
+        for (const char* name : {"btnClose", "memMsg", "btnDataAdd", "btnAddStart", "btnAddStart4", "btnAddStart5",
+                                 "dtp_Add_Start5", "memMsg2", "btnAddCancel3"})
+            during << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(enabled(name));
+        during << ctl<QLabel>("lbl_FileCnt")->text();
+        during << QString::number(topMenusEnabled());
+    };
+    jv->opens = {{0, 1, 0, QStringLiteral("20240105000000")}};
+    jv->reads = {ScriptedJVLink::record(jvRecord(HC_Layout(), "20231230"), QStringLiteral("t1")), ScriptedJVLink::code(0)};
+    ctl<QPushButton>("btnAddStart3")->click();
+
+    EXPECT_EQ(during, (QStringList{"btnClose=0", "memMsg=0", "btnDataAdd=0", "btnAddStart=0", "btnAddStart4=0",
+                                   "btnAddStart5=0", "dtp_Add_Start5=0", "memMsg2=1", "btnAddCancel3=1",
+                                   "データ種別： 0 / 1", "0"}));
+    EXPECT_EQ(boxTexts(), QStringList{"データ登録を完了しました"});
+    for (const char* name : {"btnClose", "memMsg", "btnDataAdd", "btnAddStart", "btnAddStart4", "btnAddStart5"})
+        EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_FALSE(enabled("btnAddCancel3"));
+    EXPECT_TRUE(topMenusEnabled());
+    EXPECT_EQ(ctl<QLabel>("stxtDtStart3")->text(), QStringLiteral("2023/12/30"));
+    EXPECT_EQ(ctl<QLabel>("stxtAddEnd3")->text(), QStringLiteral("2023/12/29"));
+    EXPECT_EQ(ctl<QDateEdit>("dtp_Add_Start3")->date(), QDate(2023, 12, 29));
+    EXPECT_EQ(ini("UMA_DB", "SLOP_start"), QStringLiteral("20231230000000"));
+
+    // The race add moves the setup's start date with its tab.
+    jv->onOpen = nullptr;
+    boxes.clear();
+    ctl<QDateEdit>("dtp_Add_Start")->setDate(QDate(2023, 12, 20));
+    ctl<QPushButton>("btnAddStart")->click();
+    EXPECT_EQ(boxTexts(), QStringList{"最新のデータが登録されています"});
+    EXPECT_EQ(ctl<QDateEdit>("dtp_start_date")->date(), QDate(2023, 12, 20));
+    EXPECT_EQ(ctl<QLabel>("stxtDtStart2")->text(), QStringLiteral("2023/12/20"));
+    EXPECT_EQ(ctl<QLabel>("stxtAddEnd")->text(), QStringLiteral("2023/12/19"));
+
+    // The breeding add ends the skip: its notes swap and its start button goes off.
+    boxes.clear();
+    EXPECT_FALSE(ctl<QLabel>("lbl_NoAdd")->isHidden());
+    jv->opens = {{0, 1, 0, QStringLiteral("20240106000000")}};
+    jv->reads = {ScriptedJVLink::record(jvRecord(HN_Layout(), "20240101"), QStringLiteral("b1")), ScriptedJVLink::code(0)};
+    ctl<QPushButton>("btnAddStart4")->click();
+    EXPECT_TRUE(boxTexts().isEmpty());
+    EXPECT_EQ(ini("UMA_DB", "BLOD_skip"), QString());
+    EXPECT_FALSE(enabled("btnAddStart4"));
+    EXPECT_TRUE(ctl<QLabel>("lbl_NoAdd")->isHidden());
+    EXPECT_FALSE(ctl<QLabel>("lbl_AddFin")->isHidden());
+    EXPECT_TRUE(ctl<QCheckBox>("chkBldSkip")->isHidden());
+    EXPECT_TRUE(ctl<QLabel>("lbl_BldSkip")->isHidden());
+    EXPECT_EQ(ctl<QPushButton>("btnAddCancel4")->text(), QStringLiteral("追加中止"));
 }
 
 } // namespace

@@ -137,7 +137,9 @@ TEST_F(RunsTest, UpdateWithNothingNew)
 
     EXPECT_EQ(opens().size(), 9);
     EXPECT_EQ(opens()[7], QStringLiteral("SLOP 20240106000000"));
-    EXPECT_TRUE(jv.calls.contains(QStringLiteral("JVOpen TOKU  1")));
+    // TOKU has no from-time yet: it is read from the first day of the service's data.
+    EXPECT_TRUE(jv.calls.contains(QStringLiteral("JVOpen TOKU 19860101000000 1")));
+    EXPECT_TRUE(log().contains(QStringLiteral("  特別登録：前回更新日時「」が使えないため、19860101 00:00:00 から読み込みます")));
     EXPECT_EQ(log().last(), QStringLiteral("<データ登録なし>"));
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("最新のデータが登録されています")});
     EXPECT_EQ(key("lasttime"), QStringLiteral("20240110120000"));
@@ -188,6 +190,52 @@ TEST_F(RunsTest, AWriterErrorEndsTheRunAsFailed)
     EXPECT_EQ(gErrDataSpec, QStringLiteral("RACE"));
     EXPECT_EQ(key("lasttime"), QStringLiteral("20240110120000"));
     EXPECT_EQ(key("RACE_ltime"), QString());
+}
+
+// The runs hold the store's write session: a store file with a broken line is mended before the
+// run writes to it and named in the run's log.
+TEST_F(RunsTest, ABrokenStoreFileIsMendedAndNamedInTheLog)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    setKey("RACE_ltime", QStringLiteral("20240110120000"));
+    const auto line = [](const QByteArray& rec) { return RA_Layout().buildLine(rec.constData(), rec.size()); };
+    const QString path = Mk_RA_Path("2024", "0113", "05");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(line(raRecord("20240113", "7", "01")) + "a line of another length\r\n" + line(raRecord("20240113", "7", "02")));
+    file.close();
+    runs.beginRun(RegTab::Normal, 10);
+    jv.opens = {opened(0, {}), opened(0, {}), opened(1, "20240113120000")};
+    jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+
+    runs.Exc_DataUpdate();
+
+    EXPECT_EQ(gErrDataSpec, QString());
+    EXPECT_TRUE(log().contains(QStringLiteral("  壊れた行を除いて書き直したファイル：") + path));
+    EXPECT_EQ(QFileInfo(path).size(), 3 * RA_Layout().lineLen());
+    for (const char* race : {"01", "02", "11"})
+        EXPECT_FALSE(Fnd_RA_Rec("2024", "0113", "05", race).isEmpty()) << race;
+}
+
+TEST_F(RunsTest, AWriterErrorInTheMiddleLeavesNoStoreFileOpen)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    QDir().mkpath(Mk_RA_Path("2024", "0213", "05")); // a folder where a race file should be
+    const int fds = int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    runs.beginRun(RegTab::Normal, 10);
+    jv.opens = {opened(0, {}), opened(0, {}), opened(1, "20240213120000")};
+    // The runner opens its runner, sire result and race index files; then a race cannot be stored.
+    jv.reads = {R::record(jvRecord(SE_RecLayout(), "20240113"), "RA9"), R::record(raRecord("20240213"), "RA9"),
+                R::code(0)};
+
+    runs.Exc_DataUpdate();
+
+    EXPECT_EQ(gErrDataSpec, QStringLiteral("RACE"));
+    ASSERT_FALSE(view.messages.isEmpty());
+    EXPECT_TRUE(view.messages[0].text.startsWith(QStringLiteral("データの書き込みに失敗したため")));
+    EXPECT_FALSE(Fnd_SE_Rec("2024", "0113", "05", "11", "2019105678").isEmpty());
+    EXPECT_EQ(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), fds);
 }
 
 } // namespace

@@ -85,26 +85,29 @@ TEST_F(TrainingStore, TenDayFilesByTrainingDate)
     EXPECT_EQ(Mk_WC_Path("20/4", "1105"), QString());
 }
 
-TEST_F(TrainingStore, AppendsWithoutLookingForTheKey)
+// A setup run twice, or resumed at a file it had read, registers the same records again.
+TEST_F(TrainingStore, TheSetupsWritesAreKeyedSoARecordReadTwiceIsStoredOnce)
 {
     EXPECT_FALSE(QFileInfo::exists(dataPath("WC/2025")));
     const QByteArray wc = wcRecord("20250105");
     EXPECT_EQ(storeWC(wc), WriteResult::Created);
-    EXPECT_EQ(QFileInfo(dataPath("WC/2025/WC202501A.sdt")).size(), 103);
-    EXPECT_EQ(storeWC(wc), WriteResult::Appended);
+    EXPECT_EQ(storeWC(wc), WriteResult::Replaced);
     const QByteArray file = fileBytes(dataPath("WC/2025/WC202501A.sdt"));
-    ASSERT_EQ(file.size(), 2 * 103);
-    EXPECT_EQ(file.left(103), file.mid(103));
+    ASSERT_EQ(file.size(), 103);
     EXPECT_EQ(Get_WC_FieldA(file, "HaronTime5"), QByteArray("0689"));
     EXPECT_EQ(Get_WC_Field(Cnv_SJIS_Uni(file.left(101)), "LapTime5"), QStringLiteral("139"));
     EXPECT_EQ(Get_WC_FieldA(file, "Course"), QByteArray("2"));
 
     const QByteArray hc = hcRecord("20250105", "0700");
-    EXPECT_EQ(storeHC(hc), WriteResult::Created);
-    EXPECT_EQ(storeHC(hc), WriteResult::Appended);
+    const QByteArray other = hcRecord("20250105", "0715");
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(written(storeHC(hc)));
+        EXPECT_TRUE(written(storeHC(other)));
+    }
     const QByteArray hcFile = fileBytes(dataPath("HC/2025/HC202501A.sdt"));
     ASSERT_EQ(hcFile.size(), 2 * 58);
-    EXPECT_EQ(hcFile.left(58), hcFile.mid(58));
+    EXPECT_EQ(Get_HC_FieldA(hcFile, "ChokyoTime"), QByteArray("0700"));
+    EXPECT_EQ(Get_HC_FieldA(hcFile.mid(58), "ChokyoTime"), QByteArray("0715"));
     EXPECT_EQ(Get_HC_FieldA(hcFile, "LapTime1"), QByteArray("125"));
     EXPECT_EQ(Get_HC_Field(Cnv_SJIS_Uni(hcFile), "HaronTime5"), QString());
 }

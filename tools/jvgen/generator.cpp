@@ -16,12 +16,17 @@ namespace jvgen {
 namespace {
 
 // Feed files gathered in memory and written out in batches; a file named again later is extended.
+// In the older format the records of the changed types go out in their older layouts, under the
+// older data specs.
 class FeedWriter {
 public:
-    explicit FeedWriter(const QString& dir) : m_dir(dir.endsWith(u'/') ? dir : dir + u'/') {}
+    FeedWriter(const QString& dir, bool older) : m_dir(dir.endsWith(u'/') ? dir : dir + u'/'), m_older(older) {}
 
-    void add(const char* spec, const QByteArray& record, const QString& key, const QDateTime& stamp)
+    void add(const char* spec, const QByteArray& current, const QString& key, const QDateTime& stamp)
     {
+        const QByteArray record = m_older ? olderRecord(current) : current;
+        if (m_older)
+            spec = olderSpec(spec);
         const QString name = QString::fromLatin1(spec) + u'/'
             + LocalJVLink::feedFileName(record.left(2), key, stamp.toString(QStringLiteral("yyyyMMddhhmmss")));
         m_files[name] += record;
@@ -50,6 +55,7 @@ public:
 
 private:
     QString m_dir;
+    bool m_older;
     std::map<QString, QByteArray> m_files;
     QSet<QString> m_made;
     qint64 m_bytes = 0, m_records = 0;
@@ -74,7 +80,7 @@ int addMinutes(int hhmm, int minutes)
 
 class Generator {
 public:
-    explicit Generator(const Options& o) : m_o(o), m_world(o.seed), m_rng(o.seed * 0x2545F4914F6CDD1Dull + 7), m_feed(o.out) {}
+    explicit Generator(const Options& o) : m_o(o), m_world(o.seed), m_rng(o.seed * 0x2545F4914F6CDD1Dull + 7), m_feed(o.out, o.older) {}
 
     FeedSummary run();
 
@@ -120,7 +126,7 @@ void Generator::summarise(const Race& r, char dk, bool payout)
 
 FeedSummary Generator::run()
 {
-    m_world.populate(m_o.from);
+    m_world.populate(m_o.from, m_o.scale);
     const QDate first = m_o.from.addDays(-1);
     deliverMasters(first, true);
     m_lastMonth = m_o.from.month();

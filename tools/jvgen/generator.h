@@ -16,6 +16,12 @@ struct Options {
     QDate from, to;
     std::uint64_t seed = 1;
     bool nextWeekend = false;
+    // The older format: BLOD, DIFF, SNAP and HOSE in place of BLDN, DIFN, SNPN and HOSN, and UM,
+    // BR, HN, SK, HS and CK in their older layouts; the same seed makes the same world.
+    bool older = false;
+    // The share of the usual numbers of horses in training and of mares: tests use a small world
+    // (fields are filled with newcomers where it runs short).
+    double scale = 1.0;
 };
 
 // What the feed holds, for checks: every race with its final results, its runners and whether

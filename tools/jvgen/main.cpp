@@ -1,5 +1,5 @@
 // jvgen: writes a synthetic JV-Data feed for the local JV-Link stand-in.
-//   jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend]
+//   jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older]
 #include "generator.h"
 
 #include <QCoreApplication>
@@ -19,6 +19,8 @@ int main(int argc, char** argv)
         const bool hasValue = i + 1 < args.size();
         if (a == u"--next-weekend")
             o.nextWeekend = true;
+        else if (a == u"--older")
+            o.older = true;
         else if (a == u"--out" && hasValue)
             o.out = args[++i];
         else if (a == u"--from" && hasValue)
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
     }
     QTextStream err(stderr);
     if (!ok || o.out.isEmpty() || !o.from.isValid() || !o.to.isValid() || o.to < o.from) {
-        err << "usage: jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend]\n";
+        err << "usage: jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older]\n";
         return 2;
     }
     try {

@@ -212,6 +212,7 @@ int World::newBreedingHorse(int sex, int birthYear, int generation, Rng& rng)
         b.sire = pickOf(1);
         b.dam = pickOf(2);
     }
+    // Digits 4 and 5 stay "00" below 100,000 horses: the form an older 8-digit number widens to.
     const int serial = int(breeding.size()) + 1;
     b.num = (sex == 1 ? QStringLiteral("11") : QStringLiteral("12")) + QStringLiteral("%1").arg(serial, 8, 10, QLatin1Char('0'));
     breeding.push_back(b);
@@ -245,8 +246,9 @@ int World::newHorse(int birthYear, int cls, Rng& rng)
     return int(horses.size()) - 1;
 }
 
-void World::populate(const QDate& start)
+void World::populate(const QDate& start, double scale)
 {
+    const auto scaled = [scale](int n) { return std::max(1, int(std::lround(n * scale))); };
     m_start = start;
     m_year = start.year();
     Rng& rng = m_rng;
@@ -286,7 +288,8 @@ void World::populate(const QDate& start)
     }
     for (int i = 0; i < 250; ++i) {
         Breeder b;
-        b.code = QStringLiteral("%1").arg(300 + i * 17, 8, 10, QLatin1Char('0'));
+        // Ending in "00", as a six-character code of the older format widens to.
+        b.code = QStringLiteral("%1").arg(3 + i * 17, 6, 10, QLatin1Char('0')) + QStringLiteral("00");
         b.name = makeBreederName(rng);
         b.address = makeRegion(rng);
         breeders.push_back(b);
@@ -302,7 +305,7 @@ void World::populate(const QDate& start)
     }
     for (int i = 0; i < 60; ++i)
         m_sires.push_back(newBreedingHorse(1, y - rng.range(8, 18), 1, rng));
-    for (int i = 0; i < 2600; ++i) {
+    for (int i = 0, mares = scaled(2600); i < mares; ++i) {
         const int b = newBreedingHorse(2, y - rng.range(6, 18), 1, rng);
         // Mares' sires come from the older stallions and the active ones alike.
         const int sire = rng.chance(0.6) ? m_damSires[std::size_t(rng.range(0, int(m_damSires.size()) - 1))]
@@ -326,12 +329,13 @@ void World::populate(const QDate& start)
         if (c.age == 2 && start.month() < 6)
             continue;
         const int first = int(horses.size());
-        for (int i = 0; i < c.size; ++i)
+        const int size = scaled(c.size);
+        for (int i = 0; i < size; ++i)
             newHorse(y - c.age, 0, rng);
         if (c.age == 2)
             m_lastCropYear = y;
         // Classes by ability rank, with some luck.
-        std::vector<int> order(static_cast<std::size_t>(c.size));
+        std::vector<int> order(static_cast<std::size_t>(size));
         std::iota(order.begin(), order.end(), first);
         std::vector<double> score(horses.size());
         for (int i : order)
@@ -341,7 +345,7 @@ void World::populate(const QDate& start)
         std::size_t k = 0;
         for (int cls = 0; cls < 6; ++cls) {
             acc += c.share[std::size_t(cls)];
-            const std::size_t upto = std::min(order.size(), std::size_t(std::lround(acc * c.size)));
+            const std::size_t upto = std::min(order.size(), std::size_t(std::lround(acc * size)));
             for (; k < upto; ++k)
                 horses[std::size_t(order[k])].cls = cls;
         }

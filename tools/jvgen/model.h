@@ -193,7 +193,8 @@ public:
     explicit World(std::uint64_t seed);
 
     // Builds the population as it stands on `start`.
-    void populate(const QDate& start);
+    // scale: the share of the usual numbers of horses in training and of mares.
+    void populate(const QDate& start, double scale = 1.0);
 
     // The meetings of a race day (Saturday or Sunday), empty on other days.
     std::vector<MeetingDay> meetings(const QDate& day) const;

@@ -8,6 +8,7 @@
 #include "store/namesale.h"
 #include "store/notices.h"
 #include "store/odds.h"
+#include "store/older_format.h"
 #include "store/payout.h"
 #include "store/person.h"
 #include "store/placing.h"
@@ -62,6 +63,12 @@ QByteArray halfKana(const QString& s, int width)
 {
     return fitSjis(Cnv_Str_HalfWidth(s), width);
 }
+
+// Breeder names within what the older format holds (70 bytes), so that both formats carry the
+// same names.
+constexpr int kBreederNameBytes = 70;
+// A breeding number missing from a pedigree, as the service delivers it.
+const QByteArray kNoBreedingNum("0000000000");
 
 // A record of a layout, written field by field.
 class Rec {
@@ -670,8 +677,9 @@ QByteArray bnRecord(const Owner& o, const QDate& made)
 QByteArray brRecord(const Breeder& b, const QDate& made)
 {
     Rec rec(BR_Layout());
-    rec.head('1', made).raw("BreederCode", b.code.toLatin1()).text("BreederName_Co", b.name.kanji)
-        .text("BreederName", b.name.kanji).raw("BreederNameKana", halfKana(b.name.kana, 72)).text("BreederNameEng", b.name.eng)
+    rec.head('1', made).raw("BreederCode", b.code.toLatin1()).raw("BreederName_Co", fitSjis(b.name.kanji, kBreederNameBytes))
+        .raw("BreederName", fitSjis(b.name.kanji, kBreederNameBytes))
+        .raw("BreederNameKana", halfKana(b.name.kana, kBreederNameBytes)).text("BreederNameEng", b.name.eng)
         .text("Address", b.address);
     ownerTallies(rec, "HonRuikei_", b, made.year());
     return rec.bytes();
@@ -685,10 +693,8 @@ QByteArray hnRecord(const World& w, const BreedingHorse& b, const QDate& made)
         .n("BirthYear", b.birthYear).n("SexCD", b.sex).raw("HinsyuCD", "1").n("KeiroCD", b.keiro)
         .raw("HansyokuMochiKubun", b.imported ? "2" : "0").n("ImportYear", b.imported ? b.birthYear + 3 : 0)
         .text("SanchiName", b.sanchi);
-    if (b.sire >= 0)
-        rec.raw("HansyokuFNum", w.breeding[std::size_t(b.sire)].num.toLatin1());
-    if (b.dam >= 0)
-        rec.raw("HansyokuMNum", w.breeding[std::size_t(b.dam)].num.toLatin1());
+    rec.raw("HansyokuFNum", b.sire >= 0 ? w.breeding[std::size_t(b.sire)].num.toLatin1() : kNoBreedingNum);
+    rec.raw("HansyokuMNum", b.dam >= 0 ? w.breeding[std::size_t(b.dam)].num.toLatin1() : kNoBreedingNum);
     return rec.bytes();
 }
 
@@ -721,9 +727,11 @@ QByteArray skRecord(const World& w, const Horse& h, const QDate& made)
         .raw("HinsyuCD", "1").n("KeiroCD", h.keiro).raw("SankuMochiKubun", "0").n("ImportYear", 0)
         .raw("BreederCode", b.code.toLatin1()).text("SanchiName", b.address);
     const auto a = ancestors(w, h);
-    for (int k = 0; k < 14; ++k)
-        if (a[std::size_t(k)] >= 0)
-            rec.raw(QStringLiteral("HansyokuNum%1").arg(k + 1).toLatin1().constData(), w.breeding[std::size_t(a[std::size_t(k)])].num.toLatin1());
+    for (int k = 0; k < 14; ++k) {
+        const int anc = a[std::size_t(k)];
+        rec.raw(QStringLiteral("HansyokuNum%1").arg(k + 1).toLatin1().constData(),
+                anc >= 0 ? w.breeding[std::size_t(anc)].num.toLatin1() : kNoBreedingNum);
+    }
     return rec.bytes();
 }
 
@@ -782,8 +790,10 @@ QByteArray umRecord(const World& w, const Horse& h, const QDate& made)
         .n("KeiroCD", h.keiro);
     const auto a = ancestors(w, h);
     for (int k = 0; k < 14; ++k) {
-        if (a[std::size_t(k)] < 0)
+        if (a[std::size_t(k)] < 0) {
+            rec.raw(QStringLiteral("Ketto3InfoHansyokuNum%1").arg(k + 1).toLatin1().constData(), kNoBreedingNum);
             continue;
+        }
         const BreedingHorse& anc = w.breeding[std::size_t(a[std::size_t(k)])];
         rec.raw(QStringLiteral("Ketto3InfoHansyokuNum%1").arg(k + 1).toLatin1().constData(), anc.num.toLatin1())
             .text(QStringLiteral("Ketto3InfoBamei%1").arg(k + 1).toLatin1().constData(), anc.name.kana);
@@ -792,7 +802,8 @@ QByteArray umRecord(const World& w, const Horse& h, const QDate& made)
     for (int i = 0; i < 6; ++i)
         all.c[std::size_t(i)] += h.career.jump.c[std::size_t(i)];
     rec.n("TozaiCD", t.tozai).raw("ChokyosiCode", t.code.toLatin1()).text("ChokyosiRyakusyo", t.name.shortName)
-        .raw("BreederCode", b.code.toLatin1()).text("BreederName", b.name.kanji).text("SanchiName", b.address)
+        .raw("BreederCode", b.code.toLatin1()).raw("BreederName", fitSjis(b.name.kanji, kBreederNameBytes))
+        .text("SanchiName", b.address)
         .raw("BanusiCode", o.code.toLatin1()).text("BanusiName", o.name.kanji).n("RuikeiHonsyoHeiti", h.career.prize)
         .n("RuikeiHonsyoSyogai", h.career.prizeJump).n("RuikeiFukaHeichi", h.career.added).n("RuikeiFukaSyogai", 0)
         .n("RuikeiSyutokuHeichi", h.career.prize + h.career.added).n("RuikeiSyutokuSyogai", h.career.prizeJump)
@@ -1019,6 +1030,43 @@ QByteArray ccRecord(const Race& r, int kyoriBefore, int trackBefore, const QDate
     rec.head('1', announced.date()).race(r).raw("HappyoTime", announce(announced)).n("Kyori", r.kyori).n("TrackCD", r.track)
         .n("KyoriBefore", kyoriBefore).n("TrackCDBefore", trackBefore).raw("JiyuCD", "1");
     return rec.bytes();
+}
+
+// ---- the older format ------------------------------------------------------------------------
+
+QByteArray olderRecord(const QByteArray& rec)
+{
+    const QByteArray type = rec.left(2);
+    if (type == "CK") // the older layout as the service delivers it: 6,864 bytes, the tail cut
+        return rec.left(6862) + "\r\n";
+    const std::vector<OlderSpan>& spans = olderSpans(type);
+    if (spans.empty())
+        return rec;
+    // The current record is the type, its line's bytes and CR LF; each widened field is narrowed
+    // back as the widening rules would restore it.
+    QByteArray out = type;
+    const char* line = rec.constData() + 2;
+    int at = 0; // position in the current line
+    for (const OlderSpan& p : spans) {
+        const char* q = line + at;
+        if (p.how == Widening::Number)
+            out.append(q, 3).append(q + 5, 5);
+        else
+            out.append(q, p.width);
+        at += p.newWidth;
+    }
+    return out + "\r\n";
+}
+
+const char* olderSpec(const char* spec)
+{
+    static const std::pair<const char*, const char*> renamed[] = {
+        {"BLDN", "BLOD"}, {"DIFN", "DIFF"}, {"SNPN", "SNAP"}, {"HOSN", "HOSE"}};
+    for (const auto& [current, older] : renamed) {
+        if (qstrcmp(spec, current) == 0)
+            return older;
+    }
+    return spec;
 }
 
 } // namespace jvgen

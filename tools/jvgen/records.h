@@ -80,4 +80,12 @@ QByteArray jcRecord(const World& w, const Race& r, const Runner& run, int jockey
 QByteArray tcRecord(const Race& r, int hassoBefore, const QDateTime& announced);
 QByteArray ccRecord(const Race& r, int kyoriBefore, int trackBefore, const QDateTime& announced);
 
+// The older format: a record of UM, BR, HN, SK or HS in its older layout (breeding numbers,
+// breeder codes and names narrowed; the generator makes them of the form the conversion widens
+// back), CK at the 6,864 bytes delivered for its older layout, any other record as it is.
+QByteArray olderRecord(const QByteArray& rec);
+// The older data spec delivering what a current one does (BLDN → BLOD, DIFN → DIFF, SNPN → SNAP,
+// HOSN → HOSE); any other spec as it is.
+const char* olderSpec(const char* spec);
+
 } // namespace jvgen

@@ -1,0 +1,312 @@
+#include "store/storefile_io.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace storeio {
+
+namespace {
+
+std::atomic<qint64> g_opened{0};
+
+void makeFolderOf(const QString& path)
+{
+    const QString dir = QFileInfo(path).path();
+    // mkpath succeeds when another process makes the same folder meanwhile.
+    if (!QDir().mkpath(dir))
+        throw StoreError(dir, QStringLiteral("cannot create folder"));
+}
+
+[[noreturn]] void fail(const QString& path, const char* what, int err)
+{
+    throw StoreError(path, QStringLiteral("%1 (%2)").arg(QLatin1String(what), errnoText(err)));
+}
+
+} // namespace
+
+QString errnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+void countOpen()
+{
+    g_opened.fetch_add(1, std::memory_order_relaxed);
+}
+
+LockedFile::LockedFile(const QString& path, bool create) : m_path(path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    bool madeFolder = false;
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+        if (fd < 0) {
+            const int err = errno;
+            if (!create && (err == ENOENT || err == ENOTDIR))
+                return;
+            if (create && err == ENOENT && !madeFolder) {
+                makeFolderOf(path);
+                madeFolder = true;
+                continue;
+            }
+            fail(path, "cannot open file", err);
+        }
+        countOpen();
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK)
+                throw StoreError(path, QStringLiteral("cannot lock file (file is in use)"));
+            fail(path, "cannot lock file", err);
+        }
+        struct stat held, named;
+        if (::fstat(fd, &held) != 0) {
+            const int err = errno;
+            ::close(fd);
+            fail(path, "cannot read file", err);
+        }
+        if (::stat(name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+            m_fd = fd;
+            m_size = held.st_size;
+            return;
+        }
+        // Replaced or removed by another holder before our lock: take the file there now.
+        ::close(fd);
+        if (attempt >= 8)
+            throw StoreError(path, QStringLiteral("cannot lock file (it keeps being replaced)"));
+    }
+}
+
+LockedFile::~LockedFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void LockedFile::readAll(QByteArray& buf) const
+{
+    buf.resize(m_size);
+    readAt(buf.data(), m_size, 0);
+}
+
+void LockedFile::readAt(char* to, qint64 n, qint64 off) const
+{
+    qint64 done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(m_fd, to + done, static_cast<size_t>(n - done), off + done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            fail(m_path, "cannot read file", errno);
+        if (r == 0)
+            throw StoreError(m_path, QStringLiteral("cannot read file (it became shorter)"));
+        done += r;
+    }
+}
+
+void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
+{
+    qint64 done = 0;
+    while (done < n) {
+        const ssize_t w = ::pwrite(m_fd, from + done, static_cast<size_t>(n - done), off + done);
+        if (w > 0) {
+            done += w;
+            continue;
+        }
+        if (w < 0 && errno == EINTR)
+            continue;
+        const int err = w < 0 ? errno : ENOSPC;
+        if (off + n > m_size && ::ftruncate(m_fd, m_size) != 0)
+            qWarning("cannot cut %s back after a failed write", qPrintable(m_path));
+        fail(m_path, "cannot write file", err);
+    }
+    m_size = std::max(m_size, off + n);
+}
+
+void LockedFile::cut(qint64 len)
+{
+    if (::ftruncate(m_fd, len) != 0)
+        fail(m_path, "cannot write file", errno);
+    m_size = len;
+}
+
+void LockedFile::replaceWith(const QByteArray& contents)
+{
+    QByteArray tmp = QFile::encodeName(m_path) + ".XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0)
+        fail(m_path, "cannot write file", errno);
+    countOpen();
+    struct stat st;
+    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(m_fd, &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
+    for (qint64 done = 0; ok && done < contents.size();) {
+        const ssize_t w = ::write(fd, contents.constData() + done, static_cast<size_t>(contents.size() - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        ok = w > 0;
+        done += ok ? w : 0;
+    }
+    ok = ok && ::fdatasync(fd) == 0 && ::rename(tmp.constData(), QFile::encodeName(m_path).constData()) == 0;
+    if (!ok) {
+        const int err = errno;
+        ::unlink(tmp.constData());
+        ::close(fd);
+        fail(m_path, "cannot write file", err);
+    }
+    ::close(m_fd);
+    m_fd = fd;
+    m_size = contents.size();
+}
+
+qint64 wholePrefix(const char* data, qint64 size, int len)
+{
+    qint64 off = 0;
+    while (off + len <= size && wholeLine(data + off, len))
+        off += len;
+    return off;
+}
+
+QByteArray keepWholeLines(const char* data, qint64 size, int len)
+{
+    QByteArray out;
+    qint64 from = 0; // the first byte not yet kept or dropped
+    while (from < size) {
+        const char* nl = static_cast<const char*>(std::memchr(data + from, '\n', static_cast<size_t>(size - from)));
+        if (!nl)
+            break;
+        const qint64 end = nl - data + 1;
+        if (end - from == len && wholeLine(data + from, len))
+            out.append(data + from, len);
+        from = end;
+    }
+    return out;
+}
+
+qint64 readyForLines(LockedFile& f, QByteArray& buf, int len, bool cutTail)
+{
+    f.readAll(buf);
+    const qint64 whole = wholePrefix(buf.constData(), buf.size(), len);
+    if (whole == buf.size())
+        return whole;
+    const QByteArray rest = keepWholeLines(buf.constData() + whole, buf.size() - whole, len);
+    if (rest.isEmpty()) {
+        if (!cutTail)
+            return whole;
+        const bool moreThanALine = buf.size() - whole >= len;
+        f.cut(whole);
+        buf.resize(whole);
+        if (moreThanALine)
+            noticeRepair(f.path());
+        return whole;
+    }
+    buf.resize(whole);
+    buf.append(rest);
+    f.replaceWith(buf);
+    noticeRepair(f.path());
+    return buf.size();
+}
+
+bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
+                const std::function<LinePatch(const char* stored, QByteArray& line)>& patch)
+{
+    bool wrote = false;
+    QByteArray line;
+    for (qint64 off = 0; off + len <= end; off += len) {
+        char* stored = bytes.data() + off;
+        const LinePatch step = patch(stored, line);
+        if (step.write && line.size() == len && std::memcmp(line.constData(), stored, static_cast<size_t>(len)) != 0) {
+            f.writeAt(line, off);
+            std::memcpy(stored, line.constData(), static_cast<size_t>(len));
+            wrote = true;
+        }
+        if (step.stop)
+            break;
+    }
+    return wrote;
+}
+
+bool readWhole(const QString& path, QByteArray& buf)
+{
+    buf.resize(0);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return false;
+        fail(path, "cannot open file", errno);
+    }
+    countOpen();
+    struct stat st;
+    qint64 want = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    qint64 got = 0;
+    for (;;) {
+        // One more byte than the file holds shows its end without a second round, unless it grew.
+        buf.resize(std::max(want, got) + 1);
+        const ssize_t r = ::read(fd, buf.data() + got, static_cast<size_t>(buf.size() - got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            const int err = errno;
+            ::close(fd);
+            fail(path, "cannot read file", err);
+        }
+        if (r == 0)
+            break;
+        got += r;
+        if (got == buf.size())
+            want = got * 2;
+    }
+    ::close(fd);
+    buf.resize(got);
+    return true;
+}
+
+namespace {
+// Buffers given back by ScratchBuffer; a few suffice (a lookup inside a walk over files).
+thread_local std::vector<QByteArray> t_pool;
+constexpr size_t kPoolSize = 4;
+} // namespace
+
+QByteArray takeBuffer()
+{
+    if (t_pool.empty())
+        return QByteArray();
+    QByteArray b = std::move(t_pool.back());
+    t_pool.pop_back();
+    return b;
+}
+
+void giveBuffer(QByteArray&& buf)
+{
+    if (t_pool.size() < kPoolSize)
+        t_pool.push_back(std::move(buf));
+}
+
+QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
+{
+    QByteArray key;
+    for (const Field& f : fields) {
+        const qsizetype start = f.pos - 1;
+        if (start < n)
+            key.append(line + start, qMin<qsizetype>(f.width, n - start));
+    }
+    return key;
+}
+
+} // namespace storeio
+
+qint64 storeFilesOpened()
+{
+    return storeio::g_opened.load(std::memory_order_relaxed);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// File access under the store's writers and lookups (internal to the store): files opened and
+// locked for writing, read whole into reused buffers (never mapped), their lines checked and
+// mended. The public functions are in storefile.h and storesession.h.
+#include "store/storefile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstring>
+
+namespace storeio {
+
+QString errnoText(int err);
+
+// A store file open for reading and writing, locked exclusively (flock, without waiting:
+// another holder makes the open fail). The lock is taken before a byte is read or written, and a
+// file replaced or removed between the open and the lock is opened again, so a holder never
+// writes into a file that is no longer the store's.
+class LockedFile {
+public:
+    // create: a missing file and its missing folders are made (never truncating a file that
+    // exists); otherwise a missing file leaves this closed.
+    LockedFile(const QString& path, bool create);
+    ~LockedFile();
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    const QString& path() const { return m_path; }
+    // The file's length, tracked: the lock makes this holder its only writer.
+    qint64 size() const { return m_size; }
+
+    // The first size() bytes into buf (its capacity is kept for the next file).
+    void readAll(QByteArray& buf) const;
+    void readAt(char* to, qint64 n, qint64 off) const;
+    // A failed write cuts the file back to its length before the write, so no partial line is
+    // left behind, then throws.
+    void writeAt(const char* from, qint64 n, qint64 off);
+    void writeAt(const QByteArray& data, qint64 off) { writeAt(data.constData(), data.size(), off); }
+    void cut(qint64 len);
+    // Replaces the file by a new one holding `contents`: written beside it, locked, then renamed
+    // over it, so a failure or a kill leaves the old file.
+    void replaceWith(const QByteArray& contents);
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
+// A whole stored line: `len` bytes ending in CR LF, with no LF before.
+inline bool wholeLine(const char* p, qint64 len)
+{
+    return len >= 2 && p[len - 2] == '\r' && p[len - 1] == '\n'
+        && !std::memchr(p, '\n', static_cast<size_t>(len - 1));
+}
+// The end of the run of whole lines from the start of data.
+qint64 wholePrefix(const char* data, qint64 size, int len);
+// The whole lines of data in order: the runs of bytes up to each LF that are exactly `len`
+// bytes and end in CR LF. Every other run is broken and dropped (also a whole line glued to the
+// end of broken bytes: nothing tells it from a line shifted by them).
+QByteArray keepWholeLines(const char* data, qint64 size, int len);
+
+// Readies a file for lines of `len` bytes and leaves its bytes in buf: broken bytes at the end
+// only (a torn write) are cut, unless cutTail is false (a patch in place appends nothing); a file
+// with broken lines before its end is rewritten with its whole lines. Either is named through
+// noticeRepair when it drops a line's length or more. Returns the end of the whole lines.
+qint64 readyForLines(LockedFile& f, QByteArray& buf, int len, bool cutTail = true);
+// Hands every whole line of bytes before `end` (the file's, readied for lines of `len` bytes) to
+// patch and writes the changed ones back. False when no line was written.
+bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
+                const std::function<LinePatch(const char* stored, QByteArray& line)>& patch);
+// Names a store file rewritten without its broken lines: the active session's notice, else a
+// warning.
+void noticeRepair(const QString& path);
+
+// The whole file into buf; false for a missing file. Not locked: readers never wait.
+bool readWhole(const QString& path, QByteArray& buf);
+void countOpen();
+
+// Buffers of this thread's small pool, reused across calls, so reads do not allocate (and free)
+// a file-sized block each time.
+QByteArray takeBuffer();
+void giveBuffer(QByteArray&& buf);
+class ScratchBuffer {
+public:
+    ScratchBuffer() : m_buf(takeBuffer()) {}
+    ~ScratchBuffer() { giveBuffer(std::move(m_buf)); }
+    ScratchBuffer(const ScratchBuffer&) = delete;
+    ScratchBuffer& operator=(const ScratchBuffer&) = delete;
+    QByteArray& bytes() { return m_buf; }
+
+private:
+    QByteArray m_buf;
+};
+
+// The write session open on this thread (storesession.cpp), or null.
+class Session;
+Session* activeSession();
+WriteResult sessionWrite(Session& s, const QString& path, const QByteArray& line, const KeyFields& key,
+                         const MergeFn& merge);
+void sessionPatch(Session& s, const QString& path, int lineLen,
+                  const std::function<LinePatch(const char* stored, QByteArray& line)>& patch);
+// False when the session cannot serve the lookup (the caller reads the file itself).
+bool sessionFind(Session& s, const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
+                 QByteArray& found);
+
+// The key of a line: its key fields joined, each cut at the line's end (n bytes without CR LF),
+// as keyEquals compares them.
+QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields);
+
+} // namespace storeio

@@ -1,0 +1,389 @@
+// The conversion of an older store: the line and file-name rules, the file part over a small
+// older store, and whole runs with the scripted JV-Link (update, stops, failures, a rerun).
+#include "regist_fixture.h"
+
+#include "app/dataconv.h"
+#include "app/dataconv_memview.h"
+#include "app/frmdataconv.h"
+#include "app/globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using R = ScriptedJVLink;
+
+using Values = std::vector<std::pair<QString, QByteArray>>;
+
+// A stored line of a layout (without CR LF): blanks with the fields put at their places.
+QByteArray lineOf(const Layout& l, const Values& values)
+{
+    RecordBuilder b(l);
+    for (const auto& [name, v] : values)
+        b.set(name, v);
+    return b.bytes().mid(2, l.lineLen() - 2);
+}
+
+// Breeding numbers stem + first .. last that were blank: ten zeros each once widened.
+Values zeros(const char* stem, int first, int last)
+{
+    Values out;
+    for (int k = first; k <= last; ++k)
+        out.push_back({QLatin1String(stem) + QString::number(k), "0000000000"});
+    return out;
+}
+
+Values operator+(Values a, const Values& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+QByteArray sjis(const char* utf8)
+{
+    return cp932::encode(QString::fromUtf8(utf8));
+}
+
+TEST(CnvOldLine, WidensTheChangedFieldsOfEachKind)
+{
+    struct Case {
+        const char* kind;
+        Values older;
+        Values current;
+        int length; // of the current line with CR LF
+    };
+    const QByteArray name = sjis("日高ファーム");
+    const Case cases[] = {
+        {"BR",
+         {{"BreederCode", "123456"}, {"BreederName_Co", name}, {"BreederName", name}, {"BreederNameKana", "ﾋﾀﾞｶ"},
+          {"BreederNameEng", "Hidaka Farm"}, {"HonRuikei_SetYear2", "2023"}},
+         {{"BreederCode", "12345600"}, {"BreederName_Co", name}, {"BreederName", name}, {"BreederNameKana", "ﾋﾀﾞｶ"},
+          {"BreederNameEng", "Hidaka Farm"}, {"HonRuikei_SetYear2", "2023"}},
+         543},
+        // Numbers: digits, blanks, zeros.
+        {"HN",
+         {{"HansyokuNum", "12345678"}, {"KettoNum", "2019105678"}, {"Bamei", name}, {"HansyokuFNum", "        "},
+          {"HansyokuMNum", "00000000"}},
+         {{"HansyokuNum", "1230045678"}, {"KettoNum", "2019105678"}, {"Bamei", name}, {"HansyokuFNum", "0000000000"},
+          {"HansyokuMNum", "0000000000"}},
+         249},
+        // A non-digit makes zeros; a leading blank still reads as a number, as the runtime reads it.
+        {"HS",
+         {{"KettoNum", "2019105678"}, {"HansyokuFNum", "1234567A"}, {"HansyokuMNum", " 1234567"}, {"Price", "0001000000"}},
+         {{"KettoNum", "2019105678"}, {"HansyokuFNum", "0000000000"}, {"HansyokuMNum", " 120034567"},
+          {"Price", "0001000000"}},
+         198},
+        {"SD",
+         {{"KettoNum", "2019105678"}, {"Ketto3InfoHansyokuNum1", "11000123"}, {"Ketto3InfoBamei1", name},
+          {"Ketto3InfoHansyokuNum5", "12000456"}, {"Ketto3InfoBamei5", "Dam Sire"}},
+         {{"KettoNum", "2019105678"}, {"Ketto3InfoHansyokuNum1", "1100000123"}, {"Ketto3InfoBamei1", name},
+          {"Ketto3InfoHansyokuNum5", "1200000456"}, {"Ketto3InfoBamei5", "Dam Sire"}},
+         201},
+        // A breeder code of blanks keeps them and gets "00".
+        {"SK",
+         {{"KettoNum", "2019105678"}, {"BreederCode", "      "}, {"SanchiName", sjis("浦河")},
+          {"HansyokuNum1", "11000001"}, {"HansyokuNum14", "12000014"}},
+         Values{{"KettoNum", "2019105678"}, {"BreederCode", "      00"}, {"SanchiName", sjis("浦河")},
+                {"HansyokuNum1", "1100000001"}, {"HansyokuNum14", "1200000014"}}
+             + zeros("HansyokuNum", 2, 13),
+         206},
+        {"UM",
+         {{"KettoNum", "2019105678"}, {"Ketto3InfoHansyokuNum1", "11000123"}, {"Ketto3InfoBamei1", name},
+          {"Ketto3InfoHansyokuNum14", "12099999"}, {"ChokyosiCode", "01234"}, {"BreederCode", "000123"},
+          {"BreederName", name}, {"SanchiName", sjis("浦河")}, {"RaceCount", "012"}},
+         Values{{"KettoNum", "2019105678"}, {"Ketto3InfoHansyokuNum1", "1100000123"}, {"Ketto3InfoBamei1", name},
+                {"Ketto3InfoHansyokuNum14", "1200099999"}, {"ChokyosiCode", "01234"}, {"BreederCode", "00012300"},
+                {"BreederName", name}, {"SanchiName", sjis("浦河")}, {"RaceCount", "012"}}
+             + zeros("Ketto3InfoHansyokuNum", 2, 13),
+         1607},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QByteArray kind(c.kind);
+        const QByteArray older = lineOf(*olderLineLayout(kind), c.older);
+        const QByteArray expected = lineOf(*currentLineLayout(kind), c.current);
+        const QByteArray got = Cnv_OldLine(older, QString::fromLatin1(c.kind));
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(got.size() + 2, c.length);
+    }
+}
+
+TEST(CnvNewFilePath, HnFilesTakeTheNameOfTheirWidenedNumbers)
+{
+    EXPECT_EQ(Cnv_NewFilePath(QStringLiteral("/d/HN/12/HN12345.sdt"), QStringLiteral("HN")),
+              QStringLiteral("/d/HN/12/HN1230045.sdtn"));
+    EXPECT_EQ(Cnv_NewFilePath(QStringLiteral("/d/UM/2019/UM2019105A.sdt"), QStringLiteral("UM")),
+              QStringLiteral("/d/UM/2019/UM2019105A.sdtn"));
+    // The current path of a widened number is that very name.
+    gDataDir = QStringLiteral("/d/");
+    EXPECT_EQ(Mk_HN_Path(QStringLiteral("1230045678")), QStringLiteral("/d/HN/12/HN1230045.sdtn"));
+}
+
+class ConvTest : public RegistTest {
+protected:
+    void SetUp() override
+    {
+        RegistTest::SetUp();
+        gConvCancel = false;
+        gDataConvFin = false;
+        gBlodSkip = false;
+        for (const char* spec : {"TOKU", "BLOD", "DIFF", "RACE", "MING", "SNAP", "HOSE", "HOYU"})
+            setKey((std::string(spec) + "_ltime").c_str(), QStringLiteral("20240101000000"));
+    }
+    // An older store: a breeder, a breeding horse, its offspring and a horse, stored by the
+    // older writers; returns the older files.
+    QStringList makeOlderStore()
+    {
+        auto store = [](auto set, auto& buf, WriteResult (*write)(), const Layout& l, FieldValues v) {
+            const QByteArray rec = jvRecord(l, "20240101", v);
+            EXPECT_TRUE(set(rec, int(rec.size()), buf));
+            EXPECT_TRUE(written(write()));
+        };
+        store(Set_BR_Rec_old, gBROldRec, BreMasADD_old, BR_Layout_old(), {{"BreederCode", "000123"}});
+        store(Set_HN_Rec_old, gHNOldRec, HanMasADD_old, HN_Layout_old(), {{"HansyokuNum", "12345678"}});
+        store(Set_SK_Rec_old, gSKOldRec, SanMasADD_old, SK_Layout_old(), {{"HansyokuNum1", "12345678"}});
+        store(Set_UM_Rec_old, gUMOldRec, UmamasADD_old, UM_OldLayout(), {{"Ketto3InfoHansyokuNum1", "12345678"}});
+        return olderFiles();
+    }
+    static QStringList olderFiles()
+    {
+        QStringList out;
+        for (const char* kind : {"BR", "HN", "HS", "SD", "SK", "UM"}) {
+            QStringList files;
+            Get_FileList(gDataDir + QLatin1String(kind), files, QStringLiteral("*.*"), true);
+            for (const QString& f : files) {
+                if (f.endsWith(QLatin1String(".sdt")))
+                    out << f.mid(gDataDir.size());
+            }
+        }
+        return out;
+    }
+    static bool exists(const QString& rel) { return QFile::exists(gDataDir + rel); }
+    QStringList opens() const
+    {
+        QStringList out;
+        for (const QString& c : jv.calls) {
+            if (c.startsWith(QLatin1String("JVOpen")))
+                out << c.mid(7);
+        }
+        return out;
+    }
+    bool logged(const QString& line) const { return conv_view.lines.contains(line); }
+
+    DataConvMemView conv_view;
+    DataConv conv{jv, conv_view};
+};
+
+TEST_F(ConvTest, UpdateThroughTheOlderSpecsThenEveryOlderFileConverted)
+{
+    const QStringList older = makeOlderStore();
+    ASSERT_EQ(older.size(), 4);
+    // RACE has no usable from-time: it is read from its start date.
+    setKey("RACE_ltime", QString());
+    setKey("RACE_start", QStringLiteral("20231201000000"));
+    const QByteArray horse = jvRecord(UM_OldLayout(), "20240101", {{"KettoNum", "2020100001"},
+                                                                    {"Ketto3InfoHansyokuNum5", "11000777"}});
+    const QByteArray runner = jvRecord(SE_RecLayout(), "20231215", {{"DataKubun", "7"}, {"KettoNum", "2020100001"}});
+    jv.opens = {{TJVLink::NoData, 0, 0, {}}, {0, 1, 0, QStringLiteral("20240102000000")},
+                {0, 1, 0, QStringLiteral("20240103000000")}, {0, 1, 0, QStringLiteral("20240104000000")},
+                {TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}},
+                {TJVLink::NoData, 0, 0, {}}};
+    jv.reads = {// BLOD: a breeding horse, then a training file and a file of no known type, passed over.
+                R::record(jvRecord(HN_Layout_old(), "20240101", {{"HansyokuNum", "11000777"}}), QStringLiteral("b1")),
+                R::record(jvRecord(HC_Layout(), "20240101"), QStringLiteral("b2")),
+                R::record("ZZ345678\r\n", QStringLiteral("b3")), R::code(0),
+                // DIFF: the horse.
+                R::record(horse, QStringLiteral("d1")), R::code(0),
+                // RACE: a race before the start date, not stored; a finished runner, stored.
+                R::record(raRecord("20231130"), QStringLiteral("r1")), R::record(runner, QStringLiteral("r1")),
+                R::record(runner, QStringLiteral("r1")), R::code(0)};
+
+    EXPECT_TRUE(conv.run());
+
+    EXPECT_EQ(opens(), (QStringList{"TOKU 20240101000000 1", "BLOD 20240101000000 1", "DIFF 20240101000000 1",
+                                    "RACE 20231201000000 1", "MING 20240101000000 1", "SNAP 20240101000000 1",
+                                    "HOSE 20240101000000 1", "HOYU 20240101000000 1"}));
+    EXPECT_EQ(calls(QStringLiteral("JVClose")), 8);
+    EXPECT_EQ(calls(QStringLiteral("JVSkip")), 2);
+    EXPECT_TRUE(conv_view.messages.isEmpty());
+    EXPECT_EQ(key("BLOD_ltime"), QStringLiteral("20240102000000"));
+    EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240104000000"));
+    EXPECT_EQ(key("TOKU_ltime"), QStringLiteral("20240101000000"));
+    EXPECT_EQ(gFinRaceKeys, QStringLiteral("202312150511202312150511")); // one key per runner record
+    EXPECT_TRUE(Fnd_RA_Rec("2023", "1130", "05", "11").isEmpty());
+    EXPECT_TRUE(gDataConvFin);
+
+    // Everything stored in the older layouts now stands in the current files.
+    EXPECT_TRUE(olderFiles().isEmpty());
+    EXPECT_EQ(Get_HN_FieldA(Fnd_HN_Rec(QStringLiteral("1100000777")), QStringLiteral("HansyokuNum")), "1100000777");
+    EXPECT_EQ(Get_HN_FieldA(Fnd_HN_Rec(QStringLiteral("1230045678")), QStringLiteral("HansyokuNum")), "1230045678");
+    EXPECT_EQ(Get_UM_FieldA(Fnd_UM_Rec(QStringLiteral("2020100001")), QStringLiteral("Ketto3InfoHansyokuNum5")),
+              "1100000777");
+    EXPECT_EQ(Fnd_BR_Rec(QStringLiteral("00012300")).size(), 541);
+    QStringList sd;
+    Get_FileList(gDataDir + QStringLiteral("SD"), sd, QStringLiteral("*.*"), true);
+    ASSERT_EQ(sd.size(), 1);
+    EXPECT_TRUE(sd[0].endsWith(QLatin1String(".sdtn")));
+    EXPECT_EQ(readStoreFile(sd[0]).size(), 201);
+
+    const QStringList& l = conv_view.lines;
+    EXPECT_TRUE(l.first().startsWith(QStringLiteral("＜処理開始＞ ")));
+    EXPECT_TRUE(l.contains(QStringLiteral("  RACE：前回更新日時「」が使えないため、20231201 00:00:00 から読み込みます")));
+    EXPECT_TRUE(l.filter(QStringLiteral("データ登録[ 8/ 8]： ")).size() == 1);
+    EXPECT_TRUE(logged(QStringLiteral(">ファイル数：1")));
+    EXPECT_TRUE(logged(QStringLiteral("  種別不明のレコード：b3 10byte")));
+    EXPECT_EQ(conv_view.lines.filter(QStringLiteral("  登録できないレコード：")),
+              QStringList{QStringLiteral("  登録できないレコード：1件")});
+    EXPECT_TRUE(logged(QStringLiteral(">>データ変換処理を開始します。")));
+    EXPECT_TRUE(logged(QStringLiteral("＞ 繁殖馬データを変換 (ファイル数:2)")));
+    EXPECT_TRUE(logged(QStringLiteral("＞ 変換対象の市場馬価格データはありません")));
+    EXPECT_TRUE(logged(QStringLiteral("＞ 競争馬データを変換 (ファイル数:2)")));
+    EXPECT_TRUE(l.value(l.size() - 2).startsWith(QStringLiteral("＜処理終了＞ ")));
+    EXPECT_EQ(conv_view.barPosition(DataConvView::Bar::DataDone), 6);
+}
+
+TEST_F(ConvTest, StopsAndFailuresLeaveEveryOlderFile)
+{
+    struct Case {
+        const char* what;
+        QList<R::OpenAnswer> opens;
+        QList<R::ReadAnswer> reads;
+        bool cancelAtRead;
+        QStringList messages;
+        QString lastLine;
+    };
+    const QString failed = QStringLiteral("> 処理中にエラーが発生したため、データ変換を中止しました。");
+    const Case cases[] = {
+        {"maintenance: a silent failure, nothing more opened", {{TJVLink::Maintenance, 0, 0, {}}}, {}, false, {}, failed},
+        {"an open error", {{TJVLink::NoData, 0, 0, {}}, {-100, 0, 0, {}}}, {}, false, {"JVOpenエラー：-100"}, failed},
+        {"a read code the loop does not know", {{0, 2, 0, QStringLiteral("20240102000000")}},
+         {R::code(-777, QStringLiteral("t1"))}, false, {"JVReadエラー：-777"}, failed},
+        {"a damaged file", {{0, 2, 0, QStringLiteral("20240102000000")}}, {R::code(-403, QStringLiteral("t1"))}, false,
+         {"t1のデータに異常があるため、処理を中止します。\r\nデータ登録を再度行ってください。"}, failed},
+        {"a cancel", {{0, 2, 0, QStringLiteral("20240102000000")}}, {R::code(TJVLink::NoData), R::code(0)}, true, {},
+         QStringLiteral("> キャンセル処理が行われたため、データ変換を中止しました。")},
+    };
+    const QStringList older = makeOlderStore();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        jv.calls.clear();
+        jv.opens = c.opens;
+        jv.reads = c.reads;
+        conv_view.lines.clear();
+        conv_view.messages.clear();
+        conv_view.onPump = [&] {
+            if (c.cancelAtRead && calls(QStringLiteral("JVRead")) == 1)
+                gConvCancel = true;
+        };
+
+        EXPECT_FALSE(conv.run());
+
+        EXPECT_EQ(opens().size(), c.opens.size());
+        EXPECT_EQ(conv_view.messages, c.messages);
+        EXPECT_EQ(conv_view.lines.value(conv_view.lines.size() - 2), c.lastLine);
+        EXPECT_FALSE(logged(QStringLiteral(">>データ変換処理を開始します。")));
+        EXPECT_EQ(olderFiles(), older);
+        EXPECT_FALSE(exists(QStringLiteral("HN/12/HN1230045.sdtn")));
+        EXPECT_EQ(key("TOKU_ltime"), QStringLiteral("20240101000000"));
+        EXPECT_FALSE(gDataConvFin);
+    }
+    EXPECT_TRUE(logged(QStringLiteral(" 処理中にキャンセルが実行されました。")));
+
+    // The next run goes on from the stored times and converts everything.
+    jv.opens.clear();
+    jv.reads.clear();
+    conv_view.onPump = nullptr;
+    EXPECT_TRUE(conv.run());
+    EXPECT_TRUE(olderFiles().isEmpty());
+    EXPECT_TRUE(exists(QStringLiteral("HN/12/HN1230045.sdtn")));
+}
+
+TEST_F(ConvTest, SkippedBreedingDataIsNotOpened)
+{
+    setKey("BLOD_skip", QStringLiteral("1"));
+    setKey("BLOD_ltime", QStringLiteral("20230101000000"));
+    jv.opens = QList<R::OpenAnswer>(7, {TJVLink::NoData, 0, 0, {}});
+
+    EXPECT_TRUE(conv.run());
+
+    EXPECT_FALSE(opens().join(u' ').contains(QStringLiteral("BLOD")));
+    EXPECT_EQ(opens().size(), 7);
+    const qsizetype heading = conv_view.lines.indexOf(conv_view.lines.filter(QStringLiteral("データ登録[ 2/ 8]： ")).value(0));
+    EXPECT_EQ(conv_view.lines.value(heading + 1), QStringLiteral("> 登録スキップの対象データです。"));
+    EXPECT_EQ(key("BLOD_ltime"), QStringLiteral("20230101000000"));
+    EXPECT_TRUE(gBlodSkip);
+}
+
+TEST_F(ConvTest, ANewFileThatCannotBeWrittenLeavesTheOlderFiles)
+{
+    const QStringList older = makeOlderStore();
+    // The breeding horse's new file cannot be made.
+    ASSERT_TRUE(QDir().mkpath(gDataDir + QStringLiteral("HN/12/HN1230045.sdtn")));
+    jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
+
+    EXPECT_FALSE(conv.run());
+
+    // The breeders were converted whole before; nothing of HN or a later kind is deleted.
+    EXPECT_EQ(olderFiles(), older.mid(1));
+    EXPECT_TRUE(exists(QStringLiteral("BR/BR00.sdtn")));
+    EXPECT_FALSE(exists(QStringLiteral("SK/2019/SK2019105.sdtn")));
+    ASSERT_EQ(conv_view.messages.size(), 1);
+    EXPECT_TRUE(conv_view.messages[0].startsWith(QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n")));
+    EXPECT_TRUE(logged(QStringLiteral("＞ 生産者データを変換 (ファイル数:1)")));
+    EXPECT_TRUE(logged(QStringLiteral("＞ 繁殖馬データの変換を中止しました")));
+    EXPECT_TRUE(logged(QStringLiteral("＞ 競走馬データの変換を中止しました")));
+    EXPECT_EQ(conv_view.lines.value(conv_view.lines.size() - 2),
+              QStringLiteral("> 処理中にエラーが発生したため、データ変換を中止しました。"));
+    EXPECT_FALSE(gDataConvFin);
+}
+
+TEST_F(ConvTest, OtherFilesOfTheFoldersAreLeftAlone)
+{
+    makeOlderStore();
+    const QString index = gDataDir + QStringLiteral("UM/2019/UM2019105D.udx");
+    const QString current = gDataDir + QStringLiteral("UM/2019/UM2019106A.sdtn");
+    for (const QString& f : {index, current}) {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("kept\r\n");
+    }
+    conv.Cnv_OldFiles(QStringLiteral("UM"));
+    EXPECT_EQ(readStoreFile(index), "kept\r\n");
+    EXPECT_EQ(readStoreFile(current), "kept\r\n");
+    EXPECT_FALSE(exists(QStringLiteral("UM/2019/UM2019105D.sdt")));
+    EXPECT_EQ(readStoreFile(gDataDir + QStringLiteral("UM/2019/UM2019105D.sdtn")).size(), 1607);
+    EXPECT_TRUE(logged(QStringLiteral("＞ 競争馬データを変換 (ファイル数:1)")));
+}
+
+TEST_F(ConvTest, WindowRunsAndClosesOnlyByItsButton)
+{
+    makeOlderStore();
+    jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
+    TfrmDataConv w(jv);
+    w.show();
+    auto* exec = w.findChild<QPushButton*>(QStringLiteral("btnExec"));
+    ASSERT_TRUE(exec && exec->isEnabled());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel_新形式データ変換"));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+
+    exec->click();
+
+    EXPECT_FALSE(exec->isEnabled());
+    EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("btnCancel"))->isHidden());
+    auto* label1 = w.findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_EQ(label1->text(), QStringLiteral("既存の登録データを新形式のデータに変換しました。"));
+    EXPECT_EQ(label1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+              QStringLiteral("閉じるボタンを押して、画面を閉じてください。"));
+    w.findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+} // namespace

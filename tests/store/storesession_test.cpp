@@ -1,0 +1,353 @@
+// The store's file access: the write session's rules against the writers without one, broken
+// lines, a failed write, and two processes creating one file.
+#include "runner_records.h"
+#include "store/glb_dclr.h"
+#include "support/file_size_limit.h"
+#include "support/store_fixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A race of racecourse 05 in November 2024 (or another month) with its name and MakeDate.
+QByteArray race(const char* raceNum, const char* name = "A", const char* makeDate = "20241101",
+                const char* monthDay = "1103")
+{
+    RecordBuilder b(RA_Layout());
+    b.set("DataKubun", "7").set("MakeDate", makeDate).set("Year", "2024").set("MonthDay", monthDay)
+        .set("JyoCD", "05").set("Kaiji", "05").set("Nichiji", "01").set("RaceNum", raceNum).set("Hondai", name)
+        .set("TrackCD", "11").set("Kyori", "1600");
+    return b.bytes();
+}
+
+QByteArray line(const QByteArray& rec)
+{
+    return RA_Layout().buildLine(rec.constData(), rec.size());
+}
+
+QString store(const QByteArray& rec)
+{
+    if (!Set_RA_Rec(rec, rec.size(), gRARec))
+        return QStringLiteral("not copied");
+    try {
+        switch (RGaiyoADD(QStringLiteral("05"))) {
+        case WriteResult::Created: return QStringLiteral("Created");
+        case WriteResult::Appended: return QStringLiteral("Appended");
+        case WriteResult::Replaced: return QStringLiteral("Replaced");
+        case WriteResult::Kept: return QStringLiteral("Kept");
+        case WriteResult::Refused: return QStringLiteral("Refused");
+        }
+    } catch (const StoreError&) {
+        return QStringLiteral("StoreError");
+    }
+    return QString();
+}
+
+// The name of a stored race, or "-" when it is not found.
+QString found(const char* raceNum, const QString& monthDay = QStringLiteral("1103"))
+{
+    const QByteArray l = Fnd_RA_Rec("2024", monthDay, "05", QString::fromLatin1(raceNum));
+    return l.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(Get_RA_FieldA(l, "Hondai").trimmed());
+}
+
+QString raPath(const QString& monthDay = QStringLiteral("1103"))
+{
+    return Mk_RA_Path("2024", monthDay, "05");
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+using Tree = std::map<QString, QByteArray>;
+
+class StoreSessionTest : public StoreTest {
+protected:
+    Tree tree() const
+    {
+        Tree t;
+        QDirIterator it(gDataDir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            t[p.mid(gDataDir.size())] = fileBytes(p);
+        }
+        return t;
+    }
+    // A fresh store of its own for each pass of a case.
+    void freshStore(const QString& name)
+    {
+        gDataDir = tmp.path() + name + u'/';
+        makeRecordFolders(gDataDir);
+        dropRaceFileCache();
+    }
+};
+
+struct SessionCase {
+    const char* name;
+    std::function<void()> before; // the store before the session
+    std::function<QStringList(const StoreWriteSession*)> run;
+    QStringList expected;
+    int maxOpenFiles = StoreWriteSession::DefaultOpenFiles;
+};
+
+// Each case runs once with plain writers and once inside a session: both give the expected
+// results and the same bytes, and no descriptor stays open after the session.
+TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
+{
+    const SessionCase cases[] = {
+        {"a key appended then replaced", nullptr,
+         [](const StoreWriteSession*) {
+             return QStringList{store(race("01", "A")), store(race("02", "B")), store(race("03", "C")),
+                                store(race("03", "D", "20241102")), found("01"), found("02"), found("03")};
+         },
+         {"Created", "Appended", "Appended", "Replaced", "A", "B", "D"}},
+        {"a merge keeps the stored line", nullptr,
+         [](const StoreWriteSession*) {
+             return QStringList{store(race("01", "A", "20241102")), store(race("01", "B", "20241101")), found("01")};
+         },
+         {"Created", "Kept", "A"}},
+        {"a torn tail when the file is first opened",
+         [] { putFile(raPath(), line(race("01")) + line(race("02")).left(500)); },
+         [](const StoreWriteSession*) {
+             return QStringList{store(race("03", "C")), found("02"), found("03"),
+                                QString::number(QFileInfo(raPath()).size())};
+         },
+         {"Appended", "-", "C", "2540"}},
+        {"more files than the open-file cap", nullptr,
+         [](const StoreWriteSession* s) {
+             QStringList out;
+             for (const char* raceNum : {"01", "02"}) {
+                 for (const char* month : {"0103", "0203", "0303", "0403"}) {
+                     out << store(race(raceNum, month, "20241101", month));
+                     if (s) {
+                         EXPECT_LE(s->openFiles(), 2);
+                     }
+                 }
+             }
+             out << store(race("01", "X", "20241101", "0103")) << found("01", QStringLiteral("0103"))
+                 << found("02", QStringLiteral("0403"));
+             return out;
+         },
+         {"Created", "Created", "Created", "Created", "Appended", "Appended", "Appended", "Appended", "Replaced",
+          "X", "0403"},
+         2},
+        {"a writer error in the middle", nullptr,
+         [](const StoreWriteSession* s) {
+             QStringList out{store(race("01"))};
+             QDir().mkpath(raPath(QStringLiteral("1203"))); // a folder where the month file should be
+             out << store(race("01", "A", "20241101", "1203"));
+             if (s) {
+                 EXPECT_EQ(s->openFiles(), 1);
+             }
+             out << store(race("02")) << found("02");
+             return out;
+         },
+         {"Created", "StoreError", "Appended", "A"}},
+        {"a lookup after a write", nullptr,
+         [](const StoreWriteSession*) {
+             const auto cached = [] {
+                 const QByteArray l = findRaceLineCached("2024", "1103", "05", "11");
+                 return QString::fromLatin1(Get_RA_FieldA(l, "Hondai").trimmed());
+             };
+             QStringList out{store(race("11", "A")), cached(), store(race("11", "B", "20241102")), cached()};
+             // The runner writer copies the race's fields from the line just written.
+             testrec::storeSE(testrec::seRecord("05"));
+             const QByteArray se = Fnd_SE_Rec("2024", "1103", "05", "11", testrec::kHorse);
+             out << QString::fromLatin1(Get_SE_FieldA(se, "Kyori"));
+             return out;
+         },
+         {"Created", "A", "Replaced", "B", "1600"}},
+        {"a lookup by other fields after a replace", nullptr,
+         [](const StoreWriteSession*) {
+             // The horse number is no key of the writer: entries come without one.
+             const auto byUmaban = [](const char* umaban) {
+                 return QString::fromLatin1(Get_SE_FieldA(Fnd_SE_RecByUmaban("2024", "1103", "05", "11", umaban), "KettoNum"));
+             };
+             testrec::storeSE(testrec::seRecord("05").set("Umaban", "00"));
+             QStringList out{byUmaban("00")};
+             testrec::storeSE(testrec::seRecord("05"));
+             return out << byUmaban("00") << byUmaban("03");
+         },
+         {testrec::kHorse, "", testrec::kHorse}},
+        {"an in-place patch of a held file", nullptr,
+         [](const StoreWriteSession*) {
+             testrec::storeSE(testrec::seRecord("05"));
+             Upd_SE_Odds("2024", "1103", "05", "11", "03", "0123", "3");
+             return QStringList{
+                 QString::fromLatin1(Get_SE_FieldA(Fnd_SE_RecByUmaban("2024", "1103", "05", "11", "03"), "Odds"))};
+         },
+         {"0123"}},
+        {"an in-place patch after a broken line",
+         [] {
+             // A line cut short before the race card of race 11, and a torn last line.
+             const QByteArray race12 = line(race("12"));
+             QByteArray card = line(race("11"));
+             card[0] = '2';
+             putFile(raPath(), line(race("10")) + race12.left(700) + "\r\n" + card + race12.left(300));
+         },
+         [](const StoreWriteSession*) {
+             Upd_RA_HassoTime("2024", "1103", "05", "11", "", "1545");
+             return QStringList{QString::fromLatin1(Get_RA_FieldA(Fnd_RA_Rec("2024", "1103", "05", "11"), "HassoTime")),
+                                QString::number(QFileInfo(raPath()).size())};
+         },
+         {"1545", "2540"}},
+    };
+    for (const SessionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree trees[2];
+        for (int withSession : {0, 1}) {
+            freshStore(QStringLiteral("%1-%2").arg(QLatin1String(c.name)).arg(withSession));
+            if (c.before)
+                c.before();
+            const int fds = openDescriptors();
+            {
+                std::optional<StoreWriteSession> session;
+                if (withSession)
+                    session.emplace(StoreWriteSession::RepairNotice(), c.maxOpenFiles);
+                EXPECT_EQ(c.run(session ? &*session : nullptr), c.expected) << "with session: " << withSession;
+            }
+            EXPECT_EQ(openDescriptors(), fds);
+            trees[withSession] = tree();
+        }
+        EXPECT_EQ(trees[0], trees[1]);
+    }
+}
+
+// A line of another length before the end (an editor, a disk fault): the writer rewrites the file
+// with its whole lines first, so no later line is cut or written across a line boundary.
+TEST_F(StoreSessionTest, BrokenLinesAreDroppedBeforeAWrite)
+{
+    const QByteArray l1 = line(race("01", "A")), l2 = line(race("02", "B")), l3 = line(race("03", "C"));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool named;      // rewritten and named in the log; otherwise only a torn tail is cut
+        bool keepsThird; // the third race's line survives
+    } cases[] = {
+        {"a short line", l1 + l2.left(500) + "\r\n" + l3, true, true},
+        {"a longer line", l1 + l2.left(600) + "xxxxx" + l2.mid(600) + l3, true, true},
+        {"a line without CR", l1 + l2.left(1268) + "\n" + l3, true, true},
+        // Nothing tells the third line from one shifted by the broken bytes before it.
+        {"a torn write glued to the next line", l1 + l2.left(500) + l3, true, false},
+        {"a torn last line", l1 + l3 + l2.left(500), false, true},
+    };
+    QStringList warnings;
+    static QStringList* s_warnings = nullptr;
+    s_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        s_warnings->append(m);
+    });
+    for (const Case& c : cases) {
+        for (int withSession : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (withSession ? " in a session" : ""));
+            freshStore(QStringLiteral("%1-%2").arg(QLatin1String(c.name)).arg(withSession));
+            putFile(raPath(), c.bytes);
+            warnings.clear();
+            QStringList named;
+            {
+                std::optional<StoreWriteSession> session;
+                if (withSession)
+                    session.emplace([&named](const QString& path) { named << path; });
+                EXPECT_EQ(store(race("04", "D")), QStringLiteral("Appended"));
+                EXPECT_EQ((QStringList{found("01"), found("02"), found("03"), found("04")}),
+                          (QStringList{"A", "-", c.keepsThird ? "C" : "-", "D"}));
+            }
+            EXPECT_EQ(fileBytes(raPath()), l1 + (c.keepsThird ? l3 : QByteArray()) + line(race("04", "D")));
+            const QStringList expected = c.named ? QStringList{raPath()} : QStringList();
+            if (withSession)
+                EXPECT_EQ(named, expected);
+            else
+                EXPECT_EQ(warnings.filter(raPath()).size(), expected.size());
+            EXPECT_EQ(QDir(QFileInfo(raPath()).path()).entryList(QDir::Files).size(), 1); // no file left beside it
+        }
+    }
+    qInstallMessageHandler(previous);
+}
+
+// A full disk or a file-size limit cuts a write short: the file is cut back to its length
+// before the write, so no half line is left for a lookup to return or a later append to follow.
+TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
+{
+    for (int withSession : {0, 1}) {
+        SCOPED_TRACE(withSession ? "in a session" : "without a session");
+        freshStore(QStringLiteral("limit-%1").arg(withSession));
+        ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+        const QByteArray before = fileBytes(raPath());
+        {
+            std::optional<StoreWriteSession> session;
+            if (withSession)
+                session.emplace();
+            {
+                const FileSizeLimit limit(before.size() + 500); // room for part of the next line only
+                EXPECT_EQ(store(race("02", "B")), QStringLiteral("StoreError"));
+            }
+            EXPECT_EQ(fileBytes(raPath()), before);
+            EXPECT_EQ(found("02"), QStringLiteral("-"));
+            EXPECT_EQ(store(race("03", "C")), QStringLiteral("Appended"));
+        }
+        EXPECT_EQ(fileBytes(raPath()), before + line(race("03", "C")));
+    }
+}
+
+// Two processes store a race each into a file that does not exist yet, in a folder that does not
+// exist yet, starting at the same moment: every race reported as written is in the file.
+TEST_F(StoreSessionTest, TwoProcessesCreatingOneFileLoseNoLine)
+{
+    int bothWritten = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        const QString year = QString::number(3000 + trial);
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        pid_t children[2];
+        for (int k = 0; k < 2; ++k) {
+            children[k] = fork();
+            ASSERT_GE(children[k], 0);
+            if (children[k] == 0) {
+                ::close(gate[1]);
+                char c;
+                while (::read(gate[0], &c, 1) < 0) {
+                }
+                QByteArray rec = race(k == 0 ? "01" : "02");
+                rec.replace(11, 4, year.toLatin1());
+                const QString result = store(rec);
+                _exit(result == QLatin1String("Created") || result == QLatin1String("Appended") ? 0 : 1);
+            }
+        }
+        ::close(gate[0]);
+        ::close(gate[1]); // both start now
+        bool written[2];
+        for (int k = 0; k < 2; ++k) {
+            int status = 0;
+            ASSERT_EQ(waitpid(children[k], &status, 0), children[k]);
+            ASSERT_TRUE(WIFEXITED(status)) << "trial " << trial;
+            written[k] = WEXITSTATUS(status) == 0;
+        }
+        bothWritten += written[0] && written[1];
+        const QByteArray bytes = fileBytes(Mk_RA_Path(year, "1103", "05"));
+        EXPECT_EQ(bytes.size() % 1270, 0) << "trial " << trial;
+        for (int k = 0; k < 2; ++k) {
+            if (written[k]) {
+                EXPECT_FALSE(Fnd_RA_Rec(year, "1103", "05", k == 0 ? "01" : "02").isEmpty()) << "trial " << trial;
+            }
+        }
+    }
+    EXPECT_GT(bothWritten, 0);
+}
+
+} // namespace
