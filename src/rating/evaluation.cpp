@@ -4,6 +4,7 @@
 #include "rating/eval_helpers.h"
 #include "rating/figure_inputs.h"
 #include "rating/past_stats.h"
+#include "rating/shbdat.h"
 #include "store/text_helpers.h"
 
 namespace {
@@ -156,6 +157,20 @@ int fiveRunForm(const RaceContext& race, const RunnerInput& r, const PastStats& 
     return F5;
 }
 
+// Maiden races of three-year-olds, for a runner without an indexed run: a value from the
+// pedigree points of its sire and broodmare sire, else from its popularity; -150 for none.
+int maidenValue(const RaceContext& race, const RunnerInput& r, int best)
+{
+    if (race.classCode != 703 || race.syubetuCD != u"12" || best != -150)
+        return -150;
+    const int kp = Calc_Shinba_KettoPt(r.kettoNum, race.courseKey, race.year);
+    if (kp >= 15)
+        return Rnd_Float(kp / 3.0) + 80;
+    if (gOddAdd && r.ninki >= 1 && r.ninki <= 5)
+        return 86 - r.ninki;
+    return -150;
+}
+
 // Class value K: the best same-surface value against the one of runs 1-3 (indexes in maiden
 // races, class indexes otherwise).
 int classValue(const RaceContext& race, const PastStats& s, int best)
@@ -247,7 +262,10 @@ void Eval_Runners_Chu(const QString& WindowId, const QString& Year, const QStrin
         const int F3 = s.form3.n == 0 ? -1500 : formValue(race, r.age, s.form3);
         int F5 = fiveRunForm(race, r, s);
         int best = s.best;
-        // TODO maiden fallback
+        if (const int v = maidenValue(race, r, best); v != -150) {
+            F5 = 25 * v;
+            best = v;
+        }
         const int Q = (3 * s.placings[0] + 2 * s.placings[1] + s.placings[2]) / 2; // 1.5, 1, 0.5 per placing
         const int K = classValue(race, s, best);
         const int R = restValue(race, r, s);

@@ -253,6 +253,53 @@ TEST_F(Evaluation, Switches)
     });
 }
 
+TEST_F(Evaluation, MaidenFallback)
+{
+    // Horse 1's sire in the support file of 2023: wins and seconds on turf and at 1500-1899 m.
+    gFileDir = tmp.path() + QStringLiteral("file/");
+    RecordBuilder um(UM_Layout());
+    um.set("DataKubun", "1").set("MakeDate", "20240101").set("KettoNum", "2019100001")
+        .set("Ketto3InfoBamei1", u8("父馬一")).set("Ketto3InfoBamei5", u8("母父一"));
+    ASSERT_TRUE(Set_UM_Rec(um.bytes(), int(um.bytes().size()), gUMRec));
+    UmamasADD();
+    auto sirePoints = [&](const char* group) {
+        const QByteArray zero = "000000000";
+        writeBytes(gFileDir + QStringLiteral("shbdat/2023sbum.txt"),
+                   Pad_Ansi_Right(Cnv_Uni_SJIS(u8("父馬一")), 36) + group + zero + zero + group + zero + zero + zero
+                       + zero + "\r\n");
+    };
+    QDir().mkpath(gFileDir + QStringLiteral("shbdat"));
+    Race maiden;
+    maiden.joken = "703";
+    maiden.syubetu = "12";
+    Race older = maiden;
+    older.syubetu = "13";
+    const struct {
+        const char* name;
+        Race race;
+        const char* group; // 10 + 5 twice: 15 points; 10 + 4 twice: 14
+        bool oddAdd;
+        const char* ninki;
+        int F5, best;
+    } cases[] = {
+        {"15 points", maiden, "100500000", false, "", 25 * 85, 85},
+        {"14 points", maiden, "100400000", false, "3", -1500, -150},
+        {"14 points, popularity 3", maiden, "100400000", true, "3", 25 * 83, 83},
+        {"14 points, popularity 6", maiden, "100400000", true, "6", -1500, -150},
+        {"15 points, older horses' race", older, "100500000", false, "", -1500, -150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sirePoints(c.group);
+        gOddAdd = c.oddAdd;
+        fill(QStringLiteral("frRcSel"), {{1, plainRuns("芝1600"), "57", "牡", "3", "", c.ninki}});
+        evaluate(QStringLiteral("frRcSel"), c.race);
+        EXPECT_EQ(gWorkKey3[0], key(c.F5, 1));
+        EXPECT_EQ(gWorkBestIdx[0], c.best);
+        EXPECT_EQ(gWorkKey5[0], key(c.best, 1)) << "the class value falls back to the best index";
+    }
+}
+
 TEST_F(Evaluation, EqualValuesRankTheLowerHorseNumberFirst)
 {
     const std::vector<Past> runs = {{"20240317", "06", "芝1600", "88", "04"}, {"20240218", "06", "芝1600", "85", "02"}};
