@@ -7,6 +7,7 @@
 #include "rating/globals.h"
 #include "rating/past_rows.h"
 #include "rating/pc_marks.h"
+#include "rating/race_yoso.h"
 #include "rating/shbdat.h"
 #include "rating/speed_figures.h"
 #include "rating/stdtime.h"
