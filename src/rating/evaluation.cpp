@@ -71,9 +71,8 @@ int distanceTerm(const RaceContext& race, const PastStats& s)
 // Heavy-going distance term G: turf on heavy going at the racecourses 2-9.
 int heavyGoingTerm(const RaceContext& race, const PastStats& s)
 {
-    const QString going = race.going.trimmed();
     if (!gBcdAdd || !(race.syubetuCD == u"12" || olderRace(race)) || race.jyo < 2 || race.jyo > 9 || !race.turf()
-        || (going != u"重" && going != u"不"))
+        || (race.going != u"重" && race.going != u"不"))
         return 0;
     const int today = race.distance;
     if (today <= 2400) {

@@ -62,9 +62,9 @@ struct PastRun {
 };
 
 // The class index of a run at a central racecourse, from its class and result.
-int classIndex(const Row& row, const QString& raceDate)
+int classIndex(const Row& row, const QString& runDate)
 {
-    const QString v = Calc_ClsIdx_Res(raceDate.left(4), raceDate.mid(4, 4), row.text(QStringLiteral("JyoCD")),
+    const QString v = Calc_ClsIdx_Res(runDate.left(4), runDate.mid(4, 4), row.text(QStringLiteral("JyoCD")),
                                       row.text(QStringLiteral("RaceNum")), row.text(QStringLiteral("Dist")),
                                       row.text(QStringLiteral("Time")), row.text(QStringLiteral("TimeDiff")),
                                       row.text(QStringLiteral("NyusenJyuni")), row.text(QStringLiteral("Futan")),
@@ -77,28 +77,29 @@ int classIndex(const Row& row, const QString& raceDate)
 PastRun readRun(const RaceContext& race, const Row& row)
 {
     PastRun r;
-    const QString raceDate = row.text(QStringLiteral("RaceDate"));
-    r.days = Get_Days_Diff(raceDate, race.raceDate);
+    const QString runDate = row.text(QStringLiteral("RaceDate"));
+    r.days = Get_Days_Diff(runDate, race.raceDate);
     const QByteArray dist = row.raw(QStringLiteral("Dist"));
     const QByteArray surface = dist.left(2);
     r.dist = intOf(dist.mid(2, 4), 0);
     r.same = surface == race.surface;
     r.obstacle = surface == surfaces().obstacle;
     const QString jyo = row.text(QStringLiteral("JyoCD"));
-    r.sameCourse = jyo == race.jyoCD.trimmed();
+    r.sameCourse = jyo == race.jyoCD;
     r.sameDist = r.dist == race.distance;
     r.near = r.dist >= race.distance - 100 && r.dist <= race.distance + 100;
     r.nyusen = row.number(QStringLiteral("NyusenJyuni"), 0);
     r.weight = row.number(QStringLiteral("BaTaijyu"), 0);
-    r.sameClass = row.text(QStringLiteral("JyokenCD5")) == race.jyokenCD5.trimmed();
+    r.sameClass = row.text(QStringLiteral("JyokenCD5")) == race.jyokenCD5;
 
     const int sg = row.number(QStringLiteral("SgIdx"), -150);
     r.idx = sg;
-    // A short turf race won or placed on a fast, front-favouring track overstates the index.
+    // A top-three run in a short turf race on a track of high values counts a tenth of the
+    // track value A less.
     if (sg > -150 && surface == surfaces().turf && r.dist <= 1700 && r.nyusen >= 1 && r.nyusen <= 3
         && row.number(QStringLiteral("RwBaba"), -100) >= 25 && row.number(QStringLiteral("LsBaba"), -100) >= 20)
         r.idx = sg - Rnd_Float(row.number(QStringLiteral("RwBaba"), -100) / 10.0);
-    r.cls = isCentral(jyo) ? classIndex(row, raceDate) : sg;
+    r.cls = isCentral(jyo) ? classIndex(row, runDate) : sg;
     return r;
 }
 
@@ -145,14 +146,14 @@ RaceContext::RaceContext(const QString& WindowId, const QString& Year, const QSt
                          const QString& Going, const QString& GradeCD, const QString& JyokenCD5,
                          const QString& SyubetuCD, const QString& KigoCD, const QString& JyuryoCD,
                          const QString& Ryakusyo6)
-    : windowId(WindowId), year(Year), monthDay(MonthDay), jyoCD(JyoCD), raceNum(RaceNum), courseKey(CourseKey),
-      going(Going), gradeCD(GradeCD), jyokenCD5(JyokenCD5), syubetuCD(SyubetuCD), kigoCD(KigoCD),
-      jyuryoCD(JyuryoCD), ryakusyo6(Ryakusyo6)
+    : windowId(WindowId), year(Year), monthDay(MonthDay), jyoCD(JyoCD.trimmed()), raceNum(RaceNum),
+      courseKey(CourseKey), going(Going.trimmed()), gradeCD(GradeCD), jyokenCD5(JyokenCD5.trimmed()),
+      syubetuCD(SyubetuCD.trimmed()), kigoCD(KigoCD), jyuryoCD(JyuryoCD.trimmed()), ryakusyo6(Ryakusyo6)
 {
     raceDate = Year + MonthDay;
     md = numOr(MonthDay.trimmed(), 0);
-    jyo = jyoNumber(JyoCD.trimmed());
-    classCode = numOr(JyokenCD5.trimmed(), 0);
+    jyo = jyoNumber(jyoCD);
+    classCode = numOr(jyokenCD5, 0);
     const QByteArray key = Cnv_Uni_SJIS(CourseKey);
     surface = key.left(2);
     distance = intOf(key.mid(2, 4), 0);

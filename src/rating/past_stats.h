@@ -15,6 +15,7 @@ struct RaceContext {
                 const QString& JyokenCD5, const QString& SyubetuCD, const QString& KigoCD, const QString& JyuryoCD,
                 const QString& Ryakusyo6);
 
+    // The arguments; JyoCD, the going and the codes of class, kind and weight rule trimmed.
     QString windowId, year, monthDay, jyoCD, raceNum, courseKey, going, gradeCD, jyokenCD5, syubetuCD, kigoCD,
         jyuryoCD, ryakusyo6;
     QString raceDate;   // yyyymmdd
