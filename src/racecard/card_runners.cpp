@@ -5,7 +5,9 @@
 #include "platform/stringgrid_model.h"
 #include "rating/compidx.h"
 #include "rating/globals.h"
+#include "rating/evaluation.h"
 #include "rating/past_rows.h"
+#include "rating/pc_marks.h"
 #include "racecard/card_header.h"
 #include "store/aux_paths.h"
 #include "store/horseindex.h"
@@ -420,6 +422,24 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
         Fill_Kako_Row(Kako, r, Args.mode);
         if (afterRunner)
             afterRunner(r, n);
+    }
+
+    // 8-9. Evaluation, and the PC marks from five runners on (none in an overseas race).
+    Load_CompIdx_Set();
+    if (k.jyo() > 10)
+        gOddAdd = false;
+    Set_ArrSbDsp(UmaList, n);
+    const QString going = WeBa_Going_Key(Args.weba);
+    Eval_Runners(QStringLiteral("frmMain"), k.Year, k.MonthDay, k.JyoCD, k.RaceNum, course, going, Args.GradeCD,
+                 Args.JyokenCD5, Args.SyubetuCD, Args.KigoCD, Args.JyuryoCD, Args.Ryakusyo6);
+    if (out.status != u"B" && n >= 5) {
+        Set_PC_Marks(QStringLiteral("frmMain"), k.Year, k.MonthDay, k.JyoCD, k.RaceNum, course, going, Args.GradeCD,
+                     Args.JyokenCD5, Args.SyubetuCD, Args.KigoCD, n);
+        for (int i = 0; i < n; ++i) {
+            UmaList.setCells(2, i + 1, gCardCols[0][i]);
+            UmaList.setCells(46, i + 1, Cnv_Days_Interval(gCardInterval[i]));
+        }
+        out.marks = true;
     }
 
     // 16. The grid holds the values now.

@@ -276,6 +276,64 @@ TEST_F(RunnerRows, PastRunColumnsAndThePastRunsGrid)
         EXPECT_EQ(col, QStringList({QString(), QString()}));
 }
 
+TEST_F(RunnerRows, PcMarksFromFiveRunnersNeverForOverseasResults)
+{
+    Set_StdTime_Tbls();
+    gMarkNum = 5;
+    for (int k = 1; k <= 8; ++k)
+        gYsMark[k] = QString::number(k);
+    // Every horse ran 2024-05-05 東京 11R (turf 1600 with its track values), four weeks before.
+    const RaceKey past = storeRace({{"MonthDay", "0505"}, {"DataKubun", "7"}, {"TrackCD", "11"}, {"Kyori", "1600"},
+                                    {"SyubetuCD", "14"}, {"JyokenCD5", "010"}, {"KigoCD", "000"}});
+    QByteArray bb = "2024050505";
+    for (int n = 1; n <= 24; ++n)
+        bb += n == 11 ? "-03T" : n == 23 ? "+01T" : "****";
+    appendLine(Mk_BB_Path(QStringLiteral("2024"), QStringLiteral("0505")), bb);
+    struct Case {
+        const char* name;
+        const char* raceNum;
+        const char* status;
+        int n;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"five runners", "11", "2", 5, true},
+        {"four runners", "10", "2", 4, false},
+        {"overseas results", "09", "B", 5, false},
+    };
+    int horse = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RaceKey k = storeRace({{"RaceNum", c.raceNum}, {"DataKubun", c.status}, {"TrackCD", "11"}, {"Kyori", "1600"},
+                                     {"SyubetuCD", "14"}, {"JyokenCD5", "010"}, {"KigoCD", "000"}});
+        for (int u = 1; u <= c.n; ++u) {
+            const QByteArray ketto = QByteArray::number(2020100000 + ++horse), umaban = numfmt::zeroPadA(u, 2);
+            storeRunner(past, {{"Umaban", umaban.constData()}, {"KettoNum", ketto.constData()},
+                               {"Time", QByteArray::number(1346 + u).constData()}, {"KakuteiJyuni", umaban.constData()},
+                               {"TimeDiff", "+003"}, {"Futan", "570"}},
+                        "7");
+            ASSERT_TRUE(written(mk_URDidx(ketto, "", "1", "20240505", "05")));
+            storeRunner(k, {{"Umaban", umaban.constData()}, {"Wakuban", "1"}, {"KettoNum", ketto.constData()},
+                            {"Futan", "570"}, {"Odds", "0050"}},
+                        c.status);
+        }
+        RunnerLoadArgs a;
+        a.key = k;
+        a.crs = u8("芝1600m");
+        StringGridModel uma, kako;
+        uma.setColCount(kCardGridCols);
+        kako.setColCount(kCardGridCols);
+        EXPECT_EQ(Load_Runner_Grids(uma, kako, a).marks, c.marked);
+        QStringList marks, intervals;
+        for (int r = 1; r <= c.n; ++r) {
+            marks << uma.Cells(2, r);
+            intervals << uma.Cells(46, r);
+        }
+        EXPECT_EQ(marks.contains(QStringLiteral("1")), c.marked) << marks.join(u'|').toStdString();
+        EXPECT_EQ(intervals, QStringList(c.n, c.marked ? u8("4週") : QString()));
+    }
+}
+
 TEST_F(RunnerRows, MissingFilesGiveAnEmptyCardAndTheNextLoadHasItsHeaderAgain)
 {
     for (bool toku : {false, true})
