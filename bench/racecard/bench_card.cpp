@@ -81,18 +81,42 @@ void setOpening(const RaceKey& k)
     gOpnRaceNum = k.RaceNum;
 }
 
-// The store reads of a load outside the rating engine: the race's month file, its status and
-// odds state, the day's runner file and the jockeys.
-void storeReads(const RaceKey& k, const QStringList& jockeys)
+// The store reads of the runner grids outside the rating engine: the race's status, the day's
+// runner file and the jockeys; and those of the rest of the card: the header's month file, the
+// status again and the odds state.
+void runnerReads(const RaceKey& k, const QStringList& jockeys)
 {
-    Fnd_Race_Lines(k, false);
-    Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
     Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
     Chk_Race_Stop(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
-    Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
     readStoreFile(Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD));
     for (const QString& j : jockeys)
         Fnd_KS_Rec(j);
+}
+
+void cardReads(const RaceKey& k)
+{
+    Fnd_Race_Lines(k, false);
+    Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+    Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+}
+
+// The rating engine's part of a load, as the runner grids drive it.
+void engine(const RaceKey& k, const RunnerLoadArgs& a, const QStringList& kettoNums, const StringGridModel& uma)
+{
+    const StoreRunCache cache;
+    const int n = int(kettoNums.size());
+    const QString course = Crs_Course_Key(a.crs), going = WeBa_Going_Key(a.weba);
+    Load_CompIdx_Set();
+    Init_Race_Arrays(QStringLiteral("frmMain"), n);
+    for (int i = 0; i < n; ++i)
+        Mk_Kako_Idx(QStringLiteral("frmMain"), k.Year, k.MonthDay, i + 1, a.GradeCD, a.JyokenCD5, a.SyubetuCD, course,
+                    kettoNums[i], k.RaceNum, k.JyoCD);
+    Load_CompIdx_Set();
+    Set_ArrSbDsp(uma, n);
+    Eval_Runners(QStringLiteral("frmMain"), k.Year, k.MonthDay, k.JyoCD, k.RaceNum, course, going, a.GradeCD,
+                 a.JyokenCD5, a.SyubetuCD, a.KigoCD, a.JyuryoCD, a.Ryakusyo6);
+    Set_PC_Marks(QStringLiteral("frmMain"), k.Year, k.MonthDay, k.JyoCD, k.RaceNum, course, going, a.GradeCD,
+                 a.JyokenCD5, a.SyubetuCD, a.KigoCD, n);
 }
 
 } // namespace
@@ -215,8 +239,21 @@ int main(int argc, char** argv)
     a.mode = gKakoMode;
     a.crs = card->lbl_Crs->text();
     a.weba = card->lbl_WeBa->text();
+    const QByteArray ra = Fnd_Race_Lines(race, false).first;
+    auto field = [&](const char* name) { return Get_RA_Field(Cnv_SJIS_Uni(ra), QString::fromLatin1(name)).trimmed(); };
+    a.JyokenCD5 = field("JyokenCD5");
+    a.GradeCD = field("GradeCD");
+    a.JyuryoCD = field("JyuryoCD");
+    a.SyubetuCD = field("SyubetuCD");
+    a.KigoCD = field("KigoCD");
+    a.Ryakusyo6 = field("Ryakusyo6");
+    QStringList kettoNums;
+    for (int r = 1; r < card->stgUmaList->RowCount(); ++r)
+        kettoNums << card->stgUmaList->Cells(5, r);
     const double grids = medianMs(runs, [&] { Load_Runner_Grids(uma, kako, a); });
-    const double reads = medianMs(runs, [&] { storeReads(race, jockeys); });
+    const double rating = medianMs(runs, [&] { engine(race, a, kettoNums, uma); });
+    const double readsOfGrids = medianMs(runs, [&] { runnerReads(race, jockeys); });
+    const double readsOfCard = medianMs(runs, [&] { cardReads(race); });
 
     // The files one reload opens, read whole once each.
     openedPaths().clear();
@@ -244,8 +281,10 @@ int main(int argc, char** argv)
     std::printf("warm median over %d runs: opening %.1f ms, reload %.1f ms (cpu user %.2f s, sys %.2f s for %d "
                 "openings and %d reloads)\n",
                 runs, opening, reload, cpu.user, cpu.sys, runs, runs);
-    std::printf("split: runner grids without the window %.1f ms; store reads outside the engine %.2f ms\n", grids,
-                reads);
+    std::printf("split of a reload: store reads %.2f ms (runner grids %.2f, header and status %.2f), rating engine "
+                "%.1f ms, grid fill %.1f ms, the window's part %.1f ms (runner grids alone %.1f ms)\n",
+                readsOfGrids + readsOfCard, readsOfGrids, readsOfCard, rating, grids - rating - readsOfGrids,
+                reload - grids - readsOfCard, grids);
     std::printf("plain read of the %lld files a reload opens (%lld bytes): %.2f ms; reload / plain read %.1f\n",
                 (long long)files.size(), (long long)bytes, plain, reload / plain);
     std::printf("load average at end: %s\n", qPrintable(loadAverage()));

@@ -113,7 +113,7 @@ void TfrMain::Upd_Shutuba()
     if (!lbl_h_time->text().startsWith(QStringLiteral("--")) && stgUmaList->Cells(0, 1) != u"仮")
         setBetControlsVisible(true);
 
-    // 4-7. Buttons by the state of the card's own race (the result tab comes first here).
+    // 4-7. The result tab loads here; then the buttons by the state of the card's own race.
     const RaceKey& k = m_key;
     const QString status = Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
     const QString oddsFinal = Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
@@ -249,6 +249,7 @@ void TfrMain::Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QS
         prgExec->setMaximum(100);
         prgExec->setValue(100);
     }
+    // The newcomer summary of the past-runs grid, the bet tab and the silks grid load here.
     const int height = a.mode == 4 ? 38 : 25;
     for (StringGrid* g : {stgUmaList, stgKako})
         for (int r = 1; r < g->RowCount(); ++r)
@@ -277,6 +278,7 @@ void TfrMain::Set_OddsTarget()
     cboTarget->clear();
     for (int r = 1; r < stgUmaList->RowCount(); ++r)
         cboTarget->addItem(stgUmaList->Cells(1, r).trimmed() + QStringLiteral("番：") + stgUmaList->Cells(4, r).trimmed());
+    // The odds tab's win and place tables load here for a race with post time.
     gOddsKind = QStringLiteral("単複");
     const bool postTime = lbl_h_time->text() != kNoPostTime;
     if (stgUmaList->Cells(0, 1) != u"仮") {

@@ -176,13 +176,18 @@ TEST_F(RunnerRows, OverseasRaceKeepsTheRunnerWithARegistrationNumber)
     storeRunner(k, {{"Umaban", "02"}, {"Bamei", "TWO"}, {"KettoNum", "2019100002"}}, "B");
     storeRunner(k, {{"Umaban", "02"}, {"Bamei", "TWO"}, {"KettoNum", "0000000000"}}, "B");
     storeRunner(k, {{"Umaban", "00"}, {"Bamei", "ZERO"}, {"KettoNum", "0000000000"}}, "B");
+    // Horse 01 ran before: its past run must stay on its row of the past-runs grid.
+    const RaceKey before = storeRace({{"MonthDay", "0505"}, {"DataKubun", "7"}});
+    storeRunner(before, {{"Umaban", "05"}, {"KettoNum", "2019100001"}}, "7");
+    ASSERT_TRUE(written(mk_URDidx("2019100001", "", "1", "20240505", "05")));
     const auto l = loadRunners(k);
     ASSERT_EQ(l->rows(), 3);
     EXPECT_EQ(l->kako.RowCount(), 4);
-    const QStringList kept[] = {{"00", "0000000000"}, {"01", "2019100001"}, {"02", "2019100002"}};
+    const QStringList kept[] = {{"00", "0000000000", ""}, {"01", "2019100001", "202405050511"},
+                                {"02", "2019100002", ""}};
     for (int r = 1; r <= 3; ++r) {
         EXPECT_EQ(l->cell(0, r), QString()); // no frames in an overseas race
-        EXPECT_EQ((QStringList{l->cell(1, r), l->cell(5, r)}), kept[r - 1]);
+        EXPECT_EQ((QStringList{l->cell(1, r), l->cell(5, r), l->kako.Cells(39, r)}), kept[r - 1]);
     }
 }
 
