@@ -102,38 +102,26 @@ struct Runner {
     QByteArray name; // trimmed Shift-JIS name, the order without horse numbers
 };
 
-// The race's runner lines of the day's runner file: as many as the count allows, in file order.
-// Lines without a horse number take part only while the horse numbers are not yet out
-// (status "1") and in an overseas race ("B").
+// The race's runner lines of the day's runner file, in file order. Lines without a horse number
+// take part only while the horse numbers are not yet out (status "1") and in an overseas race
+// ("B"). The file is read once, so the count and the lines agree.
 std::vector<Runner> readRunnerLines(const RaceKey& k, const QString& status, bool& numbered)
 {
     const SeFields& f = se();
     const QByteArray key = joinKey({k.Year, k.MonthDay, k.JyoCD, k.RaceNum});
     const RunFileBytes file(Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD));
     const bool allLines = status == u"1" || status == u"B";
-    std::vector<QByteArray> lines;
-    forEachLine(file.data(), file.size(), SE_Layout().lineLen(), [&](const char* p, qsizetype len) {
-        if (keyEquals(p, len, f.race, key))
-            lines.emplace_back(p, len);
-        return true;
-    });
-    int n = 0;
+    std::vector<Runner> runners;
     numbered = false;
-    for (const QByteArray& l : lines) {
-        const QByteArray umaban = cutField(l, f.Umaban);
+    forEachLine(file.data(), file.size(), SE_Layout().lineLen(), [&](const char* p, qsizetype len) {
+        if (!keyEquals(p, len, f.race, key))
+            return true;
+        const QByteArray line(p, len), umaban = cutField(line, f.Umaban);
         numbered = numbered || !noHorseNumber(umaban);
         if (allLines || umaban != "00")
-            ++n;
-    }
-    std::vector<Runner> runners;
-    for (const QByteArray& l : lines) {
-        if (int(runners.size()) >= n)
-            break;
-        const QByteArray umaban = cutField(l, f.Umaban);
-        if (!allLines && umaban == "00")
-            continue;
-        runners.push_back({l, numfmt::strToIntDef(umaban, 0), Trm_Ansi_Both(cutField(l, f.Bamei))});
-    }
+            runners.push_back({line, numfmt::strToIntDef(umaban, 0), Trm_Ansi_Both(cutField(line, f.Bamei))});
+        return true;
+    });
     return runners;
 }
 
@@ -368,13 +356,12 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
     RunnerLoad out;
     out.surface = cp932::decode(cp932::encode(Args.crs).left(2));
 
-    // 1. Count and status; the count comes first and the read takes at most that many.
-    QByteArray tk;
+    // 1. Count and status.
     std::vector<Runner> runners;
     bool numbered = false;
     if (Args.toku) {
         out.status = QStringLiteral("1");
-        tk = Fnd_TK_Rec(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+        const QByteArray tk = Fnd_TK_Rec(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
         out.n = qBound(0, intOf(trimmed(Get_TK_FieldA(tk, QStringLiteral("TorokuTosu"), 0))), 300);
         for (int i = 0; i < out.n; ++i) {
             const QByteArray entry = Get_TK_FieldA(tk, QStringLiteral("TokuUmaInfo"), i);
