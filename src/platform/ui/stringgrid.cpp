@@ -169,8 +169,9 @@ void StringGrid::setLeftCol(int ACol)
 
 void StringGrid::resizeEvent(QResizeEvent* e)
 {
+    // A grid scrolled to its end stays filled when it grows (as one scrolled before it was shown).
     QAbstractScrollArea::resizeEvent(e);
-    updateScrollBars();
+    moveTopLeft(qMin(m_topRow, lastFirst(false)), qMin(m_leftCol, lastFirst(true)));
 }
 
 QRect StringGrid::CellRect(int ACol, int ARow) const

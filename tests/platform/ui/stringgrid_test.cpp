@@ -160,6 +160,21 @@ TEST(StringGrid, FixedPartChangedLaterStillShowsEveryColumnAndRowOnce)
     EXPECT_EQ(t.g.CellRect(0, 1).top(), 21);
 }
 
+TEST(StringGrid, GridScrolledToItsEndStaysFilledWhenItGrows)
+{
+    Grid t;
+    t.g.setLeftCol(5);
+    t.g.setTopRow(29);
+    const int top = t.g.TopRow();
+    ASSERT_GT(t.g.LeftCol(), 1); // scrolled as far as 260 pixels allow
+    t.g.resize(400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(t.g.LeftCol(), 1);
+    EXPECT_LT(t.g.TopRow(), top);
+    EXPECT_FALSE(t.g.CellRect(5, 29).isEmpty());
+    EXPECT_FALSE(t.g.CellRect(1, t.g.TopRow()).isEmpty());
+}
+
 TEST(StringGrid, TopLeftChangedWhateverMovedIt)
 {
     Grid t;
