@@ -8,18 +8,18 @@ constexpr int kHidden = -1;
 constexpr int kSame = -2; // the special-registration width equals the normal one
 
 // A listed column; every column not listed is hidden and has an empty header.
-struct Spec {
+struct Listed {
     int col;
     const char16_t* header;
     int width;
     int special = kSame;
 };
 
-GridLayout build(int count, std::initializer_list<Spec> specs, bool special)
+GridLayout build(int count, std::initializer_list<Listed> columns, bool special)
 {
     GridLayout l;
     l.cols.resize(count);
-    for (const Spec& s : specs) {
+    for (const Listed& s : columns) {
         l.cols[s.col].header = QString::fromUtf16(s.header);
         l.cols[s.col].width = special && s.special != kSame ? s.special : s.width;
     }
