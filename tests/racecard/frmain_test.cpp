@@ -102,8 +102,9 @@ TEST_F(CardWindow, HorseMarkButtonOnlyForJraCardsWithHorseNumbers)
         SCOPED_TRACE(k.text().toStdString());
         TfrMain* card = openFromList(k);
         EXPECT_EQ(shown(card->btnTgtMark), on);
-        if (on)
+        if (on) {
             EXPECT_TRUE(card->btnTgtMark->isEnabled());
+        }
         card->close();
     }
 }

@@ -165,8 +165,9 @@ TEST(RaceHeader, CourseGoingPostTimeAndChanges)
         EXPECT_EQ(h.CrsRed, c.crsRed);
         EXPECT_EQ(h.HTimeRed, c.htimeRed);
         EXPECT_EQ(Crs_Course_Key(h.Crs), u8(c.courseKey));
-        if (c.goingKey) // bytes 16-19 of the jump course's text cut its characters
+        if (c.goingKey) { // bytes 16-19 of the jump course's text cut its characters
             EXPECT_EQ(WeBa_Going_Key(h.WeBa), u8(c.goingKey));
+        }
         EXPECT_EQ(h.Date, QStringLiteral("20240602"));
         EXPECT_EQ(h.RaceNum, u8("東京11R"));
     }
