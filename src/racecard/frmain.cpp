@@ -284,6 +284,7 @@ void TfrMain::buildControls()
     stgRList = grid(tbsResult, "stgRList", QRect(4, 4, 950, 360));
     lstHarai = make<QListWidget>(tbsResult, "lstHarai");
     lstHarai->setGeometry(4, 370, 950, 130);
+    buildResultControls();
 }
 
 void TfrMain::FormCreate()
@@ -499,8 +500,10 @@ bool TfrMain::FormCloseQuery()
 void TfrMain::closeEvent(QCloseEvent* e)
 {
     TMdiChild::closeEvent(e);
-    if (e->isAccepted())
+    if (e->isAccepted()) {
+        m_closed = true;
         FormClose();
+    }
 }
 
 void TfrMain::FormClose()

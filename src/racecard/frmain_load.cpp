@@ -113,7 +113,8 @@ void TfrMain::Upd_Shutuba()
     if (!lbl_h_time->text().startsWith(QStringLiteral("--")) && stgUmaList->Cells(0, 1) != u"仮")
         setBetControlsVisible(true);
 
-    // 4-7. The result tab loads here; then the buttons by the state of the card's own race.
+    // 4-5. The result tab; 6-7. the buttons by the state of the card's own race.
+    RaceRes_shori();
     const RaceKey& k = m_key;
     const QString status = Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
     const QString oddsFinal = Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);

@@ -1,8 +1,8 @@
 #pragma once
-// The rating formulas the PDF and HTML race cards call to rate a past run again. The exports call
-// them through this interface, so that a test sees which formula got which arguments; the
-// rating engine's own functions stand behind ratingFormulas(). Arguments and results are those of
-// the functions of the same name in rating/.
+// The rating formulas that the PDF and HTML race cards and the race card's result list call to
+// rate a run again. They call them through this interface, so that a test sees which formula got
+// which arguments; the rating engine's own functions stand behind ratingFormulas(). Arguments and
+// results are those of the functions of the same name in rating/.
 #include <QString>
 
 class IndexFormulas {
@@ -19,6 +19,17 @@ public:
     virtual QString Calc_LsIdx_Std(const QString& JyoCD, const QString& CourseKey, const QString& Time,
                                    const QString& HaronTimeL3, const QString& Futan, const QString& TimeDiff,
                                    const QString& JyokenCD5, const QString& KigoCD, const QString& LsBaba) = 0;
+    virtual QString Calc_RwIdx_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                                   const QString& RaceNum, const QString& CourseKey, const QString& Time,
+                                   const QString& NyusenJyuni, const QString& TimeDiff, const QString& Futan,
+                                   const QString& TrackCD, const QString& SyubetuCD, const QString& JyokenCD5,
+                                   const QString& GradeCD, const QString& KigoCD, const QString& Ryakusyo6) = 0;
+    virtual QString Calc_LsIdx_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                                   const QString& RaceNum, const QString& CourseKey, const QString& Time,
+                                   const QString& HaronTimeL3, const QString& NyusenJyuni, const QString& TimeDiff,
+                                   const QString& Futan, const QString& TrackCD, const QString& SyubetuCD,
+                                   const QString& JyokenCD5, const QString& GradeCD, const QString& KigoCD,
+                                   const QString& Ryakusyo6, const QString& Going) = 0;
     virtual QString Calc_RwIdx_ClsDiff(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                                        const QString& RaceNum, const QString& CourseKey,
                                        const QString& KakuteiJyuni, const QString& TimeDiff, const QString& Futan,
