@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
+#include "racecard/card_runners.h"
 #include "store/horseindex.h"
 #include "store/race.h"
 #include "store/runcache.h"
@@ -136,21 +137,11 @@ void Dsp_JknSeiseki_Row(StringGridModel& SubList2, int Row, const RaceKey& Key, 
 TaijuCells Taiju_Cells(const QString& BaTaijyu, const QString& ZogenFugo, const QString& ZogenSa,
                        const QString& TozaiCD, bool Earlier)
 {
-    const QString none = QStringLiteral("--");
-    if (BaTaijyu.isEmpty())
-        return {};
-    if (BaTaijyu == u"000")
-        return {QStringLiteral("---"), none};
-    if (BaTaijyu == u"999")
-        return {QStringLiteral("計不"), none};
-    if (ZogenSa == u"999")
-        return {BaTaijyu, none};
-    const int z = numfmt::strToIntDef(ZogenSa, 0);
-    if (z != 0)
-        return {BaTaijyu, ZogenFugo + QString::number(z)};
-    if (ZogenSa.isEmpty())
-        return {BaTaijyu, TozaiCD == u"1" || TozaiCD == u"2" ? QStringLiteral("初") : none};
-    return {BaTaijyu, Earlier ? ZogenFugo + u'0' : none};
+    TaijuCells c{Cnv_Taiju_Text(BaTaijyu), Cnv_Zogen_Text(BaTaijyu, ZogenFugo, ZogenSa, TozaiCD)};
+    // A change of 0 means nothing for a horse without an earlier weight.
+    if (!Earlier && c.change == ZogenFugo + u'0')
+        c.change = QStringLiteral("--");
+    return c;
 }
 
 void Dsp_Race_taiju(StringGridModel& UmaList, const QString& yr, const QString& md, const QString& jc,
@@ -175,7 +166,9 @@ void Dsp_Race_taiju(StringGridModel& UmaList, const QString& yr, const QString& 
     // A file that grew since the count, or a grid with fewer rows, takes no more lines.
     const int m = std::min({n, int(lines.size()), UmaList.RowCount() - 1});
     for (int i = 0; i < m; ++i) {
-        auto f = [&](const char* name) { return cp932::decode(Trm_Ansi_Both(Get_SE_FieldA(lines[std::size_t(i)], QString::fromLatin1(name)))); };
+        auto f = [&](const char* name) {
+            return cp932::decode(Trm_Ansi_Both(Get_SE_FieldA(lines[std::size_t(i)], QString::fromLatin1(name))));
+        };
         const int row = i + 1;
         const TaijuCells c = Taiju_Cells(f("BaTaijyu"), f("ZogenFugo"), f("ZogenSa"), f("TozaiCD"),
                                          !UmaList.Cells(62, row).isEmpty());

@@ -39,5 +39,8 @@ extern QString gOddsKind;
 #include "racecard/card_runners.h"
 #include "racecard/frmain.h"
 #include "racecard/handover.h"
+#include "racecard/joken_seiseki.h"
 #include "racecard/racecard_windows.h"
 #include "racecard/racekey.h"
+#include "racecard/result_button.h"
+#include "racecard/result_tab.h"

@@ -116,11 +116,6 @@ QString Res_Ninki_Text(const QString& Ninki)
     return n >= 1 ? QString::number(n) : QStringLiteral("--");
 }
 
-QString Res_Futan_Text(const QString& Futan)
-{
-    return numfmt::formatGeneral(intOf(Futan) / 10.0);
-}
-
 QString Res_Odds_Text(const QString& Odds)
 {
     if (intOf(Odds) == 0)
@@ -331,7 +326,7 @@ bool Dsp_RaceResList(StringGridModel& RList, const StringGridModel& UmaList, con
         row[5] = se("Umaban");
         row[6] = se("Bamei");
         row[7] = Res_SexAge_Text(se("SexCD"), se("Barei"));
-        row[8] = Res_Futan_Text(in.Futan);
+        row[8] = Cnv_Futan_Text(intOf(in.Futan), 0);
         row[9] = jockey;
         row[10] = trainer;
         row[11] = in.Time;

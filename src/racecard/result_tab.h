@@ -22,8 +22,6 @@ bool Res_Has_Results(const QString& Status);
 // Texts of a stored runner line's fields (trimmed) as the list shows them.
 // Popularity: the number from 1 up, else "--".
 QString Res_Ninki_Text(const QString& Ninki);
-// Weight carried in kilograms from tenths: 570 gives "57", 575 "57.5".
-QString Res_Futan_Text(const QString& Futan);
 // Win odds from tenths ("0123" gives "12.3"); "-.-" for 0.
 QString Res_Odds_Text(const QString& Odds);
 // Sex name and age; "??" for an age below 1.
