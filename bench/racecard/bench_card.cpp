@@ -8,70 +8,23 @@
 //
 // A folder that already holds a store is used as it is, so that repeated runs skip the generation
 // and the setup.
-#include "../app/bench_cpu.h"
-#include "generator.h"
+#include "bench_common.h"
 
-#include "app/app_dclr.h"
-#include "platform/jvlink_local.h"
-#include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "racecard/racecard_dclr.h"
 #include "rating/rating_dclr.h"
-#include "store/glb_dclr.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
-#include <QSet>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <functional>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
-// Paths opened while recording: the program's own open() below takes every open of the process.
-bool gRecording = false;
-QSet<QByteArray>& openedPaths()
-{
-    static QSet<QByteArray> paths;
-    return paths;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Runs fn `times` times and returns the median wall time of one run in milliseconds.
-double medianMs(int times, const std::function<void()>& fn)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < times; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QString();
-}
+using namespace benchcard;
 
 void setOpening(const RaceKey& k)
 {
@@ -121,20 +74,6 @@ void engine(const RaceKey& k, const RunnerLoadArgs& a, const QStringList& kettoN
 
 } // namespace
 
-extern "C" int open(const char* path, int flags, ...)
-{
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
-    }
-    if (gRecording)
-        openedPaths().insert(QByteArray(path));
-    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-}
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -151,43 +90,16 @@ int main(int argc, char** argv)
     gDataDir = dir + QStringLiteral("data/");
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
 
-    jvgen::Options o;
-    o.out = dir + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 1, 1);
-    o.to = o.from.addDays(weeks * 7 - 1);
-    o.seed = 1;
     auto jv = std::make_unique<LocalJVLink>(dir);
     jv->JVInit(QString());
-    if (!QFileInfo::exists(gDataDir)) {
-        QElapsedTimer t;
-        t.start();
-        const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-        std::printf("feed: %d weeks, %zu races, %lld records, written in %.1f s\n", weeks, feed.races.size(),
-                    feed.records, t.nsecsElapsed() / 1e9);
-        makeRecordFolders(gDataDir);
-        t.start();
-        RegistMemView view;
-        view.startDate = o.from;
-        RegistRuns setup(*jv, view);
-        setup.beginRun(RegTab::Normal, 10);
-        setup.Exc_DataSetup();
-        std::printf("setup in %.1f s%s\n", t.nsecsElapsed() / 1e9, gErrDataSpec.isEmpty() ? "" : " FAILED");
-        if (!gErrDataSpec.isEmpty())
-            return 1;
-    }
+    bool ok = true;
+    const jvgen::Options o = storeOfWeeks(dir, weeks, *jv, ok);
+    if (!ok)
+        return 1;
     Set_StdTime_Tbls();
 
     // The last 18-runner JRA race of the stored year.
-    RaceKey race;
-    for (QDate d = o.to; d >= o.from && race.isEmpty(); d = d.addDays(-1)) {
-        const QString y = d.toString(QStringLiteral("yyyy")), md = d.toString(QStringLiteral("MMdd"));
-        for (int j = 10; j >= 1 && race.isEmpty(); --j)
-            for (int r = 12; r >= 1 && race.isEmpty(); --r) {
-                const QString jyo = numfmt::zeroPad(j, 2), num = numfmt::zeroPad(r, 2);
-                if (Count_SE_Uma(y, md, jyo, num) == 18)
-                    race = {y, md, jyo, num};
-            }
-    }
+    const RaceKey race = last18RunnerRace(o.from, o.to);
     if (race.isEmpty()) {
         std::printf("no 18-runner race stored\n");
         return 1;
@@ -256,26 +168,9 @@ int main(int argc, char** argv)
     const double readsOfCard = medianMs(runs, [&] { cardReads(race); });
 
     // The files one reload opens, read whole once each.
-    openedPaths().clear();
-    gRecording = true;
-    card->Upd_Shutuba();
-    gRecording = false;
-    QList<QByteArray> files;
-    for (const QByteArray& p : openedPaths())
-        if (QString::fromLocal8Bit(p).startsWith(gDataDir))
-            files << p;
+    const QList<QByteArray> files = storeFilesOpenedBy([&] { card->Upd_Shutuba(); });
     qint64 bytes = 0;
-    QByteArray buf;
-    const double plain = medianMs(runs, [&] {
-        bytes = 0;
-        for (const QByteArray& p : files) {
-            const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
-            const off_t n = lseek(fd, 0, SEEK_END);
-            buf.resize(n);
-            bytes += pread(fd, buf.data(), size_t(n), 0);
-            ::close(fd);
-        }
-    });
+    const double plain = medianMs(runs, [&] { bytes = readWhole(files); });
 
     std::printf("cold opening %.1f ms\n", cold);
     std::printf("warm median over %d runs: opening %.1f ms, reload %.1f ms (cpu user %.2f s, sys %.2f s for %d "
