@@ -76,6 +76,20 @@ public:
     {
         return timed([&] { return r.Calc_LsIdx_Std(a, b, c, d, e, f, g, h, i); });
     }
+    QString Calc_RwIdx_Cls(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
+                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
+                           const QString& k, const QString& l, const QString& m, const QString& n,
+                           const QString& o) override
+    {
+        return timed([&] { return r.Calc_RwIdx_Cls(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o); });
+    }
+    QString Calc_LsIdx_Cls(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
+                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
+                           const QString& k, const QString& l, const QString& m, const QString& n, const QString& o,
+                           const QString& p, const QString& q) override
+    {
+        return timed([&] { return r.Calc_LsIdx_Cls(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q); });
+    }
     QString Calc_RwIdx_ClsDiff(const QString& a, const QString& b, const QString& c, const QString& d,
                                const QString& e, const QString& f, const QString& g, const QString& h,
                                const QString& i, const QString& j, const QString& k, const QString& l,
@@ -108,6 +122,10 @@ public:
     int Calc_PaceTime_Flat(const QString& a, const QString& b, const QString& c, int scale) override
     {
         return timed([&] { return r.Calc_PaceTime_Flat(a, b, c, scale); });
+    }
+    int Calc_PaceTime_Sho(const QString& a, const QString& b, const QString& c, int scale) override
+    {
+        return timed([&] { return r.Calc_PaceTime_Sho(a, b, c, scale); });
     }
 };
 

@@ -1,6 +1,6 @@
 #include "export/past_run.h"
 
-#include "export/index_formulas.h"
+#include "rating/index_formulas.h"
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "store/code_tables.h"

@@ -4,6 +4,7 @@
 #include "rating/compidx.h"
 #include "rating/eval_helpers.h"
 #include "rating/globals.h"
+#include "rating/index_formulas.h"
 #include "rating/speed_figures.h"
 #include "rating/stdtime.h"
 #include "rating/track_values.h"
