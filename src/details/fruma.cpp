@@ -194,6 +194,7 @@ void TfrUmaRes::FormCreate()
     stgRc_rireki->setColCount(kRirekiCols);
     stgRc_rireki->setFixedCols(0);
     stgRc_rireki->setFixedRows(1);
+    stgRc_rireki->setLeftCol(0);
     stgRc_rireki->setRowHeights(0, kRowHeight);
     for (int c = 0; c < kRirekiCols; ++c) {
         stgRc_rireki->setCells(c, 0, Rireki_Headers()[c]);
