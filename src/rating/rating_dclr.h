@@ -5,6 +5,8 @@
 #include "rating/eval_helpers.h"
 #include "rating/globals.h"
 #include "rating/index_formulas.h"
+#include "rating/past_rows.h"
+#include "rating/shbdat.h"
 #include "rating/speed_figures.h"
 #include "rating/stdtime.h"
 #include "rating/track_values.h"

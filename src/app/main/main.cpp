@@ -7,6 +7,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
+#include "rating/ui/rating_windows.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     installLocalJVLinkSettingsDialog();
     registerAppWindows();
     registerExportWindows();
+    registerRatingWindows();
     registerDetailWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
