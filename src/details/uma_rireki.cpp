@@ -349,6 +349,17 @@ bool listedKind(const QByteArray& DataKubun)
     return DataKubun == "5" || DataKubun == "6" || DataKubun == "7" || DataKubun == "A" || DataKubun == "B";
 }
 
+// The field of a line, trimmed, equals `want`; looked at in place.
+bool fieldIs(const char* line, qsizetype n, const Field& f, QByteArrayView want)
+{
+    const qsizetype from = f.pos - 1;
+    if (from >= n)
+        return want.isEmpty();
+    qsizetype begin = 0, end = 0;
+    sjis::trimBounds(line + from, qMin<qsizetype>(f.width, n - from), begin, end);
+    return QByteArrayView(line + from + begin, end - begin) == want;
+}
+
 } // namespace
 
 RirekiResult Mk_Race_Rireki(IndexFormulas& f, const QString& KettoNum, const QString& CutOff,
@@ -369,7 +380,7 @@ RirekiResult Mk_Race_Rireki(IndexFormulas& f, const QString& KettoNum, const QSt
     static const Field fMonthDay = SE_Layout().field(QStringLiteral("MonthDay"));
     static const Field fKettoNum = SE_Layout().field(QStringLiteral("KettoNum"));
     static const Field fDataKubun = SE_Layout().field(QStringLiteral("DataKubun"));
-    const QByteArray ketto = Cnv_Uni_SJIS(KettoNum);
+    const QByteArray ketto = Cnv_Uni_SJIS(KettoNum).trimmed();
 
     for (qsizetype pos = 0; pos < runs.size(); pos += 10) {
         const QString entry = runs.mid(pos, 10).trimmed();
@@ -378,15 +389,14 @@ RirekiResult Mk_Race_Rireki(IndexFormulas& f, const QString& KettoNum, const QSt
             continue;
         const QString Year = date.left(4);
         const QString MonthDay = date.mid(4, 4);
-        const QByteArray key = Cnv_Uni_SJIS(date) + ketto;
+        const QByteArray year = Year.toLatin1();
+        const QByteArray monthDay = MonthDay.toLatin1();
         QByteArray se;
         const StoreFileView file(Mk_SE_Path(Year, MonthDay, entry.mid(8, 2)));
         forEachLine(file.data(), file.size(), 0, [&](const char* p, qsizetype n) {
-            const QByteArray line = QByteArray::fromRawData(p, n);
-            if (Trm_Ansi_Both(cutField(line, fYear)) + Trm_Ansi_Both(cutField(line, fMonthDay)) +
-                    Trm_Ansi_Both(cutField(line, fKettoNum)) != key)
+            if (!fieldIs(p, n, fKettoNum, ketto) || !fieldIs(p, n, fYear, year) || !fieldIs(p, n, fMonthDay, monthDay))
                 return true;
-            if (!listedKind(Trm_Ansi_Both(cutField(line, fDataKubun))))
+            if (!listedKind(Trm_Ansi_Both(cutField(QByteArray::fromRawData(p, n), fDataKubun))))
                 return true;
             se = QByteArray(p, n);
             return false;

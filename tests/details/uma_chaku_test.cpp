@@ -77,6 +77,15 @@ TEST(UmaChaku, WhenTheRelativeGroupsShow)
     }
 }
 
+TEST(UmaChaku, SameDistanceKeyOfTheCourseLabel)
+{
+    const std::pair<const char*, const char*> keys[] = {
+        {"芝1600m外", "芝1600"}, {"芝1000m直", "芝1000"}, {"ダート1200m", "ダ1200"}, {"ダート2100m", "ダ2100"},
+        {"障害3000m", "障00m"}, {"", ""}};
+    for (const auto& [label, key] : keys)
+        EXPECT_EQ(Get_SameDist_Key(u8(label)), u8(key)) << label;
+}
+
 TEST(ChakuStat, CountsAndRates)
 {
     struct Case {
