@@ -156,7 +156,6 @@ void TfrUmaRes::buildControls()
     stgRc_rireki = named(new StringGrid(TabSheet1), "stgRc_rireki");
     stgRc_rireki->setGeometry(4, 4, 866, 327);
     stgRc_rireki->setDefaultDrawing(false);
-    stgRc_rireki->setRowSelect(true);
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース動画を再生(&P)")), "pmnPlayVTR");
@@ -292,10 +291,12 @@ void TfrUmaRes::showStatistics(const UmaChakuLabels& l)
     lbl_DstChaku->setText(l.lbl_DstChaku);
     lbl_CrsChaku->setText(l.lbl_CrsChaku);
     lbl_SameChaku->setText(l.lbl_SameChaku);
+    // An unnamed foal shows no statistics at all.
+    const bool shown = l.relativeShown && !m_profile.unnamedFoal;
     for (QLabel* c : {lbl_RaceDst, lbl_RaceCrs, lbl_SameDist})
-        c->setVisible(l.relativeShown);
+        c->setVisible(shown);
     for (QWidget* b : m_brackets)
-        b->setVisible(l.relativeShown);
+        b->setVisible(shown);
     lbl_RaceDst->setText(l.lbl_RaceDst);
     lbl_RaceCrs->setText(l.lbl_RaceCrs);
     lbl_SameDist->setText(l.lbl_SameDist);

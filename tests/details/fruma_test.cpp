@@ -49,11 +49,7 @@ protected:
     TfrUmaRes* open(const char* mode, const char* name = "サンプルホース", const char* owner = "111111",
                     const char* raceDate = "20240608")
     {
-        gOpnFrmTop = opener->y();
-        gOpnFrmLeft = opener->x();
-        gOpnUmaMode = u8(mode);
-        gOpnBamei = u8(name);
-        gOpnKettoNum = QString::fromLatin1(kHorse);
+        // The race context stands in every mode; only the race modes read it.
         gOpnRaceDate = QString::fromLatin1(raceDate);
         gOpnRaceLbl = u8("東京11R");
         gOpnCrsLbl = u8("芝1600m");
@@ -64,7 +60,19 @@ protected:
         gOpnSexCD = QStringLiteral("1");
         gOpnChokyosiCode = QStringLiteral("01001");
         const int before = top->MDIChildren().size();
-        EXPECT_TRUE(top->openWindow(QStringLiteral("TfrUmaRes"), opener));
+        if (u8(mode) == u"結果") {
+            // A list's opener writes the position, the mode, the name and the number itself.
+            gOpnFrmTop = gOpnFrmLeft = 0;
+            gOpnUmaMode.clear();
+            EXPECT_TRUE(Opn_UmaRes_Form(opener, u8(name), QString::fromLatin1(kHorse)));
+        } else {
+            gOpnFrmTop = opener->y();
+            gOpnFrmLeft = opener->x();
+            gOpnUmaMode = u8(mode);
+            gOpnBamei = u8(name);
+            gOpnKettoNum = QString::fromLatin1(kHorse);
+            EXPECT_TRUE(top->openWindow(QStringLiteral("TfrUmaRes"), opener));
+        }
         EXPECT_EQ(top->MDIChildren().size(), before + 1);
         return frUmaRes;
     }
