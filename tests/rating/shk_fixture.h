@@ -147,6 +147,10 @@ protected:
             storePays(r, pays);
     }
 
+    // January and February 2024 (the races below) with their runners, the user's marks and the
+    // payouts.
+    void storeShkPeriod();
+
     // The race keys (date, racecourse, race number) of the race grid's rows.
     QStringList raceKeys() const
     {
@@ -172,3 +176,65 @@ protected:
 private:
     std::unique_ptr<StringGridModel> m_models[kShkGridCount];
 };
+
+// January: A a turf 1-win race, B a named dirt G2 of four runners, C an obstacle race on TrackCD
+// 52 without runners, D one on TrackCD 51; E entries only, F a local race. February: G a maiden
+// race without ◎, H a dead heat for first.
+inline const ShkStoreTest::Race kA{"7", "0106", "06", "01", "11", "1600", "13", "005", "", "000", "4", "1", "1", "06", "", "", ""};
+inline const ShkStoreTest::Race kB{"7", "0107", "08", "11", "23", "1800", "14", "999", "B", "020", "2", "1", "3", "04",
+                                   "ＪＣカップ", "ＪＣカップ", "ＪＣ杯"};
+inline const ShkStoreTest::Race kC{"7", "0113", "06", "04", "52", "3200", "18", "703", "", "000", "3", "1", "3", "10", "", "", ""};
+inline const ShkStoreTest::Race kD{"7", "0114", "06", "05", "51", "3000", "18", "999", "", "000", "3", "2", "3", "08", "", "", ""};
+inline const ShkStoreTest::Race kE{"2", "0120", "05", "01", "11", "1600", "13", "005", "", "000", "4", "1", "1", "16", "", "", ""};
+inline const ShkStoreTest::Race kF{"7", "0110", "44", "01", "23", "1200", "13", "000", "", "000", "4", "1", "1", "12", "", "", ""};
+inline const ShkStoreTest::Race kG{"7", "0201", "04", "02", "11", "2000", "12", "703", "", "000", "3", "1", "1", "05", "", "", ""};
+inline const ShkStoreTest::Race kH{"7", "0203", "09", "03", "24", "1400", "13", "010", "", "000", "4", "1", "1", "08", "", "", ""};
+
+inline const char* const kKeyA = "20240106 06 01";
+inline const char* const kKeyB = "20240107 08 11";
+inline const char* const kKeyC = "20240113 06 04";
+inline const char* const kKeyD = "20240114 06 05";
+inline const char* const kKeyG = "20240201 04 02";
+inline const char* const kKeyH = "20240203 09 03";
+
+inline void ShkStoreTest::storeShkPeriod()
+{
+    storeRace(kA,
+              {{"01", "03", "0", "0052", "▲"},
+                   {"02", "05", "0", "0123", ""},
+                   {"03", "01", "0", "0035", "◎"},
+                   {"04", "06", "0", "0410", ""},
+                   {"05", "02", "0", "0061", "○"},
+                   {"06", "04", "0", "0099", "△"}},
+              {{"PayTansyoUmaban1", "03"}, {"PayTansyoPay1", "350"}, {"PayUmarenKumi1", "0305"},
+                   {"PayUmarenPay1", "1200"}, {"PayUmatanKumi1", "0305"}, {"PayUmatanPay1", "2000"},
+                   {"PaySanrenpukuKumi1", "010305"}, {"PaySanrenpukuPay1", "3000"}});
+    storeRace(kB,
+              {{"01", "01", "0", "0050", "○"},
+                   {"02", "02", "0", "0021", "◎"},
+                   {"03", "03", "0", "0150", "▲"},
+                   {"04", "04", "0", "0300", ""}},
+              {{"PayTansyoUmaban1", "01"}, {"PayTansyoPay1", "500"}, {"PayUmarenKumi1", "0102"},
+                   {"PayUmarenPay1", "900"}, {"PayUmatanKumi1", "0102"}, {"PayUmatanPay1", "1500"},
+                   {"PaySanrenpukuKumi1", "010203"}, {"PaySanrenpukuPay1", "2000"}});
+    storeRace(kC);
+    storeRace(kD);
+    storeRace(kE, {{"01", "01", "0", "0020", "◎"}, {"02", "02", "0", "0030", "○"}}, {});
+    storeRace(kF, {{"01", "01", "0", "0020", "◎"}, {"02", "02", "0", "0030", "○"}}, {});
+    storeRace(kG,
+              {{"01", "01", "0", "0020", "○"},
+                   {"02", "02", "0", "0030", "▲"},
+                   {"03", "03", "0", "0040", ""},
+                   {"04", "04", "0", "0050", ""},
+                   {"05", "05", "0", "0060", ""}},
+              {{"PayTansyoUmaban1", "01"}, {"PayTansyoPay1", "200"}});
+    storeRace(kH,
+              {{"01", "05", "0", "0400", ""},
+                   {"04", "01", "0", "0031", "○"},
+                   {"07", "01", "0", "0042", "◎"},
+                   {"08", "03", "0", "0200", ""}},
+              {{"PayTansyoUmaban1", "04"}, {"PayTansyoPay1", "180"}, {"PayTansyoUmaban2", "07"},
+                   {"PayTansyoPay2", "240"}, {"PayUmarenKumi1", "0407"}, {"PayUmarenPay1", "400"},
+                   {"PayUmatanKumi1", "0407"}, {"PayUmatanPay1", "600"}, {"PayUmatanKumi2", "0704"},
+                   {"PayUmatanPay2", "650"}});
+}

@@ -6,6 +6,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
+#include "rating/ui/rating_windows.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     installLocalJVLinkSettingsDialog();
     registerAppWindows();
     registerExportWindows();
+    registerRatingWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
     if (!top.FormCreate())
