@@ -277,8 +277,8 @@ void TfrShkMain::buildControls()
     const std::tuple<const char*, const char16_t*, int, int, int> classBoxes[] = {
         {"chkShin", u"新馬", 6, 16, 46},      {"chkMishori", u"未勝", 52, 16, 46}, {"chk500man", u"１勝", 98, 16, 46},
         {"chk1000man", u"２勝", 144, 16, 46}, {"chk1600man", u"３勝", 190, 16, 46},
-        {"chkOpen", u"OP", 6, 37, 38},        {"chkListed", u"OP_L", 44, 37, 46}, {"chkG3", u"G3", 90, 37, 36},
-        {"chkG2", u"G2", 126, 37, 36},        {"chkG1", u"G1", 162, 37, 36},      {"chkJusho", u"他重賞", 198, 37, 42},
+        {"chkOpen", u"OP", 4, 37, 34},        {"chkListed", u"OP_L", 38, 37, 46}, {"chkG3", u"G3", 84, 37, 34},
+        {"chkG2", u"G2", 118, 37, 34},        {"chkG1", u"G1", 152, 37, 34},      {"chkJusho", u"他重賞", 186, 37, 54},
         {"chk2sai", u"２歳", 6, 58, 50},      {"chk3sai", u"３歳", 56, 58, 50},   {"chk3jyo", u"３歳上", 106, 58, 64},
         {"chk4jyo", u"４歳上", 170, 58, 64},
     };
@@ -298,14 +298,14 @@ void TfrShkMain::buildControls()
                       75, 81, 17);
 
     auto* g4 = place(new QGroupBox(QStringLiteral("距離")), body, "GroupBox4", 252, 96, 224, 41);
-    box(g4, "chkTurf", QStringLiteral("芝"), 6, 18, 32);
-    box(g4, "chkDart", QStringLiteral("ダ"), 38, 18, 32);
-    box(g4, "chkSho", QStringLiteral("障"), 70, 18, 32);
-    cboFrom = place(new QComboBox, g4, "cboFrom", 104, 16, 48, 21);
+    box(g4, "chkTurf", QStringLiteral("芝"), 2, 18, 30);
+    box(g4, "chkDart", QStringLiteral("ダ"), 32, 18, 30);
+    box(g4, "chkSho", QStringLiteral("障"), 62, 18, 30);
+    cboFrom = place(new QComboBox, g4, "cboFrom", 92, 16, 56, 21);
     const QFont small = pixelFont(kFontPGothic, 12, true);
-    label(g4, "Label14", QStringLiteral("～"), 154, 19, &small);
-    cboTo = place(new QComboBox, g4, "cboTo", 166, 16, 48, 21);
-    label(g4, "Label13", QStringLiteral("m"), 215, 17, &tilde);
+    label(g4, "Label14", QStringLiteral("～"), 148, 19, &small);
+    cboTo = place(new QComboBox, g4, "cboTo", 158, 16, 56, 21);
+    label(g4, "Label13", QStringLiteral("m"), 214, 17, &tilde);
     auto* keys = new DistanceKeyFilter(this);
     for (QComboBox* c : {cboFrom, cboTo}) {
         c->setEditable(true);
@@ -358,8 +358,10 @@ void TfrShkMain::buildControls()
     };
     for (const Summary& s : summary) {
         QLabel* l = label(body, s.labelName, QString::fromUtf16(s.caption), s.labelX, s.top + 2, &summaryLabel);
-        if (QLatin1String(s.labelName) == QLatin1String("lbl_rate"))
+        if (QLatin1String(s.labelName) == QLatin1String("lbl_rate")) {
             lbl_rate = l;
+            lbl_rate->resize(s.textX - s.labelX - 2, l->height()); // its caption follows the bet type
+        }
         *s.text = staticText(body, s.textName, s.textX, s.top, s.textW, 17, value);
     }
     chkTgtMrk = place(new QCheckBox(QStringLiteral("馬印データ作成")), body, "chkTgtMrk", 512, 180, 105, 17);
