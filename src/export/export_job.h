@@ -3,6 +3,8 @@
 // shows, and its progress bar. Writers raise ExportError when the file cannot be written.
 #include "export/racecard_view.h"
 
+class IndexFormulas;
+
 #include <QString>
 
 #include <stdexcept>
@@ -30,6 +32,8 @@ struct ExportJob {
     RaceCardView card;
     ExportRaceFields fields;
     ExportProgress* progress = nullptr; // may be null
+    QString kakoClr;                    // the past-race colouring setting (kako_clr) of the HTML card
+    IndexFormulas* formulas = nullptr;  // the rating formulas; null: the rating engine's own
 };
 
 class ExportError : public std::runtime_error {

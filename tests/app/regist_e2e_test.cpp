@@ -36,9 +36,10 @@ protected:
         QStringList out;
         QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
-            const QString path = it.next();
-            if (!path.endsWith(QLatin1String("video.txt")))
-                out << path.mid(dir.size());
+            // The data files: neither the video list nor the silks and course pictures.
+            const QString file = it.next().mid(dir.size());
+            if (file != u"video.txt" && !file.startsWith(u"FUKU/") && !file.startsWith(u"COURSE/"))
+                out << file;
         }
         out.sort();
         return out;

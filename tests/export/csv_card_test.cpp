@@ -61,7 +61,7 @@ TEST(CsvCard, WritesTheCardByteForByte)
     TempDir dir;
     const QString path = dir.file("card.csv");
     Recorder rec;
-    Out_ShutubaCsv(ExportJob{activeRaceCard(), {}, &rec}, path);
+    Out_ShutubaCsv(ExportJob{activeRaceCard(), {}, &rec, {}, nullptr}, path);
 
     const QString expected = QStringLiteral(
         "馬番,PC,US,馬名,斤量,５走前,４走前,３走前,２走前,前走,位置,総合\r\n"
@@ -102,7 +102,7 @@ TEST(CsvCard, AFailedWriteKeepsTheOldFile)
     {
         FileSizeLimit limit(1024);
         try {
-            Out_ShutubaCsv(ExportJob{activeRaceCard(), {}, nullptr}, path);
+            Out_ShutubaCsv(ExportJob{activeRaceCard(), {}, nullptr, {}, nullptr}, path);
         } catch (const ExportError&) {
             raised = true;
         }

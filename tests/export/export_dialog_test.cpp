@@ -5,6 +5,8 @@
 #include "app/globals.h"
 #include "card_fixture.h"
 #include "export/ui/csvwrite.h"
+#include "export/ui/htmwrite.h"
+#include "export/ui/pdfwrite.h"
 #include "export/ui/export_windows.h"
 #include "platform/inifile.h"
 #include "platform/ui/msgbox.h"
@@ -50,7 +52,7 @@ protected:
         return IniFile(settingsFilePath()).readString(QStringLiteral("FILE_OUT"), QString::fromLatin1(name));
     }
     // One click on "ファイル出力" answered with path (empty: cancel).
-    void exportTo(TfrCsvWrite& dlg, const QString& path)
+    void exportTo(ExportDialog& dlg, const QString& path)
     {
         answers << path;
         dlg.btnFnSet->click();
@@ -244,6 +246,71 @@ TEST_F(ExportDialogTest, TheMenuCommandOpensTheDialogModally)
     top.menuItem(QStringLiteral("mnuCsvOut"))->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(frCsvWrite, nullptr);
+    TfrTop::setWindowOpener(QStringLiteral("TfrCsvWrite"), nullptr);
+}
+
+TEST_F(ExportDialogTest, ThePdfAndHtmlDialogsWriteTheirFiles)
+{
+    const QString oldDataDir = gDataDir;
+    gDataDir = home.file(QStringLiteral("data/")); // an empty store
+    QStringList opened;
+    const auto realOpener = ExportDialog::fileOpener;
+    ExportDialog::fileOpener = [&](const QString& p) { opened << p; };
+
+    TfrPdfWrite pdf(nullptr);
+    EXPECT_EQ(pdf.objectName(), QStringLiteral("frPdfWrite"));
+    EXPECT_EQ(pdf.windowTitle(), QStringLiteral("出馬表をPDF出力"));
+    const QString pdfPath = out.file("card.pdf");
+    exportTo(pdf, pdfPath);
+    EXPECT_EQ(requests.last().objectName, QStringLiteral("SaveDialog1"));
+    EXPECT_EQ(requests.last().filter, QStringLiteral("PDFファイル (*.pdf)"));
+    EXPECT_TRUE(fileBytes(pdfPath).startsWith("%PDF-1.2 \r\n"));
+    EXPECT_EQ(key("pdf_sfile"), pdfPath);
+    EXPECT_EQ(pdf.ProgressBar1->maximum(), 2);
+    EXPECT_TRUE(pdf.btnFnSet->isEnabled() && pdf.btnClose->isEnabled());
+
+    TfrHtmWrite htm(nullptr);
+    EXPECT_EQ(htm.objectName(), QStringLiteral("frHtmWrite"));
+    EXPECT_EQ(htm.windowTitle(), QStringLiteral("出馬表をHTML出力"));
+    ASSERT_NE(htm.htmOpen, nullptr);
+    htm.htmOpen->setChecked(true);
+    const QString htmPath = out.file("card.html");
+    exportTo(htm, htmPath);
+    EXPECT_TRUE(fileBytes(htmPath).startsWith("<!DOCTYPE html>\r\n<html>\r\n"));
+    EXPECT_EQ(key("htm_sfile"), htmPath);
+    EXPECT_EQ(opened, QStringList{htmPath});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    ExportDialog::fileOpener = realOpener;
+    gDataDir = oldDataDir;
+}
+
+TEST_F(ExportDialogTest, ThePdfAndHtmlMenuCommandsOpenTheirDialogs)
+{
+    TfrTop top(std::make_unique<ScriptedJVLink>());
+    registerExportWindows();
+    const struct {
+        const char* command;
+        const char* className;
+        ExportDialog* (*form)();
+    } commands[] = {
+        {"mnuPdfOut", "TfrPdfWrite", []() -> ExportDialog* { return frPdfWrite; }},
+        {"mnuHtmOut", "TfrHtmWrite", []() -> ExportDialog* { return frHtmWrite; }},
+    };
+    for (const auto& c : commands) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            ExportDialog* dlg = c.form();
+            if (dlg && dlg->isModal() && dlg->parentWidget() == &top)
+                seen = dlg->objectName();
+            if (dlg)
+                dlg->btnClose->click();
+        });
+        top.menuItem(QString::fromLatin1(c.command))->trigger();
+        EXPECT_EQ(seen, QString::fromLatin1(c.className + 1));
+        EXPECT_EQ(c.form(), nullptr);
+        TfrTop::setWindowOpener(QString::fromLatin1(c.className), nullptr);
+    }
     TfrTop::setWindowOpener(QStringLiteral("TfrCsvWrite"), nullptr);
 }
 

@@ -1,31 +1,14 @@
 // A written document read back by independent PDF tools.
 #include "export/pdf/kilnpage.h"
 #include "export/pdf/pdfcontents.h"
+#include "pdf_support.h"
 #include "platform/clock.h"
 #include "support/temp_store.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun {
-    int code = -1;
-    QString out;
-};
-
-ToolRun run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    ToolRun r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    return r;
-}
 
 TEST(PdfTools, ADocumentOfJapaneseAndAsciiLinesReadsBack)
 {

@@ -1,4 +1,5 @@
 #include "generator.h"
+#include "platform/cp932.h"
 #include "platform/jvlink_local.h"
 #include "platform/numfmt.h"
 #include "store/glb_dclr.h"
@@ -6,10 +7,12 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -156,6 +159,7 @@ protected:
         ASSERT_EQ(s_jv->JVInit(QStringLiteral("UNKNOWN")), 0);
         s_seen = new std::map<QByteArray, int>;
         s_refused = new QStringList;
+        s_kept = new std::map<QByteArray, std::vector<QByteArray>>;
         for (const char* spec : {"TOKU", "BLDN", "DIFN", "RACE", "SNPN", "MING", "HOSN", "HOYU", "SLOP", "WOOD"}) {
             const QString s = QString::fromLatin1(spec);
             const bool whole = s == u"BLDN" || s == u"DIFN" || s == u"HOSN" || s == u"HOYU";
@@ -168,6 +172,8 @@ protected:
             readAll([](const QByteArray& rec) {
                 const QByteArray type = rec.left(2);
                 ++(*s_seen)[type];
+                if (QByteArrayList{"RA", "SE", "KS", "CH", "BN", "UM", "HN", "SK", "HY", "HS", "HC", "WC", "RC"}.contains(type))
+                    (*s_kept)[type].push_back(rec);
                 const auto it = dispatch().find(type);
                 ASSERT_NE(it, dispatch().end()) << "no writer for " << type.constData();
                 if (it->second(rec) == WriteResult::Refused)
@@ -182,6 +188,7 @@ protected:
         delete s_summary;
         delete s_seen;
         delete s_refused;
+        delete s_kept;
         delete s_tmp;
     }
     void SetUp() override { gDataDir = s_tmp->file(QStringLiteral("data/")); }
@@ -224,6 +231,8 @@ protected:
     static LocalJVLink* s_jv;
     static std::map<QByteArray, int>* s_seen;
     static QStringList* s_refused;
+    // The records of the types the checks below read, as delivered.
+    static std::map<QByteArray, std::vector<QByteArray>>* s_kept;
 };
 
 TempDir* GeneratedFeed::s_tmp = nullptr;
@@ -231,6 +240,7 @@ jvgen::FeedSummary* GeneratedFeed::s_summary = nullptr;
 LocalJVLink* GeneratedFeed::s_jv = nullptr;
 std::map<QByteArray, int>* GeneratedFeed::s_seen = nullptr;
 QStringList* GeneratedFeed::s_refused = nullptr;
+std::map<QByteArray, std::vector<QByteArray>>* GeneratedFeed::s_kept = nullptr;
 
 TEST_F(GeneratedFeed, EveryStoredTypeArrivesAndNoRecordIsRefused)
 {
@@ -437,6 +447,272 @@ TEST_F(GeneratedFeed, VideosOfTheRacesRunArePublished)
     }
     EXPECT_GT(runs, 0);
     EXPECT_EQ(s_jv->JVMVCheck(QStringLiteral("202403300601")), 0); // not run yet
+}
+
+// A field of a kept record, trimmed.
+QByteArray fieldOf(const QByteArray& rec, const char* name)
+{
+    static const std::map<QByteArray, const Layout& (*)()> layouts = {
+        {"RA", RA_Layout}, {"SE", SE_RecLayout}, {"KS", KS_Layout}, {"CH", CH_Layout}, {"BN", BN_Layout},
+        {"UM", UM_Layout}, {"HN", HN_Layout}, {"SK", SK_Layout}, {"HY", HY_Layout}, {"HS", HS_Layout},
+        {"HC", HC_Layout}, {"WC", WC_Layout}, {"RC", RC_Layout}, {"CC", CC_Layout},
+    };
+    return recField(layouts.at(rec.left(2))(), rec, name).trimmed();
+}
+
+QByteArray raceKeyOf(const QByteArray& rec)
+{
+    return fieldOf(rec, "Year") + fieldOf(rec, "MonthDay") + fieldOf(rec, "JyoCD") + fieldOf(rec, "RaceNum");
+}
+
+bool central(const QByteArray& rec)
+{
+    const int jyo = fieldOf(rec, "JyoCD").toInt();
+    return jyo >= 1 && jyo <= 10;
+}
+
+TEST_F(GeneratedFeed, SomeRunnersChangeTheirJockeyAfterTheEntries)
+{
+    std::set<QByteArray> newcomerRaces;
+    for (const QByteArray& ra : s_kept->at("RA"))
+        if (fieldOf(ra, "JyokenCD5") == "701")
+            newcomerRaces.insert(raceKeyOf(ra));
+    int runners = 0, changed = 0, inNewcomerRaces = 0;
+    for (const QByteArray& se : s_kept->at("SE")) {
+        const QByteArray before = fieldOf(se, "KisyuCodeBefore");
+        if (fieldOf(se, "DataKubun") == "1") { // the entries name the jockey first named
+            EXPECT_TRUE(before.isEmpty()) << se.left(40).constData();
+            continue;
+        }
+        ++runners;
+        if (before.isEmpty())
+            continue;
+        ++changed;
+        EXPECT_NE(before, fieldOf(se, "KisyuCode"));
+        EXPECT_FALSE(fieldOf(se, "KisyuRyakusyoBefore").isEmpty());
+        inNewcomerRaces += int(newcomerRaces.count(raceKeyOf(se)));
+    }
+    // About one in fifty.
+    EXPECT_GT(changed, runners / 100);
+    EXPECT_LT(changed, runners / 25);
+    EXPECT_GT(inNewcomerRaces, 0);
+}
+
+TEST_F(GeneratedFeed, RetiredVisitingAndLastYearsPersonsAreDelivered)
+{
+    std::set<QByteArray> rode, trained; // in races here
+    for (const QByteArray& se : s_kept->at("SE")) {
+        if (central(se)) {
+            rode.insert(fieldOf(se, "KisyuCode"));
+            trained.insert(fieldOf(se, "ChokyosiCode"));
+        }
+    }
+    const struct {
+        QByteArray type;
+        const char* code;
+        const std::set<QByteArray>& ran;
+    } groups[] = {{"KS", "KisyuCode", rode}, {"CH", "ChokyosiCode", trained}};
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.type.constData());
+        std::map<QByteArray, QByteArray> latest;
+        for (const QByteArray& r : s_kept->at(g.type)) {
+            QByteArray& cur = latest[fieldOf(r, g.code)];
+            if (cur.isEmpty() || fieldOf(r, "MakeDate") >= fieldOf(cur, "MakeDate"))
+                cur = r;
+        }
+        int retired = 0, lastYear = 0;
+        std::map<QByteArray, int> visitorsHere; // by TozaiCD
+        for (const auto& [code, r] : latest) {
+            if (fieldOf(r, "MakeDate").startsWith("2023")) {
+                ++lastYear;
+                EXPECT_EQ(fieldOf(r, "HonZenRuikei1_SetYear"), "2023") << code.constData();
+                EXPECT_EQ(g.ran.count(code), 0u) << code.constData(); // none runs after his last record
+            }
+            const QByteArray tozai = fieldOf(r, "TozaiCD");
+            if (tozai == "3" || tozai == "4") {
+                EXPECT_FALSE(fieldOf(r, "Syotai").isEmpty()) << code.constData();
+                visitorsHere[tozai] += int(g.ran.count(code));
+            } else {
+                EXPECT_TRUE(fieldOf(r, "Syotai").isEmpty()) << code.constData();
+                retired += fieldOf(r, "DelKubun") == "1";
+            }
+        }
+        EXPECT_GT(retired, 0);
+        EXPECT_GT(lastYear, 0);
+        EXPECT_GT(visitorsHere["3"], 0);
+        EXPECT_GT(visitorsHere["4"], 0);
+    }
+}
+
+std::set<QByteArray> kettoNums(const std::vector<QByteArray>& records)
+{
+    std::set<QByteArray> out;
+    for (const QByteArray& r : records)
+        out.insert(fieldOf(r, "KettoNum"));
+    return out;
+}
+
+TEST_F(GeneratedFeed, FoalsComeWithBirthRecordsOnly)
+{
+    const std::set<QByteArray> sk = kettoNums(s_kept->at("SK")), um = kettoNums(s_kept->at("UM")),
+                               hy = kettoNums(s_kept->at("HY"));
+    ASSERT_GT(s_summary->foals.size(), 100);
+    std::set<QByteArray> foals, years;
+    int named = 0;
+    for (const QString& k : s_summary->foals) {
+        const QByteArray n = k.toLatin1();
+        EXPECT_EQ(sk.count(n), 1u) << n.constData();
+        EXPECT_EQ(um.count(n), 0u) << n.constData();
+        named += int(hy.count(n));
+        years.insert(n.left(4));
+        foals.insert(n);
+    }
+    EXPECT_EQ(years, (std::set<QByteArray>{"2023", "2024"}));
+    EXPECT_GT(named, 0);
+    EXPECT_LT(named, s_summary->foals.size() / 2);
+    int sold = 0, unsold = 0;
+    for (const QByteArray& hs : s_kept->at("HS")) {
+        if (!foals.count(fieldOf(hs, "KettoNum")))
+            continue;
+        ++sold;
+        unsold += fieldOf(hs, "Price").toLongLong() == 0;
+    }
+    EXPECT_GT(unsold, 0);
+    EXPECT_GT(sold, 10 * unsold);
+}
+
+TEST_F(GeneratedFeed, SomeBreedingHorsesHaveTheirRacingRecords)
+{
+    std::map<QByteArray, QByteArray> um;
+    for (const QByteArray& r : s_kept->at("UM"))
+        um[fieldOf(r, "KettoNum")] = r;
+    int raced = 0;
+    for (const QByteArray& hn : s_kept->at("HN")) {
+        const QByteArray ketto = fieldOf(hn, "KettoNum");
+        if (ketto.isEmpty())
+            continue;
+        ++raced;
+        const auto it = um.find(ketto);
+        ASSERT_NE(it, um.end()) << ketto.constData();
+        EXPECT_EQ(fieldOf(it->second, "Bamei"), fieldOf(hn, "Bamei"));
+        EXPECT_EQ(fieldOf(it->second, "DelKubun"), "1");
+        EXPECT_EQ(fieldOf(it->second, "SexCD"), fieldOf(hn, "SexCD"));
+        EXPECT_GT(fieldOf(it->second, "RaceCount").toInt(), 0);
+    }
+    EXPECT_GT(raced, 50);
+}
+
+TEST_F(GeneratedFeed, SomeTrainingRunsAreDeliveredAgainOrWithdrawn)
+{
+    for (const char* type : {"HC", "WC"}) {
+        SCOPED_TRACE(type);
+        // Per run (date, time, horse): make date and data kind of each delivery, in delivery order.
+        std::map<QByteArray, std::vector<std::pair<QByteArray, QByteArray>>> runs;
+        for (const QByteArray& r : s_kept->at(type))
+            runs[fieldOf(r, "ChokyoDate") + fieldOf(r, "ChokyoTime") + fieldOf(r, "KettoNum")].push_back(
+                {fieldOf(r, "MakeDate"), fieldOf(r, "DataKubun")});
+        int again = 0, withdrawn = 0, lone = 0;
+        for (const auto& [run, v] : runs) {
+            if (v.size() == 1) {
+                lone += v[0].second == "0";
+                continue;
+            }
+            ASSERT_EQ(v.size(), 2u) << run.constData();
+            EXPECT_EQ(v[0].second, "1") << run.constData();
+            EXPECT_GT(v[1].first, v[0].first) << run.constData();
+            ++(v[1].second == "0" ? withdrawn : again);
+        }
+        EXPECT_GT(again, 0);
+        EXPECT_GT(withdrawn, 0);
+        EXPECT_GT(lone, 0);
+    }
+}
+
+TEST_F(GeneratedFeed, RecordTimesOfEveryKind)
+{
+    const std::set<QByteArray> jockeys = [] {
+        std::set<QByteArray> out;
+        for (const QByteArray& r : s_kept->at("KS"))
+            out.insert(fieldOf(r, "KisyuCode"));
+        return out;
+    }();
+    std::map<QByteArray, std::set<QByteArray>> g1Courses; // by TokuNum
+    std::set<QByteArray> kinds;
+    int twoYear = 0, jump = 0, knownJockey = 0, pastJockey = 0;
+    for (const QByteArray& rc : s_kept->at("RC")) {
+        const QByteArray holder = recField(RC_Layout(), rc, "RecUmaInfo1");
+        const QByteArray ketto = holder.left(10), jockey = holder.mid(91, 5);
+        EXPECT_FALSE(holder.mid(96, 34).trimmed().isEmpty()) << rc.left(40).constData(); // the jockey's name
+        if (jockey == "00000") {
+            ++pastJockey;
+        } else {
+            EXPECT_EQ(jockeys.count(jockey), 1u) << jockey.constData();
+            ++knownJockey;
+        }
+        kinds.insert(fieldOf(rc, "RecKubun"));
+        if (fieldOf(rc, "RecInfoKubun") == "2") {
+            EXPECT_EQ(fieldOf(rc, "GradeCD"), "A");
+            g1Courses[fieldOf(rc, "TokuNum")].insert(fieldOf(rc, "JyoCD") + fieldOf(rc, "TrackCD") + fieldOf(rc, "Kyori"));
+            continue;
+        }
+        EXPECT_EQ(fieldOf(rc, "RecInfoKubun"), "1");
+        if (fieldOf(rc, "SyubetuCD") == "11") {
+            ++twoYear;
+            EXPECT_EQ(ketto.left(4).toInt(), fieldOf(rc, "Year").toInt() - 2) << rc.left(40).constData();
+        }
+        jump += fieldOf(rc, "TrackCD").toInt() >= 51;
+    }
+    EXPECT_EQ(kinds, (std::set<QByteArray>{"1", "2", "3", "4"}));
+    EXPECT_GT(twoYear, 0);
+    EXPECT_GT(jump, 0);
+    EXPECT_GT(knownJockey, 0);
+    EXPECT_GT(pastJockey, 0);
+    // The G1 races by special number, each with a record at the course it is run on now.
+    EXPECT_EQ(g1Courses.size(), 24u);
+    const struct {
+        const char* tokuNum;
+        const char* course;
+    } g1[] = {{"0020", "05231600"}, {"0001", "09181600"}, {"0006", "08183200"}, {"0135", "06172000"}, {"0200", "07231800"}};
+    for (const auto& c : g1)
+        EXPECT_EQ(g1Courses[c.tokuNum].count(c.course), 1u) << c.tokuNum;
+}
+
+TEST_F(GeneratedFeed, SilksAndCourseMapsAreServed)
+{
+    // Silks: a picture for the description of most owners, the placeholder for the others.
+    ASSERT_TRUE(QDir().mkpath(s_tmp->file(QStringLiteral("FK"))));
+    std::map<int, int> answers;
+    for (const QByteArray& bn : s_kept->at("BN")) {
+        const QString path = s_tmp->file(QStringLiteral("FK/FK%1.bmp").arg(QString::fromLatin1(fieldOf(bn, "BanusiCode"))));
+        ++answers[s_jv->JVFukuFile(cp932::decode(fieldOf(bn, "Fukusyoku")), path)];
+        EXPECT_EQ(QImage(path).size(), QSize(32, 32)) << path.toStdString();
+    }
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_GT(answers[0], 20 * answers[TJVLink::NoData]);
+    EXPECT_GT(answers[TJVLink::NoData], 0);
+
+    // Course maps: every course a race used, also one changed on race day.
+    std::set<QString> courses;
+    for (const QByteArray& ra : s_kept->at("RA"))
+        if (central(ra))
+            courses.insert(QString::fromLatin1(fieldOf(ra, "Year") + fieldOf(ra, "MonthDay") + fieldOf(ra, "JyoCD")
+                                               + fieldOf(ra, "Kyori") + fieldOf(ra, "TrackCD")));
+    ASSERT_EQ(s_jv->JVRTOpen(QStringLiteral("0B14"), QStringLiteral("20240330")), 0);
+    int changes = 0;
+    readAll([&](const QByteArray& rec) {
+        if (!rec.startsWith("CC"))
+            return;
+        ++changes;
+        courses.insert(QString::fromLatin1(raceKeyOf(rec).left(10) + fieldOf(rec, "Kyori") + fieldOf(rec, "TrackCD")));
+    });
+    ASSERT_EQ(s_jv->JVClose(), 0);
+    EXPECT_GT(changes, 0);
+    for (const QString& key : courses) {
+        QString path, explanation;
+        ASSERT_EQ(s_jv->JVCourseFile(key, path, explanation), 0) << key.toStdString();
+        EXPECT_FALSE(explanation.isEmpty());
+        EXPECT_EQ(QImage(path).size(), QSize(256, 200)) << key.toStdString();
+    }
 }
 
 // The same seed gives the same feed, byte for byte; another seed another feed.

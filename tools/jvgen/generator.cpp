@@ -1,6 +1,8 @@
 #include "generator.h"
 
 #include "model.h"
+#include "pictures.h"
+#include "platform/cp932.h"
 #include "platform/jvlink_local.h"
 #include "records.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace jvgen {
@@ -72,6 +75,13 @@ QString ymd(const QDate& d)
     return d.toString(QStringLiteral("yyyyMMdd"));
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
 int addMinutes(int hhmm, int minutes)
 {
     const int m = hhmm / 100 * 60 + hhmm % 100 + minutes;
@@ -87,6 +97,10 @@ public:
 private:
     void deliverMasters(const QDate& day, bool all);
     void deliverNewHorses(const QDate& day);
+    void deliverFoals(const QDate& day, const QString& key, const QDateTime& stamp);
+    void training(const Horse& h, const QDate& day, Rng& rng);
+    void noteCourse(const Race& r);
+    void writePictures();
     void weekend(const std::vector<QDate>& days, bool future);
     void raceDay(std::vector<Race>& races, bool future);
     void weather(const QDate& day, const std::vector<MeetingDay>& ms, std::vector<Race>& races, Rng& rng);
@@ -103,6 +117,8 @@ private:
     FeedWriter m_feed;
     FeedSummary m_summary;
     QByteArray m_videos;         // lines of video.txt
+    std::set<QString> m_courses; // racecourse, distance and track code of the races run
+    std::vector<std::uint8_t> m_foalOut; // per foal: 1 its birth delivered, 2 its sale
     std::size_t m_delivered = 0; // horses whose first records are out
     qint64 m_carry = 0;
     int m_lastMonth = 0;
@@ -169,10 +185,12 @@ FeedSummary Generator::run()
         m_summary.owners.append(o.code);
     for (const Breeder& b : m_world.breeders)
         m_summary.breeders.append(b.code);
+    for (std::size_t i = 0; i < m_foalOut.size(); ++i)
+        if (m_foalOut[i] & 1)
+            m_summary.foals.append(m_world.foals[i].kettoNum);
     // Published videos: every race run, the paddock of the graded races, some training.
-    QFile videos(QDir(m_o.out).filePath(QStringLiteral("video.txt")));
-    if (!videos.open(QIODevice::WriteOnly) || videos.write(m_videos) != m_videos.size())
-        throw std::runtime_error("cannot write video.txt");
+    writeFile(QDir(m_o.out).filePath(QStringLiteral("video.txt")), m_videos);
+    writePictures();
     m_summary.bytes = m_feed.bytes();
     m_summary.files = m_feed.files();
     m_summary.records = m_feed.records();
@@ -207,6 +225,7 @@ void Generator::deliverMasters(const QDate& day, bool all)
             m_feed.add("DIFN", rcRecord(m_world, c, day), key, stamp);
     }
     deliverNewHorses(day.addDays(day < m_o.from ? 1 : 0));
+    deliverFoals(day, key, stamp);
     for (Horse& h : m_world.horses) {
         if (h.touched && !h.outsider) {
             m_feed.add("DIFN", umRecord(m_world, h, day), key, stamp);
@@ -218,14 +237,38 @@ void Generator::deliverMasters(const QDate& day, bool all)
     m_world.newRecords.clear();
     if (!all)
         return;
+    // A frozen person's record, last made in an earlier year, comes with the first delivery only.
+    const bool first = day < m_o.from;
     for (const Person& p : m_world.jockeys)
-        m_feed.add("DIFN", ksRecord(m_world, p, day), key, stamp);
+        if (first || !p.frozen())
+            m_feed.add("DIFN", ksRecord(m_world, p, p.frozen() ? p.lastMade : day), key, stamp);
     for (const Person& p : m_world.trainers)
-        m_feed.add("DIFN", chRecord(m_world, p, day), key, stamp);
+        if (first || !p.frozen())
+            m_feed.add("DIFN", chRecord(m_world, p, p.frozen() ? p.lastMade : day), key, stamp);
     for (const Owner& o : m_world.owners)
         m_feed.add("DIFN", bnRecord(o, day), key, stamp);
     for (const Breeder& b : m_world.breeders)
         m_feed.add("DIFN", brRecord(b, day), key, stamp);
+}
+
+void Generator::deliverFoals(const QDate& day, const QString& key, const QDateTime& stamp)
+{
+    // A birth is registered a few weeks after the foal is born; a sale once it is over.
+    m_foalOut.resize(m_world.foals.size(), 0);
+    for (std::size_t i = 0; i < m_world.foals.size(); ++i) {
+        const Horse& f = m_world.foals[i];
+        std::uint8_t& out = m_foalOut[i];
+        if (!(out & 1) && f.birth.addDays(21) <= day) {
+            m_feed.add("BLDN", skRecord(m_world, f, day), key, stamp);
+            if (!f.name.kana.isEmpty())
+                m_feed.add("HOYU", hyRecord(f, day), key, stamp);
+            out |= 1;
+        }
+        if ((out & 1) && f.sold && !(out & 2) && f.saleDate.addDays(3) <= day) {
+            m_feed.add("HOSN", hsRecord(m_world, f, day), key, stamp);
+            out |= 2;
+        }
+    }
 }
 
 void Generator::weather(const QDate& day, const std::vector<MeetingDay>& ms, std::vector<Race>& races, Rng& rng)
@@ -273,10 +316,16 @@ void Generator::cards(std::vector<Race>& races)
     const QDateTime cardAt = day.dayOfWeek() == 6 ? at(thursday, 1700) : at(thursday.addDays(1), 1100);
     Rng rng(m_rng.fork(quint64(day.toJulianDay()) * 3));
     for (const Race& r : races) {
-        // Entries: the horses without their draw.
+        noteCourse(r);
+        // Entries: the horses without their draw, with the jockeys first named.
         Race entries = r;
-        for (Runner& run : entries.runners)
+        for (Runner& run : entries.runners) {
             run.umaban = 0, run.wakuban = 0;
+            if (run.jockeyBefore >= 0) {
+                run.jockey = std::exchange(run.jockeyBefore, -1);
+                run.futan = run.futanBefore;
+            }
+        }
         m_feed.add("RACE", raRecord(m_world, entries, '1', entriesAt.date()), key, entriesAt);
         for (const Runner& run : entries.runners)
             m_feed.add("RACE", seRecord(m_world, entries, run, '1', entriesAt.date()), key, entriesAt);
@@ -304,18 +353,71 @@ void Generator::cards(std::vector<Race>& races)
         // Training of the last ten days: slope or woodchip at the horse's training centre.
         for (const Runner& run : r.runners) {
             const Horse& h = m_world.horses[std::size_t(run.horse)];
-            const int tresen = m_world.trainers[std::size_t(h.trainer)].tozai - 1;
             for (int back : {10, 3}) {
                 const QDate td = day.addDays(-back - rng.range(0, 1));
-                const int hhmm = 600 + rng.range(0, 3) * 100 + rng.range(0, 59);
-                if (rng.chance(0.6))
-                    m_feed.add("SLOP", hcRecord(h, tresen, td, hhmm, rng), ymd(td), at(td, 1800));
-                else
-                    m_feed.add("WOOD", wcRecord(h, tresen, td, hhmm, rng), ymd(td), at(td, 1810));
+                training(h, td, rng);
                 if (r.grade != u' ' && back == 3)
                     m_videos += "training " + ymd(td).toLatin1() + h.kettoNum.toLatin1() + "\r\n";
             }
         }
+    }
+}
+
+// A training run at the horse's training centre: slope or woodchip. Now and then a run is
+// delivered again the next day, corrected or withdrawn; a few come only as a withdrawal. Horses
+// of local or foreign stables train at home, unrecorded here.
+void Generator::training(const Horse& h, const QDate& day, Rng& rng)
+{
+    const Person& trainer = m_world.trainers[std::size_t(h.trainer)];
+    if (trainer.guest())
+        return;
+    const int tresen = trainer.tozai - 1;
+    const int hhmm = 600 + rng.range(0, 3) * 100 + rng.range(0, 59);
+    const bool slope = rng.chance(0.6);
+    const auto make = [&] { return slope ? hcRecord(h, tresen, day, hhmm, rng) : wcRecord(h, tresen, day, hhmm, rng); };
+    const char* spec = slope ? "SLOP" : "WOOD";
+    const int deliveredAt = slope ? 1800 : 1810;
+    const QByteArray run = make();
+    const double fate = rng.real();
+    if (fate >= 0.005)
+        m_feed.add(spec, run, ymd(day), at(day, deliveredAt));
+    if (fate < 0.035) {
+        const QDate next = day.addDays(1);
+        m_feed.add(spec, fate < 0.015 ? remade(run, '0', next) : remade(make(), '1', next), ymd(day), at(next, deliveredAt));
+    }
+}
+
+void Generator::noteCourse(const Race& r)
+{
+    if (r.kind == ' ')
+        m_courses.insert(r.jyo + QStringLiteral("%1%2").arg(r.kyori, 4, 10, QLatin1Char('0')).arg(r.track, 2, 10, QLatin1Char('0')));
+}
+
+void Generator::writePictures()
+{
+    const QString out = QDir(m_o.out).absolutePath() + u'/';
+    // Silks: a bitmap per description; the descriptions of a few owners have none.
+    QDir().mkpath(out + QStringLiteral("FUKU"));
+    writeFile(out + QStringLiteral("FUKU/placeholder.bmp"), placeholderBitmap());
+    QByteArray index;
+    QSet<QString> drawn;
+    for (std::size_t i = 0; i < m_world.owners.size(); ++i) {
+        const Owner& o = m_world.owners[i];
+        if (i % 37 == 5 || drawn.contains(o.silks.text))
+            continue;
+        drawn.insert(o.silks.text);
+        const QString file = QStringLiteral("fk%1.bmp").arg(drawn.size(), 4, 10, QLatin1Char('0'));
+        writeFile(out + QStringLiteral("FUKU/") + file, silksBitmap(o.silks));
+        // The description as the owner records carry it.
+        index += file.toLatin1() + '\t' + fitSjis(o.silks.text, 60) + "\r\n";
+    }
+    writeFile(out + QStringLiteral("FUKU/fuku.txt"), index);
+    // Course maps: a picture and an explanation for every course the races used.
+    QDir().mkpath(out + QStringLiteral("COURSE"));
+    for (const QString& c : m_courses) {
+        const int jyo = c.left(2).toInt(), kyori = c.mid(2, 4).toInt(), track = c.mid(6, 2).toInt();
+        writeFile(out + QStringLiteral("COURSE/") + c + QStringLiteral(".bmp"), courseBitmap(jyo, kyori, track));
+        writeFile(out + QStringLiteral("COURSE/") + c + QStringLiteral(".txt"), cp932::encode(courseExplanation(jyo, kyori, track)));
     }
 }
 
@@ -437,7 +539,8 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
         int other = 0;
         do {
             other = rng.range(0, int(m_world.jockeys.size()) - 1);
-        } while (std::any_of(b.runners.begin(), b.runners.end(), [&](const Runner& x) { return x.jockey == other; }));
+        } while (m_world.jockeys[std::size_t(other)].frozen()
+                 || std::any_of(b.runners.begin(), b.runners.end(), [&](const Runner& x) { return x.jockey == other; }));
         run.jockey = other;
         run.futan = futanBefore - 10 * m_world.jockeys[std::size_t(other)].minarai + 10 * m_world.jockeys[std::size_t(before)].minarai;
         m_feed.add("0B14", jcRecord(m_world, b, run, before, futanBefore, at(day, 920)), dayKey, at(day, 920));
@@ -453,6 +556,7 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
         const int kyoriBefore = r.kyori, trackBefore = r.track;
         r.surface = Surface::Dirt;
         r.track = r.track <= 12 ? 23 : 24;
+        noteCourse(r);
         m_feed.add("0B14", ccRecord(r, kyoriBefore, trackBefore, at(day, 1100)), dayKey, at(day, 1100));
         break;
     }

@@ -36,6 +36,7 @@ struct FeedSummary {
     };
     std::vector<RaceEntry> races;
     QStringList horses, jockeys, trainers, owners, breeders;
+    QStringList foals; // foals delivered without a racehorse record
     qint64 bytes = 0;
     int files = 0;
     qint64 records = 0;

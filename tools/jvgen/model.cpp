@@ -111,6 +111,41 @@ int distanceSlot(Surface s, int kyori)
     return (s == Surface::Dirt ? 3 : 0) + band;
 }
 
+QString personCode(bool jockey, int index)
+{
+    return QStringLiteral("%1").arg(jockey ? 1003 + index * 11 : 1001 + index * 7, 5, 10, QLatin1Char('0'));
+}
+
+// Where visiting persons come from: local racecourses and countries abroad.
+const std::vector<QString>& localBases()
+{
+    static const std::vector<QString> v = {QStringLiteral("大井"), QStringLiteral("船橋"), QStringLiteral("川崎"),
+                                           QStringLiteral("浦和"), QStringLiteral("園田"), QStringLiteral("笠松"),
+                                           QStringLiteral("名古屋"), QStringLiteral("金沢"), QStringLiteral("高知"),
+                                           QStringLiteral("佐賀"), QStringLiteral("門別"), QStringLiteral("盛岡")};
+    return v;
+}
+
+const std::vector<QString>& countries()
+{
+    static const std::vector<QString> v = {QStringLiteral("フランス"), QStringLiteral("イギリス"), QStringLiteral("アイルランド"),
+                                           QStringLiteral("ドイツ"), QStringLiteral("オーストラリア"), QStringLiteral("イタリア")};
+    return v;
+}
+
+// The G1 races by special number, with the course they are run on now and their race kind.
+struct G1Race {
+    int tokuNum, jyo, track, kyori, syubetu;
+};
+const G1Race kG1Races[] = {
+    {20, 5, 23, 1600, 14},  {19, 7, 11, 1200, 14},  {45, 9, 17, 2000, 14},  {1, 9, 18, 1600, 12},
+    {2, 6, 17, 2000, 12},   {6, 8, 18, 3200, 14},   {17, 5, 11, 1600, 12},  {202, 5, 11, 1600, 14},
+    {3, 5, 11, 2400, 12},   {4, 5, 11, 2400, 12},   {10, 5, 11, 1600, 13},  {9, 9, 17, 2200, 13},
+    {16, 6, 18, 1200, 13},  {18, 8, 17, 2000, 12},  {5, 8, 18, 3000, 12},   {7, 5, 11, 2000, 13},
+    {11, 8, 18, 2200, 13},  {14, 8, 18, 1600, 13},  {15, 5, 11, 2400, 13},  {200, 7, 23, 1800, 13},
+    {13, 9, 18, 1600, 11},  {12, 9, 18, 1600, 11},  {8, 6, 17, 2500, 13},   {135, 6, 17, 2000, 11},
+};
+
 int ckBand(int kyori)
 {
     static const int upper[] = {1200, 1400, 1600, 1800, 2000, 2200, 2400, 2800};
@@ -219,18 +254,23 @@ int World::newBreedingHorse(int sex, int birthYear, int generation, Rng& rng)
     return int(breeding.size()) - 1;
 }
 
+QString World::nextKettoNum(int birthYear)
+{
+    const int slot = std::clamp(birthYear - (m_start.year() - 20), 0, 39);
+    return QString::number(birthYear) + QStringLiteral("10") + QStringLiteral("%1").arg(++m_serial[std::size_t(slot)], 4, 10, QLatin1Char('0'));
+}
+
 int World::newHorse(int birthYear, int cls, Rng& rng)
 {
     Horse h;
-    const int slot = std::clamp(birthYear - (m_start.year() - 20), 0, 39);
-    h.kettoNum = QString::number(birthYear) + QStringLiteral("10") + QStringLiteral("%1").arg(++m_serial[std::size_t(slot)], 4, 10, QLatin1Char('0'));
+    h.kettoNum = nextKettoNum(birthYear);
     h.name = makeHorseName(rng, m_names);
     h.sex = rng.chance(0.5) ? 1 : 2;
     h.birth = QDate(birthYear, rng.range(2, 5), rng.range(1, 28));
     h.sire = m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
     h.dam = m_mares[std::size_t(rng.range(0, int(m_mares.size()) - 1))];
     h.keiro = rng.chance(0.5) ? breeding[std::size_t(h.sire)].keiro : breeding[std::size_t(h.dam)].keiro;
-    h.trainer = rng.range(0, int(trainers.size()) - 1);
+    h.trainer = rng.range(0, m_trainersInTraining - 1);
     h.owner = rng.range(0, int(owners.size()) - 1);
     h.breeder = rng.range(0, int(breeders.size()) - 1);
     // The sire's number carries a little of its quality and its surface.
@@ -257,7 +297,7 @@ void World::populate(const QDate& start, double scale)
     // People.
     for (int i = 0; i < 200; ++i) {
         Person t;
-        t.code = QStringLiteral("%1").arg(1001 + i * 7, 5, 10, QLatin1Char('0'));
+        t.code = personCode(false, i);
         t.name = makePersonName(rng);
         t.birth = QDate(y - rng.range(35, 68), rng.range(1, 12), rng.range(1, 28));
         t.licence = QDate(std::max(t.birth.year() + 30, y - 30), 3, 1);
@@ -267,7 +307,7 @@ void World::populate(const QDate& start, double scale)
     }
     for (int i = 0; i < 140; ++i) {
         Person j;
-        j.code = QStringLiteral("%1").arg(1003 + i * 11, 5, 10, QLatin1Char('0'));
+        j.code = personCode(true, i);
         j.sex = i % 23 == 5 ? 2 : 1;
         j.name = makePersonName(rng, j.sex == 2);
         const bool young = i >= 120;
@@ -279,11 +319,14 @@ void World::populate(const QDate& start, double scale)
         j.trainer = rng.range(0, int(trainers.size()) - 1);
         jockeys.push_back(j);
     }
+    m_trainersInTraining = int(trainers.size());
+    addGuests(y, rng);
+    addPastPersons(y, rng);
     for (int i = 0; i < 400; ++i) {
         Owner o;
         o.code = QStringLiteral("%1").arg(100 + i * 13, 6, 10, QLatin1Char('0'));
         o.name = makeOwnerName(rng, i % 3 == 0);
-        o.colours = makeColours(rng);
+        o.silks = makeSilks(rng);
         owners.push_back(o);
     }
     for (int i = 0; i < 250; ++i) {
@@ -359,21 +402,7 @@ void World::populate(const QDate& start, double scale)
             if (h.cls == 0)
                 continue;
             const int wins = h.cls == 1 ? 0 : h.cls - 1 + (h.cls == 5 ? rng.range(0, 2) : 0);
-            const int losses = rng.range(1, 4 + 3 * (c.age - 2));
-            for (int r = 0; r < wins + losses; ++r) {
-                const Surface s = h.turf > 0 ? Surface::Turf : Surface::Dirt;
-                const int place = r < wins ? 1 : rng.range(2, 14);
-                const int jyo = rng.range(1, 10);
-                const int kyori = std::clamp(h.bestDistance + rng.range(-2, 2) * 200, 1000, 3600);
-                h.career.add(place, s, jyo, kyori, place <= 5 ? 30000 / place : 0, 0);
-                const int track = s == Surface::Turf ? (jyo == 4 || jyo == 5 || jyo == 7 ? 2 : 1) : (jyo == 4 || jyo == 5 || jyo == 7 ? 5 : 4);
-                h.byTrack[std::size_t(track)].add(place);
-                h.byGoing[std::size_t((s == Surface::Dirt ? 4 : 0) + (rng.chance(0.8) ? 0 : rng.range(1, 3)))].add(place);
-                (s == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(kyori))].add(place);
-                (s == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(place);
-                ++h.styles[std::size_t(h.style - 1)];
-                ++h.starts;
-            }
+            pastRuns(h, wins, rng.range(1, 4 + 3 * (c.age - 2)), rng);
             h.lastWeight = h.sex == 2 ? rng.range(420, 480) : rng.range(450, 520);
             h.lastRun = start.addDays(-rng.range(14, 90));
             if (rng.chance(0.12)) {
@@ -383,11 +412,24 @@ void World::populate(const QDate& start, double scale)
             }
         }
     }
-    // Last year's and the careers' tallies of the people, as if they had been racing before.
+    // Local and overseas stables run a few horses here.
+    for (int t = m_trainersInTraining; t < int(trainers.size()); ++t) {
+        if (!trainers[std::size_t(t)].guest() || trainers[std::size_t(t)].frozen())
+            continue;
+        for (int n = trainers[std::size_t(t)].tozai == 3 ? 3 : 1, tries = 0; n > 0 && tries < 10000; ++tries) {
+            Horse& h = horses[std::size_t(rng.range(0, int(horses.size()) - 1))];
+            if (h.cls >= 3 && !h.jumper && h.trainer < m_trainersInTraining) {
+                h.trainer = t;
+                --n;
+            }
+        }
+    }
+    // Last year's and the careers' tallies of the people, as if they had been racing before;
+    // a frozen person's last two years end the year before.
     for (std::vector<Person>* group : {&jockeys, &trainers}) {
         for (Person& p : *group) {
-            const int years = std::max(0, y - p.licence.year());
-            const int perYear = group == &jockeys ? rng.range(150, 600) : rng.range(150, 350);
+            const int years = std::max(0, (p.frozen() ? p.lastMade.year() : y) - p.licence.year());
+            const int perYear = p.guest() ? rng.range(8, 40) : group == &jockeys ? rng.range(150, 600) : rng.range(150, 350);
             for (int r = 0; r < perYear * (years + 1) / 4; ++r) {
                 const double winRate = 0.08 + std::max(-0.06, p.skill * 0.2);
                 const int place = rng.chance(winRate) ? 1 : rng.range(2, 16);
@@ -397,6 +439,8 @@ void World::populate(const QDate& start, double scale)
                 const qint64 money = place <= 5 ? 80000 / place : 0;
                 p.career.add(place, s, jyo, kyori, money, 0);
                 if (r < perYear / 4)
+                    (p.frozen() ? p.thisYear : p.lastYear).add(place, s, jyo, kyori, money, 0);
+                else if (p.frozen() && r < perYear / 2)
                     p.lastYear.add(place, s, jyo, kyori, money, 0);
                 (s == Surface::Turf ? p.sibaKyori : p.dartKyori)[std::size_t(ckBand(kyori))].add(place);
                 (s == Surface::Turf ? p.sibaJyo : p.dartJyo)[std::size_t(jyo - 1)].add(place);
@@ -404,32 +448,263 @@ void World::populate(const QDate& start, double scale)
         }
     }
 
-    // Course records set before the feed begins.
+    addRacedBreeding(y, rng);
+    addCourseRecords(y, rng);
+    m_foalCrop = scaled(1200);
+    addFoalCrop(y - 1, rng);
+    addFoalCrop(y, rng);
+}
+
+void World::pastRuns(Horse& h, int wins, int losses, Rng& rng)
+{
+    for (int r = 0; r < wins + losses; ++r) {
+        const Surface s = h.turf > 0 ? Surface::Turf : Surface::Dirt;
+        const int place = r < wins ? 1 : rng.range(2, 14);
+        const int jyo = rng.range(1, 10);
+        const int kyori = std::clamp(h.bestDistance + rng.range(-2, 2) * 200, 1000, 3600);
+        h.career.add(place, s, jyo, kyori, place <= 5 ? 30000 / place : 0, 0);
+        const int track = s == Surface::Turf ? (jyo == 4 || jyo == 5 || jyo == 7 ? 2 : 1) : (jyo == 4 || jyo == 5 || jyo == 7 ? 5 : 4);
+        h.byTrack[std::size_t(track)].add(place);
+        h.byGoing[std::size_t((s == Surface::Dirt ? 4 : 0) + (rng.chance(0.8) ? 0 : rng.range(1, 3)))].add(place);
+        (s == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(kyori))].add(place);
+        (s == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(place);
+        ++h.styles[std::size_t(h.style - 1)];
+        ++h.starts;
+    }
+}
+
+void World::addGuests(int y, Rng& rng)
+{
+    // Riders and trainers of local racing (tozai 3) and from abroad (4) with short licences here
+    // (de-registered when they end); one of each kind has not been back since last year.
+    const auto guest = [&](std::vector<Person>& group, int tozai, bool frozen) {
+        Person p;
+        p.code = personCode(&group == &jockeys, int(group.size()));
+        p.tozai = tozai;
+        p.name = tozai == 3 ? makePersonName(rng) : makeForeignName(rng);
+        p.syotai = rng.pick(tozai == 3 ? localBases() : countries());
+        p.birth = QDate(y - rng.range(24, 45), rng.range(1, 12), rng.range(1, 28));
+        p.licence = QDate(y - rng.range(2, 8), rng.range(1, 12), 1);
+        p.skill = rng.normal() * 0.15 + (tozai == 4 ? 0.25 : 0.0);
+        p.retired = true;
+        if (frozen) {
+            p.lastMade = QDate(y - 1, rng.range(3, 11), rng.range(1, 28));
+            p.delDate = p.lastMade;
+        }
+        group.push_back(p);
+    };
+    for (int i = 0; i < 12; ++i)
+        guest(jockeys, i < 8 ? 3 : 4, i == 7 || i == 11);
+    jockeys[jockeys.size() - 12].retired = false; // a local rider registered here as well
+    for (int i = 0; i < 8; ++i)
+        guest(trainers, i < 5 ? 3 : 4, i == 4);
+}
+
+void World::addPastPersons(int y, Rng& rng)
+{
+    // Jockeys and trainers who retired last year, and a jockey away since then: their records
+    // were last made last year.
+    const auto past = [&](std::vector<Person>& group, bool retired) {
+        Person p;
+        p.code = personCode(&group == &jockeys, int(group.size()));
+        p.tozai = rng.range(1, 2);
+        p.name = makePersonName(rng);
+        p.birth = QDate(y - rng.range(35, 70), rng.range(1, 12), rng.range(1, 28));
+        p.licence = QDate(p.birth.year() + rng.range(19, 30), 3, 1);
+        p.skill = rng.normal() * 0.15;
+        p.lastMade = QDate(y - 1, rng.range(2, 11), rng.range(1, 28));
+        p.retired = retired;
+        if (retired)
+            p.delDate = p.lastMade.addDays(-rng.range(0, 20));
+        group.push_back(p);
+    };
+    for (int i = 0; i < 5; ++i)
+        past(jockeys, i < 4);
+    for (int i = 0; i < 3; ++i)
+        past(trainers, true);
+}
+
+void World::addRacedBreeding(int y, Rng& rng)
+{
+    // Stallions and mares bred here, with their racing careers behind them.
+    for (BreedingHorse& b : breeding) {
+        if (b.imported || b.sire < 0 || b.birthYear < y - 25 || !rng.chance(b.sex == 1 ? 0.7 : 0.1))
+            continue;
+        Horse h;
+        h.kettoNum = nextKettoNum(b.birthYear);
+        h.name = b.name;
+        h.sex = b.sex;
+        h.birth = QDate(b.birthYear, rng.range(2, 5), rng.range(1, 28));
+        h.keiro = b.keiro;
+        h.sire = b.sire;
+        h.dam = b.dam;
+        h.trainer = rng.range(0, m_trainersInTraining - 1);
+        h.owner = rng.range(0, int(owners.size()) - 1);
+        h.breeder = rng.range(0, int(breeders.size()) - 1);
+        h.turf = rng.normal();
+        h.bestDistance = std::clamp(int(1800 + rng.normal() * 400), 1000, 3200) / 100 * 100;
+        h.style = rng.range(1, 4);
+        h.cls = 5;
+        pastRuns(h, b.sex == 1 ? rng.range(2, 8) : rng.range(0, 3), rng.range(4, 15), rng);
+        h.retired = true;
+        h.retiredOn = QDate(std::min(b.birthYear + rng.range(4, 6), y - 1), 12, rng.range(1, 27));
+        h.lastRun = h.retiredOn.addDays(-rng.range(20, 60));
+        h.lastWeight = h.sex == 2 ? rng.range(420, 480) : rng.range(460, 530);
+        h.touched = true;
+        b.kettoNum = h.kettoNum;
+        horses.push_back(h);
+    }
+}
+
+void World::addFoalCrop(int birthYear, Rng& rng)
+{
+    for (int i = 0; i < m_foalCrop; ++i) {
+        Horse f;
+        f.kettoNum = nextKettoNum(birthYear);
+        f.sex = rng.chance(0.5) ? 1 : 2;
+        f.birth = QDate(birthYear, rng.range(2, 5), rng.range(1, 28));
+        f.sire = m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
+        f.dam = m_mares[std::size_t(rng.range(0, int(m_mares.size()) - 1))];
+        f.keiro = rng.chance(0.5) ? breeding[std::size_t(f.sire)].keiro : breeding[std::size_t(f.dam)].keiro;
+        f.breeder = rng.range(0, int(breeders.size()) - 1);
+        f.retired = true;
+        // Some yearlings are named early; a few foals even before they are weaned.
+        if (rng.chance(birthYear < m_year ? 0.25 : 0.03))
+            f.name = makeHorseName(rng, m_names);
+        if (rng.chance(0.3)) {
+            f.sold = true;
+            f.saleDate = rng.chance(0.4) ? QDate(birthYear + 1, 8, rng.range(18, 24)) : QDate(birthYear, 7, rng.range(8, 14));
+            // Bought in by the breeder now and then: a price of 0.
+            f.salePrice = rng.chance(0.05) ? 0 : qint64(rng.range(5, 300)) * 100000;
+        }
+        foals.push_back(f);
+    }
+}
+
+void World::pastHolder(CourseRecord& rec, int age, const std::vector<int>& raced, Rng& rng)
+{
+    const int born = rec.date.year() - age;
+    // Now and then a horse that went to stud after its racing days.
+    std::vector<int> fit;
+    for (int i : raced) {
+        const Horse& h = horses[std::size_t(i)];
+        if (h.birth.year() == born && h.retiredOn > rec.date)
+            fit.push_back(i);
+    }
+    if (!fit.empty() && rng.chance(0.6)) {
+        rec.horse = rng.pick(fit);
+    } else {
+        rec.pastHorse = makeHorseName(rng, m_names);
+        rec.pastSex = rng.range(1, 2);
+        // The oldest holders may come without a number; the others' numbers are nobody's here.
+        if (age == 2 || rec.date.year() >= m_year - 8 || rng.chance(0.6))
+            rec.pastKetto = QString::number(born) + QStringLiteral("10")
+                + QStringLiteral("%1").arg(9000 + int(records.size()) % 1000, 4, 10, QLatin1Char('0'));
+    }
+    // A jockey riding then, or one of long ago who has no record here.
+    if (rng.chance(0.8)) {
+        for (int tries = 0; tries < 50 && rec.jockey < 0; ++tries) {
+            const int j = rng.range(0, int(jockeys.size()) - 1);
+            if (!jockeys[std::size_t(j)].guest() && jockeys[std::size_t(j)].licence < rec.date)
+                rec.jockey = j;
+        }
+    }
+    if (rec.jockey < 0)
+        rec.pastJockey = makePersonName(rng);
+    rec.futan = age == 2 ? 540 : rng.range(54, 58) * 10;
+}
+
+void World::addCourseRecords(int y, Rng& rng)
+{
+    std::vector<int> raced;
+    for (int i = 0; i < int(horses.size()); ++i)
+        if (horses[std::size_t(i)].retiredOn.isValid())
+            raced.push_back(i);
+    // A race day of those years (from month `fromMonth`) whose race key no record of the
+    // racecourse holds yet; raceNum 0 picks a race number.
+    const auto place = [&](CourseRecord& rec, int fromYear, int toYear, int fromMonth, int raceNum) {
+        QDate d;
+        do {
+            d = QDate(rng.range(fromYear, toYear), rng.range(fromMonth, 12), 1);
+            d = d.addDays((6 - d.dayOfWeek() + 7) % 7 + 7 * rng.range(0, 3) + rng.range(0, 1));
+            rec.raceNum = raceNum > 0 ? raceNum : rng.range(1, 12);
+        } while (std::any_of(records.begin(), records.end(), [&](const CourseRecord& o) {
+            return o.jyo == rec.jyo && o.date == d && o.raceNum == rec.raceNum;
+        }));
+        rec.date = d;
+        rec.kaiji = rng.range(1, 5);
+        rec.nichiji = rng.range(1, 8);
+    };
+    // Course records by age group: three-year-olds and up on every course, two-year-olds on the
+    // shorter flat courses; some kinds of record other than a plain record time.
     for (int jyo = 1; jyo <= 10; ++jyo) {
         const Venue& v = venue(jyo);
-        for (Surface s : {Surface::Turf, Surface::Dirt}) {
-            for (const CourseDef& c : s == Surface::Turf ? v.turf : v.dirt) {
-                CourseRecord rec;
-                rec.jyo = jyoCode(jyo);
-                rec.surface = s;
-                rec.kyori = c.kyori;
-                rec.track = c.track;
-                rec.time = int(std::lround(baseTime(s, c.kyori, 5, 1) - 0.5 * 1.8 * c.kyori / 1600.0 * 10));
-                QDate d;
-                do {
-                    d = QDate(y - rng.range(1, 12), rng.range(1, 12), 1);
-                    d = d.addDays((6 - d.dayOfWeek() + 7) % 7 + 7 * rng.range(0, 3) + rng.range(0, 1));
-                    rec.raceNum = rng.range(1, 12);
-                } while (std::any_of(records.begin(), records.end(), [&](const CourseRecord& o) {
-                    return o.jyo == rec.jyo && o.date == d && o.raceNum == rec.raceNum;
-                }));
-                rec.date = d;
-                rec.kaiji = rng.range(1, 5);
-                rec.nichiji = rng.range(1, 8);
-                rec.pastHorse = makeHorseName(rng, m_names);
-                rec.pastSex = rng.range(1, 2);
-                records.push_back(rec);
+        for (Surface s : {Surface::Turf, Surface::Dirt, Surface::Jump}) {
+            for (const CourseDef& c : s == Surface::Turf ? v.turf : s == Surface::Dirt ? v.dirt : v.jump) {
+                for (const bool two : {false, true}) {
+                    if (two && (s == Surface::Jump || c.kyori > 2000 || !rng.chance(0.7)))
+                        continue;
+                    CourseRecord rec;
+                    rec.jyo = jyoCode(jyo);
+                    rec.surface = s;
+                    rec.kyori = c.kyori;
+                    rec.track = c.track;
+                    rec.twoYear = two;
+                    rec.syubetu = two ? 11 : s == Surface::Jump ? 18 : 13;
+                    const double margin = two ? 0.6 : s == Surface::Jump ? 1.2 : 1.8;
+                    rec.time = int(std::lround(baseTime(s, c.kyori, 5, 1) - 0.5 * margin * c.kyori / 1600.0 * 10));
+                    const double k = rng.real();
+                    rec.kind = two && k < 0.2 ? '1' : k < 0.05 ? '3' : k < 0.08 ? '4' : '2';
+                    place(rec, y - 12, y - 1, two ? 6 : 1, 0);
+                    if (rec.raceNum >= 9 && rng.chance(0.6))
+                        rec.hondai = makeRaceName(rng, false, s == Surface::Jump, -1).name;
+                    pastHolder(rec, two ? 2 : rng.range(3, 6), raced, rng);
+                    rec.tenko = rng.chance(0.8) ? 1 : 2;
+                    records.push_back(rec);
+                }
             }
+        }
+    }
+    // Race records of the G1 races: one or two at the race's course, and for a few races a newer
+    // one from a year it was run elsewhere.
+    for (const G1Race& g : kG1Races) {
+        CourseRecord rec;
+        rec.info = '2';
+        rec.surface = g.track >= 23 ? Surface::Dirt : Surface::Turf;
+        rec.kyori = g.kyori;
+        rec.track = g.track;
+        rec.twoYear = g.syubetu == 11;
+        rec.syubetu = g.syubetu;
+        rec.tokuNum = g.tokuNum;
+        rec.grade = u'A';
+        rec.hondai = makeRaceName(rng, true, false, 3).name;
+        const int age = g.syubetu == 11 ? 2 : g.syubetu == 12 ? 3 : 0;
+        const int base = int(std::lround(baseTime(rec.surface, g.kyori, 5, 1) - 0.5 * 1.5 * g.kyori / 1600.0 * 10));
+        const int n = rng.range(1, 2);
+        for (int k = 0; k < n; ++k) {
+            CourseRecord r = rec;
+            r.jyo = jyoCode(g.jyo);
+            r.time = base - 3 * k;
+            place(r, k == 0 ? y - 12 : y - 6, k == 0 ? y - 7 : y - 3, 1, 11);
+            pastHolder(r, age > 0 ? age : rng.range(3, 6), raced, rng);
+            records.push_back(r);
+        }
+        if (!rng.chance(0.2))
+            continue;
+        for (int tries = 0; tries < 20; ++tries) {
+            const int jyo = rng.range(1, 10);
+            const auto& courses = rec.surface == Surface::Turf ? venue(jyo).turf : venue(jyo).dirt;
+            const auto c = std::find_if(courses.begin(), courses.end(), [&](const CourseDef& d) { return d.kyori == g.kyori; });
+            if (jyo == g.jyo || c == courses.end())
+                continue;
+            CourseRecord r = rec;
+            r.jyo = jyoCode(jyo);
+            r.track = c->track;
+            r.time = base + 5;
+            place(r, y - 2, y - 1, 1, 11);
+            pastHolder(r, age > 0 ? age : rng.range(3, 6), raced, rng);
+            records.push_back(r);
+            break;
         }
     }
 }
@@ -527,10 +802,23 @@ void World::fillField(Race& race, Rng& rng, int want)
 void World::chooseJockeys(Race& race, const std::vector<int>& pool, Rng& rng)
 {
     std::vector<double> w(pool.size());
-    for (std::size_t i = 0; i < pool.size(); ++i)
-        w[i] = std::exp(2.5 * jockeys[std::size_t(pool[i])].skill);
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const Person& j = jockeys[std::size_t(pool[i])];
+        w[i] = std::exp(2.5 * j.skill) * (j.guest() ? 0.05 : 1.0);
+    }
     for (Runner& r : race.runners) {
         const int k = rng.weighted(w);
+        r.jockey = pool[std::size_t(k)];
+        w[std::size_t(k)] = 0;
+    }
+    // About one runner in fifty gets another jockey after the entries.
+    if (race.kind != ' ')
+        return;
+    for (Runner& r : race.runners) {
+        if (!rng.chance(0.02))
+            continue;
+        const int k = rng.weighted(w);
+        r.jockeyBefore = r.jockey;
         r.jockey = pool[std::size_t(k)];
         w[std::size_t(k)] = 0;
     }
@@ -548,7 +836,8 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
     // Every jockey rides at one racecourse a day.
     std::vector<std::vector<int>> jockeyPool(ms.size());
     for (int j = 0; j < int(jockeys.size()); ++j)
-        jockeyPool[std::size_t(j % int(ms.size()))].push_back(j);
+        if (!jockeys[std::size_t(j)].frozen())
+            jockeyPool[std::size_t(j % int(ms.size()))].push_back(j);
 
     const int youngAge = month <= 6 ? 12 : 11;
     const int older = month <= 5 ? 14 : 13;
@@ -724,6 +1013,11 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
                 r.runners.push_back(run);
             }
         }
+        // The local or foreign horses come from stables of their own kind.
+        std::vector<int> stables;
+        for (int t = 0; t < int(trainers.size()); ++t)
+            if (trainers[std::size_t(t)].tozai == (s.kind == 'A' ? 3 : 4) && !trainers[std::size_t(t)].frozen())
+                stables.push_back(t);
         const int outsiders = rng.range(7, 11);
         for (int k = 0; k < outsiders; ++k) {
             const int i = newHorse(day.year() - rng.range(4, 6), 5, rng);
@@ -735,13 +1029,15 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
                 h.kettoNum = QStringLiteral("0000000000");
             h.ability += 1.2;
             h.turf = s.turf ? 1 : -1;
+            h.trainer = rng.pick(stables);
             Runner run;
             run.horse = i;
             r.runners.push_back(run);
         }
         std::vector<int> pool;
         for (int j = 0; j < int(jockeys.size()); ++j)
-            pool.push_back(j);
+            if (!jockeys[std::size_t(j)].frozen())
+                pool.push_back(j);
         chooseJockeys(r, pool, rng);
         return true;
     }
@@ -776,10 +1072,13 @@ void World::draw(Race& race, Rng& rng)
             kg += std::clamp(h.career.flat.c[0] - 2, 0, 3);
         if (race.surface == Surface::Jump)
             kg = 60 + (h.jumpCls == 5 ? 2 : 0) - (h.sex == 2 ? 2 : 0);
-        const Person& j = jockeys[std::size_t(r.jockey)];
-        if (j.minarai > 0 && race.tokuNum == 0 && race.surface != Surface::Jump)
-            kg -= j.minarai;
-        r.futan = kg * 10;
+        // An apprentice's allowance, in ordinary flat races.
+        const auto carried = [&](int jockey) {
+            const int minarai = jockeys[std::size_t(jockey)].minarai;
+            return (minarai > 0 && race.tokuNum == 0 && race.surface != Surface::Jump ? kg - minarai : kg) * 10;
+        };
+        r.futan = carried(r.jockey);
+        r.futanBefore = r.jockeyBefore >= 0 ? carried(r.jockeyBefore) : 0;
         r.debut = h.lastWeight == 0;
         const int w = r.debut ? (h.sex == 2 ? rng.range(410, 480) : rng.range(440, 520)) : h.lastWeight + rng.range(-8, 10) / 2 * 2;
         r.weight = w;
@@ -995,14 +1294,22 @@ void World::settle(Race& race)
     // Course record.
     for (std::size_t k = 0; k < records.size(); ++k) {
         CourseRecord& rec = records[k];
-        if (race.kind == ' ' && rec.jyo == race.jyo && rec.surface == race.surface && rec.kyori == race.kyori && first.time < rec.time) {
+        if (race.kind == ' ' && rec.info == '1' && rec.jyo == race.jyo && rec.surface == race.surface && rec.kyori == race.kyori
+            && rec.track == race.track && rec.twoYear == (race.syubetu == 11) && first.time < rec.time) {
             race.recordUp = true;
+            rec.kind = '2';
             rec.time = first.time;
             rec.date = race.date;
             rec.raceNum = race.raceNum;
             rec.kaiji = race.kaiji;
             rec.nichiji = race.nichiji;
             rec.horse = first.horse;
+            rec.jockey = first.jockey;
+            rec.futan = first.futan;
+            rec.syubetu = race.syubetu;
+            rec.tokuNum = race.tokuNum;
+            rec.grade = race.grade;
+            rec.hondai = race.name.name;
             rec.tenko = race.tenko;
             rec.baba = going;
             newRecords.push_back(int(k));
@@ -1027,10 +1334,13 @@ void World::upkeep(const QDate& day)
         }
         for (std::vector<Person>* group : {&jockeys, &trainers}) {
             for (Person& p : *group) {
+                if (p.frozen())
+                    continue;
                 p.lastYear = p.thisYear;
                 p.thisYear = Tally();
             }
         }
+        addFoalCrop(m_year, rng);
         for (Owner& o : owners)
             o.thisYear = Tally();
         for (Breeder& b : breeders)

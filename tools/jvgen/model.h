@@ -63,6 +63,7 @@ struct Horse {
     QDate lastRun;
     int lastWeight = 0;   // body weight at the last run, 0 before the debut
     bool retired = false;
+    QDate retiredOn;      // when it left racing, if before the feed
     bool outsider = false; // a local or foreign horse met abroad: no records of its own
     bool entered = false; // in a race of the current weekend
     // Career.
@@ -89,6 +90,13 @@ struct Person {
     double skill = 0;
     int minarai = 0; // apprentice allowance code (jockeys)
     int trainer = -1;
+    // De-registered (the master says so); frozen persons' records were last made on lastMade,
+    // in an earlier year, and are delivered once; they neither ride nor train any more.
+    bool retired = false;
+    QDate delDate, lastMade;
+    QString syotai; // local base or home country of a person of tozai 3 or 4
+    bool frozen() const { return lastMade.isValid(); }
+    bool guest() const { return tozai >= 3; }
     Tally thisYear, lastYear, career;
     std::array<Counts, 9> sibaKyori{}, dartKyori{};
     std::array<Counts, 10> sibaJyo{}, dartJyo{};
@@ -106,7 +114,7 @@ struct Person {
 struct Owner {
     QString code;
     PersonName name;
-    QString colours;
+    Silks silks;
     Tally thisYear, career;
 };
 
@@ -121,7 +129,9 @@ struct Runner {
     int horse = -1;
     int umaban = 0, wakuban = 0;
     int jockey = -1;
+    int jockeyBefore = -1; // the jockey first named, when changed after the entries
     int futan = 0;   // tenths of a kilogram
+    int futanBefore = 0;
     int weight = 0;  // body weight in kg, 0 when not weighed
     int weightDiff = 0;
     bool debut = false;
@@ -169,17 +179,28 @@ struct Race {
     int starters() const;
 };
 
+// A record time: of a course and age group (info '1') or of a G1 race (info '2').
 struct CourseRecord {
+    char info = '1';
+    char kind = '2'; // 1 standard, 2 record, 3 reference, 4 note
     QString jyo;
     Surface surface;
     int kyori = 0, track = 0;
+    bool twoYear = false;
     int time = 0; // tenths
     QDate date;
     int raceNum = 0;
     int kaiji = 1, nichiji = 1;
+    int syubetu = 13, tokuNum = 0;
+    QChar grade = u' ';
+    QString hondai;
     int horse = -1; // -1 for a horse of the past
+    QString pastKetto = QStringLiteral("0000000000");
     HorseName pastHorse;
     int pastSex = 1;
+    int jockey = -1; // -1 for a jockey of the past
+    PersonName pastJockey;
+    int futan = 570;
     int tenko = 1, baba = 1;
 };
 
@@ -215,6 +236,8 @@ public:
     std::vector<Person> jockeys, trainers;
     std::vector<Owner> owners;
     std::vector<Breeder> breeders;
+    // Foals of this year's and last year's crops: bred and maybe named or sold, never raced.
+    std::vector<Horse> foals;
     std::vector<CourseRecord> records;
     std::vector<int> newRecords; // indices into records set since the last delivery
 
@@ -223,6 +246,15 @@ public:
 
 private:
     int newHorse(int birthYear, int cls, Rng& rng);
+    QString nextKettoNum(int birthYear);
+    // Past runs of a horse: wins, then losses.
+    void pastRuns(Horse& h, int wins, int losses, Rng& rng);
+    void addGuests(int y, Rng& rng);
+    void addPastPersons(int y, Rng& rng);
+    void addRacedBreeding(int y, Rng& rng);
+    void addFoalCrop(int birthYear, Rng& rng);
+    void addCourseRecords(int y, Rng& rng);
+    void pastHolder(CourseRecord& rec, int age, const std::vector<int>& raced, Rng& rng);
     int newBreedingHorse(int sex, int birthYear, int generation, Rng& rng);
     void fillField(Race& race, Rng& rng, int want);
     bool eligible(const Horse& h, const Race& r) const;
@@ -236,6 +268,8 @@ private:
     std::vector<int> m_sires, m_mares, m_damSires;
     std::array<int, 40> m_serial{}; // next horse number per birth year offset
     int m_lastCropYear = 0;
+    int m_trainersInTraining = 0; // trainers 0 .. n-1 of the central training centres take new horses
+    int m_foalCrop = 0;           // foals a year
     int m_year = 0;
     QDate m_start;
 };

@@ -179,6 +179,33 @@ PersonName makePersonName(Rng& rng, bool female)
     return n;
 }
 
+PersonName makeForeignName(Rng& rng)
+{
+    // Invented surnames of three syllables; an initial stands for the given name.
+    static const std::vector<NamePart> syllables = {
+        {u"ラ", u"ラ", "La"}, {u"ヴェ", u"ヴェ", "Ve"}, {u"ロ", u"ロ", "Ro"}, {u"ミ", u"ミ", "Mi"},
+        {u"サ", u"サ", "Sa"}, {u"ド", u"ド", "Do"}, {u"ク", u"ク", "Cu"}, {u"ト", u"ト", "To"},
+        {u"レ", u"レ", "Re"}, {u"マ", u"マ", "Ma"}, {u"ニ", u"ニ", "Ni"}, {u"ル", u"ル", "Lu"},
+        {u"ベ", u"ベ", "Be"}, {u"ガ", u"ガ", "Ga"}, {u"リ", u"リ", "Ri"}, {u"ノ", u"ノ", "No"},
+    };
+    static const char* const initials = "ACDEGHJLMNPRST";
+    QString kana;
+    QString eng;
+    for (int k = 0; k < 3; ++k) {
+        const NamePart& p = rng.pick(syllables);
+        kana += fromU16(p.kana);
+        eng += k == 0 ? QString::fromLatin1(p.eng) : QString::fromLatin1(p.eng).toLower();
+    }
+    const QChar initial = QLatin1Char(initials[rng.range(0, int(qstrlen(initials)) - 1)]);
+    PersonName n;
+    n.surname = kana;
+    n.kanji = Cnv_Str_FullWidth(QString(initial) + u'.') + kana;
+    n.kana = kana + kFullSpace + Cnv_Str_FullWidth(QString(initial));
+    n.eng = QString(initial) + QStringLiteral(". ") + eng;
+    n.shortName = kana.left(4);
+    return n;
+}
+
 PersonName makeOwnerName(Rng& rng, bool company)
 {
     if (!company)
@@ -216,22 +243,56 @@ PersonName makeBreederName(Rng& rng)
     return n;
 }
 
-QString makeColours(Rng& rng)
+namespace {
+
+struct SilksColour {
+    const char16_t* name;
+    std::array<std::uint8_t, 3> rgb;
+};
+
+const std::vector<SilksColour>& silksColours()
 {
-    static const std::vector<QString> colours = {
-        QStringLiteral("青"), QStringLiteral("赤"), QStringLiteral("黄"), QStringLiteral("緑"),
-        QStringLiteral("紫"), QStringLiteral("桃"), QStringLiteral("白"), QStringLiteral("黒"),
-        QStringLiteral("水色"), QStringLiteral("橙"), QStringLiteral("茶"), QStringLiteral("海老"),
+    static const std::vector<SilksColour> c = {
+        {u"青", {30, 60, 200}},     {u"赤", {210, 30, 30}},    {u"黄", {240, 210, 20}},   {u"緑", {20, 140, 60}},
+        {u"紫", {120, 40, 150}},    {u"桃", {240, 140, 180}},  {u"白", {250, 250, 250}},  {u"黒", {20, 20, 20}},
+        {u"水色", {120, 200, 240}}, {u"橙", {240, 130, 20}},   {u"茶", {120, 70, 30}},    {u"海老", {150, 40, 50}},
     };
-    static const std::vector<QString> patterns = {
+    return c;
+}
+
+const std::vector<QString>& silksPatterns()
+{
+    static const std::vector<QString> p = {
         QStringLiteral("一本輪"), QStringLiteral("二本輪"), QStringLiteral("縦縞"), QStringLiteral("山形一本輪"),
         QStringLiteral("星散らし"), QStringLiteral("襷"), QStringLiteral("元禄"), QStringLiteral("菱山形"),
         QStringLiteral("ダイヤモンド"), QStringLiteral("銭形散らし"),
     };
-    const QString& base = rng.pick(colours);
-    const QString& second = rng.pick(colours);
-    return base + QStringLiteral("，") + second + rng.pick(patterns) + QStringLiteral("，") + rng.pick(colours)
-        + QStringLiteral("袖");
+    return p;
+}
+
+int pickIndex(Rng& rng, std::size_t n)
+{
+    return rng.range(0, int(n) - 1);
+}
+
+} // namespace
+
+Silks makeSilks(Rng& rng)
+{
+    Silks s;
+    s.body = pickIndex(rng, silksColours().size());
+    s.second = pickIndex(rng, silksColours().size());
+    s.pattern = SilksPattern(pickIndex(rng, silksPatterns().size()));
+    s.sleeves = pickIndex(rng, silksColours().size());
+    const auto name = [](int c) { return fromU16(silksColours()[std::size_t(c)].name); };
+    s.text = name(s.body) + QStringLiteral("，") + name(s.second) + silksPatterns()[std::size_t(s.pattern)]
+        + QStringLiteral("，") + name(s.sleeves) + QStringLiteral("袖");
+    return s;
+}
+
+std::array<std::uint8_t, 3> silksRgb(int colour)
+{
+    return silksColours()[std::size_t(colour)].rgb;
 }
 
 QString makeRegion(Rng& rng)

@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 namespace jvgen {
 
 struct HorseName {
@@ -30,10 +33,20 @@ struct RaceName {
 // A horse name not yet in `used`, which it joins.
 HorseName makeHorseName(Rng& rng, QSet<QString>& used);
 PersonName makePersonName(Rng& rng, bool female = false);
+// A person from abroad: an initial and a katakana surname.
+PersonName makeForeignName(Rng& rng);
 // An owner: a person or a company; returns the name and its katakana and Latin forms.
 PersonName makeOwnerName(Rng& rng, bool company);
 PersonName makeBreederName(Rng& rng);
-QString makeColours(Rng& rng);
+// Racing silks: a body colour, a pattern in a second colour, and the sleeves' colour.
+enum class SilksPattern { Hoop, TwoHoops, Stripes, Chevron, Stars, Sash, Checks, Diamonds, Diamond, Rings };
+struct Silks {
+    int body = 0, second = 0, sleeves = 0; // colours, see silksRgb
+    SilksPattern pattern = SilksPattern::Hoop;
+    QString text; // the description, as owner records carry it
+};
+Silks makeSilks(Rng& rng);
+std::array<std::uint8_t, 3> silksRgb(int colour);
 QString makeRegion(Rng& rng);
 // The name of a special race; `grand` picks the words of the biggest races.
 RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint);

@@ -618,11 +618,11 @@ QByteArray ksRecord(const World& w, const Person& p, const QDate& made)
 {
     Rec rec(KS_Layout());
     const Person& t = w.trainers[std::size_t(std::max(0, p.trainer))];
-    rec.head('1', made).raw("KisyuCode", p.code.toLatin1()).raw("DelKubun", "0").date("IssueDate", p.licence)
-        .date("DelDate", QDate()).date("BirthDate", p.birth).text("KisyuName", p.name.kanji)
+    rec.head('1', made).raw("KisyuCode", p.code.toLatin1()).raw("DelKubun", p.retired ? "1" : "0").date("IssueDate", p.licence)
+        .date("DelDate", p.delDate).date("BirthDate", p.birth).text("KisyuName", p.name.kanji)
         .raw("KisyuNameKana", halfKana(p.name.kana, 30)).text("KisyuRyakusyo", p.name.shortName)
         .text("KisyuNameEng", p.name.eng).n("SexCD", p.sex).raw("SikakuCD", "1").n("MinaraiCD", p.minarai)
-        .n("TozaiCD", p.tozai).raw("ChokyosiCode", p.minarai > 0 ? t.code.toLatin1() : QByteArray("00000"))
+        .n("TozaiCD", p.tozai).text("Syotai", p.syotai).raw("ChokyosiCode", p.minarai > 0 ? t.code.toLatin1() : QByteArray("00000"))
         .text("ChokyosiRyakusyo", p.minarai > 0 ? t.name.shortName : QString());
     firstRace(rec, "HatuKiJyo1_", p, 0, true);
     firstRace(rec, "HatuSyori1_", p, 2, false);
@@ -634,10 +634,10 @@ QByteArray ksRecord(const World& w, const Person& p, const QDate& made)
 QByteArray chRecord(const World& w, const Person& p, const QDate& made)
 {
     Rec rec(CH_Layout());
-    rec.head('1', made).raw("ChokyosiCode", p.code.toLatin1()).raw("DelKubun", "0").date("IssueDate", p.licence)
-        .date("DelDate", QDate()).date("BirthDate", p.birth).text("ChokyosiName", p.name.kanji)
+    rec.head('1', made).raw("ChokyosiCode", p.code.toLatin1()).raw("DelKubun", p.retired ? "1" : "0").date("IssueDate", p.licence)
+        .date("DelDate", p.delDate).date("BirthDate", p.birth).text("ChokyosiName", p.name.kanji)
         .raw("ChokyosiNameKana", halfKana(p.name.kana, 30)).text("ChokyosiRyakusyo", p.name.shortName)
-        .text("ChokyosiNameEng", p.name.eng).n("SexCD", p.sex).n("TozaiCD", p.tozai);
+        .text("ChokyosiNameEng", p.name.eng).n("SexCD", p.sex).n("TozaiCD", p.tozai).text("Syotai", p.syotai);
     gradedWins(rec, w, p);
     personTallies(rec, p, made.year());
     return rec.bytes();
@@ -669,7 +669,7 @@ QByteArray bnRecord(const Owner& o, const QDate& made)
     Rec rec(BN_Layout());
     rec.head('1', made).raw("BanusiCode", o.code.toLatin1()).text("BanusiName_Co", o.name.kanji)
         .text("BanusiName", QString(o.name.kanji).remove(QStringLiteral("（株）"))).raw("BanusiNameKana", halfKana(o.name.kana, 50))
-        .text("BanusiNameEng", o.name.eng).text("Fukusyoku", o.colours);
+        .text("BanusiNameEng", o.name.eng).text("Fukusyoku", o.silks.text);
     ownerTallies(rec, "Ruikei_", o, made.year());
     return rec.bytes();
 }
@@ -744,14 +744,18 @@ QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, c
     const Person& t = w.trainers[std::size_t(h.trainer)];
     const Person& j = w.jockeys[std::size_t(run.jockey)];
     const Owner& o = w.owners[std::size_t(h.owner)];
-    const int tozai = h.outsider ? (r.kind == 'A' ? 3 : 4) : t.tozai;
     rec.head(dk, made).race(r).n("Wakuban", run.wakuban).n("Umaban", run.umaban).raw("KettoNum", h.kettoNum.toLatin1())
         .text("Bamei", h.name.kana).raw("UmaKigoCD", "00").n("SexCD", h.sex).raw("HinsyuCD", "1").n("KeiroCD", h.keiro)
-        .n("Barei", h.age(r.date)).n("TozaiCD", tozai).raw("ChokyosiCode", t.code.toLatin1())
+        .n("Barei", h.age(r.date)).n("TozaiCD", t.tozai).raw("ChokyosiCode", t.code.toLatin1())
         .text("ChokyosiRyakusyo", t.name.shortName).raw("BanusiCode", o.code.toLatin1()).text("BanusiName", o.name.kanji)
-        .text("Fukusyoku", o.colours).n("Futan", run.futan).n("FutanBefore", 0)
+        .text("Fukusyoku", o.silks.text).n("Futan", run.futan).n("FutanBefore", 0)
         .raw("Blinker", h.style == 1 && h.ability < 0 ? "1" : "0").raw("KisyuCode", j.code.toLatin1())
         .text("KisyuRyakusyo", j.name.shortName).n("MinaraiCD", j.minarai);
+    if (run.jockeyBefore >= 0) {
+        const Person& before = w.jockeys[std::size_t(run.jockeyBefore)];
+        rec.n("FutanBefore", run.futanBefore).raw("KisyuCodeBefore", before.code.toLatin1())
+            .text("KisyuRyakusyoBefore", before.name.shortName).n("MinaraiCDBefore", before.minarai);
+    }
     const bool raceDay = dk != '1' && dk != '2';
     if (!raceDay)
         return rec.bytes();
@@ -784,7 +788,7 @@ QByteArray umRecord(const World& w, const Horse& h, const QDate& made)
     const Breeder& b = w.breeders[std::size_t(h.breeder)];
     const Owner& o = w.owners[std::size_t(h.owner)];
     rec.head('1', made).raw("KettoNum", h.kettoNum.toLatin1()).raw("DelKubun", h.retired ? "1" : "0")
-        .date("RegDate", QDate(h.birth.year() + 1, 10, 1)).date("DelDate", h.retired ? made : QDate())
+        .date("RegDate", QDate(h.birth.year() + 1, 10, 1)).date("DelDate", h.retiredOn.isValid() ? h.retiredOn : h.retired ? made : QDate())
         .date("BirthDate", h.birth).text("Bamei", h.name.kana).text("BameiKana", h.name.kana).text("BameiEng", h.name.eng)
         .raw("ZaikyuFlag", h.retired ? "0" : "1").raw("UmaKigoCD", "00").n("SexCD", h.sex).raw("HinsyuCD", "1")
         .n("KeiroCD", h.keiro);
@@ -849,17 +853,17 @@ QByteArray ckRecord(const World& w, const Race& r, const Runner& run, const QDat
 QByteArray rcRecord(const World& w, const CourseRecord& c, const QDate& made)
 {
     Rec rec(RC_Layout());
-    rec.head('1', made).raw("RecInfoKubun", "1").raw("Year", num(c.date.year(), 4))
+    rec.head('1', made).raw("RecInfoKubun", QByteArray(1, c.info)).raw("Year", num(c.date.year(), 4))
         .raw("MonthDay", c.date.toString(QStringLiteral("MMdd")).toLatin1()).text("JyoCD", c.jyo).n("Kaiji", c.kaiji)
-        .n("Nichiji", c.nichiji).n("RaceNum", c.raceNum).n("TokuNum", 0).raw("GradeCD", " ")
-        .n("SyubetuCD", 13).n("Kyori", c.kyori).n("TrackCD", c.track).raw("RecKubun", "2")
-        .raw("RecTime", num(c.time / 600, 1) + num(c.time % 600, 3)).n("TenkoCD", c.tenko)
-        .n("SibaBabaCD", c.surface == Surface::Turf ? c.baba : 0).n("DirtBabaCD", c.surface == Surface::Dirt ? c.baba : 0);
-    QByteArray ketto("0000000000");
+        .n("Nichiji", c.nichiji).n("RaceNum", c.raceNum).n("TokuNum", c.tokuNum).text("Hondai", c.hondai)
+        .raw("GradeCD", QString(c.grade).toLatin1()).n("SyubetuCD", c.syubetu).n("Kyori", c.kyori).n("TrackCD", c.track)
+        .raw("RecKubun", QByteArray(1, c.kind)).raw("RecTime", num(c.time / 600, 1) + num(c.time % 600, 3)).n("TenkoCD", c.tenko)
+        .n("SibaBabaCD", c.surface == Surface::Dirt ? 0 : c.baba).n("DirtBabaCD", c.surface == Surface::Dirt ? c.baba : 0);
+    QByteArray ketto = c.pastKetto.toLatin1();
     HorseName name = c.pastHorse;
     int sex = c.pastSex;
     QByteArray trainer("00000"), jockey("00000");
-    QString trainerName, jockeyName;
+    QString trainerName, jockeyName = c.pastJockey.kanji;
     if (c.horse >= 0) {
         const Horse& h = w.horses[std::size_t(c.horse)];
         ketto = h.kettoNum.toLatin1();
@@ -869,8 +873,13 @@ QByteArray rcRecord(const World& w, const CourseRecord& c, const QDate& made)
         trainer = t.code.toLatin1();
         trainerName = t.name.kanji;
     }
+    if (c.jockey >= 0) {
+        const Person& j = w.jockeys[std::size_t(c.jockey)];
+        jockey = j.code.toLatin1();
+        jockeyName = j.name.kanji;
+    }
     rec.raw("RecUmaInfo1", entry({{ketto, 10}, {fitSjis(name.kana, 36), 36}, {"00", 2}, {QByteArray::number(sex), 1},
-                                   {trainer, 5}, {fitSjis(trainerName, 34), 34}, {"570", 3}, {jockey, 5},
+                                   {trainer, 5}, {fitSjis(trainerName, 34), 34}, {num(c.futan, 3), 3}, {jockey, 5},
                                    {fitSjis(jockeyName, 34), 34}}));
     return rec.bytes();
 }
@@ -962,6 +971,12 @@ QByteArray wcRecord(const Horse& h, int tresen, const QDate& day, int hhmm, Rng&
             rec.n(("HaronTime" + QByteArray::number(k)).constData(), total);
     }
     return rec.bytes();
+}
+
+QByteArray remade(QByteArray rec, char dk, const QDate& made)
+{
+    rec[2] = dk;
+    return rec.replace(3, 8, ymd(made));
 }
 
 // ---- change notices --------------------------------------------------------------------------

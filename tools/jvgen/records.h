@@ -70,6 +70,9 @@ QByteArray tmRecord(const Race& r, char dk, const QDate& made, int hhmm);
 QByteArray hcRecord(const Horse& h, int tresen, const QDate& day, int hhmm, Rng& rng);
 QByteArray wcRecord(const Horse& h, int tresen, const QDate& day, int hhmm, Rng& rng);
 
+// The record delivered again with another data kind ('0' deletes it) and make date.
+QByteArray remade(QByteArray rec, char dk, const QDate& made);
+
 // Change notices of race day.
 QByteArray whRecord(const World& w, const Race& r, const QDateTime& announced);
 QByteArray weRecord(const MeetingDay& m, const QDate& day, const QDateTime& announced, int tenko, int siba, int dirt,

@@ -62,6 +62,7 @@ ExportDialog::ExportDialog(QWidget* owner, const ExportFormat& format, ExportWri
     m_job.card = activeRaceCard();
     m_job.fields = exportRaceFields(m_job.card);
     m_job.progress = this;
+    m_job.kakoClr = gKakoClr;
     const ExportRaceFields& f = m_job.fields;
 
     label(this, "Label1", QStringLiteral("日付"), QRect(8, 6, 70, 14));

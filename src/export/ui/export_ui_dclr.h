@@ -3,3 +3,5 @@
 #include "export/ui/csvwrite.h"
 #include "export/ui/export_dialog.h"
 #include "export/ui/export_windows.h"
+#include "export/ui/htmwrite.h"
+#include "export/ui/pdfwrite.h"
