@@ -9,12 +9,8 @@
 // The feed and the store are kept in <folder> (jvfeed/, data/); a later run with the same folder
 // reuses them.
 #include "../app/bench_cpu.h"
-#include "generator.h"
+#include "../generated_store.h"
 
-#include "app/regist_memview.h"
-#include "app/regist_runs.h"
-#include "app/regist_state.h"
-#include "platform/jvlink_local.h"
 #include "platform/numfmt.h"
 #include "rating/rating_dclr.h"
 #include "store/glb_dclr.h"
@@ -50,30 +46,6 @@ private:
     qint64 m_opened;
     QElapsedTimer m_clock;
 };
-
-// Generates the feed and sets the store up from it, as the registration window does.
-void makeStore(const QString& folder, int weeks)
-{
-    jvgen::Options o;
-    o.out = folder + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 1, 1);
-    o.to = o.from.addDays(weeks * 7 - 1);
-    o.seed = 1;
-    QElapsedTimer t;
-    t.start();
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %zu races in %.1f s\n", feed.races.size(), t.nsecsElapsed() / 1e9);
-    t.restart();
-    makeRecordFolders(gDataDir);
-    LocalJVLink jv(folder);
-    jv.JVInit(QString());
-    RegistMemView view;
-    view.startDate = o.from;
-    RegistRuns runs(jv, view);
-    runs.beginRun(RegTab::Normal, 10);
-    runs.Exc_DataSetup();
-    std::printf("setup in %.1f s%s\n", t.nsecsElapsed() / 1e9, gErrDataSpec.isEmpty() ? "" : " (failed)");
-}
 
 // The user's marks: in every race the first eight runners by popularity get marks 1 to 8.
 void writeUserMarks()
@@ -127,7 +99,7 @@ int main(int argc, char** argv)
     for (int k = 1; k <= 8; ++k)
         gYsMark[k] = standardMark(k);
     if (!QDir(gDataDir + QStringLiteral("RA")).exists())
-        makeStore(folder, weeks);
+        makeGeneratedStore(folder, weeks);
     writeUserMarks();
     Set_StdTime_Tbls();
 
