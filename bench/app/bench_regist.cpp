@@ -3,12 +3,15 @@
 // same feed files, once with the store's write session and once without, each into a store of
 // its own. Prints per phase records per second, the ratio to the reading, user and system CPU
 // seconds, store files opened and peak memory added; the time per data spec; whether the two
-// stores are byte for byte the same.
+// stores are byte for byte the same. The setup ends with the full track-condition pass: its races
+// per second and share of the setup, and the pass once more on its own against reading the race
+// and runner files it reads.
 //
 //   bench_regist [weeks]   (default 52)
 #include "bench_cpu.h"
 #include "generator.h"
 
+#include "app/babadata.h"
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_datakinds.h"
@@ -61,11 +64,11 @@ private:
 class Phase {
 public:
     Phase() : m_cpu(Cpu::now()), m_opened(storeFilesOpened()) { m_clock.start(); }
-    void print(const char* name, qint64 records, double readSecs = 0) const
+    void print(const char* name, qint64 records, double readSecs = 0, const char* unit = "records") const
     {
         const Cpu cpu = Cpu::now() - m_cpu;
         const double wall = m_clock.nsecsElapsed() / 1e9;
-        std::printf("%-16s %7.2f s  %8.0f records/s", name, wall, records / wall);
+        std::printf("%-16s %7.2f s  %8.0f %s/s", name, wall, records / wall, unit);
         if (readSecs > 0)
             std::printf("  %5.2f x reading", wall / readSecs);
         std::printf("  user %6.2f s  sys %6.2f s  %8lld files opened  memory +%.1f MiB\n", cpu.user, cpu.sys,
@@ -181,11 +184,57 @@ int main(int argc, char** argv)
         }
         for (const RegistMemView::Message& m : view.messages)
             std::printf("    box: %s\n", qPrintable(m.text));
+        for (size_t i = 0; i + 1 < view.marks.size(); ++i) {
+            if (view.marks[i].first != QStringLiteral("馬場ﾃﾞｰﾀ 更新"))
+                continue;
+            const double secs = (view.marks[i + 1].second - view.marks[i].second) / 1e9;
+            std::printf("    track-condition pass: %d races, %.0f races/s, %.1f %% of the setup\n", gBBRaceCnt,
+                        gBBRaceCnt / secs, 100 * secs / phase.wall());
+        }
         failed = failed || !gErrDataSpec.isEmpty();
         StoreWriteSession::configure(true);
     };
     setup("with session", true);
     setup("no session", false);
+
+    // The full pass on its own over the first store, against reading once the race month file and
+    // the day's runner file of every race it rebuilds, and against reading every race and runner
+    // file once.
+    gDataDir = gExeDir + QStringLiteral("with session/");
+    QStringList raceFiles, runnerFiles;
+    Get_FileList(gDataDir + QStringLiteral("RA/"), raceFiles, QString(), true);
+    Get_FileList(gDataDir + QStringLiteral("SE/"), runnerFiles, QString(), true);
+    qint64 races = 0, bytes = 0;
+    const Phase perRace;
+    for (const QString& path : std::as_const(raceFiles)) {
+        if (!path.endsWith(QLatin1String("0.sdt")))
+            continue;
+        forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
+            const QByteArray line(p, n);
+            if (Get_RA_FieldA(line, QStringLiteral("DataKubun")) != "7")
+                return true;
+            auto f = [&line](const char* name) { return QString::fromLatin1(Get_RA_FieldA(line, QLatin1String(name))); };
+            bytes += readStoreFile(Mk_RA_Path(f("Year"), f("MonthDay"), f("JyoCD"))).size();
+            bytes += readStoreFile(Mk_SE_Path(f("Year"), f("MonthDay"), f("JyoCD"))).size();
+            ++races;
+            return true;
+        });
+    }
+    const double perRaceSecs = perRace.wall();
+    perRace.print("read per race", races, 0, "races");
+    const Phase whole;
+    for (const QStringList* files : {&raceFiles, &runnerFiles}) {
+        for (const QString& path : *files)
+            bytes += readStoreFile(path).size();
+    }
+    const double wholeSecs = whole.wall();
+    whole.print("read each once", races, 0, "races");
+    const Phase pass;
+    Upd_BB_All();
+    const double passSecs = pass.wall();
+    pass.print("Upd_BB_All", gBBRaceCnt, 0, "races");
+    std::printf("Upd_BB_All: %.1f x reading per race, %.1f x reading each file once (%lld bytes read)\n",
+                passSecs / perRaceSecs, passSecs / wholeSecs, bytes);
 
     // sdmkfin.sdt holds the time each setup ended.
     QFile::remove(gExeDir + QStringLiteral("with session/sdmkfin.sdt"));

@@ -1,8 +1,10 @@
 #pragma once
 // Chief header of the application frame: includes every public header of the frame.
 #include "app/app_windows.h"
+#include "app/babadata.h"
 #include "app/dataconv.h"
 #include "app/dataconv_memview.h"
+#include "app/frbabaupd.h"
 #include "app/frdataget.h"
 #include "app/frmdataconv.h"
 #include "app/frtop.h"

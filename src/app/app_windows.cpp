@@ -1,5 +1,6 @@
 #include "app/app_windows.h"
 
+#include "app/frbabaupd.h"
 #include "app/frdataget.h"
 #include "app/frmdataconv.h"
 #include "app/frnvdwn.h"
@@ -22,6 +23,8 @@ void registerAppWindows()
         if (frOption.FormCreate())
             frOption.exec();
     });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBabaUpd"), [](TfrTop& top) { TfrBabaUpd(&top).exec(); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBbUpdrg"), [](TfrTop& top) { TfrBbUpdrg(&top).exec(); });
     TfrTop::setWindowOpener(QStringLiteral("TfrVerInfo"), [](TfrTop& top) { TfrVerInfo(&top).exec(); });
     TfrTop::setWindowOpener(QStringLiteral("TfrNvDwn"), [](TfrTop& top) { TfrNvDwn(&top).exec(); });
 }

@@ -1,5 +1,6 @@
 #include "app/dataconv.h"
 
+#include "app/babadata.h"
 #include "app/globals.h"
 #include "app/regist_datakinds.h"
 #include "app/regist_runs.h"
@@ -14,6 +15,7 @@
 #include "store/text_helpers.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringList>
 
 bool gConvCancel = false;
@@ -255,7 +257,13 @@ void DataConv::Get_JVData_Conv(const QString& spec)
             readRecords(spec, start);
         }
     }
-    // The track-condition pass over gFinRaceKeys follows RACE here once it exists.
+    if (spec == QLatin1String("RACE") && !failed() && !gConvCancel) {
+        try {
+            Upd_BB_RegRace();
+        } catch (const std::exception& e) {
+            writeFailed(spec, e);
+        }
+    }
 
     const int closed = m_jv.JVClose();
     if (closed != 0) {
@@ -267,6 +275,31 @@ void DataConv::Get_JVData_Conv(const QString& spec)
         } catch (const std::exception& e) {
             writeFailed(spec, e);
         }
+    }
+}
+
+void DataConv::Upd_BB_RegRace()
+{
+    gBBStop = false;
+    const int races = Rnd_Float(gFinRaceKeys.size() / 12.0L);
+    if (races <= 0)
+        return;
+    m_view.setBar(DataConvView::Bar::FileExc, 0, races);
+    // A race's key comes once per runner: each race is rebuilt once, the progress counts every key.
+    QSet<QStringView> done;
+    for (int i = 0; i < races; ++i) {
+        const QStringView key = QStringView(gFinRaceKeys).mid(12 * i, 12).trimmed();
+        if (key.isEmpty())
+            break;
+        if (!done.contains(key)) {
+            done.insert(key);
+            Upd_BB_Race(key.left(4).toString(), key.mid(4, 4).toString(), key.mid(8, 2).toString(),
+                        key.mid(10, 2).toString());
+        }
+        step(DataConvView::Bar::FileExc);
+        m_view.pump();
+        if (gBBStop)
+            break;
     }
 }
 

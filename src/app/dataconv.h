@@ -63,6 +63,8 @@ public:
     bool failed() const;
 
 private:
+    // The track-condition pass over the races whose final results the update brought.
+    void Upd_BB_RegRace();
     void readRecords(const QString& spec, int start);
     void record(const QByteArray& buff, int len, int start, const QString& filename);
     void writeFailed(const QString& spec, const std::exception& e);

@@ -693,6 +693,19 @@ bool TfrDataGet::downloadTimer() const
     return tmrDownload->isActive();
 }
 
+void TfrDataGet::setBabaTimer(bool on)
+{
+    if (on)
+        tmrBabaUpd->start();
+    else
+        tmrBabaUpd->stop();
+}
+
+bool TfrDataGet::babaTimer() const
+{
+    return tmrBabaUpd->isActive();
+}
+
 void TfrDataGet::pump()
 {
     if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpIntervalMs)

@@ -56,6 +56,8 @@ public:
     bool logContains(RegTab tab, const QString& text) const override;
     void setDownloadTimer(bool on) override;
     bool downloadTimer() const override;
+    void setBabaTimer(bool on) override;
+    bool babaTimer() const override;
     void pump() override;
     void message(const QString& text, RegIcon icon) override;
     QDate setupDate() const override;

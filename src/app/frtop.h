@@ -125,6 +125,10 @@ public:
     void Update_Kaisai_joho(const QString& yr_str, const QString& md_str);
     QString Chk_KesiJo_Day(const QString& yr, const QString& md);
 
+    // A store file that cannot be read or written (a folder in its place, no permission): a box,
+    // and the program goes on.
+    void storeErrorBox(const StoreError& e);
+
     // Text of a status bar panel (0: hints, 1: window size).
     QString statusPanelText(int i) const;
     int statusPanelWidth(int i) const;
@@ -145,9 +149,6 @@ private:
     void FormCloseQuery();
     void updateStatusBar();
     bool startError(const QString& text);
-    // A store file that cannot be read or written (a folder in its place, no permission): a box,
-    // and the program goes on.
-    void storeErrorBox(const StoreError& e);
     // The breeding-data gate of a command; true when its window may open.
     bool breedingGate(const QString& name);
     void setTopMenusEnabled(bool on);

@@ -45,8 +45,8 @@ void RegistRuns::Exc_RaceAdd(const QString& from, const QString& to)
             Get_JVData_RaceAdd(QString::fromLatin1(spec), from, to);
         }
     }
-    // The track-condition pass over gFinRaceKeys belongs here, and its outcome gates the keys
-    // below; until it exists the keys are written as after a pass that ended well.
+    if (runGoesOn())
+        bbFinPass(tab);
     const bool failed = !writeAddKeys(tab, QStringLiteral("RACE"), true);
     if (runGoesOn() && !failed)
         endAdd(tab, from);

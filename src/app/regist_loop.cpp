@@ -493,21 +493,10 @@ void RegistRuns::endDataSpec(SpecCall& c)
         }
     }
 
-    QString status;
-    RegColor color;
-    int count = m_view.barPosition(RegBar::Read);
-    if (!gErrDataSpec.trimmed().isEmpty()) {
-        status = QStringLiteral("ERROR");
-        color = RegColor::Red;
-    } else if (gDataGetCancel) {
-        status = QStringLiteral("中断");
-        color = RegColor::Teal;
-    } else {
-        status = QStringLiteral("登録済");
-        color = RegColor::Blue;
-        count = c.readcount;
-    }
-    m_view.setStatus(c.tab, status, color);
+    const EndStatus end = endStatus();
+    const QString& status = end.text;
+    const int count = end.done ? c.readcount : m_view.barPosition(RegBar::Read);
+    m_view.setStatus(c.tab, status, end.color);
     setText(c.tab, RegText::Count, n(count));
     if (c.refused > 0)
         m_view.addLog(c.tab, QStringLiteral("  登録できないレコード：") + n(c.refused) + QStringLiteral("件"));
@@ -560,6 +549,15 @@ void RegistRuns::writeSpecKeys(SpecCall& c)
     const QString stamp = c.lastfiletimestamp.trimmed();
     if (stamp > m_newestStamp)
         m_newestStamp = stamp;
+}
+
+RegistRuns::EndStatus RegistRuns::endStatus()
+{
+    if (!gErrDataSpec.trimmed().isEmpty())
+        return {QStringLiteral("ERROR"), RegColor::Red, false};
+    if (gDataGetCancel)
+        return {QStringLiteral("中断"), RegColor::Teal, false};
+    return {QStringLiteral("登録済"), RegColor::Blue, true};
 }
 
 void RegistRuns::writeFailed(SpecCall& c, const std::exception& e)

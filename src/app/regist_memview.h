@@ -29,6 +29,8 @@ public:
     bool logContains(RegTab tab, const QString& text) const override;
     void setDownloadTimer(bool on) override { m_downloadTimer = on; }
     bool downloadTimer() const override { return m_downloadTimer; }
+    void setBabaTimer(bool on) override { m_babaTimer = on; }
+    bool babaTimer() const override { return m_babaTimer; }
     void pump() override { ++pumps; }
     void message(const QString& text, RegIcon icon) override { messages.append({text, icon}); }
     QDate setupDate() const override { return startDate; }
@@ -66,4 +68,5 @@ private:
     QHash<RegTab, QStringList> m_logs;
     Bar m_bars[3];
     bool m_downloadTimer = false;
+    bool m_babaTimer = false;
 };

@@ -90,6 +90,7 @@ void RegistRuns::Exc_DataSetup()
     gDataGetCancel = false;
     m_newestStamp.clear();
     m_view.setSetupDateEnabled(false);
+    m_view.setBabaTimer(false);
     m_view.addLog(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
 
     {
@@ -98,6 +99,7 @@ void RegistRuns::Exc_DataSetup()
     }
 
     bool failed = false;
+    const QString passEnd = runGoesOn() ? bbFullPass() : QString();
     if (runGoesOn()) {
         try {
             // A finished setup always leaves its start and its last time stamp: when the last
@@ -110,7 +112,7 @@ void RegistRuns::Exc_DataSetup()
             umadb::write(QStringLiteral("lasttime"), last);
             for (const RegistSpec& s : registSpecs())
                 umadb::write(QString::fromLatin1(s.prefix) + QStringLiteral("_fname"), QString());
-            writeSetupMarker(registStamp());
+            writeSetupMarker(passEnd);
             umadb::write(QStringLiteral("RCD_cmp"), QStringLiteral("1"));
         } catch (const std::exception& e) {
             reportFailure(tab, QString::fromUtf8(e.what()));
@@ -147,6 +149,8 @@ void RegistRuns::Exc_DataUpdate()
         const StoreWriteSession session = storeSession(tab);
         runSeries(&RegistRuns::Get_JVData_Update);
     }
+    if (runGoesOn())
+        bbFinPass(tab);
 
     bool failed = false;
     if (runGoesOn() && !gNewLastTime.trimmed().isEmpty()) {

@@ -87,6 +87,10 @@ public:
     // One tick of the download progress timer: follows JVStatus on the download bar.
     void tmrDownloadTimer();
 
+    // The track-condition pass over the races of gFinRaceKeys, counted in gBBRaceCnt, on the
+    // progress row of the tab whose run calls it.
+    void Upd_BB_FinRace(RegTab tab = RegTab::Normal);
+
 private:
     // registStoreSession logging to `tab`.
     StoreWriteSession storeSession(RegTab tab);
@@ -106,11 +110,24 @@ private:
     void runSeries(void (RegistRuns::*read)(const QString&));
     void finishRun(bool failed);
     static bool runGoesOn();
+    // The status a data spec or a pass ends with: "ERROR" after a failure, "中断" after a cancel,
+    // else "登録済" (done).
+    struct EndStatus {
+        QString text;
+        RegColor color;
+        bool done;
+    };
+    static EndStatus endStatus();
     void readPeriod(RecordFilter::Variant v, const QString& spec, const QString& from, const QString& to);
     void trainingAdd(RegTab tab, const QString& spec, const QString& from, const QString& to);
     void beginAdd(RegTab tab, const QString& from);
     bool writeAddKeys(RegTab tab, const QString& prefix, bool raceStarts);
     void endAdd(RegTab tab, const QString& from);
+    QString bbFullPass();
+    void bbFinPass(RegTab tab);
+    QString bbPassBegin(RegTab tab);
+    QString bbPassEnd(RegTab tab, const QString& t1, int count);
+    void bbPassFailed(RegTab tab, const std::exception& e);
 
     void setText(RegTab tab, RegText which, const QString& text) { m_view.setText(tab, which, text); }
     void stepFileCnt();

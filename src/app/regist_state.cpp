@@ -11,6 +11,8 @@ QString gNewSetStart;
 QString gNewLastTime;
 QString gFinRaceKeys;
 int gBBRaceCnt = 0;
+int gBBFileIdx = 0;
+QString gBBFileName;
 bool gBlodSkip = false;
 bool gSlopSkip = false;
 bool gWoodSkip = false;

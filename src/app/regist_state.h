@@ -16,6 +16,8 @@ extern QString gNewLastTime;  // last file time stamp handed to the run for last
 // end to end, in the order read, repeats kept.
 extern QString gFinRaceKeys;
 extern int gBBRaceCnt;        // races done by the track-condition pass
+extern int gBBFileIdx;        // index (from 0) of the race file the period pass is reading
+extern QString gBBFileName;   // its full path
 // Skip options, read again at the start of every setup and update call.
 extern bool gBlodSkip;
 extern bool gSlopSkip;

@@ -55,6 +55,9 @@ public:
     // The download progress timer (tmrDownload), which polls JVStatus while it runs.
     virtual void setDownloadTimer(bool on) = 0;
     virtual bool downloadTimer() const = 0;
+    // The track-condition progress timer (tmrBabaUpd), which shows gBBRaceCnt while it runs.
+    virtual void setBabaTimer(bool on) = 0;
+    virtual bool babaTimer() const = 0;
 
     // Lets the window handle its pending events (cancel buttons, timers, repaints).
     virtual void pump() = 0;

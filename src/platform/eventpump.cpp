@@ -10,4 +10,12 @@ void pump()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void Throttled::pump()
+{
+    if (m_since.isValid() && m_since.elapsed() < m_interval)
+        return;
+    eventpump::pump();
+    m_since.start();
+}
+
 } // namespace eventpump

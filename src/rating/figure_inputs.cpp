@@ -3,6 +3,7 @@
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "rating/track_values.h"
+#include "store/runcache.h"
 #include "store/runner.h"
 #include "store/text_helpers.h"
 
@@ -109,7 +110,7 @@ int RunnerLine::haronTimeL3() const
 void forEachDayRunner(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                       const std::function<bool(const RunnerLine&)>& fn)
 {
-    const StoreFileView file(Mk_SE_Path(Year, MonthDay, JyoCD));
+    const RunFileBytes file(Mk_SE_Path(Year, MonthDay, JyoCD));
     forEachLine(file.data(), file.size(), SE_Layout().lineLen(),
                 [&](const char* p, qsizetype n) { return fn(RunnerLine(p, n)); });
 }

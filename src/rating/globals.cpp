@@ -28,6 +28,9 @@ QList<QStringList> gCardKakoTxt2;
 QList<QStringList> gCardKakoTxt3;
 
 QStringList gKakoIdx;
+int gMaxSgIdx = -150;
+float gAvgJyuni4c = 0;
+int gAvgPaceTime = 0;
 
 QStringList gStdTbl1;
 QStringList gStdTbl2;

@@ -77,6 +77,10 @@ extern QList<QStringList> gCardKakoTxt3;
 
 // The current horse's past-performance rows, newest first (shared by both sets).
 extern QStringList gKakoIdx;
+// Aggregates of the horse whose rows were built last.
+extern int gMaxSgIdx;      // best numeric SgIdx of its rows, -150 none
+extern float gAvgJyuni4c;  // mean 4th-corner position, 0 none
+extern int gAvgPaceTime;   // mean early pace of its JRA runs on today's surface, 0 none
 
 // Standard-time tables, 34 rows of comma text each (tables 3 and 6 are read by nothing).
 extern QStringList gStdTbl1;

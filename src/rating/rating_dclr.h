@@ -4,6 +4,8 @@
 #include "rating/compidx.h"
 #include "rating/eval_helpers.h"
 #include "rating/globals.h"
+#include "rating/past_rows.h"
+#include "rating/shbdat.h"
 #include "rating/shk_bets.h"
 #include "rating/shk_run.h"
 #include "rating/shk_tally.h"

@@ -7,6 +7,7 @@
 #include "rating/stdtime.h"
 #include "store/aux_paths.h"
 #include "store/race.h"
+#include "store/runcache.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
@@ -121,7 +122,7 @@ QString Get_Baba_Val(const QString& RaceDate, const QString& JyoCD, const QStrin
     const QString path = isCentral(JyoCD) ? Mk_BB_Path(RaceDate.left(4), RaceDate.mid(4, 4)) : gChDataFile;
     QByteArray a, b;
     if (key.size() == 10) {
-        const StoreFileView file(path);
+        const RunFileBytes file(path);
         forEachLine(file.data(), file.size(), kBBLineLen, [&](const char* p, qsizetype n) {
             if (n < 10 || std::memcmp(p, key.constData(), 10) != 0)
                 return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Chief header of the record store: includes every public header of the store.
 #include "store/aux_paths.h"
+#include "store/babafile.h"
 #include "store/breeder.h"
 #include "store/breeding.h"
 #include "store/class_labels.h"
@@ -29,6 +30,7 @@
 #include "store/race_status.h"
 #include "store/records.h"
 #include "store/rectime.h"
+#include "store/runcache.h"
 #include "store/runner.h"
 #include "store/sireresult.h"
 #include "store/storefile.h"

@@ -4,6 +4,7 @@
 #include "store/paths.h"
 #include "store/race.h"
 #include "store/records.h"
+#include "store/runcache.h"
 #include "store/text_helpers.h"
 
 #include <utility>
@@ -312,7 +313,7 @@ QByteArray Get_CK_FieldA(const QByteArray& Line, const QString& FieldName)
 QByteArray Fnd_CK_Rec(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                       const QString& KettoNum)
 {
-    return findStoreLine(Mk_CK_Path(Year, MonthDay, JyoCD), CK_Layout().lineLen(), lookupKey(),
+    return findRunLine(Mk_CK_Path(Year, MonthDay, JyoCD), CK_Layout().lineLen(), lookupKey(),
                          joinKey({Year, MonthDay, JyoCD, RaceNum, KettoNum}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 #include <cstring>
 
@@ -102,7 +103,7 @@ QByteArray Get_RA_FieldA(const QByteArray& Line, const QString& FieldName)
 
 QByteArray Fnd_RA_Rec(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
 {
-    return findStoreLine(Mk_RA_Path(Year, MonthDay, JyoCD), RA_Layout().lineLen(), raLookupKey(), joinKey({Year, MonthDay, JyoCD, RaceNum}));
+    return findRunLine(Mk_RA_Path(Year, MonthDay, JyoCD), RA_Layout().lineLen(), raLookupKey(), joinKey({Year, MonthDay, JyoCD, RaceNum}));
 }
 
 QByteArray findRaceLineCached(const QString& Year, const QString& MonthDay, const QString& JyoCD,

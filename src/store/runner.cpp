@@ -6,6 +6,7 @@
 #include "store/paths.h"
 #include "store/race.h"
 #include "store/records.h"
+#include "store/runcache.h"
 #include "store/sireresult.h"
 #include "store/text_helpers.h"
 
@@ -185,7 +186,7 @@ bool fieldIs(const char* p, qsizetype len, const Field& f, const char* v)
 template <class Pred>
 int countRace(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum, Pred&& counts)
 {
-    const StoreFileView view(Mk_SE_Path(Year, MonthDay, JyoCD));
+    const RunFileBytes view(Mk_SE_Path(Year, MonthDay, JyoCD));
     const QByteArray key = joinKey({Year, MonthDay, JyoCD, RaceNum});
     int n = 0;
     forEachLine(view.data(), view.size(), F().line.lineLen(), [&](const char* p, qsizetype len) {
@@ -199,7 +200,7 @@ int countRace(const QString& Year, const QString& MonthDay, const QString& JyoCD
 QByteArray findRunner(const QString& Year, const QString& MonthDay, const QString& JyoCD, const KeyFields& fields,
                       std::initializer_list<QString> key)
 {
-    return findStoreLine(Mk_SE_Path(Year, MonthDay, JyoCD), F().line.lineLen(), fields, joinKey(key));
+    return findRunLine(Mk_SE_Path(Year, MonthDay, JyoCD), F().line.lineLen(), fields, joinKey(key));
 }
 
 } // namespace

@@ -341,6 +341,45 @@ TEST_F(ConvTest, ANewFileThatCannotBeWrittenLeavesTheOlderFiles)
     EXPECT_FALSE(gDataConvFin);
 }
 
+TEST_F(ConvTest, TrackConditionPassAfterTheRaceData)
+{
+    const QByteArray race = jvRecord(RA_Layout(), "20231215", {{"DataKubun", "7"}, {"TrackCD", "11"}, {"Kyori", "1600"}});
+    const QByteArray runner = jvRecord(SE_RecLayout(), "20231215", {{"DataKubun", "7"}});
+    const QString bb = gDataDir + QStringLiteral("BB");
+    for (const bool blocked : {true, false}) {
+        SCOPED_TRACE(blocked);
+        QFile::remove(bb);
+        if (blocked) {
+            QDir(bb).removeRecursively();
+            QFile f(bb);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        gErrDataSpec.clear();
+        gFinRaceKeys.clear();
+        conv_view.messages.clear();
+        conv_view.lines.clear();
+        jv.opens = {{0, 1, 0, QStringLiteral("20240104000000")}};
+        // The race and three of its runners: its key comes once per runner.
+        jv.reads = {R::record(race, QStringLiteral("r1")), R::record(runner, QStringLiteral("r1")),
+                    R::record(runner, QStringLiteral("r1")), R::record(runner, QStringLiteral("r1")), R::code(0)};
+
+        conv.Get_JVData_Conv(QStringLiteral("RACE"));
+
+        EXPECT_EQ(gFinRaceKeys, QStringLiteral("202312150511").repeated(3));
+        EXPECT_EQ(gErrDataSpec, blocked ? QStringLiteral("RACE") : QString());
+        EXPECT_EQ(key("RACE_ltime"), blocked ? QStringLiteral("20240101000000") : QStringLiteral("20240104000000"));
+        EXPECT_EQ(conv_view.messages.size(), blocked ? 1 : 0);
+        EXPECT_EQ(conv_view.lines.filter(QStringLiteral("  書き込みエラー：")).filter(bb).size(), blocked ? 1 : 0);
+    }
+    // Race 11's slots of value A and B; its runners have no times, so both values are missing.
+    const QByteArray line = readStoreFile(Mk_BB_Path(QStringLiteral("2023"), QStringLiteral("1215")));
+    ASSERT_EQ(line.size(), 108);
+    EXPECT_EQ(line.left(10), "2023121505");
+    EXPECT_EQ(line.mid(50, 4) + line.mid(98, 4), "***T***T");
+    EXPECT_EQ(conv_view.barPosition(DataConvView::Bar::FileExc), 3);
+    EXPECT_EQ(conv_view.barMaximum(DataConvView::Bar::FileExc), 3);
+}
+
 TEST_F(ConvTest, OtherFilesOfTheFoldersAreLeftAlone)
 {
     makeOlderStore();

@@ -6,6 +6,7 @@
 #include "generator.h"
 #include "platform/clock.h"
 #include "platform/jvlink_local.h"
+#include "rating/rating_dclr.h"
 #include "store/glb_dclr.h"
 
 #include <QAction>
@@ -75,6 +76,37 @@ protected:
             EXPECT_FALSE(Fnd_O1_Rec(r.year, r.monthDay, r.jyo, r.raceNum).isEmpty());
         }
     }
+    // Every final JRA race has its two slots written: the surface flag of Calc_Baba_Race, and the
+    // values it gives read back by Get_Baba_Val (a value outside -99..999 as missing). Returns the
+    // number of races with both values.
+    static int expectTrackValues(const std::vector<jvgen::FeedSummary::RaceEntry>& races)
+    {
+        int numeric = 0;
+        for (const jvgen::FeedSummary::RaceEntry& r : races) {
+            if (r.dataKubun != '7' || r.jyo.toInt() < 1 || r.jyo.toInt() > 10)
+                continue;
+            SCOPED_TRACE((r.year + r.monthDay + r.jyo + r.raceNum).toStdString());
+            const QByteArray ra = Fnd_RA_Rec(r.year, r.monthDay, r.jyo, r.raceNum);
+            const QString calc = Calc_Baba_Race(r.year, r.monthDay, r.jyo, r.raceNum,
+                                                Cnv_TrackCD_Short(field(ra, "TrackCD"), field(ra, "Kyori")));
+            QString expected;
+            for (const QString& v : {calc.left(4), calc.mid(4, 4)}) {
+                const int n = v.trimmed().toInt();
+                expected += v.trimmed() != u"***" && n >= -99 && n <= 999 ? v : QStringLiteral("*** ");
+            }
+            EXPECT_EQ(Get_Baba_Val(r.year + r.monthDay, r.jyo, r.raceNum, QString()), expected);
+            numeric += !expected.contains(u'*');
+            const QByteArray bb = readStoreFile(Mk_BB_Path(r.year, r.monthDay));
+            const qsizetype at = bb.indexOf((r.year + r.monthDay + r.jyo).toLatin1());
+            EXPECT_EQ(at % 108, 0);
+            if (at < 0)
+                continue;
+            const int slot = 4 * (r.raceNum.toInt() - 1);
+            EXPECT_EQ(bb[at + 13 + slot], calc[8].toLatin1());
+            EXPECT_EQ(bb[at + 61 + slot], calc[8].toLatin1());
+        }
+        return numeric;
+    }
 };
 
 TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
@@ -103,6 +135,7 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
         expectStored(r);
     for (const QString& k : weeks.horses)
         EXPECT_FALSE(Fnd_UM_Rec(k).isEmpty()) << k.toStdString();
+    EXPECT_GT(expectTrackValues(weeks.races), int(weeks.races.size()) / 2);
     EXPECT_FALSE(ini("UMA_DB", "lasttime").isEmpty());
     EXPECT_EQ(ini("UMA_DB", "set_start"), QStringLiteral("20230621000000"));
     EXPECT_TRUE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt")));
@@ -166,6 +199,7 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
         }
     }
     EXPECT_GT(added, 30);
+    EXPECT_GT(expectTrackValues(more.races), int(more.races.size()) / 2);
     EXPECT_EQ(field(Fnd_RA_Rec(old.year, old.monthDay, old.jyo, old.raceNum), "Hondai").left(6), QStringLiteral("MARKED"));
 }
 

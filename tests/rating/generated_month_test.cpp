@@ -22,43 +22,69 @@ int median(std::vector<int> v)
     return v[v.size() / 2];
 }
 
-TEST(GeneratedMonth, TrackValuesOfEveryCentralFlatRace)
-{
-    TempDir home;
-    gExeDir = home.path();
-    gDataDir = home.path() + QStringLiteral("data/");
-    makeRecordFolders(gDataDir);
-    jvgen::Options o;
-    o.out = home.path() + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 5, 1);
-    o.to = QDate(2024, 5, 31);
-    o.seed = 7;
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
+// A generated month registered once for the tests of this file.
+class GeneratedMonth : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        home = new TempDir;
+        useStore();
+        makeRecordFolders(gDataDir);
+        jvgen::Options o;
+        o.out = home->path() + QStringLiteral("jvfeed/");
+        o.from = QDate(2024, 5, 1);
+        o.to = QDate(2024, 5, 31);
+        o.seed = 7;
+        feed = new jvgen::FeedSummary(jvgen::generateFeed(o));
 
-    // The final results of races and runners through the registration's dispatch: the earlier
-    // steps of a race, odds and payouts would only make the test slower.
-    LocalJVLink jv(home.path());
-    jv.JVInit(QString());
-    RegistMemView view;
-    RegistRuns runs(jv, view);
-    int readcount = 0, downloadcount = 0, size = 110000;
-    QString last, filename;
-    ASSERT_EQ(jv.JVOpen(QStringLiteral("RACE"), QStringLiteral("20240501000000"), 4, readcount, downloadcount, last), 0);
-    RecordFilter filter;
-    filter.lower = 20240501;
-    QByteArray buff;
-    for (int rc; (rc = jv.JVRead(buff, size, filename)) != 0;) {
-        ASSERT_GE(rc, -1);
-        if (rc > 0 && buff[2] == '7' && (buff.startsWith("RA") || buff.startsWith("SE"))) {
-            ASSERT_EQ(runs.dispatchRecord(buff, rc, filter, RegTab::Normal), Dispatched::Stored);
+        // The final results of races and runners through the registration's dispatch: the earlier
+        // steps of a race, odds and payouts would only make the test slower.
+        LocalJVLink jv(home->path());
+        jv.JVInit(QString());
+        RegistMemView view;
+        RegistRuns runs(jv, view);
+        int readcount = 0, downloadcount = 0, size = 110000;
+        QString last, filename;
+        ASSERT_EQ(jv.JVOpen(QStringLiteral("RACE"), QStringLiteral("20240501000000"), 4, readcount, downloadcount, last), 0);
+        RecordFilter filter;
+        filter.lower = 20240501;
+        QByteArray buff;
+        for (int rc; (rc = jv.JVRead(buff, size, filename)) != 0;) {
+            ASSERT_GE(rc, -1);
+            if (rc > 0 && buff[2] == '7' && (buff.startsWith("RA") || buff.startsWith("SE"))) {
+                ASSERT_EQ(runs.dispatchRecord(buff, rc, filter, RegTab::Normal), Dispatched::Stored);
+            }
         }
+        jv.JVClose();
     }
-    jv.JVClose();
+    static void TearDownTestSuite()
+    {
+        delete feed;
+        delete home;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(feed, nullptr);
+        useStore();
+    }
+    static void useStore()
+    {
+        gExeDir = home->path();
+        gDataDir = home->path() + QStringLiteral("data/");
+    }
 
+    static TempDir* home;
+    static jvgen::FeedSummary* feed;
+};
+TempDir* GeneratedMonth::home = nullptr;
+jvgen::FeedSummary* GeneratedMonth::feed = nullptr;
+
+TEST_F(GeneratedMonth, TrackValuesOfEveryCentralFlatRace)
+{
     Set_StdTime_Tbls();
     gDistIdx = true;
     std::vector<int> valuesA, valuesB;
-    for (const jvgen::FeedSummary::RaceEntry& r : feed.races) {
+    for (const jvgen::FeedSummary::RaceEntry& r : feed->races) {
         if (r.dataKubun != '7' || r.jyo.toInt() < 1 || r.jyo.toInt() > 10)
             continue;
         const QByteArray ra = Fnd_RA_Rec(r.year, r.monthDay, r.jyo, r.raceNum);
@@ -80,6 +106,40 @@ TEST(GeneratedMonth, TrackValuesOfEveryCentralFlatRace)
     std::printf("central flat races %zu, median value A %d, value B %d\n", valuesA.size(), a, b);
     EXPECT_LE(std::abs(a), 10);
     EXPECT_LE(std::abs(b), 10);
+}
+
+// The rows of the runners of the central races of the month's second half (the first half has
+// few earlier runs): nine in ten rows of JRA runs carry a numeric combined figure, with the track
+// values computed per race.
+TEST_F(GeneratedMonth, RowsOfJraRunsCarryFigures)
+{
+    Set_StdTime_Tbls();
+    gDistIdx = true;
+    gCmpChuIdx = gCmpChiIdx = false;
+    gBbdCmp = true;
+    int rows = 0, numeric = 0;
+    for (const jvgen::FeedSummary::RaceEntry& r : feed->races) {
+        if (r.dataKubun != '7' || r.jyo.toInt() < 1 || r.jyo.toInt() > 10 || r.monthDay < u"0515")
+            continue;
+        const StoreRunCache cache; // as a race driver holds it
+        for (const QString& horse : r.kettoNum) {
+            Mk_Kako_Idx(QStringLiteral("frRcSel"), r.year, r.monthDay, 1, QString(), QString(), QString(),
+                        QStringLiteral("芝1600"), horse, r.raceNum, r.jyo);
+            for (const QString& row : std::as_const(gKakoIdx)) {
+                const int jyo = Get_KakoIdx_Field(row, QStringLiteral("JyoCD")).toInt();
+                if (jyo < 1 || jyo > 10)
+                    continue;
+                ++rows;
+                bool ok = false;
+                Get_KakoIdx_Field(row, QStringLiteral("SgIdx")).trimmed().toInt(&ok);
+                numeric += ok;
+            }
+        }
+    }
+    std::printf("rows of JRA runs %d, numeric SgIdx %d\n", rows, numeric);
+    EXPECT_GT(rows, 100);
+    EXPECT_GE(numeric * 10, rows * 9);
+    gBbdCmp = false;
 }
 
 } // namespace

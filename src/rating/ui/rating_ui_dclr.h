@@ -4,3 +4,4 @@
 #include "rating/ui/rating_windows.h"
 #include "rating/ui/shk_csv.h"
 #include "rating/ui/shk_hooks.h"
+#include "rating/ui/smbdtmk.h"

@@ -1,0 +1,256 @@
+// Past-performance rows and newcomer support data over a stored generated two-year feed: the
+// rows of every runner of every central race of the second year (as the race card builds them,
+// with its cell texts), without the run cache, with a cache per race (a race driver) and with one
+// cache for the whole year (a totals run), then the support-data build of that year. Prints
+// runners per second, mean and slowest milliseconds per race, store files opened per race, user
+// and system CPU time, and checks that the three passes give the same rows.
+//
+//   bench_kako <folder>
+//
+// The feed (2023-01-01 to 2024-12-31, seed 1) and the store set up from it are kept in <folder>
+// (jvfeed/, data/); a later run with the same folder reuses them. The rows read the stored track
+// values (bbdcmp off); a store without track-condition files gets them from the full rebuild.
+#include "generator.h"
+
+#include "../app/bench_cpu.h"
+
+#include "app/babadata.h"
+#include "app/regist_memview.h"
+#include "app/regist_runs.h"
+#include "app/regist_state.h"
+#include "platform/jvlink_local.h"
+#include "rating/figure_inputs.h"
+#include "rating/rating_dclr.h"
+#include "store/glb_dclr.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Wall, user and system time of one phase.
+class Phase {
+public:
+    Phase() : m_start(Cpu::now()) { m_wall.start(); }
+    double wall() const { return m_wall.nsecsElapsed() / 1e9; }
+    QString cpu() const
+    {
+        const Cpu used = Cpu::now() - m_start;
+        return QStringLiteral("user %1 s, system %2 s").arg(used.user, 0, 'f', 2).arg(used.sys, 0, 'f', 2);
+    }
+
+private:
+    Cpu m_start;
+    QElapsedTimer m_wall;
+};
+
+struct Runner {
+    QString umaban, kettoNum;
+};
+
+struct Race {
+    QString year, monthDay, jyo, raceNum, courseKey, grade, joken, syubetu;
+    std::vector<Runner> runners;
+};
+
+QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
+{
+    return Trm_SJIS_Both(Cnv_SJIS_Uni(get(line, QString::fromLatin1(name))));
+}
+
+// Generates the feed and sets the store up from it as a user's first registration does.
+void makeStore(const QString& folder)
+{
+    jvgen::Options o;
+    o.out = folder + QStringLiteral("jvfeed/");
+    o.from = QDate(2023, 1, 1);
+    o.to = QDate(2024, 12, 31);
+    o.seed = 1;
+    Phase gen;
+    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
+    std::printf("feed: %zu races, %lld records in %.1f s\n", feed.races.size(), feed.records, gen.wall());
+
+    makeRecordFolders(gDataDir);
+    LocalJVLink jv(folder);
+    jv.JVInit(QString());
+    RegistMemView view;
+    view.startDate = o.from;
+    RegistRuns runs(jv, view);
+    runs.beginRun(RegTab::Normal, 10);
+    Phase setup;
+    runs.Exc_DataSetup();
+    std::printf("setup: %.1f s (%s)\n", setup.wall(), qPrintable(setup.cpu()));
+    if (!gErrDataSpec.isEmpty()) {
+        std::fprintf(stderr, "setup failed in %s\n", qPrintable(gErrDataSpec));
+        std::exit(1);
+    }
+}
+
+// Every central race of 2024 with final results, its runners in horse-number order.
+std::vector<Race> listRaces()
+{
+    std::vector<Race> races;
+    QStringList files;
+    Get_FileList(gDataDir + QStringLiteral("RA/2024/"), files, QStringLiteral("*0.sdt"), false);
+    for (const QString& path : std::as_const(files)) {
+        forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
+            const QByteArray line(p, n);
+            if (field(line, Get_RA_FieldA, "DataKubun") != u"7")
+                return true;
+            races.push_back({field(line, Get_RA_FieldA, "Year"), field(line, Get_RA_FieldA, "MonthDay"),
+                             field(line, Get_RA_FieldA, "JyoCD"), field(line, Get_RA_FieldA, "RaceNum"),
+                             Cnv_TrackCD_Short(field(line, Get_RA_FieldA, "TrackCD"),
+                                               field(line, Get_RA_FieldA, "Kyori")),
+                             field(line, Get_RA_FieldA, "GradeCD"), field(line, Get_RA_FieldA, "JyokenCD5"),
+                             field(line, Get_RA_FieldA, "SyubetuCD"), {}});
+            return true;
+        });
+    }
+    for (Race& r : races) {
+        forEachLine(readStoreFile(Mk_SE_Path(r.year, r.monthDay, r.jyo)), [&](const char* p, qsizetype n) {
+            const QByteArray line(p, n);
+            if (field(line, Get_SE_FieldA, "RaceNum") == r.raceNum)
+                r.runners.push_back({field(line, Get_SE_FieldA, "Umaban"), field(line, Get_SE_FieldA, "KettoNum")});
+            return true;
+        });
+        std::stable_sort(r.runners.begin(), r.runners.end(),
+                         [](const Runner& a, const Runner& b) { return a.umaban < b.umaban; });
+    }
+    return races;
+}
+
+struct PassResult {
+    QByteArray digest; // of every row, aggregate and cell text
+    qint64 runners = 0;
+    qint64 opens = 0;
+    double meanMs = 0, slowestMs = 0, wall = 0;
+    qint64 jraRows = 0, numericJraRows = 0;
+    qint64 heldBytes = 0; // by the cache at the end of the pass (the largest cache of a race)
+    QString cpu;
+};
+
+enum class CacheUse { None, PerRace, WholeYear };
+
+PassResult ratePass(const std::vector<Race>& races, CacheUse use)
+{
+    PassResult res;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    std::optional<StoreRunCache> yearCache;
+    const qint64 opensBefore = storeFilesOpened();
+    Phase phase;
+    if (use == CacheUse::WholeYear)
+        yearCache.emplace();
+    double totalMs = 0;
+    for (const Race& r : races) {
+        QElapsedTimer t;
+        t.start();
+        std::optional<StoreRunCache> raceCache;
+        if (use == CacheUse::PerRace)
+            raceCache.emplace();
+        Init_Race_Arrays(QStringLiteral("frmMain"), int(r.runners.size()));
+        for (size_t i = 0; i < r.runners.size(); ++i) {
+            Mk_Kako_Idx(QStringLiteral("frmMain"), r.year, r.monthDay, int(i + 1), r.grade, r.joken, r.syubetu,
+                        r.courseKey, r.runners[i].kettoNum, r.raceNum, r.jyo);
+            for (const QString& row : std::as_const(gKakoIdx)) {
+                hash.addData(row.toUtf8());
+                if (row.isEmpty() || !isCentral(Get_KakoIdx_Field(row, QStringLiteral("JyoCD"))))
+                    continue;
+                ++res.jraRows;
+                bool numeric = false;
+                Get_KakoIdx_Field(row, QStringLiteral("SgIdx")).trimmed().toInt(&numeric);
+                res.numericJraRows += numeric;
+            }
+            hash.addData(QByteArray::number(gMaxSgIdx) + ' ' + QByteArray::number(gAvgJyuni4c) + ' '
+                         + QByteArray::number(gAvgPaceTime));
+        }
+        for (const QList<QStringList>* cells : {&gCardKakoKey, &gCardKakoTxt1, &gCardKakoTxt2, &gCardKakoTxt3})
+            for (const QStringList& slot : *cells)
+                hash.addData(slot.join(u'|').toUtf8());
+        if (raceCache)
+            res.heldBytes = std::max(res.heldBytes, raceCache->bytesHeld());
+        const double ms = t.nsecsElapsed() / 1e6;
+        totalMs += ms;
+        res.slowestMs = std::max(res.slowestMs, ms);
+        res.runners += qint64(r.runners.size());
+    }
+    if (yearCache)
+        res.heldBytes = yearCache->bytesHeld();
+    yearCache.reset();
+    res.wall = phase.wall();
+    res.cpu = phase.cpu();
+    res.opens = storeFilesOpened() - opensBefore;
+    res.meanMs = totalMs / double(races.size());
+    res.digest = hash.result().toHex();
+    return res;
+}
+
+void report(const char* what, const PassResult& p, size_t races)
+{
+    std::printf("%-26s %6lld runners in %6.2f s, %6.0f runners/s, %6.2f ms per race (slowest %6.1f ms), "
+                "%6.1f files opened per race, cache %.1f MB (%s)\n",
+                what, p.runners, p.wall, p.runners / p.wall, p.meanMs, p.slowestMs, double(p.opens) / races,
+                p.heldBytes / 1e6, qPrintable(p.cpu));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_kako <folder>\n");
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+    gExeDir = folder;
+    gDataDir = folder + QStringLiteral("data/");
+    gFileDir = folder + QStringLiteral("file/");
+    if (!QDir(gDataDir + QStringLiteral("RA/2024")).exists())
+        makeStore(folder);
+
+    Set_StdTime_Tbls();
+    gDistIdx = true;
+    QStringList trackFiles;
+    Get_FileList(gDataDir + QStringLiteral("BB/"), trackFiles, QString(), true);
+    if (trackFiles.isEmpty()) {
+        Phase rebuild;
+        Upd_BB_All();
+        std::printf("track-condition rebuild: %.1f s (%s)\n", rebuild.wall(), qPrintable(rebuild.cpu()));
+    }
+    gBbdCmp = false;
+    gCmpChuIdx = false;
+    gCmpChiIdx = false;
+    const std::vector<Race> races = listRaces();
+    std::printf("central races of 2024 with final results: %zu\n", races.size());
+
+    const PassResult plain = ratePass(races, CacheUse::None);
+    report("without the run cache", plain, races.size());
+    const PassResult perRace = ratePass(races, CacheUse::PerRace);
+    report("cache per race", perRace, races.size());
+    const PassResult year = ratePass(races, CacheUse::WholeYear);
+    report("one cache for the year", year, races.size());
+    std::printf("speed-up: %.2f per race, %.2f for the year; rows identical: %s\n", plain.wall / perRace.wall,
+                plain.wall / year.wall,
+                plain.digest == perRace.digest && plain.digest == year.digest ? "yes" : "NO");
+    std::printf("rows of JRA runs: %lld, with a numeric SgIdx: %lld (%.1f%%)\n", plain.jraRows, plain.numericJraRows,
+                100.0 * double(plain.numericJraRows) / double(std::max<qint64>(plain.jraRows, 1)));
+
+    const qint64 opensBefore = storeFilesOpened();
+    Phase build;
+    QString error;
+    const ShbdatOutcome outcome = Mk_Shbdat_Year(2024, nullptr, &error);
+    std::printf("Mk_Shbdat_Year(2024): %.2f s, %lld files opened (%s)%s%s\n", build.wall(), storeFilesOpened() - opensBefore,
+                qPrintable(build.cpu()), outcome == ShbdatOutcome::Written ? "" : " FAILED: ",
+                qPrintable(error));
+    for (const char* name : {"sbks", "sbum", "sbbs"}) {
+        const QString path = gFileDir + QStringLiteral("shbdat/2024%1.txt").arg(QLatin1String(name));
+        std::printf("  %s: %lld bytes\n", qPrintable(path), qint64(QFileInfo(path).size()));
+    }
+    return plain.digest == perRace.digest && plain.digest == year.digest ? 0 : 1;
+}

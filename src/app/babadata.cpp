@@ -1,0 +1,170 @@
+#include "app/babadata.h"
+
+#include "app/regist_state.h"
+#include "platform/inifile.h"
+#include "platform/numfmt.h"
+#include "rating/globals.h"
+#include "rating/track_values.h"
+#include "store/babafile.h"
+#include "store/code_tables.h"
+#include "store/filelist.h"
+#include "store/globals.h"
+#include "store/ini_write.h"
+#include "store/race.h"
+#include "store/storesession.h"
+#include "store/text_helpers.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The fields of a stored race line the passes read, resolved once.
+struct RaFields {
+    Field kubun, year, monthDay, jyo, raceNum, kyori, trackCD;
+};
+const RaFields& ra()
+{
+    static const RaFields f = [] {
+        const Layout& l = RA_Layout();
+        auto at = [&l](const char* name) { return l.field(QString::fromLatin1(name)); };
+        return RaFields{at("DataKubun"), at("Year"), at("MonthDay"), at("JyoCD"), at("RaceNum"), at("Kyori"),
+                        at("TrackCD")};
+    }();
+    return f;
+}
+
+QString text(const char* p, qsizetype n, const Field& f)
+{
+    return Cnv_SJIS_Uni(cutField(QByteArray::fromRawData(p, n), f));
+}
+
+bool isFinal(const char* p, qsizetype n)
+{
+    const Field& f = ra().kubun;
+    return n >= f.pos && p[f.pos - 1] == '7';
+}
+
+// The distance factor applies unless the settings switch it off with "0".
+void setDistIdx()
+{
+    gDistIdx = IniFile(settingsFilePath()).readString(QStringLiteral("COMP_IDX"), QStringLiteral("distidx")) != u"0";
+}
+
+// The rebuild of one stored race line: its track values computed and written.
+void rebuildRace(const char* p, qsizetype n)
+{
+    const RaFields& f = ra();
+    const QString year = text(p, n, f.year), monthDay = text(p, n, f.monthDay), jyo = text(p, n, f.jyo),
+                  race = text(p, n, f.raceNum);
+    const QString course = Cnv_TrackCD_Short(text(p, n, f.trackCD), text(p, n, f.kyori));
+    Wrt_BB_Line(year, monthDay, jyo, race, Calc_Baba_Race(year, monthDay, jyo, race, course));
+}
+
+void pumpNow(const BBPump& pump)
+{
+    if (pump)
+        pump();
+}
+
+QStringList raceFiles()
+{
+    QStringList files;
+    Get_FileList(gDataDir + QStringLiteral("RA/"), files, QStringLiteral("*.*"), true);
+    return files;
+}
+
+bool isCentralRaceFile(const QString& path)
+{
+    return path.endsWith(QLatin1String("0.sdt"));
+}
+
+// A central month file ("RA" + yyyymm + "0.sdt") whose month lies wholly outside from..to holds no
+// race of the period.
+bool monthOutside(const QString& path, int from, int to)
+{
+    const QString name = QFileInfo(path).fileName();
+    bool ok = false;
+    const int month = name.size() == 13 && name.startsWith(QLatin1String("RA")) ? name.mid(2, 6).toInt(&ok) : 0;
+    return ok && (month * 100 + 99 < from || month * 100 > to);
+}
+
+// Calls fn(line, length) for each race line with final results of a race file, until fn returns false.
+template <class Fn>
+void forEachFinalRace(const QString& path, Fn&& fn)
+{
+    const QByteArray bytes = readStoreFile(path);
+    forEachLine(bytes.constData(), bytes.size(), RA_Layout().lineLen(),
+                [&](const char* p, qsizetype n) { return !isFinal(p, n) || fn(p, n); });
+}
+
+} // namespace
+
+void Upd_BB_All(const BBPump& pump)
+{
+    // The quarter files stay open and the race lines indexed over the pass (unless the caller
+    // holds a session already).
+    const StoreWriteSession session;
+    gBBRaceCnt = 0;
+    gBBStop = false;
+    setDistIdx();
+    for (const QString& path : raceFiles()) {
+        if (!isCentralRaceFile(path))
+            continue;
+        forEachFinalRace(path, [&](const char* p, qsizetype n) {
+            rebuildRace(p, n);
+            pumpNow(pump);
+            ++gBBRaceCnt;
+            return !gBBStop;
+        });
+        if (gBBStop)
+            return;
+    }
+}
+
+void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
+{
+    const int from = numfmt::strToIntDef(From, 0);
+    const int to = numfmt::strToIntDef(To, 0);
+    const StoreWriteSession session;
+    gBBRaceCnt = 0;
+    gBBStop = false;
+    setDistIdx();
+    const QStringList files = raceFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        gBBFileName = files[i];
+        gBBFileIdx = i;
+        pumpNow(pump);
+        if (gBBStop)
+            return;
+        if (!isCentralRaceFile(files[i]) || monthOutside(files[i], from, to))
+            continue;
+        forEachFinalRace(files[i], [&](const char* p, qsizetype n) {
+            const QByteArray line = QByteArray::fromRawData(p, n);
+            const int date = numfmt::strToIntDef(cutField(line, ra().year) + cutField(line, ra().monthDay), 0);
+            if (from <= date && date <= to) {
+                rebuildRace(p, n);
+                ++gBBRaceCnt;
+            }
+            pumpNow(pump);
+            return !gBBStop;
+        });
+        if (gBBStop)
+            return;
+    }
+}
+
+bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                 const BBPump& pump)
+{
+    const int jyo = numfmt::strToIntDef(JyoCD, 0);
+    if (jyo < 1 || jyo > 10)
+        return false;
+    setDistIdx();
+    // The store's race lookup: one race line per race key (indexed in a write session).
+    const QByteArray line = Fnd_RA_Rec(Year, MonthDay, JyoCD, RaceNum);
+    const bool done = isFinal(line.constData(), line.size());
+    if (done)
+        rebuildRace(line.constData(), line.size());
+    pumpNow(pump);
+    return done;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The track-condition rebuild: the two track values of every stored central race with final
+// results, computed from the race itself (Calc_Baba_Race) and written to the quarter's BB file
+// (Wrt_BB_Line). The passes count their races in gBBRaceCnt and stop after the race they are on
+// when gBBStop is set. A store file that cannot be read or written raises StoreError out of them.
+#include <QString>
+
+#include <functional>
+
+// Lets the caller's window handle its events; called after each race (and each file of the
+// period pass). May be empty.
+using BBPump = std::function<void()>;
+
+// Every stored central race with final results (race files ending in "0.sdt" under RA/).
+void Upd_BB_All(const BBPump& pump = {});
+// The same for races dated From to To (yyyymmdd, both included); gBBFileIdx and gBBFileName
+// follow the race file being read.
+void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump = {});
+// One race, when it is stored at a central racecourse (JyoCD 1-10) with final results; true when
+// it was rebuilt.
+bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                 const BBPump& pump = {});

@@ -1,0 +1,29 @@
+#pragma once
+// Past-performance rows: each runner's last ten runs before the race, newest first, as 110-byte
+// lines (KAKO_IDX_Layout, read with Get_KakoIdx_Field) with the run's figures SgIdx, RwIdx and
+// LsIdx, the runner's aggregates, and for the race card the texts of its past-run cells.
+#include <QChar>
+#include <QString>
+
+// Builds the rows of one runner into gKakoIdx and sets gMaxSgIdx, gAvgJyuni4c and gAvgPaceTime.
+// Year, MonthDay: the race being evaluated (runs on or after it are skipped); RunnerIndex: the
+// runner's 1-based place in horse-number order; CourseKey: the race's ("芝1600"), whose first
+// character is today's surface. GradeCD, JyokenCD5, SyubetuCD, RaceNum and JyoCD have no effect.
+// WindowId "frmMain" also fills gCardKakoKey and gCardKakoTxt1..3 at [slot][RunnerIndex - 1].
+void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& MonthDay, int RunnerIndex,
+                 const QString& GradeCD, const QString& JyokenCD5, const QString& SyubetuCD,
+                 const QString& CourseKey, const QString& KettoNum, const QString& RaceNum, const QString& JyoCD);
+
+// The three figures of one run as the row holds them.
+struct PastFigures {
+    QString SgIdx;
+    QString RwIdx;
+    QString LsIdx;
+    bool operator==(const PastFigures&) const = default;
+};
+
+// SgIdx from RwIdx and LsIdx, then the markers: a RwIdx that is no number ("**", "--", "消" ...)
+// becomes SgIdx, and RwIdx and LsIdx become "--". The closing figure lifts SgIdx: on dirt (run
+// surface ダ) to the rounded mean, elsewhere to the mean when it lies less than 5 above, else by
+// 2. With gCmpChuIdx on SgIdx is RwIdx.
+PastFigures settlePastFigures(const QString& RwIdx, const QString& LsIdx, QChar runSurface);

@@ -1,0 +1,31 @@
+#pragma once
+// Track-condition lines (BB): the program's own record of two track values per race, one line per
+// race day and racecourse in a file per quarter (Mk_BB_Path). Only the track-condition rebuild
+// writes them; the rating engine reads them back.
+#include "store/layout.h"
+#include "store/storefile.h"
+
+#include <QString>
+
+// BB_LINE, 108 bytes: Year, MonthDay, JyoCD (the key, 10 bytes), the 4-byte slots of value A of
+// races 1-12 (BabaA), those of value B (BabaB), CR LF. A slot is a 3-byte value text and a
+// 1-byte surface flag; "****" where no race was written.
+const Layout& BB_Layout();
+
+// The 3-byte text of a track value: "+05" for 0-99, "123" for 100-999, "-05" for -99 to -1, and
+// "***" for anything else (missing is -150; a value outside -99..999 has no 3-byte text).
+QByteArray babaValueText(int v);
+
+// Writes the two slots of race RaceNum into the day's line of the racecourse: Values is value A
+// in characters 1-4, value B in 5-8 and the surface flag in 9, as Calc_Baba_Race gives them. The
+// line is rewritten in place keeping its other slots, or appended with "****" in every other
+// slot. A race number above 12 has no slot: the line is written without change. Nothing is
+// written (Refused) for a race number below 1 or no number, or a key part that is no plain code
+// of its width (Year 4, MonthDay 4, JyoCD 2).
+WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                        const QString& Values);
+
+// Deletes every track-condition file (a name beginning "BB" with ".sdt" as its characters 8 to 11,
+// as BB2024A.sdt) under the folder BB of gDataDir, sub-folders included; folders stay. Throws
+// StoreError when one cannot be deleted.
+void Del_BB_Files();

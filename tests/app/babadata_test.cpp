@@ -1,0 +1,381 @@
+// The track-condition passes over a small store made by code (final and other race lines, local
+// and overseas races, two quarters and more), and the registration runs with their passes.
+#include "baba_fixture.h"
+#include "regist_fixture.h"
+
+#include "app/babadata.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <set>
+
+namespace {
+
+using R = ScriptedJVLink;
+
+// 東京 and 中山 races of an older open class; 福島's 2yo open race ends "+19 -02 T" with the
+// distance factor and "+18 -02 T" without.
+const BabaRace kJan5 = {"20240105", "05", "01", "7", "11", "1600", "13", "999", "A00", "1348", "348"};
+const BabaRace kJan6 = {"20240106", "05", "01", "7", "23", "1400", "13", "999", "A00", "1270", "370"};
+const BabaRace kJan6NotFinal = {"20240106", "05", "02", "2", "11", "1600", "13", "999", "A00", "1348", "348"};
+const BabaRace kApr6 = {"20240406", "06", "11", "7", "11", "1600", "13", "999", "A00", "1352", "350"};
+const BabaRace kApr7 = {"20240407", "06", "01", "7", "11", "1600", "13", "999", "A00", "1346", "346"};
+const BabaRace kDec1 = {"20241201", "03", "01", "7", "11", "1200", "11", "999", "A20", "1113", "325"};
+const BabaRace kLocal = {"20240106", "44", "01", "7", "11", "1600", "13", "999", "A00", "1348", "348"};
+const BabaRace kAbroad = {"20240106", "A4", "01", "7", "11", "1600", "13", "999", "A00", "1348", "348"};
+
+class BabaPassTest : public RegistTest {
+protected:
+    void SetUp() override
+    {
+        RegistTest::SetUp();
+        Set_StdTime_Tbls();
+        for (const BabaRace& r : {kJan5, kJan6, kJan6NotFinal, kApr6, kApr7, kDec1, kLocal, kAbroad})
+            storeBabaRace(r);
+    }
+    // The keys (date and racecourse) of every line of every track-condition file.
+    static std::set<QString> bbKeys()
+    {
+        QStringList files;
+        Get_FileList(gDataDir + QStringLiteral("BB/"), files, QString(), true);
+        std::set<QString> keys;
+        for (const QString& f : files) {
+            const QByteArray bytes = readStoreFile(f);
+            EXPECT_EQ(bytes.size() % 108, 0) << f.toStdString();
+            for (qsizetype at = 0; at < bytes.size(); at += 108)
+                keys.insert(QString::fromLatin1(bytes.mid(at, 10)));
+        }
+        return keys;
+    }
+    static std::set<QString> keysOf(std::initializer_list<BabaRace> races)
+    {
+        std::set<QString> keys;
+        for (const BabaRace& r : races)
+            keys.insert(latin(r.date) + latin(r.jyo));
+        return keys;
+    }
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QStringList raceFiles()
+    {
+        QStringList files;
+        Get_FileList(gDataDir + QStringLiteral("RA/"), files, QString(), true);
+        return files;
+    }
+    int pumps = 0;
+    BBPump counting = [this] { ++pumps; };
+};
+
+TEST_F(BabaPassTest, FullPassRebuildsEveryFinalCentralRace)
+{
+    Upd_BB_All(counting);
+
+    EXPECT_EQ(gBBRaceCnt, 5);
+    EXPECT_EQ(pumps, 5);
+    EXPECT_EQ(bbKeys(), keysOf({kJan5, kJan6, kApr6, kApr7, kDec1}));
+    for (const BabaRace& r : {kJan5, kJan6, kApr6, kApr7, kDec1}) {
+        SCOPED_TRACE(r.date);
+        EXPECT_FALSE(computedBaba(r).contains(u'*'));
+        EXPECT_EQ(storedBaba(r), computedBaba(r));
+    }
+    EXPECT_EQ(storedBaba(kDec1), QStringLiteral("+19 -02 "));
+    // Race 1's slots carry the surface: turf at 福島, dirt on 2024-01-06 at 東京 (the file's second line).
+    EXPECT_EQ(readStoreFile(Mk_BB_Path("2024", "1201")).mid(10, 4), "+19T");
+    const QByteArray jan = readStoreFile(Mk_BB_Path("2024", "0106"));
+    EXPECT_EQ(jan.mid(108, 10), "2024010605");
+    EXPECT_EQ(jan[108 + 13], 'D');
+    EXPECT_EQ(jan[108 + 61], 'D');
+    EXPECT_EQ(storedBaba(kJan6NotFinal), QStringLiteral("*** *** ")); // the slot no race wrote
+}
+
+TEST_F(BabaPassTest, PeriodPassTakesBothEndsAndFollowsTheFiles)
+{
+    Upd_BB_Range(QStringLiteral("20240106"), QStringLiteral("20240406"), counting);
+
+    EXPECT_EQ(gBBRaceCnt, 2);
+    EXPECT_EQ(bbKeys(), keysOf({kJan6, kApr6}));
+    EXPECT_EQ(storedBaba(kApr6), computedBaba(kApr6));
+    const QStringList files = raceFiles();
+    EXPECT_EQ(gBBFileIdx, files.size() - 1);
+    EXPECT_EQ(gBBFileName, files.last());
+    EXPECT_GE(pumps, files.size());
+
+    // A period without races with final results, and a period given backwards.
+    for (const auto& [from, to] : {std::pair{"20240201", "20240331"}, std::pair{"20240406", "20240106"}}) {
+        Del_BB_Files();
+        Upd_BB_Range(latin(from), latin(to));
+        EXPECT_EQ(gBBRaceCnt, 0) << from;
+        EXPECT_TRUE(bbKeys().empty()) << from;
+    }
+}
+
+TEST_F(BabaPassTest, OneRace)
+{
+    const struct {
+        const char *date, *jyo, *race;
+        bool rebuilt;
+    } cases[] = {
+        {"20240106", "05", "01", true},
+        {"20240106", "05", "02", false}, // stored without final results
+        {"20240106", "44", "01", false}, // local
+        {"20240106", "30", "01", false},
+        {"20240106", "05", "09", false}, // not stored
+        {"20230106", "05", "01", false}, // no race file
+    };
+    for (const auto& c : cases) {
+        const QString d = latin(c.date);
+        EXPECT_EQ(Upd_BB_Race(d.left(4), d.mid(4), latin(c.jyo), latin(c.race), counting), c.rebuilt)
+            << c.date << " " << c.jyo << " " << c.race;
+    }
+    EXPECT_EQ(bbKeys(), keysOf({kJan6}));
+    EXPECT_EQ(storedBaba(kJan6), computedBaba(kJan6));
+    EXPECT_EQ(storedBaba(kJan6NotFinal), QStringLiteral("*** *** ")); // the slot no race wrote
+}
+
+TEST_F(BabaPassTest, StopRequestEndsThePassAfterTheCurrentRace)
+{
+    const BBPump stopAfterFirstRace = [] { gBBStop = gBBStop || gBBRaceCnt >= 1; };
+    const std::function<void()> passes[] = {
+        [&] { Upd_BB_All([] { gBBStop = true; }); },
+        [&] { Upd_BB_Range(QStringLiteral("20240101"), QStringLiteral("20241231"), stopAfterFirstRace); },
+    };
+    for (const auto& pass : passes) {
+        Del_BB_Files();
+        pass();
+        EXPECT_EQ(gBBRaceCnt, 1);
+        EXPECT_EQ(bbKeys(), keysOf({kJan5}));
+        EXPECT_TRUE(gBBStop);
+    }
+}
+
+TEST_F(BabaPassTest, DistanceFactorFromTheSettings)
+{
+    const struct {
+        const char* ini;
+        bool on;
+    } cases[] = {{"", true}, {"[COMP_IDX]\r\ndistidx=0\r\n", false}, {"[COMP_IDX]\r\ndistidx=1\r\n", true},
+                 {"[COMP_IDX]\r\ndistidx=\r\n", true}, {"[COMP_IDX]\r\ndistidx=00\r\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        QFile f(settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.ini);
+        f.close();
+        gDistIdx = !c.on;
+        ASSERT_TRUE(Upd_BB_Race(QStringLiteral("2024"), QStringLiteral("1201"), QStringLiteral("03"), QStringLiteral("01")));
+        EXPECT_EQ(gDistIdx, c.on);
+        EXPECT_EQ(storedBaba(kDec1), c.on ? QStringLiteral("+19 -02 ") : QStringLiteral("+18 -02 "));
+    }
+}
+
+TEST_F(BabaPassTest, PassOverTheFinishedRaces)
+{
+    auto key = [](const BabaRace& r) { return latin(r.date) + latin(r.jyo) + latin(r.race); };
+    const struct {
+        const char* what;
+        QString keys;
+        bool stop;
+        int count;
+        std::set<QString> written;
+    } cases[] = {
+        // Every key counts, a race that is not final and a repeated one too.
+        {"all", key(kJan5) + key(kJan6NotFinal) + key(kDec1) + key(kJan5), false, 4, keysOf({kJan5, kDec1})},
+        {"stop", key(kJan5) + key(kDec1), true, 1, keysOf({kJan5})},
+        {"blank key", key(kJan5) + QString(12, u' ') + key(kDec1), false, 1, keysOf({kJan5})},
+        {"none", QString(), false, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Del_BB_Files();
+        gFinRaceKeys = c.keys;
+        bool timerOn = false;
+        view.onPump = [&] {
+            timerOn = view.babaTimer();
+            gBBStop = c.stop;
+        };
+        view.setStatus(RegTab::Race, QStringLiteral("登録前"), RegColor::Black);
+        view.setBar(RegBar::Read, 0, 0);
+
+        runs.Upd_BB_FinRace(RegTab::Race);
+
+        EXPECT_EQ(gBBRaceCnt, c.count);
+        EXPECT_EQ(bbKeys(), c.written);
+        EXPECT_EQ(timerOn, c.count > 0);
+        EXPECT_FALSE(view.babaTimer());
+        EXPECT_EQ(view.barMaximum(RegBar::Read), c.keys.size() / 12);
+        EXPECT_EQ(view.status(RegTab::Race).text, c.keys.isEmpty() ? u"登録前" : u"処理中");
+    }
+    EXPECT_EQ(view.status(RegTab::Normal).text, QString());
+}
+
+// The registration runs with their passes.
+class RunPassTest : public BabaPassTest {
+protected:
+    void SetUp() override
+    {
+        BabaPassTest::SetUp();
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+    }
+    static R::OpenAnswer opened(int readcount, const QString& stamp) { return {0, readcount, 0, stamp}; }
+    // A finished race the run reads, with its course (its runners are not delivered).
+    static R::ReadAnswer finishedRace(const QByteArray& date)
+    {
+        return R::record(jvRecord(RA_Layout(), date, {{"DataKubun", "7"}, {"TrackCD", "11"}, {"Kyori", "1600"}}),
+                         QStringLiteral("r1"));
+    }
+    QString passLine(RegTab tab, int count, const char* status) const
+    {
+        return QStringLiteral("> 馬場データ処理 (") + view.text(tab, RegText::Start) + QStringLiteral("->")
+             + view.text(tab, RegText::End) + QStringLiteral(" ") + QString::number(count).rightJustified(5)
+             + QStringLiteral(" race) [") + QString::fromUtf8(status) + QStringLiteral("]");
+    }
+    QByteArray marker() const { return readStoreFile(gDataDir + QStringLiteral("sdmkfin.sdt")); }
+    void cancelDuringPass()
+    {
+        view.onPump = [this] {
+            if (view.babaTimer())
+                gDataGetCancel = gBBStop = true;
+        };
+    }
+};
+
+TEST_F(RunPassTest, SetupWritesItsKeysOnlyAfterItsPassEndedWell)
+{
+    const struct {
+        const char* what;
+        const char* status;
+        RegColor color;
+        QStringList messages;
+    } cases[] = {
+        {"cancel", "中断", RegColor::Teal, {"キャンセルされたため、処理を中断しました"}},
+        {"error", "ERROR", RegColor::Red, {"データの書き込みに失敗したため", "エラーが発生したため、処理を中止しました"}},
+        {"finished", "登録済", RegColor::Blue, {"セットアップ処理が完了しました"}},
+    };
+    const QString bb = gDataDir + QStringLiteral("BB");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString what = latin(c.what);
+        view.messages.clear();
+        view.onPump = nullptr;
+        if (what == u"cancel")
+            cancelDuringPass();
+        QFile::remove(bb);
+        QDir(bb).removeRecursively();
+        if (what == u"error")
+            writeBytes(bb, "a file where the folder belongs");
+        else
+            QDir().mkpath(bb);
+        runs.beginRun(RegTab::Normal, 10);
+        jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+        jv.reads = {finishedRace("20240107"), R::code(0)};
+
+        runs.Exc_DataSetup();
+
+        // Six races with final results: the five stored before and the one the setup read.
+        EXPECT_EQ(view.status(RegTab::Normal).text, QString::fromUtf8(c.status));
+        EXPECT_EQ(view.status(RegTab::Normal).color, c.color);
+        EXPECT_TRUE(log().contains(passLine(RegTab::Normal, 6, c.status))) << log().join(u'\n').toStdString();
+        EXPECT_EQ(view.text(RegTab::Normal, RegText::Kind), QStringLiteral("馬場ﾃﾞｰﾀ 更新"));
+        EXPECT_EQ(view.text(RegTab::Normal, RegText::FileLabel), QStringLiteral("Race"));
+        EXPECT_EQ(view.text(RegTab::Normal, RegText::Count), QStringLiteral("6"));
+        EXPECT_FALSE(view.babaTimer());
+        ASSERT_EQ(view.messages.size(), c.messages.size());
+        for (int i = 0; i < c.messages.size(); ++i)
+            EXPECT_TRUE(view.messages[i].text.startsWith(c.messages[i])) << view.messages[i].text.toStdString();
+        const bool finished = what == u"finished";
+        EXPECT_EQ(key("lasttime"), finished ? QStringLiteral("20240112000000") : QString());
+        EXPECT_EQ(marker(), finished ? Cnv_Uni_SJIS(view.text(RegTab::Normal, RegText::End)) + "\r\n" : QByteArray());
+        EXPECT_EQ(view.events.size(), finished ? 1 : 0);
+        EXPECT_EQ(gBBRaceCnt, what == u"cancel" ? 1 : finished ? 6 : 0);
+    }
+    EXPECT_EQ(view.text(RegTab::Normal, RegText::Read), QStringLiteral("読み込み： 6 / 6"));
+    EXPECT_EQ(bbKeys().size(), 6u);
+}
+
+TEST_F(RunPassTest, UpdatePassAndItsLastTime)
+{
+    const struct {
+        const char* what;
+        bool result; // RACE delivers a race with its final results
+        bool cancel;
+        const char* status;
+        int count;
+        const char* lasttime;
+        const char* message;
+    } cases[] = {
+        {"no result", false, false, "登録済", 0, "20240113130000", "最新のデータが登録されています"},
+        {"a result", true, false, "登録済", 1, "20240113130000", "データ登録を完了しました"},
+        {"cancel", true, true, "中断", 1, "20240110120000", "キャンセルされたため、処理を中断しました"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setKey("lasttime", QStringLiteral("20240110120000"));
+        view.messages.clear();
+        view.onPump = nullptr;
+        if (c.cancel)
+            cancelDuringPass();
+        runs.beginRun(RegTab::Normal, 10);
+        // TOKU, DIFN, RACE, SNPN, MING, HOSN, HOYU; the skipped kinds are probed, WOOD's stamp last.
+        jv.opens = {opened(0, {}), opened(0, {}), opened(c.result ? 1 : 0, "20240113120000"), opened(0, {}),
+                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240113130000")};
+        jv.reads.clear();
+        if (c.result)
+            jv.reads = {finishedRace("20240113"), R::code(0)};
+
+        runs.Exc_DataUpdate();
+
+        EXPECT_EQ(view.status(RegTab::Normal).text, QString::fromUtf8(c.status));
+        EXPECT_TRUE(log().contains(passLine(RegTab::Normal, c.count, c.status))) << log().join(u'\n').toStdString();
+        EXPECT_FALSE(view.babaTimer());
+        EXPECT_EQ(key("lasttime"), latin(c.lasttime));
+        EXPECT_EQ(bbKeys(), c.result ? std::set<QString>{QStringLiteral("2024011305")} : std::set<QString>{});
+        ASSERT_FALSE(view.messages.isEmpty());
+        EXPECT_EQ(view.messages.last().text, QString::fromUtf8(c.message));
+        Del_BB_Files();
+    }
+}
+
+TEST_F(RunPassTest, RaceAddPassOnTheRaceTab)
+{
+    for (const bool blocked : {true, false}) {
+        SCOPED_TRACE(blocked);
+        setKey("RACE_start", QStringLiteral("20240101000000"));
+        setKey("set_start", QStringLiteral("20240101000000"));
+        const QString bb = gDataDir + QStringLiteral("BB");
+        QFile::remove(bb);
+        QDir(bb).removeRecursively();
+        if (blocked)
+            writeBytes(bb, "a file where the folder belongs");
+        view.messages.clear();
+        runs.beginRun(RegTab::Race, 4);
+        view.setText(RegTab::Race, RegText::AddEnd, QStringLiteral("2023/12/31"));
+        // RACE delivers the race; MING reads a file, so the add's keys are written when it completes.
+        jv.opens = {opened(0, {}), opened(1, "20240104000000"), opened(0, {}), opened(1, "20240105000000")};
+        jv.reads = {finishedRace("20231215"), R::code(0), R::code(0)};
+
+        runs.Exc_RaceAdd(QStringLiteral("20231201"), QStringLiteral("20231231"));
+
+        const char* status = blocked ? "ERROR" : "登録済";
+        EXPECT_EQ(view.status(RegTab::Race).text, QString::fromUtf8(status));
+        EXPECT_TRUE(log(RegTab::Race).contains(passLine(RegTab::Race, blocked ? 0 : 1, status)))
+            << log(RegTab::Race).join(u'\n').toStdString();
+        EXPECT_EQ(view.text(RegTab::Race, RegText::Kind), QStringLiteral("馬場ﾃﾞｰﾀ 更新"));
+        EXPECT_EQ(view.text(RegTab::Race, RegText::FileLabel), QStringLiteral("Race"));
+        // The first tab is not the race add's.
+        EXPECT_EQ(view.status(RegTab::Normal).text, QString());
+        EXPECT_EQ(key("set_start"), blocked ? QStringLiteral("20240101000000") : QStringLiteral("20231201000000"));
+        EXPECT_EQ(view.messages.last().text, blocked ? QStringLiteral("エラーが発生したため、処理を中止しました")
+                                                     : QStringLiteral("データ登録を完了しました"));
+    }
+    EXPECT_EQ(bbKeys(), std::set<QString>{QStringLiteral("2023121505")});
+    EXPECT_EQ(view.text(RegTab::Race, RegText::Read), QStringLiteral("読み込み： 1 / 1"));
+}
+
+} // namespace
