@@ -10,6 +10,7 @@
 #include "store/globals.h"
 #include "store/marks.h"
 #include "store/race.h"
+#include "store/runcache.h"
 #include "store/runner.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
@@ -273,7 +274,7 @@ bool ShkRun::Chk_Race_Joken(const QString& SyubetuCD, const QString& JyokenCD5, 
 void ShkRun::Scn_RA_File(const QString& FilePath)
 {
     const RaFields& f = raFields();
-    const StoreFileView view(FilePath);
+    const RunFileBytes view(FilePath);
     forEachLine(view.data(), view.size(), f.l.lineLen(), [&](const char* p, qsizetype n) {
         if (pumpAndTest())
             return false;
@@ -381,7 +382,7 @@ void ShkRun::Run_Race_Yoso(const QString& Year, const QString& MonthDay, const Q
     // runners.
     QList<QByteArray> lines;
     {
-        const StoreFileView view(Mk_SE_Path(Year, MonthDay, JyoCD));
+        const RunFileBytes view(Mk_SE_Path(Year, MonthDay, JyoCD));
         const QByteArray key = joinKey({Year, MonthDay, JyoCD, RaceNum});
         forEachLine(view.data(), view.size(), f.l.lineLen(), [&](const char* p, qsizetype n) {
             if (!keyEquals(p, n, f.raceKey, key))
@@ -444,6 +445,8 @@ ShkRunOutcome runShkTotals(const ShkConditions& c, const ShkGridSet& grids, cons
     gShkYosoCnt = gShkJikuCnt = gShkHitCnt = 0;
     gShkBuySum = gShkPaySum = gShkMaxPay = 0;
     try {
+        // Each store file is read once for the whole run.
+        const StoreRunCache cache;
         for (const QString& path : std::as_const(gShkRAFiles)) {
             const int year = number(path.left(path.lastIndexOf(u'/')).right(4));
             if (year >= c.dtpFromDate.year() && year <= c.dtpToDate.year() && path.endsWith(QLatin1String(".sdt")))
