@@ -113,7 +113,10 @@ TEST_F(ShkRunTest, RacesPassingTheConditions)
 
 TEST_F(ShkRunTest, RaceRowsOfAQuinellaRun)
 {
+    const qint64 opened = storeFilesOpened();
     runShkTotals(usrRun(), grids);
+    // Each file once: two race files, the runner files of A, B, G and H, two payout files.
+    EXPECT_EQ(storeFilesOpened() - opened, 8);
     const StringGridModel& g = grids[ShkGrid::Race];
     const QStringList want[] = {
         {"20240106", "中山", "06", "01", "３上１勝級", "06", "芝1600", "芝", "1600", "良", "1", "3", "1", "○",
