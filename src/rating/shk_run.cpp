@@ -15,7 +15,6 @@
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
-#include <QDateTime>
 
 QString gShkBetType;
 QString gShkYosoMode;
@@ -211,9 +210,8 @@ ShkRun::ShkRun(const ShkConditions& c, const ShkRunHooks& hooks) : m_c(c), m_hoo
 
 bool ShkRun::pumpAndTest()
 {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_hooks.pump && now - m_lastPump >= kPumpIntervalMs) {
-        m_lastPump = now;
+    if (m_hooks.pump && (!m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs)) {
+        m_sincePump.start();
         m_hooks.pump();
     }
     return gShkCancel;
@@ -384,9 +382,11 @@ void ShkRun::Run_Race_Yoso(const QString& Year, const QString& MonthDay, const Q
     {
         const RunFileBytes view(Mk_SE_Path(Year, MonthDay, JyoCD));
         const QByteArray key = joinKey({Year, MonthDay, JyoCD, RaceNum});
+        bool inRace = false;
         forEachLine(view.data(), view.size(), f.l.lineLen(), [&](const char* p, qsizetype n) {
             if (!keyEquals(p, n, f.raceKey, key))
-                return lines.isEmpty();
+                return !inRace;
+            inRace = true;
             const QByteArray line(p, n);
             if (text(line, f.Umaban) != u"00")
                 lines.append(line);

@@ -7,6 +7,7 @@
 #include "platform/stringgrid_model.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -139,5 +140,5 @@ private:
     int m_courseHi = 0;
     QString m_courseList;
     QString m_nameText; // full width; empty for no name filter
-    qint64 m_lastPump = 0;
+    QElapsedTimer m_sincePump;
 };
