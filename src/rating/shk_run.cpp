@@ -2,6 +2,9 @@
 
 #include "platform/numfmt.h"
 #include "rating/compidx.h"
+#include "rating/evaluation.h"
+#include "rating/pc_marks.h"
+#include "rating/race_yoso.h"
 #include "rating/shk_bets.h"
 #include "rating/shk_tally.h"
 #include "store/class_labels.h"
@@ -73,6 +76,7 @@ struct SeFields {
     Field UserYoso = l.field(QStringLiteral("UserYoso"));
     Field Kaiji = l.field(QStringLiteral("Kaiji"));
     Field Nichiji = l.field(QStringLiteral("Nichiji"));
+    Field TrackCD = l.field(QStringLiteral("TrackCD"));
 };
 
 const SeFields& seFields()
@@ -95,21 +99,6 @@ int number(const QString& s)
 int dateNumber(const QDate& d)
 {
     return d.year() * 10000 + d.month() * 100 + d.day();
-}
-
-// The odds text of a runner line: "0123" gives "12.3"; then the scratch and exclusion codes.
-QString oddsText(const QString& odds, const QString& iJyoCD)
-{
-    QString t;
-    if (number(odds) != 0)
-        t = QString::number(number(odds.left(3))) + u'.' + QString::number(number(odds.mid(3, 1)));
-    if (iJyoCD == u"1")
-        return QStringLiteral("取消");
-    if (iJyoCD == u"2" || iJyoCD == u"3")
-        return QStringLiteral("除外");
-    if (odds == u"----")
-        return QStringLiteral("取消");
-    return t;
 }
 
 void clearWorkTexts()
@@ -367,14 +356,6 @@ void ShkRun::Run_Race_Yoso(const QString& Year, const QString& MonthDay, const Q
                            const QString& GradeCD, const QString& JyokenCD5, const QString& GoingName,
                            const QString& CourseText, const QString& RaceNum, const QString& JyoCD)
 {
-    Q_UNUSED(Ryakusyo6);
-    Q_UNUSED(KigoCD);
-    Q_UNUSED(SyubetuCD);
-    Q_UNUSED(JyuryoCD);
-    Q_UNUSED(GradeCD);
-    Q_UNUSED(JyokenCD5);
-    Q_UNUSED(GoingName);
-    Q_UNUSED(CourseText);
     const SeFields& f = seFields();
     // The race's lines stand together in its day file; entries without a horse number are no
     // runners.
@@ -402,15 +383,34 @@ void ShkRun::Run_Race_Yoso(const QString& Year, const QString& MonthDay, const Q
     gShkUmaban = QStringList(n);
     gShkJyuni = QStringList(n);
     gShkIJyoCD = QStringList(n);
+    const bool cpu = gShkYosoMode == u"CPU";
+    QString courseKey = Trm_SJIS_Both(Cpy_SJIS_Str(CourseText, 1, 6));
     for (int i = 0; i < n; ++i) {
         const QByteArray& line = lines[i];
         gShkUmaban[i] = text(line, f.Umaban);
         gShkJyuni[i] = text(line, f.KakuteiJyuni);
         gShkIJyoCD[i] = text(line, f.IJyoCD);
-        a.Odds[i] = oddsText(text(line, f.Odds), gShkIJyoCD[i]);
-        a.Ninki[i] = text(line, f.Ninki);
-        a.Cols[1][i] = Cnv_Code_Mark(text(line, f.UserYoso));
-        a.Cols[2][i] = gShkUmaban[i];
+        if (cpu) {
+            Fill_Runner_Arrays(kWindowId, i, line, Year, MonthDay, RaceNum, JyoCD, GradeCD, JyokenCD5, SyubetuCD,
+                               courseKey);
+        } else {
+            a.Odds[i] = Cnv_Odds_Text(text(line, f.Odds), gShkIJyoCD[i]);
+            a.Ninki[i] = text(line, f.Ninki);
+            a.Cols[1][i] = Cnv_Code_Mark(text(line, f.UserYoso));
+            a.Cols[2][i] = gShkUmaban[i];
+        }
+    }
+    if (cpu) {
+        // The outer turf courses are rated as their own courses.
+        const QString track = text(lines[0], f.TrackCD);
+        if (track == u"12" || track == u"18")
+            courseKey += u'外';
+        if (n >= 5) {
+            Eval_Runners(kWindowId, Year, MonthDay, JyoCD, RaceNum, courseKey, GoingName, GradeCD, JyokenCD5, SyubetuCD,
+                         KigoCD, JyuryoCD, Ryakusyo6);
+            Set_PC_Marks(kWindowId, Year, MonthDay, JyoCD, RaceNum, courseKey, GoingName, GradeCD, JyokenCD5, SyubetuCD,
+                         KigoCD, n);
+        }
     }
 
     if (gShkTgtMrk && m_hooks.writeMarks)
