@@ -18,7 +18,6 @@
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
-
 QString gShkBetType;
 QString gShkYosoMode;
 bool gShkTgtMrk = false;

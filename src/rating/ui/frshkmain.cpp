@@ -106,7 +106,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
     return b;
 }
 
-struct TabSpec {
+struct TabLayout {
     ShkGrid grid;
     const char* sheet;
     const char16_t* caption;
@@ -114,7 +114,7 @@ struct TabSpec {
     const char16_t* head0;
 };
 // In tab order.
-const TabSpec kTabs[] = {
+const TabLayout kTabs[] = {
     {ShkGrid::Race, "TabSheet1", u"レース別", "stgShuRRes", u" 日付"},
     {ShkGrid::Day, "TabSheet2", u"日付別", "stgShuDRes", u" 日付"},
     {ShkGrid::Year, "TabSheet7", u"年別", "stgShuYRes", u" 年"},
@@ -419,7 +419,7 @@ void TfrShkMain::buildControls()
 
 void TfrShkMain::buildGrids()
 {
-    for (const TabSpec& t : kTabs) {
+    for (const TabLayout& t : kTabs) {
         auto* sheet = new TTabSheet;
         sheet->setObjectName(QString::fromLatin1(t.sheet));
         auto* g = place(new StringGrid, sheet, t.name, 0, 3, 609, 341);
