@@ -1,10 +1,12 @@
 #pragma once
-// A store set up from a generated feed as the registration window sets one up: the feed of `weeks`
-// weeks from 2024-01-01 (seed 1) written to folder/jvfeed/, then a setup into gDataDir.
+// A store set up from a generated feed as a user's first registration sets one up: the feed of
+// the days from..to (seed 1) written to folder/jvfeed/, then a setup into gDataDir. Ends the
+// program when the setup fails.
 #include "generator.h"
 
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
+#include "app/regist_state.h"
 #include "platform/jvlink_local.h"
 #include "store/globals.h"
 #include "store/paths.h"
@@ -12,18 +14,20 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
-inline void makeGeneratedStore(const QString& folder, int weeks)
+inline void makeGeneratedStore(const QString& folder, const QDate& from, const QDate& to)
 {
     jvgen::Options o;
     o.out = folder + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 1, 1);
-    o.to = o.from.addDays(weeks * 7 - 1);
+    o.from = from;
+    o.to = to;
     o.seed = 1;
     QElapsedTimer t;
     t.start();
     const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %d weeks, %zu races, written in %.1f s\n", weeks, feed.races.size(), t.nsecsElapsed() / 1e9);
+    std::printf("feed: %zu races, %lld records, written in %.1f s\n", feed.races.size(), feed.records,
+                t.nsecsElapsed() / 1e9);
 
     makeRecordFolders(gDataDir);
     LocalJVLink jv(folder);
@@ -35,4 +39,14 @@ inline void makeGeneratedStore(const QString& folder, int weeks)
     t.start();
     runs.Exc_DataSetup();
     std::printf("store set up in %.1f s\n", t.nsecsElapsed() / 1e9);
+    if (!gErrDataSpec.isEmpty()) {
+        std::fprintf(stderr, "setup failed in %s\n", qPrintable(gErrDataSpec));
+        std::exit(1);
+    }
+}
+
+// The weeks from 2024-01-01.
+inline void makeGeneratedStore(const QString& folder, int weeks)
+{
+    makeGeneratedStore(folder, QDate(2024, 1, 1), QDate(2024, 1, 1).addDays(weeks * 7 - 1));
 }
