@@ -11,7 +11,7 @@
 // of the latest race is entered into races of other days through the store's writers until it has
 // 50 runs.
 #include "../app/bench_cpu.h"
-#include "../app/generated_store.h"
+#include "../generated_store.h"
 #include "../rating/timed_formulas.h"
 
 #include "app/babadata.h"
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     gExeDir = folder;
     gDataDir = folder + QStringLiteral("data/");
     if (!QDir(gDataDir + QStringLiteral("RA")).exists())
-        makeGeneratedStore(folder, QDate(2024, 1, 1), 26);
+        makeGeneratedStore(folder, 26);
     QStringList trackFiles;
     Get_FileList(gDataDir + QStringLiteral("BB/"), trackFiles, QString(), true);
     if (trackFiles.isEmpty())

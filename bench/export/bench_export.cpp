@@ -12,7 +12,7 @@
 //
 // The feed and the store are kept in <folder> (jvfeed/, data/); a later run reuses them.
 #include "../app/bench_cpu.h"
-#include "../app/generated_store.h"
+#include "../generated_store.h"
 #include "../rating/timed_formulas.h"
 
 #include "export/export_dclr.h"
@@ -242,7 +242,7 @@ int main(int argc, char** argv)
     gExeDir = folder;
     gDataDir = folder + QStringLiteral("data/");
     if (!QDir(gDataDir + QStringLiteral("RA")).exists())
-        makeGeneratedStore(folder, QDate(2024, 1, 1), weeks);
+        makeGeneratedStore(folder, weeks);
     Load_CompIdx_Set();
     Set_StdTime_Tbls();
     gBbdCmp = argc > 4 && qstrcmp(argv[4], "bbdcmp") == 0;

@@ -8,8 +8,6 @@
 #include "racecard/opening.h"
 #include "store/person.h"
 
-#include <QAbstractButton>
-#include <QShortcut>
 
 TDetailForm::TDetailForm(QWidget* owner, const QString& name) : TMdiChild(owner, name) {}
 
@@ -22,16 +20,6 @@ void TDetailForm::addToWindowMenu()
 {
     if (frTop)
         frTop->Add_MenuItem(this);
-}
-
-void TDetailForm::setCancelButton(QAbstractButton* button)
-{
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, button, [button] {
-        if (button->isEnabled() && button->isVisible())
-            button->click();
-    });
 }
 
 void TDetailForm::emptyOnClose(const QList<StringGrid*>& grids)

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-class QAbstractButton;
 class StringGrid;
 
 class TDetailForm : public TMdiChild {
@@ -30,8 +29,6 @@ protected:
     void placeBesideOpener(int dTop, int dLeft);
     // The window's entry in the top window's window menu, under the caption it has now.
     void addToWindowMenu();
-    // Esc anywhere in the window clicks `button` while it is enabled and shown.
-    void setCancelButton(QAbstractButton* button);
     // Grids whose cells are emptied when the window closes.
     void emptyOnClose(const QList<StringGrid*>& grids);
     // Closing also enables every window and menu again (windows whose runs lock the others).

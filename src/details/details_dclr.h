@@ -4,7 +4,6 @@
 #include "details/detail_form.h"
 #include "details/details_windows.h"
 #include "details/fruma.h"
-#include "details/grid_paint.h"
 #include "details/rireki_paint.h"
 #include "details/sort_state.h"
 #include "details/uma_chaku.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/clock.h"
-#include "racecard/opening.h"
+#include "racecard/racecard_dclr.h"
 #include "rating/compidx.h"
 #include "rating/index_formulas.h"
 #include "store/code_tables.h"
@@ -161,7 +161,7 @@ void TfrUmaRes::buildControls()
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース動画を再生(&P)")), "pmnPlayVTR");
     pmnOpnShu = named(PopupMenu1->addAction(QStringLiteral("出馬表を開く(&S)")), "pmnOpnShu");
 
-    setCancelButton(btnClose);
+    setCancelButton(this, btnClose);
     emptyOnClose({stgRc_rireki});
     connect(btnClose, &QPushButton::clicked, this, &TfrUmaRes::btnCloseClick);
     connect(btnRewrite, &QPushButton::clicked, this, &TfrUmaRes::btnRewriteClick);
@@ -193,7 +193,6 @@ void TfrUmaRes::FormCreate()
     stgRc_rireki->setColCount(kRirekiCols);
     stgRc_rireki->setFixedCols(0);
     stgRc_rireki->setFixedRows(1);
-    stgRc_rireki->setLeftCol(0);
     stgRc_rireki->setRowHeights(0, kRowHeight);
     for (int c = 0; c < kRirekiCols; ++c) {
         stgRc_rireki->setCells(c, 0, Rireki_Headers()[c]);

@@ -4,9 +4,9 @@
 #include "details/uma_rireki.h"
 #include "store/code_tables.h"
 
-GridCellLook Rireki_Cell_Look(const StringGrid& Grid, int ACol, int ARow, GridDrawState State)
+CellStyle Rireki_Cell_Style(const StringGrid& Grid, int ACol, int ARow, GridDrawState State)
 {
-    GridCellLook l = Grid_Cell_Look(Grid, ACol, State);
+    CellStyle l = gridCellStyle(Grid, State);
     const bool header = ARow < Grid.FixedRows();
     if (!header) {
         const QString text = Grid.Cells(ACol, ARow);
@@ -37,5 +37,6 @@ GridCellLook Rireki_Cell_Look(const StringGrid& Grid, int ACol, int ARow, GridDr
 void Paint_Rireki_Cell(StringGrid& Grid, int ACol, int ARow, const QRect& Rect, GridDrawState State,
                        QPainter& Canvas)
 {
-    Draw_Grid_Cell(Canvas, Rect, Grid.Cells(ACol, ARow), Rireki_Cell_Look(Grid, ACol, ARow, State), gStgPos);
+    // The header keeps the alignment of its column.
+    Draw_GridCell(Canvas, Rect, Grid.Cells(ACol, ARow), Rireki_Cell_Style(Grid, ACol, ARow, State), gStgPos);
 }

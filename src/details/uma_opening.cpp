@@ -1,6 +1,6 @@
 #include "details/uma_opening.h"
 
-#include "racecard/opening.h"
+#include "racecard/racecard_dclr.h"
 #include "store/code_tables.h"
 #include "store/text_helpers.h"
 

@@ -12,3 +12,8 @@ QString gOpnPopMonthDay;
 QString gOpnPopJyoCD;
 QString gOpnPopRaceNum;
 QString gOpnPopKey;
+
+TfrMain* frMain = nullptr;
+bool gShuNavigating = false;
+bool gIdxRadioOn = true;
+QString gOddsKind;

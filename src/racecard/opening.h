@@ -12,7 +12,7 @@ extern QString gOpnUmaMode;
 extern QString gOpnBamei;
 extern QString gOpnKettoNum;
 // Race context of the horse window in the modes "通常" and "服色", beside the race card's
-// gOpnRaceDate, gOpnJyoCD and gOpnRaceNum: the race label (東京11R), the course label
+// opening variables gOpnRaceDate, gOpnJyoCD and gOpnRaceNum (racecard_dclr.h): the race label (東京11R), the course label
 // (芝1600m外), and the runner's owner code, sex-and-age text (牡3) and SexCD ("1" .. "3"); its
 // trainer code is gOpnChokyosiCode.
 extern QString gOpnRaceLbl;
@@ -35,19 +35,3 @@ extern QString gOpnBreederName;
 extern QString gOpnSbKind;
 extern QString gOpnHansyokuNum;
 extern QString gOpnHansyokuName;
-
-// The race card's opening variables, which the detail windows set to open a race card and read
-// as the horse window's race context. The flags are 1 when set.
-extern QString gOpnShuMode;   // "過去": a past race, opened on its result tab
-extern int gOpnShuRcList;     // opened from the race list
-extern int gOpnShuToku;       // a special registration
-extern int gOpnShuPopup;      // opened from a race pop-up: the key is in the gOpnPop* parts
-extern QString gOpnRaceDate;  // race date yyyymmdd
-extern QString gOpnJyoCD;     // racecourse code
-extern QString gOpnRaceNum;   // race number, two digits
-extern QString gOpnPopYear;   // key parts of the race under a pop-up menu
-extern QString gOpnPopMonthDay;
-extern QString gOpnPopJyoCD;
-extern QString gOpnPopRaceNum;
-// The 12-character race key of the row under a race pop-up menu.
-extern QString gOpnPopKey;

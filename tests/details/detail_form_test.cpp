@@ -5,8 +5,6 @@
 #include "platform/ui/stringgrid.h"
 
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -142,48 +140,6 @@ TEST_F(DetailFormTest, PumpsAtMostEveryTwentyMilliseconds)
     EXPECT_GE(handled, 1);
     EXPECT_LE(handled, int(t.elapsed() / DetailRun::kPumpIntervalMs) + 1);
     EXPECT_GT(calls, handled);
-}
-
-// The leftmost dark pixel of a cell, or -1.
-int firstInk(const QImage& img, const QRect& r)
-{
-    for (int x = r.left(); x <= r.right(); ++x)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            if (img.pixelColor(x, y).lightness() < 128)
-                return x;
-    return -1;
-}
-
-TEST_F(DetailFormTest, CellsOfTheSortedColumnAreTintedAndTextsIndented)
-{
-    auto* w = new Form(top.get());
-    StringGrid* g = w->grid;
-    g->setColCount(3);
-    g->setFixedCols(0);
-    g->setLeftCol(0);
-    g->resize(300, 100);
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r)
-            g->setCells(c, r, QStringLiteral("8"));
-    int indent = 0;
-    g->setDefaultDrawing(false);
-    g->OnDrawCell = [&](StringGrid* grid, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        GridCellLook look = Grid_Cell_Look(*grid, c, s, 1);
-        look.indent = c == 2 ? indent : 0;
-        Draw_Grid_Cell(p, rect, grid->Cells(c, r), look, 0);
-    };
-    QImage img = g->viewport()->grab().toImage();
-    const auto middle = [&](int c, int r) { return img.pixelColor(g->CellRect(c, r).topLeft() + QPoint(1, 1)); };
-    EXPECT_EQ(middle(1, 1), sortedColumnTint());
-    EXPECT_EQ(middle(1, 2), sortedColumnTint());
-    EXPECT_EQ(middle(0, 1), g->palette().color(QPalette::Base));
-    EXPECT_EQ(middle(1, 0), g->palette().color(QPalette::Button));
-    const int plain = firstInk(img, g->CellRect(2, 1));
-    indent = 10;
-    g->viewport()->update();
-    img = g->viewport()->grab().toImage();
-    ASSERT_GE(plain, 0);
-    EXPECT_EQ(firstInk(img, g->CellRect(2, 1)), plain + 10);
 }
 
 TEST(SortState, HeaderSortFlipsOrStartsWithTheDefault)

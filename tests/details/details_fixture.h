@@ -86,6 +86,7 @@ protected:
     void TearDown() override
     {
         TfrTop::setWindowOpener(QStringLiteral("TfrUmaRes"), nullptr);
+        TfrTop::setWindowOpener(QStringLiteral("TfrMain"), nullptr);
         AppTest::TearDown();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

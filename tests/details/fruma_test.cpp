@@ -263,6 +263,32 @@ TEST_F(UmaResTest, DoubleClickOpensTheRaceCardOrTheJockey)
     EXPECT_EQ(cardOwners.size(), 1);
 }
 
+TEST_F(UmaResTest, RaceCardsOpenedFromTheHistoryBelongToIt)
+{
+    registerRaceCardWindows();
+    QPointer<TfrUmaRes> w = open("結果");
+    StringGrid* g = w->stgRc_rireki;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(4, 2).center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->CellRect(4, 2).center());
+    QPointer<TfrMain> past = frMain;
+    ASSERT_FALSE(past.isNull());
+    EXPECT_TRUE(past->windowTitle().startsWith(u8("出馬表 - 2024.05.05 東京11R")));
+    EXPECT_EQ(past->pgcMain->currentWidget()->objectName(), QStringLiteral("tbsResult"));
+
+    w->stgRc_rirekiMouseDown(Qt::RightButton, {}, g->CellRect(4, 2).center().x(), g->CellRect(4, 2).center().y());
+    w->PopupMenu1->close();
+    w->pmnOpnShu->trigger();
+    QPointer<TfrMain> popup = frMain;
+    ASSERT_NE(popup, past);
+    EXPECT_EQ(popup->pgcMain->currentWidget()->objectName(), QStringLiteral("tbsMain"));
+    EXPECT_EQ(w->ownedWindows(), (QList<TMdiChild*>{past, popup}));
+
+    w->close();
+    settle();
+    EXPECT_TRUE(past.isNull());
+    EXPECT_TRUE(popup.isNull());
+}
+
 TEST_F(UmaResTest, PopupOffersTheVideoAndTheRaceCard)
 {
     QList<QWidget*> cardOwners;

@@ -7,6 +7,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
+#include "racecard/racecard_windows.h"
 #include "rating/ui/rating_windows.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     registerAppWindows();
     registerExportWindows();
     registerRatingWindows();
+    registerRaceCardWindows();
     registerDetailWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
