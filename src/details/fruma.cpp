@@ -2,6 +2,7 @@
 
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/racevideo.h"
 #include "details/rireki_paint.h"
 #include "details/uma_rireki.h"
 #include "platform/jvlink.h"
@@ -369,21 +370,8 @@ void TfrUmaRes::stgRc_rirekiMouseDown(Qt::MouseButton Button, Qt::KeyboardModifi
 
 void TfrUmaRes::pmnPlayVTRClick()
 {
-    if (!frTop)
-        return;
-    const QString key = gOpnPopKey;
-    TJVLink& jv = *frTop->JVLink1;
-    if (jv.JVMVCheck(key) <= 0) {
-        showMessage(this, kAppCaption, QStringLiteral("当該レースの映像はありません"), MsgIcon::Error);
-        return;
-    }
-    const int rc = jv.JVMVPlay(key);
-    if (rc >= 0)
-        return;
-    showMessage(this, kAppCaption,
-                rc == -504 ? QStringLiteral("サーバーメンテナンス中です")
-                           : QStringLiteral("再生エラー コード：") + QString::number(rc),
-                MsgIcon::Error);
+    if (frTop)
+        Play_Race_Video(this, *frTop->JVLink1, gOpnPopKey);
 }
 
 void TfrUmaRes::pmnOpnShuClick()
