@@ -10,6 +10,7 @@
 // and the setup. A busiest day without local races gets twelve, written by this program into the
 // month's local race file (the generated year has local races only on a few weekdays).
 #include "../app/bench_cpu.h"
+#include "bench_timing.h"
 #include "generator.h"
 
 #include "app/globals.h"
@@ -35,25 +36,6 @@
 #include <functional>
 
 namespace {
-
-double medianMs(int times, const std::function<void()>& fn)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < times; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QString();
-}
 
 QString field(const QByteArray& line, const char* name)
 {

@@ -1,14 +1,8 @@
 // The past-runs grid's rules without a window: place colours by layout, the newcomer summary, the
 // hint of a past race and the pop-up captions.
-#include "racecard/kako_grid.h"
+#include "card_fixture.h"
 
-#include "platform/stringgrid_model.h"
 #include "platform/vclcolor.h"
-#include "store/glb_dclr.h"
-#include "support/store_fixture.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -96,14 +90,6 @@ TEST(KakoGrid, NewcomerSummary)
 
 using Values = std::vector<std::pair<const char*, const char*>>;
 
-void append(const QString& path, const QByteArray& line)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write(line + "\r\n");
-}
-
 // A stored line of the layout for the race of key (yyyymmddjjrr) with the values.
 QByteArray lineOf(const Layout& l, const QString& key, const Values& values)
 {
@@ -120,12 +106,12 @@ const char* const kHorse = "2020100001";
 // A past race and, unless run is empty, the horse's run in it.
 void store(const QString& key, const Values& race, const Values& run)
 {
-    append(Mk_RA_Path(key.left(4), key.mid(4, 4), key.mid(8, 2)), lineOf(RA_Layout(), key, race));
+    appendLine(Mk_RA_Path(key.left(4), key.mid(4, 4), key.mid(8, 2)), lineOf(RA_Layout(), key, race));
     if (run.empty())
         return;
     Values r{{"KettoNum", kHorse}};
     r.insert(r.end(), run.begin(), run.end());
-    append(Mk_SE_Path(key.left(4), key.mid(4, 4), key.mid(8, 2)), lineOf(SE_Layout(), key, r));
+    appendLine(Mk_SE_Path(key.left(4), key.mid(4, 4), key.mid(8, 2)), lineOf(SE_Layout(), key, r));
 }
 
 class KakoHint : public StoreTest {};

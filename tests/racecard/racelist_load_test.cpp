@@ -1,22 +1,8 @@
 // The race list of a day built from a store made by code: race rows, special registrations,
 // WIN5 and change marks, caption, live-day flag and the button rules.
-#include "racecard/racelist_load.h"
-
-#include "platform/stringgrid_model.h"
-#include "store/glb_dclr.h"
-#include "support/store_fixture.h"
-
-#include <QDir>
-#include <QFileInfo>
-
-#include <ostream>
+#include "card_fixture.h"
 
 using namespace Qt::StringLiterals;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -32,14 +18,6 @@ QByteArray lineOf(const Layout& l, const Values& defaults, const Values& values)
     return b.bytes().mid(2, b.bytes().size() - 4);
 }
 
-void append(const QString& path, const QByteArray& line)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write(line + "\r\n");
-}
-
 const char* const kDate = "20240602";
 
 // A race of 2024-06-02 in status 2 on turf, fine weather and good going, 16 runners.
@@ -53,7 +31,7 @@ void race(const char* jyo, const char* raceNum, const Values& values = {})
                                     {"SibaBabaCD", "1"}, {"DirtBabaCD", "1"}, {"SyussoTosu", "16"},
                                     {"TorokuTosu", "16"}, {"SyubetuCD", "13"}, {"JyokenCD5", "010"}},
                                    values);
-    append(Mk_RA_Path(QStringLiteral("2024"), QStringLiteral("0602"), QString::fromLatin1(jyo)), line);
+    appendLine(Mk_RA_Path(QStringLiteral("2024"), QStringLiteral("0602"), QString::fromLatin1(jyo)), line);
 }
 
 void runner(const char* jyo, const char* raceNum, const Values& values)
@@ -63,7 +41,7 @@ void runner(const char* jyo, const char* raceNum, const Values& values)
                                     {"Kaiji", "03"}, {"Nichiji", "02"}, {"RaceNum", raceNum}, {"Umaban", "01"},
                                     {"IJyoCD", "0"}, {"Odds", "0035"}, {"KisyuCodeBefore", "00000"}},
                                    values);
-    append(Mk_SE_Path(QStringLiteral("2024"), QStringLiteral("0602"), QString::fromLatin1(jyo)), line);
+    appendLine(Mk_SE_Path(QStringLiteral("2024"), QStringLiteral("0602"), QString::fromLatin1(jyo)), line);
 }
 
 void win5(const char* kubun, std::initializer_list<const char*> races)
@@ -73,7 +51,7 @@ void win5(const char* kubun, std::initializer_list<const char*> races)
     int i = 0;
     for (const char* r : races)
         b.set("RaceInfo", r, i++);
-    append(Mk_WF_Path(QStringLiteral("2024")), b.bytes().mid(2, b.bytes().size() - 4));
+    appendLine(Mk_WF_Path(QStringLiteral("2024")), b.bytes().mid(2, b.bytes().size() - 4));
 }
 
 void toku(const char* jyo, const char* raceNum, const Values& values)
@@ -83,7 +61,7 @@ void toku(const char* jyo, const char* raceNum, const Values& values)
                                     {"Kaiji", "03"}, {"Nichiji", "02"}, {"RaceNum", raceNum}, {"TrackCD", "11"},
                                     {"Kyori", "1600"}, {"JyuryoCD", "4"}, {"TorokuTosu", "021"}},
                                    values);
-    append(Mk_TK_Path(QStringLiteral("2024"), QStringLiteral("0602")), line);
+    appendLine(Mk_TK_Path(QStringLiteral("2024"), QStringLiteral("0602")), line);
 }
 
 QStringList cells(const QList<QStringList>& rows, int col)
