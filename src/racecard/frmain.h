@@ -189,6 +189,7 @@ private:
     void buildControls();
     void connectKakoGrid();
     void Mov_Race(bool Forward);
+    void Mov_Race_To(const QString& Next);
     void FormCreate();
     void FormClose();
     void Clr_RaceHeader();

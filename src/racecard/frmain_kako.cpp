@@ -26,12 +26,14 @@ void drawKakoText(QPainter& Canvas, const QRect& Rect, const QString& Text, int 
 {
     QRect r = Rect;
     r.setLeft(Rect.left() - stgPos);
+    Canvas.save();
     QFont f = Canvas.font();
     f.setFamily(kFontGothic);
     Canvas.setFont(f);
     QString lines = Text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Canvas.drawText(r, int(Qt::AlignLeft | Qt::AlignTop), lines);
+    Canvas.restore();
 }
 
 } // namespace
@@ -54,20 +56,18 @@ void TfrMain::connectKakoGrid()
 void TfrMain::stgKakoDrawCell(StringGrid* Grid, int ACol, int ARow, const QRect& Rect, GridDrawState State,
                               QPainter& Canvas)
 {
-    const int mode = numfmt::strToIntDef(lbl_colmode->text(), 0);
     CellStyle s = gridCellStyle(*Grid, State);
     const QString text = Grid->Cells(ACol, ARow);
-    if (ARow >= Grid->FixedRows() && Is_Kako_Col(ACol)) {
-        const QString today = Cnv_SJIS_Uni(Trm_Ansi_Both(Cnv_Uni_SJIS(lbl_Crs->text()).left(2)));
-        s.brush = Kako_Cell_Brush(text, mode, gKakoClr, today, s.brush);
-        s.font = Qt::black;
-    }
-    if (ARow < Grid->FixedRows() || !Is_Kako_Col(ACol)) {
-        Draw_GridCell(Canvas, Rect, text, s, gStgPos, ARow < Grid->FixedRows());
+    const bool header = ARow < Grid->FixedRows();
+    if (header || !Is_Kako_Col(ACol)) {
+        Draw_GridCell(Canvas, Rect, text, s, gStgPos, header);
         return;
     }
+    const int mode = numfmt::strToIntDef(lbl_colmode->text(), 0);
+    const QString today = Cnv_SJIS_Uni(Trm_Ansi_Both(Cnv_Uni_SJIS(lbl_Crs->text()).left(2)));
+    s.brush = Kako_Cell_Brush(text, mode, gKakoClr, today, s.brush);
     Draw_GridCell(Canvas, Rect, QString(), s, gStgPos);
-    Canvas.setPen(s.font);
+    Canvas.setPen(Qt::black);
     drawKakoText(Canvas, Rect, text, gStgPos);
 }
 
@@ -80,7 +80,14 @@ void TfrMain::stgKakoMouseDown(Qt::MouseButton Button, int X, int Y)
     gOpnPopKey = stgKako->Cells(c + 1, r).trimmed();
     if (gOpnPopKey.isEmpty())
         return;
-    const KakoPopup p = Mk_Kako_Popup(gOpnPopKey);
+    KakoPopup p;
+    try {
+        p = Mk_Kako_Popup(gOpnPopKey);
+    } catch (const StoreError& e) {
+        if (frTop)
+            frTop->storeErrorBox(e);
+        return;
+    }
     pmnPlayVTR->setEnabled(gRaceVtr);
     pmnPlayVTR->setText(Popup_VTR_Caption(p.Label));
     gOpnPopYear = p.Year;
@@ -131,7 +138,7 @@ void TfrMain::stgKakoMouseMove(int X, int Y)
     if (cellAt == m_kakoHintCell)
         return;
     m_kakoHintCell = cellAt;
-    if (c < 0 || r < stgKako->FixedRows() || c < kKakoFirstCol || c > kKakoLastCol) {
+    if (r < stgKako->FixedRows() || c < kKakoFirstCol || c > kKakoLastCol) {
         setHint(stgKako, QString());
         return;
     }

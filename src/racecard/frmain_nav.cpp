@@ -84,14 +84,21 @@ void TfrMain::btnBkwClick()
 
 void TfrMain::Mov_Race(bool Forward)
 {
-    const int tag = Tag();
     const MoveLock lock(*this);
-    // The card's own race, not its labels: races at 58-61 move like any other.
-    const RaceKey& k = m_key;
-    const QString next = Get_Next_Race(k.Year, k.MonthDay, k.JyoCD, k.RaceNum, Forward, true);
-    if (next.isEmpty())
-        return;
+    try {
+        // The card's own race, not its labels: races at 58-61 move like any other.
+        const QString next = Get_Next_Race(m_key.Year, m_key.MonthDay, m_key.JyoCD, m_key.RaceNum, Forward, true);
+        if (!next.isEmpty())
+            Mov_Race_To(next);
+    } catch (const StoreError& e) {
+        forNamed(*this, kDisabledWhileMoving, [](QWidget* w) { w->setEnabled(true); });
+        if (frTop)
+            frTop->storeErrorBox(e);
+    }
+}
 
+void TfrMain::Mov_Race_To(const QString& Next)
+{
     gShuNavigating = true;
     forNamed(*this, kHiddenWhileMoving, [](QWidget* w) { w->hide(); });
     forNamed(*this, kDisabledWhileMoving, [](QWidget* w) { w->setEnabled(false); });
@@ -99,9 +106,9 @@ void TfrMain::Mov_Race(bool Forward)
 
     gOpnShuRcList = 0;
     gOpnShuToku = 0;
-    gOpnRaceDate = next.left(8).trimmed();
-    gOpnJyoCD = next.mid(8, 2).trimmed();
-    gOpnRaceNum = next.mid(10, 2).trimmed();
+    gOpnRaceDate = Next.left(8).trimmed();
+    gOpnJyoCD = Next.mid(8, 2).trimmed();
+    gOpnRaceNum = Next.mid(10, 2).trimmed();
     for (StringGrid* g : {stgUmaList, stgKako})
         for (int r = 1; r < g->RowCount(); ++r)
             g->model().setRowCells(r, {});
@@ -109,12 +116,7 @@ void TfrMain::Mov_Race(bool Forward)
     for (int r = 1; r < stgRList->RowCount(); ++r)
         stgRList->model().setRowCells(r, {});
     m_kakoHintCell = QPoint(-1, -1);
-    try {
-        Upd_Shutuba();
-    } catch (const StoreError& e) {
-        if (frTop)
-            frTop->storeErrorBox(e);
-    }
+    Upd_Shutuba();
     gShuNavigating = false;
     rdbTanfuku->setChecked(true);
 
@@ -123,7 +125,7 @@ void TfrMain::Mov_Race(bool Forward)
                           + u' ' + lbl_RaceNum->text().trimmed() + u' ' + lbl_ShName->text().trimmed();
     setWindowTitle(caption);
     if (frTop)
-        frTop->Upd_MnuWinCap(tag, caption);
+        frTop->Upd_MnuWinCap(Tag(), caption);
 
     for (int r = 1; r < stgSubList2->RowCount(); ++r)
         for (int c = 13; c <= 19; ++c)

@@ -150,8 +150,8 @@ void TfrRcSel::buildControls()
     prgRcSel->setGeometry(4, 598, 458, 10);
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
-    pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース動画を再生")), "pmnPlayVTR");
-    pmnPlayPDK = named(PopupMenu1->addAction(QStringLiteral("パドック動画を再生")), "pmnPlayPDK");
+    pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース映像を再生")), "pmnPlayVTR");
+    pmnPlayPDK = named(PopupMenu1->addAction(QStringLiteral("パドック映像を再生")), "pmnPlayPDK");
 
     connect(btnClose, &QPushButton::clicked, this, &TfrRcSel::btnCloseClick);
     connect(btnWin5, &QPushButton::clicked, this, &TfrRcSel::btnWin5Click);
@@ -261,7 +261,8 @@ void TfrRcSel::Upd_RaceList(QString& dtflg)
     setButtons(b.dataGet, b.win5, b.tgMark);
 
     if (frTop)
-        frTop->Upd_MnuWinCap(Tag(), kCaption + QStringLiteral(" - ") + Fmt_Date_Sep(dtpRcDate->date(), QStringLiteral(".")));
+        frTop->Upd_MnuWinCap(Tag(),
+                             kCaption + QStringLiteral(" - ") + Fmt_Date_Sep(dtpRcDate->date(), QStringLiteral(".")));
     setWindowTitle(day.caption);
 }
 
@@ -333,11 +334,12 @@ void TfrRcSel::btnWin5Click()
     btnClose->setEnabled(false);
     btnDList->setEnabled(false);
     gOpnRaceDate = raceDate();
-    // The WIN5 window unlocks every window once it has been created.
-    if (TWindowLocking* locking = TWindowLocking::instance())
-        locking->swc_enable_tag(Tag(), false);
-    if (frTop && !frTop->openWindow(QStringLiteral("TfrWinF")))
-        frTop->swc_enable(QString(), true);
+    {
+        // Locked while the WIN5 window is created, and unlocked however that ends.
+        const WindowLockGuard lock(Tag());
+        if (!frTop || !frTop->openWindow(QStringLiteral("TfrWinF")))
+            gOpnRaceDate.clear();
+    }
     btnDList->setEnabled(true);
     btnClose->setEnabled(true);
 }

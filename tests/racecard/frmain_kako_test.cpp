@@ -106,9 +106,9 @@ TEST_F(PastRuns, DoubleClickOpensThePastRaceOnItsResult)
     EXPECT_TRUE(gOpnShuMode.isEmpty());
     const QPointer<TfrMain> watch(opened);
     card->close();
-    QApplication::processEvents();
-    EXPECT_TRUE(watch.isNull() || !watch->isVisible());
-    EXPECT_TRUE(cards().isEmpty() || !cards().front()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(cards().isEmpty());
 }
 
 TEST_F(PastRuns, HintOfThePastRaceUnderTheMouse)

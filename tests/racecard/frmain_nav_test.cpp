@@ -3,6 +3,7 @@
 
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
+#include "platform/ui/msgbox.h"
 #include "racecard/card_navigation.h"
 
 #include <QAction>
@@ -123,6 +124,18 @@ TEST_F(CardNavigation, ResultTabAndJraControls)
     EXPECT_EQ(card->raceKey(), key("08", "02"));
     EXPECT_EQ(card->pgcMain->currentWidget(), card->tbsMain);
     EXPECT_FALSE(card->stgSubList3->isHidden());
+}
+
+TEST_F(CardNavigation, AFailedMoveGivesTheControlsBack)
+{
+    TfrMain* card = openFromList(key("05", "12"));
+    // The next course's runner file cannot be read: a folder stands in its place.
+    QDir().mkpath(Mk_SE_Path(QStringLiteral("2024"), QStringLiteral("0602"), QStringLiteral("08")));
+    MessageBoxInterceptor boxes;
+    card->btnFrw->click();
+    EXPECT_EQ(boxes.shown().size(), 1);
+    expectUnlocked(card);
+    EXPECT_TRUE(card->close());
 }
 
 TEST_F(CardNavigation, RacesAtTheLocalCodesOfJraCoursesMoveToo)

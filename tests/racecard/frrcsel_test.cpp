@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class RaceListWindow : public CardWindowTest {
@@ -199,6 +201,28 @@ TEST_F(RaceListWindow, RightClickBuildsTheVideoPopup)
     rightClickCell(list->stgRcList, 1, 0);
     QTest::mousePress(list->stgRcList->viewport(), Qt::LeftButton, {}, cellCentre(list->stgRcList, 1, 1));
     EXPECT_TRUE(gOpnPopKey.isEmpty());
+}
+
+TEST_F(RaceListWindow, Win5AndDateListOpenTheirWindows)
+{
+    TfrRcSel* list = openList();
+    TfrRcSel* other = openList();
+    QStringList seen;
+    TfrTop::setWindowOpener(QStringLiteral("TfrWinF"), [&](TfrTop&) {
+        seen << QStringLiteral("WIN5 ") + gOpnRaceDate + (other->isEnabled() ? u" unlocked"_s : u" locked"_s)
+                    + (list->btnClose->isEnabled() ? u" close"_s : QString());
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrmDtList"), [&](TfrTop&) { seen << u"dates"_s; });
+    list->btnWin5Click();
+    list->btnDListClick();
+    TfrTop::setWindowOpener(QStringLiteral("TfrWinF"), nullptr);
+    TfrTop::setWindowOpener(QStringLiteral("TfrmDtList"), nullptr);
+    EXPECT_EQ(seen, (QStringList{u"WIN5 20240602 locked"_s, u"dates"_s}));
+    EXPECT_TRUE(other->isEnabled() && list->btnClose->isEnabled() && list->btnDList->isEnabled());
+    // Without a WIN5 window nothing stays locked and no date is left for a later card.
+    list->btnWin5Click();
+    EXPECT_TRUE(other->isEnabled());
+    EXPECT_TRUE(gOpnRaceDate.isEmpty());
 }
 
 TEST_F(RaceListWindow, PaintsStatusColoursChangesAndCancellations)
