@@ -11,7 +11,7 @@
 // month's local race file (the generated year has local races only on a few weekdays).
 #include "../app/bench_cpu.h"
 #include "bench_timing.h"
-#include "generator.h"
+#include "../generated_store.h"
 
 #include "app/globals.h"
 #include "app/regist_memview.h"
@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -109,31 +108,14 @@ int main(int argc, char** argv)
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
 
     if (!QFileInfo::exists(gDataDir)) {
-        jvgen::Options o;
-        o.out = dir + QStringLiteral("jvfeed/");
-        o.from = QDate(2024, 1, 1);
-        o.to = QDate(2024, 12, 31);
-        o.seed = 1;
-        QElapsedTimer t;
-        t.start();
-        const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-        std::printf("feed: %zu races, %lld records, written in %.1f s\n", feed.races.size(), feed.records,
-                    t.nsecsElapsed() / 1e9);
-        makeRecordFolders(gDataDir);
+        makeGeneratedStore(dir, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        // A setup leaves the special registrations to the first update.
         LocalJVLink jv(dir);
         jv.JVInit(QString());
         RegistMemView view;
-        view.startDate = o.from;
-        t.start();
-        // A setup leaves the special registrations to the first update.
-        RegistRuns setup(jv, view);
-        setup.beginRun(RegTab::Normal, 10);
-        setup.Exc_DataSetup();
         RegistRuns update(jv, view);
         update.beginRun(RegTab::Normal, 10);
         update.Exc_DataUpdate();
-        std::printf("setup and update in %.1f s%s\n", t.nsecsElapsed() / 1e9,
-                    gErrDataSpec.isEmpty() ? "" : " FAILED");
         if (!gErrDataSpec.isEmpty())
             return 1;
     }

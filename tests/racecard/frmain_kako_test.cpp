@@ -45,14 +45,6 @@ protected:
         g->setCells(30, 2, Mk_Shinba_Summary(QStringLiteral("30  20  10  50  ")));
         return card;
     }
-    QList<TfrMain*> cards() const
-    {
-        QList<TfrMain*> out;
-        for (TMdiChild* c : top->MDIChildren())
-            if (auto* card = qobject_cast<TfrMain*>(c))
-                out << card;
-        return out;
-    }
 
     RaceKey race, past;
 };
@@ -81,8 +73,8 @@ TEST_F(PastRuns, PopupOpensThePastRaceOwnedByTheCard)
     rightClickCell(g, 38, 1);
     card->PopupMenu1->close();
     card->pmnOpnShu->trigger();
-    ASSERT_EQ(cards().size(), 2);
-    TfrMain* opened = cards().back();
+    ASSERT_EQ(openCards().size(), 2);
+    TfrMain* opened = openCards().back();
     EXPECT_EQ(opened->raceKey(), past);
     EXPECT_EQ(opened->ownerWindow(), card);
     EXPECT_EQ(opened->pgcMain->currentWidget(), opened->tbsMain);
@@ -96,10 +88,10 @@ TEST_F(PastRuns, DoubleClickOpensThePastRaceOnItsResult)
     doubleClickCell(g, 30, 2); // the newcomer summary
     doubleClickCell(g, 38, 2); // no run
     doubleClickCell(g, 38, 0); // the heading
-    EXPECT_EQ(cards().size(), 1);
+    EXPECT_EQ(openCards().size(), 1);
     doubleClickCell(g, 38, 1);
-    ASSERT_EQ(cards().size(), 2);
-    TfrMain* opened = cards().back();
+    ASSERT_EQ(openCards().size(), 2);
+    TfrMain* opened = openCards().back();
     EXPECT_EQ(opened->raceKey(), past);
     EXPECT_EQ(opened->pgcMain->currentWidget(), opened->tbsResult);
     EXPECT_EQ(opened->ownerWindow(), card);
@@ -108,7 +100,7 @@ TEST_F(PastRuns, DoubleClickOpensThePastRaceOnItsResult)
     card->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
-    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_TRUE(openCards().isEmpty());
 }
 
 TEST_F(PastRuns, HintOfThePastRaceUnderTheMouse)

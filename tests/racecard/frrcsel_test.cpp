@@ -40,14 +40,6 @@ protected:
     {
         return {list->btnDataGet->isEnabled(), list->btnWin5->isEnabled(), list->btnTGMark->isEnabled()};
     }
-    QList<TfrMain*> cards() const
-    {
-        QList<TfrMain*> out;
-        for (TMdiChild* c : top->MDIChildren())
-            if (auto* card = qobject_cast<TfrMain*>(c))
-                out << card;
-        return out;
-    }
     static void press(StringGrid* g, int key)
     {
         g->setFocus();
@@ -102,8 +94,8 @@ TEST_F(RaceListWindow, EnterAndDoubleClickOpenCards)
     // Enter on a special registration opens its card in that mode, owned by the list.
     list->pgcRcSel->setCurrentWidget(list->tbsToroku);
     press(list->stgTkList, Qt::Key_Return);
-    ASSERT_EQ(cards().size(), 1);
-    TfrMain* toku = cards().front();
+    ASSERT_EQ(openCards().size(), 1);
+    TfrMain* toku = openCards().front();
     EXPECT_TRUE(toku->isToku());
     EXPECT_EQ(toku->raceKey(), race);
     EXPECT_TRUE(toku->windowTitle().startsWith(u8("特別登録馬 - ")));
@@ -113,11 +105,11 @@ TEST_F(RaceListWindow, EnterAndDoubleClickOpenCards)
     // enabled again afterwards.
     list->pgcRcSel->setCurrentWidget(list->tbsShutu);
     doubleClickCell(list->stgRcList, 1, 0);
-    EXPECT_EQ(cards().size(), 1);
+    EXPECT_EQ(openCards().size(), 1);
     doubleClickCell(list->stgRcList, 6, 1);
-    ASSERT_EQ(cards().size(), 2);
-    EXPECT_FALSE(cards().back()->isToku());
-    EXPECT_EQ(cards().back()->raceKey(), race);
+    ASSERT_EQ(openCards().size(), 2);
+    EXPECT_FALSE(openCards().back()->isToku());
+    EXPECT_EQ(openCards().back()->raceKey(), race);
     for (TMdiChild* c : top->MDIChildren())
         EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(top->mnuFile->menuAction()->isEnabled());
@@ -125,10 +117,10 @@ TEST_F(RaceListWindow, EnterAndDoubleClickOpenCards)
     // Enter on the race grid of an empty date opens nothing.
     setDate(list, QDate(2024, 6, 3));
     press(list->stgRcList, Qt::Key_Return);
-    EXPECT_EQ(cards().size(), 2);
+    EXPECT_EQ(openCards().size(), 2);
     // Closing the list closes its cards.
     list->close();
-    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_TRUE(openCards().isEmpty());
 }
 
 TEST_F(RaceListWindow, ACardThatFailsToOpenLeavesEveryWindowUnlocked)
@@ -140,7 +132,7 @@ TEST_F(RaceListWindow, ACardThatFailsToOpenLeavesEveryWindowUnlocked)
     QDir().mkpath(Mk_SE_Path(QStringLiteral("2024"), QStringLiteral("0602"), QStringLiteral("05")));
     MessageBoxInterceptor boxes;
     press(list->stgRcList, Qt::Key_Return);
-    EXPECT_TRUE(cards().isEmpty());
+    EXPECT_TRUE(openCards().isEmpty());
     EXPECT_EQ(boxes.shown().size(), 1);
     for (TMdiChild* c : {static_cast<TMdiChild*>(list), static_cast<TMdiChild*>(other)})
         EXPECT_TRUE(c->isEnabled());
