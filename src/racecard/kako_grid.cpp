@@ -112,17 +112,9 @@ QString ageText(const QString& SyubetuCD, const QString& GradeCD)
 {
     if (GradeCD == u"A" || GradeCD == u"B" || GradeCD == u"C" || GradeCD == u"D")
         return QString();
-    if (SyubetuCD == u"11")
-        return QStringLiteral("２歳");
-    if (SyubetuCD == u"12")
-        return QStringLiteral("３歳");
-    if (SyubetuCD == u"13")
-        return QStringLiteral("３上");
-    if (SyubetuCD == u"14")
-        return QStringLiteral("４上");
-    if (SyubetuCD == u"18" || SyubetuCD == u"19")
-        return QStringLiteral("障害");
-    return QString();
+    // The short class label of a class code without class ("000") is its age part alone:
+    // ２歳, ３歳, ３上, ４上 or 障害.
+    return Cnv_Class_Kyu(SyubetuCD, QStringLiteral("000"), QString());
 }
 
 } // namespace
