@@ -12,12 +12,10 @@
 //
 // The feed and the store are kept in <folder> (jvfeed/, data/); a later run reuses them.
 #include "../app/bench_cpu.h"
-#include "generator.h"
+#include "../generated_store.h"
+#include "../rating/timed_formulas.h"
 
-#include "app/regist_memview.h"
-#include "app/regist_runs.h"
 #include "export/export_dclr.h"
-#include "platform/jvlink_local.h"
 #include "platform/stringgrid_model.h"
 #include "racecard/handover.h"
 #include "rating/rating_dclr.h"
@@ -38,115 +36,6 @@ namespace {
 QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
 {
     return Trm_SJIS_Both(Cnv_SJIS_Uni(get(line, QString::fromLatin1(name))));
-}
-
-// The formulas of the rating engine, each call timed.
-class TimedFormulas : public IndexFormulas {
-public:
-    qint64 nsecs = 0;
-    int calls = 0;
-
-    template <class F>
-    auto timed(F f)
-    {
-        QElapsedTimer t;
-        t.start();
-        auto r = f();
-        nsecs += t.nsecsElapsed();
-        ++calls;
-        return r;
-    }
-    IndexFormulas& r = ratingFormulas();
-    QString Calc_Baba_Race(const QString& a, const QString& b, const QString& c, const QString& d,
-                           const QString& e) override
-    {
-        return timed([&] { return r.Calc_Baba_Race(a, b, c, d, e); });
-    }
-    QString Get_Baba_Val(const QString& a, const QString& b, const QString& c, const QString& d) override
-    {
-        return timed([&] { return r.Get_Baba_Val(a, b, c, d); });
-    }
-    QString Calc_RwIdx_Std(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Std(a, b, c, d, e, f, g); });
-    }
-    QString Calc_LsIdx_Std(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i) override
-    {
-        return timed([&] { return r.Calc_LsIdx_Std(a, b, c, d, e, f, g, h, i); });
-    }
-    QString Calc_RwIdx_Cls(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
-                           const QString& k, const QString& l, const QString& m, const QString& n,
-                           const QString& o) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Cls(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o); });
-    }
-    QString Calc_LsIdx_Cls(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
-                           const QString& k, const QString& l, const QString& m, const QString& n, const QString& o,
-                           const QString& p, const QString& q) override
-    {
-        return timed([&] { return r.Calc_LsIdx_Cls(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q); });
-    }
-    QString Calc_RwIdx_ClsDiff(const QString& a, const QString& b, const QString& c, const QString& d,
-                               const QString& e, const QString& f, const QString& g, const QString& h,
-                               const QString& i, const QString& j, const QString& k, const QString& l,
-                               const QString& m, const QString& n) override
-    {
-        return timed([&] { return r.Calc_RwIdx_ClsDiff(a, b, c, d, e, f, g, h, i, j, k, l, m, n); });
-    }
-    QString Calc_LsIdx_Pace(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                            const QString& f, const QString& g) override
-    {
-        return timed([&] { return r.Calc_LsIdx_Pace(a, b, c, d, e, f, g); });
-    }
-    QString Calc_RwIdx_Chi(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
-                           const QString& k, const QString& l) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Chi(a, b, c, d, e, f, g, h, i, j, k, l); });
-    }
-    QString Calc_RwIdx_Sho(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
-                           const QString& k, const QString& l) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Sho(a, b, c, d, e, f, g, h, i, j, k, l); });
-    }
-    QString Calc_RwIdx_Kai(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Kai(a, b, c, d, e, f, g); });
-    }
-    int Calc_PaceTime_Flat(const QString& a, const QString& b, const QString& c, int scale) override
-    {
-        return timed([&] { return r.Calc_PaceTime_Flat(a, b, c, scale); });
-    }
-};
-
-void makeStore(const QString& folder, int weeks)
-{
-    jvgen::Options o;
-    o.out = folder + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 1, 1);
-    o.to = o.from.addDays(weeks * 7 - 1);
-    o.seed = 1;
-    QElapsedTimer t;
-    t.start();
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %d weeks, %zu races, written in %.1f s\n", weeks, feed.races.size(), t.nsecsElapsed() / 1e9);
-
-    makeRecordFolders(gDataDir);
-    LocalJVLink jv(folder);
-    jv.JVInit(QString());
-    RegistMemView view;
-    view.startDate = o.from;
-    RegistRuns runs(jv, view);
-    runs.beginRun(RegTab::Normal, 10);
-    t.start();
-    runs.Exc_DataSetup();
-    std::printf("store set up in %.1f s\n", t.nsecsElapsed() / 1e9);
 }
 
 struct Race {
@@ -353,7 +242,7 @@ int main(int argc, char** argv)
     gExeDir = folder;
     gDataDir = folder + QStringLiteral("data/");
     if (!QDir(gDataDir + QStringLiteral("RA")).exists())
-        makeStore(folder, weeks);
+        makeGeneratedStore(folder, weeks);
     Load_CompIdx_Set();
     Set_StdTime_Tbls();
     gBbdCmp = argc > 4 && qstrcmp(argv[4], "bbdcmp") == 0;

@@ -8,23 +8,39 @@
 //
 // A folder that already holds a store is used as it is, so that repeated runs skip the generation
 // and the setup.
-#include "bench_common.h"
+#include "../app/bench_cpu.h"
+#include "bench_timing.h"
+#include "card_files.h"
+#include "generator.h"
 
+#include "app/app_dclr.h"
+#include "platform/jvlink_local.h"
+#include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "racecard/racecard_dclr.h"
 #include "rating/rating_dclr.h"
+#include "store/glb_dclr.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
-
-using namespace benchcard;
 
 void setOpening(const RaceKey& k)
 {
@@ -90,12 +106,30 @@ int main(int argc, char** argv)
     gDataDir = dir + QStringLiteral("data/");
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
 
+    jvgen::Options o;
+    o.out = dir + QStringLiteral("jvfeed/");
+    o.from = QDate(2024, 1, 1);
+    o.to = o.from.addDays(weeks * 7 - 1);
+    o.seed = 1;
     auto jv = std::make_unique<LocalJVLink>(dir);
     jv->JVInit(QString());
-    bool ok = true;
-    const jvgen::Options o = storeOfWeeks(dir, weeks, *jv, ok);
-    if (!ok)
-        return 1;
+    if (!QFileInfo::exists(gDataDir)) {
+        QElapsedTimer t;
+        t.start();
+        const jvgen::FeedSummary feed = jvgen::generateFeed(o);
+        std::printf("feed: %d weeks, %zu races, %lld records, written in %.1f s\n", weeks, feed.races.size(),
+                    feed.records, t.nsecsElapsed() / 1e9);
+        makeRecordFolders(gDataDir);
+        t.start();
+        RegistMemView view;
+        view.startDate = o.from;
+        RegistRuns setup(*jv, view);
+        setup.beginRun(RegTab::Normal, 10);
+        setup.Exc_DataSetup();
+        std::printf("setup in %.1f s%s\n", t.nsecsElapsed() / 1e9, gErrDataSpec.isEmpty() ? "" : " FAILED");
+        if (!gErrDataSpec.isEmpty())
+            return 1;
+    }
     Set_StdTime_Tbls();
 
     // The last 18-runner JRA race of the stored year.

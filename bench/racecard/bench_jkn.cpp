@@ -7,7 +7,12 @@
 //   bench_jkn [folder [weeks [runs]]]   (a temporary folder, 52 weeks, 20 warm runs by default)
 //
 // A folder that already holds a store is used as it is (the race card benchmark's store will do).
-#include "bench_common.h"
+#include "../app/bench_cpu.h"
+#include "../generated_store.h"
+#include "bench_timing.h"
+#include "card_files.h"
+
+#include "app/app_dclr.h"
 
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
@@ -15,12 +20,11 @@
 #include "store/runcache.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <cstdlib>
-
-using namespace benchcard;
 
 namespace {
 
@@ -72,13 +76,12 @@ int main(int argc, char** argv)
     gDataDir = dir + QStringLiteral("data/");
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
 
+    const QDate from(2024, 1, 1), to = from.addDays(weeks * 7 - 1);
+    if (!QFileInfo::exists(gDataDir))
+        makeGeneratedStore(dir, from, to);
     auto jv = std::make_unique<LocalJVLink>(dir);
     jv->JVInit(QString());
-    bool ok = true;
-    const jvgen::Options o = storeOfWeeks(dir, weeks, *jv, ok);
-    if (!ok)
-        return 1;
-    const RaceKey race = last18RunnerRace(o.from, o.to);
+    const RaceKey race = last18RunnerRace(from, to);
     if (race.isEmpty()) {
         std::printf("no 18-runner race stored\n");
         return 1;

@@ -17,18 +17,6 @@ int num(const QString& s, int def)
 
 } // namespace
 
-QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const QString& name)
-{
-    if (line.isEmpty())
-        return QString();
-    return Cnv_SJIS_Uni(Trm_Ansi_Both(get(line, name)));
-}
-
-QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
-{
-    return lineField(line, get, QString::fromLatin1(name));
-}
-
 QString PastRun::ra(const char* name) const
 {
     return lineField(raLine, Get_RA_FieldA, name);

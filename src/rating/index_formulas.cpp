@@ -89,6 +89,11 @@ public:
     {
         return ::Calc_PaceTime_Flat(Time, CourseKey, HaronTimeL3, Scale);
     }
+    int Calc_PaceTime_Sho(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3,
+                          int Scale) override
+    {
+        return ::Calc_PaceTime_Sho(Time, CourseKey, HaronTimeL3, Scale);
+    }
 };
 
 } // namespace

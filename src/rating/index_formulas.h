@@ -1,8 +1,9 @@
 #pragma once
-// The rating formulas that the PDF and HTML race cards and the race card's result list call to
-// rate a run again. They call them through this interface, so that a test sees which formula got
-// which arguments; the rating engine's own functions stand behind ratingFormulas(). Arguments and
-// results are those of the functions of the same name in rating/.
+// The rating formulas that windows and exports call to rate a run again outside the rating run
+// (the race card's result list, the horse window's race history, the PDF and HTML race cards).
+// They call them through this interface, so that a test sees which formula got which arguments;
+// the rating engine's own functions stand behind ratingFormulas(). Arguments and results are
+// those of the functions of the same name.
 #include <QString>
 
 class IndexFormulas {
@@ -53,6 +54,8 @@ public:
                                    const QString& JyokenCD5) = 0;
     virtual int Calc_PaceTime_Flat(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3,
                                    int Scale) = 0;
+    virtual int Calc_PaceTime_Sho(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3,
+                                  int Scale) = 0;
 };
 
 // The rating engine's formulas.

@@ -92,7 +92,6 @@ WriteResult mk_URDidx(const QByteArray& knum, const QByteArray& uname, const QBy
 
 QString Get_URDidx(const QString& KettoNum)
 {
-    // Through the run cache: the horses of a race often share one index file.
     const QByteArray rec = findRunLine(Mk_UM_Path(KettoNum, QStringLiteral("udx")), LineLen, indexKey(),
                                        cp932::encode(KettoNum));
     return cp932::decode(trimLow(rec.mid(ListPos - 1, ListWidth)));

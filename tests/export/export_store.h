@@ -1,8 +1,10 @@
 #pragma once
 // A store in a temporary folder for the PDF and HTML race cards: races, runners, horses,
-// trainers, placing counts and odds stored through the store's own writers.
+// trainers, placing counts and odds stored through the store's own writers, and index formulas
+// that record every call.
 #include "rating/globals.h"
 #include "store/glb_dclr.h"
+#include "support/record_store.h"
 #include "support/recording_formulas.h"
 #include "support/store_fixture.h"
 
@@ -12,9 +14,6 @@
 #include <ostream>
 #include <utility>
 #include <vector>
-
-// Field names and their UTF-8 values.
-using Fields = std::vector<std::pair<const char*, const char*>>;
 
 inline QString u8(const char* s)
 {
@@ -29,39 +28,6 @@ protected:
         gBbdCmp = gCmpChuIdx = gCmpChiIdx = false;
     }
     void TearDown() override { gBbdCmp = gCmpChuIdx = gCmpChiIdx = false; }
-
-    static void put(RecordBuilder& b, const Fields& fields)
-    {
-        for (const auto& [name, value] : fields)
-            b.set(QString::fromLatin1(name), u8(value));
-    }
-
-    // A race with final results on date yyyymmdd at racecourse jyo.
-    static void storeRace(const char* date, const char* jyo, const char* raceNum, const Fields& fields)
-    {
-        const QByteArray d(date);
-        RecordBuilder b(RA_Layout());
-        b.set("DataKubun", "7").set("MakeDate", d).set("Year", d.left(4)).set("MonthDay", d.mid(4, 4))
-            .set("JyoCD", jyo).set("Kaiji", "01").set("Nichiji", "01").set("RaceNum", raceNum);
-        put(b, fields);
-        ASSERT_TRUE(Set_RA_Rec(b.bytes(), int(b.bytes().size()), gRARec));
-        ASSERT_TRUE(written(RGaiyoADD(QString::fromLatin1(jyo))));
-    }
-
-    // The horse's runner line in that race (stored after the race: it copies the race's fields);
-    // it also enters the run into the horse's race index.
-    static void storeRunner(const char* date, const char* jyo, const char* raceNum, const char* ketto,
-                            const Fields& fields)
-    {
-        const QByteArray d(date);
-        RecordBuilder b(SE_RecLayout());
-        b.set("DataKubun", "7").set("MakeDate", d).set("Year", d.left(4)).set("MonthDay", d.mid(4, 4))
-            .set("JyoCD", jyo).set("Kaiji", "01").set("Nichiji", "01").set("RaceNum", raceNum)
-            .set("KettoNum", ketto).set("Bamei", u8("テストホース")).set("SexCD", "1").set("IJyoCD", "0");
-        put(b, fields);
-        ASSERT_TRUE(Set_SE_Rec(b.bytes(), int(b.bytes().size()), gSERec));
-        ASSERT_TRUE(written(RShosaADD(QString::fromLatin1(jyo))));
-    }
 
     static void storeTrainer(const char* code, const char* shortName, const char* tozai)
     {

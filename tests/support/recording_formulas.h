@@ -1,11 +1,13 @@
 #pragma once
-// Index formulas that record every call and answer from a table, for tests of the callers' chains.
+// Index formulas for tests: every call is recorded with its arguments, and the answers come from a
+// table by formula name.
 #include "rating/index_formulas.h"
 
 #include <QList>
 #include <QMap>
 #include <QStringList>
 
+#include <initializer_list>
 #include <ostream>
 
 struct FormulaCall {
@@ -98,6 +100,11 @@ public:
     int Calc_PaceTime_Flat(const QString& a, const QString& b, const QString& c, int scale) override
     {
         call("Calc_PaceTime_Flat", {a, b, c, QString::number(scale)});
+        return pace;
+    }
+    int Calc_PaceTime_Sho(const QString& a, const QString& b, const QString& c, int scale) override
+    {
+        call("Calc_PaceTime_Sho", {a, b, c, QString::number(scale)});
         return pace;
     }
 
