@@ -4,7 +4,6 @@
 #include "rating/compidx.h"
 #include "rating/eval_helpers.h"
 #include "rating/evaluation.h"
-#include "rating/index_formulas.h"
 #include "rating/globals.h"
 #include "rating/index_formulas.h"
 #include "rating/past_rows.h"

@@ -2,6 +2,7 @@
 // offscreen: the painted result list, a card closed while it counts, and the button on a
 // generated race weekend served by the local stand-in.
 #include "card_fixture.h"
+#include "grid_support.h"
 
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
@@ -28,36 +29,6 @@
 #include <map>
 
 namespace {
-
-std::map<QRgb, int> colours(const QImage& img, const QRect& r)
-{
-    std::map<QRgb, int> n;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++n[img.pixel(x, y)];
-    return n;
-}
-
-QColor majority(const std::map<QRgb, int>& n)
-{
-    auto best = n.begin();
-    for (auto it = n.begin(); it != n.end(); ++it)
-        if (it->second > best->second)
-            best = it;
-    return QColor::fromRgb(best->first);
-}
-
-// Pixels close to a colour (text is drawn smoothed).
-int near(const std::map<QRgb, int>& n, const QColor& c)
-{
-    int count = 0;
-    for (const auto& [rgb, k] : n) {
-        const QColor p = QColor::fromRgb(rgb);
-        if (qAbs(p.red() - c.red()) < 60 && qAbs(p.green() - c.green()) < 60 && qAbs(p.blue() - c.blue()) < 60)
-            count += k;
-    }
-    return count;
-}
 
 // Pixels of a cell that are not its background: the ink of its text.
 int ink(const std::map<QRgb, int>& n)
@@ -191,27 +162,13 @@ public:
     int rtOpens = 0;
 };
 
-class ResultButtonOnFeed : public CardStoreTest {
+class ResultButtonOnFeed : public CardWindowTest {
 protected:
-    void SetUp() override
+    std::unique_ptr<TJVLink> makeJVLink() override
     {
-        CardStoreTest::SetUp();
-        gFrmIDCount = 0;
-        gKakoMode = 1;
-        gRaceVtr = false;
-    }
-    void TearDown() override
-    {
-        top.reset();
-        CardStoreTest::TearDown();
-    }
-    TfrMain* open(const RaceKey& k)
-    {
-        gOpnShuRcList = 1;
-        gOpnRaceDate = k.Year + k.MonthDay;
-        gOpnJyoCD = k.JyoCD;
-        gOpnRaceNum = k.RaceNum;
-        return Opn_Race_Card(top.get());
+        auto counting = std::make_unique<CountingJVLink>(tmp.path());
+        jv = counting.get();
+        return counting;
     }
     QString status(const RaceKey& k) const { return Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum); }
     static int marked(const TfrMain* card)
@@ -233,7 +190,6 @@ protected:
             card->stgUmaList->setCells(2, r, QString());
     }
 
-    std::unique_ptr<TfrTop> top;
     CountingJVLink* jv = nullptr;
     MessageBoxInterceptor boxes;
 };
@@ -249,11 +205,6 @@ TEST_F(ResultButtonOnFeed, FetchesRatesShowsCancelsAndStops)
     o.scale = 0.3;
     o.nextWeekend = true;
     jvgen::generateFeed(o);
-    auto counting = std::make_unique<CountingJVLink>(tmp.path());
-    jv = counting.get();
-    top = std::make_unique<TfrTop>(std::move(counting));
-    top->resize(1300, 900);
-    top->show();
     ASSERT_EQ(jv->JVInit(QString()), 0);
     {
         const appclock::FixedNow before(QDateTime(QDate(2024, 3, 29), QTime(20, 0)));
@@ -302,7 +253,7 @@ TEST_F(ResultButtonOnFeed, FetchesRatesShowsCancelsAndStops)
     {
         const appclock::FixedNow evening(QDateTime(QDate(2024, 3, 30), QTime(23, 0)));
         // Results not yet stored: fetched, rated again with new marks, the result tab shown.
-        TfrMain* card = open(fetched);
+        TfrMain* card = openFromList(fetched);
         setBold(card, true);
         clearMarks(card);
         jv->rtOpens = 0;
@@ -331,7 +282,7 @@ TEST_F(ResultButtonOnFeed, FetchesRatesShowsCancelsAndStops)
         EXPECT_EQ(card->pgcMain->currentWidget(), card->tbsResult);
 
         // Cancelled on the day.
-        TfrMain* off = open(cancelled);
+        TfrMain* off = openFromList(cancelled);
         off->btnResult->click();
         EXPECT_EQ(status(cancelled), u8("9"));
         EXPECT_FALSE(off->lbl_Cancel->isHidden());
@@ -341,7 +292,7 @@ TEST_F(ResultButtonOnFeed, FetchesRatesShowsCancelsAndStops)
 
         // A read-only store: nothing fetched; rated on what is stored, which has no result.
         gUmaDbMode = u8("禁止");
-        TfrMain* ro = open(readOnly);
+        TfrMain* ro = openFromList(readOnly);
         clearMarks(ro);
         jv->rtOpens = 0;
         ro->btnResult->click();
@@ -360,7 +311,7 @@ TEST_F(ResultButtonOnFeed, FetchesRatesShowsCancelsAndStops)
             QStringLiteral("HHmm"));
         ASSERT_TRUE(post.isValid());
         const appclock::FixedNow beforePost(QDateTime(QDate(2024, 3, 30), post.addSecs(-20 * 60)));
-        TfrMain* card = open(early);
+        TfrMain* card = openFromList(early);
         setBold(card, true);
         card->stgUmaList->setCells(16, 1, QString());
         jv->rtOpens = 0;
