@@ -120,7 +120,8 @@ void TfrMain::Upd_Shutuba()
     const QString oddsFinal = Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
     const LoadButtons b = Card_Load_Buttons(status, oddsFinal, k.isJra(), gUmaDbMode);
     btnOddsGet->setEnabled(b.oddsGet);
-    btnResult->setEnabled(b.result);
+    // The result list has disabled the button for an overseas race: the state only takes away.
+    btnResult->setEnabled(btnResult->isEnabled() && b.result);
 
     // 8. A cancelled race says so.
     if (status == u"9") {

@@ -88,6 +88,18 @@ TEST_F(ResultWindow, ResultListPaintsFramesRecordAndChangedJockey)
     EXPECT_EQ(near(colours(img, g->CellRect(9, 2)), Qt::red), 0);
 }
 
+TEST_F(ResultWindow, OverseasResultLeavesTheButtonOff)
+{
+    // Without a post time (which gives the button back when the card is made).
+    const RaceKey k = storeRace({{"JyoCD", "A6"}, {"DataKubun", "B"}, {"HassoTime", "0000"}});
+    storeRunner(k, {{"Umaban", "01"}, {"KakuteiJyuni", "01"}, {"KettoNum", "2020100001"}}, "B");
+    storeRunner(k, {{"Umaban", "02"}, {"KakuteiJyuni", "02"}, {"KettoNum", "2020100002"}}, "B");
+    TfrMain* card = openFromList(k);
+    ASSERT_EQ(card->lbl_h_time->text(), u8("--：--"));
+    EXPECT_EQ(card->stgRList->RowCount(), 3);
+    EXPECT_FALSE(card->btnResult->isEnabled());
+}
+
 TEST_F(ResultWindow, ClosingTheCardWhileItCountsEndsTheLoop)
 {
     const RaceKey k = storeRace({});
