@@ -326,7 +326,7 @@ bool Dsp_RaceResList(StringGridModel& RList, const StringGridModel& UmaList, con
         row[5] = se("Umaban");
         row[6] = se("Bamei");
         row[7] = Res_SexAge_Text(se("SexCD"), se("Barei"));
-        row[8] = Cnv_Futan_Text(intOf(in.Futan), 0);
+        row[8] = numfmt::formatGeneral(intOf(in.Futan) / 10.0);
         row[9] = jockey;
         row[10] = trainer;
         row[11] = in.Time;

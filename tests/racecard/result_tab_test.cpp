@@ -233,7 +233,7 @@ TEST_F(ResultList, FinalResultWithScratchDemotionAndRecord)
                     {"KakuteiJyuni", "00"}, {"IJyoCD", "1"}, {"Time", "0000"}, {"BaTaijyu", "470"}, {"Odds", "0456"}},
                 "7");
     storeRunner(k, {{"Umaban", "04"}, {"Wakuban", "4"}, {"KettoNum", "2020100004"}, {"NyusenJyuni", "03"},
-                    {"KakuteiJyuni", "02"}, {"Time", "1336"}, {"TimeDiff", "0002"}},
+                    {"KakuteiJyuni", "02"}, {"Time", "1336"}, {"TimeDiff", "0002"}, {"Futan", "575"}},
                 "7");
     storeRunner(k, {{"Umaban", "05"}, {"Wakuban", "5"}, {"KettoNum", "2020100005"}, {"DataKubun", "0"}}, "0");
     const StringGridModel& g = fill(k);
@@ -246,7 +246,8 @@ TEST_F(ResultList, FinalResultWithScratchDemotionAndRecord)
               (QStringList{"01", "", u8("◎"), u8("○"), "1321", "R", "502", "3.5", "1", "*****"}));
     EXPECT_EQ(cells(g, 3, {0, 1, 2, 12, 17, 18, 19}),
               (QStringList{"05", u8("降"), "", "0001", u8("480+ 4"), "12.3", "3"}));
-    EXPECT_EQ(cells(g, 4, {0, 1, 17, 19}), (QStringList{"02", "", "---", "--"}));
+    EXPECT_EQ(cells(g, 4, {0, 1, 8, 17, 19}), (QStringList{"02", "", "57.5", "---", "--"}));
+    EXPECT_EQ(g.Cells(8, 1), u8("0"));
 }
 
 TEST_F(ResultList, LocalFinalResultSortsByConfirmedPlace)
