@@ -8,18 +8,14 @@
 //
 //   bench_lists <folder>
 //
-// The feed (2024, seed 1) and the store set up from it (races, runners, jockeys and trainers)
-// are kept in <folder> (jvfeed/, data/); a later run with the same folder reuses them.
-#include "generator.h"
-
+// The feed (52 weeks of 2024, seed 1) and the store set up from it are kept in <folder> (jvfeed/,
+// data/); a later run with the same folder reuses them.
 #include "../app/bench_cpu.h"
+#include "../generated_store.h"
 
-#include "app/regist_memview.h"
-#include "app/regist_runs.h"
 #include "details/person_list.h"
 #include "details/ride_list.h"
 #include "platform/eventpump.h"
-#include "platform/jvlink_local.h"
 #include "store/glb_dclr.h"
 
 #include <QCoreApplication>
@@ -33,39 +29,6 @@
 #include <functional>
 
 namespace {
-
-// Generates the feed and registers the records the lists read.
-void makeStore(const QString& folder)
-{
-    jvgen::Options o;
-    o.out = folder + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 1, 1);
-    o.to = QDate(2024, 12, 31);
-    o.seed = 1;
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %zu races, %lld records\n", feed.races.size(), feed.records);
-
-    makeRecordFolders(gDataDir);
-    LocalJVLink jv(folder);
-    jv.JVInit(QString());
-    RegistMemView view;
-    RegistRuns runs(jv, view);
-    RecordFilter filter;
-    qint64 stored = 0;
-    for (const char* spec : {"RACE", "DIFN"}) {
-        int readcount = 0, downloadcount = 0, size = 110000;
-        QString last, filename;
-        if (jv.JVOpen(QString::fromLatin1(spec), QStringLiteral("19860101000000"), 4, readcount, downloadcount, last) != 0)
-            continue;
-        QByteArray buff;
-        for (int rc; (rc = jv.JVRead(buff, size, filename)) != 0;) {
-            if (rc > 0 && (buff.startsWith("RA") || buff.startsWith("SE") || buff.startsWith("KS") || buff.startsWith("CH")))
-                stored += runs.dispatchRecord(buff, rc, filter, RegTab::Normal) == Dispatched::Stored;
-        }
-        jv.JVClose();
-    }
-    std::printf("stored %lld records\n", stored);
-}
 
 // The person with the most runs of the year in the runner files.
 QString busiest(const QStringList& seFiles, const char* codeField)
@@ -151,7 +114,7 @@ int main(int argc, char** argv)
     gExeDir = folder;
     gDataDir = folder + QStringLiteral("data/");
     if (!QDir(gDataDir + QStringLiteral("SE")).exists())
-        makeStore(folder);
+        makeGeneratedStore(folder, 52);
 
     QStringList seFiles, ksFiles, chFiles;
     Get_FileList(gDataDir + QStringLiteral("SE/2024/"), seFiles, QString(), true);

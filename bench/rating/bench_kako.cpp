@@ -3,21 +3,25 @@
 // with its cell texts), without the run cache, with a cache per race (a race driver) and with one
 // cache for the whole year (a totals run), then the support-data build of that year. Prints
 // runners per second, mean and slowest milliseconds per race, store files opened per race, user
-// and system CPU time, and checks that the three passes give the same rows.
+// and system CPU time, and checks that the three passes give the same rows. Then the race driver
+// (Mk_Race_Yoso, one run cache per race as the race card holds) over the same races, run twice:
+// races per second, mean and slowest milliseconds per race and per 18-runner race, the second
+// run warm.
 //
 //   bench_kako <folder>
 //
 // The feed (2023-01-01 to 2024-12-31, seed 1) and the store set up from it are kept in <folder>
 // (jvfeed/, data/); a later run with the same folder reuses them. The rows read the stored track
 // values (bbdcmp off); a store without track-condition files gets them from the full rebuild.
-#include "generator.h"
 
 #include "../app/bench_cpu.h"
+#include "../generated_store.h"
 
 #include "app/babadata.h"
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
+#include "app/settings.h"
 #include "platform/jvlink_local.h"
 #include "rating/figure_inputs.h"
 #include "rating/rating_dclr.h"
@@ -57,39 +61,12 @@ struct Runner {
 struct Race {
     QString year, monthDay, jyo, raceNum, courseKey, grade, joken, syubetu;
     std::vector<Runner> runners;
+    QString going, jyuryo, kigo, name;
 };
 
 QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
 {
     return Trm_SJIS_Both(Cnv_SJIS_Uni(get(line, QString::fromLatin1(name))));
-}
-
-// Generates the feed and sets the store up from it as a user's first registration does.
-void makeStore(const QString& folder)
-{
-    jvgen::Options o;
-    o.out = folder + QStringLiteral("jvfeed/");
-    o.from = QDate(2023, 1, 1);
-    o.to = QDate(2024, 12, 31);
-    o.seed = 1;
-    Phase gen;
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %zu races, %lld records in %.1f s\n", feed.races.size(), feed.records, gen.wall());
-
-    makeRecordFolders(gDataDir);
-    LocalJVLink jv(folder);
-    jv.JVInit(QString());
-    RegistMemView view;
-    view.startDate = o.from;
-    RegistRuns runs(jv, view);
-    runs.beginRun(RegTab::Normal, 10);
-    Phase setup;
-    runs.Exc_DataSetup();
-    std::printf("setup: %.1f s (%s)\n", setup.wall(), qPrintable(setup.cpu()));
-    if (!gErrDataSpec.isEmpty()) {
-        std::fprintf(stderr, "setup failed in %s\n", qPrintable(gErrDataSpec));
-        std::exit(1);
-    }
 }
 
 // Every central race of 2024 with final results, its runners in horse-number order.
@@ -103,12 +80,21 @@ std::vector<Race> listRaces()
             const QByteArray line(p, n);
             if (field(line, Get_RA_FieldA, "DataKubun") != u"7")
                 return true;
-            races.push_back({field(line, Get_RA_FieldA, "Year"), field(line, Get_RA_FieldA, "MonthDay"),
-                             field(line, Get_RA_FieldA, "JyoCD"), field(line, Get_RA_FieldA, "RaceNum"),
-                             Cnv_TrackCD_Short(field(line, Get_RA_FieldA, "TrackCD"),
-                                               field(line, Get_RA_FieldA, "Kyori")),
-                             field(line, Get_RA_FieldA, "GradeCD"), field(line, Get_RA_FieldA, "JyokenCD5"),
-                             field(line, Get_RA_FieldA, "SyubetuCD"), {}});
+            Race r;
+            r.year = field(line, Get_RA_FieldA, "Year");
+            r.monthDay = field(line, Get_RA_FieldA, "MonthDay");
+            r.jyo = field(line, Get_RA_FieldA, "JyoCD");
+            r.raceNum = field(line, Get_RA_FieldA, "RaceNum");
+            r.courseKey = Cnv_TrackCD_Short(field(line, Get_RA_FieldA, "TrackCD"), field(line, Get_RA_FieldA, "Kyori"));
+            r.grade = field(line, Get_RA_FieldA, "GradeCD");
+            r.joken = field(line, Get_RA_FieldA, "JyokenCD5");
+            r.syubetu = field(line, Get_RA_FieldA, "SyubetuCD");
+            const bool turf = r.courseKey.startsWith(u'芝');
+            r.going = Cnv_BabaCD_Name(field(line, Get_RA_FieldA, turf ? "SibaBabaCD" : "DirtBabaCD"));
+            r.jyuryo = field(line, Get_RA_FieldA, "JyuryoCD");
+            r.kigo = field(line, Get_RA_FieldA, "KigoCD");
+            r.name = field(line, Get_RA_FieldA, "Ryakusyo6");
+            races.push_back(r);
             return true;
         });
     }
@@ -198,6 +184,51 @@ void report(const char* what, const PassResult& p, size_t races)
                 p.heldBytes / 1e6, qPrintable(p.cpu));
 }
 
+// The race driver over every race: races per second, mean and slowest ms per race and per
+// 18-runner race, how many of them the central evaluation rated, and the time of its evaluation
+// and marks alone (run again on the filled work set, outside the times above; the CPU time
+// includes it).
+void driverPass(const char* what, const std::vector<Race>& races)
+{
+    const qint64 opensBefore = storeFilesOpened();
+    Phase phase;
+    double totalMs = 0, slowestMs = 0, total18 = 0, slowest18 = 0, evalMs = 0;
+    qint64 races18 = 0, central = 0, marked = 0;
+    for (const Race& r : races) {
+        QElapsedTimer t;
+        t.start();
+        Mk_Race_Yoso(QStringLiteral("frWinF"), r.year, r.monthDay, r.jyo, r.raceNum, r.courseKey, r.going, r.joken,
+                     r.grade, r.jyuryo, r.syubetu, r.kigo, r.name);
+        const double ms = t.nsecsElapsed() / 1e6;
+        totalMs += ms;
+        slowestMs = std::max(slowestMs, ms);
+        if (gWorkScore.size() == 18) {
+            ++races18;
+            total18 += ms;
+            slowest18 = std::max(slowest18, ms);
+        }
+        const bool rated = gWorkScore.size() > 4 && evalRoutineOf(r.jyo, r.courseKey, r.joken) == EvalRoutine::Chu;
+        central += rated;
+        if (rated) {
+            t.start();
+            Eval_Runners(QStringLiteral("frWinF"), r.year, r.monthDay, r.jyo, r.raceNum, r.courseKey, r.going,
+                         r.grade, r.joken, r.syubetu, r.kigo, r.jyuryo, r.name);
+            Set_PC_Marks(QStringLiteral("frWinF"), r.year, r.monthDay, r.jyo, r.raceNum, r.courseKey, r.going,
+                         r.grade, r.joken, r.syubetu, r.kigo, int(gWorkScore.size()));
+            evalMs += t.nsecsElapsed() / 1e6;
+        }
+        marked += std::any_of(gWorkCols[0].begin(), gWorkCols[0].end(), [](const QString& m) { return !m.isEmpty(); });
+    }
+    const double wall = phase.wall() - evalMs / 1000;
+    std::printf("%-26s %6zu races in %6.2f s, %6.0f races/s, %6.2f ms per race (slowest %6.1f ms); %lld 18-runner "
+                "races %6.2f ms (slowest %6.1f ms); %6.1f files opened per race; %lld rated by the central "
+                "evaluation, %lld marked; their evaluation and marks alone %.3f ms per race (%s)\n",
+                what, races.size(), wall, double(races.size()) / wall, totalMs / double(races.size()), slowestMs,
+                races18, total18 / double(std::max<qint64>(races18, 1)), slowest18,
+                double(storeFilesOpened() - opensBefore) / double(races.size()), central, marked,
+                evalMs / double(std::max<qint64>(central, 1)), qPrintable(phase.cpu()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,7 +243,7 @@ int main(int argc, char** argv)
     gDataDir = folder + QStringLiteral("data/");
     gFileDir = folder + QStringLiteral("file/");
     if (!QDir(gDataDir + QStringLiteral("RA/2024")).exists())
-        makeStore(folder);
+        makeGeneratedStore(folder, QDate(2023, 1, 1), QDate(2024, 12, 31));
 
     Set_StdTime_Tbls();
     gDistIdx = true;
@@ -240,6 +271,12 @@ int main(int argc, char** argv)
                 plain.digest == perRace.digest && plain.digest == year.digest ? "yes" : "NO");
     std::printf("rows of JRA runs: %lld, with a numeric SgIdx: %lld (%.1f%%)\n", plain.jraRows, plain.numericJraRows,
                 100.0 * double(plain.numericJraRows) / double(std::max<qint64>(plain.jraRows, 1)));
+
+    // The driver reads the default settings file, as a fresh installation has it.
+    if (!QFileInfo::exists(gExeDir + QStringLiteral("quorvel.ini")))
+        Mk_Default_Ini();
+    driverPass("race driver, first run", races);
+    driverPass("race driver, warm", races);
 
     const qint64 opensBefore = storeFilesOpened();
     Phase build;

@@ -21,3 +21,8 @@ QString Get_KakoIdx_Field(const QString& Line, const QString& FieldName)
 {
     return readField(KAKO_IDX_Layout(), Line, FieldName);
 }
+
+QByteArray Get_KakoIdx_FieldA(const QByteArray& Line, const QString& FieldName)
+{
+    return readFieldA(KAKO_IDX_Layout(), Line, FieldName);
+}

@@ -10,3 +10,5 @@ const Layout& KAKO_IDX_Layout();
 // The field of that name, not trimmed; empty for a name the line does not hold. A line shorter
 // than 110 bytes gives the bytes that exist.
 QString Get_KakoIdx_Field(const QString& Line, const QString& FieldName);
+// The same on the line's Shift-JIS bytes, so that a reader of many fields encodes the line once.
+QByteArray Get_KakoIdx_FieldA(const QByteArray& Line, const QString& FieldName);

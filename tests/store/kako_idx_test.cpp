@@ -29,8 +29,11 @@ TEST(KakoIdx, FieldsOfThePastRunLine)
         {"RwBaba", " 10"},        {"LsBaba", "-20"},
         {"sgidx", ""},            {"Kyori", ""},             {"", ""},
     };
-    for (const auto& c : cases)
+    const QByteArray bytes = Cnv_Uni_SJIS(line);
+    for (const auto& c : cases) {
         EXPECT_EQ(Get_KakoIdx_Field(line, c.name), c.want) << c.name;
+        EXPECT_EQ(Get_KakoIdx_FieldA(bytes, c.name), Cnv_Uni_SJIS(c.want)) << c.name;
+    }
 
     // A short line gives the bytes that exist: 94 characters are 100 bytes here.
     const QString shortLine = line.left(94);

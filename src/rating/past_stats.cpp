@@ -1,0 +1,348 @@
+#include "rating/past_stats.h"
+
+#include "platform/numfmt.h"
+#include "rating/eval_helpers.h"
+#include "rating/figure_inputs.h"
+#include "rating/speed_figures.h"
+#include "store/kako_idx.h"
+#include "store/placing.h"
+#include "store/text_helpers.h"
+
+#include <algorithm>
+
+namespace {
+
+// The surface letters as they stand in course keys and rows, encoded once.
+struct Surfaces {
+    QByteArray turf = Cnv_Uni_SJIS(QStringLiteral("芝"));
+    QByteArray dirt = Cnv_Uni_SJIS(QStringLiteral("ダ"));
+    QByteArray obstacle = Cnv_Uni_SJIS(QStringLiteral("障"));
+};
+
+const Surfaces& surfaces()
+{
+    static const Surfaces s;
+    return s;
+}
+
+// A field text read as an integer after trimming its padding; `def` when it is no number.
+int intOf(const QByteArray& s, int def)
+{
+    int v;
+    return numfmt::tryParseInt(Trm_Ansi_Both(s), v) ? v : def;
+}
+
+// One past-performance row, encoded once and read field by field.
+class Row {
+public:
+    explicit Row(const QString& text) : m_bytes(Cnv_Uni_SJIS(text)) {}
+    QByteArray raw(const QString& name) const { return Get_KakoIdx_FieldA(m_bytes, name); }
+    QByteArray bytes(const QString& name) const { return Trm_Ansi_Both(raw(name)); }
+    QString text(const QString& name) const { return Cnv_SJIS_Uni(bytes(name)); }
+    int number(const QString& name, int def) const { return intOf(raw(name), def); }
+
+private:
+    QByteArray m_bytes;
+};
+
+// What the statistics read of one past run.
+struct PastRun {
+    int days = 0;
+    int dist = 0;
+    bool same = false;       // today's surface
+    bool obstacle = false;
+    bool sameCourse = false; // JyoCD text equal to today's
+    bool sameDist = false;
+    bool near = false;       // within today's distance +- 100 m
+    int nyusen = 0;
+    int weight = 0;
+    int idx = -150;          // I, with the turf correction
+    int cls = -150;          // C
+    bool sameClass = false;  // JyokenCD5 equal to today's
+};
+
+// The class index of a run at a central racecourse, from its class and result.
+int classIndex(const Row& row, const QString& runDate)
+{
+    const QString v = Calc_ClsIdx_Res(runDate.left(4), runDate.mid(4, 4), row.text(QStringLiteral("JyoCD")),
+                                      row.text(QStringLiteral("RaceNum")), row.text(QStringLiteral("Dist")),
+                                      row.text(QStringLiteral("Time")), row.text(QStringLiteral("TimeDiff")),
+                                      row.text(QStringLiteral("NyusenJyuni")), row.text(QStringLiteral("Futan")),
+                                      row.text(QStringLiteral("TrackCD")), row.text(QStringLiteral("SyubetuCD")),
+                                      row.text(QStringLiteral("JyokenCD5")), row.text(QStringLiteral("GradeCD")),
+                                      row.text(QStringLiteral("KigoCD")), row.text(QStringLiteral("Ryakusyo6")));
+    return numOr(v, -150);
+}
+
+PastRun readRun(const RaceContext& race, const Row& row)
+{
+    PastRun r;
+    const QString runDate = row.text(QStringLiteral("RaceDate"));
+    r.days = Get_Days_Diff(runDate, race.raceDate);
+    const QByteArray dist = row.raw(QStringLiteral("Dist"));
+    const QByteArray surface = dist.left(2);
+    r.dist = intOf(dist.mid(2, 4), 0);
+    r.same = surface == race.surface;
+    r.obstacle = surface == surfaces().obstacle;
+    const QString jyo = row.text(QStringLiteral("JyoCD"));
+    r.sameCourse = jyo == race.jyoCD;
+    r.sameDist = r.dist == race.distance;
+    r.near = r.dist >= race.distance - 100 && r.dist <= race.distance + 100;
+    r.nyusen = row.number(QStringLiteral("NyusenJyuni"), 0);
+    r.weight = row.number(QStringLiteral("BaTaijyu"), 0);
+    r.sameClass = row.text(QStringLiteral("JyokenCD5")) == race.jyokenCD5;
+
+    const int sg = row.number(QStringLiteral("SgIdx"), -150);
+    r.idx = sg;
+    // A top-three run in a short turf race on a track of high values counts a tenth of the
+    // track value A less.
+    if (sg > -150 && surface == surfaces().turf && r.dist <= 1700 && r.nyusen >= 1 && r.nyusen <= 3
+        && row.number(QStringLiteral("RwBaba"), -100) >= 25 && row.number(QStringLiteral("LsBaba"), -100) >= 20)
+        r.idx = sg - Rnd_Float(row.number(QStringLiteral("RwBaba"), -100) / 10.0);
+    r.cls = isCentral(jyo) ? classIndex(row, runDate) : sg;
+    return r;
+}
+
+void keepBest(int& best, int v)
+{
+    best = std::max(best, v);
+}
+
+void keepLatest(int& latest, int v)
+{
+    if (latest == -150)
+        latest = v;
+}
+
+void addBodyWeight(PastStats& s, const PastRun& r, int today)
+{
+    if (r.weight <= 0)
+        return;
+    ++s.weighedRuns;
+    if (s.latestWeight == 0) {
+        s.latestWeight = r.weight;
+        s.idxLatestWeight = r.idx;
+    }
+    if (r.idx <= -150)
+        return;
+    if (r.weight > s.heaviest) {
+        s.heaviest = r.weight;
+        s.idxHeaviest = r.idx;
+    }
+    if (r.weight < s.lightest) {
+        s.lightest = r.weight;
+        s.idxLightest = r.idx;
+    }
+    if (r.weight >= today && r.weight <= today + 4)
+        keepBest(s.bestAbove, r.idx);
+    if (r.weight >= today - 4 && r.weight <= today)
+        keepBest(s.bestBelow, r.idx);
+}
+
+} // namespace
+
+RaceContext::RaceContext(const QString& WindowId, const QString& Year, const QString& MonthDay,
+                         const QString& JyoCD, const QString& RaceNum, const QString& CourseKey,
+                         const QString& Going, const QString& GradeCD, const QString& JyokenCD5,
+                         const QString& SyubetuCD, const QString& KigoCD, const QString& JyuryoCD,
+                         const QString& Ryakusyo6)
+    : windowId(WindowId), year(Year), monthDay(MonthDay), jyoCD(JyoCD.trimmed()), raceNum(RaceNum),
+      courseKey(CourseKey), going(Going.trimmed()), gradeCD(GradeCD), jyokenCD5(JyokenCD5.trimmed()),
+      syubetuCD(SyubetuCD.trimmed()), kigoCD(KigoCD), jyuryoCD(JyuryoCD.trimmed()), ryakusyo6(Ryakusyo6)
+{
+    raceDate = Year + MonthDay;
+    md = numOr(MonthDay.trimmed(), 0);
+    jyo = jyoNumber(jyoCD);
+    classCode = numOr(jyokenCD5, 0);
+    const QByteArray key = Cnv_Uni_SJIS(CourseKey);
+    surface = key.left(2);
+    distance = intOf(key.mid(2, 4), 0);
+    fillies = KigoCD.mid(1, 1) == u"2";
+    smallCourse = jyo == 3 || jyo == 4 || jyo == 7 || jyo == 10;
+}
+
+bool RaceContext::turf() const
+{
+    return surface == surfaces().turf;
+}
+
+bool RaceContext::dirt() const
+{
+    return surface == surfaces().dirt;
+}
+
+RunnerInput readRunnerInput(const RaceArrays& a, int i)
+{
+    auto col = [&](int c) { return a.Cols.value(c).value(i); };
+    RunnerInput r;
+    r.umaban = numOr(col(2).trimmed(), 0);
+    r.kettoNum = a.KettoNum.value(i);
+    r.oddsTenths = Rnd_Float(numfmt::strToFloatDef(a.Odds.value(i), 0) * 10);
+    r.ninki = numOr(a.Ninki.value(i).trimmed(), 0);
+    r.todayWeight = numOr(col(13).trimmed(), 0);
+    r.lastWeight = numOr(col(14).trimmed(), 0);
+    const QByteArray sexAge = Cnv_Uni_SJIS(col(18));
+    r.sex = Cnv_SJIS_Uni(sexAge.left(2));
+    r.age = intOf(sexAge.mid(2, 2), 0);
+    const QByteArray futan = Cnv_Uni_SJIS(col(19));
+    r.futan = futan.size() >= 4 ? intOf(futan.left(2) + futan.at(3), 0) : intOf(futan.left(2), 0) * 10;
+    return r;
+}
+
+void FormStats::add(int v)
+{
+    if (v <= -150)
+        return;
+    ++n;
+    sum += v;
+    keepLatest(latest, v);
+    keepBest(best, v);
+}
+
+PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int todayWeight, const ScanRules& rules)
+{
+    PastStats s;
+    int yearSum[2] = {0, 0};
+    for (int k = 1; k <= kKakoSlots; ++k) {
+        const QString text = a.Cols.value(2 + k).value(i);
+        if (text.trimmed().isEmpty())
+            break;
+        const Row row(text);
+        const PastRun r = readRun(race, row);
+        s.runs = k;
+        if (k == 1) {
+            s.interval = r.days;
+            s.lastSyubetu = row.text(QStringLiteral("SyubetuCD"));
+            s.lastDist = r.dist;
+            s.lastDistText = row.text(QStringLiteral("Dist"));
+            s.lastRyakusyo6 = row.text(QStringLiteral("Ryakusyo6"));
+            s.lastGradeCD = row.text(QStringLiteral("GradeCD"));
+            s.lastJyokenCD5 = row.text(QStringLiteral("JyokenCD5"));
+            s.lastKakuteiJyuni = row.text(QStringLiteral("KakuteiJyuni"));
+        }
+        const bool indexed = r.idx > -150;
+
+        keepBest(s.best, r.idx);
+        keepBest(s.bestCls, r.cls);
+        s.longest = std::max(s.longest, r.dist);
+        if (r.same) {
+            keepBest(s.bestSame, r.idx);
+            keepBest(s.bestSameCls, r.cls);
+            s.longestSame = std::max(s.longestSame, r.dist);
+            if (k <= 5 && r.days <= 365)
+                keepBest(s.bestSameRecent, r.idx);
+            if (r.days <= 366)
+                keepBest(s.bestSameYear, r.idx);
+            if (k <= 3) {
+                keepBest(s.bestSame3, r.idx);
+                keepBest(s.bestSameCls3, r.cls);
+            }
+            if (k <= 5 && r.near)
+                s.near.add(r.idx);
+            if (k <= 5 && r.sameDist && r.nyusen >= 1 && r.nyusen <= 3
+                && !(race.classCode >= 11 && race.classCode <= 16 && r.days > 400))
+                ++s.placings[r.nyusen - 1];
+            if (r.sameCourse) {
+                if (r.idx != -150)
+                    keepLatest(s.latestCourse, r.idx);
+                if (r.sameDist) {
+                    if (r.idx != -150)
+                        keepLatest(s.latestCourseDist, r.idx);
+                    keepBest(s.bestCourseDist, r.idx);
+                }
+            }
+        }
+        const int side = r.same ? 0 : 1;
+        if (k <= 3) {
+            s.longest3 = std::max(s.longest3, r.dist);
+            s.shortest3 = std::min(s.shortest3, r.dist);
+            if (!r.obstacle && r.sameClass)
+                keepBest(s.sameClassBest[side], r.idx);
+            if (!r.obstacle && r.days <= rules.yearSlotDays) {
+                s.yearSlot[side][k - 1] = float(r.idx);
+                if (indexed) {
+                    ++s.yearCount[side];
+                    yearSum[side] += r.idx;
+                    if (r.same && r.sameCourse && r.sameDist)
+                        keepBest(s.bestCourseDistYear, r.idx);
+                }
+            }
+        }
+        if (indexed && r.days <= 365 && !r.obstacle && k <= 5) {
+            if (r.same) {
+                if (k <= 3)
+                    s.form3.add(r.idx);
+                s.form5.add(r.idx);
+            } else {
+                s.form5Other.add(r.idx);
+            }
+        }
+        if (rules.bodyWeight && todayWeight > 0)
+            addBodyWeight(s, r, todayWeight);
+    }
+    // Missing year slots take the mean of the slots that have an index.
+    for (int side = 0; side < 2; ++side) {
+        if (s.yearCount[side] == 0)
+            continue;
+        s.yearMean[side] = float(yearSum[side]) / float(s.yearCount[side]);
+        for (float& slot : s.yearSlot[side]) {
+            if (slot == -150)
+                slot = s.yearMean[side];
+        }
+    }
+    return s;
+}
+
+int formValue(const RaceContext& race, int age, const FormStats& f)
+{
+    const double m = f.mean();
+    const double latest = f.latest;
+    const double best = f.best;
+    const QString& kind = race.syubetuCD;
+    if ((kind == u"13" || kind == u"14") && ((age == 3 && race.md >= 601) || (age == 4 && race.md <= 331)))
+        return Rnd_Float((best + latest) * 10 + m * 5);
+    if (kind == u"11")
+        return Rnd_Float(m * 20 + latest * 5);
+    if (kind == u"12" && (f.n > 2 || f.best - f.latest >= 8))
+        return Rnd_Float((best + m) * 10 + latest * 5);
+    if (kind == u"12")
+        return Rnd_Float(m * 20 + latest * 5);
+    return Rnd_Float((latest + m) * 10 + best * 5);
+}
+
+int formValueWithoutForm(const RaceContext& race, const RunnerInput& r, const PastStats& s)
+{
+    // Only this case reads the runner's dirt starts at this racecourse.
+    if (s.form5Other.n == 0 || s.bestSame != -150 || !race.dirt())
+        return -1500;
+    const QByteArray ck = Fnd_CK_Rec(race.year, race.monthDay, race.jyoCD, race.raceNum, r.kettoNum);
+    const QByteArray counts = Get_CK_FieldA(ck, QStringLiteral("Uma_JyoDart"));
+    int starts = 0;
+    for (int c = 0; c < 6; ++c)
+        starts += intOf(counts.mid(c * 3, 3), 0);
+    if (starts != 0)
+        return -1500;
+    const FormStats& o = s.form5Other;
+    return Rnd_Float((o.best + double(o.mean())) * 10 + o.best * 5);
+}
+
+int weightCarriedTerm(const RaceContext& race, int futan)
+{
+    if (race.fillies)
+        return 0;
+    const int over = 550 - futan; // C++ division truncates toward zero, as the terms do
+    if (race.jyuryoCD == u"2")
+        return futan <= 0 ? 0 : over / 10;
+    const bool band = futan >= 550 && futan <= 580;
+    const bool light = futan < 520;
+    if (race.jyuryoCD == u"3")
+        return band || light ? over / 30 : over / 20;
+    if (race.jyuryoCD == u"4")
+        return band ? over / 20 : light ? over / 15 : over / 10;
+    return 0;
+}
+
+int rankKey(int value, int umaban)
+{
+    return (value + 3000) * 1000 + 100 - umaban;
+}
