@@ -98,6 +98,18 @@ bool Opn_Kishu_Form(QWidget* opener, const QString& KisyuCode, const QString& Ki
     return Opn_Detail_Form(opener, QStringLiteral("TfrKishu"), false);
 }
 
+bool Opn_Chokyo_Form(QWidget* opener, const QString& ChokyosiCode, const QString& ChokyosiName)
+{
+    Set_Opener_Pos(opener);
+    gOpnChokyosiName = ChokyosiName.trimmed();
+    gOpnChokyosiCode = ChokyosiCode.trimmed();
+    const QByteArray ch = numfmt::strToIntDef(gOpnChokyosiCode, 0) >= 1 ? Fnd_CH_Rec(gOpnChokyosiCode)
+                                                                         : Fnd_CH_RecByName(gOpnChokyosiName);
+    if (ch.trimmed().isEmpty())
+        return false;
+    return Opn_Detail_Form(opener, QStringLiteral("TfrChokyo"), false);
+}
+
 bool Opn_UmaRes_Form(QWidget* opener, const QString& Bamei, const QString& KettoNum)
 {
     Set_Opener_Pos(opener);

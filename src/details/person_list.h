@@ -23,13 +23,14 @@ enum PersonListCol {
     kPlColCount = 23,
 };
 
-// The counts field of a master line chosen by the course or band text of the combo box and the
+// The counts field of a jockey's line chosen by the course or band text of the combo box and the
 // period word "hon", "zen" or "rui", trimmed; empty for any other text or word.
 QString Get_KS_ChakuKaisu(const QByteArray& Line, const QString& Cond, const QString& Period);
 // The same on a trainer's line.
 QString Get_ChakuKaisu(const QByteArray& Line, const QString& Cond, const QString& Period);
 
-// The heading of the period column: period 1 本年, 2 前年, 3 通算 with the course or band.
+// The heading of the period column: period 1 本年, 2 前年, 3 通算 with the course or band (the
+// trainer list's Mk_ChakuLbl).
 QString Mk_Chaku_Caption(int Period, const QString& Cond);
 
 struct PersonListFilter {
@@ -79,13 +80,8 @@ struct LblSortState {
 // Sorts the rows by the state's heading. Without a heading (the first load) by wins, ties by
 // 2nds, 3rds and outs, descending, and the state names lbl_chaku. A new heading starts ascending
 // for the name, region and status labels and descending for the others; the same heading keeps
-// its direction, or flips it with Toggle.
+// its direction, or flips it with Toggle. (The trainer list's Srt_LblCol is the same sort.)
 void Srt_KshList(StringGridModel& Grid, LblSortState& State, bool Toggle);
-// The trainer list's name for the same sort.
-inline void Srt_LblCol(StringGridModel& Grid, LblSortState& State, bool Flip)
-{
-    Srt_KshList(Grid, State, Flip);
-}
 // A click on a heading label: it becomes the sort label, the grid is sorted with a flip, and it
 // is the previous label from then on.
 void Clk_Sort_Label(StringGridModel& Grid, LblSortState& State, const QString& Label);
