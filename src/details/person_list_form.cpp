@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 TfrKshList* frKshList = nullptr;
 
@@ -214,6 +215,13 @@ void TPersonListForm::Upd_List()
     const QPointer<TPersonListForm> self(this);
     DetailRun run(this);
     setControlsEnabled(false);
+    // The controls come back however the load ends (a store error included).
+    const auto restore = qScopeGuard([this, self] {
+        if (!self)
+            return;
+        grid->show();
+        setControlsEnabled(true);
+    });
     const int period = rbtnHonnen->isChecked() ? 1 : rbtnZennen->isChecked() ? 2 : 3;
     const QString cond = cboJyo->currentText().trimmed();
     lbl_chaku->setText(Mk_Chaku_Caption(period, cond));
@@ -252,9 +260,7 @@ void TPersonListForm::Upd_List()
     Srt_KshList(grid->model(), st, false);
     setSortState(st);
 
-    grid->show();
     stxtPickCnt->setText(QString::number(load.rows.size()));
-    setControlsEnabled(true);
 }
 
 void TPersonListForm::lbl_NameClick(TStaticText* Label)

@@ -71,7 +71,7 @@ QString gradedWin(const QByteArray& line, PersonFieldReader get, int n)
     const auto part = [&](int from, int len, int width) {
         return Pad_SJIS_Left(QString::number(number(date.mid(from, len))), width);
     };
-    const QString ryakusyo = f("Ryakusyo10");
+    const QString ryakusyo = Trm_SJIS_Both(f("Ryakusyo10"));
     const QString grade = Cnv_GradeCD_Name(QStringLiteral("999"), f("GradeCD"), ryakusyo);
     return part(0, 4, 4) + u'/' + part(4, 2, 2) + u'/' + part(6, 2, 2) + u' ' + Cnv_JyoCD_Name(f("JyoCD")) +
            f("RaceNum") + QStringLiteral("R ") + Pad_SJIS_Right(ryakusyo + u'[' + grade + u']', 27) + f("Bamei");
@@ -139,7 +139,7 @@ PersonProfile Fill_KS_Profile(const QByteArray& KsLine, const QString& Name)
 {
     PersonProfile p;
     const auto f = [&](const char* name) { return text(KsLine, Get_KS_FieldA, QLatin1String(name)); };
-    QString name = f("KisyuName");
+    QString name = Trm_SJIS_Both(f("KisyuName"));
     if (name.isEmpty())
         name = Name.trimmed();
     p.name = Mk_Person_Name(name, Mk_Person_Reading(KsLine, Get_KS_FieldA, "KisyuNameKana", "KisyuNameEng"));
@@ -147,7 +147,7 @@ PersonProfile Fill_KS_Profile(const QByteArray& KsLine, const QString& Name)
     const QString tozai = f("TozaiCD");
     QString after;
     if (f("ChokyosiCode") != u"00000")
-        after = f("ChokyosiRyakusyo");
+        after = Trm_SJIS_Both(f("ChokyosiRyakusyo"));
     else if (tozai == u"3" || tozai == u"4")
         after = f("Syotai");
     else

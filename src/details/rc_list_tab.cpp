@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -190,11 +191,22 @@ void TRcListTab::btnRcPickClick()
     btnRPccl->show();
     btnRcPick->hide();
     showSummary(RcListSum());
-
     stxtRcCnt->clear();
     ProgressBar2->setRange(0, 1);
     ProgressBar2->setValue(0);
     setScanning(true);
+    // However the scan ends (done, stopped, a store error, the window gone), the controls and the
+    // close permission come back; the run unlocks the other windows.
+    char* canClose = m_canClose;
+    const auto restore = qScopeGuard([this, self, canClose] {
+        *canClose = 1;
+        if (!self)
+            return;
+        setScanning(false);
+        btnRPccl->hide();
+        btnRcPick->show();
+    });
+
     const RcListFilter filter =
         Mk_RcList_Filter(m_person, code, dateNumber(dtpFromDt->date()), dateNumber(dtpToDt->date()), cboCrs->currentText(),
                          cboDist->currentText(), chkSiba->isChecked(), chkDart->isChecked());
@@ -207,7 +219,6 @@ void TRcListTab::btnRcPickClick()
             ProgressBar2->setValue(ProgressBar2->value() + 1);
     };
     const RcListScan scan = Pick_RcList(filter, hooks);
-    // The window went with its owner meanwhile.
     if (!self)
         return;
 
@@ -215,12 +226,7 @@ void TRcListTab::btnRcPickClick()
     stxtRcCnt->setText(Set_RcList_Grid(grid, scan));
     for (int r = 1; r < grid.RowCount(); ++r)
         stgRcList->setRowHeights(r, kRowHeight);
-    setScanning(false);
     showSummary(Fill_RcList_Sum(grid));
-
-    btnRPccl->hide();
-    btnRcPick->show();
-    *m_canClose = 1;
 }
 
 void TRcListTab::btnRPcclClick()

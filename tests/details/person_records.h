@@ -1,66 +1,39 @@
 #pragma once
-// Jockey, trainer, race and runner records stored through the store's copy routines and writers,
-// each built from (field name, UTF-8 value) pairs over a few defaults.
-#include "store/glb_dclr.h"
-
-#include <QString>
-#include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
+// Jockey, trainer, race and runner records for the person windows' tests: the shared stored
+// records, with the defaults these tests rely on (an active Miho person; a runner with a number).
+#include "support/record_store.h"
 
 namespace personrec {
 
-using Fields = std::vector<std::pair<const char*, const char*>>;
+using ::Fields;
 
-inline void put(RecordBuilder& b, const Fields& fields)
+inline Fields masterDefaults(const char* keyName, const char* key, const Fields& fields)
 {
-    for (const auto& [name, value] : fields)
-        b.set(QString::fromLatin1(name), QString::fromUtf8(value));
+    Fields all = {{"DataKubun", "1"}, {"MakeDate", "20240601"}, {keyName, key}, {"DelKubun", "0"}, {"TozaiCD", "1"}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return all;
 }
 
 inline void storeKS(const char* code, const Fields& fields)
 {
-    RecordBuilder b(KS_Layout());
-    b.set("DataKubun", "1").set("MakeDate", "20240601").set("KisyuCode", code).set("DelKubun", "0").set("TozaiCD", "1");
-    put(b, fields);
-    ASSERT_TRUE(Set_KS_Rec(b.bytes(), int(b.bytes().size()), gKSRec));
-    ASSERT_TRUE(written(KshMasADD(QString::fromLatin1(code))));
+    storeRecord(KS_Layout(), Set_KS_Rec, gKSRec, [code] { return KshMasADD(QString::fromLatin1(code)); },
+                masterDefaults("KisyuCode", code, fields));
 }
 
 inline void storeCH(const char* code, const Fields& fields)
 {
-    RecordBuilder b(CH_Layout());
-    b.set("DataKubun", "1").set("MakeDate", "20240601").set("ChokyosiCode", code).set("DelKubun", "0").set("TozaiCD", "1");
-    put(b, fields);
-    ASSERT_TRUE(Set_CH_Rec(b.bytes(), int(b.bytes().size()), gCHRec));
-    ASSERT_TRUE(written(ChoMasADD(QString::fromLatin1(code))));
+    storeRecord(CH_Layout(), Set_CH_Rec, gCHRec, [code] { return ChoMasADD(QString::fromLatin1(code)); },
+                masterDefaults("ChokyosiCode", code, fields));
 }
 
-// A race of date yyyymmdd at racecourse jyo.
-inline void storeRace(const char* date, const char* jyo, const char* raceNum, const Fields& fields)
-{
-    const QByteArray d(date);
-    RecordBuilder b(RA_Layout());
-    b.set("DataKubun", "7").set("MakeDate", d).set("Year", d.left(4)).set("MonthDay", d.mid(4, 4)).set("JyoCD", jyo)
-        .set("Kaiji", "01").set("Nichiji", "01").set("RaceNum", raceNum);
-    put(b, fields);
-    ASSERT_TRUE(Set_RA_Rec(b.bytes(), int(b.bytes().size()), gRARec));
-    ASSERT_TRUE(written(RGaiyoADD(QString::fromLatin1(jyo))));
-}
+using ::storeRace;
 
-// A runner of that race: a turf mile run with final results unless the fields say otherwise.
-inline void storeRunner(const char* date, const char* jyo, const char* raceNum, const char* ketto,
-                        const Fields& fields)
+// A runner of that race: horse number 01 unless the fields say otherwise.
+inline void storeRunner(const char* date, const char* jyo, const char* raceNum, const char* ketto, const Fields& fields)
 {
-    const QByteArray d(date);
-    RecordBuilder b(SE_RecLayout());
-    b.set("DataKubun", "7").set("MakeDate", d).set("Year", d.left(4)).set("MonthDay", d.mid(4, 4)).set("JyoCD", jyo)
-        .set("Kaiji", "01").set("Nichiji", "01").set("RaceNum", raceNum).set("KettoNum", ketto)
-        .set("Bamei", QStringLiteral("テストホース")).set("SexCD", "1").set("IJyoCD", "0").set("Umaban", "01");
-    put(b, fields);
-    ASSERT_TRUE(Set_SE_Rec(b.bytes(), int(b.bytes().size()), gSERec));
-    ASSERT_TRUE(written(RShosaADD(QString::fromLatin1(jyo))));
+    Fields all = {{"Umaban", "01"}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    ::storeRunner(date, jyo, raceNum, ketto, all);
 }
 
 } // namespace personrec
