@@ -94,3 +94,69 @@ inline int key(int value, int umaban)
 {
     return (value + 3000) * 1000 + 100 - umaban;
 }
+
+// Last year's newcomer support files in gFileDir + "shbdat/", for newcomer races of 2024: eight
+// groups of 9 characters (turf, dirt, turf up to 1499 m, 1500-1899 m, from 1900 m, dirt by the
+// same bands), each first, second, third (2 digits) and other places (3).
+//   jockey 00101: turf 2-3-1-10, turf 1500-1899 m 1-1-0-5, dirt 1-2-0-8;
+//   jockey 00202: 28 newcomer rides on either surface with one win;
+//   sire 父ウマ: turf 3-2, turf 1500-1899 m 1-1; dirt 0-1, dirt up to 1499 m 0-1;
+//   broodmare sire 母父ウマ: turf 0-1-0-3 (4 starts); dirt 2-3-1-20, dirt up to 1499 m 1-2.
+inline void writeNewcomerSupport()
+{
+    const QByteArray zero = "000000000";
+    auto line = [&](const char* key, int width, std::initializer_list<QByteArray> groups) {
+        QByteArray out = Pad_Ansi_Right(Cnv_Uni_SJIS(u8(key)), width);
+        for (const QByteArray& g : groups)
+            out += g;
+        return out + "\r\n";
+    };
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QDir().mkpath(gFileDir + QStringLiteral("shbdat"));
+        QFile f(gFileDir + QStringLiteral("shbdat/") + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write("2023sbks.txt",
+          line("騎手Ａ", 8, {"00101", "020301010", "010200008", zero, "010100005", zero, zero, "010100003", zero})
+              + line("騎手Ｂ", 8, {"00202", "010000027", "010000027", zero, zero, zero, zero, zero, zero}));
+    write("2023sbum.txt",
+          line("父ウマ", 36, {"030200010", "000100005", "010000002", "010100004", zero, "000100002", "000000003", zero}));
+    write("2023sbbs.txt",
+          line("母父ウマ", 36, {"000100003", "020301020", zero, "000000002", zero, "010200003", zero, zero}));
+}
+
+// A horse record with the sire and broodmare sire of the support files.
+inline void storeNewcomerHorse(const QString& kettoNum)
+{
+    RecordBuilder b(UM_Layout());
+    b.set("DataKubun", "1").set("MakeDate", "20240101").set("KettoNum", kettoNum)
+        .set("Ketto3InfoBamei1", u8("父ウマ")).set("Ketto3InfoBamei5", u8("母父ウマ"));
+    ASSERT_TRUE(Set_UM_Rec(b.bytes(), int(b.bytes().size()), gUMRec));
+    ASSERT_TRUE(written(UmamasADD()));
+}
+
+// The jockey's turf record in a runner's CK line of a 2024 race: six 4-digit counts each at the
+// distance and at the course.
+inline void storeJockeyCounts(const char* md, const char* jyo, const char* raceNum, const QString& kettoNum,
+                              const char* kisyu, const char* distance, const char* course)
+{
+    RecordBuilder b(CK_Layout());
+    b.set("Year", "2024").set("MonthDay", md).set("JyoCD", jyo).set("Kaiji", "04").set("Nichiji", "08")
+        .set("RaceNum", raceNum).set("KettoNum", kettoNum).set("KisyuCode", kisyu).set("Kisyu_KyoriSiba", distance)
+        .set("Kisyu_JyoSiba", course);
+    const QString path = Mk_CK_Path(QStringLiteral("2024"), QString::fromLatin1(md), QString::fromLatin1(jyo));
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(b.bytes().mid(2));
+}
+
+// A jockey's record with its east/west stable code.
+inline void storeJockey(const char* code, const char* tozai)
+{
+    RecordBuilder b(KS_Layout());
+    b.set("DataKubun", "1").set("MakeDate", "20240101").set("KisyuCode", code).set("TozaiCD", tozai);
+    ASSERT_TRUE(Set_KS_Rec(b.bytes(), int(b.bytes().size()), gKSRec));
+    ASSERT_TRUE(written(KshMasADD(QString::fromLatin1(code))));
+}

@@ -4,18 +4,6 @@
 
 namespace {
 
-// Support lines of 2023: eight groups of 9 characters (turf, dirt, turf up to 1499 m, 1500-1899 m,
-// from 1900 m, dirt by the same bands), each first, second, third (2 digits) and other places.
-const char* const kZero = "000000000";
-
-QByteArray groups(std::initializer_list<const char*> g)
-{
-    QByteArray out;
-    for (const char* s : g)
-        out += s;
-    return out;
-}
-
 struct Newcomer {
     int umaban;
     const char* kisyu = "00101";  // column 15
@@ -32,63 +20,24 @@ protected:
         FigureTest::SetUp();
         gOddAdd = false;
         gFileDir = tmp.path() + QStringLiteral("file/");
-        QDir().mkpath(gFileDir + QStringLiteral("shbdat"));
-        auto write = [&](const char* name, const QByteArray& lines) {
-            writeBytes(gFileDir + QStringLiteral("shbdat/") + QLatin1String(name), lines);
-        };
-        // Jockey 00101: turf 2-3-1-10, turf 1500-1899 m 1-1-0-5, dirt 1-2-0-8. Jockey 00202: 28
-        // newcomer rides on either surface with one win.
-        write("2023sbks.txt",
-              Pad_Ansi_Right(sjis("騎手Ａ"), 8) + "00101"
-                  + groups({"020301010", "010200008", kZero, "010100005", kZero, kZero, "010100003", kZero}) + "\r\n"
-                  + Pad_Ansi_Right(sjis("騎手Ｂ"), 8) + "00202"
-                  + groups({"010000027", "010000027", kZero, kZero, kZero, kZero, kZero, kZero}) + "\r\n");
-        // Sire: turf 3-2, turf 1500-1899 m 1-1 (points 4); dirt 0-1, dirt up to 1499 m 0-1.
-        write("2023sbum.txt", Pad_Ansi_Right(sjis("父ウマ"), 36)
-                                  + groups({"030200010", "000100005", "010000002", "010100004", kZero, "000100002",
-                                            "000000003", kZero})
-                                  + "\r\n");
-        // Broodmare sire: turf 0-1-0-3 (4 starts; points 1); dirt 2-3-1-20, dirt up to 1499 m 1-2.
-        write("2023sbbs.txt", Pad_Ansi_Right(sjis("母父ウマ"), 36)
-                                  + groups({"000100003", "020301020", kZero, "000000002", kZero, "010200003", kZero,
-                                            kZero})
-                                  + "\r\n");
+        writeNewcomerSupport();
         for (int umaban = 1; umaban <= 7; ++umaban)
-            storeHorse(umaban);
+            storeNewcomerHorse(ketto(umaban));
         // The jockeys' records in this race's CK lines: distance rate a and course rate c.
-        storeCK("1001", "05", 1, "00101", "000800000000000000000092", "000200030000000000000095"); // 0.08, 0.05
-        storeCK("0930", "05", 1, "00101", "000800000000000000000092", "000200030000000000000095");
-        storeCK("1001", "05", 2, "00101", "001000050000000000000085", "000500050000000000000090"); // 0.15, 0.10
-        storeCK("1001", "05", 4, "00202", "000000000000000000000000", "000100000000000000000019"); // 0, 0.05
+        storeCK("1001", 1, "00101", "000800000000000000000092", "000200030000000000000095"); // 0.08, 0.05
+        storeCK("0930", 1, "00101", "000800000000000000000092", "000200030000000000000095");
+        storeCK("1001", 2, "00101", "001000050000000000000085", "000500050000000000000090"); // 0.15, 0.10
+        storeCK("1001", 4, "00202", "000000000000000000000000", "000100000000000000000019"); // 0, 0.05
         // The CK jockey of runner 4 belongs to the east (TozaiCD 1), and 東京 is an east course.
-        RecordBuilder ks(KS_Layout());
-        ks.set("DataKubun", "1").set("MakeDate", "20240101").set("KisyuCode", "00202").set("TozaiCD", "1");
-        EXPECT_TRUE(Set_KS_Rec(ks.bytes(), int(ks.bytes().size()), gKSRec));
-        EXPECT_TRUE(written(KshMasADD(QStringLiteral("00202"))));
+        storeJockey("00202", "1");
     }
     void TearDown() override { gOddAdd = false; }
 
-    static QByteArray sjis(const char* s) { return Cnv_Uni_SJIS(u8(s)); }
-
     static QString ketto(int umaban) { return QStringLiteral("20221%1").arg(umaban, 5, 10, QLatin1Char('0')); }
 
-    static void storeHorse(int umaban)
+    static void storeCK(const char* md, int umaban, const char* kisyu, const char* distance, const char* course)
     {
-        RecordBuilder b(UM_Layout());
-        b.set("DataKubun", "1").set("MakeDate", "20240101").set("KettoNum", ketto(umaban))
-            .set("Ketto3InfoBamei1", u8("父ウマ")).set("Ketto3InfoBamei5", u8("母父ウマ"));
-        ASSERT_TRUE(Set_UM_Rec(b.bytes(), int(b.bytes().size()), gUMRec));
-        ASSERT_TRUE(written(UmamasADD()));
-    }
-
-    static void storeCK(const char* md, const char* jyo, int umaban, const char* kisyu, const char* distance,
-                        const char* course)
-    {
-        RecordBuilder b(CK_Layout());
-        b.set("Year", "2024").set("MonthDay", md).set("JyoCD", jyo).set("Kaiji", "04").set("Nichiji", "08")
-            .set("RaceNum", "11").set("KettoNum", ketto(umaban)).set("KisyuCode", kisyu)
-            .set("Kisyu_KyoriSiba", distance).set("Kisyu_JyoSiba", course);
-        append(Mk_CK_Path(QStringLiteral("2024"), QString::fromLatin1(md), QString::fromLatin1(jyo)), b.bytes().mid(2));
+        storeJockeyCounts(md, "05", "11", ketto(umaban), kisyu, distance, course);
     }
 
     static void fillNewcomers(const QString& windowId, const std::vector<Newcomer>& field)
