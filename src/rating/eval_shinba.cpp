@@ -76,6 +76,8 @@ void Eval_Runners_Shinba(const QString& WindowId, const QString& Year, const QSt
     const bool turf = race.turf();
     const int dist = race.distance;
     const double perPoint = dist <= 1300 ? 3 : 2;
+    const QString distanceField = turf ? QStringLiteral("Kisyu_KyoriSiba") : QStringLiteral("Kisyu_KyoriDart");
+    const QString courseField = turf ? QStringLiteral("Kisyu_JyoSiba") : QStringLiteral("Kisyu_JyoDart");
     RaceArrays& a = raceArrays(WindowId);
     const bool card = WindowId == u"frmMain";
     for (int i = 0; i < a.Score.size(); ++i) {
@@ -89,14 +91,14 @@ void Eval_Runners_Shinba(const QString& WindowId, const QString& Year, const QSt
         const Support jockey(kisyu.isEmpty() ? QString() : Get_Shbdat_Ks(Year, kisyu, CourseKey));
         const QByteArray horse = Fnd_UM_Rec(r.kettoNum);
         const Support sire = pedigreeSupport(Get_Shbdat_Um, Year, horse, "Ketto3InfoBamei1", CourseKey);
-        const Support dam = pedigreeSupport(Get_Shbdat_Bs, Year, horse, "Ketto3InfoBamei5", CourseKey);
+        const Support damSire = pedigreeSupport(Get_Shbdat_Bs, Year, horse, "Ketto3InfoBamei5", CourseKey);
         const int n = jockey.surface.starts();
         const double winRate = n == 0 ? 0.0 : double(jockey.surface.first) / n;
         const double topTwo = n == 0 ? 0.0 : double(jockey.surface.topTwo()) / n;
         const int Q = Rnd_Float(jockey.surface.topTwo() / perPoint);
         const int J = Rnd_Float((jockey.surface.topTwo() + jockey.band.topTwo()) / perPoint);
         const int S = sire.points();
-        const int M = dam.points();
+        const int M = damSire.points();
 
         // Jockey value B from the jockey's record at this distance and course. A changed jockey
         // counts 60 and has no CK line read: no course rate and no region term of its own.
@@ -106,10 +108,8 @@ void Eval_Runners_Shinba(const QString& WindowId, const QString& Year, const QSt
         if (!changed) {
             const QByteArray ck = Fnd_CK_Rec(Year, MonthDay, JyoCD, RaceNum, r.kettoNum);
             ckKisyu = Trm_SJIS_Both(Cnv_SJIS_Uni(Get_CK_FieldA(ck, QStringLiteral("KisyuCode"))));
-            const double distRate =
-                topTwoRate(Get_CK_FieldA(ck, turf ? QStringLiteral("Kisyu_KyoriSiba") : QStringLiteral("Kisyu_KyoriDart")));
-            courseRate =
-                topTwoRate(Get_CK_FieldA(ck, turf ? QStringLiteral("Kisyu_JyoSiba") : QStringLiteral("Kisyu_JyoDart")));
+            const double distRate = topTwoRate(Get_CK_FieldA(ck, distanceField));
+            courseRate = topTwoRate(Get_CK_FieldA(ck, courseField));
             B = distRate + courseRate < 0.2 && distRate < 0.1 && courseRate < 0.1
                 ? Rnd_Float(std::max(distRate, courseRate) * 2 * 50) + 50
                 : Rnd_Float((distRate + courseRate) * 50) + 50;
@@ -149,11 +149,11 @@ void Eval_Runners_Shinba(const QString& WindowId, const QString& Year, const QSt
             base -= Rnd_Float(odds);
 
         const int Q15 = Rnd_Float(1.5 * Q);
-        const int M2 = dam.surface.starts() < 5 ? Rnd_Float(S / 2.0) : M;
+        const int M2 = damSire.surface.starts() < 5 ? Rnd_Float(S / 2.0) : M;
         // Key 1 by surface and distance (O is 0 unless gOddAdd is on).
         int K1;
         if (dist < 1400)
-            K1 = 10 * D + S + O + (!turf ? Q15 + Rnd_Float(2.5 * dam.band.topTwo()) : gOddAdd ? J + M2 : J + M);
+            K1 = 10 * D + S + O + (!turf ? Q15 + Rnd_Float(2.5 * damSire.band.topTwo()) : gOddAdd ? J + M2 : J + M);
         else if (dist < 1800)
             K1 = 10 * D + S + O + (!turf ? Q15 : gOddAdd ? Q + M2 : Q15 + M);
         else
