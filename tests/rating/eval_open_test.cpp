@@ -65,6 +65,9 @@ TEST_F(OpenEvaluation, TermsOfTheScore)
         r.grade = grade;
         return r;
     };
+    Horse weighed{1, {}, "57", "牡", "5", "", "", "488"};
+    for (const char* date : {"20240303", "20240204", "20240107", "20231210"})
+        weighed.runs.push_back({date, "06", "芝1600", "80", "05", "+005", "", "", "480"});
     Race heavy01 = kOpen;
     heavy01.jyo = "01";
     heavy01.going = "重";
@@ -79,7 +82,7 @@ TEST_F(OpenEvaluation, TermsOfTheScore)
         Horse horse;
         int out; // 0 score, 1-5 keys
         int want;
-        bool oddAdd = false, bcdAdd = false;
+        bool oddAdd = false, bcdAdd = false, taiAdd = false;
     } cases[] = {
         {"菊花賞 after 2200 m at most: no distance term, named -5", kikka, threeYearOld, 0, key(-5, 1)},
         {"unnamed 3000 m race after 2200 m", unnamed, threeYearOld, 0, key(-4, 1)},
@@ -94,6 +97,7 @@ TEST_F(OpenEvaluation, TermsOfTheScore)
         {"7-year-old, dirt 2000 m", at(kOpen, "ダ2000", "C"), aged("ダ2000"), 0, key(-2, 1)},
         {"7-year-old, dirt 2100 m", at(kOpen, "ダ2100", "C"), aged("ダ2100"), 0, key(0, 1)},
         {"last run at A6", kOpen, {1, plain("芝1600", "A6")}, 0, key(-6, 1)},
+        {"no past run: no overseas term", kOpen, {1, {}}, 0, key(-16, 1)},
         {"dirt grade C, turf runs only: ability 0", at(kOpen, "ダ1600", "C"), turfOnly, 0, key(0, 1)},
         {"dirt grade C, turf runs only: key 3 from no index", at(kOpen, "ダ1600", "C"), turfOnly, 3, key(-150, 1)},
         {"dirt grade E, turf runs only: blend without the cut", at(kOpen, "ダ1600", "E"), turfOnly, 0, key(82, 1)},
@@ -111,6 +115,8 @@ TEST_F(OpenEvaluation, TermsOfTheScore)
         {"heavy going at 01, last run at today's distance", heavy01,
          {1, {{"20240505", "05", "芝1600", "**", "05"}, {"20240406", "06", "芝1800", "**", "05"}}}, 0, key(-1, 1),
          false, true},
+        // Four runs of index 80 at 480 kg, today 488 kg: 8 kg over the heaviest.
+        {"body-weight term", kOpen, weighed, 0, key(80 - 5, 1), false, false, true},
         {"3-year-old among older horses after 57 days", older3, young("12"), 0, key(2, 1)},
         {"3-year-old that met older horses in run 2", older3, young("13"), 0, key(0, 1)},
     };
@@ -118,6 +124,7 @@ TEST_F(OpenEvaluation, TermsOfTheScore)
         SCOPED_TRACE(c.name);
         gOddAdd = c.oddAdd;
         gBcdAdd = c.bcdAdd;
+        gTaiAdd = c.taiAdd;
         fill(QStringLiteral("frRcSel"), {c.horse});
         evaluate(QStringLiteral("frRcSel"), c.race);
         EXPECT_EQ(outputs(0)[size_t(c.out)], c.want);
