@@ -89,6 +89,24 @@ inline void evaluate(const QString& windowId, const Race& r)
                  QString::fromLatin1(r.jyuryo), u8(r.name));
 }
 
+// Horse 2 for a turf race on 2024-04-14: runs 1-3 on dirt, so no three-run form on turf; run 4
+// at 2000 m (80), run 5 at 1600 m (90).
+inline Horse withoutThreeRunForm()
+{
+    return {2,
+            {{"20240303", "06", "ダ1800", "70", "05"},
+             {"20240204", "06", "ダ1800", "70", "05"},
+             {"20240107", "06", "ダ1800", "70", "05"},
+             {"20231210", "05", "芝2000", "80", "05"},
+             {"20231112", "05", "芝1600", "90", "05"}}};
+}
+
+// Horse 1 with a three-run form of mean 95 on turf.
+inline Horse strongThreeRunForm()
+{
+    return {1, {{"20240303", "06", "芝1600", "95", "05"}, {"20240204", "06", "芝1600", "95", "05"}}};
+}
+
 // Result integer of the flat and obstacle routines.
 inline int key(int value, int umaban)
 {

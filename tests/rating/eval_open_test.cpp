@@ -195,13 +195,8 @@ TEST_F(OpenEvaluation, NearDistanceRuleDoesNotDependOnTheRunnerBefore)
     // 1600 m (90). Five-run form: latest 80, best 90, mean 85, so (80 + 85) x 10 + 90 x 5 = 2100;
     // the near-distance latest 90 is 10 above, and its mean 90 above -150: F5 = (90 + 85) x 10 +
     // 90 x 5 = 2200, whatever the runner before had as its three-run mean.
-    const Horse x{2,
-                  {{"20240303", "06", "ダ1800", "70", "05"},
-                   {"20240204", "06", "ダ1800", "70", "05"},
-                   {"20240107", "06", "ダ1800", "70", "05"},
-                   {"20231210", "05", "芝2000", "80", "05"},
-                   {"20231112", "05", "芝1600", "90", "05"}}};
-    const Horse strong{1, {{"20240303", "06", "芝1600", "95", "05"}, {"20240204", "06", "芝1600", "95", "05"}}};
+    const Horse x = withoutThreeRunForm();
+    const Horse strong = strongThreeRunForm();
     Race race;
     race.joken = "999";
     race.grade = "A";

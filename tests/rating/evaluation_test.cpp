@@ -284,13 +284,8 @@ TEST_F(Evaluation, NearDistanceRuleDoesNotDependOnTheRunnerBefore)
     // Runs 1-3 on dirt, so no three-run form on turf; run 4 at 2000 m (80), run 5 near today's
     // 1600 m (90). Five-run form: latest 80, best 90, mean 85; the near-distance latest 90 is 10
     // above, so F5 = (90 + 85) x 10 + 90 x 5 = 2200 whatever the runner before had.
-    const Horse x{2,
-                  {{"20240303", "06", "ダ1800", "70", "05"},
-                   {"20240204", "06", "ダ1800", "70", "05"},
-                   {"20240107", "06", "ダ1800", "70", "05"},
-                   {"20231210", "05", "芝2000", "80", "05"},
-                   {"20231112", "05", "芝1600", "90", "05"}}};
-    const Horse strong{1, {{"20240303", "06", "芝1600", "95", "05"}, {"20240204", "06", "芝1600", "95", "05"}}};
+    const Horse x = withoutThreeRunForm();
+    const Horse strong = strongThreeRunForm();
     const Horse weak{1, {{"20240303", "06", "芝1600", "50", "05"}, {"20240204", "06", "芝1600", "50", "05"}}};
     for (const auto& field : {std::vector<Horse>{x}, std::vector<Horse>{strong, x}, std::vector<Horse>{weak, x}}) {
         fill(QStringLiteral("frRcSel"), field);
