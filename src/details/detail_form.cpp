@@ -6,6 +6,7 @@
 #include "platform/numfmt.h"
 #include "platform/ui/stringgrid.h"
 #include "racecard/opening.h"
+#include "racecard/racecard_dclr.h"
 #include "store/person.h"
 
 
@@ -108,6 +109,14 @@ bool Opn_Chokyo_Form(QWidget* opener, const QString& ChokyosiCode, const QString
     if (ch.trimmed().isEmpty())
         return false;
     return Opn_Detail_Form(opener, QStringLiteral("TfrChokyo"), false);
+}
+
+void Set_PopKey_Parts()
+{
+    gOpnPopYear = gOpnPopKey.mid(0, 4).trimmed();
+    gOpnPopMonthDay = gOpnPopKey.mid(4, 4).trimmed();
+    gOpnPopJyoCD = gOpnPopKey.mid(8, 2).trimmed();
+    gOpnPopRaceNum = gOpnPopKey.mid(10, 2).trimmed();
 }
 
 bool Opn_UmaRes_Form(QWidget* opener, const QString& Bamei, const QString& KettoNum)

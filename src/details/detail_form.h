@@ -85,5 +85,8 @@ bool Opn_Detail_Form(QWidget* opener, const QString& className, bool withPositio
 bool Opn_Kishu_Form(QWidget* opener, const QString& KisyuCode, const QString& KisyuName);
 // The trainer window in the same way, looked up by code or by short name in the trainer masters.
 bool Opn_Chokyo_Form(QWidget* opener, const QString& ChokyosiCode, const QString& ChokyosiName);
+// The parts of the race key gOpnPopKey (a race row's pop-up) into gOpnPopYear, gOpnPopMonthDay,
+// gOpnPopJyoCD and gOpnPopRaceNum, each trimmed.
+void Set_PopKey_Parts();
 // The horse window from anywhere but a race card (mode "結果").
 bool Opn_UmaRes_Form(QWidget* opener, const QString& Bamei, const QString& KettoNum);

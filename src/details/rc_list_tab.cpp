@@ -275,10 +275,7 @@ void TRcListTab::stgRcListMouseDown(Qt::MouseButton Button, Qt::KeyboardModifier
     const QStringList captions = RcList_Popup_Captions(stgRcList->model(), r);
     pmnPlayVTR->setText(captions[0]);
     pmnOpnShu->setText(captions[1]);
-    gOpnPopYear = gOpnPopKey.mid(0, 4).trimmed();
-    gOpnPopMonthDay = gOpnPopKey.mid(4, 4).trimmed();
-    gOpnPopJyoCD = gOpnPopKey.mid(8, 2).trimmed();
-    gOpnPopRaceNum = gOpnPopKey.mid(10, 2).trimmed();
+    Set_PopKey_Parts();
     if (gRaceVtr && frTop && frTop->JVLink1->JVMVCheck(gOpnPopKey) <= 0)
         pmnPlayVTR->setEnabled(false);
     PopupMenu1->popup(stgRcList->viewport()->mapToGlobal(QPoint(X, Y)));

@@ -2,6 +2,7 @@
 
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
+#include "racecard/kako_grid.h"
 #include "rating/track_values.h"
 #include "store/class_labels.h"
 #include "store/code_tables.h"
@@ -348,6 +349,5 @@ QStringList RcList_Popup_Captions(const StringGridModel& Grid, int Row)
 {
     const auto cell = [&](int c) { return Grid.Cells(c, Row).trimmed(); };
     const QString label = cell(kRcDate) + u'.' + cell(kRcJyoName) + cell(kRcRaceNum) + u'R' + u'.' + cell(kRcRaceName);
-    return {QStringLiteral("レース動画を再生 [") + label + QStringLiteral("] (&R)"),
-            QStringLiteral("出馬表を開く       [") + label + QStringLiteral("] (&S)")};
+    return {Popup_VTR_Caption(label), Popup_OpnShu_Caption(label)};
 }

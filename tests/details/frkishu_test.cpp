@@ -21,17 +21,6 @@
 
 namespace {
 
-class Opener : public TMdiChild {
-public:
-    Opener(QWidget* owner, int left, int top) : TMdiChild(owner, QStringLiteral("frOpener"))
-    {
-        numberWindow();
-        setWindowTitle(QStringLiteral("出馬表"));
-        show();
-        move(left, top);
-    }
-};
-
 class KishuTest : public DetailWindowTest {
 protected:
     void SetUp() override

@@ -16,18 +16,6 @@ namespace {
 
 constexpr const char* kHorse = "2019104567";
 
-// A window that opens others, standing at a known place.
-class Opener : public TMdiChild {
-public:
-    Opener(QWidget* owner, int left, int top) : TMdiChild(owner, QStringLiteral("frMain"))
-    {
-        numberWindow();
-        setWindowTitle(QStringLiteral("出馬表"));
-        show();
-        move(left, top);
-    }
-};
-
 class UmaResTest : public DetailWindowTest {
 protected:
     void SetUp() override
