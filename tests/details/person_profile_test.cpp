@@ -41,6 +41,8 @@ TEST_F(PersonProfileTest, NameAffiliationAndReading)
           {"ChokyosiCode", "00000"}, {"Syotai", "フランス"}},
          "Ｊ．ドウ（John  Doe）", "海外・フランス", false},
         {"empty trainer code is no free rider", {{"KisyuName", "木村"}}, "木村", "美浦・", true},
+        {"full-width blanks around the name go", {{"KisyuName", "　木村　"}, {"ChokyosiCode", "00001"},
+                                                  {"ChokyosiRyakusyo", "　藤田　"}}, "木村", "美浦・藤田", true},
         {"no name in the record: the handed-over one", {{"KisyuNameKana", "ｷﾑﾗ"}}, "渡し名（ｷﾑﾗ）", "美浦・", true},
     };
     for (const Case& c : cases) {
