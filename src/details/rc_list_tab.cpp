@@ -60,7 +60,7 @@ void TRcListTab::buildControls()
         d->setCalendarPopup(true);
     }
     dtpFromDt->setGeometry(3, 6, 86, 21);
-    label(this, "Label61", QStringLiteral("～"), 91, 9);
+    label(this, "Label81", QStringLiteral("～"), 91, 9);
     dtpToDt->setGeometry(106, 6, 86, 21);
     cboCrs = named(new QComboBox(this), "cboCrs");
     cboCrs->addItems({"全場", "札幌", "函館", "福島", "新潟", "東京", "中山", "中京", "京都", "阪神", "小倉"});
@@ -75,7 +75,7 @@ void TRcListTab::buildControls()
     cboDist->addItems({"全距離", "1000", "1150", "1200", "1300", "1400", "1500", "1600", "1700", "1800", "1900", "2000",
                        "2100", "2200", "2300", "2400", "2500", "2600", "3000", "3200", "3400", "3600"});
     cboDist->setGeometry(326, 6, 62, 21);
-    label(this, "Label62", QStringLiteral("ｍ"), 390, 9);
+    label(this, "Label82", QStringLiteral("ｍ"), 390, 9);
     btnRcPick = named(new QPushButton(QStringLiteral("一覧取得"), this), "btnRcPick");
     btnRPccl = named(new QPushButton(QStringLiteral("取得中止"), this), "btnRPccl");
     for (QPushButton* b : {btnRcPick, btnRPccl})
@@ -94,7 +94,7 @@ void TRcListTab::buildControls()
     ProgressBar2->setGeometry(3, 256, 120, 14);
     stxtRcCnt = label(this, "stxtRcCnt", QString(), 126, 256, 36);
     stxtRcCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label(this, "Label63", QStringLiteral("件"), 164, 256);
+    label(this, "Label83", QStringLiteral("件"), 164, 256);
 
     // Summary: 着度数 1st-2nd-3rd-out [runs] and the three rates.
     int left = 3;
@@ -106,22 +106,22 @@ void TRcListTab::buildControls()
         QLabel* l = label(this, name, QString::fromUtf8(t), left, 274);
         left += l->width() + 2;
     };
-    text("Label64", "着度数");
+    text("Label84", "着度数");
     put(lbl_Shu1, "lbl_Shu1", "***", 24);
-    text("Label65", "-");
+    text("Label85", "-");
     put(lbl_Shu2, "lbl_Shu2", "***", 24);
-    text("Label66", "-");
+    text("Label86", "-");
     put(lbl_Shu3, "lbl_Shu3", "***", 24);
-    text("Label67", "-");
+    text("Label87", "-");
     put(lbl_Shu_gai, "lbl_Shu_gai", "****", 30);
-    text("Label68", "[");
+    text("Label88", "[");
     put(lbl_Shu_sum, "lbl_Shu_sum", "****", 30);
-    text("Label69", "]");
-    text("Label70", "勝率");
+    text("Label89", "]");
+    text("Label90", "勝率");
     put(lbl_ShuSho, "lbl_ShuSho", "*.***", 34);
-    text("Label71", "連対");
+    text("Label91", "連対");
     put(lbl_ShuRen, "lbl_ShuRen", "*.***", 34);
-    text("Label72", "３着");
+    text("Label92", "３着");
     put(lbl_ShuSan, "lbl_ShuSan", "*.***", 34);
     for (QLabel* l : {lbl_Shu1, lbl_Shu2, lbl_Shu3, lbl_Shu_gai, lbl_Shu_sum})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
