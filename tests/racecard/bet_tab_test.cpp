@@ -6,11 +6,11 @@ namespace {
 
 const char* const kMarks[] = {"", "◎", "○", "▲", "△", "×", "☆", "＊", "注"};
 
-class BetTabTest : public OddsStoreTest {
+class BetTabTest : public CardStoreTest {
 protected:
     void SetUp() override
     {
-        OddsStoreTest::SetUp();
+        CardStoreTest::SetUp();
         for (int k = 1; k <= 8; ++k)
             gYsMark[k] = u8(kMarks[k]);
         runnerGrid(uma, 10);
@@ -23,7 +23,7 @@ protected:
     }
     KaimeLabels fill(int col = kPcMarkCol)
     {
-        return Dsp_Kaime(uma, col, grids, race.Year, race.MonthDay, race.JyoCD, race.RaceNum);
+        return Dsp_Kaime(uma, col, grids, kRace.Year, kRace.MonthDay, kRace.JyoCD, kRace.RaceNum);
     }
     // Column 0, 1 and 2 of the data rows of a grid, "|" between cells and "/" between rows.
     static QString rows(const StringGridModel& g)
@@ -35,15 +35,15 @@ protected:
     }
     void storeOdds()
     {
-        RecordBuilder o2 = odds(O2_Layout(), "3");
+        RecordBuilder o2 = raceRecord(O2_Layout(), "3");
         o2.set("OddsUmaren", "0205000123001", 0).set("OddsUmaren", "0507001234002", 1);
-        store(o2);
-        RecordBuilder o4 = odds(O4_Layout(), "3");
+        storeRecord(o2);
+        RecordBuilder o4 = raceRecord(O4_Layout(), "3");
         o4.set("OddsUmatan", "0502000250001", 0).set("OddsUmatan", "0705000991002", 1);
-        store(o4);
-        RecordBuilder o5 = odds(O5_Layout(), "3");
+        storeRecord(o4);
+        RecordBuilder o5 = raceRecord(O5_Layout(), "3");
         o5.set("OddsSanren", "050709001000001", 0);
-        store(o5);
+        storeRecord(o5);
     }
 
     StringGridModel uma, umaren, umatan1, umatan2, renfuku;
@@ -86,7 +86,7 @@ TEST_F(BetTabTest, CombinationLists)
 
 TEST_F(BetTabTest, OddsWithoutPayouts)
 {
-    storeRace("2");
+    storeRace({});
     storeOdds();
     mark(kPcMarkCol, {{5, "◎"}, {2, "○"}, {7, "▲"}, {9, "△"}});
     const KaimeLabels l = fill();
@@ -102,12 +102,12 @@ TEST_F(BetTabTest, OddsWithoutPayouts)
 
 TEST_F(BetTabTest, HitsAndPaidOdds)
 {
-    storeRace("7");
+    storeRace({{"DataKubun", "7"}});
     storeOdds();
     mark(kPcMarkCol, {{5, "◎"}, {2, "○"}, {7, "▲"}, {9, "△"}});
     // A dead heat: six paid exactas, ours the 4th to 6th.
     auto payout = [&](const char* kubun) {
-        RecordBuilder hr = record(HR_Layout(), kubun);
+        RecordBuilder hr = raceRecord(HR_Layout(), kubun);
         hr.set("PayUmarenKumi1", "0709").set("PayUmarenPay1", "000004400");
         const char* umatan[][2] = {{"0907", "000009990"}, {"0709", "000008880"}, {"0207", "000007770"},
                                    {"0509", "000004560"}, {"0502", "000001230"}, {"0205", "000002340"}};
@@ -115,7 +115,7 @@ TEST_F(BetTabTest, HitsAndPaidOdds)
             hr.set(QStringLiteral("PayUmatanKumi%1").arg(k + 1), umatan[k][0])
                 .set(QStringLiteral("PayUmatanPay%1").arg(k + 1), umatan[k][1]);
         hr.set("PaySanrenpukuKumi1", "050709").set("PaySanrenpukuPay1", "000012340");
-        store(hr);
+        storeRecord(hr);
     };
 
     payout("1");
@@ -128,9 +128,9 @@ TEST_F(BetTabTest, HitsAndPaidOdds)
     EXPECT_EQ(l.Umatan1, u8("馬単１着付け<的中>"));
     EXPECT_EQ(l.Umatan2, u8("馬単２着付け<的中>"));
     EXPECT_EQ(l.Renfuku, u8("３連複<的中>"));
-    EXPECT_EQ(Chk_Umatan_Hit(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, u8("0205")), u"TRUE");
-    EXPECT_EQ(Chk_Umaren_Hit(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, u8("0205")), u"FALSE");
-    EXPECT_EQ(Chk_Renhuku_Hit(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, u8("050709")), u"TRUE");
+    EXPECT_EQ(Chk_Umatan_Hit(kRace.Year, kRace.MonthDay, kRace.JyoCD, kRace.RaceNum, u8("0205")), u"TRUE");
+    EXPECT_EQ(Chk_Umaren_Hit(kRace.Year, kRace.MonthDay, kRace.JyoCD, kRace.RaceNum, u8("0205")), u"FALSE");
+    EXPECT_EQ(Chk_Renhuku_Hit(kRace.Year, kRace.MonthDay, kRace.JyoCD, kRace.RaceNum, u8("050709")), u"TRUE");
 
     // Payouts not fixed: the hits show, the stored odds stay.
     payout("9");
@@ -146,7 +146,7 @@ TEST_F(BetTabTest, HitsAndPaidOdds)
 
 TEST_F(BetTabTest, NoPayoutLineLeavesTheHitColumnEmpty)
 {
-    EXPECT_EQ(Chk_Umaren_Hit(race.Year, race.MonthDay, race.JyoCD, race.RaceNum, u8("0205")), u"");
+    EXPECT_EQ(Chk_Umaren_Hit(kRace.Year, kRace.MonthDay, kRace.JyoCD, kRace.RaceNum, u8("0205")), u"");
     mark(kUserMarkCol, {{5, "◎"}, {2, "○"}});
     const KaimeLabels l = fill(kUserMarkCol);
     EXPECT_EQ(rows(umaren), u8("02－05|--.-|"));

@@ -1,104 +1,72 @@
 #pragma once
-// A small store for the odds and bet tabs: the race line, odds lines O1-O6 and the payout line of
-// one race (2024-06-02, 東京 11R) written through the store's writers, and a runner grid made by
-// code (row h is horse h).
+// Odds and payout lines of a race (2024-06-02 東京 11R unless said otherwise) written through the
+// store's writers, and a runner grid made by code (row h is horse h), for the odds tab, the bet tab
+// and the horse-mark file.
+#include "card_fixture.h"
 #include "platform/numfmt.h"
-#include "platform/stringgrid_model.h"
-#include "store/glb_dclr.h"
-#include "support/store_fixture.h"
-
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 inline QByteArray two(int n)
 {
     return numfmt::zeroPadA(n, 2);
 }
 
-struct Race {
-    QString Year = QStringLiteral("2024");
-    QString MonthDay = QStringLiteral("0602");
-    QString JyoCD = QStringLiteral("05");
-    QString RaceNum = QStringLiteral("11");
-};
+inline const RaceKey kRace{QStringLiteral("2024"), QStringLiteral("0602"), QStringLiteral("05"), QStringLiteral("11")};
 
-class OddsStoreTest : public StoreTest {
-protected:
-    // A record of the race with its head filled in.
-    RecordBuilder record(const Layout& l, const char* dataKubun, const Race& r = Race()) const
-    {
-        RecordBuilder b(l);
-        b.set("DataKubun", dataKubun).set("MakeDate", "20240602").set("Year", r.Year).set("MonthDay", r.MonthDay)
-            .set("JyoCD", r.JyoCD).set("Kaiji", "03").set("Nichiji", "02").set("RaceNum", r.RaceNum);
-        return b;
-    }
-    RecordBuilder odds(const Layout& l, const char* dataKubun, const Race& r = Race()) const
-    {
-        RecordBuilder b = record(l, dataKubun, r);
+// A record of the race with its head filled in (odds records with an announcement time).
+inline RecordBuilder raceRecord(const Layout& l, const char* dataKubun, const RaceKey& k = kRace)
+{
+    RecordBuilder b(l);
+    b.set("DataKubun", dataKubun).set("MakeDate", "20240602").set("Year", k.Year).set("MonthDay", k.MonthDay)
+        .set("JyoCD", k.JyoCD).set("Kaiji", "03").set("Nichiji", "02").set("RaceNum", k.RaceNum);
+    if (l.type().startsWith('O'))
         b.set("HappyoTime", "06021530");
-        return b;
-    }
+    return b;
+}
 
-    // Stores a record through the writer of its type.
-    void store(const RecordBuilder& b, const Race& r = Race())
-    {
-        const QByteArray& rec = b.bytes();
-        const int n = int(rec.size());
-        const QByteArray type = rec.left(2);
-        bool copied = false;
-        WriteResult w = WriteResult::Refused;
-        if (type == "RA") {
-            copied = Set_RA_Rec(rec, n, gRARec);
-            w = RGaiyoADD(r.JyoCD);
-        } else if (type == "HR") {
-            copied = Set_HR_Rec(rec, n, gHRRec);
-            w = HarModADD();
-        } else if (type == "O1") {
-            copied = Set_O1_Rec(rec, n, gO1Rec);
-            w = OdTanHukADD(r.Year, r.MonthDay, r.JyoCD, r.RaceNum);
-        } else if (type == "O2") {
-            copied = Set_O2_Rec(rec, n, gO2Rec);
-            w = OdUrenADD(r.Year, r.MonthDay, r.JyoCD, r.RaceNum);
-        } else if (type == "O3") {
-            copied = Set_O3_Rec(rec, n, gO3Rec);
-            w = OdWideADD(r.Year, r.MonthDay, r.JyoCD, r.RaceNum);
-        } else if (type == "O4") {
-            copied = Set_O4_Rec(rec, n, gO4Rec);
-            w = OdUtanADD(r.Year, r.MonthDay, r.JyoCD, r.RaceNum);
-        } else if (type == "O5") {
-            copied = Set_O5_Rec(rec, n, gO5Rec);
-            w = OdSanrenADD(r.Year, r.MonthDay, r.JyoCD, r.RaceNum);
-        } else if (type == "O6") {
-            copied = Set_O6_Rec(rec, n, gO6Rec);
-            w = OdSantanADD(r.Year, r.MonthDay, r.JyoCD, r.RaceNum);
+// Stores an odds or payout record through the writer of its type.
+inline void storeRecord(const RecordBuilder& b, const RaceKey& k = kRace)
+{
+    const QByteArray& rec = b.bytes();
+    const int n = int(rec.size());
+    const QByteArray type = rec.left(2);
+    struct Writer {
+        const char* type;
+        bool (*copy)(const QByteArray&, int);
+        WriteResult (*write)(const RaceKey&);
+    };
+    static const Writer writers[] = {
+        {"HR", [](const QByteArray& r, int n) { return Set_HR_Rec(r, n, gHRRec); }, [](const RaceKey&) { return HarModADD(); }},
+        {"O1", [](const QByteArray& r, int n) { return Set_O1_Rec(r, n, gO1Rec); },
+         [](const RaceKey& k) { return OdTanHukADD(k.Year, k.MonthDay, k.JyoCD, k.RaceNum); }},
+        {"O2", [](const QByteArray& r, int n) { return Set_O2_Rec(r, n, gO2Rec); },
+         [](const RaceKey& k) { return OdUrenADD(k.Year, k.MonthDay, k.JyoCD, k.RaceNum); }},
+        {"O3", [](const QByteArray& r, int n) { return Set_O3_Rec(r, n, gO3Rec); },
+         [](const RaceKey& k) { return OdWideADD(k.Year, k.MonthDay, k.JyoCD, k.RaceNum); }},
+        {"O4", [](const QByteArray& r, int n) { return Set_O4_Rec(r, n, gO4Rec); },
+         [](const RaceKey& k) { return OdUtanADD(k.Year, k.MonthDay, k.JyoCD, k.RaceNum); }},
+        {"O5", [](const QByteArray& r, int n) { return Set_O5_Rec(r, n, gO5Rec); },
+         [](const RaceKey& k) { return OdSanrenADD(k.Year, k.MonthDay, k.JyoCD, k.RaceNum); }},
+        {"O6", [](const QByteArray& r, int n) { return Set_O6_Rec(r, n, gO6Rec); },
+         [](const RaceKey& k) { return OdSantanADD(k.Year, k.MonthDay, k.JyoCD, k.RaceNum); }},
+    };
+    for (const Writer& w : writers)
+        if (type == w.type) {
+            ASSERT_TRUE(w.copy(rec, n)) << w.type;
+            ASSERT_NE(w.write(k), WriteResult::Refused) << w.type;
+            return;
         }
-        ASSERT_TRUE(copied) << type.constData();
-        ASSERT_NE(w, WriteResult::Refused) << type.constData();
+    FAIL() << "no writer for " << type.constData();
+}
+
+// A runner grid of n runners: frame, two-digit number, name ウマ<h> (full-width digits), horse id.
+inline void runnerGrid(StringGridModel& g, int n)
+{
+    g.setColCount(20);
+    g.setRowCount(n + 1);
+    for (int h = 1; h <= n; ++h) {
+        g.setCells(0, h, Cnv_Umaban_Wakuban(QString::fromLatin1(two(h)), n));
+        g.setCells(1, h, QString::fromLatin1(two(h)));
+        g.setCells(4, h, u8("ウマ") + Cnv_Str_FullWidth(QString::number(h)));
+        g.setCells(5, h, QStringLiteral("20210%1").arg(h, 5, 10, QLatin1Char('0')));
     }
-
-    void storeRace(const char* dataKubun, const Race& r = Race()) { store(record(RA_Layout(), dataKubun, r), r); }
-
-    // A runner grid of n runners: frame, two-digit number, name ウマ<h> (full-width), horse id.
-    static void runnerGrid(StringGridModel& g, int n)
-    {
-        g.setColCount(20);
-        g.setRowCount(n + 1);
-        for (int h = 1; h <= n; ++h) {
-            g.setCells(0, h, Cnv_Umaban_Wakuban(QString::fromLatin1(two(h)), n));
-            g.setCells(1, h, QString::fromLatin1(two(h)));
-            g.setCells(4, h, u8("ウマ") + Cnv_Str_FullWidth(QString::number(h)));
-            g.setCells(5, h, QStringLiteral("20210%1").arg(h, 5, 10, QLatin1Char('0')));
-        }
-    }
-
-    Race race;
-};
+}

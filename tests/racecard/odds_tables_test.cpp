@@ -18,9 +18,9 @@ QSet<Cell> flagged(const StringGridModel& g)
     return s;
 }
 
-class OddsTablesTest : public OddsStoreTest {
+class OddsTablesTest : public CardStoreTest {
 protected:
-    OddsBuild build(const QString& kind, const QString& axis = QString(), const Race& r = Race())
+    OddsBuild build(const QString& kind, const QString& axis = QString(), const RaceKey& r = kRace)
     {
         return Build_Odds_Table(kind, grids, r.Year, r.MonthDay, r.JyoCD, r.RaceNum, axis);
     }
@@ -73,7 +73,7 @@ TEST(OddsTexts, OddsGetRule)
 
 TEST_F(OddsTablesTest, WinPlaceAndFramePairs)
 {
-    storeRace("2");
+    storeRace({});
     runnerGrid(uma, 9); // frames 1-7 one horse each, frame 8 horses 8 and 9
     uma.setCells(3, 1, u8("◎"));
     uma.setCells(2, 1, u8("○"));
@@ -82,15 +82,15 @@ TEST_F(OddsTablesTest, WinPlaceAndFramePairs)
         uma.setCells(col, 1, u8(text));
     uma.setCells(17, 2, u8("0"));
 
-    RecordBuilder o1 = odds(O1_Layout(), "1");
+    RecordBuilder o1 = raceRecord(O1_Layout(), "1");
     o1.set("OddsFukusyo", "010012003401", 0).set("OddsFukusyo", "020000000000", 1)
         .set("OddsFukusyo", "030105025003", 2).set("OddsFukusyo", "040000002002", 3);
     o1.set("OddsWakuren", "120015001", 0).set("OddsWakuren", "880052302", 1).set("OddsWakuren", "340000003", 2);
-    store(o1);
-    RecordBuilder hr = record(HR_Layout(), "2");
+    storeRecord(o1);
+    RecordBuilder hr = raceRecord(HR_Layout(), "2");
     hr.set("PayTansyoUmaban1", "03").set("PayFukusyoUmaban1", "03").set("PayFukusyoUmaban2", "01")
         .set("PayFukusyoUmaban3", "09").set("PayWakurenKumi1", "12");
-    store(hr);
+    storeRecord(hr);
 
     const OddsBuild b = build(oddskind::Tanfuku);
     EXPECT_EQ(b.DataKubun, u"1");
@@ -134,24 +134,24 @@ TEST_F(OddsTablesTest, WinPlaceAndFramePairs)
 
 TEST_F(OddsTablesTest, PairMatrices)
 {
-    storeRace("2");
+    storeRace({});
     runnerGrid(uma, 5);
-    RecordBuilder o2 = odds(O2_Layout(), "3");
+    RecordBuilder o2 = raceRecord(O2_Layout(), "3");
     o2.set("OddsUmaren", "0102000123001", 0).set("OddsUmaren", "0304000000002", 1);
-    store(o2);
-    RecordBuilder o4 = odds(O4_Layout(), "1");
+    storeRecord(o2);
+    RecordBuilder o4 = raceRecord(O4_Layout(), "1");
     o4.set("OddsUmatan", "0102000456001", 0).set("OddsUmatan", "0201000789002", 1);
-    store(o4);
-    RecordBuilder o3 = odds(O3_Layout(), "1");
+    storeRecord(o4);
+    RecordBuilder o3 = raceRecord(O3_Layout(), "1");
     o3.set("OddsWide", "01020001200034001", 0);
-    store(o3);
+    storeRecord(o3);
     // A dead heat for third: seven paid quinella-place pairs.
-    RecordBuilder hr = record(HR_Layout(), "1");
+    RecordBuilder hr = raceRecord(HR_Layout(), "1");
     hr.set("PayUmarenKumi1", "0102").set("PayUmatanKumi1", "0201");
     const char* wide[] = {"0102", "0103", "0104", "0105", "0203", "0204", "0205"};
     for (int k = 0; k < 7; ++k)
         hr.set(QStringLiteral("PayWideKumi%1").arg(k + 1), wide[k]);
-    store(hr);
+    storeRecord(hr);
 
     const struct {
         QString kind;
@@ -190,17 +190,17 @@ TEST_F(OddsTablesTest, PairMatrices)
 
 TEST_F(OddsTablesTest, TrioMatricesLeaveOutTheAxis)
 {
-    storeRace("2");
+    storeRace({});
     runnerGrid(uma, 5);
-    RecordBuilder o5 = odds(O5_Layout(), "1");
+    RecordBuilder o5 = raceRecord(O5_Layout(), "1");
     o5.set("OddsSanren", "010203000567001", 0).set("OddsSanren", "030405000000002", 1);
-    store(o5);
-    RecordBuilder o6 = odds(O6_Layout(), "1");
+    storeRecord(o5);
+    RecordBuilder o6 = raceRecord(O6_Layout(), "1");
     o6.set("OddsSantan", "03010200012340001", 0);
-    store(o6);
-    RecordBuilder hr = record(HR_Layout(), "1");
+    storeRecord(o6);
+    RecordBuilder hr = raceRecord(HR_Layout(), "1");
     hr.set("PaySanrenpukuKumi1", "010203").set("PaySanrentanKumi1", "030102");
-    store(hr);
+    storeRecord(hr);
 
     const QString axis = u8("03番：ウマ３");
     const struct {
@@ -236,17 +236,17 @@ TEST_F(OddsTablesTest, TrioMatricesLeaveOutTheAxis)
 TEST_F(OddsTablesTest, NoStoredLinesAndNoStaleHits)
 {
     // Race 12: 16 runners, place odds for all, horse 16 placed, frame pair 7-8 paid.
-    Race big;
+    RaceKey big = kRace;
     big.RaceNum = QStringLiteral("12");
-    storeRace("2", big);
-    RecordBuilder o1 = odds(O1_Layout(), "1", big);
+    storeRace({{"RaceNum", "12"}});
+    RecordBuilder o1 = raceRecord(O1_Layout(), "1", big);
     for (int h = 1; h <= 16; ++h)
         o1.set("OddsFukusyo", two(h) + "0011002201", h - 1);
-    store(o1, big);
-    RecordBuilder hr = record(HR_Layout(), "1", big);
+    storeRecord(o1, big);
+    RecordBuilder hr = raceRecord(HR_Layout(), "1", big);
     hr.set("PayFukusyoUmaban1", "16").set("PayWakurenKumi1", "78").set("PayTansyoUmaban1", "16");
-    store(hr, big);
-    storeRace("2");
+    storeRecord(hr, big);
+    storeRace({});
 
     // A pair matrix of the smaller race first, then the larger race's win and place table.
     runnerGrid(uma, 5);

@@ -25,11 +25,11 @@ QByteArray line(std::initializer_list<const char*> marks)
 
 const QByteArray kBlank = QByteArray(42, ' ') + "\r\n";
 
-class TgyFileTest : public OddsStoreTest {
+class TgyFileTest : public CardStoreTest {
 protected:
     void SetUp() override
     {
-        OddsStoreTest::SetUp();
+        CardStoreTest::SetUp();
         gMkFld = tmp.path() + QStringLiteral("ptxt/");
         QDir().mkpath(gMkFld);
         path = gMkFld + u8("UM243東.DAT");
