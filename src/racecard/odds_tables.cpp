@@ -22,8 +22,7 @@ const QString kStar4 = QStringLiteral("****");
 void emptyCells(StringGridModel& g)
 {
     for (int r = 0; r < g.RowCount(); ++r)
-        for (int c = 0; c < g.ColCount(); ++c)
-            g.setCells(c, r, QString());
+        g.setRowCells(r, {});
 }
 
 void reshape(StringGridModel& g, int cols, int rows)
