@@ -3,6 +3,9 @@
 #include "app/frtop.h"
 #include "racecard/frmain.h"
 #include "racecard/racecard_dclr.h"
+#include "racecard/tgy_file.h"
+#include "rating/shk_run.h"
+#include "rating/ui/shk_hooks.h"
 
 TfrMain* Opn_Race_Card(QWidget* owner)
 {
@@ -15,4 +18,11 @@ TfrMain* Opn_Race_Card(QWidget* owner)
 void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop& top) { Opn_Race_Card(&top); });
+    // The prediction totals write their marks from the work set; a file that cannot be written
+    // (its box already shown) stops the totals run after the race.
+    setWriteMarkLineHook([](const QString& yr, const QString& md, const QString& jc, const QString& rn,
+                            const QString& kai, const QString& nch, const QString& yflg, const QString& yso) {
+        if (!Upd_TGY_File(yr, md, jc, rn, kai, nch, yflg, yso, nullptr))
+            gShkCancel = true;
+    });
 }

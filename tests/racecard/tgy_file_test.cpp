@@ -2,7 +2,10 @@
 
 #include "odds_fixture.h"
 #include "platform/ui/msgbox.h"
+#include "racecard/racecard_windows.h"
 #include "rating/globals.h"
+#include "rating/shk_run.h"
+#include "rating/ui/shk_hooks.h"
 #include "support/file_size_limit.h"
 
 #include <QDir>
@@ -156,6 +159,27 @@ TEST_F(TgyFileTest, WorkSetSource)
 
     gWorkCols.clear();
     EXPECT_EQ(Mk_TGY_Line(u8("frRcSel"), u8("CPU"), nullptr), kBlank);
+}
+
+TEST_F(TgyFileTest, PredictionTotalsWriteThroughTheirHook)
+{
+    registerRaceCardWindows();
+    MessageBoxInterceptor box;
+    gShkCancel = false;
+    gWorkCols = QList<QStringList>(40);
+    gWorkCols[1] = {u8("☆"), u8("◎")};
+    gWorkCols[2] = {u8("02"), u8("11")};
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("05"), u8("03"), u8("02"), u8("frShmain"), u8("USR"));
+    expectOnly(fileBytes(path), {{17, line({"", "☆", "", "", "", "", "", "", "", "", "◎"})}});
+    EXPECT_FALSE(gShkCancel);
+    EXPECT_TRUE(box.shown().isEmpty());
+
+    // A file that cannot be written stops the totals run.
+    gMkFld = tmp.path() + QStringLiteral("gone/");
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("06"), u8("03"), u8("02"), u8("frShmain"), u8("USR"));
+    EXPECT_TRUE(gShkCancel);
+    EXPECT_EQ(box.shown().size(), 1);
+    gShkCancel = false;
 }
 
 TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
