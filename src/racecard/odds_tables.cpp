@@ -25,11 +25,10 @@ void emptyCells(StringGridModel& g)
         g.setRowCells(r, {});
 }
 
-void reshape(StringGridModel& g, int cols, int rows)
+void resize(StringGridModel& g, int cols, int rows)
 {
     g.setColCount(cols);
     g.setRowCount(rows);
-    emptyCells(g);
 }
 
 // The pieces of a paid-combination text, `width` characters each.
@@ -120,8 +119,9 @@ OddsBuild buildTanfuku(const OddsGrids& g, const QString& Year, const QString& M
 {
     const StringGridModel& uma = g.UmaList;
     const int n = runnerCount(uma);
-    reshape(g.Tanfuku, int(kTanfukuCols.size()), n + 1);
-    reshape(g.Wakuren, 9, 9);
+    Clr_Tanfuku_Grids(g.Tanfuku, g.Wakuren);
+    resize(g.Tanfuku, int(kTanfukuCols.size()), n + 1);
+    resize(g.Wakuren, 9, 9);
     Clr_Kumi_Grids(g.Kumi, g.Kumi2, n + 1);
     for (int c = 0; c < int(kTanfukuCols.size()); ++c) {
         g.Tanfuku.setCells(c, 0, QString::fromUtf16(kTanfukuCols[c].text));
@@ -191,7 +191,8 @@ OddsBuild buildPairs(const QString& kind, const OddsGrids& g, const QString& Yea
     const int n = runnerCount(uma);
     const bool exacta = kind == oddskind::Umatan;
     const bool wide = kind == oddskind::Wide;
-    reshape(g.OddsList, n + 1, n + 1);
+    Clr_OddsList(g.OddsList);
+    resize(g.OddsList, n + 1, n + 1);
     Clr_Kumi_Grids(g.Kumi, g.Kumi2, n + 1);
 
     QByteArray (*field)(const QByteArray&, const QString&, const QString&) = Get_O2_FieldA;
@@ -246,7 +247,8 @@ OddsBuild buildTrio(const QString& kind, const OddsGrids& g, const QString& Year
     const bool trifecta = kind == oddskind::Rentan;
     const QString axisText = Cnv_SJIS_Uni(Cnv_Uni_SJIS(Axis).left(2));
     const int a = leadNumber(Axis, -1);
-    reshape(g.OddsList, n, n);
+    Clr_OddsList(g.OddsList);
+    resize(g.OddsList, n, n);
     Clr_Kumi_Grids(g.Kumi, g.Kumi2, n);
 
     const Source s = trifecta ? readSource(Fnd_O6_Rec(Year, MonthDay, JyoCD, RaceNum), Get_O6_FieldA, kind, 6, Year,
@@ -302,8 +304,21 @@ OddsBuild Build_Odds_Table(const QString& Kind, const OddsGrids& Grids, const QS
 
 void Clr_Kumi_Grids(StringGridModel& Kumi, StringGridModel& Kumi2, int n)
 {
-    reshape(Kumi, n, n);
-    reshape(Kumi2, 9, 9);
+    resize(Kumi, n, n);
+    resize(Kumi2, 9, 9);
+    emptyCells(Kumi);
+    emptyCells(Kumi2);
+}
+
+void Clr_OddsList(StringGridModel& OddsList)
+{
+    emptyCells(OddsList);
+}
+
+void Clr_Tanfuku_Grids(StringGridModel& Tanfuku, StringGridModel& Wakuren)
+{
+    emptyCells(Tanfuku);
+    emptyCells(Wakuren);
 }
 
 QString Odds_Tenths_Text(const QByteArray& Digits)

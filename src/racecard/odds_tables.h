@@ -46,6 +46,9 @@ OddsBuild Build_Odds_Table(const QString& Kind, const OddsGrids& Grids, const QS
 
 // Size Kumi to n x n and Kumi2 to 9 x 9 and empty every cell of both.
 void Clr_Kumi_Grids(StringGridModel& Kumi, StringGridModel& Kumi2, int n);
+// Empty every cell of the matrix, or of the win/place and frame-pair grids.
+void Clr_OddsList(StringGridModel& OddsList);
+void Clr_Tanfuku_Grids(StringGridModel& Tanfuku, StringGridModel& Wakuren);
 
 // An odds field in tenths as shown: "000123" is "12.3", "0015" is "1.5".
 QString Odds_Tenths_Text(const QByteArray& Digits);
