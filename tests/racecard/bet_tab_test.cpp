@@ -33,17 +33,15 @@ protected:
             out << g.Cells(0, r) + u'|' + g.Cells(1, r) + u'|' + g.Cells(2, r);
         return out.join(u'/');
     }
-    void storeOdds()
+    static QString labels(const KaimeLabels& l)
     {
-        RecordBuilder o2 = raceRecord(O2_Layout(), "3");
-        o2.set("OddsUmaren", "0205000123001", 0).set("OddsUmaren", "0507001234002", 1);
-        storeRecord(o2);
-        RecordBuilder o4 = raceRecord(O4_Layout(), "3");
-        o4.set("OddsUmatan", "0502000250001", 0).set("OddsUmatan", "0705000991002", 1);
-        storeRecord(o4);
-        RecordBuilder o5 = raceRecord(O5_Layout(), "3");
-        o5.set("OddsSanren", "050709001000001", 0);
-        storeRecord(o5);
+        return l.Umaren + u'|' + l.Umatan1 + u'|' + l.Umatan2 + u'|' + l.Renfuku;
+    }
+    void storeBetOdds()
+    {
+        storeOdds(O2_Layout(), "3", "OddsUmaren", {"0205000123001", "0507001234002"});
+        storeOdds(O4_Layout(), "3", "OddsUmatan", {"0502000250001", "0705000991002"});
+        storeOdds(O5_Layout(), "3", "OddsSanren", {"050709001000001"});
     }
 
     StringGridModel uma, umaren, umatan1, umatan2, renfuku;
@@ -87,23 +85,20 @@ TEST_F(BetTabTest, CombinationLists)
 TEST_F(BetTabTest, OddsWithoutPayouts)
 {
     storeRace({});
-    storeOdds();
+    storeBetOdds();
     mark(kPcMarkCol, {{5, "◎"}, {2, "○"}, {7, "▲"}, {9, "△"}});
     const KaimeLabels l = fill();
     EXPECT_EQ(rows(umaren), u8("02－05|12.3|/05－07|123.4|/05－09|--.-|"));
     EXPECT_EQ(rows(umatan1), u8("05→02|25.0|/05→07|--.-|/05→09|--.-|"));
     EXPECT_EQ(rows(umatan2), u8("02→05|--.-|/07→05|99.1|/09→05|--.-|"));
     EXPECT_EQ(rows(renfuku), u8("020507|--.-|/020509|--.-|/050709|100.0|"));
-    EXPECT_EQ(l.Umaren, u8("馬連"));
-    EXPECT_EQ(l.Umatan1, u8("馬単１着付け"));
-    EXPECT_EQ(l.Umatan2, u8("馬単２着付け"));
-    EXPECT_EQ(l.Renfuku, u8("３連複"));
+    EXPECT_EQ(labels(l), u8("馬連|馬単１着付け|馬単２着付け|３連複"));
 }
 
 TEST_F(BetTabTest, HitsAndPaidOdds)
 {
     storeRace({{"DataKubun", "7"}});
-    storeOdds();
+    storeBetOdds();
     mark(kPcMarkCol, {{5, "◎"}, {2, "○"}, {7, "▲"}, {9, "△"}});
     // A dead heat: six paid exactas, ours the 4th to 6th.
     auto payout = [&](const char* kubun) {
@@ -124,10 +119,7 @@ TEST_F(BetTabTest, HitsAndPaidOdds)
     EXPECT_EQ(rows(umatan1), u8("05→02|12.3|○/05→07|--.-|×/05→09|45.6|○"));
     EXPECT_EQ(rows(umatan2), u8("02→05|23.4|○/07→05|99.1|×/09→05|--.-|×"));
     EXPECT_EQ(rows(renfuku), u8("020507|--.-|×/020509|--.-|×/050709|123.4|○"));
-    EXPECT_EQ(l.Umaren, u8("馬連<ﾊｽﾞﾚ>"));
-    EXPECT_EQ(l.Umatan1, u8("馬単１着付け<的中>"));
-    EXPECT_EQ(l.Umatan2, u8("馬単２着付け<的中>"));
-    EXPECT_EQ(l.Renfuku, u8("３連複<的中>"));
+    EXPECT_EQ(labels(l), u8("馬連<ﾊｽﾞﾚ>|馬単１着付け<的中>|馬単２着付け<的中>|３連複<的中>"));
     EXPECT_EQ(Chk_Umatan_Hit(kRace.Year, kRace.MonthDay, kRace.JyoCD, kRace.RaceNum, u8("0205")), u"TRUE");
     EXPECT_EQ(Chk_Umaren_Hit(kRace.Year, kRace.MonthDay, kRace.JyoCD, kRace.RaceNum, u8("0205")), u"FALSE");
     EXPECT_EQ(Chk_Renhuku_Hit(kRace.Year, kRace.MonthDay, kRace.JyoCD, kRace.RaceNum, u8("050709")), u"TRUE");
@@ -141,7 +133,7 @@ TEST_F(BetTabTest, HitsAndPaidOdds)
     l = fill(kUserMarkCol);
     for (const StringGridModel* g : {&umaren, &umatan1, &umatan2, &renfuku})
         EXPECT_EQ(rows(*g), u"||");
-    EXPECT_EQ(l.Umatan1, u8("馬単１着付け"));
+    EXPECT_EQ(labels(l), u8("馬連|馬単１着付け|馬単２着付け|３連複"));
 }
 
 TEST_F(BetTabTest, NoPayoutLineLeavesTheHitColumnEmpty)

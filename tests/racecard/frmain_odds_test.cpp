@@ -89,15 +89,9 @@ protected:
 TEST_F(OddsCardWindow, KindsAxisAndSelectedCell)
 {
     const RaceKey k = storeField({}, 5);
-    RecordBuilder o1 = raceRecord(O1_Layout(), "1", k);
-    o1.set("OddsFukusyo", "010012003401", 0);
-    storeRecord(o1, k);
-    RecordBuilder o2 = raceRecord(O2_Layout(), "3", k);
-    o2.set("OddsUmaren", "0102000123001", 0);
-    storeRecord(o2, k);
-    RecordBuilder o5 = raceRecord(O5_Layout(), "1", k);
-    o5.set("OddsSanren", "010203000567001", 0);
-    storeRecord(o5, k);
+    storeOdds(O1_Layout(), "1", "OddsFukusyo", {"010012003401"}, k);
+    storeOdds(O2_Layout(), "3", "OddsUmaren", {"0102000123001"}, k);
+    storeOdds(O5_Layout(), "1", "OddsSanren", {"010203000567001"}, k);
 
     TfrMain* card = openFromList(k);
     EXPECT_EQ(gOddsKind, u8("単複"));
@@ -249,9 +243,7 @@ TEST_F(OddsCardWindow, PaintsThePaidCombinations)
         o1.set("OddsFukusyo", two(h) + "0011002201", h - 1);
     o1.set("OddsWakuren", "240105003", 0);
     storeRecord(o1, k);
-    RecordBuilder o2 = raceRecord(O2_Layout(), "5", k);
-    o2.set("OddsUmaren", "0204000550001", 0);
-    storeRecord(o2, k);
+    storeOdds(O2_Layout(), "5", "OddsUmaren", {"0204000550001"}, k);
     RecordBuilder hr = raceRecord(HR_Layout(), "2", k);
     hr.set("PayTansyoUmaban1", "02").set("PayFukusyoUmaban1", "02").set("PayFukusyoUmaban2", "04")
         .set("PayFukusyoUmaban3", "06").set("PayWakurenKumi1", "24").set("PayUmarenKumi1", "0204")

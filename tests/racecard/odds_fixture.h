@@ -58,6 +58,17 @@ inline void storeRecord(const RecordBuilder& b, const RaceKey& k = kRace)
     FAIL() << "no writer for " << type.constData();
 }
 
+// Stores odds of one entry block: the entries in order from the first.
+inline void storeOdds(const Layout& l, const char* dataKubun, const char* block,
+                      std::initializer_list<const char*> entries, const RaceKey& k = kRace)
+{
+    RecordBuilder b = raceRecord(l, dataKubun, k);
+    int i = 0;
+    for (const char* e : entries)
+        b.set(QString::fromLatin1(block), e, i++);
+    storeRecord(b, k);
+}
+
 // A runner grid of n runners: frame, two-digit number, name ウマ<h> (full-width digits), horse id.
 inline void runnerGrid(StringGridModel& g, int n)
 {

@@ -136,15 +136,9 @@ TEST_F(OddsTablesTest, PairMatrices)
 {
     storeRace({});
     runnerGrid(uma, 5);
-    RecordBuilder o2 = raceRecord(O2_Layout(), "3");
-    o2.set("OddsUmaren", "0102000123001", 0).set("OddsUmaren", "0304000000002", 1);
-    storeRecord(o2);
-    RecordBuilder o4 = raceRecord(O4_Layout(), "1");
-    o4.set("OddsUmatan", "0102000456001", 0).set("OddsUmatan", "0201000789002", 1);
-    storeRecord(o4);
-    RecordBuilder o3 = raceRecord(O3_Layout(), "1");
-    o3.set("OddsWide", "01020001200034001", 0);
-    storeRecord(o3);
+    storeOdds(O2_Layout(), "3", "OddsUmaren", {"0102000123001", "0304000000002"});
+    storeOdds(O4_Layout(), "1", "OddsUmatan", {"0102000456001", "0201000789002"});
+    storeOdds(O3_Layout(), "1", "OddsWide", {"01020001200034001"});
     // A dead heat for third: seven paid quinella-place pairs.
     RecordBuilder hr = raceRecord(HR_Layout(), "1");
     hr.set("PayUmarenKumi1", "0102").set("PayUmatanKumi1", "0201");
@@ -192,12 +186,8 @@ TEST_F(OddsTablesTest, TrioMatricesLeaveOutTheAxis)
 {
     storeRace({});
     runnerGrid(uma, 5);
-    RecordBuilder o5 = raceRecord(O5_Layout(), "1");
-    o5.set("OddsSanren", "010203000567001", 0).set("OddsSanren", "030405000000002", 1);
-    storeRecord(o5);
-    RecordBuilder o6 = raceRecord(O6_Layout(), "1");
-    o6.set("OddsSantan", "03010200012340001", 0);
-    storeRecord(o6);
+    storeOdds(O5_Layout(), "1", "OddsSanren", {"010203000567001", "030405000000002"});
+    storeOdds(O6_Layout(), "1", "OddsSantan", {"03010200012340001"});
     RecordBuilder hr = raceRecord(HR_Layout(), "1");
     hr.set("PaySanrenpukuKumi1", "010203").set("PaySanrentanKumi1", "030102");
     storeRecord(hr);
