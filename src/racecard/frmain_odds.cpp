@@ -23,6 +23,7 @@
 #include "store/text_helpers.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -127,11 +128,14 @@ void TfrMain::Dsp_Odds_Tanfuku()
 
 void TfrMain::Dsp_Odds_Table(const QString& Kind, int TargetIndex)
 {
+    // The table of the kind shows in place of the others, unless the odds tab's controls are off
+    // (no post time, a move to a race outside the JRA's).
+    const bool on = !GroupBox2->isHidden();
     const bool tanfuku = Kind == oddskind::Tanfuku;
-    stgTanfuku->setVisible(tanfuku);
-    stgWakuren->setVisible(tanfuku);
-    stgOddsList->setVisible(!tanfuku);
-    cboTarget->setVisible(Kind == oddskind::Renhuku || Kind == oddskind::Rentan);
+    stgTanfuku->setVisible(on && tanfuku);
+    stgWakuren->setVisible(on && tanfuku);
+    stgOddsList->setVisible(on && !tanfuku);
+    cboTarget->setVisible(on && (Kind == oddskind::Renhuku || Kind == oddskind::Rentan));
 
     const RaceKey& k = m_key;
     const OddsGrids grids{stgUmaList->model(), stgTanfuku->model(), stgWakuren->model(),

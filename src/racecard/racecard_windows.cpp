@@ -2,10 +2,12 @@
 
 #include "app/frtop.h"
 #include "racecard/frmain.h"
+#include "racecard/frrcsel.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/tgy_file.h"
 #include "rating/shk_run.h"
 #include "rating/ui/shk_hooks.h"
+#include "store/storefile.h"
 
 TfrMain* Opn_Race_Card(QWidget* owner)
 {
@@ -15,9 +17,26 @@ TfrMain* Opn_Race_Card(QWidget* owner)
     return card;
 }
 
+TfrMain* Try_Open_Race_Card(QWidget* owner)
+{
+    try {
+        return Opn_Race_Card(owner);
+    } catch (const StoreError& e) {
+        gOpnShuMode.clear();
+        gOpnShuRcList = gOpnShuToku = gOpnShuPopup = 0;
+        for (QString* s : {&gOpnRaceDate, &gOpnJyoCD, &gOpnRaceNum, &gOpnPopYear, &gOpnPopMonthDay, &gOpnPopJyoCD,
+                           &gOpnPopRaceNum})
+            s->clear();
+        if (frTop)
+            frTop->storeErrorBox(e);
+        return nullptr;
+    }
+}
+
 void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop& top) { Opn_Race_Card(&top); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
     // The prediction totals write their marks from the work set; a file that cannot be written
     // (its box already shown) stops the totals run after the race.
     setWriteMarkLineHook([](const QString& yr, const QString& md, const QString& jc, const QString& rn,

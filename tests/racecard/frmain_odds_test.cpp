@@ -1,7 +1,7 @@
 // The race card's odds tab, bet tab and horse-mark button offscreen, the odds refresh through the
 // local stand-in of the data service.
 #include "odds_fixture.h"
-#include "pixels.h"
+#include "grid_support.h"
 
 #include "platform/clock.h"
 #include "platform/jvlink_local.h"

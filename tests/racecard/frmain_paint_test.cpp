@@ -1,7 +1,7 @@
 // The race card of a generated race as it paints offscreen: frame colours, changed weight and
 // jockey in red, row heights, hidden columns and the coloured tabs.
 #include "card_fixture.h"
-#include "pixels.h"
+#include "grid_support.h"
 
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QTabBar>
 #include <gtest/gtest.h>
+
 
 namespace {
 

@@ -1,8 +1,11 @@
 #pragma once
-// Colours of painted grid cells in an offscreen grab.
+// Grids in the window tests: the mouse on a cell, and the colours of a grabbed area.
+#include "platform/ui/stringgrid.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QTest>
 
 #include <map>
 
@@ -35,4 +38,21 @@ inline int near(const std::map<QRgb, int>& n, const QColor& c)
             count += k;
     }
     return count;
+}
+
+inline QPoint cellCentre(StringGrid* g, int col, int row)
+{
+    return g->CellRect(col, row).center();
+}
+
+// A double-click as the system delivers it: a click, then the double-click at the same place.
+inline void doubleClickCell(StringGrid* g, int col, int row)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, col, row));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, col, row));
+}
+
+inline void rightClickCell(StringGrid* g, int col, int row)
+{
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, cellCentre(g, col, row));
 }
