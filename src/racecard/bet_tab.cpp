@@ -95,17 +95,17 @@ struct Flags {
     bool miss = false;
 };
 
-// Rows 1..count of a bet grid from the pieces [from, from + count) of a list.
+// Rows 1..count of a bet grid from the combinations [from, from + count) of a list.
 Flags fillRows(StringGridModel& grid, const QString& list, int width, int from, int count, const QByteArray& hr,
                const PayKind& kind, const std::function<QString(const QString&)>& odds,
                const std::function<QString(const QString&)>& shown)
 {
     Flags f;
     for (int r = 1; r <= count; ++r) {
-        const QString piece = list.mid((from + r - 1) * width, width);
-        grid.setCells(0, r, shown(piece));
-        grid.setCells(1, r, odds(piece));
-        const QString hit = hitOf(hr, kind, piece);
+        const QString kumi = list.mid((from + r - 1) * width, width);
+        grid.setCells(0, r, shown(kumi));
+        grid.setCells(1, r, odds(kumi));
+        const QString hit = hitOf(hr, kind, kumi);
         if (hit == u"TRUE") {
             grid.setCells(2, r, QStringLiteral("○"));
             f.hit = true;

@@ -13,7 +13,7 @@ inline constexpr int kPcMarkCol = 2;
 inline constexpr int kUserMarkCol = 3;
 
 // Combination lists of the first n runner rows by the marks in column MarkCol: four characters a
-// piece for quinella and exacta (the exacta list holds the axis-first pieces, then the
+// combination for quinella and exacta (the exacta list holds the axis-first ones, then the
 // axis-second ones), six for trio.
 QString Mk_Umaren_Kaime(const StringGridModel& UmaList, int MarkCol, int n);
 QString Mk_Umatan_Kaime(const StringGridModel& UmaList, int MarkCol, int n);

@@ -31,8 +31,8 @@ void resize(StringGridModel& g, int cols, int rows)
     g.setRowCount(rows);
 }
 
-// The pieces of a paid-combination text, `width` characters each.
-QStringList pieces(const QString& kumi, int width)
+// The combinations of a paid-combination text, `width` characters each.
+QStringList combinations(const QString& kumi, int width)
 {
     QStringList out;
     for (int i = 0; i + width <= kumi.size(); i += width)
@@ -75,7 +75,7 @@ QString matrixCell(const QByteArray& digits, bool diagonal)
     return Odds_Tenths_Text(digits);
 }
 
-// The common steps 3 and 5: the kind's odds line, its state and the race status, the paid pieces.
+// The common steps 3 and 5: the kind's odds line, its state and the race status, the paid combinations.
 struct Source {
     QByteArray line;
     OddsBuild info;
@@ -83,7 +83,7 @@ struct Source {
 };
 
 Source readSource(QByteArray line, QByteArray (*field)(const QByteArray&, const QString&, const QString&),
-                  const QString& payKind, int pieceWidth, const QString& Year, const QString& MonthDay,
+                  const QString& payKind, int kumiWidth, const QString& Year, const QString& MonthDay,
                   const QString& JyoCD, const QString& RaceNum)
 {
     Source s;
@@ -91,7 +91,7 @@ Source readSource(QByteArray line, QByteArray (*field)(const QByteArray&, const 
     s.info.DataKubun = QString::fromLatin1(Trm_Ansi_Both(field(s.line, QStringLiteral("DataKubun"), QString())));
     s.info.HappyoTime = QString::fromLatin1(Trm_Ansi_Both(field(s.line, QStringLiteral("HappyoTime"), QString())));
     s.info.RaceStatus = Get_RA_DataKubun(Year, MonthDay, JyoCD, RaceNum);
-    s.paid = pieces(Get_Pay_Kumi(payKind, Year, MonthDay, JyoCD, RaceNum), pieceWidth);
+    s.paid = combinations(Get_Pay_Kumi(payKind, Year, MonthDay, JyoCD, RaceNum), kumiWidth);
     return s;
 }
 
