@@ -71,9 +71,9 @@ protected:
         return k;
     }
     // A file of the stand-in's feed for one race.
-    void feed(const char* dataSpec, const RaceKey& k, const QString& key, const RecordBuilder& b)
+    void feed(const char* folder, const RaceKey& k, const QString& key, const RecordBuilder& b)
     {
-        const QString dir = tmp.path() + QStringLiteral("jvfeed/") + QString::fromLatin1(dataSpec) + u'/';
+        const QString dir = tmp.path() + QStringLiteral("jvfeed/") + QString::fromLatin1(folder) + u'/';
         QDir().mkpath(dir);
         QFile f(dir + LocalJVLink::feedFileName(b.bytes().left(2), key, k.Year + k.MonthDay + QStringLiteral("150000")));
         ASSERT_TRUE(f.open(QIODevice::Append));
