@@ -35,7 +35,7 @@ TfrMain* Try_Open_Race_Card(QWidget* owner)
 
 void registerRaceCardWindows()
 {
-    TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop& top) { Opn_Race_Card(&top); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop&, QWidget* owner) { Try_Open_Race_Card(owner); });
     TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
     // The prediction totals write their marks from the work set; a file that cannot be written
     // (its box already shown) stops the totals run after the race.
