@@ -248,9 +248,11 @@ void TfrMain::btnResultClick()
             }
             stgUmaList->viewport()->update();
 
-            // 6.4. Bet tab and odds: Dsp_Kaime and Upd_OddsList go here once those tabs exist.
+            // 6.4. Bet tab and odds.
+            Dsp_Kaime(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
             if (Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum) == u"FIN")
                 btnOddsGet->setEnabled(false);
+            Upd_OddsList();
 
             // 6.5. Still no result: the odds were all there was to refresh.
             status = Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);

@@ -147,18 +147,22 @@ TEST_F(ResultWindow, FourRunnersAreRatedWithoutMarksAndReadOnlyFetchesNothing)
         const QByteArray ketto = QByteArray("20201000") + n;
         storeRunner(k, {{"Umaban", n}, {"KettoNum", ketto.constData()}, {"Bamei", "ウマ"}});
     }
+    // Horse 01 ran four weeks before: the evaluation gives it its interval.
+    const RaceKey before = storeRace({{"MonthDay", "0505"}, {"DataKubun", "7"}, {"TrackCD", "11"}, {"Kyori", "2400"}});
+    storeRunner(before, {{"Umaban", "05"}, {"KettoNum", "2020100001"}, {"KakuteiJyuni", "01"}, {"Time", "2250"}},
+                "7");
+    ASSERT_TRUE(written(mk_URDidx("2020100001", "", "1", "20240505", "05")));
     TfrMain* card = openFromList(k);
     for (int r = 1; r <= 4; ++r)
         card->stgUmaList->setCells(2, r, u8("?"));
-    ASSERT_TRUE(gCardCols[2][3].isEmpty());
+    ASSERT_EQ(gCardInterval.size(), 4);
+    ASSERT_EQ(gCardInterval[0], -1); // the load hands its values to the grid
     jvlink->calls.clear();
     card->btnResult->click();
     EXPECT_FALSE(jvlink->calls.contains(u8("JVRTOpen")));
     for (int r = 1; r <= 4; ++r)
         EXPECT_EQ(card->stgUmaList->Cells(2, r), u8("?")) << r;
-    // Rated: the engine's columns were filled from the grid again (the load leaves them empty).
-    ASSERT_EQ(gCardCols[2].size(), 4);
-    EXPECT_EQ(gCardCols[2][3], u8("04"));
+    EXPECT_EQ(gCardInterval[0], 28); // rated again
     EXPECT_NE(card->pgcMain->currentWidget(), card->tbsResult);
 }
 
