@@ -356,7 +356,9 @@ void TfrMain::FormCreate()
     }
 
     // 10. The race.
-    if (!m_chiGrd) {
+    if (m_chiGrd) {
+        Upd_Shutuba_Chi();
+    } else {
         Upd_Shutuba();
         const QString date = lbl_Date->text();
         const QString shown = date.isEmpty() ? QString() : date.left(4) + u'.' + date.mid(4, 2) + u'.' + date.mid(6, 2);

@@ -3,6 +3,7 @@
 // the race card.
 #include <QString>
 
+class StringGridModel;
 class TfrMain;
 
 // Opening variables of a race card: the opener sets them right before it creates the card, which
@@ -23,6 +24,18 @@ extern QString gOpnPopRaceNum;
 // key under the race card's training-video pop-up.
 extern QString gOpnPopKey;
 
+// Opening variables of a local graded race card (gOpnShuChiGrd set): the race assembled in the
+// entry window. The card reads them while it is created and empties the date, racecourse,
+// distance, race name and grid; the race number and post time keep their values.
+extern QString gOpnChiDate;     // yyyymmdd
+extern QString gOpnChiJyoName;  // racecourse name
+extern QString gOpnChiDist;     // track and distance (ダ2000)
+extern QString gOpnChiRaceName;
+extern QString gOpnChiRaceNum;  // digits or empty
+extern QString gOpnChiHour;     // post time, digits or empty
+extern QString gOpnChiMinute;
+extern const StringGridModel* gOpnChiGrid; // the entry grid; its rows 1 to the last are the runners
+
 // The race card created last; null when that card closed (callers cope with none).
 extern TfrMain* frMain;
 // True while a ↓/↑ reload runs: the header fill leaves the odds-tab controls alone.
@@ -37,6 +50,9 @@ extern QString gOddsKind;
 #include "racecard/card_header.h"
 #include "racecard/card_layouts.h"
 #include "racecard/card_runners.h"
+#include "racecard/chigrd.h"
+#include "racecard/chigrd_card.h"
+#include "racecard/chigrd_file.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 #include "racecard/handover.h"
