@@ -53,6 +53,7 @@ extern QString gOddsKind;
 #include "racecard/chigrd.h"
 #include "racecard/chigrd_card.h"
 #include "racecard/chigrd_file.h"
+#include "racecard/frchigrd.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 #include "racecard/handover.h"

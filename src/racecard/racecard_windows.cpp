@@ -1,6 +1,7 @@
 #include "racecard/racecard_windows.h"
 
 #include "app/frtop.h"
+#include "racecard/frchigrd.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 #include "racecard/racecard_dclr.h"
@@ -37,6 +38,10 @@ void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop&, QWidget* owner) { Try_Open_Race_Card(owner); });
     TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrChiGrd"), [](TfrTop& top) {
+        frChiGrd = new TfrChiGrd(&top);
+        frChiGrd->show();
+    });
     // The prediction totals write their marks from the work set; a file that cannot be written
     // (its box already shown) stops the totals run after the race.
     setWriteMarkLineHook([](const QString& yr, const QString& md, const QString& jc, const QString& rn,
