@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 
 #include <optional>
@@ -327,6 +328,15 @@ void TfrTop::FormResize()
         gNormWidth = width();
     }
     updateStatusBar();
+}
+
+bool TfrTop::event(QEvent* e)
+{
+    if (e->type() == QEvent::StatusTip) {
+        m_panel0->setText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
 }
 
 void TfrTop::moveEvent(QMoveEvent* e)

@@ -134,6 +134,8 @@ public:
     int statusPanelWidth(int i) const;
 
 protected:
+    // Hints of the controls under the mouse go to the first status-bar panel.
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;

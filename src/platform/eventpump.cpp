@@ -10,11 +10,20 @@ void pump()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void pumpWithoutInput()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void Throttled::pump()
 {
     if (m_since.isValid() && m_since.elapsed() < m_interval)
         return;
-    eventpump::pump();
+    if (m_input)
+        eventpump::pump();
+    else
+        pumpWithoutInput();
     m_since.start();
 }
 

@@ -9,14 +9,20 @@ namespace eventpump {
 // Handles every pending event once; returns at once when there is none.
 void pump();
 
-// pump() at most once per interval, for a loop that would otherwise pump per line or record.
+// The same without user input (mouse, keys): windows repaint and timers run, but nothing the user
+// does can close or change a window in the middle of a run that has no stop button.
+void pumpWithoutInput();
+
+// pump() at most once per interval, for a loop that would otherwise pump per line or record;
+// without userInput, pumpWithoutInput().
 class Throttled {
 public:
-    explicit Throttled(int intervalMs = 25) : m_interval(intervalMs) {}
+    explicit Throttled(int intervalMs = 25, bool userInput = true) : m_interval(intervalMs), m_input(userInput) {}
     void pump();
 
 private:
     int m_interval;
+    bool m_input;
     QElapsedTimer m_since;
 };
 

@@ -46,12 +46,17 @@ void StringGridModel::setRowCount(int n)
 
 void StringGridModel::setFixedCols(int n)
 {
+    // Views learn of the new fixed part as of a new shape.
+    beginResetModel();
     m_fixedCols = qBound(0, n, qMax(m_colCount - 1, 0));
+    endResetModel();
 }
 
 void StringGridModel::setFixedRows(int n)
 {
+    beginResetModel();
     m_fixedRows = qBound(0, n, qMax(RowCount() - 1, 0));
+    endResetModel();
 }
 
 bool StringGridModel::contains(int col, int row) const
@@ -71,6 +76,21 @@ void StringGridModel::setCells(int col, int row, const QString& text)
     m_rows[row].cells[col] = text;
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+QStringList StringGridModel::rowCells(int row) const
+{
+    return row >= 0 && row < RowCount() ? m_rows[row].cells : QStringList();
+}
+
+void StringGridModel::setRowCells(int row, const QStringList& cells)
+{
+    if (row < 0 || row >= RowCount() || m_colCount == 0)
+        return;
+    QStringList& r = m_rows[row].cells;
+    for (int c = 0; c < m_colCount; ++c)
+        r[c] = c < cells.size() ? cells[c] : QString();
+    emit dataChanged(index(row, 0), index(row, m_colCount - 1), {Qt::DisplayRole});
 }
 
 QVariant StringGridModel::Objects(int col, int row) const

@@ -31,6 +31,10 @@ public:
     // Cells outside the grid read as empty text and a null object; writes to them are ignored.
     QString Cells(int col, int row) const;
     void setCells(int col, int row, const QString& text);
+    // The texts of a whole row, and all of them written at once (views hear of one change);
+    // cells beyond `cells` become empty, texts beyond the last column are dropped.
+    QStringList rowCells(int row) const;
+    void setRowCells(int row, const QStringList& cells);
     QVariant Objects(int col, int row) const;
     void setObjects(int col, int row, const QVariant& object);
 

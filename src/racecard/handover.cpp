@@ -8,3 +8,11 @@ QString gShuLblRaceName;
 QString gShuLblHTime;
 QString gShuLblCrs;
 QString gShuLblBiko;
+
+void clearHandOver()
+{
+    gShuUmaList = nullptr;
+    gShuKako = nullptr;
+    for (QString* s : {&gShuLblDate, &gShuLblRaceNum, &gShuLblRaceName, &gShuLblHTime, &gShuLblCrs, &gShuLblBiko})
+        s->clear();
+}

@@ -18,3 +18,6 @@ extern QString gShuLblRaceName;  // race name
 extern QString gShuLblHTime;     // post time hh：mm (full-width colon), or "--：--"
 extern QString gShuLblCrs;       // surface word, distance, "m" and "外" or "直" (芝1600m外)
 extern QString gShuLblBiko;      // class, age and weight conditions
+
+// Empties the hand-over: no card is active.
+void clearHandOver();

@@ -1,3 +1,43 @@
 #pragma once
-// Chief header of the race card: includes every public header of the race card.
+// Chief header of the race card: the race card's process-wide values and every public header of
+// the race card.
+#include <QString>
+
+class TfrMain;
+
+// Opening variables of a race card: the opener sets them right before it creates the card, which
+// reads (and empties) them while it is created; ↓/↑ navigation uses them for its reload too. The
+// flags are 1 when set. The local graded flag gOpnShuChiGrd lives with the frame's globals.
+extern QString gOpnShuMode;   // "過去": a past race, opened with the result tab in front
+extern int gOpnShuRcList;     // opened from the race list
+extern int gOpnShuToku;       // a special registration (entries of the TK record)
+extern int gOpnShuPopup;      // opened from a race pop-up: the key is in the gOpnPop* parts
+extern QString gOpnRaceDate;  // race date yyyymmdd (also the horse window's race context)
+extern QString gOpnJyoCD;     // racecourse code
+extern QString gOpnRaceNum;   // race number, two digits
+extern QString gOpnPopYear;   // key parts of the race under a pop-up menu
+extern QString gOpnPopMonthDay;
+extern QString gOpnPopJyoCD;
+extern QString gOpnPopRaceNum;
+// The one pop-up key: the 12-character race key under a race pop-up menu, or the training-video
+// key under the race card's training-video pop-up.
+extern QString gOpnPopKey;
+
+// The race card created last; null when that card closed (callers cope with none).
+extern TfrMain* frMain;
+// True while a ↓/↑ reload runs: the header fill leaves the odds-tab controls alone.
+extern bool gShuNavigating;
+// False while a card sets its index-tab radio button itself, so that the handlers do not
+// recompute the index table.
+extern bool gIdxRadioOn;
+// The odds table on show: "単複", "馬連", "馬単", "ワイド", "３連複" or "３連単".
+extern QString gOddsKind;
+
+#include "racecard/card_buttons.h"
+#include "racecard/card_header.h"
+#include "racecard/card_layouts.h"
+#include "racecard/card_runners.h"
+#include "racecard/frmain.h"
 #include "racecard/handover.h"
+#include "racecard/racecard_windows.h"
+#include "racecard/racekey.h"

@@ -6,6 +6,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
+#include "racecard/racecard_windows.h"
 #include "rating/ui/rating_windows.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     registerAppWindows();
     registerExportWindows();
     registerRatingWindows();
+    registerRaceCardWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
     if (!top.FormCreate())

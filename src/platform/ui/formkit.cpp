@@ -1,7 +1,11 @@
 #include "platform/ui/formkit.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
+#include <QStatusTipEvent>
 #include <QWidget>
 
 void setNoTitleButtons(QWidget* w)
@@ -17,4 +21,25 @@ void centreOnScreen(QWidget* w)
     QRect r = w->frameGeometry();
     r.moveCenter(screen->availableGeometry().center());
     w->move(r.topLeft());
+}
+
+void setHint(QWidget* w, const QString& hint)
+{
+    if (w->statusTip() == hint)
+        return;
+    w->setStatusTip(hint);
+    if (w->underMouse()) {
+        QStatusTipEvent e(hint);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+void setCancelButton(QWidget* form, QAbstractButton* button)
+{
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), form);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, button, [button] {
+        if (button->isEnabled() && button->isVisible())
+            button->click();
+    });
 }

@@ -2,6 +2,7 @@
 // Small helpers the windows share when they build and place themselves.
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 // Gives a new control its name and returns it: named(new QLabel(parent), "lbl_Date").
@@ -18,3 +19,11 @@ void setNoTitleButtons(QWidget* w);
 
 // Moves a window to the centre of its screen (or the primary screen).
 void centreOnScreen(QWidget* w);
+
+// A control's hint. Hints are never tool tips: the top window shows the hint of the control under
+// the mouse in the first panel of its status bar. Setting the hint of the control under the mouse
+// shows the new text at once (grids change their hint from cell to cell).
+void setHint(QWidget* w, const QString& hint);
+
+// The form's cancel button: Esc anywhere in the form clicks it while it is enabled and shown.
+void setCancelButton(QWidget* form, QAbstractButton* button);

@@ -8,6 +8,7 @@
 StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent), m_model(new StringGridModel(this))
 {
     setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
     connect(m_model, &QAbstractItemModel::modelReset, this, &StringGrid::modelReshaped);
     connect(m_model, &QAbstractItemModel::layoutChanged, viewport(), qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
@@ -24,21 +25,35 @@ void StringGrid::modelReshaped()
     const int rows = RowCount(), cols = ColCount();
     m_row = qBound(FixedRows(), m_row, qMax(rows - 1, FixedRows()));
     m_col = qBound(FixedCols(), m_col, qMax(cols - 1, FixedCols()));
-    m_topRow = qBound(FixedRows(), m_topRow, qMax(rows - 1, FixedRows()));
-    m_leftCol = qBound(FixedCols(), m_leftCol, qMax(cols - 1, FixedCols()));
+    moveTopLeft(qBound(FixedRows(), m_topRow, qMax(rows - 1, FixedRows())),
+                qBound(FixedCols(), m_leftCol, qMax(cols - 1, FixedCols())));
+}
+
+void StringGrid::moveTopLeft(int topRow, int leftCol)
+{
+    const bool moved = topRow != m_topRow || leftCol != m_leftCol;
+    m_topRow = topRow;
+    m_leftCol = leftCol;
     updateScrollBars();
     viewport()->update();
+    if (moved)
+        emit TopLeftChanged();
 }
 
 void StringGrid::setFixedCols(int n)
 {
+    // The scrolling part and the current cell start right after the fixed columns again.
     m_model->setFixedCols(n);
+    m_col = FixedCols();
+    m_leftCol = FixedCols();
     modelReshaped();
 }
 
 void StringGrid::setFixedRows(int n)
 {
     m_model->setFixedRows(n);
+    m_row = FixedRows();
+    m_topRow = FixedRows();
     modelReshaped();
 }
 
@@ -139,29 +154,24 @@ void StringGrid::scrollContentsBy(int, int)
 {
     if (m_syncingBars)
         return;
-    m_topRow = FixedRows() + verticalScrollBar()->value();
-    m_leftCol = FixedCols() + horizontalScrollBar()->value();
-    viewport()->update();
+    moveTopLeft(FixedRows() + verticalScrollBar()->value(), FixedCols() + horizontalScrollBar()->value());
 }
 
 void StringGrid::setTopRow(int ARow)
 {
-    m_topRow = qBound(FixedRows(), ARow, lastFirst(false));
-    updateScrollBars();
-    viewport()->update();
+    moveTopLeft(qBound(FixedRows(), ARow, lastFirst(false)), m_leftCol);
 }
 
 void StringGrid::setLeftCol(int ACol)
 {
-    m_leftCol = qBound(FixedCols(), ACol, lastFirst(true));
-    updateScrollBars();
-    viewport()->update();
+    moveTopLeft(m_topRow, qBound(FixedCols(), ACol, lastFirst(true)));
 }
 
 void StringGrid::resizeEvent(QResizeEvent* e)
 {
+    // A grid scrolled to its end stays filled when it grows (as one scrolled before it was shown).
     QAbstractScrollArea::resizeEvent(e);
-    updateScrollBars();
+    moveTopLeft(qMin(m_topRow, lastFirst(false)), qMin(m_leftCol, lastFirst(true)));
 }
 
 QRect StringGrid::CellRect(int ACol, int ARow) const
@@ -313,11 +323,23 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* e)
         emit DblClick();
 }
 
+void StringGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    emit MouseMove(e->modifiers(), pos.x(), pos.y());
+}
+
 void StringGrid::keyPressEvent(QKeyEvent* e)
 {
+    int key = e->key();
+    if (OnKeyDown) {
+        OnKeyDown(this, key, e->modifiers());
+        if (key == 0)
+            return;
+    }
     const int page = qMax(1, int(shownSpans(false).size()) - FixedRows() - 1);
     int c = m_col, r = m_row;
-    switch (e->key()) {
+    switch (key) {
     case Qt::Key_Up: --r; break;
     case Qt::Key_Down: ++r; break;
     case Qt::Key_Left: --c; break;

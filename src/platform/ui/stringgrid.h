@@ -21,6 +21,8 @@ class StringGrid;
 using TDrawCellEvent = std::function<void(StringGrid* Sender, int ACol, int ARow, const QRect& Rect,
                                           GridDrawState State, QPainter& Canvas)>;
 using TSelectCellEvent = std::function<void(StringGrid* Sender, int ACol, int ARow, bool& CanSelect)>;
+// A key pressed in the grid, before the grid acts on it; setting Key to 0 takes the key away.
+using TKeyEvent = std::function<void(StringGrid* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
 
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -80,6 +82,7 @@ public:
     void setDefaultDrawing(bool on);
     TDrawCellEvent OnDrawCell;
     TSelectCellEvent OnSelectCell;
+    TKeyEvent OnKeyDown;
 
 signals:
     void Click();
@@ -88,6 +91,10 @@ signals:
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     // The current cell changed.
     void CurrentCellChanged();
+    // TopRow or LeftCol changed, whatever moved them.
+    void TopLeftChanged();
+    // The mouse moved over the grid (viewport coordinates), with or without a button held.
+    void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -95,6 +102,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -117,6 +125,8 @@ private:
     void drawDefault(int ACol, int ARow, const QRect& r, GridDrawState state, QPainter& p) const;
     bool isSelected(int ACol, int ARow) const;
     void ensureVisible(int ACol, int ARow);
+    // Sets the first scrolling row and column and signals when either moved.
+    void moveTopLeft(int topRow, int leftCol);
 
     StringGridModel* m_model;
     QList<int> m_rowHeights;

@@ -4,9 +4,12 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -140,6 +143,86 @@ TEST(StringGrid, DoubleClickAndMouseDown)
     EXPECT_EQ(c, 1);
     EXPECT_EQ(r, 7);
     EXPECT_EQ(t.g.Row(), 3); // a right click does not move the selection
+}
+
+TEST(StringGrid, FixedPartChangedLaterStillShowsEveryColumnAndRowOnce)
+{
+    Grid t;
+    t.g.setFixedCols(0);
+    EXPECT_EQ(t.g.CellRect(0, 1), QRect(0, 21, 50, 20));
+    EXPECT_EQ(t.g.Col(), 0);
+    // A model that loses its rows loses its fixed row; given back, the header shows once.
+    t.g.setRowCount(1);
+    t.g.setRowCount(5);
+    t.g.model().setFixedRows(1);
+    EXPECT_EQ(t.g.TopRow(), 1);
+    EXPECT_EQ(t.g.CellRect(0, 0), QRect(0, 0, 50, 20));
+    EXPECT_EQ(t.g.CellRect(0, 1).top(), 21);
+}
+
+TEST(StringGrid, GridScrolledToItsEndStaysFilledWhenItGrows)
+{
+    Grid t;
+    t.g.setLeftCol(5);
+    t.g.setTopRow(29);
+    const int top = t.g.TopRow();
+    ASSERT_GT(t.g.LeftCol(), 1); // scrolled as far as 260 pixels allow
+    t.g.resize(400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(t.g.LeftCol(), 1);
+    EXPECT_LT(t.g.TopRow(), top);
+    EXPECT_FALSE(t.g.CellRect(5, 29).isEmpty());
+    EXPECT_FALSE(t.g.CellRect(1, t.g.TopRow()).isEmpty());
+}
+
+TEST(StringGrid, TopLeftChangedWhateverMovedIt)
+{
+    Grid t;
+    QSignalSpy moved(&t.g, &StringGrid::TopLeftChanged);
+    t.g.setTopRow(4);
+    t.g.setTopRow(4); // no move, no signal
+    EXPECT_EQ(moved.count(), 1);
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"scroll bar", [&] { t.g.verticalScrollBar()->setValue(6); }},
+        {"cell brought into view", [&] { t.g.setCurrentCell(1, 29); }},
+        {"left column", [&] { t.g.setLeftCol(3); }},
+        {"fewer rows than the top row", [&] { t.g.setRowCount(3); }},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        const int before = int(moved.count());
+        const int top = t.g.TopRow(), left = t.g.LeftCol();
+        move();
+        EXPECT_TRUE(top != t.g.TopRow() || left != t.g.LeftCol());
+        EXPECT_GT(moved.count(), before);
+    }
+    EXPECT_EQ(t.g.TopRow(), 2);
+}
+
+TEST(StringGrid, MouseMoveAndKeyDown)
+{
+    Grid t;
+    QSignalSpy move(&t.g, &StringGrid::MouseMove);
+    QTest::mouseMove(t.g.viewport(), t.centre(3, 2));
+    ASSERT_GE(move.count(), 1);
+    int c = 0, r = 0;
+    t.g.MouseToCell(move.last()[1].toInt(), move.last()[2].toInt(), c, r);
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(r, 2);
+
+    // The key event comes first and may take the key away.
+    QList<int> keys;
+    t.g.OnKeyDown = [&](StringGrid*, int& Key, Qt::KeyboardModifiers) {
+        keys << Key;
+        if (Key == Qt::Key_Down)
+            Key = 0;
+    };
+    t.g.setFocus();
+    QTest::keyClick(&t.g, Qt::Key_Down);
+    EXPECT_EQ(t.g.Row(), 1);
+    QTest::keyClick(&t.g, Qt::Key_End);
+    EXPECT_EQ(t.g.Row(), 29);
+    EXPECT_EQ(keys, (QList<int>{Qt::Key_Down, Qt::Key_End}));
 }
 
 TEST(StringGrid, DrawCellEventPaintsEachShownCellWithItsState)

@@ -1,0 +1,294 @@
+// Race card benchmark: on a store set up from a generated year, the card of an 18-runner race
+// late in the year, created offscreen and loaded once cold, then again warm. Prints the warm
+// median of a whole opening (creation and load) and of a reload, their split into the store
+// reads, the rating engine and the grid fill, the ratio to a plain whole-file read of the files
+// the load opens, user and system CPU time, and the machine's load.
+//
+//   bench_card [folder [weeks [runs]]]   (a temporary folder, 52 weeks, 30 warm runs by default)
+//
+// A folder that already holds a store is used as it is, so that repeated runs skip the generation
+// and the setup.
+#include "../app/bench_cpu.h"
+#include "generator.h"
+
+#include "app/app_dclr.h"
+#include "platform/jvlink_local.h"
+#include "platform/numfmt.h"
+#include "platform/stringgrid_model.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/stringgrid.h"
+#include "racecard/racecard_dclr.h"
+#include "rating/rating_dclr.h"
+#include "store/glb_dclr.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Paths opened while recording: the program's own open() below takes every open of the process.
+bool gRecording = false;
+QSet<QByteArray>& openedPaths()
+{
+    static QSet<QByteArray> paths;
+    return paths;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs fn `times` times and returns the median wall time of one run in milliseconds.
+double medianMs(int times, const std::function<void()>& fn)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(ms);
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QString();
+}
+
+void setOpening(const RaceKey& k)
+{
+    gOpnShuRcList = 1;
+    gOpnRaceDate = k.Year + k.MonthDay;
+    gOpnJyoCD = k.JyoCD;
+    gOpnRaceNum = k.RaceNum;
+}
+
+// The store reads of the runner grids outside the rating engine: the race's status, the day's
+// runner file and the jockeys; and those of the rest of the card: the header's month file, the
+// status again and the odds state.
+void runnerReads(const RaceKey& k, const QStringList& jockeys)
+{
+    Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+    Chk_Race_Stop(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+    readStoreFile(Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD));
+    for (const QString& j : jockeys)
+        Fnd_KS_Rec(j);
+}
+
+void cardReads(const RaceKey& k)
+{
+    Fnd_Race_Lines(k, false);
+    Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+    Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+}
+
+// The rating engine's part of a load, as the runner grids drive it.
+void engine(const RaceKey& k, const RunnerLoadArgs& a, const QStringList& kettoNums, const StringGridModel& uma)
+{
+    const StoreRunCache cache;
+    const int n = int(kettoNums.size());
+    const QString course = Crs_Course_Key(a.crs), going = WeBa_Going_Key(a.weba);
+    Load_CompIdx_Set();
+    Init_Race_Arrays(QStringLiteral("frmMain"), n);
+    for (int i = 0; i < n; ++i)
+        Mk_Kako_Idx(QStringLiteral("frmMain"), k.Year, k.MonthDay, i + 1, a.GradeCD, a.JyokenCD5, a.SyubetuCD, course,
+                    kettoNums[i], k.RaceNum, k.JyoCD);
+    Load_CompIdx_Set();
+    Set_ArrSbDsp(uma, n);
+    Eval_Runners(QStringLiteral("frmMain"), k.Year, k.MonthDay, k.JyoCD, k.RaceNum, course, going, a.GradeCD,
+                 a.JyokenCD5, a.SyubetuCD, a.KigoCD, a.JyuryoCD, a.Ryakusyo6);
+    Set_PC_Marks(QStringLiteral("frmMain"), k.Year, k.MonthDay, k.JyoCD, k.RaceNum, course, going, a.GradeCD,
+                 a.JyokenCD5, a.SyubetuCD, a.KigoCD, n);
+}
+
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = va_arg(ap, mode_t);
+        va_end(ap);
+    }
+    if (gRecording)
+        openedPaths().insert(QByteArray(path));
+    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    MessageBoxInterceptor boxes;
+    QTemporaryDir tmp;
+    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    const int weeks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 52;
+    const int runs = argc > 3 ? std::max(3, std::atoi(argv[3])) : 30;
+    QDir().mkpath(dir);
+    qputenv("QUORVEL_HOME", dir.toLocal8Bit());
+    gExeDir = dir;
+    gFileDir = dir + QStringLiteral("file/");
+    gDataDir = dir + QStringLiteral("data/");
+    std::printf("load average at start: %s\n", qPrintable(loadAverage()));
+
+    jvgen::Options o;
+    o.out = dir + QStringLiteral("jvfeed/");
+    o.from = QDate(2024, 1, 1);
+    o.to = o.from.addDays(weeks * 7 - 1);
+    o.seed = 1;
+    auto jv = std::make_unique<LocalJVLink>(dir);
+    jv->JVInit(QString());
+    if (!QFileInfo::exists(gDataDir)) {
+        QElapsedTimer t;
+        t.start();
+        const jvgen::FeedSummary feed = jvgen::generateFeed(o);
+        std::printf("feed: %d weeks, %zu races, %lld records, written in %.1f s\n", weeks, feed.races.size(),
+                    feed.records, t.nsecsElapsed() / 1e9);
+        makeRecordFolders(gDataDir);
+        t.start();
+        RegistMemView view;
+        view.startDate = o.from;
+        RegistRuns setup(*jv, view);
+        setup.beginRun(RegTab::Normal, 10);
+        setup.Exc_DataSetup();
+        std::printf("setup in %.1f s%s\n", t.nsecsElapsed() / 1e9, gErrDataSpec.isEmpty() ? "" : " FAILED");
+        if (!gErrDataSpec.isEmpty())
+            return 1;
+    }
+    Set_StdTime_Tbls();
+
+    // The last 18-runner JRA race of the stored year.
+    RaceKey race;
+    for (QDate d = o.to; d >= o.from && race.isEmpty(); d = d.addDays(-1)) {
+        const QString y = d.toString(QStringLiteral("yyyy")), md = d.toString(QStringLiteral("MMdd"));
+        for (int j = 10; j >= 1 && race.isEmpty(); --j)
+            for (int r = 12; r >= 1 && race.isEmpty(); --r) {
+                const QString jyo = numfmt::zeroPad(j, 2), num = numfmt::zeroPad(r, 2);
+                if (Count_SE_Uma(y, md, jyo, num) == 18)
+                    race = {y, md, jyo, num};
+            }
+    }
+    if (race.isEmpty()) {
+        std::printf("no 18-runner race stored\n");
+        return 1;
+    }
+
+    TfrTop top(std::move(jv));
+    top.resize(1280, 960);
+    top.show();
+    gKakoMode = 2;
+
+    // Cold: the first card, its files not yet read by this process.
+    QElapsedTimer t;
+    t.start();
+    setOpening(race);
+    TfrMain* card = Opn_Race_Card(&top);
+    const double cold = t.nsecsElapsed() / 1e6;
+    QStringList jockeys;
+    int pastRuns = 0;
+    for (int r = 1; r < card->stgUmaList->RowCount(); ++r) {
+        jockeys << card->stgUmaList->Cells(10, r);
+        for (int k = 51; k <= 60; ++k)
+            pastRuns += card->stgUmaList->Cells(k, r).isEmpty() ? 0 : 1;
+    }
+    std::printf("race %s: %s %s, %d runners, %d past runs\n", qPrintable(race.text()),
+                qPrintable(card->lbl_RaceNum->text()), qPrintable(card->lbl_RaceName->text()),
+                card->stgUmaList->RowCount() - 1, pastRuns);
+    card->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Warm: whole openings, then reloads of one card.
+    const Cpu c0 = Cpu::now();
+    const double opening = medianMs(runs, [&] {
+        setOpening(race);
+        TfrMain* c = Opn_Race_Card(&top);
+        c->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    setOpening(race);
+    card = Opn_Race_Card(&top);
+    const double reload = medianMs(runs, [&] { card->Upd_Shutuba(); });
+    const Cpu cpu = Cpu::now() - c0;
+
+    // The split: the runner grids without the window, the rating engine alone, the store reads.
+    StringGridModel uma, kako;
+    uma.setColCount(kCardGridCols);
+    kako.setColCount(kCardGridCols);
+    RunnerLoadArgs a;
+    a.key = race;
+    a.mode = gKakoMode;
+    a.crs = card->lbl_Crs->text();
+    a.weba = card->lbl_WeBa->text();
+    const QByteArray ra = Fnd_Race_Lines(race, false).first;
+    auto field = [&](const char* name) { return Get_RA_Field(Cnv_SJIS_Uni(ra), QString::fromLatin1(name)).trimmed(); };
+    a.JyokenCD5 = field("JyokenCD5");
+    a.GradeCD = field("GradeCD");
+    a.JyuryoCD = field("JyuryoCD");
+    a.SyubetuCD = field("SyubetuCD");
+    a.KigoCD = field("KigoCD");
+    a.Ryakusyo6 = field("Ryakusyo6");
+    QStringList kettoNums;
+    for (int r = 1; r < card->stgUmaList->RowCount(); ++r)
+        kettoNums << card->stgUmaList->Cells(5, r);
+    const double grids = medianMs(runs, [&] { Load_Runner_Grids(uma, kako, a); });
+    const double rating = medianMs(runs, [&] { engine(race, a, kettoNums, uma); });
+    const double readsOfGrids = medianMs(runs, [&] { runnerReads(race, jockeys); });
+    const double readsOfCard = medianMs(runs, [&] { cardReads(race); });
+
+    // The files one reload opens, read whole once each.
+    openedPaths().clear();
+    gRecording = true;
+    card->Upd_Shutuba();
+    gRecording = false;
+    QList<QByteArray> files;
+    for (const QByteArray& p : openedPaths())
+        if (QString::fromLocal8Bit(p).startsWith(gDataDir))
+            files << p;
+    qint64 bytes = 0;
+    QByteArray buf;
+    const double plain = medianMs(runs, [&] {
+        bytes = 0;
+        for (const QByteArray& p : files) {
+            const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+            const off_t n = lseek(fd, 0, SEEK_END);
+            buf.resize(n);
+            bytes += pread(fd, buf.data(), size_t(n), 0);
+            ::close(fd);
+        }
+    });
+
+    std::printf("cold opening %.1f ms\n", cold);
+    std::printf("warm median over %d runs: opening %.1f ms, reload %.1f ms (cpu user %.2f s, sys %.2f s for %d "
+                "openings and %d reloads)\n",
+                runs, opening, reload, cpu.user, cpu.sys, runs, runs);
+    std::printf("split of a reload: store reads %.2f ms (runner grids %.2f, header and status %.2f), rating engine "
+                "%.1f ms, grid fill %.1f ms, the window's part %.1f ms (runner grids alone %.1f ms)\n",
+                readsOfGrids + readsOfCard, readsOfGrids, readsOfCard, rating, grids - rating - readsOfGrids,
+                reload - grids - readsOfCard, grids);
+    std::printf("plain read of the %lld files a reload opens (%lld bytes): %.2f ms; reload / plain read %.1f\n",
+                (long long)files.size(), (long long)bytes, plain, reload / plain);
+    std::printf("load average at end: %s\n", qPrintable(loadAverage()));
+    for (const ShownMessage& m : boxes.shown())
+        std::printf("box: %s\n", qPrintable(m.text));
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The one cell rule of the race and detail windows' grids: the cell is filled with its brush from
+// a left edge moved by the grid text offset, then its text is drawn on one line, vertically
+// centred, in the cell's font colour and alignment.
+#include "platform/ui/stringgrid.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+struct CellStyle {
+    QColor brush;
+    QColor font = Qt::black;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+// The brush of a cell before a window changes it: the grid's fixed colour for fixed cells, else
+// the grid's colour; black text, left-aligned.
+CellStyle gridCellStyle(const StringGrid& Grid, GridDrawState State);
+
+// Paints one cell. stgPos is the grid text offset of the settings (-5..5, plus moves left): the
+// platform grid handed its draw-cell events the cell 4 pixels in, which the offset's "+ 4" undid,
+// so here the left edge moves by stgPos alone. A header cell's text starts one pixel further
+// right and ignores the alignment.
+void Draw_GridCell(QPainter& Canvas, const QRect& Rect, const QString& Text, const CellStyle& Style, int stgPos,
+                   bool Header = false);

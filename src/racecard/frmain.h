@@ -1,0 +1,206 @@
+#pragma once
+// The race card window: one race with its runners, ratings, marks and past runs, and on further
+// tabs pedigree, results by condition, owners, training videos, mining data, indices, change
+// information, odds and the result. Openers set the opening variables (racecard_dclr.h) and
+// create it; it keeps the key of the race it loaded and reloads that race when another window
+// refreshes it. While it is the active window the exports read it through the hand-over.
+#include "platform/eventpump.h"
+#include "platform/ui/mdichild.h"
+#include "racecard/card_header.h"
+#include "racecard/racekey.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class StringGrid;
+class TPageControl;
+class TStaticText;
+class TTabSheet;
+
+class TfrMain : public TMdiChild {
+    Q_OBJECT
+public:
+    // Creates the card with its opener as owner and runs its creation (FormCreate), which reads
+    // and empties the opening variables and loads the race.
+    explicit TfrMain(QWidget* owner);
+    ~TfrMain() override;
+
+    // The race the card shows (empty before its first load).
+    const RaceKey& raceKey() const { return m_key; }
+    // The card shows the entries of a special registration.
+    bool isToku() const { return m_toku; }
+
+    // Reload the whole card.
+    void Upd_Shutuba();
+    // Choose the key and load the race: the opening variables while the card is being created or
+    // moved by ↓/↑ (gShuNavigating), else the card's own race.
+    void Shutuba_shori();
+    // Copy rows 1..mxidx of the runner grid into the rating engine's race-card arrays.
+    void Set_ArrSbDsp(int mxidx);
+    // Scroll a grid so that its last columns show.
+    static void Scr_GridRight(StringGrid* Grid);
+    // Enable or grey the card's own Close command.
+    void Swt_SysClose(bool Enable);
+    // Show the JRA-only controls for JyoCD 1..10, hide them otherwise.
+    void Set_JraCtrl(const QString& JyoCD);
+
+    // Event handlers.
+    void FormActivate();
+    void FormDeactivate();
+    void btnCloseClick();
+    void stgUmaListTopLeftChanged();
+    void stgKakoTopLeftChanged();
+
+    // Header.
+    QLabel* lbl_Date = nullptr;
+    QLabel* lbl_RaceNum = nullptr;
+    QLabel* lbl_h_time = nullptr;
+    QLabel* lbl_Crs = nullptr;
+    QLabel* lbl_WeBa = nullptr;
+    QLabel* lbl_RaceName = nullptr;
+    QLabel* lbl_biko = nullptr;
+    QLabel* lbl_Cancel = nullptr;
+    QLabel* lbl_Fid = nullptr;
+    QLabel* lbl_colmode = nullptr;
+    QLabel* lbl_tkbflg = nullptr;
+    QLabel* lbl_ShName = nullptr;
+    QPushButton* btnVtr = nullptr;
+    QPushButton* btnOddsGet = nullptr;
+    QPushButton* btnResult = nullptr;
+    QPushButton* btnBkw = nullptr;
+    QPushButton* btnFrw = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnPdk = nullptr;
+    QPushButton* btnCrsDsp = nullptr;
+    QPushButton* btnTgtMark = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* pmnPlayVTR = nullptr;
+    QAction* pmnOpnShu = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* pmnPlayCHVTR = nullptr;
+
+    // Pages.
+    TPageControl* pgcMain = nullptr;
+    TTabSheet* tbsMain = nullptr;
+    TTabSheet* tbsKetto = nullptr;
+    TTabSheet* tbsKyori = nullptr;
+    TTabSheet* tbsBnu = nullptr;
+    TTabSheet* tbsChokyo = nullptr;
+    TTabSheet* tbsMining = nullptr;
+    TTabSheet* tbsIdx = nullptr;
+    TTabSheet* tbsChange = nullptr;
+    TTabSheet* tbsOdds = nullptr;
+    TTabSheet* tbsResult = nullptr;
+
+    // 出馬表.
+    StringGrid* stgUmaList = nullptr;
+    StringGrid* stgKako = nullptr;
+    QProgressBar* prgExec = nullptr;
+    QLabel* lbl_cls3f = nullptr;
+    QLabel* lbl_ave3f = nullptr;
+    QLabel* lbl_pos = nullptr;
+    QLabel* lbl_pace = nullptr;
+    TPageControl* pgcKaiFuku = nullptr;
+    TTabSheet* tbsKaime = nullptr;
+    TTabSheet* tbsFuku = nullptr;
+    QLabel* lbl_Umaren = nullptr;
+    QLabel* lbl_Umatan1 = nullptr;
+    QLabel* lbl_Umatan2 = nullptr;
+    QLabel* lbl_Renfuku = nullptr;
+    StringGrid* stgUmaren = nullptr;
+    StringGrid* stgUmatan1 = nullptr;
+    StringGrid* stgUmatan2 = nullptr;
+    StringGrid* stgRenfuku = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* rbtnPC = nullptr;
+    QRadioButton* rbtnUS = nullptr;
+    StringGrid* dgrFuku = nullptr;
+    QPushButton* btnAllUpd = nullptr;
+
+    // Sub tabs.
+    StringGrid* stgSubList1 = nullptr;
+    StringGrid* stgSubList2 = nullptr;
+    StringGrid* stgSubList3 = nullptr;
+    StringGrid* stgSubList4 = nullptr;
+    StringGrid* stgSubList5 = nullptr;
+    QPushButton* btnCKGet = nullptr;
+    StringGrid* stgIdxList = nullptr;
+    QRadioButton* rdbAllCrs = nullptr;
+
+    // 変更情報.
+    QLabel* lbl_Ch_HTime = nullptr;
+    TStaticText* stxtBfTime = nullptr;
+    QLabel* Label1 = nullptr;
+    TStaticText* stxtAfTime = nullptr;
+    QLabel* lbl_Ch_Crs = nullptr;
+    TStaticText* stxtBfCrs = nullptr;
+    QLabel* Label2 = nullptr;
+    TStaticText* stxtAfCrs = nullptr;
+    QLabel* lbl_Ch_Cancel = nullptr;
+    StringGrid* stgCancel = nullptr;
+    QLabel* lbl_Ch_Jky = nullptr;
+    StringGrid* stgChange = nullptr;
+
+    // オッズ.
+    StringGrid* stgTanfuku = nullptr;
+    StringGrid* stgWakuren = nullptr;
+    StringGrid* stgOddsList = nullptr;
+    StringGrid* stg_Kumi = nullptr;
+    StringGrid* stg_Kumi2 = nullptr;
+    QLabel* Label8 = nullptr;
+    TStaticText* stxtOddsDate = nullptr;
+    TStaticText* stxtKumi = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QRadioButton* rdbTanfuku = nullptr;
+    QRadioButton* rdbUmaren = nullptr;
+    QRadioButton* rdbUmatan = nullptr;
+    QRadioButton* rdbWide = nullptr;
+    QRadioButton* rdbRenhuku = nullptr;
+    QRadioButton* rdbRentan = nullptr;
+    QComboBox* cboTarget = nullptr;
+
+    // レース結果.
+    StringGrid* stgRList = nullptr;
+    QListWidget* lstHarai = nullptr;
+
+protected:
+    bool FormCloseQuery() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    void FormClose();
+    void Clr_RaceHeader();
+    // Fills the header from the race's month file; returns the race's lines read.
+    RaceLines Dsp_RaceHeader(const QString& Caller, const RaceKey& Key);
+    void Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QString& GradeCD, const QString& JyuryoCD,
+                     const QString& SyubetuCD, const QString& KigoCD, const QString& Ryakusyo6);
+    void Set_OddsTarget();
+    // The card's runner grid, past-runs grid and header labels as the exports read them.
+    bool holdsHandOver() const;
+    void publishHandOver();
+    void withdrawHandOver();
+    // Pumps pending events without user input, at most every few tens of milliseconds.
+    void pumpLoad();
+    void setBetControlsVisible(bool on);
+    void setOddsControlsVisible(bool on);
+    void placeAnchored();
+
+    RaceKey m_key;
+    bool m_toku = false;
+    bool m_chiGrd = false;
+    bool m_creating = false;
+    int m_loading = 0;
+    bool m_sysClose = true;
+    eventpump::Throttled m_pump{25, false};
+    QWidget* m_body = nullptr;
+    QSize m_anchorSize;
+};

@@ -1,0 +1,303 @@
+// Loading a race into the race card: the key, the header, the runners and the buttons that
+// depend on the race.
+#include "racecard/frmain.h"
+
+#include "app/frtop.h"
+#include "app/globals.h"
+#include "platform/eventpump.h"
+#include "platform/numfmt.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/stringgrid.h"
+#include "platform/ui/tabsheet.h"
+#include "racecard/card_buttons.h"
+#include "racecard/card_runners.h"
+#include "racecard/handover.h"
+#include "racecard/racecard_dclr.h"
+#include "rating/compidx.h"
+#include "rating/globals.h"
+#include "store/odds.h"
+#include "store/race.h"
+#include "store/race_status.h"
+#include "store/runcache.h"
+#include "store/text_helpers.h"
+#include "store/toku.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Counts a load while it runs: a card that is loading refuses to close.
+class LoadScope {
+public:
+    explicit LoadScope(int& n) : m_n(n) { ++m_n; }
+    ~LoadScope() { --m_n; }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+private:
+    int& m_n;
+};
+
+void setColour(QLabel* l, const QColor& c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    l->setPalette(p);
+}
+
+QString trimmedField(const QByteArray& line, bool toku, const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    return Cnv_SJIS_Uni(Trm_Ansi_Both(toku ? Get_TK_FieldA(line, n, 0) : Get_RA_FieldA(line, n)));
+}
+
+} // namespace
+
+void TfrMain::pumpLoad()
+{
+    // Often enough to repaint, not at every step: the user cannot touch the card meanwhile.
+    m_pump.pump();
+}
+
+void TfrMain::setBetControlsVisible(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_Umaren, stgUmaren, lbl_Umatan1, stgUmatan1, lbl_Umatan2,
+                                                      stgUmatan2, lbl_Renfuku, stgRenfuku, GroupBox1, rbtnPC, rbtnUS})
+        w->setVisible(on);
+}
+
+void TfrMain::setOddsControlsVisible(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl_ave3f, Label8, stgOddsList, stgTanfuku, stgWakuren, GroupBox2,
+                                                      rdbTanfuku, rdbUmaren, rdbUmatan, rdbWide, rdbRenhuku, rdbRentan,
+                                                      cboTarget, stxtOddsDate, stxtKumi})
+        w->setVisible(on);
+}
+
+void TfrMain::Upd_Shutuba()
+{
+    LoadScope loading(m_loading);
+    // 1. Nothing of the old race shows while the new one loads.
+    Clr_RaceHeader();
+    for (StringGrid* g : {stgUmaList, stgKako}) {
+        g->hide();
+        g->setEnabled(false);
+    }
+    setBetControlsVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{pgcKaiFuku, dgrFuku, btnAllUpd, stgSubList1, stgSubList2,
+                                                      stgSubList3, stgIdxList})
+        w->hide();
+    pumpLoad();
+    btnOddsGet->setEnabled(false);
+    btnResult->setEnabled(false);
+    btnVtr->setEnabled(false);
+
+    // 2. The race.
+    Shutuba_shori();
+
+    // 3. The grids and pages again; the bet grids for a race with post time and horse numbers.
+    for (StringGrid* g : {stgUmaList, stgKako}) {
+        g->setEnabled(true);
+        g->show();
+    }
+    btnResult->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{pgcKaiFuku, dgrFuku, btnAllUpd, stgSubList1, stgSubList2,
+                                                      stgSubList3, stgIdxList})
+        w->show();
+    if (!lbl_h_time->text().startsWith(QStringLiteral("--")) && stgUmaList->Cells(0, 1) != u"仮")
+        setBetControlsVisible(true);
+
+    // 4-7. The result tab loads here; then the buttons by the state of the card's own race.
+    const RaceKey& k = m_key;
+    const QString status = Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+    const QString oddsFinal = Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
+    const LoadButtons b = Card_Load_Buttons(status, oddsFinal, k.isJra(), gUmaDbMode);
+    btnOddsGet->setEnabled(b.oddsGet);
+    btnResult->setEnabled(b.result);
+
+    // 8. A cancelled race says so.
+    if (status == u"9") {
+        lbl_Cancel->setText(QStringLiteral("<中止>"));
+        lbl_Cancel->show();
+    } else {
+        lbl_Cancel->hide();
+        lbl_Cancel->clear();
+    }
+
+    // 9-10. A past race opens on its result.
+    if (gOpnShuMode == u"過去")
+        pgcMain->setCurrentWidget(tbsResult);
+    for (StringGrid* g : {stgSubList1, stgSubList2, stgSubList3, stgSubList4, stgSubList5, stgIdxList})
+        g->viewport()->update();
+}
+
+void TfrMain::Shutuba_shori()
+{
+    LoadScope loading(m_loading);
+    const StoreRunCache runCache;
+    // 1-2. Settings and key: the opening variables only while the card is created or moved.
+    Load_CompIdx_Set();
+    m_key = Take_Opening_Key(m_key, m_creating || gShuNavigating);
+    const RaceKey k = m_key;
+
+    // 3-5. Header; odds take no part in rating a race outside the JRA's and local courses.
+    Clr_RaceHeader();
+    pumpLoad();
+    if (k.jyo() > 10)
+        gOddAdd = false;
+    const RaceLines lines = Dsp_RaceHeader(QString(), k);
+    pumpLoad();
+    if (!btnTgtMark->isHidden())
+        btnTgtMark->setEnabled(false);
+
+    // 6-7. Runners, past runs and ratings.
+    auto f = [&](const char* name) { return trimmedField(lines.first, m_toku, name); };
+    Dsp_UmaList(k, f("JyokenCD5"), f("GradeCD"), f("JyuryoCD"), f("SyubetuCD"), f("KigoCD"), f("Ryakusyo6"));
+
+    // 8. The exports see the new race when this card is theirs.
+    if (holdsHandOver()) {
+        publishHandOver();
+        if (frTop) {
+            frTop->mnuCsvOut->setEnabled(!lbl_Date->text().isEmpty());
+            frTop->mnuPdfOut->setEnabled(!lbl_Date->text().isEmpty());
+        }
+    }
+
+    // 9-10. Odds target list; the index tab over every going.
+    if (!m_toku)
+        Set_OddsTarget();
+    gIdxRadioOn = false;
+    rdbAllCrs->setChecked(true);
+    gIdxRadioOn = true;
+
+    // 11. The sub tabs' and the index tab's fills go here; their grids repaint.
+    for (StringGrid* g : {stgSubList1, stgSubList2, stgSubList3, stgSubList4, stgSubList5, stgIdxList})
+        g->viewport()->update();
+
+    // 12.
+    if (!btnTgtMark->isHidden() && k.isJra())
+        btnTgtMark->setEnabled(true);
+}
+
+void TfrMain::Clr_RaceHeader()
+{
+    for (QLabel* l : {lbl_Date, lbl_RaceNum, lbl_RaceName, lbl_h_time, lbl_Crs, lbl_biko, lbl_WeBa, lbl_cls3f, lbl_ave3f,
+                      lbl_pos, lbl_pace})
+        l->clear();
+    lbl_Cancel->hide();
+    lbl_Cancel->clear();
+    prgExec->setValue(prgExec->minimum());
+}
+
+RaceLines TfrMain::Dsp_RaceHeader(const QString& Caller, const RaceKey& Key)
+{
+    if (Caller.isEmpty()) {
+        for (QLabel* l : {lbl_cls3f, lbl_ave3f, lbl_pos, lbl_pace})
+            l->clear();
+        if (!btnTgtMark->isHidden())
+            btnTgtMark->setEnabled(Key.isJra());
+    }
+    const RaceLines lines = Fnd_Race_Lines(Key, m_toku);
+    const RaceHeaderText h = Mk_RaceHeader(Key, lines.last, m_toku);
+    lbl_tkbflg->setText(h.Tkbflg);
+    lbl_Date->setText(h.Date);
+    lbl_RaceNum->setText(h.RaceNum);
+    lbl_RaceName->setText(h.RaceName);
+    lbl_biko->setText(h.Biko);
+    lbl_WeBa->setText(h.WeBa);
+    lbl_ShName->setText(h.ShName);
+    lbl_Crs->setText(h.Crs);
+    setColour(lbl_Crs, h.CrsRed ? Qt::red : Qt::black);
+    lbl_h_time->setText(h.HTime);
+    setColour(lbl_h_time, h.HTimeRed ? Qt::red : Qt::black);
+    // The odds tab has tables only for a race with post time; a ↓/↑ move leaves it as it is.
+    if (!h.hasPostTime())
+        setOddsControlsVisible(false);
+    else if (!gShuNavigating)
+        setOddsControlsVisible(true);
+    return lines;
+}
+
+void TfrMain::Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QString& GradeCD,
+                          const QString& JyuryoCD, const QString& SyubetuCD, const QString& KigoCD,
+                          const QString& Ryakusyo6)
+{
+    RunnerLoadArgs a;
+    a.key = Key;
+    a.toku = m_toku;
+    a.mode = numfmt::strToIntDef(lbl_colmode->text(), 1);
+    a.crs = lbl_Crs->text();
+    a.weba = lbl_WeBa->text();
+    a.JyokenCD5 = JyokenCD5;
+    a.GradeCD = GradeCD;
+    a.JyuryoCD = JyuryoCD;
+    a.SyubetuCD = SyubetuCD;
+    a.KigoCD = KigoCD;
+    a.Ryakusyo6 = Ryakusyo6;
+    const RunnerLoad load = Load_Runner_Grids(stgUmaList->model(), stgKako->model(), a, [this](int done, int total) {
+        prgExec->setMaximum(total);
+        prgExec->setValue(done);
+        pumpLoad();
+    });
+    if (load.n == 0) {
+        prgExec->setMaximum(100);
+        prgExec->setValue(100);
+    }
+    // The newcomer summary of the past-runs grid, the bet tab and the silks grid load here.
+    const int height = a.mode == 4 ? 38 : 25;
+    for (StringGrid* g : {stgUmaList, stgKako})
+        for (int r = 1; r < g->RowCount(); ++r)
+            g->setRowHeights(r, height);
+
+    // The result button's font tells whether the race has results.
+    if (load.status != u"1") {
+        QFont f = btnResult->font();
+        f.setBold(!(load.status == u"6" || load.status == u"7" || load.status == u"A"));
+        btnResult->setFont(f);
+    }
+    const int version = JVLink_Version_Number(gJVLinkVer);
+    btnCrsDsp->setEnabled(Card_CrsDsp_Enabled(version, Key.isJra(), load.surface));
+    const VideoGates v = frTop && frTop->JVLink1 ? Card_Video_Gates(*frTop->JVLink1, version, gRaceVtr, Key)
+                                                 : VideoGates();
+    btnVtr->setEnabled(v.vtr);
+    btnPdk->setEnabled(v.pdk);
+    stgUmaList->viewport()->update();
+    if (a.mode != 1)
+        Scr_GridRight(stgKako);
+}
+
+void TfrMain::Set_OddsTarget()
+{
+    cboTarget->hide();
+    cboTarget->clear();
+    for (int r = 1; r < stgUmaList->RowCount(); ++r)
+        cboTarget->addItem(stgUmaList->Cells(1, r).trimmed() + QStringLiteral("番：") + stgUmaList->Cells(4, r).trimmed());
+    // The odds tab's win and place tables load here for a race with post time.
+    gOddsKind = QStringLiteral("単複");
+    const bool postTime = lbl_h_time->text() != kNoPostTime;
+    if (stgUmaList->Cells(0, 1) != u"仮") {
+        if (postTime) {
+            if (lbl_Cancel->text().isEmpty())
+                btnResult->setEnabled(true);
+            setBetControlsVisible(true);
+        }
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{Label8, stgOddsList, stgTanfuku, stgWakuren, GroupBox2,
+                                                          rdbTanfuku, rdbUmaren, rdbUmatan, rdbWide, rdbRenhuku,
+                                                          rdbRentan, cboTarget, stxtOddsDate, stxtKumi})
+            w->hide();
+        setBetControlsVisible(false);
+        pgcKaiFuku->setCurrentWidget(tbsFuku);
+    }
+}
+
+void TfrMain::Set_ArrSbDsp(int mxidx)
+{
+    ::Set_ArrSbDsp(stgUmaList->model(), mxidx);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Opening a race card, and the registration of the race card with the top window.
+class QWidget;
+class TfrMain;
+
+// Creates a race card owned by `owner` from the opening variables, makes it frMain and shows it.
+TfrMain* Opn_Race_Card(QWidget* owner);
+
+// Registers "TfrMain" with the top window's openers (the card then belongs to the top window).
+void registerRaceCardWindows();

@@ -1,0 +1,61 @@
+#include "platform/ui/cellpaint.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Paints one cell at x 20..59 of a white strip and returns the strip.
+QImage paintCell(const CellStyle& s, int stgPos, bool header, const QString& text = QStringLiteral("WW"))
+{
+    QImage img(100, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
+    Draw_GridCell(p, QRect(20, 0, 40, 20), text, s, stgPos, header);
+    return img;
+}
+
+// The first and last columns of the strip that hold a pixel of colour c.
+std::pair<int, int> columnsOf(const QImage& img, const QColor& c)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixelColor(x, y) == c) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    return {first, last};
+}
+
+TEST(CellPaint, FillMovesWithTheTextOffsetAndTextFollowsTheAlignment)
+{
+    CellStyle s;
+    s.brush = Qt::yellow;
+    s.font = Qt::red;
+    struct Case {
+        int stgPos;
+        int fillFrom; // first column of the fill
+    };
+    for (const Case& c : {Case{0, 20}, Case{3, 17}, Case{-5, 25}}) {
+        SCOPED_TRACE(c.stgPos);
+        const QImage img = paintCell(s, c.stgPos, false);
+        EXPECT_EQ(columnsOf(img, Qt::yellow).first, c.fillFrom);
+        EXPECT_EQ(columnsOf(img, Qt::yellow).second, 59);
+    }
+    // Left-aligned text starts at the fill; right-aligned ends at the cell's right edge;
+    // a header starts one pixel further right whatever the alignment.
+    const int left = columnsOf(paintCell(s, 0, false), Qt::red).first;
+    s.align = Qt::AlignRight;
+    const auto right = columnsOf(paintCell(s, 0, false), Qt::red);
+    const int header = columnsOf(paintCell(s, 0, true), Qt::red).first;
+    EXPECT_LT(left, 26);
+    EXPECT_GT(right.first, left + 5);
+    EXPECT_GE(right.second, 55);
+    EXPECT_EQ(header, left + 1);
+}
+
+} // namespace
