@@ -28,11 +28,6 @@ bool isScratched(const QString& odds)
 
 } // namespace
 
-int SubTabRace::jyo() const
-{
-    return intOf(JyoCD);
-}
-
 int Sub_Row_Height(const QString& colmode)
 {
     return colmode == u"1" || colmode == u"2" || colmode == u"3" ? 25 : 38;
@@ -121,16 +116,16 @@ JokenHeaders Mk_Joken_Headers_ChiGrd(const QString& course, const QString& crs)
 JokenHeaders Fill_Joken_List(StringGridModel& Sub, const StringGridModel& Uma, const SubTabRace& Race)
 {
     Sub.setRowCount(Uma.RowCount());
-    const QString course = Cnv_JyoCD_Name(Race.JyoCD);
+    const QString course = Cnv_JyoCD_Name(Race.key.JyoCD);
     JokenHeaders h;
     if (Race.chiGrd) {
         h = Mk_Joken_Headers_ChiGrd(course, Race.crs);
     } else if (Race.toku) {
-        const QByteArray tk = Fnd_TK_Rec(Race.Year, Race.MonthDay, Race.JyoCD, Race.RaceNum);
+        const QByteArray tk = Fnd_TK_Rec(Race.key.Year, Race.key.MonthDay, Race.key.JyoCD, Race.key.RaceNum);
         h = Mk_Joken_Headers(course, text(Get_TK_FieldA(tk, QStringLiteral("TrackCD"), 0)),
                              text(Get_TK_FieldA(tk, QStringLiteral("Kyori"), 0)));
     } else {
-        const QByteArray ra = Fnd_RA_Rec(Race.Year, Race.MonthDay, Race.JyoCD, Race.RaceNum);
+        const QByteArray ra = Fnd_RA_Rec(Race.key.Year, Race.key.MonthDay, Race.key.JyoCD, Race.key.RaceNum);
         h = Mk_Joken_Headers(course, text(Get_RA_FieldA(ra, QStringLiteral("TrackCD"))),
                              text(Get_RA_FieldA(ra, QStringLiteral("Kyori"))));
     }
@@ -198,11 +193,11 @@ QString jockeyName(const QString& code)
 ChangeInfo Mk_Change_Info(const StringGridModel& Uma, const SubTabRace& Race)
 {
     ChangeInfo info;
-    if (!Race.isJra() || Race.hTime.contains(QStringLiteral("--")))
+    if (!Race.key.isJra() || Race.hTime.contains(QStringLiteral("--")))
         return info;
     info.shown = true;
 
-    const QByteArray ra = Fnd_RA_Rec(Race.Year, Race.MonthDay, Race.JyoCD, Race.RaceNum);
+    const QByteArray ra = Fnd_RA_Rec(Race.key.Year, Race.key.MonthDay, Race.key.JyoCD, Race.key.RaceNum);
     auto f = [&](const char* name) { return text(Get_RA_FieldA(ra, QString::fromLatin1(name))); };
     const QString hassoBefore = f("HassoTimeBefore"), kyoriBefore = f("KyoriBefore"), hasso = f("HassoTime"),
                   kyori = f("Kyori");
@@ -244,7 +239,7 @@ ChangeInfo Mk_Change_Info(const StringGridModel& Uma, const SubTabRace& Race)
             if (isScratched(odds))
                 info.cancel << QStringList{h, odds, name, ketto};
             if (Uma.Cells(8, r).trimmed() == u"*" || Uma.Cells(11, r).trimmed() == u"*") {
-                const QByteArray se = Fnd_SE_RecByJyoKetto(Race.Year, Race.MonthDay, Race.JyoCD, ketto);
+                const QByteArray se = Fnd_SE_RecByJyoKetto(Race.key.Year, Race.key.MonthDay, Race.key.JyoCD, ketto);
                 auto s = [&](const char* name) { return text(Get_SE_FieldA(se, QString::fromLatin1(name))); };
                 const QString code = s("KisyuCode"), futan = s("Futan");
                 QString codeBefore = s("KisyuCodeBefore"), futanBefore = s("FutanBefore");

@@ -3,6 +3,8 @@
 // change information), filled without a window: each loader reads the store, the runner grid
 // and the race the card shows, and writes the rows of its grid. Data row r of every sub grid
 // describes the runner of runner-grid row r; nothing sorts them.
+#include "racecard/racekey.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -12,18 +14,14 @@
 class StringGridModel;
 
 // The race of the card as the loaders read it.
+// The race of the card as the loaders read it: the key the card keeps (its header labels would
+// turn a JRA card without post time at 札幌, 函館, 新潟 or 中京 into a local one) and two labels.
 struct SubTabRace {
-    QString Year;     // 4 digits
-    QString MonthDay; // mmdd
-    QString JyoCD;    // racecourse code
-    QString RaceNum;  // 2 digits
-    QString crs;      // lbl_Crs: track and distance, such as 芝1600m or ダート1600m
-    QString hTime;    // lbl_h_time: hh：mm, or "--：--" without post time
+    RaceKey key;
+    QString crs;   // lbl_Crs: track and distance, such as 芝1600m or ダート1600m
+    QString hTime; // lbl_h_time: hh：mm, or "--：--" without post time
     bool toku = false;   // a special registration
     bool chiGrd = false; // a local graded race card
-    // The racecourse code as an integer, 0 when it is no number.
-    int jyo() const;
-    bool isJra() const { return jyo() >= 1 && jyo() <= 10; }
 };
 
 // Height of a data row: 25 for the past-run layouts "1" to "3" (lbl_colmode), 38 otherwise.

@@ -48,7 +48,7 @@ Owner ownerOf(const QByteArray& se)
 // race), or of the horse record (looked up when umLine is null) without one.
 QString prizeOf(const SubTabRace& Race, const QString& KettoNum, const QByteArray* umLine = nullptr)
 {
-    const QByteArray ck = Fnd_CK_Rec(Race.Year, Race.MonthDay, Race.JyoCD, Race.RaceNum, KettoNum);
+    const QByteArray ck = Fnd_CK_Rec(Race.key.Year, Race.key.MonthDay, Race.key.JyoCD, Race.key.RaceNum, KettoNum);
     if (!Trm_Ansi_Both(ck).isEmpty())
         return Prize_Man_Text(text(Get_CK_FieldA(ck, QStringLiteral("RuikeiSyutokuHeichi"))));
     return Prize_Man_Text(um(umLine ? *umLine : Fnd_UM_Rec(KettoNum), "RuikeiSyutokuHeichi"));

@@ -99,12 +99,12 @@ bool Fill_Mining_List(StringGridModel& Sub, const StringGridModel& Uma, const St
                       const SubTabRace& Race)
 {
     Sub.setRowCount(Uma.RowCount());
-    const bool shown = Race.isJra() && !Race.toku && !Race.chiGrd;
-    const QByteArray dm = Fnd_DM_Rec(Race.Year, Race.MonthDay, Race.JyoCD, Race.RaceNum);
-    const QByteArray tm = Fnd_TM_Rec(Race.Year, Race.MonthDay, Race.JyoCD, Race.RaceNum);
+    const bool shown = Race.key.isJra() && !Race.toku && !Race.chiGrd;
+    const QByteArray dm = Fnd_DM_Rec(Race.key.Year, Race.key.MonthDay, Race.key.JyoCD, Race.key.RaceNum);
+    const QByteArray tm = Fnd_TM_Rec(Race.key.Year, Race.key.MonthDay, Race.key.JyoCD, Race.key.RaceNum);
     for (int p = 1; p < Sub.RowCount(); ++p) {
         const QString ketto = Uma.Cells(5, p).trimmed();
-        const QString finish = finishText(Fnd_SE_Rec(Race.Year, Race.MonthDay, Race.JyoCD, Race.RaceNum, ketto));
+        const QString finish = finishText(Fnd_SE_Rec(Race.key.Year, Race.key.MonthDay, Race.key.JyoCD, Race.key.RaceNum, ketto));
 
         const QString time = text(Get_DM_FieldA(dm, QStringLiteral("DMInfo"), p - 1)).mid(2, 5).trimmed();
         QString timeText = QStringLiteral("-.--.--"), timeKey = QStringLiteral("99999");

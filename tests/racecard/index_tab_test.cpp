@@ -48,13 +48,7 @@ protected:
         uma.setCells(14, 1, QStringLiteral("01234"));
         uma.setCells(44, 1, QStringLiteral("000777"));
     }
-    QStringList cells(int r, std::initializer_list<int> cols) const
-    {
-        QStringList l;
-        for (int c : cols)
-            l << idx.Cells(c, r);
-        return l;
-    }
+    QStringList cells(int r, std::initializer_list<int> cols) const { return rowTexts(idx, r, cols); }
 
     StringGridModel uma, idx;
 };

@@ -125,7 +125,7 @@ protected:
     void storeChange(int r, const char* codeBefore, const char* futanBefore, const char* futan)
     {
         const QByteArray k = uma.Cells(5, r).toLatin1();
-        storeThisRunner({{"KettoNum", k.constData()}, {"KisyuCode", "01001"}, {"KisyuCodeBefore", codeBefore},
+        storeRunner(race.key, {{"KettoNum", k.constData()}, {"KisyuCode", "01001"}, {"KisyuCodeBefore", codeBefore},
                          {"Futan", futan}, {"FutanBefore", futanBefore}});
     }
     ChangeInfo fill()
@@ -141,13 +141,6 @@ protected:
             cells << g.Cells(c, r);
         return cells;
     }
-    static QStringList texts(std::initializer_list<const char*> t)
-    {
-        QStringList l;
-        for (const char* s : t)
-            l << u8(s);
-        return l;
-    }
 
     StringGridModel uma, cancel, change;
 };
@@ -155,7 +148,7 @@ protected:
 TEST_F(ChangeInfoTest, PostTimeAndCourse)
 {
     struct Case {
-        Values race;
+        FieldValues race;
         const char *bfTime, *afTime, *bfCrs, *afCrs;
     } cases[] = {
         {{}, "変更なし", "", "変更なし", ""},
@@ -170,7 +163,7 @@ TEST_F(ChangeInfoTest, PostTimeAndCourse)
          "変更なし", "", "変更なし", ""},
     };
     for (const Case& c : cases) {
-        QFile::remove(Mk_RA_Path(race.Year, race.MonthDay, race.JyoCD));
+        QFile::remove(Mk_RA_Path(race.key.Year, race.key.MonthDay, race.key.JyoCD));
         storeRace(c.race);
         const ChangeInfo info = fill();
         EXPECT_TRUE(info.shown);
@@ -206,7 +199,7 @@ TEST_F(ChangeInfoTest, AWeightOnlyChangeListsTheSameJockey)
     uma.setCells(8, 5, QStringLiteral("*"));
     // The service sends zeros for an unchanged jockey; a blank code means the same.
     for (const char* before : {"00000", ""}) {
-        QFile::remove(Mk_SE_Path(race.Year, race.MonthDay, race.JyoCD));
+        QFile::remove(Mk_SE_Path(race.key.Year, race.key.MonthDay, race.key.JyoCD));
         storeChange(5, before, "550", "570");
         fill();
         ASSERT_EQ(change.RowCount(), 2);
@@ -223,7 +216,7 @@ TEST_F(ChangeInfoTest, NothingWithoutPostTimeOrAtALocalCourse)
     cancel.setCells(2, 2, QStringLiteral("old"));
     SubTabRace noTime = race, local = race;
     noTime.hTime = u8("--：--");
-    local.JyoCD = QStringLiteral("30");
+    local.key.JyoCD = QStringLiteral("30");
     for (const SubTabRace& r : {noTime, local}) {
         const ChangeInfo info = Mk_Change_Info(uma, r);
         EXPECT_FALSE(info.shown);

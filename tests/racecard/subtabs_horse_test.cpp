@@ -26,7 +26,7 @@ protected:
     void storePedigrees()
     {
         const QByteArray k1 = ketto(1).toLatin1(), k2 = ketto(2).toLatin1();
-        storeHorse({{"KettoNum", k1.constData()}, {"Bamei", "テスト1"}, {"KeiroCD", "03"},
+        storeHorseRecord({{"KettoNum", k1.constData()}, {"Bamei", "テスト1"}, {"KeiroCD", "03"},
                     {"Ketto3InfoBamei1", "チチウマ"}, {"Ketto3InfoBamei2", "ハハウマ"}, {"Ketto3InfoBamei5", "ハハチチ"},
                     {"Ketto3InfoHansyokuNum1", "1110000001"}, {"Ketto3InfoHansyokuNum2", "1120000002"},
                     {"Ketto3InfoHansyokuNum5", "1110000005"}, {"BanusiName", "一号馬主"}, {"BanusiCode", ""},
@@ -47,8 +47,8 @@ protected:
         storeRecord(BR_Layout(), {{"BreederCode", "00000002"}, {"BreederName", "二号牧場"}}, Set_BR_Rec, gBRRec,
                     BreMasADD);
         // Two stored runs: the owner comes from the newer.
-        storeRunner("20240303", "06", "05", {{"KettoNum", k2.constData()}, {"BanusiName", "旧馬主"}, {"BanusiCode", "000777"}});
-        storeRunner("20240505", "05", "03", {{"KettoNum", k2.constData()}, {"BanusiName", "二号馬主"}, {"BanusiCode", "000002"}});
+        storeRunner(RaceKey{u8("2024"), u8("0303"), u8("06"), u8("05")}, {{"KettoNum", k2.constData()}, {"BanusiName", "旧馬主"}, {"BanusiCode", "000777"}});
+        storeRunner(RaceKey{u8("2024"), u8("0505"), u8("05"), u8("03")}, {{"KettoNum", k2.constData()}, {"BanusiName", "二号馬主"}, {"BanusiCode", "000002"}});
         ASSERT_TRUE(written(mk_URDidx(k2, "", "1", "20240303", "06")));
         ASSERT_TRUE(written(mk_URDidx(k2, "", "1", "20240505", "05")));
     }
@@ -99,7 +99,7 @@ TEST_F(HorseTabsTest, TrainingAndOwnerTabs)
     ASSERT_TRUE(written(ChaDosADD(QStringLiteral("05"))));
     // Row 3: a horse record without pedigree, whose name origin belongs to another name.
     const QByteArray k3 = ketto(3).toLatin1();
-    storeHorse({{"KettoNum", k3.constData()}, {"BanusiName", "三号馬主"}, {"BanusiCode", "000003"},
+    storeHorseRecord({{"KettoNum", k3.constData()}, {"BanusiName", "三号馬主"}, {"BanusiCode", "000003"},
                 {"RuikeiSyutokuHeichi", "0012345"}});
     storeRecord(HY_Layout(), {{"KettoNum", k3.constData()}, {"Bamei", "ベツノナマエ"}, {"Origin", "別の由来"}}, Set_HY_Rec,
                 gHYRec, UmaorgADD);

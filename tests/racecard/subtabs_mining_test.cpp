@@ -48,13 +48,6 @@ protected:
             l << sub.Cells(c, r);
         return l;
     }
-    static QStringList texts(std::initializer_list<const char*> t)
-    {
-        QStringList l;
-        for (const char* s : t)
-            l << u8(s);
-        return l;
-    }
 
     StringGridModel uma, kako, sub;
 };
@@ -82,7 +75,7 @@ TEST_F(MiningTest, ForecastRanksAndFinishingPositions)
     const char* places[] = {"01", "99", "97", nullptr};
     for (int r = 1; r <= 4; ++r)
         if (places[r - 1])
-            storeThisRunner({{"KettoNum", uma.Cells(5, r).toLatin1().constData()}, {"KakuteiJyuni", places[r - 1]}});
+            storeRunner(race.key, {{"KettoNum", uma.Cells(5, r).toLatin1().constData()}, {"KakuteiJyuni", places[r - 1]}});
     ASSERT_TRUE(Fill_Mining_List(sub, uma, kako, race));
     EXPECT_EQ(column(13), texts({"1.34.56", "1.34.50", "1.34.56", "-.--.--"}));
     EXPECT_EQ(column(14), texts({"9456", "9450", "9456", "99999"}));
@@ -93,14 +86,14 @@ TEST_F(MiningTest, ForecastRanksAndFinishingPositions)
 
     // Without a forecast every rank stays "--"; a special registration or local graded card is
     // neither shown nor ranked.
-    QFile::remove(Mk_DM_Path(race.Year, race.MonthDay));
+    QFile::remove(Mk_DM_Path(race.key.Year, race.key.MonthDay));
     Fill_Mining_List(sub, uma, kako, race);
     EXPECT_EQ(column(15), texts({"--", "--", "--", "--"}));
     storeForecast({"13456"}, {});
     SubTabRace toku = race, chiGrd = race, local = race;
     toku.toku = true;
     chiGrd.chiGrd = true;
-    local.JyoCD = QStringLiteral("30");
+    local.key.JyoCD = QStringLiteral("30");
     for (const SubTabRace& r : {toku, chiGrd}) {
         EXPECT_FALSE(Fill_Mining_List(sub, uma, kako, r));
         EXPECT_EQ(sub.Cells(15, 1), u8("--"));
@@ -112,9 +105,9 @@ TEST_F(MiningTest, RunDifferencesMaximumAndAverage)
 {
     const QString k = uma.Cells(5, 1);
     const QByteArray kb = k.toLatin1();
-    storeRunner("20240505", "05", "03", {{"KettoNum", kb.constData()}, {"TrackCD", "11"}, {"Kyori", "1600"}, {"Time", "1345"}});
-    storeRunner("20240414", "06", "11", {{"KettoNum", kb.constData()}, {"TrackCD", "17"}, {"Kyori", "1200"}, {"Time", "1097"}});
-    storeRunner("20240120", "06", "01", {{"KettoNum", kb.constData()}, {"TrackCD", "54"}, {"Kyori", "3000"}, {"Time", "3200"}});
+    storeRunner(RaceKey{u8("2024"), u8("0505"), u8("05"), u8("03")}, {{"KettoNum", kb.constData()}, {"TrackCD", "11"}, {"Kyori", "1600"}, {"Time", "1345"}});
+    storeRunner(RaceKey{u8("2024"), u8("0414"), u8("06"), u8("11")}, {{"KettoNum", kb.constData()}, {"TrackCD", "17"}, {"Kyori", "1200"}, {"Time", "1097"}});
+    storeRunner(RaceKey{u8("2024"), u8("0120"), u8("06"), u8("01")}, {{"KettoNum", kb.constData()}, {"TrackCD", "54"}, {"Kyori", "3000"}, {"Time", "3200"}});
     // Newest run in past-runs column 39, the tenth-last in 21.
     const std::pair<int, const char*> keys[] = {{39, "202405050503"}, {37, "202404140611"}, {35, "202403013001"},
                                                {33, "20240201A011"}, {31, "202401200601"}, {29, "202312240510"}};
