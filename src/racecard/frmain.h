@@ -22,6 +22,7 @@ class StringGrid;
 class TPageControl;
 class TStaticText;
 class TTabSheet;
+struct SubTabRace;
 
 class TfrMain : public TMdiChild {
     Q_OBJECT
@@ -49,6 +50,28 @@ public:
     void Swt_SysClose(bool Enable);
     // Show the JRA-only controls for JyoCD 1..10, hide them otherwise.
     void Set_JraCtrl(const QString& JyoCD);
+    // Show or hide the odds tab's controls.
+    void Swh_Odds_Ctrl(bool Show);
+
+    // The sub tabs' loaders (frmain_subtabs.cpp): each fills its grid from the store, the runner
+    // grid and the card's race.
+    void Dsp_Ketto_List();
+    void Dsp_Joken_List();
+    void Dsp_Chokyo_List();
+    void Dsp_Banusi_List();
+    void Dsp_Mining_List();
+    void Dsp_Change_Info();
+    // The index tab: rebuild with a filter ("1" all, "2" same surface, "3" within 100 m too),
+    // patch the columns that change from a runner grid (nothing of this window is used), sort.
+    void Dsp_IdxList(const QString& flgCrs);
+    void Upd_IdxList(const StringGrid* shuList, StringGrid* idxList);
+    void Rfs_IdxList(const QString& flgCrs);
+    void Srt_IdxList(int Col);
+    void cboKakoClick();
+    void rdbAllCrsClick();
+    void rdbTgtCrsClick();
+    void rdbRgeCrsClick();
+    void stgIdxListDblClick();
 
     // Event handlers.
     void FormActivate();
@@ -130,8 +153,17 @@ public:
     StringGrid* stgSubList4 = nullptr;
     StringGrid* stgSubList5 = nullptr;
     QPushButton* btnCKGet = nullptr;
+    QPushButton* btnGetJkn = nullptr;
+    QProgressBar* prgKyori = nullptr;
+    QPushButton* btnFukuData = nullptr;
     StringGrid* stgIdxList = nullptr;
     QRadioButton* rdbAllCrs = nullptr;
+    QLabel* Label3 = nullptr;
+    QRadioButton* rdbTgtCrs = nullptr;
+    QRadioButton* rdbRgeCrs = nullptr;
+    QComboBox* cboKako = nullptr;
+    QLabel* lbl_SrCol = nullptr;
+    QLabel* lbl_SrAsc = nullptr;
 
     // 変更情報.
     QLabel* lbl_Ch_HTime = nullptr;
@@ -191,8 +223,11 @@ private:
     // Pumps pending events without user input, at most every few tens of milliseconds.
     void pumpLoad();
     void setBetControlsVisible(bool on);
-    void setOddsControlsVisible(bool on);
     void placeAnchored();
+    // The painters, hints and events of the sub grids and the index tab.
+    void buildSubTabs();
+    // The card's race as the sub tabs' loaders read it.
+    SubTabRace subTabRace() const;
 
     RaceKey m_key;
     bool m_toku = false;
