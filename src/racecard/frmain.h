@@ -72,6 +72,8 @@ public:
     void rdbTgtCrsClick();
     void rdbRgeCrsClick();
     void stgIdxListDblClick();
+    // A right-click on a training row keeps its video key in gOpnPopKey and offers its video.
+    void stgSubList3MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
     // Event handlers.
     void FormActivate();

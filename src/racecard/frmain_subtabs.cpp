@@ -10,9 +10,11 @@
 #include "racecard/subtab_paint.h"
 #include "racecard/subtabs.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 
 #include <functional>
@@ -65,6 +67,7 @@ void TfrMain::buildSubTabs()
             if (g->isVisible())
                 g->viewport()->update();
     });
+    connect(stgSubList3, &StringGrid::MouseDown, this, &TfrMain::stgSubList3MouseDown);
     hintByCell(stgSubList1, [this](int c, int r) { return Ketto_Hint(stgSubList1->model(), c, r); });
     hintByCell(stgSubList4, [this](int c, int r) { return Banusi_Hint(stgSubList4->model(), c, r); });
     hintByCell(stgSubList5, &Mining_Hint);
@@ -215,6 +218,21 @@ void TfrMain::rdbRgeCrsClick()
 {
     if (gIdxRadioOn)
         Rfs_IdxList(QStringLiteral("3"));
+}
+
+void TfrMain::stgSubList3MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers, int X, int Y)
+{
+    int c, r;
+    stgSubList3->MouseToCell(X, Y, c, r);
+    if (Button != Qt::RightButton || r < 1)
+        return;
+    gOpnPopKey = stgSubList3->Cells(21, r).trimmed();
+    const QString date = stgSubList3->Cells(20, r).trimmed();
+    pmnPlayCHVTR->setEnabled(gRaceVtr);
+    pmnPlayCHVTR->setText(QStringLiteral("調教映像を再生 [") + stgSubList3->Cells(4, r) + u' ' + date
+                          + QStringLiteral("] (&R)"));
+    if (!date.isEmpty())
+        PopupMenu2->popup(stgSubList3->viewport()->mapToGlobal(QPoint(X, Y)));
 }
 
 void TfrMain::stgIdxListDblClick()

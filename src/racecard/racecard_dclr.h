@@ -39,5 +39,8 @@ extern QString gOddsKind;
 #include "racecard/card_runners.h"
 #include "racecard/frmain.h"
 #include "racecard/handover.h"
+#include "racecard/index_tab.h"
 #include "racecard/racecard_windows.h"
 #include "racecard/racekey.h"
+#include "racecard/subtab_paint.h"
+#include "racecard/subtabs.h"

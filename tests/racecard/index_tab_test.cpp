@@ -3,26 +3,8 @@
 #include "subtab_store.h"
 
 #include "rating/stdtime.h"
-#include "store/kako_idx.h"
 
 namespace {
-
-struct PastRun {
-    const char* dist;
-    const char* rw;
-    const char* ls;
-    const char* sg;
-    const char* time = "";
-    const char* l3 = "";
-};
-
-QString kakoLine(const PastRun& r)
-{
-    RecordBuilder b(KAKO_IDX_Layout());
-    b.set("RaceDate", "20240101").set("JyoCD", "05").set("RaceNum", "11").set("Dist", u8(r.dist))
-        .set("RwIdx", r.rw).set("LsIdx", r.ls).set("SgIdx", r.sg).set("Time", r.time).set("HaronTimeL3", r.l3);
-    return Cnv_SJIS_Uni(Trm_Ansi_Right(b.bytes().mid(2, 110)));
-}
 
 class IndexTabTest : public SubTabTest {
 protected:

@@ -5,6 +5,7 @@
 #include "platform/numfmt.h"
 #include "racecard/index_tab.h"
 #include "racecard/subtabs.h"
+#include "store/kako_idx.h"
 
 #include <functional>
 
@@ -43,6 +44,38 @@ inline QStringList rowTexts(const StringGridModel& g, int r, std::initializer_li
     return l;
 }
 
+// A past-run line of the rating engine (runner-grid columns 51-60) at 東京 on 2024-01-01.
+struct PastRun {
+    const char* dist;
+    const char* rw;
+    const char* ls;
+    const char* sg;
+    const char* time = "";
+    const char* l3 = "";
+};
+
+inline QString kakoLine(const PastRun& r)
+{
+    RecordBuilder b(KAKO_IDX_Layout());
+    b.set("RaceDate", "20240101").set("JyoCD", "05").set("RaceNum", "11").set("Dist", u8(r.dist))
+        .set("RwIdx", r.rw).set("LsIdx", r.ls).set("SgIdx", r.sg).set("Time", r.time).set("HaronTimeL3", r.l3);
+    return Cnv_SJIS_Uni(Trm_Ansi_Right(b.bytes().mid(2, 110)));
+}
+
+// A runner grid of n rows with frames, horse numbers, names and KettoNum; the test sets the
+// rest.
+inline void runners(StringGridModel& uma, int n)
+{
+    uma.setColCount(kCardGridCols);
+    uma.setRowCount(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        uma.setCells(0, r, QString::number((r + 1) / 2));
+        uma.setCells(1, r, numfmt::zeroPad(r, 2));
+        uma.setCells(4, r, u8("テスト%1").arg(r));
+        uma.setCells(5, r, QStringLiteral("20210%1").arg(r, 5, 10, QLatin1Char('0')));
+    }
+}
+
 class SubTabTest : public CardStoreTest {
 protected:
     // 東京 11R of 2024-06-02 (the race of storeRace) with post time, unless a test changes it.
@@ -51,18 +84,4 @@ protected:
                     u8("15：40")};
 
     static void storeHorseRecord(FieldValues values) { storeRecord(UM_Layout(), values, Set_UM_Rec, gUMRec, UmamasADD); }
-
-    // A runner grid of n rows with frames, horse numbers, names and KettoNum; the test sets the
-    // rest.
-    static void runners(StringGridModel& uma, int n)
-    {
-        uma.setColCount(kCardGridCols);
-        uma.setRowCount(n + 1);
-        for (int r = 1; r <= n; ++r) {
-            uma.setCells(0, r, QString::number((r + 1) / 2));
-            uma.setCells(1, r, numfmt::zeroPad(r, 2));
-            uma.setCells(4, r, u8("テスト%1").arg(r));
-            uma.setCells(5, r, QStringLiteral("20210%1").arg(r, 5, 10, QLatin1Char('0')));
-        }
-    }
 };
