@@ -12,12 +12,9 @@
 //
 // The feed and the store are kept in <folder> (jvfeed/, data/); a later run reuses them.
 #include "../app/bench_cpu.h"
-#include "generator.h"
+#include "../generated_store.h"
 
-#include "app/regist_memview.h"
-#include "app/regist_runs.h"
 #include "export/export_dclr.h"
-#include "platform/jvlink_local.h"
 #include "platform/stringgrid_model.h"
 #include "racecard/handover.h"
 #include "rating/rating_dclr.h"
@@ -110,30 +107,6 @@ public:
         return timed([&] { return r.Calc_PaceTime_Flat(a, b, c, scale); });
     }
 };
-
-void makeStore(const QString& folder, int weeks)
-{
-    jvgen::Options o;
-    o.out = folder + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 1, 1);
-    o.to = o.from.addDays(weeks * 7 - 1);
-    o.seed = 1;
-    QElapsedTimer t;
-    t.start();
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %d weeks, %zu races, written in %.1f s\n", weeks, feed.races.size(), t.nsecsElapsed() / 1e9);
-
-    makeRecordFolders(gDataDir);
-    LocalJVLink jv(folder);
-    jv.JVInit(QString());
-    RegistMemView view;
-    view.startDate = o.from;
-    RegistRuns runs(jv, view);
-    runs.beginRun(RegTab::Normal, 10);
-    t.start();
-    runs.Exc_DataSetup();
-    std::printf("store set up in %.1f s\n", t.nsecsElapsed() / 1e9);
-}
 
 struct Race {
     QString year, monthDay, jyo, raceNum;
@@ -339,7 +312,7 @@ int main(int argc, char** argv)
     gExeDir = folder;
     gDataDir = folder + QStringLiteral("data/");
     if (!QDir(gDataDir + QStringLiteral("RA")).exists())
-        makeStore(folder, weeks);
+        makeGeneratedStore(folder, weeks);
     Load_CompIdx_Set();
     Set_StdTime_Tbls();
     gBbdCmp = argc > 4 && qstrcmp(argv[4], "bbdcmp") == 0;

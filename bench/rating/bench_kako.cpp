@@ -13,9 +13,9 @@
 // The feed (2023-01-01 to 2024-12-31, seed 1) and the store set up from it are kept in <folder>
 // (jvfeed/, data/); a later run with the same folder reuses them. The rows read the stored track
 // values (bbdcmp off); a store without track-condition files gets them from the full rebuild.
-#include "generator.h"
 
 #include "../app/bench_cpu.h"
+#include "../generated_store.h"
 
 #include "app/babadata.h"
 #include "app/regist_memview.h"
@@ -67,34 +67,6 @@ struct Race {
 QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
 {
     return Trm_SJIS_Both(Cnv_SJIS_Uni(get(line, QString::fromLatin1(name))));
-}
-
-// Generates the feed and sets the store up from it as a user's first registration does.
-void makeStore(const QString& folder)
-{
-    jvgen::Options o;
-    o.out = folder + QStringLiteral("jvfeed/");
-    o.from = QDate(2023, 1, 1);
-    o.to = QDate(2024, 12, 31);
-    o.seed = 1;
-    Phase gen;
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %zu races, %lld records in %.1f s\n", feed.races.size(), feed.records, gen.wall());
-
-    makeRecordFolders(gDataDir);
-    LocalJVLink jv(folder);
-    jv.JVInit(QString());
-    RegistMemView view;
-    view.startDate = o.from;
-    RegistRuns runs(jv, view);
-    runs.beginRun(RegTab::Normal, 10);
-    Phase setup;
-    runs.Exc_DataSetup();
-    std::printf("setup: %.1f s (%s)\n", setup.wall(), qPrintable(setup.cpu()));
-    if (!gErrDataSpec.isEmpty()) {
-        std::fprintf(stderr, "setup failed in %s\n", qPrintable(gErrDataSpec));
-        std::exit(1);
-    }
 }
 
 // Every central race of 2024 with final results, its runners in horse-number order.
@@ -271,7 +243,7 @@ int main(int argc, char** argv)
     gDataDir = folder + QStringLiteral("data/");
     gFileDir = folder + QStringLiteral("file/");
     if (!QDir(gDataDir + QStringLiteral("RA/2024")).exists())
-        makeStore(folder);
+        makeGeneratedStore(folder, QDate(2023, 1, 1), QDate(2024, 12, 31));
 
     Set_StdTime_Tbls();
     gDistIdx = true;

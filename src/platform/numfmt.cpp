@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -185,10 +186,9 @@ Decimal toDecimal15(double v)
     return d;
 }
 
-// Round half away from zero so that no digit lies beyond `decimals` places after the point.
-void roundToDecimals(Decimal& d, int decimals)
+// Round half away from zero so that at most `keep` significant digits stay.
+void roundToDigits(Decimal& d, int keep)
 {
-    const int keep = d.exp + decimals; // digits that stay
     if (keep >= static_cast<int>(d.digits.size()))
         return;
     if (keep < 0) {
@@ -214,18 +214,55 @@ void roundToDecimals(Decimal& d, int decimals)
         d.digits.pop_back();
 }
 
-QString fixedText(double v, int digits, bool groups)
+// Round half away from zero so that no digit lies beyond `decimals` places after the point.
+void roundToDecimals(Decimal& d, int decimals)
 {
-    if (!std::isfinite(v))
-        return std::isnan(v) ? QStringLiteral("NAN") : (v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
-    if (digits < 0)
-        digits = 0;
-    if (digits > 18)
-        digits = 18;
+    roundToDigits(d, d.exp + decimals);
+}
+
+QString nonFinite(double v)
+{
+    return std::isnan(v) ? QStringLiteral("NAN") : (v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
+}
+
+// The general format of a value rounded to `precision` significant digits: plain digits, or
+// d.dddE±x when it has more integer digits than `precision` or is below 0.0001.
+QString generalText(double v, int precision)
+{
     Decimal d = toDecimal15(v);
-    if (d.exp > 15)
-        return formatGeneral(v);
-    roundToDecimals(d, digits);
+    roundToDigits(d, precision);
+    if (d.digits.empty())
+        return QStringLiteral("0");
+    std::string out;
+    if (d.neg)
+        out.push_back('-');
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exp > precision || d.exp < -4) { // scientific: d.dddE±x
+        out.push_back(d.digits[0]);
+        if (n > 1) {
+            out.push_back('.');
+            out.append(d.digits, 1);
+        }
+        out.push_back('E');
+        out += std::to_string(d.exp - 1);
+    } else if (d.exp <= 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-d.exp), '0');
+        out += d.digits;
+    } else {
+        for (int k = 0; k < d.exp; ++k)
+            out.push_back(k < n ? d.digits[k] : '0');
+        if (n > d.exp) {
+            out.push_back('.');
+            out.append(d.digits, static_cast<size_t>(d.exp));
+        }
+    }
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+// A rounded value with `digits` decimals, optionally with thousands separators.
+QString fixedDigits(const Decimal& d, int digits, bool groups)
+{
     std::string intPart;
     std::string frac;
     for (int k = 0; k < d.exp; ++k)
@@ -257,11 +294,36 @@ QString fixedText(double v, int digits, bool groups)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+QString fixedText(double v, int digits, bool groups)
+{
+    if (!std::isfinite(v))
+        return nonFinite(v);
+    digits = std::clamp(digits, 0, 18);
+    Decimal d = toDecimal15(v);
+    if (d.exp > 15)
+        return formatGeneral(v);
+    roundToDecimals(d, digits);
+    return fixedDigits(d, digits, groups);
+}
+
 } // namespace
 
 QString formatFixed(double v, int digits)
 {
     return fixedText(v, digits, false);
+}
+
+QString formatFixedPrec(double v, int precision, int digits)
+{
+    if (!std::isfinite(v))
+        return nonFinite(v);
+    precision = std::clamp(precision, 1, 15);
+    digits = std::clamp(digits, 0, 18);
+    Decimal d = toDecimal15(v);
+    roundToDigits(d, std::min(precision, d.exp + digits));
+    if (d.exp > precision)
+        return generalText(v, precision);
+    return fixedDigits(d, digits, false);
 }
 
 QString formatNumber(double v, int digits)
@@ -272,35 +334,8 @@ QString formatNumber(double v, int digits)
 QString formatGeneral(double v)
 {
     if (!std::isfinite(v))
-        return std::isnan(v) ? QStringLiteral("NAN") : (v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
-    Decimal d = toDecimal15(v);
-    if (d.digits.empty())
-        return QStringLiteral("0");
-    std::string out;
-    if (d.neg)
-        out.push_back('-');
-    const int n = static_cast<int>(d.digits.size());
-    if (d.exp > 15 || d.exp < -4) { // scientific: d.dddE±x
-        out.push_back(d.digits[0]);
-        if (n > 1) {
-            out.push_back('.');
-            out.append(d.digits, 1);
-        }
-        out.push_back('E');
-        out += std::to_string(d.exp - 1);
-    } else if (d.exp <= 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-d.exp), '0');
-        out += d.digits;
-    } else {
-        for (int k = 0; k < d.exp; ++k)
-            out.push_back(k < n ? d.digits[k] : '0');
-        if (n > d.exp) {
-            out.push_back('.');
-            out.append(d.digits, static_cast<size_t>(d.exp));
-        }
-    }
-    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+        return nonFinite(v);
+    return generalText(v, 15);
 }
 
 QByteArray zeroPadA(qint64 v, int width)

@@ -27,6 +27,11 @@ double strToFloatDef(const QString& s, double def);
 QString formatFixed(double v, int digits);
 // As formatFixed, with ',' between groups of thousands.
 QString formatNumber(double v, int digits);
+// Fixed format with `digits` decimals and at most `precision` significant digits, rounded once,
+// half away from zero, at whichever place comes first (12.25 at 3 and 1 is "12.3", 100 is
+// "100.0"). A value with more integer digits than `precision` takes the general format at
+// `precision` significant digits ("1.23E3").
+QString formatFixedPrec(double v, int precision, int digits);
 // General format: up to 15 significant digits, no trailing zeros, scientific for very large or
 // very small values ("1E-6", "1.5E20").
 QString formatGeneral(double v);

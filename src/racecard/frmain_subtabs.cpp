@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -79,6 +78,8 @@ void TfrMain::buildSubTabs()
         Draw_SubCell(Canvas, Rect, Idx_Cell_Style(g->model(), sortCol, ACol, ARow, gridCellStyle(*g, State)), gStgPos,
                      ARow == 0);
     };
+    connect(stgIdxList, &StringGrid::MouseDown, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) { m_idxDown = QPoint(X, Y); });
     connect(stgIdxList, &StringGrid::DblClick, this, &TfrMain::stgIdxListDblClick);
     // The window sets rdbAllCrs itself with gIdxRadioOn off; only then do the handlers keep still.
     connect(rdbAllCrs, &QRadioButton::toggled, this, [this](bool on) {
@@ -237,10 +238,8 @@ void TfrMain::stgSubList3MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers
 
 void TfrMain::stgIdxListDblClick()
 {
-    // The cell under the mouse pointer.
-    const QPoint at = stgIdxList->viewport()->mapFromGlobal(QCursor::pos());
     int c, r;
-    stgIdxList->MouseToCell(at.x(), at.y(), c, r);
+    stgIdxList->MouseToCell(m_idxDown.x(), m_idxDown.y(), c, r);
     if (c < 0 || r != 0)
         return; // data rows open the horse, jockey and user-mark windows (the openers)
     stgIdxList->setEnabled(false);

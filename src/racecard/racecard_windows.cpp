@@ -2,7 +2,9 @@
 
 #include "app/frtop.h"
 #include "racecard/frmain.h"
+#include "racecard/frrcsel.h"
 #include "racecard/racecard_dclr.h"
+#include "store/storefile.h"
 
 TfrMain* Opn_Race_Card(QWidget* owner)
 {
@@ -12,7 +14,24 @@ TfrMain* Opn_Race_Card(QWidget* owner)
     return card;
 }
 
+TfrMain* Try_Open_Race_Card(QWidget* owner)
+{
+    try {
+        return Opn_Race_Card(owner);
+    } catch (const StoreError& e) {
+        gOpnShuMode.clear();
+        gOpnShuRcList = gOpnShuToku = gOpnShuPopup = 0;
+        for (QString* s : {&gOpnRaceDate, &gOpnJyoCD, &gOpnRaceNum, &gOpnPopYear, &gOpnPopMonthDay, &gOpnPopJyoCD,
+                           &gOpnPopRaceNum})
+            s->clear();
+        if (frTop)
+            frTop->storeErrorBox(e);
+        return nullptr;
+    }
+}
+
 void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop& top) { Opn_Race_Card(&top); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
 }

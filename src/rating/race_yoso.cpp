@@ -36,8 +36,9 @@ std::vector<QByteArray> raceRunnerLines(const QString& Year, const QString& Mont
     return lines;
 }
 
-// "0035" gives "3.5"; a scratched or excluded runner its word; empty without odds.
-QString oddsText(const QString& Odds, const QString& IJyoCD)
+} // namespace
+
+QString Cnv_Odds_Text(const QString& Odds, const QString& IJyoCD)
 {
     if (IJyoCD == u"1")
         return QStringLiteral("取消");
@@ -50,7 +51,35 @@ QString oddsText(const QString& Odds, const QString& IJyoCD)
     return QString::number(numfmt::strToIntDef(Odds.left(3), 0)) + u'.' + Odds.mid(3, 1);
 }
 
-} // namespace
+void Fill_Runner_Arrays(const QString& WindowId, int p, const QByteArray& Line, const QString& Year,
+                        const QString& MonthDay, const QString& RaceNum, const QString& JyoCD, const QString& GradeCD,
+                        const QString& JyokenCD5, const QString& SyubetuCD, const QString& CourseKey)
+{
+    RaceArrays& a = raceArrays(WindowId);
+    auto field = [&](const char* name) {
+        return Cnv_SJIS_Uni(Trm_Ansi_Both(Get_SE_FieldA(Line, QLatin1String(name))));
+    };
+    const QString kettoNum = field("KettoNum");
+    a.KettoNum[p] = kettoNum;
+    a.Ninki[p] = field("Ninki");
+    a.Odds[p] = Cnv_Odds_Text(field("Odds"), field("IJyoCD"));
+    Mk_Kako_Idx(WindowId, Year, MonthDay, p + 1, GradeCD, JyokenCD5, SyubetuCD, CourseKey, kettoNum, RaceNum, JyoCD);
+
+    auto col = [&](int c) -> QString& { return a.Cols[c][p]; };
+    col(1) = Cnv_Code_Mark(field("UserYoso"));
+    col(2) = field("Umaban");
+    for (int k = 0; k < kKakoSlots; ++k)
+        col(3 + k) = gKakoIdx.value(k);
+    col(13) = field("BaTaijyu");
+    col(14) = Trm_SJIS_Both(Get_KakoIdx_Field(gKakoIdx.value(0), QStringLiteral("BaTaijyu")));
+    col(15) = field("KisyuCode");
+    col(16) = field("KisyuCodeBefore");
+    col(17) = field("ChokyosiCode");
+    col(18) = Pad_SJIS_Right(Cnv_SexCD_Name(field("SexCD")), 2) + Pad_SJIS_Right(field("Barei"), 2);
+    col(19) = numfmt::formatGeneral(numfmt::strToIntDef(field("Futan"), 0) / 10.0);
+    col(20) = gAvgJyuni4c > 0 ? numfmt::formatFixed(gAvgJyuni4c, 1) : QStringLiteral("--");
+    col(21) = gAvgPaceTime < 1 ? QStringLiteral("***") : QString::number(gAvgPaceTime);
+}
 
 void Mk_Race_Yoso(const QString& WindowId, const QString& Year, const QString& MonthDay, const QString& JyoCD,
                   const QString& RaceNum, const QString& CourseText, const QString& Going, const QString& JyokenCD5,
@@ -70,33 +99,9 @@ void Mk_Race_Yoso(const QString& WindowId, const QString& Year, const QString& M
     std::stable_sort(lines.begin(), lines.end(),
                      [&](const QByteArray& a, const QByteArray& b) { return umaban(a) < umaban(b); });
 
-    RaceArrays& a = raceArrays(WindowId);
-    for (int p = 0; p < int(lines.size()); ++p) {
-        auto field = [&](const char* name) {
-            return Cnv_SJIS_Uni(Trm_Ansi_Both(Get_SE_FieldA(lines[size_t(p)], QLatin1String(name))));
-        };
-        const QString kettoNum = field("KettoNum");
-        a.KettoNum[p] = kettoNum;
-        a.Ninki[p] = field("Ninki");
-        a.Odds[p] = oddsText(field("Odds"), field("IJyoCD"));
-        Mk_Kako_Idx(WindowId, Year, MonthDay, p + 1, GradeCD, JyokenCD5, SyubetuCD, courseKey, kettoNum, RaceNum,
-                    JyoCD);
-
-        auto col = [&](int c) -> QString& { return a.Cols[c][p]; };
-        col(1) = Cnv_Code_Mark(field("UserYoso"));
-        col(2) = field("Umaban");
-        for (int k = 0; k < kKakoSlots; ++k)
-            col(3 + k) = gKakoIdx.value(k);
-        col(13) = field("BaTaijyu");
-        col(14) = Trm_SJIS_Both(Get_KakoIdx_Field(gKakoIdx.value(0), QStringLiteral("BaTaijyu")));
-        col(15) = field("KisyuCode");
-        col(16) = field("KisyuCodeBefore");
-        col(17) = field("ChokyosiCode");
-        col(18) = Pad_SJIS_Right(Cnv_SexCD_Name(field("SexCD")), 2) + Pad_SJIS_Right(field("Barei"), 2);
-        col(19) = numfmt::formatGeneral(numfmt::strToIntDef(field("Futan"), 0) / 10.0);
-        col(20) = gAvgJyuni4c > 0 ? numfmt::formatFixed(gAvgJyuni4c, 1) : QStringLiteral("--");
-        col(21) = gAvgPaceTime < 1 ? QStringLiteral("***") : QString::number(gAvgPaceTime);
-    }
+    for (int p = 0; p < int(lines.size()); ++p)
+        Fill_Runner_Arrays(WindowId, p, lines[size_t(p)], Year, MonthDay, RaceNum, JyoCD, GradeCD, JyokenCD5, SyubetuCD,
+                           courseKey);
 
     if (n > 4) {
         Eval_Runners(WindowId, Year, MonthDay, JyoCD, RaceNum, courseKey, Going, GradeCD, JyokenCD5, SyubetuCD, KigoCD,

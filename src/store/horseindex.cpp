@@ -5,6 +5,7 @@
 #include "store/entries.h"
 #include "store/horsemaster.h"
 #include "store/paths.h"
+#include "store/runcache.h"
 #include "store/text_helpers.h"
 
 #include <cstring>
@@ -91,7 +92,7 @@ WriteResult mk_URDidx(const QByteArray& knum, const QByteArray& uname, const QBy
 
 QString Get_URDidx(const QString& KettoNum)
 {
-    const QByteArray rec = findStoreLine(Mk_UM_Path(KettoNum, QStringLiteral("udx")), LineLen, indexKey(),
-                                         cp932::encode(KettoNum));
+    const QByteArray rec = findRunLine(Mk_UM_Path(KettoNum, QStringLiteral("udx")), LineLen, indexKey(),
+                                       cp932::encode(KettoNum));
     return cp932::decode(trimLow(rec.mid(ListPos - 1, ListWidth)));
 }

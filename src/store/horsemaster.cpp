@@ -4,6 +4,7 @@
 #include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ QByteArray Get_UM_Field_old(const QByteArray& Line, const QString& FieldName)
 
 QByteArray Fnd_UM_Rec(const QString& KettoNum)
 {
-    return findStoreLine(Mk_UM_Path(KettoNum, QStringLiteral("sdtn")), UM_Layout().lineLen(), umKey(),
-                         cp932::encode(KettoNum));
+    return findRunLine(Mk_UM_Path(KettoNum, QStringLiteral("sdtn")), UM_Layout().lineLen(), umKey(),
+                       cp932::encode(KettoNum));
 }
 
 QByteArray Fnd_UM_Rec_old(const QString& KettoNum)

@@ -2,6 +2,7 @@
 
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 namespace {
 
@@ -75,5 +76,5 @@ QByteArray Get_HR_FieldA(const QByteArray& Line, const QString& FieldName)
 QByteArray Fnd_HR_Rec(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
 {
     static const KeyFields key = fieldsOf(HR_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
-    return findStoreLine(Mk_HR_Path(Year, MonthDay), HR_Layout().lineLen(), key, joinKey({Year, MonthDay, JyoCD, RaceNum}));
+    return findRunLine(Mk_HR_Path(Year, MonthDay), HR_Layout().lineLen(), key, joinKey({Year, MonthDay, JyoCD, RaceNum}));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A read-through cache of store files for one rating run. A driver holds a StoreRunCache while it
-// rates its races; meanwhile the lookups of race, runner and placing lines and the walks over a
-// day's runner lines or a track-condition file read each file once, whole, into a buffer of the
-// cache, and index each kind of key once. Without a guard every read goes to the file.
+// rates its races; meanwhile the lookups of race, runner, placing, payout, horse and horse-index
+// lines and the walks over a day's runner lines or a track-condition file read each file once,
+// whole, into a buffer of the cache, and index each kind of key once. Without a guard every read goes to the file.
 //
 // The store must not change while a guard lives (a rating run runs on one thread with the windows
 // locked), so the results are the same with and without it.

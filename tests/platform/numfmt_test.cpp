@@ -83,6 +83,23 @@ TEST(NumFmt, GeneralFormat)
         EXPECT_EQ(numfmt::formatGeneral(c.v), QLatin1String(c.want)) << c.v;
 }
 
+TEST(NumFmt, FixedWithPrecisionRoundsOnceAtTheCoarserPlace)
+{
+    struct Case {
+        double v;
+        int precision;
+        const char* want;
+    } cases[] = {
+        {12.25, 3, "12.3"},       {100, 3, "100.0"},         {0, 3, "0.0"},          {1.0f / 3 * 100, 7, "33.3"},
+        {2.0f / 3 * 100, 3, "66.7"}, {0.05, 3, "0.1"},        {0.04, 7, "0.0"},       {99.96, 3, "100.0"},
+        {123.45, 3, "123.0"},     {999.96, 3, "1E3"},         {1234.5, 3, "1.23E3"},  {150000, 5, "1.5E5"},
+        {9999.94, 5, "9999.9"},   {99999.4, 5, "99999.0"},  {99999.6, 5, "1E5"},       {-12.25, 3, "-12.3"},   {1234567.8, 7, "1234568.0"},
+        {0.15f, 7, "0.2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numfmt::formatFixedPrec(c.v, c.precision, 1), QLatin1String(c.want)) << c.v << " P" << c.precision;
+}
+
 TEST(NumFmt, ZeroPadAndRounding)
 {
     EXPECT_EQ(numfmt::zeroPad(5, 2), QStringLiteral("05"));

@@ -111,9 +111,7 @@ TEST_F(SubTabsCard, PaintsConditionsIndexMiningOwnersAndSilks)
     StringGrid* idx = card->stgIdxList;
     img = shown(card, card->tbsIdx, idx);
     const int before = dark(img, idx, 13);
-    const QPoint header = idx->CellRect(13, 0).center();
-    QTest::mouseMove(idx->viewport(), header);
-    QTest::mouseDClick(idx->viewport(), Qt::LeftButton, {}, header);
+    doubleClickCell(idx, 13, 0);
     EXPECT_EQ(card->lbl_SrCol->text(), QStringLiteral("13"));
     EXPECT_EQ(card->lbl_SrAsc->text(), QStringLiteral("FALSE"));
     img = shown(card, card->tbsIdx, idx);

@@ -3,6 +3,7 @@
 #include "subtab_store.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/formkit.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/ui/stringgrid.h"
 
@@ -156,17 +157,30 @@ TEST_F(SubTabsWindow, TrainingPopUpKeepsTheRowsKeyAndNamesItsVideo)
 TEST_F(SubTabsWindow, HintsFollowTheCellUnderTheMouse)
 {
     TfrMain* card = openFromList(race);
-    StringGrid* g = card->stgSubList5;
-    card->pgcMain->setCurrentWidget(card->tbsMining);
-    QApplication::processEvents();
-    g->setLeftCol(40);
-    QApplication::processEvents();
-    QTest::mouseMove(g->viewport(), g->CellRect(51, 1).center());
-    QApplication::processEvents();
-    EXPECT_EQ(top->statusPanelText(0), u8("タイム差の最大値です"));
-    QTest::mouseMove(g->viewport(), g->CellRect(52, 0).center());
-    QApplication::processEvents();
-    EXPECT_EQ(top->statusPanelText(0), QString());
+    card->stgSubList4->setCells(21, 2, u8("青，白袖"));
+    struct Case {
+        StringGrid* grid;
+        TTabSheet* page;
+        int col, row;
+        const char* hint;
+    } cases[] = {
+        {card->stgSubList1, card->tbsKetto, 4, 3, "サン"},
+        {card->stgSubList1, card->tbsKetto, 26, 3, ""},
+        {card->stgSubList4, card->tbsBnu, 17, 2, "青，白袖"}, // the silks description over the picture
+        {card->stgSubList5, card->tbsMining, 51, 1, "タイム差の最大値です"},
+        {card->stgSubList5, card->tbsMining, 52, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid->objectName().toStdString() + " " + std::to_string(c.col));
+        card->pgcMain->setCurrentWidget(c.page);
+        c.grid->setLeftCol(c.col);
+        QApplication::processEvents();
+        // From another cell with a hint, so that an emptied hint shows.
+        setHint(c.grid, QStringLiteral("before"));
+        QTest::mouseMove(c.grid->viewport(), c.grid->CellRect(c.col, c.row).center());
+        // The grid's hint, which the top window's status bar shows.
+        EXPECT_EQ(c.grid->statusTip(), u8(c.hint));
+    }
 }
 
 } // namespace

@@ -18,8 +18,14 @@ QString chooseFile(QWidget* parent, const FileChoice& choice)
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
     } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setOption(QFileDialog::ReadOnly);
+        if (choice.kind == FileChoice::SaveFile) {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setDefaultSuffix(choice.defaultSuffix);
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setOption(QFileDialog::ReadOnly);
+        }
         if (!choice.filter.isEmpty())
             dialog.setNameFilter(choice.filter);
         if (!choice.selectFile.isEmpty())

@@ -9,17 +9,19 @@
 class QWidget;
 
 struct FileChoice {
-    enum Kind { OpenFile, Folder };
+    enum Kind { OpenFile, Folder, SaveFile };
     Kind kind = OpenFile;
     QString title;
     QString directory;  // where the dialog starts
-    QString selectFile; // file preselected (OpenFile)
-    QString filter;     // name filter in Qt's form, "csvファイル (*.csv)" (OpenFile)
+    QString selectFile; // file preselected (OpenFile, SaveFile)
+    QString filter;     // name filter in Qt's form, "csvファイル (*.csv)" (OpenFile, SaveFile)
+    QString defaultSuffix; // added to a saved name typed without one (SaveFile)
     QPoint topLeft{-1, -1}; // where the dialog goes; (-1, -1) leaves it to the platform
 };
 
-// Shows the dialog modally over parent. The chosen file (an existing one) or folder; empty when
-// the user cancelled.
+// Shows the dialog modally over parent. The chosen file (an existing one to open; to save, a name
+// in an existing folder, an existing file confirmed for overwriting) or folder; empty when the
+// user cancelled.
 QString chooseFile(QWidget* parent, const FileChoice& choice);
 
 // While one exists, chooseFile() shows nothing: it records the choice and returns the answer.
