@@ -1,6 +1,9 @@
 // The pedigree, training-video and owner tabs filled from a store made by code.
 #include "subtab_store.h"
 
+#include <QImage>
+#include <QPainter>
+
 namespace {
 
 class HorseTabsTest : public SubTabTest {
@@ -162,6 +165,33 @@ TEST_F(HorseTabsTest, SilksPictureFallsBackToTheSharedPicture)
     EXPECT_EQ(Fuku_Picture_Path(QString()), shared);
     writeBytes(own, "BM");
     EXPECT_EQ(Fuku_Picture_Path(own), own);
+}
+
+TEST_F(HorseTabsTest, SilksCellPaintsItsPictureOrOnlyItsBrush)
+{
+    // A picture stretched over the cell; a file that is no bitmap leaves the cell filled only.
+    const QString good = gDataDir + QStringLiteral("FK/FK000002.bmp"), bad = gDataDir + QStringLiteral("FK/FK000003.bmp");
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(QColor(200, 0, 200));
+    ASSERT_TRUE(picture.save(good, "BMP"));
+    writeBytes(bad, "BM not a bitmap");
+    const QColor brush(Qt::yellow);
+    const std::pair<QString, QColor> cases[] = {{good, QColor(200, 0, 200)}, {bad, brush}, {QString(), brush}};
+    for (const auto& [path, want] : cases) {
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        SubCellStyle s;
+        s.cell.brush = brush;
+        s.picture = path;
+        QPainter p(&img);
+        Draw_SubCell(p, QRect(12, 0, 20, 30), s, 2, false);
+        p.end();
+        // The cell from its left edge moved by stgPos to its right edge, nothing beyond.
+        for (const QPoint at : {QPoint(10, 0), QPoint(20, 15), QPoint(31, 29)})
+            EXPECT_EQ(img.pixelColor(at), want) << qPrintable(path) << " " << at.x() << "," << at.y();
+        EXPECT_EQ(img.pixelColor(9, 15), QColor(Qt::black)) << qPrintable(path);
+        EXPECT_EQ(img.pixelColor(32, 15), QColor(Qt::black)) << qPrintable(path);
+    }
 }
 
 } // namespace

@@ -61,6 +61,10 @@ TEST(SubTabStyles, DrawnColumnsColoursAlignmentAndType)
         EXPECT_EQ(s.cell.align, c.align);
         EXPECT_EQ(s.pointSize, c.points);
     }
+    // A breeder without a stored code is red too.
+    sub.setCells(24, 2, u8("牧場"));
+    EXPECT_EQ(Sub_Cell_Style(SubGrid::Ketto, sub, uma, 24, 2, base).cell.font, Qt::red);
+
     // The header row keeps the grid's style and its own text.
     sub.setCells(12, 0, u8("単勝"));
     EXPECT_EQ(Sub_Cell_Style(SubGrid::Ketto, sub, uma, 12, 0, base).text, u8("単勝"));
