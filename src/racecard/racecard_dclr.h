@@ -42,6 +42,7 @@ extern QString gOddsKind;
 #include "racecard/handover.h"
 #include "racecard/index_tab.h"
 #include "racecard/kako_grid.h"
+#include "racecard/opening.h"
 #include "racecard/racecard_windows.h"
 #include "racecard/racekey.h"
 #include "racecard/racelist_load.h"
