@@ -39,18 +39,6 @@ QColor codeColour(const QString& code)
     return numfmt::strToInt64Def(code.trimmed(), 0) > 0 ? QColor(Qt::black) : QColor(Qt::red);
 }
 
-// Column 0 in its frame colour, the changed weight (7) and jockey (9) in red: the rules of every
-// grid that begins with the runner grid's first twelve columns.
-void sharedColours(const StringGridModel& g, int c, int r, CellStyle& s)
-{
-    if (c == 0)
-        Frame_Cell_Style(s, g.Cells(0, r));
-    else if (c == 7 && !g.Cells(8, r).isEmpty())
-        s.font = Qt::red;
-    else if (c == 9 && !g.Cells(11, r).isEmpty())
-        s.font = Qt::red;
-}
-
 void tabRules(SubGrid g, const StringGridModel& Sub, const StringGridModel& Uma, int c, int r, SubCellStyle& s)
 {
     switch (g) {
@@ -122,7 +110,7 @@ SubCellStyle Sub_Cell_Style(SubGrid Grid, const StringGridModel& Sub, const Stri
     s.text = Sub.Cells(ACol, ARow);
     if (ARow < 1)
         return s;
-    sharedColours(Sub, ACol, ARow, s.cell);
+    Shared_Block_Style(s.cell, Sub, ACol, ARow);
     const SubGridShape shape = shapeOf(Grid);
     if (ACol == 2 || ACol == shape.odds)
         s.text = Uma.Cells(ACol == 2 ? 2 : 16, ARow).trimmed();
@@ -143,7 +131,7 @@ SubCellStyle Idx_Cell_Style(const StringGridModel& Idx, int SortCol, int ACol, i
     s.text = Idx.Cells(ACol, ARow);
     if (ARow < 1)
         return s;
-    sharedColours(Idx, ACol, ARow, s.cell);
+    Shared_Block_Style(s.cell, Idx, ACol, ARow);
     const bool sorted = ACol > 12 && ACol == SortCol;
     if (sorted)
         s.cell.brush = vclColor(0xEEFFE0);

@@ -26,7 +26,7 @@ inline jvgen::FeedSummary registerGeneratedDay(const QString& folder, const QDat
     filter.lower = day.addDays(-1).toString(QStringLiteral("yyyyMMdd")).toInt();
     const QString date = day.toString(QStringLiteral("yyyyMMdd"));
     struct Read {
-        const char* spec;
+        const char* kind; // RACE or MING
         QString from;
     };
     std::vector<Read> reads{{"RACE", date + QStringLiteral("000000")}};
@@ -35,10 +35,10 @@ inline jvgen::FeedSummary registerGeneratedDay(const QString& folder, const QDat
     for (const Read& r : reads) {
         int readcount = 0, downloadcount = 0, size = 110000;
         QString last, filename;
-        if (jv.JVOpen(QString::fromLatin1(r.spec), r.from, 4, readcount, downloadcount, last) != 0)
+        if (jv.JVOpen(QString::fromLatin1(r.kind), r.from, 4, readcount, downloadcount, last) != 0)
             continue;
         QByteArray buff;
-        const bool race = QLatin1String(r.spec) == QLatin1String("RACE");
+        const bool race = QLatin1String(r.kind) == QLatin1String("RACE");
         for (int rc; (rc = jv.JVRead(buff, size, filename)) != 0;)
             if (rc > 0 && (!race || (buff[2] == '7' && (buff.startsWith("RA") || buff.startsWith("SE")))))
                 runs.dispatchRecord(buff, rc, filter, RegTab::Normal);
