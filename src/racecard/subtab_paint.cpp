@@ -4,7 +4,6 @@
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "platform/ui/fonts.h"
-#include "platform/vclcolor.h"
 #include "racecard/card_paint.h"
 #include "racecard/subtabs.h"
 #include "store/code_tables.h"
@@ -134,7 +133,7 @@ SubCellStyle Idx_Cell_Style(const StringGridModel& Idx, int SortCol, int ACol, i
     Shared_Block_Style(s.cell, Idx, ACol, ARow);
     const bool sorted = ACol > 12 && ACol == SortCol;
     if (sorted)
-        s.cell.brush = vclColor(0xEEFFE0);
+        s.cell.brush = sortedColumnTint();
     if (ACol <= 3 || ACol == 7 || ACol == 12) {
         s.cell.align = Qt::AlignHCenter;
     } else if (ACol >= 13 && ACol <= 30) {
