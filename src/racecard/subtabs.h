@@ -13,7 +13,6 @@
 
 class StringGridModel;
 
-// The race of the card as the loaders read it.
 // The race of the card as the loaders read it: the key the card keeps (its header labels would
 // turn a JRA card without post time at 札幌, 函館, 新潟 or 中京 into a local one) and two labels.
 struct SubTabRace {
