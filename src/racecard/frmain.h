@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -56,6 +57,18 @@ public:
     void btnCloseClick();
     void stgUmaListTopLeftChanged();
     void stgKakoTopLeftChanged();
+
+    // Silks (frmain_silks.cpp): the side grid of the runners' silks and the fetch of them all.
+    void Set_Fuku_Grid(int RowCount);
+    void dgrFukuDrawCell(int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
+    void btnAllUpdClick();
+    // Videos and the course map (frmain_video.cpp).
+    void btnPdkClick();
+    void btnVtrClick();
+    void pmnPlayVTRClick();
+    void btnCrsDspClick();
+    void btnCKGetClick();
+    void pmnPlayCHVTRClick();
 
     // Header.
     QLabel* lbl_Date = nullptr;
@@ -193,6 +206,8 @@ private:
     void setBetControlsVisible(bool on);
     void setOddsControlsVisible(bool on);
     void placeAnchored();
+    // Connects the double-click openers, the silks and the video and course-map commands.
+    void connectCardCommands();
 
     RaceKey m_key;
     bool m_toku = false;
