@@ -9,6 +9,7 @@
 // A folder that already holds a store is used as it is, so that repeated runs skip the generation
 // and the setup.
 #include "../app/bench_cpu.h"
+#include "bench_timing.h"
 #include "generator.h"
 
 #include "app/app_dclr.h"
@@ -46,31 +47,6 @@ QSet<QByteArray>& openedPaths()
 {
     static QSet<QByteArray> paths;
     return paths;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Runs fn `times` times and returns the median wall time of one run in milliseconds.
-double medianMs(int times, const std::function<void()>& fn)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < times; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QString();
 }
 
 void setOpening(const RaceKey& k)

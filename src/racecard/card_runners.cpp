@@ -9,6 +9,7 @@
 #include "rating/past_rows.h"
 #include "rating/pc_marks.h"
 #include "racecard/card_header.h"
+#include "racecard/kako_grid.h"
 #include "store/aux_paths.h"
 #include "store/horseindex.h"
 #include "store/horsemaster.h"
@@ -428,6 +429,10 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
         }
         out.marks = true;
     }
+
+    // After the evaluation a newcomer race shows its runners' newcomer figures in the fifth run back.
+    if (Is_Shinba_Race(k.JyoCD, Args.JyokenCD5))
+        Set_Shinba_Summary(Kako, gCardShinbaTxt);
 
     // 16. The grid holds the values now.
     for (QStringList& col : gCardCols)

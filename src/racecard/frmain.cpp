@@ -162,6 +162,8 @@ void TfrMain::buildControls()
     btnTgtMark->hide();
     setCancelButton(this, btnClose);
     connect(btnClose, &QPushButton::clicked, this, &TfrMain::btnCloseClick);
+    connect(btnFrw, &QPushButton::clicked, this, &TfrMain::btnFrwClick);
+    connect(btnBkw, &QPushButton::clicked, this, &TfrMain::btnBkwClick);
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース動画を再生(&R)")), "pmnPlayVTR");
@@ -196,6 +198,7 @@ void TfrMain::buildControls()
     stgKako = grid(tbsMain, "stgKako");
     connect(stgUmaList, &StringGrid::TopLeftChanged, this, &TfrMain::stgUmaListTopLeftChanged);
     connect(stgKako, &StringGrid::TopLeftChanged, this, &TfrMain::stgKakoTopLeftChanged);
+    connectKakoGrid();
     prgExec = make<QProgressBar>(tbsMain, "prgExec");
     prgExec->setTextVisible(false);
     prgExec->setGeometry(2, 516, 120, 12);

@@ -6,6 +6,7 @@
 // refreshes it. While it is the active window the exports read it through the hand-over.
 #include "platform/eventpump.h"
 #include "platform/ui/mdichild.h"
+#include "platform/ui/stringgrid.h"
 #include "racecard/card_header.h"
 #include "racecard/racekey.h"
 
@@ -57,6 +58,16 @@ public:
     void btnCloseClick();
     void stgUmaListTopLeftChanged();
     void stgKakoTopLeftChanged();
+    // ↓ and ↑: the next or the previous race of the day in place of this one.
+    void btnFrwClick();
+    void btnBkwClick();
+    // The past-runs grid.
+    void stgKakoDrawCell(StringGrid* Grid, int ACol, int ARow, const QRect& Rect, GridDrawState State,
+                         QPainter& Canvas);
+    void stgKakoMouseDown(Qt::MouseButton Button, int X, int Y);
+    void stgKakoDblClick();
+    void stgKakoMouseMove(int X, int Y);
+    void pmnOpnShuClick();
 
     // Silks (frmain_silks.cpp): the side grid of the runners' silks and the fetch of them all.
     void Set_Fuku_Grid(int RowCount);
@@ -189,6 +200,9 @@ protected:
 
 private:
     void buildControls();
+    void connectKakoGrid();
+    void Mov_Race(bool Forward);
+    void Mov_Race_To(const QString& Next);
     void FormCreate();
     void FormClose();
     void Clr_RaceHeader();
@@ -218,4 +232,8 @@ private:
     eventpump::Throttled m_pump{25, false};
     QWidget* m_body = nullptr;
     QSize m_anchorSize;
+    // The past-runs grid: where the last press fell (for the double-click after it) and the cell
+    // whose hint shows.
+    QPoint m_kakoDown{-1, -1};
+    QPoint m_kakoHintCell{-1, -1};
 };

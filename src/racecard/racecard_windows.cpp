@@ -2,7 +2,10 @@
 
 #include "app/frtop.h"
 #include "racecard/frmain.h"
+#include "racecard/frrcsel.h"
 #include "racecard/racecard_dclr.h"
+#include "rating/ui/shk_hooks.h"
+#include "store/storefile.h"
 
 TfrMain* Opn_Race_Card(QWidget* owner)
 {
@@ -12,7 +15,41 @@ TfrMain* Opn_Race_Card(QWidget* owner)
     return card;
 }
 
+TfrMain* Try_Open_Race_Card(QWidget* owner)
+{
+    try {
+        return Opn_Race_Card(owner);
+    } catch (const StoreError& e) {
+        gOpnShuMode.clear();
+        gOpnShuRcList = gOpnShuToku = gOpnShuPopup = 0;
+        for (QString* s : {&gOpnRaceDate, &gOpnJyoCD, &gOpnRaceNum, &gOpnPopYear, &gOpnPopMonthDay, &gOpnPopJyoCD,
+                           &gOpnPopRaceNum})
+            s->clear();
+        if (frTop)
+            frTop->storeErrorBox(e);
+        return nullptr;
+    }
+}
+
 void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop& top) { Opn_Race_Card(&top); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
+    // The prediction totals open race cards as their own: a past race or a race pop-up's race.
+    setOpenRaceCardHook([](const RaceCardOpening& o) {
+        gOpnShuMode = o.mode;
+        if (o.popup) {
+            gOpnShuPopup = 1;
+            gOpnShuRcList = gOpnShuToku = 0;
+            gOpnPopYear = o.popYear;
+            gOpnPopMonthDay = o.popMonthDay;
+            gOpnPopJyoCD = o.popJyoCD;
+            gOpnPopRaceNum = o.popRaceNum;
+        } else {
+            gOpnRaceDate = o.raceDate;
+            gOpnJyoCD = o.jyoCD;
+            gOpnRaceNum = o.raceNum;
+        }
+        Try_Open_Race_Card(o.owner);
+    });
 }

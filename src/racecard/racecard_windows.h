@@ -6,5 +6,10 @@ class TfrMain;
 // Creates a race card owned by `owner` from the opening variables, makes it frMain and shows it.
 TfrMain* Opn_Race_Card(QWidget* owner);
 
-// Registers "TfrMain" with the top window's openers (the card then belongs to the top window).
+// Opn_Race_Card for a window's command: a store file that cannot be read shows its box instead,
+// and the opening variables are emptied so that no later card takes them. Null when it failed.
+TfrMain* Try_Open_Race_Card(QWidget* owner);
+
+// Registers "TfrMain" with the top window's openers (the card then belongs to the top window) and
+// installs the prediction totals' hook that opens race cards.
 void registerRaceCardWindows();

@@ -189,6 +189,15 @@ protected:
         gOpnRaceNum = k.RaceNum;
         return Opn_Race_Card(top.get());
     }
+    // The race cards in the window area, oldest first.
+    QList<TfrMain*> openCards() const
+    {
+        QList<TfrMain*> out;
+        for (TMdiChild* c : top->MDIChildren())
+            if (auto* card = qobject_cast<TfrMain*>(c))
+                out << card;
+        return out;
+    }
 
     std::unique_ptr<TfrTop> top;
     ScriptedJVLink* jvlink = nullptr;

@@ -1,6 +1,7 @@
 // The race card of a generated race as it paints offscreen: frame colours, changed weight and
 // jockey in red, row heights, hidden columns and the coloured tabs.
 #include "card_fixture.h"
+#include "grid_support.h"
 
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
@@ -15,40 +16,8 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace {
-
-// Counts the colours of an image area.
-std::map<QRgb, int> colours(const QImage& img, const QRect& r)
-{
-    std::map<QRgb, int> n;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++n[img.pixel(x, y)];
-    return n;
-}
-
-QColor majority(const std::map<QRgb, int>& n)
-{
-    auto best = n.begin();
-    for (auto it = n.begin(); it != n.end(); ++it)
-        if (it->second > best->second)
-            best = it;
-    return QColor::fromRgb(best->first);
-}
-
-// Pixels close to a colour (text is drawn smoothed).
-int near(const std::map<QRgb, int>& n, const QColor& c)
-{
-    int count = 0;
-    for (const auto& [rgb, k] : n) {
-        const QColor p = QColor::fromRgb(rgb);
-        if (qAbs(p.red() - c.red()) < 60 && qAbs(p.green() - c.green()) < 60 && qAbs(p.blue() - c.blue()) < 60)
-            count += k;
-    }
-    return count;
-}
 
 class GeneratedCard : public CardWindowTest {};
 

@@ -130,6 +130,39 @@ TEST_F(CardMedia, PlayCommandsCodesAndMessages)
     }
 }
 
+TEST_F(CardMedia, RaceListVideoItemsPlayWithTheCardsChecksAndMessages)
+{
+    auto* list = new TfrRcSel(top.get());
+    list->show();
+    struct Case {
+        QAction* item;
+        QHash<QString, QList<int>> codes;
+        QString call;
+        const char* box;
+    };
+    const QString pdkCall = QStringLiteral("JVMVPlayWithType 01 ") + kRace;
+    const Case cases[] = {
+        {list->pmnPlayVTR, {{QStringLiteral("JVMVCheck"), {0}}}, QStringLiteral("JVMVCheck ") + kRace,
+         "当該レースの映像はありません"},
+        {list->pmnPlayVTR, {{QStringLiteral("JVMVCheck"), {1}}, {QStringLiteral("JVMVPlay"), {-931}}},
+         QStringLiteral("JVMVPlay ") + kRace, "再生エラー コード：-931"},
+        {list->pmnPlayVTR, {{QStringLiteral("JVMVCheck"), {1}}, {QStringLiteral("JVMVPlay"), {0}}},
+         QStringLiteral("JVMVPlay ") + kRace, nullptr},
+        {list->pmnPlayPDK, {{QStringLiteral("JVMVPlayWithType"), {-1}}}, pdkCall,
+         "対象レースが中止のため、パドック映像の公開が取消となりました"},
+        {list->pmnPlayPDK, {{QStringLiteral("JVMVPlayWithType"), {-504}}}, pdkCall, "サーバーメンテナンス中です"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call.toStdString());
+        gOpnPopKey = kRace;
+        jvlink->codes = c.codes;
+        jvlink->calls.clear();
+        EXPECT_EQ(boxesOf([&] { c.item->trigger(); }), c.box ? QStringList{u8(c.box)} : QStringList());
+        ASSERT_FALSE(jvlink->calls.isEmpty());
+        EXPECT_EQ(jvlink->calls.last(), c.call);
+    }
+}
+
 TEST_F(CardMedia, TrainingVideoList)
 {
     const QByteArray one = "20240530" "2020100001";

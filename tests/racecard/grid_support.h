@@ -1,0 +1,58 @@
+#pragma once
+// Grids in the window tests: the mouse on a cell, and the colours of a grabbed area.
+#include "platform/ui/stringgrid.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QTest>
+
+#include <map>
+
+// Counts the colours of an image area.
+inline std::map<QRgb, int> colours(const QImage& img, const QRect& r)
+{
+    std::map<QRgb, int> n;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++n[img.pixel(x, y)];
+    return n;
+}
+
+inline QColor majority(const std::map<QRgb, int>& n)
+{
+    auto best = n.begin();
+    for (auto it = n.begin(); it != n.end(); ++it)
+        if (it->second > best->second)
+            best = it;
+    return QColor::fromRgb(best->first);
+}
+
+// Pixels close to a colour (text is drawn smoothed).
+inline int near(const std::map<QRgb, int>& n, const QColor& c)
+{
+    int count = 0;
+    for (const auto& [rgb, k] : n) {
+        const QColor p = QColor::fromRgb(rgb);
+        if (qAbs(p.red() - c.red()) < 60 && qAbs(p.green() - c.green()) < 60 && qAbs(p.blue() - c.blue()) < 60)
+            count += k;
+    }
+    return count;
+}
+
+inline QPoint cellCentre(StringGrid* g, int col, int row)
+{
+    return g->CellRect(col, row).center();
+}
+
+// A double-click as the system delivers it: a click, then the double-click at the same place.
+inline void doubleClickCell(StringGrid* g, int col, int row)
+{
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, col, row));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, col, row));
+}
+
+inline void rightClickCell(StringGrid* g, int col, int row)
+{
+    QTest::mousePress(g->viewport(), Qt::RightButton, {}, cellCentre(g, col, row));
+}
