@@ -8,7 +8,11 @@
 #include "platform/ui/mdichild.h"
 #include "platform/ui/stringgrid.h"
 #include "racecard/card_header.h"
+#include "racecard/card_openers.h"
 #include "racecard/racekey.h"
+
+#include <QHash>
+#include <QPoint>
 
 class QAction;
 class QComboBox;
@@ -21,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class StringGrid;
+class StringGridModel;
 class TPageControl;
 class TStaticText;
 class TTabSheet;
@@ -80,6 +85,14 @@ public:
     void btnCrsDspClick();
     void btnCKGetClick();
     void pmnPlayCHVTRClick();
+    // Openers (frmain_openers.cpp): what a double-click on a data cell of one of the card's grids
+    // opens, by the table of card_openers.h. The grid's cell (col, row) is the clicked cell; the
+    // index grid's user mark takes the grid's selected row.
+    void Opn_Card_Cell(StringGrid* Grid, int ACol, int ARow);
+    // The double-click handlers of the grids: the cell under the press before the double-click
+    // must be a data cell; the runner grid, the sub grids but the training grid, the odds and the
+    // result grid then act on their current cell, the others on the cell under the mouse.
+    void Card_Grid_DblClick(StringGrid* Grid);
 
     // Header.
     QLabel* lbl_Date = nullptr;
@@ -222,6 +235,9 @@ private:
     void placeAnchored();
     // Connects the double-click openers, the silks and the video and course-map commands.
     void connectCardCommands();
+    void openHorse(const CardOpener& O, const StringGridModel& Src, int SrcRow, int RunnerRow);
+    void openUserMark(StringGrid* Grid, int ARow);
+    void playTrainingVideo(const QString& Key);
 
     RaceKey m_key;
     bool m_toku = false;
@@ -236,4 +252,6 @@ private:
     // whose hint shows.
     QPoint m_kakoDown{-1, -1};
     QPoint m_kakoHintCell{-1, -1};
+    // Where the last press on each opener grid fell (for the double-click after it).
+    QHash<const StringGrid*, QPoint> m_gridDown;
 };

@@ -76,6 +76,11 @@ void TfrMain::btnCKGetClick()
 
 void TfrMain::pmnPlayCHVTRClick()
 {
+    playTrainingVideo(gOpnPopKey);
+}
+
+void TfrMain::playTrainingVideo(const QString& Key)
+{
     if (TJVLink* jv = jvLink())
-        errorBox(this, Play_Training_Video(*jv, gOpnPopKey, gRaceVtr));
+        errorBox(this, Play_Training_Video(*jv, Key, gRaceVtr));
 }

@@ -3,6 +3,7 @@
 #include "app/frtop.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
+#include "racecard/fruseryoso.h"
 #include "racecard/racecard_dclr.h"
 #include "rating/ui/shk_hooks.h"
 #include "store/storefile.h"
@@ -35,6 +36,7 @@ void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop& top) { Opn_Race_Card(&top); });
     TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
+    registerUserYosoWindow();
     // The prediction totals open race cards as their own: a past race or a race pop-up's race.
     setOpenRaceCardHook([](const RaceCardOpening& o) {
         gOpnShuMode = o.mode;

@@ -11,5 +11,6 @@ TfrMain* Opn_Race_Card(QWidget* owner);
 TfrMain* Try_Open_Race_Card(QWidget* owner);
 
 // Registers "TfrMain" with the top window's openers (the card then belongs to the top window) and
-// installs the prediction totals' hook that opens race cards.
+// installs the prediction totals' hook that opens race cards; registers the user-mark dialog
+// with the window registry, which the card's openers create windows through.
 void registerRaceCardWindows();
