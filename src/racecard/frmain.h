@@ -78,6 +78,7 @@ public:
     void Set_Fuku_Grid(int RowCount);
     void dgrFukuDrawCell(int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
     void btnAllUpdClick();
+    void btnFukuDataClick();
     // Videos and the course map (frmain_video.cpp).
     void btnPdkClick();
     void btnVtrClick();

@@ -46,6 +46,8 @@ void TfrMain::connectCardCommands()
         dgrFukuDrawCell(ACol, ARow, Rect, Canvas);
     };
     connect(btnAllUpd, &QPushButton::clicked, this, &TfrMain::btnAllUpdClick);
+    if (auto* fukuData = findChild<QPushButton*>(QStringLiteral("btnFukuData")))
+        connect(fukuData, &QPushButton::clicked, this, &TfrMain::btnFukuDataClick);
     connect(btnPdk, &QPushButton::clicked, this, &TfrMain::btnPdkClick);
     connect(btnVtr, &QPushButton::clicked, this, &TfrMain::btnVtrClick);
     connect(btnCrsDsp, &QPushButton::clicked, this, &TfrMain::btnCrsDspClick);

@@ -99,3 +99,15 @@ void TfrMain::btnAllUpdClick()
     if (frTop && gVtrChk)
         frTop->tmRVchk->start();
 }
+
+void TfrMain::btnFukuDataClick()
+{
+    // The owner tab's "服色取得": the same fetch, then the owner grid shows the new pictures.
+    auto* button = findChild<QPushButton*>(QStringLiteral("btnFukuData"));
+    if (button)
+        button->setEnabled(false);
+    btnAllUpdClick();
+    stgSubList4->viewport()->update();
+    if (button)
+        button->setEnabled(true);
+}
