@@ -5,6 +5,7 @@
 
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/winregistry.h"
+#include "rating/ui/shk_hooks.h"
 
 #include <QLabel>
 #include <QMap>
@@ -275,6 +276,45 @@ TEST_F(Openers, TheUserMarkOfASpecialRegistrationCardIsNotStored)
     toku->Opn_Card_Cell(toku->stgUmaList, 3, 1);
     ASSERT_EQ(reg.opened.size(), 1);
     EXPECT_EQ(reg.opened[0].vars.value("nosave"), QStringLiteral("nosave"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Openers, ThePredictionTotalsOpenRaceCardsAsTheirOwn)
+{
+    registerRaceCardWindows();
+    auto* totals = new TMdiChild(top.get(), QStringLiteral("frShkMain"));
+    struct Case {
+        const char* name;
+        RaceCardOpening opening;
+        QString mode;
+    };
+    RaceCardOpening past;
+    past.mode = u8("過去");
+    past.raceDate = QStringLiteral("20240602");
+    past.jyoCD = QStringLiteral("05");
+    past.raceNum = QStringLiteral("11");
+    RaceCardOpening popup;
+    popup.popup = true;
+    popup.popYear = QStringLiteral("2024");
+    popup.popMonthDay = QStringLiteral("0602");
+    popup.popJyoCD = QStringLiteral("05");
+    popup.popRaceNum = QStringLiteral("11");
+    for (RaceCardOpening* o : {&past, &popup}) {
+        o->owner = totals;
+        const int before = int(openCards().size());
+        openRaceCard(*o);
+        ASSERT_EQ(openCards().size(), before + 1);
+        TfrMain* opened = openCards().last();
+        EXPECT_EQ(opened->ownerWindow(), totals);
+        EXPECT_EQ(opened->raceKey().text(), QStringLiteral("202406020511"));
+        EXPECT_EQ(gOpnShuPopup, 0) << "the card took its opening variables";
+    }
+    setOpenRaceCardHook(nullptr);
+    totals->close();
+    EXPECT_EQ(openCards().size(), 1) << "closing the totals window closed its cards";
 }
 
 } // namespace
