@@ -41,13 +41,6 @@ QString ChVtr_Play_Message(int Result)
     return QStringLiteral("エラー番号[") + QString::number(Result) + u']';
 }
 
-QString Play_Past_Race(TJVLink& JV, const QString& Key)
-{
-    if (JV.JVMVCheck(Key) <= 0)
-        return QStringLiteral("当該レースの映像はありません");
-    return Vtr_Play_Message(JV.JVMVPlay(Key));
-}
-
 QString Play_Training_Video(TJVLink& JV, const QString& Key, bool RaceVtr)
 {
     if (!RaceVtr || Key.isEmpty())

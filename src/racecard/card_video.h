@@ -19,9 +19,6 @@ QString Pdk_Play_Message(int Result);
 // code + "]".
 QString ChVtr_Play_Message(int Result);
 
-// Plays the video of a past race (a race pop-up): "当該レースの映像はありません" when JV-Link
-// has none, else as the race video. Returns the box text, empty when it plays.
-QString Play_Past_Race(TJVLink& JV, const QString& Key);
 // Plays a training video when race videos are on and the key is not empty; returns the box text,
 // empty when it plays or nothing was asked.
 QString Play_Training_Video(TJVLink& JV, const QString& Key, bool RaceVtr);

@@ -2,12 +2,12 @@
 // page and the video and course-map commands.
 #include "racecard/frmain.h"
 
+#include "app/frtop.h"
 #include "app/globals.h"
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "platform/ui/formkit.h"
 #include "platform/ui/stringgrid.h"
-#include "platform/ui/winregistry.h"
 #include "racecard/racecard_dclr.h"
 #include "store/breeding.h"
 #include "store/code_tables.h"
@@ -33,6 +33,14 @@ int runnerRowOf(const StringGridModel& Uma, const QString& Umaban)
         if (Uma.Cells(1, r).trimmed() == Umaban)
             return r;
     return 0;
+}
+
+// Creates a window of a class through the top window's openers, owned by the card; a class
+// without an opener (its window not built yet) opens nothing.
+void openClass(const QString& Class, QWidget* Owner)
+{
+    if (frTop)
+        frTop->openWindow(Class, Owner);
 }
 
 } // namespace
@@ -179,7 +187,7 @@ void TfrMain::Opn_Card_Cell(StringGrid* Grid, int ACol, int ARow)
         playTrainingVideo(key);
         return;
     }
-    openWindowClass(cls, this);
+    openClass(cls, this);
 }
 
 void TfrMain::openHorse(const CardOpener& O, const StringGridModel& Src, int SrcRow, int RunnerRow)
@@ -191,7 +199,7 @@ void TfrMain::openHorse(const CardOpener& O, const StringGridModel& Src, int Src
     gOpnBamei = Src.Cells(O.nameCol, SrcRow).trimmed();
     gOpnKettoNum = Src.Cells(O.keyCol, SrcRow).trimmed();
     if (O.opens == CardOpens::HorseResult) {
-        openWindowClass(QStringLiteral("TfrUmaRes"), this);
+        openClass(QStringLiteral("TfrUmaRes"), this);
         return;
     }
     // The race is the card's kept key: its labels would name a local racecourse for a card
@@ -208,7 +216,7 @@ void TfrMain::openHorse(const CardOpener& O, const StringGridModel& Src, int Src
     gOpnSexBarei = own(O.sexCol, 6);
     gOpnSexCD = Cnv_Name_SexCD(sjisBytes(gOpnSexBarei, 1, 2));
     gOpnChokyosiCode = own(O.trainerCol, 14);
-    openWindowClass(QStringLiteral("TfrUmaRes"), this);
+    openClass(QStringLiteral("TfrUmaRes"), this);
     // The horse window may have fetched a new silks picture.
     dgrFuku->viewport()->update();
 }
@@ -236,5 +244,5 @@ void TfrMain::openUserMark(StringGrid* Grid, int ARow)
     gUsyMark = src.Cells(3, ARow).trimmed();
     gUsyUmaban = src.Cells(1, ARow).trimmed();
     gOpnBamei = src.Cells(4, ARow).trimmed();
-    openWindowClass(QStringLiteral("TfrUserYoso"), this);
+    openClass(QStringLiteral("TfrUserYoso"), this);
 }

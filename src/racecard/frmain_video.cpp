@@ -4,6 +4,7 @@
 
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/racevideo.h"
 #include "platform/jvlink.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
@@ -51,7 +52,7 @@ void TfrMain::btnVtrClick()
 void TfrMain::pmnPlayVTRClick()
 {
     if (TJVLink* jv = jvLink())
-        errorBox(this, Play_Past_Race(*jv, gOpnPopKey));
+        Play_Race_Video(this, *jv, gOpnPopKey);
 }
 
 void TfrMain::btnCrsDspClick()

@@ -1,6 +1,7 @@
 #include "racecard/frrcsel.h"
 
 #include "app/globals.h"
+#include "app/racevideo.h"
 #include "platform/clock.h"
 #include "platform/jvlink.h"
 #include "platform/ui/fonts.h"
@@ -335,8 +336,7 @@ void TfrRcSel::stgRcListMouseDown(Qt::MouseButton Button, int X, int Y)
 void TfrRcSel::pmnPlayVTRClick()
 {
     if (frTop && frTop->JVLink1)
-        if (const QString text = Play_Past_Race(*frTop->JVLink1, gOpnPopKey); !text.isEmpty())
-            showMessage(this, kAppCaption, text, MsgIcon::Error);
+        Play_Race_Video(this, *frTop->JVLink1, gOpnPopKey);
 }
 
 void TfrRcSel::pmnPlayPDKClick()

@@ -7,7 +7,6 @@
 #include "platform/ui/formkit.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
-#include "platform/ui/winregistry.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/user_yoso.h"
 #include "store/globals.h"
@@ -176,7 +175,7 @@ void TfrUserYoso::Upd_SE_UserYoso(const QString& Code)
 
 void registerUserYosoWindow()
 {
-    setWindowClass(QStringLiteral("TfrUserYoso"), [](QWidget* owner) {
+    TfrTop::setWindowOpener(QStringLiteral("TfrUserYoso"), [](TfrTop&, QWidget* owner) {
         // Released when the modal run ends, also by an exception.
         const std::unique_ptr<TfrUserYoso> dialog(new TfrUserYoso(owner));
         frUserYoso = dialog.get();

@@ -35,6 +35,6 @@ private:
 // The dialog created last; null outside its modal run.
 extern TfrUserYoso* frUserYoso;
 
-// Registers "TfrUserYoso" with the window registry: created with the opener as owner, shown
+// Registers "TfrUserYoso" with the top window's openers: created with the opener as owner, shown
 // modally and released, also when its run ends by an exception.
 void registerUserYosoWindow();

@@ -26,29 +26,6 @@ extern QString gOpnPopRaceNum;
 // key under the race card's training-video pop-up.
 extern QString gOpnPopKey;
 
-// Hand-over to the windows a race card opens (detail windows, the user-mark dialog), written by
-// the opener right before it creates the window, which reads them while it is created. The
-// opener's position is gOpnFrmTop / gOpnFrmLeft of the frame's globals.
-extern QString gOpnUmaMode;       // horse window: "通常" (card grid), "服色" (silks), "結果" (other)
-extern QString gOpnBamei;         // horse name
-extern QString gOpnKettoNum;      // 10-digit horse id
-extern QString gOpnRaceLbl;       // race label: racecourse name, race number, "R"
-extern QString gOpnCrsLbl;        // course label (surface, distance)
-extern QString gOpnUmaBanusiCode; // the runner's owner code
-extern QString gOpnSexBarei;      // the runner's sex-age text
-extern QString gOpnSexCD;         // its SexCD
-extern QString gOpnChokyosiCode;  // trainer code (trainer window, and the runner's in a horse's context)
-extern QString gOpnChokyosiName;
-extern QString gOpnKisyuCode;
-extern QString gOpnKisyuName;
-extern QString gOpnSbKind;        // "種牡馬" or "繁殖牝馬"
-extern QString gOpnHansyokuNum;
-extern QString gOpnHansyokuName;
-extern QString gOpnBanusiCode;
-extern QString gOpnBanusiName;
-extern QString gOpnBreederCode;
-extern QString gOpnBreederName;
-
 // The race card created last; null when that card closed (callers cope with none).
 extern TfrMain* frMain;
 // True while a ↓/↑ reload runs: the header fill leaves the odds-tab controls alone.
@@ -95,6 +72,7 @@ extern RaceKey gUsyRaceKey;
 #include "racecard/fruseryoso.h"
 #include "racecard/handover.h"
 #include "racecard/kako_grid.h"
+#include "racecard/opening.h"
 #include "racecard/racecard_windows.h"
 #include "racecard/racekey.h"
 #include "racecard/racelist_load.h"

@@ -10,7 +10,7 @@ TfrMain* Opn_Race_Card(QWidget* owner);
 // and the opening variables are emptied so that no later card takes them. Null when it failed.
 TfrMain* Try_Open_Race_Card(QWidget* owner);
 
-// Registers "TfrMain" with the top window's openers (the card then belongs to the top window) and
-// installs the prediction totals' hook that opens race cards; registers the user-mark dialog
-// with the window registry, which the card's openers create windows through.
+// Registers "TfrMain" with the top window's openers: the card belongs to the window that opens it
+// (the top window for a menu command). Installs the prediction totals' hooks (opening a race card,
+// writing a mark line) and registers the user-mark dialog, which the card's openers open.
 void registerRaceCardWindows();

@@ -4,7 +4,6 @@
 #include "grid_support.h"
 
 #include "platform/ui/stringgrid.h"
-#include "platform/ui/winregistry.h"
 #include "rating/ui/shk_hooks.h"
 
 #include <QLabel>
@@ -49,24 +48,25 @@ struct Opened {
     Vars vars;
 };
 
-// Records every window the registry is asked for instead of creating it; puts the registered
-// factories back when it goes.
+// Records every window the card asks the top window's openers for instead of creating it; the
+// classes have no opener again when it goes (the user-mark dialog gets its own back).
 class RecordingRegistry {
 public:
-    explicit RecordingRegistry(const QStringList& classes)
+    explicit RecordingRegistry(const QStringList& classes) : m_classes(classes)
     {
         for (const QString& c : classes)
-            m_before.insert(c, setWindowClass(c, [this, c](QWidget* owner) { opened << Opened{c, owner, handOver()}; }));
+            TfrTop::setWindowOpener(c, [this, c](TfrTop&, QWidget* owner) { opened << Opened{c, owner, handOver()}; });
     }
     ~RecordingRegistry()
     {
-        for (auto it = m_before.begin(); it != m_before.end(); ++it)
-            setWindowClass(it.key(), it.value());
+        for (const QString& c : m_classes)
+            TfrTop::setWindowOpener(c, nullptr);
+        registerUserYosoWindow();
     }
     QList<Opened> opened;
 
 private:
-    QMap<QString, WindowFactory> m_before;
+    QStringList m_classes;
 };
 
 const QStringList kClasses = {"TfrUmaRes", "TfrKishu", "TfrChokyo", "TfrSbData", "TfrBnData", "TfrBrData",
@@ -239,10 +239,9 @@ TEST_F(Openers, MouseDoubleClicksHeaderAndDataRows)
 TEST_F(Openers, AnUnregisteredClassOpensNothingAfterTheLookUp)
 {
     RecordingRegistry reg({"TfrUmaRes"});
-    const WindowFactory kishu = setWindowClass(QStringLiteral("TfrKishu"), {});
+    TfrTop::setWindowOpener(QStringLiteral("TfrKishu"), nullptr);
     clearHandOver();
     card->Opn_Card_Cell(card->stgUmaList, 9, 1);
-    setWindowClass(QStringLiteral("TfrKishu"), kishu);
     EXPECT_TRUE(reg.opened.isEmpty());
     EXPECT_EQ(gOpnKisyuCode, QStringLiteral("01001")) << "the guard and look-up ran";
     EXPECT_TRUE(top->MDIChildren().size() == 1) << "only the card";

@@ -4,7 +4,6 @@
 
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
-#include "platform/ui/winregistry.h"
 #include "store/storefile_io.h"
 
 #include <QLabel>
@@ -39,14 +38,14 @@ protected:
             card->stgIdxList->setCells(1, 4 - r, card->stgUmaList->Cells(1, r));
             card->stgIdxList->setCells(4, 4 - r, card->stgUmaList->Cells(4, r));
         }
-        previous = setWindowClass(QStringLiteral("TfrUserYoso"), [this](QWidget* owner) {
+        TfrTop::setWindowOpener(QStringLiteral("TfrUserYoso"), [this](TfrTop&, QWidget* owner) {
             TfrUserYoso dialog(owner);
             onDialog(dialog);
         });
     }
     void TearDown() override
     {
-        setWindowClass(QStringLiteral("TfrUserYoso"), previous);
+        registerUserYosoWindow();
         CardWindowTest::TearDown();
     }
     QList<StringGrid*> subGrids() const
@@ -81,7 +80,6 @@ protected:
     static constexpr const char* kMarks[8] = {"◎", "○", "▲", "△", "×", "☆", "＊", "注"};
     RaceKey key;
     TfrMain* card = nullptr;
-    WindowFactory previous;
     std::function<void(TfrUserYoso&)> onDialog;
 };
 
