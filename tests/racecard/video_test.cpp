@@ -178,8 +178,8 @@ TEST_F(CardMedia, TrainingVideoList)
     const QString again = u8("\r\n映像一覧取得を再度行ってください。");
     const QStringList none = {u8("--"), u8("--"), u8("--")};
     const Case cases[] = {
-        {"two videos in pieces", 0, {J::record(one), J::record(two + "   "), J::code(0)}, {}, {u8("有"), u8("有"), u8("--")}},
-        {"one piece, cut at 18 bytes, ends at a blank record", 0, {J::record(one + QByteArray(18, ' ') + two)}, {},
+        {"two videos over two reads", 0, {J::record(one), J::record(two + "   "), J::code(0)}, {}, {u8("有"), u8("有"), u8("--")}},
+        {"one read, cut at 18 bytes, ends at a blank record", 0, {J::record(one + QByteArray(18, ' ') + two)}, {},
          {u8("有"), u8("--"), u8("--")}},
         {"no list", -1, {}, {}, none},
         {"maintenance", -504, {}, u8("サーバーメンテナンス中です。"), none},
