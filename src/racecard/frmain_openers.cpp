@@ -26,15 +26,6 @@ QString sjisBytes(const QString& Text, int From, int Count)
     return Cnv_SJIS_Uni(Cnv_Uni_SJIS(Text).mid(From - 1, Count));
 }
 
-// The first runner row whose horse number (column 1) equals Umaban; 0 when none does.
-int runnerRowOf(const StringGridModel& Uma, const QString& Umaban)
-{
-    for (int r = 1; r < Uma.RowCount(); ++r)
-        if (Uma.Cells(1, r).trimmed() == Umaban)
-            return r;
-    return 0;
-}
-
 // Creates a window of a class through the top window's openers, owned by the card; a class
 // without an opener (its window not built yet) opens nothing.
 void openClass(const QString& Class, QWidget* Owner)
@@ -97,7 +88,7 @@ void TfrMain::Opn_Card_Cell(StringGrid* Grid, int ACol, int ARow)
     if (Grid == dgrFuku)
         runner = ARow + 1;
     else if (Grid == stgCancel)
-        runner = runnerRowOf(uma, sjisBytes(Grid->Cells(0, ARow), 1, 2).trimmed());
+        runner = Fnd_Row_ByUmaban(uma, sjisBytes(Grid->Cells(0, ARow), 1, 2).trimmed());
     // The silks grid shows pictures only: its values come from the runner grid.
     const StringGridModel& src = Grid == dgrFuku ? uma : Grid->model();
     const int srcRow = Grid == dgrFuku ? runner : ARow;
@@ -166,8 +157,6 @@ void TfrMain::Opn_Card_Cell(StringGrid* Grid, int ACol, int ARow)
     case CardOpens::Broodmare:
         if (Fnd_HN_Rec(key).isEmpty())
             return;
-        gOpnFrmTop = geometry().top();
-        gOpnFrmLeft = geometry().left();
         gOpnSbKind = o->opens == CardOpens::Sire ? QStringLiteral("種牡馬") : QStringLiteral("繁殖牝馬");
         gOpnHansyokuNum = key;
         gOpnHansyokuName = name;

@@ -31,15 +31,19 @@ void Put_User_Mark(const QList<StringGridModel*>& Grids, int Row, const QString&
             g->setCells(3, Row, Symbol);
 }
 
+int Fnd_Row_ByUmaban(const StringGridModel& UmaList, const QString& Umaban)
+{
+    for (int r = 1; r < UmaList.RowCount(); ++r)
+        if (UmaList.Cells(1, r).trimmed() == Umaban)
+            return r;
+    return 0;
+}
+
 int Set_Mark_ByUmaban(const QList<StringGridModel*>& Grids, const QString& Umaban, const QString& Symbol)
 {
     const StringGridModel* uma = Grids.value(0);
-    if (!uma)
-        return 0;
-    for (int r = 1; r < uma->RowCount(); ++r)
-        if (uma->Cells(1, r).trimmed() == Umaban) {
-            Put_User_Mark(Grids, r, Symbol);
-            return r;
-        }
-    return 0;
+    const int row = uma ? Fnd_Row_ByUmaban(*uma, Umaban) : 0;
+    if (row > 0)
+        Put_User_Mark(Grids, row, Symbol);
+    return row;
 }

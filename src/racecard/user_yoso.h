@@ -20,6 +20,10 @@ std::array<bool, 9> Get_Used_Marks(const StringGridModel& UmaList, const QString
 // Column 3 of row Row := Symbol in each grid that has that row (a grid not loaded yet has none).
 void Put_User_Mark(const QList<StringGridModel*>& Grids, int Row, const QString& Symbol);
 
+// The first data row of a runner grid whose horse number (column 1, trimmed) equals Umaban; 0 when
+// none does.
+int Fnd_Row_ByUmaban(const StringGridModel& UmaList, const QString& Umaban);
+
 // The first data row of the runner grid (Grids' first) whose column 1, trimmed, equals Umaban gets
 // Symbol in every grid (Put_User_Mark). Returns that row, 0 when no row matches.
 int Set_Mark_ByUmaban(const QList<StringGridModel*>& Grids, const QString& Umaban, const QString& Symbol);
