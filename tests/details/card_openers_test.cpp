@@ -33,7 +33,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* c : {"TfrKishu", "TfrChokyo", "TfrUserYoso"})
+        // Everything registerRaceCardWindows installed goes again (the race list would open at
+        // the next top window's start).
+        for (const char* c : {"TfrKishu", "TfrChokyo", "TfrUserYoso", "TfrRcSel"})
             TfrTop::setWindowOpener(QString::fromLatin1(c), nullptr);
         setOpenRaceCardHook(nullptr);
         setWriteMarkLineHook(nullptr);

@@ -311,7 +311,11 @@ TEST_F(Openers, ThePredictionTotalsOpenRaceCardsAsTheirOwn)
         EXPECT_EQ(opened->raceKey().text(), QStringLiteral("202406020511"));
         EXPECT_EQ(gOpnShuPopup, 0) << "the card took its opening variables";
     }
+    // What registerRaceCardWindows installed goes again.
     setOpenRaceCardHook(nullptr);
+    setWriteMarkLineHook(nullptr);
+    for (const char* c : {"TfrMain", "TfrRcSel"})
+        TfrTop::setWindowOpener(QString::fromLatin1(c), nullptr);
     totals->close();
     EXPECT_EQ(openCards().size(), 1) << "closing the totals window closed its cards";
 }
