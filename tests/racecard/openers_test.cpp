@@ -144,6 +144,7 @@ TEST_F(Openers, EachGridAndColumnOpensItsWindowWithItsValues)
     setRow(card->stgSubList2, 1, {{4, "イチ"}, {5, "2020100001"}});
     setRow(card->stgSubList3, 1, {{12, "調教甲"}, {13, "01011"}});
     setRow(card->stgSubList5, 1, {{9, "騎手甲"}, {10, "01001"}});
+    setRow(card->stgSubList5, 2, {{9, "騎手乙"}, {10, ""}});
     setRow(card->stgSubList4, 2, {{18, "馬主丙"}, {19, "555555"}});
     setRow(card->stgTanfuku, 1, {{8, "騎手甲"}, {9, "01001"}});
     setRow(card->stgRList, 1, {{6, "サン"}, {20, "2019100003"}, {9, ""}, {10, "調教甲"}, {22, "01011"}});
@@ -190,6 +191,7 @@ TEST_F(Openers, EachGridAndColumnOpensItsWindowWithItsValues)
         {"stgSubList3", 12, 1, "TfrChokyo", {{"trName", "調教甲"}, {"trainer", "01011"}}},
         {"stgSubList4", 18, 2, "TfrBnData", {{"bnName", "馬主丙"}, {"bnCode", "555555"}}},
         {"stgSubList5", 9, 1, "TfrKishu", {{"jkCode", "01001"}}},
+        {"stgSubList5", 9, 2, "TfrKishu", {{"jkName", "騎手乙"}, {"jkCode", ""}}}, // an empty code: by short name
         {"stgTanfuku", 8, 1, "TfrKishu", {{"jkName", "騎手甲"}, {"jkCode", "01001"}}},
         {"stgRList", 6, 1, "TfrUmaRes", {{"mode", "結果"}, {"bamei", "サン"}, {"ketto", "2019100003"}, {"date", ""}}},
         {"stgRList", 9, 1, nullptr, {}}, // an empty jockey cell
