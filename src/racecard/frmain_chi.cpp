@@ -30,7 +30,7 @@ void TfrMain::Upd_Shutuba_Chi()
     for (QWidget* w : std::initializer_list<QWidget*>{btnFrw, btnBkw, btnVtr, btnPdk, btnCrsDsp, btnOddsGet, btnResult,
                                                       tbsOdds})
         w->setEnabled(false);
-    setOddsControlsVisible(false);
+    Swh_Odds_Ctrl(false);
 
     // 3-4. The header.
     const ChiCardHeader h = Mk_Chi_Header(gOpnChiDate, gOpnChiJyoName, gOpnChiDist, gOpnChiRaceName, gOpnChiRaceNum,
@@ -70,9 +70,18 @@ void TfrMain::Upd_Shutuba_Chi()
     setWindowTitle(QStringLiteral("出馬表<地方重賞予想>- ") + lbl_RaceNum->text().trimmed() + u' '
                    + lbl_RaceName->text().trimmed());
 
-    // 10. The silks page again; the sub tabs and the index tab.
+    // 10. The silks page again; the pedigree, results-by-condition and owner tabs; the index tab
+    // over every going.
+    Set_Fuku_Grid(n);
     for (QWidget* w : std::initializer_list<QWidget*>{pgcKaiFuku, dgrFuku, btnAllUpd})
         w->show();
+    Dsp_Ketto_List();
+    Dsp_Joken_List();
+    Dsp_Banusi_List();
+    gIdxRadioOn = false;
+    rdbAllCrs->setChecked(true);
+    gIdxRadioOn = true;
+    Dsp_IdxList(QStringLiteral("1"));
     if (mode != 1)
         Scr_GridRight(stgKako);
     stgUmaList->viewport()->update();

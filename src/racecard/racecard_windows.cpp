@@ -4,6 +4,7 @@
 #include "racecard/frchigrd.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
+#include "racecard/fruseryoso.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/tgy_file.h"
 #include "rating/shk_run.h"
@@ -41,6 +42,24 @@ void registerRaceCardWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrChiGrd"), [](TfrTop& top) {
         frChiGrd = new TfrChiGrd(&top);
         frChiGrd->show();
+    });
+    registerUserYosoWindow();
+    // The prediction totals open race cards as their own: a past race or a race pop-up's race.
+    setOpenRaceCardHook([](const RaceCardOpening& o) {
+        gOpnShuMode = o.mode;
+        if (o.popup) {
+            gOpnShuPopup = 1;
+            gOpnShuRcList = gOpnShuToku = 0;
+            gOpnPopYear = o.popYear;
+            gOpnPopMonthDay = o.popMonthDay;
+            gOpnPopJyoCD = o.popJyoCD;
+            gOpnPopRaceNum = o.popRaceNum;
+        } else {
+            gOpnRaceDate = o.raceDate;
+            gOpnJyoCD = o.jyoCD;
+            gOpnRaceNum = o.raceNum;
+        }
+        Try_Open_Race_Card(o.owner);
     });
     // The prediction totals write their marks from the work set; a file that cannot be written
     // (its box already shown) stops the totals run after the race.
