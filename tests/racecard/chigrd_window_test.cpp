@@ -2,7 +2,9 @@
 // search and the entrant buttons, the race file dialogs and keys, the openers, the grid painting.
 #include "racecard/chigrd_store.h"
 
+#include "generated_day.h"
 #include "grid_support.h"
+#include "platform/numfmt.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/inifile.h"
@@ -345,6 +347,45 @@ TEST_F(ChiWindowTest, PaintsTheGridWithItsHeaderRow)
     EXPECT_GT(near(cellColours, Qt::black), 0) << "the name";
     // Hidden columns take no room: 斤量 (3) is followed by 騎手 (5).
     EXPECT_EQ(g->CellRect(5, 1).left(), g->CellRect(3, 1).right() + 2);
+}
+
+} // namespace
+
+namespace {
+
+// The generator's race file: a local graded race of the next race weekend, central horses of the
+// feed in the short form; loaded, the horses' trainers come from their runs in the store.
+TEST_F(ChiWindowTest, TheGeneratedRaceFileLoads)
+{
+    const jvgen::FeedSummary feed = registerGeneratedDay(tmp.path(), QDate(2024, 6, 1), 5);
+    const QString path = tmp.path() + QStringLiteral("jvfeed/chigrd/oi_20240608.rfl");
+    ASSERT_TRUE(QFile::exists(path));
+    FileChoiceInterceptor choice(path);
+    w->btnLoad->click();
+    EXPECT_EQ(w->dtpRaceDate->date(), QDate(2024, 6, 8));
+    EXPECT_EQ(w->cboTName->currentText(), u8("大井"));
+    EXPECT_EQ(w->cboDist->currentText(), u8("ダ2000"));
+    ASSERT_EQ(w->stgUmaList->RowCount(), 13);
+    QSet<QString> ran;
+    for (const auto& r : feed.races)
+        for (const QString& k : r.kettoNum)
+            ran.insert(k);
+    for (int r = 1; r <= 12; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(w->stgUmaList->Cells(0, r), numfmt::zeroPad(r, 2) + u8("番"));
+        EXPECT_TRUE(feed.horses.contains(w->stgUmaList->Cells(4, r)));
+        EXPECT_EQ(w->stgUmaList->Cells(5, r), "**");
+        EXPECT_EQ(w->stgUmaList->Cells(6, r), "00000");
+        // Every entrant ran that day: its trainer is the one of that run.
+        const QString ketto = w->stgUmaList->Cells(4, r);
+        ASSERT_TRUE(ran.contains(ketto));
+        const QString run = Get_URDidx(ketto).left(10);
+        const QByteArray se = Fnd_SE_RecByDayKetto(run.left(4), run.mid(4, 4), run.mid(8, 2), ketto);
+        EXPECT_EQ(w->stgUmaList->Cells(8, r), Cnv_SJIS_Uni(Trm_Ansi_Both(Get_SE_FieldA(se, "ChokyosiCode"))));
+        EXPECT_NE(w->stgUmaList->Cells(8, r), "00000");
+        EXPECT_NE(w->stgUmaList->Cells(7, r), "**");
+    }
+    EXPECT_EQ(w->freeNumbers(), (QStringList{u8("13番"), u8("14番"), u8("15番"), u8("16番"), u8("17番"), u8("18番")}));
 }
 
 } // namespace
