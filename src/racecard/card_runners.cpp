@@ -339,6 +339,17 @@ void Set_ArrSbDsp(const StringGridModel& UmaList, int mxidx)
     }
 }
 
+void Clr_Card_Grids(StringGridModel& UmaList, StringGridModel& Kako, int n)
+{
+    for (StringGridModel* g : {&UmaList, &Kako}) {
+        g->setRowCount(n + 1);
+        if (n > 0 && g->FixedRows() < 1)
+            g->setFixedRows(1);
+        for (int r = 1; r <= n; ++r)
+            g->setRowCells(r, {});
+    }
+}
+
 void Del_GridRow(StringGridModel& Grid, int Row)
 {
     for (int r = Row; r < Grid.RowCount() - 1; ++r)
@@ -376,13 +387,7 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
 
     // 2-4. Arrays and grids.
     Init_Race_Arrays(QStringLiteral("frmMain"), n);
-    for (StringGridModel* g : {&UmaList, &Kako}) {
-        g->setRowCount(n + 1);
-        if (n > 0 && g->FixedRows() < 1)
-            g->setFixedRows(1);
-        for (int r = 1; r <= n; ++r)
-            g->setRowCells(r, {});
-    }
+    Clr_Card_Grids(UmaList, Kako, n);
 
     // 6. Order: by horse number once numbers are out, else (and for a special registration) by name.
     std::stable_sort(runners.begin(), runners.end(), [&](const Runner& a, const Runner& b) {

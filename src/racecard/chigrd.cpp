@@ -141,7 +141,7 @@ int Sch_Uma_File(const QString& Path, const QByteArray& Name, const QString& Kin
     } else {
         namePos = 11;
         kettoPos = 0;
-        lineLen = urdidx::LineLen + 2;
+        lineLen = urdidx::LineLen;
     }
     const qsizetype n = Name.size();
     if (n == 0 || n > 36)

@@ -77,13 +77,7 @@ int Load_Chi_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, const
     Load_CompIdx_Set();
     gOddAdd = false;
     Init_Race_Arrays(QStringLiteral("frmMain"), n);
-    for (StringGridModel* g : {&UmaList, &Kako}) {
-        g->setRowCount(n + 1);
-        if (n > 0 && g->FixedRows() < 1)
-            g->setFixedRows(1);
-        for (int r = 1; r <= n; ++r)
-            g->setRowCells(r, {});
-    }
+    Clr_Card_Grids(UmaList, Kako, n);
 
     for (int r = 1; r <= n; ++r) {
         auto cell = [&](int c) { return Entrants.Cells(c, r).trimmed(); };

@@ -233,6 +233,24 @@ void TfrChiGrd::FormCreate()
     stgUmaList->setRowHeights(0, 14);
 }
 
+TfrChiGrd::BusyScope::BusyScope(TfrChiGrd* w) : m_w(w)
+{
+    w->Swt_Ctrl_Enable(false);
+    if (frTop)
+        frTop->swt_formCloseButton(false);
+    w->Swt_SysClose(false);
+}
+
+TfrChiGrd::BusyScope::~BusyScope()
+{
+    if (frTop)
+        frTop->swt_formCloseButton(true);
+    if (!m_w)
+        return;
+    m_w->Swt_SysClose(true);
+    m_w->Swt_Ctrl_Enable(true);
+}
+
 void TfrChiGrd::Set_JyoName_List()
 {
     cboTName->clear();
@@ -301,47 +319,40 @@ void TfrChiGrd::btnSrchClick()
 void TfrChiGrd::Sch_Uma_List(const QString& Name)
 {
     const QPointer<TfrChiGrd> self(this);
-    Swt_Ctrl_Enable(false);
-    if (frTop)
-        frTop->swt_formCloseButton(false);
-    Swt_SysClose(false);
-    const auto restore = qScopeGuard([self] {
-        if (frTop)
-            frTop->swt_formCloseButton(true);
-        if (!self)
-            return;
-        self->Swt_SysClose(true);
-        self->Swt_Ctrl_Enable(true);
-    });
+    const BusyScope busy(this);
     lstSchResult->clear();
     lblNum->setText(QStringLiteral("0"));
     const int age = numfmt::strToIntDef(cboAge->currentText().trimmed(), 0);
     ChiSearchResult result;
     int shown = 0;
+    // The lines found so far show while the search goes on.
+    const auto showFound = [&] {
+        for (; shown < result.lines().size(); ++shown)
+            addResultLine(result.lines()[shown]);
+        lblNum->setText(QString::number(lstSchResult->count()));
+    };
     ::Sch_Uma_List(Name, chkMishu->isChecked(), age, appclock::today().year(), dtpRaceDate->date().year(), result,
                    [&](int done, int total) {
                        if (!self)
                            return;
-                       // The lines found so far show while the search goes on.
-                       for (; shown < result.lines().size(); ++shown) {
-                           auto* item = new QListWidgetItem(cp932::decode(result.lines()[shown]));
-                           item->setData(Qt::UserRole, result.lines()[shown]);
-                           lstSchResult->addItem(item);
-                       }
-                       lblNum->setText(QString::number(lstSchResult->count()));
+                       showFound();
                        ProgressBar1->setRange(0, total);
                        ProgressBar1->setValue(done);
                        m_pump.pump();
                    });
     if (!self)
         return;
-    for (; shown < result.lines().size(); ++shown) {
-        auto* item = new QListWidgetItem(cp932::decode(result.lines()[shown]));
-        item->setData(Qt::UserRole, result.lines()[shown]);
-        lstSchResult->addItem(item);
-    }
-    lblNum->setText(QString::number(lstSchResult->count()));
+    showFound();
     ProgressBar1->setValue(ProgressBar1->maximum());
+}
+
+QListWidgetItem* TfrChiGrd::addResultLine(const QByteArray& Line)
+{
+    // The item keeps the line's bytes: its fields are cut by byte positions.
+    auto* item = new QListWidgetItem(cp932::decode(Line));
+    item->setData(Qt::UserRole, Line);
+    lstSchResult->addItem(item);
+    return item;
 }
 
 void TfrChiGrd::lstSchResultDblClick()
@@ -397,11 +408,8 @@ void TfrChiGrd::btnRmvClick()
     for (int i = 0; i < lstSchResult->count() && !found; ++i)
         if (lstSchResult->item(i)->data(Qt::UserRole).toByteArray() == line)
             found = lstSchResult->item(i);
-    if (!found) {
-        found = new QListWidgetItem(cp932::decode(line));
-        found->setData(Qt::UserRole, line);
-        lstSchResult->addItem(found);
-    }
+    if (!found)
+        found = addResultLine(line);
     lstSchResult->setCurrentItem(found);
     lblUidx->setText(QStringLiteral("0"));
 }
@@ -488,20 +496,27 @@ void TfrChiGrd::setRaceFile(const ChiRaceFile& File)
     selectRow(1);
 }
 
-void TfrChiGrd::btnSaveClick()
+QString TfrChiGrd::chooseRaceFile(int Kind, const QString& LastKey)
 {
+    // The folder of the last race file while it exists, else the program folder.
     const IniFile ini(settingsFilePath());
     const QString dir = folderOf(ini.readString(kRaceFile, QStringLiteral("dir")));
-    const QString last = ini.readString(kRaceFile, QStringLiteral("sfile")).replace(u'\\', u'/');
+    const QString last = ini.readString(kRaceFile, LastKey).replace(u'\\', u'/');
     FileChoice c;
-    c.kind = FileChoice::SaveFile;
+    c.kind = FileChoice::Kind(Kind);
     c.filter = kRflFilter;
     c.defaultSuffix = QStringLiteral("rfl");
-    const bool known = !dir.isEmpty() && QFileInfo(dir).isDir();
-    c.directory = known ? dir : gExeDir;
-    if (known)
+    c.directory = gExeDir;
+    if (!dir.isEmpty() && QFileInfo(dir).isDir()) {
+        c.directory = Kind == FileChoice::OpenFile && !last.isEmpty() ? QFileInfo(last).absolutePath() : dir;
         c.selectFile = QFileInfo(last).fileName();
-    const QString path = chooseFile(this, c);
+    }
+    return chooseFile(this, c);
+}
+
+void TfrChiGrd::btnSaveClick()
+{
+    const QString path = chooseRaceFile(FileChoice::SaveFile, QStringLiteral("sfile"));
     if (path.isEmpty())
         return;
     QString error;
@@ -515,18 +530,7 @@ void TfrChiGrd::btnSaveClick()
 
 void TfrChiGrd::btnLoadClick()
 {
-    const IniFile ini(settingsFilePath());
-    const QString dir = folderOf(ini.readString(kRaceFile, QStringLiteral("dir")));
-    const QString last = ini.readString(kRaceFile, QStringLiteral("file")).replace(u'\\', u'/');
-    FileChoice c;
-    c.kind = FileChoice::OpenFile;
-    c.filter = kRflFilter;
-    c.defaultSuffix = QStringLiteral("rfl");
-    const bool known = !dir.isEmpty() && QFileInfo(dir).isDir();
-    c.directory = known && !last.isEmpty() ? QFileInfo(last).absolutePath() : known ? dir : gExeDir;
-    if (known)
-        c.selectFile = QFileInfo(last).fileName();
-    const QString path = chooseFile(this, c);
+    const QString path = chooseRaceFile(FileChoice::OpenFile, QStringLiteral("file"));
     if (path.isEmpty())
         return;
     // The whole file is read and parsed before the window's race is replaced.
@@ -557,19 +561,7 @@ void TfrChiGrd::btnEntryClick()
     gOpnShuToku = 0;
     if (stgUmaList->Cells(0, 1).isEmpty() || stgUmaList->RowCount() < 2 || cboDist->currentText().trimmed().isEmpty())
         return;
-    const QPointer<TfrChiGrd> self(this);
-    Swt_Ctrl_Enable(false);
-    if (frTop)
-        frTop->swt_formCloseButton(false);
-    Swt_SysClose(false);
-    const auto restore = qScopeGuard([self] {
-        if (frTop)
-            frTop->swt_formCloseButton(true);
-        if (!self)
-            return;
-        self->Swt_SysClose(true);
-        self->Swt_Ctrl_Enable(true);
-    });
+    const BusyScope busy(this);
     gOpnShuChiGrd = true;
     gOpnChiDate = dtpRaceDate->date().toString(QStringLiteral("yyyyMMdd"));
     gOpnChiJyoName = cboTName->currentText().trimmed();

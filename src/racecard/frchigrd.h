@@ -5,12 +5,15 @@
 #include "platform/eventpump.h"
 #include "platform/ui/mdichild.h"
 
+#include <QPointer>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 class StringGrid;
@@ -85,7 +88,21 @@ protected:
     bool FormCloseQuery() override;
 
 private:
+    // For its life the window is busy: its controls off, its Close and the top window's greyed.
+    class BusyScope {
+    public:
+        explicit BusyScope(TfrChiGrd* w);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        QPointer<TfrChiGrd> m_w;
+    };
     void buildControls();
+    QListWidgetItem* addResultLine(const QByteArray& Line);
+    // The race file dialog of a FileChoice kind; LastKey names the settings key of the last file.
+    QString chooseRaceFile(int Kind, const QString& LastKey);
     void FormCreate();
     void Set_JyoName_List();
     void setFreeNumbers(const QStringList& Nums);
