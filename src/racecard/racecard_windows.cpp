@@ -3,6 +3,7 @@
 #include "app/frtop.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
+#include "racecard/local_windows.h"
 #include "racecard/racecard_dclr.h"
 #include "store/storefile.h"
 
@@ -34,4 +35,5 @@ void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop& top) { Opn_Race_Card(&top); });
     TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
+    registerLocalWindows();
 }

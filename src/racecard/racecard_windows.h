@@ -10,5 +10,6 @@ TfrMain* Opn_Race_Card(QWidget* owner);
 // and the opening variables are emptied so that no later card takes them. Null when it failed.
 TfrMain* Try_Open_Race_Card(QWidget* owner);
 
-// Registers "TfrMain" with the top window's openers (the card then belongs to the top window).
+// Registers "TfrMain", "TfrRcSel" and the local windows with the top window's openers (the card
+// then belongs to the top window).
 void registerRaceCardWindows();
