@@ -13,6 +13,7 @@
 // The feed and the store are kept in <folder> (jvfeed/, data/); a later run reuses them.
 #include "../app/bench_cpu.h"
 #include "../generated_store.h"
+#include "../rating/timed_formulas.h"
 
 #include "export/export_dclr.h"
 #include "platform/stringgrid_model.h"
@@ -36,77 +37,6 @@ QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const
 {
     return Trm_SJIS_Both(Cnv_SJIS_Uni(get(line, QString::fromLatin1(name))));
 }
-
-// The formulas of the rating engine, each call timed.
-class TimedFormulas : public IndexFormulas {
-public:
-    qint64 nsecs = 0;
-    int calls = 0;
-
-    template <class F>
-    auto timed(F f)
-    {
-        QElapsedTimer t;
-        t.start();
-        auto r = f();
-        nsecs += t.nsecsElapsed();
-        ++calls;
-        return r;
-    }
-    IndexFormulas& r = ratingFormulas();
-    QString Calc_Baba_Race(const QString& a, const QString& b, const QString& c, const QString& d,
-                           const QString& e) override
-    {
-        return timed([&] { return r.Calc_Baba_Race(a, b, c, d, e); });
-    }
-    QString Get_Baba_Val(const QString& a, const QString& b, const QString& c, const QString& d) override
-    {
-        return timed([&] { return r.Get_Baba_Val(a, b, c, d); });
-    }
-    QString Calc_RwIdx_Std(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Std(a, b, c, d, e, f, g); });
-    }
-    QString Calc_LsIdx_Std(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i) override
-    {
-        return timed([&] { return r.Calc_LsIdx_Std(a, b, c, d, e, f, g, h, i); });
-    }
-    QString Calc_RwIdx_ClsDiff(const QString& a, const QString& b, const QString& c, const QString& d,
-                               const QString& e, const QString& f, const QString& g, const QString& h,
-                               const QString& i, const QString& j, const QString& k, const QString& l,
-                               const QString& m, const QString& n) override
-    {
-        return timed([&] { return r.Calc_RwIdx_ClsDiff(a, b, c, d, e, f, g, h, i, j, k, l, m, n); });
-    }
-    QString Calc_LsIdx_Pace(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                            const QString& f, const QString& g) override
-    {
-        return timed([&] { return r.Calc_LsIdx_Pace(a, b, c, d, e, f, g); });
-    }
-    QString Calc_RwIdx_Chi(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
-                           const QString& k, const QString& l) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Chi(a, b, c, d, e, f, g, h, i, j, k, l); });
-    }
-    QString Calc_RwIdx_Sho(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
-                           const QString& k, const QString& l) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Sho(a, b, c, d, e, f, g, h, i, j, k, l); });
-    }
-    QString Calc_RwIdx_Kai(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g) override
-    {
-        return timed([&] { return r.Calc_RwIdx_Kai(a, b, c, d, e, f, g); });
-    }
-    int Calc_PaceTime_Flat(const QString& a, const QString& b, const QString& c, int scale) override
-    {
-        return timed([&] { return r.Calc_PaceTime_Flat(a, b, c, scale); });
-    }
-};
 
 struct Race {
     QString year, monthDay, jyo, raceNum;

@@ -53,9 +53,9 @@ QString TfrTop::softwareId(const IniFile* ini)
 }
 
 namespace {
-QHash<QString, TfrTop::WindowOpener>& openers()
+QHash<QString, TfrTop::OwnedWindowOpener>& openers()
 {
-    static QHash<QString, TfrTop::WindowOpener> map;
+    static QHash<QString, TfrTop::OwnedWindowOpener> map;
     return map;
 }
 
@@ -70,18 +70,36 @@ bool isNormal(Qt::WindowStates s)
 void TfrTop::setWindowOpener(const QString& window, WindowOpener opener)
 {
     if (opener)
+        openers().insert(window, [opener = std::move(opener)](TfrTop& top, QWidget*) { opener(top); });
+    else
+        openers().remove(window);
+}
+
+void TfrTop::setWindowOpener(const QString& window, OwnedWindowOpener opener)
+{
+    if (opener)
         openers().insert(window, std::move(opener));
     else
         openers().remove(window);
 }
 
+void TfrTop::setWindowOpener(const QString& window, std::nullptr_t)
+{
+    openers().remove(window);
+}
+
 bool TfrTop::openWindow(const QString& window)
 {
-    const WindowOpener opener = openers().value(window);
+    return openWindow(window, this);
+}
+
+bool TfrTop::openWindow(const QString& window, QWidget* owner)
+{
+    const OwnedWindowOpener opener = openers().value(window);
     if (!opener)
         return false;
     try {
-        opener(*this);
+        opener(*this, owner);
     } catch (const StoreError& e) {
         storeErrorBox(e);
     }

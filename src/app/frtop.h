@@ -50,6 +50,15 @@ public:
     static void setWindowOpener(const QString& window, WindowOpener opener);
     // Runs the opener of a window class; false when it has none.
     bool openWindow(const QString& window);
+    // The opener of a window that other windows open: it creates the window with `owner` (the
+    // opening window; the top window for a menu command) as owner, so that the window closes with
+    // its opener.
+    using OwnedWindowOpener = std::function<void(TfrTop& top, QWidget* owner)>;
+    static void setWindowOpener(const QString& window, OwnedWindowOpener opener);
+    static void setWindowOpener(const QString& window, std::nullptr_t);
+    // Opens a window class with `owner` as its owner; false, and nothing opens, when the class has
+    // no opener (yet).
+    bool openWindow(const QString& window, QWidget* owner);
 
     // The program's software identifier for JVInit.
     static const QString kSoftwareId;

@@ -1,7 +1,9 @@
 #include "app/racevideo.h"
 
+#include "app/globals.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
+#include "platform/ui/msgbox.h"
 #include "store/code_tables.h"
 #include "store/text_helpers.h"
 
@@ -103,4 +105,19 @@ void checkCardVideos(QWidget& card, TJVLink& jv, int jvVersion)
         enable(card, "btnPdk", false);
     else if (!enabled(card, "btnPdk"))
         enable(card, "btnPdk", jv.JVMVCheckWithType(QStringLiteral("01"), k.key) > 0);
+}
+
+void Play_Race_Video(QWidget* parent, TJVLink& jv, const QString& key)
+{
+    if (jv.JVMVCheck(key) <= 0) {
+        showMessage(parent, kAppCaption, QStringLiteral("当該レースの映像はありません"), MsgIcon::Error);
+        return;
+    }
+    const int rc = jv.JVMVPlay(key);
+    if (rc >= 0)
+        return;
+    showMessage(parent, kAppCaption,
+                rc == -504 ? QStringLiteral("サーバーメンテナンス中です")
+                           : QStringLiteral("再生エラー コード：") + QString::number(rc),
+                MsgIcon::Error);
 }

@@ -36,3 +36,8 @@ void switchVideoControls(QWidget& window, TJVLink& jv, int jvVersion, bool raceV
 // One pass of the availability check over a race card: asks JV-Link only about buttons still
 // disabled, the paddock video only from version 430.
 void checkCardVideos(QWidget& card, TJVLink& jv, int jvVersion);
+
+// Plays the race video of a race key (the command of a race row's pop-up menu): a race without a
+// video on the service shows "当該レースの映像はありません"; a play that fails shows an error box,
+// "サーバーメンテナンス中です" for -504, else its code.
+void Play_Race_Video(QWidget* parent, TJVLink& jv, const QString& key);

@@ -5,7 +5,6 @@
 #include "export/export_job.h"
 #include "export/export_settings.h"
 #include "export/htm_card.h"
-#include "export/index_formulas.h"
 #include "export/past_run.h"
 #include "export/pdf/kilnpage.h"
 #include "export/pdf/kpfonts.h"

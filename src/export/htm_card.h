@@ -3,7 +3,7 @@
 // the last five of them the runner's past races rebuilt from the store and rated again. Shift-JIS,
 // CR LF; every text taken from the store, the grids or the labels is escaped.
 #include "export/export_job.h"
-#include "export/index_formulas.h"
+#include "rating/index_formulas.h"
 
 #include <QString>
 #include <QStringList>

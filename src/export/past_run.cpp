@@ -1,6 +1,6 @@
 #include "export/past_run.h"
 
-#include "export/index_formulas.h"
+#include "rating/index_formulas.h"
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "store/code_tables.h"
@@ -16,18 +16,6 @@ int num(const QString& s, int def)
 }
 
 } // namespace
-
-QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const QString& name)
-{
-    if (line.isEmpty())
-        return QString();
-    return Cnv_SJIS_Uni(Trm_Ansi_Both(get(line, name)));
-}
-
-QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
-{
-    return lineField(line, get, QString::fromLatin1(name));
-}
 
 QString PastRun::ra(const char* name) const
 {

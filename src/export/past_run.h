@@ -1,15 +1,12 @@
 #pragma once
 // One past run of a horse as the PDF and HTML race cards rebuild it from the store, and the chain
 // of index formulas that rates it again.
+#include "store/text_helpers.h"
+
 #include <QByteArray>
 #include <QString>
 
 class IndexFormulas;
-
-// The trimmed text of a field of a stored line, read by one of the store's byte readers
-// (Get_RA_FieldA ...); empty for an empty line.
-QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const QString& name);
-QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name);
 
 struct PastRun {
     QString Year, MonthDay, JyoCD, RaceNum;

@@ -3,7 +3,7 @@
 // one 40-point band per runner, 18 bands a page, with the runner's data, pedigree names, jockey
 // and trainer, placing statistics, its last five races and three summary values.
 #include "export/export_job.h"
-#include "export/index_formulas.h"
+#include "rating/index_formulas.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 // The past-race block of the race card PDF: one past race of a horse rebuilt from the store and
 // rated again, as five fixed-width lines, and its drawing in one of the five slots of a band.
-#include "export/index_formulas.h"
+#include "rating/index_formulas.h"
 
 #include <QString>
 

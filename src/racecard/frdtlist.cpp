@@ -170,8 +170,6 @@ void TfrmDtList::Set_RcSel_Date()
     done(QDialog::Accepted);
 }
 
-QPointer<TfrRcSel> gDtlRcSel;
-
 void Opn_DtList(TfrRcSel* list)
 {
     if (!list)

@@ -40,8 +40,5 @@ private:
     QPoint m_down{-1, -1};
 };
 
-// The race list whose "ﾘｽﾄ" is being handled, while its opener runs.
-extern QPointer<TfrRcSel> gDtlRcSel;
-
 // Opens the dialog modally for a race list and releases it afterwards (nothing without a list).
 void Opn_DtList(TfrRcSel* list);

@@ -8,7 +8,6 @@
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/ui/winlock.h"
-#include "racecard/frdtlist.h"
 #include "racecard/kako_grid.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/racelist_load.h"
@@ -347,8 +346,6 @@ void TfrRcSel::btnWin5Click()
 
 void TfrRcSel::btnDListClick()
 {
-    gDtlRcSel = this;
     if (frTop)
-        frTop->openWindow(QStringLiteral("TfrmDtList"));
-    gDtlRcSel.clear();
+        frTop->openWindow(QStringLiteral("TfrmDtList"), this);
 }

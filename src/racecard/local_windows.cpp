@@ -10,7 +10,9 @@
 
 void registerLocalWindows()
 {
-    TfrTop::setWindowOpener(QStringLiteral("TfrmDtList"), [](TfrTop&) { Opn_DtList(gDtlRcSel); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrmDtList"), [](TfrTop&, QWidget* owner) {
+        Opn_DtList(qobject_cast<TfrRcSel*>(owner));
+    });
     TfrTop::setWindowOpener(QStringLiteral("TfrChiHkn"), [](TfrTop& top) { Opn_ChiHkn(&top); });
     TfrTop::setWindowOpener(QStringLiteral("TfrChDtWd"), [](TfrTop& top) { Opn_ChDtWd(&top); });
 }

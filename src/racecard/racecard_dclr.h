@@ -49,6 +49,7 @@ extern QString gOddsKind;
 #include "racecard/handover.h"
 #include "racecard/kako_grid.h"
 #include "racecard/local_windows.h"
+#include "racecard/opening.h"
 #include "racecard/racecard_windows.h"
 #include "racecard/racekey.h"
 #include "racecard/racelist_load.h"

@@ -10,6 +10,6 @@ TfrMain* Opn_Race_Card(QWidget* owner);
 // and the opening variables are emptied so that no later card takes them. Null when it failed.
 TfrMain* Try_Open_Race_Card(QWidget* owner);
 
-// Registers "TfrMain", "TfrRcSel" and the local windows with the top window's openers (the card
-// then belongs to the top window).
+// Registers "TfrMain" with the top window's openers: the card belongs to the window that opens it
+// (the top window for a menu command). Registers the local windows too.
 void registerRaceCardWindows();

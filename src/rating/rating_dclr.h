@@ -5,6 +5,7 @@
 #include "rating/eval_helpers.h"
 #include "rating/evaluation.h"
 #include "rating/globals.h"
+#include "rating/index_formulas.h"
 #include "rating/past_rows.h"
 #include "rating/pc_marks.h"
 #include "rating/race_yoso.h"

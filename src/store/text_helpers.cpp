@@ -238,3 +238,15 @@ int Rnd_Float(long double X)
 {
     return static_cast<int>(numfmt::roundHalfAway(X));
 }
+
+QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const QString& name)
+{
+    if (line.isEmpty())
+        return QString();
+    return Cnv_SJIS_Uni(Trm_Ansi_Both(get(line, name)));
+}
+
+QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
+{
+    return lineField(line, get, QString::fromLatin1(name));
+}

@@ -35,6 +35,11 @@ QString Fmt_DateTime_Sep(const QDateTime& D, const QString& Sep);
 int Cnv_Time_Tenths(const QString& T);
 int Rnd_Float(long double X);
 
+// The text of a field of a stored line, read by one of the store's byte readers (Get_RA_FieldA
+// ...) and trimmed of blanks at both ends; empty for an empty line.
+QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const QString& name);
+QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name);
+
 // Byte-level building blocks shared with the store's line builder.
 namespace sjis {
 // Start of the run of blanks that ends b[from..n), or n when the last character is no blank.

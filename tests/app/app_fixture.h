@@ -79,6 +79,11 @@ protected:
         TfrTop::setWindowOpener(window, std::move(opener));
         m_openers << window;
     }
+    void openWith(const QString& window, TfrTop::OwnedWindowOpener opener)
+    {
+        TfrTop::setWindowOpener(window, std::move(opener));
+        m_openers << window;
+    }
 
     // The settings file from lines (Shift-JIS, CR LF).
     void writeIni(const QStringList& lines)

@@ -289,6 +289,36 @@ TEST_F(WindowServicesTest, CommandsOpenTheirWindowsEachTime)
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("JVSetUIPropertiesエラー コード：-932"));
 }
 
+TEST_F(WindowServicesTest, WindowsOpenedFromWindowsBelongToTheirOpener)
+{
+    QList<QWidget*> owners;
+    openWith(QStringLiteral("TfrUmaRes"), [&](TfrTop& t, QWidget* owner) {
+        EXPECT_EQ(&t, top.get());
+        owners << owner;
+        new Child(owner, QStringLiteral("frUmaRes"), QStringLiteral("競走馬データ"));
+    });
+    int* lists = countOpenings(QStringLiteral("TfrRcSel"));
+    QPointer<Child> card = new Child(top.get(), QStringLiteral("frMain"), QStringLiteral("出馬表"));
+    EXPECT_TRUE(top->openWindow(QStringLiteral("TfrUmaRes"), card));
+    EXPECT_TRUE(top->openWindow(QStringLiteral("TfrUmaRes"), card));
+    EXPECT_EQ(owners, (QList<QWidget*>{card, card}));
+    ASSERT_EQ(card->ownedWindows().size(), 2);
+    // A window opened by a menu command belongs to the top window; the openers of one argument
+    // still open theirs when another window asks.
+    top->openWindow(QStringLiteral("TfrUmaRes"));
+    EXPECT_EQ(owners.last(), top.get());
+    EXPECT_TRUE(top->openWindow(QStringLiteral("TfrRcSel"), card));
+    EXPECT_EQ(*lists, 1);
+    // A class without an opener opens nothing.
+    EXPECT_FALSE(top->openWindow(QStringLiteral("TfrKishu"), card));
+    EXPECT_EQ(top->MDIChildren().size(), 4);
+    // Closing the opener closes what it opened.
+    card->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(card.isNull());
+    EXPECT_EQ(top->MDIChildren().size(), 1);
+}
+
 TEST_F(WindowServicesTest, BreedingGateTexts)
 {
     int* offspring = countOpenings(QStringLiteral("TfrSkdSch"));

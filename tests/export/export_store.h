@@ -2,9 +2,10 @@
 // A store in a temporary folder for the PDF and HTML race cards: races, runners, horses,
 // trainers, placing counts and odds stored through the store's own writers, and index formulas
 // that record every call.
-#include "export/index_formulas.h"
 #include "rating/globals.h"
 #include "store/glb_dclr.h"
+#include "support/record_store.h"
+#include "support/recording_formulas.h"
 #include "support/store_fixture.h"
 
 #include <QMap>
@@ -14,101 +15,10 @@
 #include <utility>
 #include <vector>
 
-// Field names and their UTF-8 values.
-using Fields = std::vector<std::pair<const char*, const char*>>;
-
 inline QString u8(const char* s)
 {
     return QString::fromUtf8(s);
 }
-
-struct FormulaCall {
-    QString name;
-    QStringList args;
-    bool operator==(const FormulaCall& o) const { return name == o.name && args == o.args; }
-};
-inline FormulaCall fcall(const char* name, std::initializer_list<const char*> args)
-{
-    FormulaCall c{QString::fromLatin1(name), {}};
-    for (const char* a : args)
-        c.args << QString::fromUtf8(a);
-    return c;
-}
-inline void PrintTo(const FormulaCall& c, std::ostream* os)
-{
-    *os << c.name.toStdString() << '(' << c.args.join(u',').toStdString() << ')';
-}
-
-// Formulas that record their calls and answer from a table by formula name ("**" for a name the
-// table lacks; the early pace answers `pace`).
-class RecordingFormulas : public IndexFormulas {
-public:
-    QMap<QString, QString> results;
-    int pace = 358;
-    QList<FormulaCall> calls;
-
-    QString Calc_Baba_Race(const QString& a, const QString& b, const QString& c, const QString& d,
-                           const QString& e) override
-    {
-        return call("Calc_Baba_Race", {a, b, c, d, e});
-    }
-    QString Get_Baba_Val(const QString& a, const QString& b, const QString& c, const QString& d) override
-    {
-        return call("Get_Baba_Val", {a, b, c, d});
-    }
-    QString Calc_RwIdx_Std(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g) override
-    {
-        return call("Calc_RwIdx_Std", {a, b, c, d, e, f, g});
-    }
-    QString Calc_LsIdx_Std(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i) override
-    {
-        return call("Calc_LsIdx_Std", {a, b, c, d, e, f, g, h, i});
-    }
-    QString Calc_RwIdx_ClsDiff(const QString& a, const QString& b, const QString& c, const QString& d,
-                               const QString& e, const QString& f, const QString& g, const QString& h,
-                               const QString& i, const QString& j, const QString& k, const QString& l,
-                               const QString& m, const QString& n) override
-    {
-        return call("Calc_RwIdx_ClsDiff", {a, b, c, d, e, f, g, h, i, j, k, l, m, n});
-    }
-    QString Calc_LsIdx_Pace(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                            const QString& f, const QString& g) override
-    {
-        return call("Calc_LsIdx_Pace", {a, b, c, d, e, f, g});
-    }
-    QString Calc_RwIdx_Chi(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
-                           const QString& k, const QString& l) override
-    {
-        return call("Calc_RwIdx_Chi", {a, b, c, d, e, f, g, h, i, j, k, l});
-    }
-    QString Calc_RwIdx_Sho(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g, const QString& h, const QString& i, const QString& j,
-                           const QString& k, const QString& l) override
-    {
-        return call("Calc_RwIdx_Sho", {a, b, c, d, e, f, g, h, i, j, k, l});
-    }
-    QString Calc_RwIdx_Kai(const QString& a, const QString& b, const QString& c, const QString& d, const QString& e,
-                           const QString& f, const QString& g) override
-    {
-        return call("Calc_RwIdx_Kai", {a, b, c, d, e, f, g});
-    }
-    int Calc_PaceTime_Flat(const QString& a, const QString& b, const QString& c, int scale) override
-    {
-        call("Calc_PaceTime_Flat", {a, b, c, QString::number(scale)});
-        return pace;
-    }
-
-private:
-    QString call(const char* name, const QStringList& args)
-    {
-        const QString n = QString::fromLatin1(name);
-        calls << FormulaCall{n, args};
-        return results.value(n, QStringLiteral("**"));
-    }
-};
 
 class ExportStoreTest : public StoreTest {
 protected:
@@ -118,39 +28,6 @@ protected:
         gBbdCmp = gCmpChuIdx = gCmpChiIdx = false;
     }
     void TearDown() override { gBbdCmp = gCmpChuIdx = gCmpChiIdx = false; }
-
-    static void put(RecordBuilder& b, const Fields& fields)
-    {
-        for (const auto& [name, value] : fields)
-            b.set(QString::fromLatin1(name), u8(value));
-    }
-
-    // A race with final results on date yyyymmdd at racecourse jyo.
-    static void storeRace(const char* date, const char* jyo, const char* raceNum, const Fields& fields)
-    {
-        const QByteArray d(date);
-        RecordBuilder b(RA_Layout());
-        b.set("DataKubun", "7").set("MakeDate", d).set("Year", d.left(4)).set("MonthDay", d.mid(4, 4))
-            .set("JyoCD", jyo).set("Kaiji", "01").set("Nichiji", "01").set("RaceNum", raceNum);
-        put(b, fields);
-        ASSERT_TRUE(Set_RA_Rec(b.bytes(), int(b.bytes().size()), gRARec));
-        ASSERT_TRUE(written(RGaiyoADD(QString::fromLatin1(jyo))));
-    }
-
-    // The horse's runner line in that race (stored after the race: it copies the race's fields);
-    // it also enters the run into the horse's race index.
-    static void storeRunner(const char* date, const char* jyo, const char* raceNum, const char* ketto,
-                            const Fields& fields)
-    {
-        const QByteArray d(date);
-        RecordBuilder b(SE_RecLayout());
-        b.set("DataKubun", "7").set("MakeDate", d).set("Year", d.left(4)).set("MonthDay", d.mid(4, 4))
-            .set("JyoCD", jyo).set("Kaiji", "01").set("Nichiji", "01").set("RaceNum", raceNum)
-            .set("KettoNum", ketto).set("Bamei", u8("テストホース")).set("SexCD", "1").set("IJyoCD", "0");
-        put(b, fields);
-        ASSERT_TRUE(Set_SE_Rec(b.bytes(), int(b.bytes().size()), gSERec));
-        ASSERT_TRUE(written(RShosaADD(QString::fromLatin1(jyo))));
-    }
 
     static void storeTrainer(const char* code, const char* shortName, const char* tozai)
     {

@@ -203,7 +203,6 @@ TEST_F(DateListWindow, OpensOnTheListsDayAndSetsTheChosenOne)
     EXPECT_EQ(list->dtpRcDate->date(), QDate(2024, 6, 1));
     // The list reloaded for that day.
     EXPECT_EQ(list->stgRcList->Cells(1, 1).isEmpty(), false);
-    EXPECT_TRUE(gDtlRcSel.isNull());
 
     // A list that closed meanwhile is left alone, and the dialog still closes.
     TfrRcSel* other = openList(QDate(2024, 6, 9));

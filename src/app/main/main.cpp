@@ -1,6 +1,7 @@
 // Program entry: the top window runs the start-up; when it succeeds the window is shown and
 // the program runs until it closes.
 #include "app/app_dclr.h"
+#include "details/details_windows.h"
 #include "export/ui/export_windows.h"
 #include "platform/jvlink_local.h"
 #include "platform/ui/fonts.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     registerExportWindows();
     registerRatingWindows();
     registerRaceCardWindows();
+    registerDetailWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
     if (!top.FormCreate())

@@ -2,6 +2,7 @@
 
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/racevideo.h"
 #include "platform/eventpump.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
@@ -757,20 +758,8 @@ void TfrShkMain::stgShuRResMouseDown(Qt::MouseButton Button, int X, int Y)
 
 void TfrShkMain::pmnPlayVTRClick()
 {
-    TJVLink* jv = frTop ? frTop->JVLink1 : nullptr;
-    if (!jv)
-        return;
-    if (jv->JVMVCheck(m_popKey) <= 0) {
-        showMessage(this, kAppCaption, QStringLiteral("当該レースの映像はありません"), MsgIcon::Error);
-        return;
-    }
-    const int rc = jv->JVMVPlay(m_popKey);
-    if (rc >= 0)
-        return;
-    showMessage(this, kAppCaption,
-                rc == -504 ? QStringLiteral("サーバーメンテナンス中です")
-                           : QStringLiteral("再生エラー コード：") + QString::number(rc),
-                MsgIcon::Error);
+    if (frTop)
+        Play_Race_Video(this, *frTop->JVLink1, m_popKey);
 }
 
 void TfrShkMain::pmnOpnShuClick()

@@ -58,4 +58,39 @@ TEST(CellPaint, FillMovesWithTheTextOffsetAndTextFollowsTheAlignment)
     EXPECT_EQ(header, left + 1);
 }
 
+TEST(CellPaint, TextIndentFromTheAlignedEdge)
+{
+    CellStyle s;
+    s.brush = Qt::yellow;
+    s.font = Qt::red;
+    const int left = columnsOf(paintCell(s, 0, false), Qt::red).first;
+    const int header = columnsOf(paintCell(s, 0, true), Qt::red).first;
+    s.indent = 3;
+    EXPECT_EQ(columnsOf(paintCell(s, 0, false), Qt::red).first, left + 3);
+    EXPECT_EQ(columnsOf(paintCell(s, 0, true), Qt::red).first, header + 3);
+    s.align = Qt::AlignRight;
+    s.indent = 0;
+    const int right = columnsOf(paintCell(s, 0, false), Qt::red).second;
+    s.indent = 4;
+    EXPECT_EQ(columnsOf(paintCell(s, 0, false), Qt::red).second, right - 4);
+    // Centred text takes no indent.
+    s.align = Qt::AlignHCenter;
+    const auto centred = columnsOf(paintCell(s, 0, false), Qt::red);
+    s.indent = 0;
+    EXPECT_EQ(columnsOf(paintCell(s, 0, false), Qt::red), centred);
+}
+
+TEST(CellPaint, DataCellsOfTheSortedColumnAreTinted)
+{
+    StringGrid g;
+    const QColor base = g.palette().color(QPalette::Base);
+    const QColor fixed = g.palette().color(QPalette::Button);
+    EXPECT_EQ(gridCellStyle(g, {}, 2, 2).brush, QColor(0xE0, 0xFF, 0xEE));
+    EXPECT_EQ(gridCellStyle(g, gdSelected, 2, 2).brush, sortedColumnTint());
+    EXPECT_EQ(gridCellStyle(g, gdFixed, 2, 2).brush, fixed);
+    EXPECT_EQ(gridCellStyle(g, {}, 1, 2).brush, base);
+    EXPECT_EQ(gridCellStyle(g, {}, 2, -1).brush, base);
+    EXPECT_EQ(gridCellStyle(g, {}).brush, base);
+}
+
 } // namespace

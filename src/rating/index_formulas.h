@@ -1,8 +1,9 @@
 #pragma once
-// The rating formulas the PDF and HTML race cards call to rate a past run again. The exports call
-// them through this interface, so that a test sees which formula got which arguments; the
-// rating engine's own functions stand behind ratingFormulas(). Arguments and results are those of
-// the functions of the same name in rating/.
+// The rating formulas that windows and exports call to rate a past run again outside the race
+// card (the horse window's race history, the PDF and HTML race cards). They call them through this
+// interface, so that a test sees which formula got which arguments; the rating engine's own
+// functions stand behind ratingFormulas(). Arguments and results are those of the functions of the
+// same name.
 #include <QString>
 
 class IndexFormulas {
@@ -19,6 +20,17 @@ public:
     virtual QString Calc_LsIdx_Std(const QString& JyoCD, const QString& CourseKey, const QString& Time,
                                    const QString& HaronTimeL3, const QString& Futan, const QString& TimeDiff,
                                    const QString& JyokenCD5, const QString& KigoCD, const QString& LsBaba) = 0;
+    virtual QString Calc_RwIdx_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                                   const QString& RaceNum, const QString& CourseKey, const QString& Time,
+                                   const QString& NyusenJyuni, const QString& TimeDiff, const QString& Futan,
+                                   const QString& TrackCD, const QString& SyubetuCD, const QString& JyokenCD5,
+                                   const QString& GradeCD, const QString& KigoCD, const QString& Ryakusyo6) = 0;
+    virtual QString Calc_LsIdx_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                                   const QString& RaceNum, const QString& CourseKey, const QString& Time,
+                                   const QString& HaronTimeL3, const QString& NyusenJyuni, const QString& TimeDiff,
+                                   const QString& Futan, const QString& TrackCD, const QString& SyubetuCD,
+                                   const QString& JyokenCD5, const QString& GradeCD, const QString& KigoCD,
+                                   const QString& Ryakusyo6, const QString& Going) = 0;
     virtual QString Calc_RwIdx_ClsDiff(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                                        const QString& RaceNum, const QString& CourseKey,
                                        const QString& KakuteiJyuni, const QString& TimeDiff, const QString& Futan,
@@ -42,6 +54,8 @@ public:
                                    const QString& JyokenCD5) = 0;
     virtual int Calc_PaceTime_Flat(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3,
                                    int Scale) = 0;
+    virtual int Calc_PaceTime_Sho(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3,
+                                  int Scale) = 0;
 };
 
 // The rating engine's formulas.

@@ -1,4 +1,4 @@
-#include "export/index_formulas.h"
+#include "rating/index_formulas.h"
 
 #include "rating/speed_figures.h"
 #include "rating/track_values.h"
@@ -27,6 +27,25 @@ public:
                            const QString& JyokenCD5, const QString& KigoCD, const QString& LsBaba) override
     {
         return ::Calc_LsIdx_Std(JyoCD, CourseKey, Time, HaronTimeL3, Futan, TimeDiff, JyokenCD5, KigoCD, LsBaba);
+    }
+    QString Calc_RwIdx_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                           const QString& CourseKey, const QString& Time, const QString& NyusenJyuni,
+                           const QString& TimeDiff, const QString& Futan, const QString& TrackCD,
+                           const QString& SyubetuCD, const QString& JyokenCD5, const QString& GradeCD,
+                           const QString& KigoCD, const QString& Ryakusyo6) override
+    {
+        return ::Calc_RwIdx_Cls(Year, MonthDay, JyoCD, RaceNum, CourseKey, Time, NyusenJyuni, TimeDiff, Futan, TrackCD,
+                                SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6);
+    }
+    QString Calc_LsIdx_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                           const QString& CourseKey, const QString& Time, const QString& HaronTimeL3,
+                           const QString& NyusenJyuni, const QString& TimeDiff, const QString& Futan,
+                           const QString& TrackCD, const QString& SyubetuCD, const QString& JyokenCD5,
+                           const QString& GradeCD, const QString& KigoCD, const QString& Ryakusyo6,
+                           const QString& Going) override
+    {
+        return ::Calc_LsIdx_Cls(Year, MonthDay, JyoCD, RaceNum, CourseKey, Time, HaronTimeL3, NyusenJyuni, TimeDiff,
+                                Futan, TrackCD, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6, Going);
     }
     QString Calc_RwIdx_ClsDiff(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                                const QString& RaceNum, const QString& CourseKey, const QString& KakuteiJyuni,
@@ -69,6 +88,11 @@ public:
                            int Scale) override
     {
         return ::Calc_PaceTime_Flat(Time, CourseKey, HaronTimeL3, Scale);
+    }
+    int Calc_PaceTime_Sho(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3,
+                          int Scale) override
+    {
+        return ::Calc_PaceTime_Sho(Time, CourseKey, HaronTimeL3, Scale);
     }
 };
 

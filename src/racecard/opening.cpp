@@ -1,0 +1,21 @@
+#include "racecard/opening.h"
+
+QString gOpnUmaMode;
+QString gOpnBamei;
+QString gOpnKettoNum;
+QString gOpnRaceLbl;
+QString gOpnCrsLbl;
+QString gOpnUmaBanusiCode;
+QString gOpnSexBarei;
+QString gOpnSexCD;
+QString gOpnKisyuCode;
+QString gOpnKisyuName;
+QString gOpnChokyosiCode;
+QString gOpnChokyosiName;
+QString gOpnBanusiCode;
+QString gOpnBanusiName;
+QString gOpnBreederCode;
+QString gOpnBreederName;
+QString gOpnSbKind;
+QString gOpnHansyokuNum;
+QString gOpnHansyokuName;

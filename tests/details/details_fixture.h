@@ -1,0 +1,93 @@
+#pragma once
+// Stores made by code for the detail windows: horses, their runs and the people and breeding
+// horses around them, stored through the store's writers; and a top window with a scripted JV-Link
+// for the windows themselves.
+#include "app/app_fixture.h"
+#include "details/details_dclr.h"
+#include "racecard/racecard_dclr.h"
+#include "support/record_store.h"
+#include "support/store_fixture.h"
+
+#include <QCoreApplication>
+
+inline QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Fields after the defaults of a master record (DataKubun 1, MakeDate) and its key.
+inline Fields withKey(const char* keyName, const char* key, const Fields& fields)
+{
+    Fields all = {{"DataKubun", "1"}, {"MakeDate", "20240101"}, {keyName, key}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    return all;
+}
+
+inline void storeHorse(const char* ketto, const Fields& fields)
+{
+    storeRecord(UM_Layout(), Set_UM_Rec, gUMRec, UmamasADD, withKey("KettoNum", ketto, fields));
+}
+inline void storeTrainer(const char* code, const Fields& fields)
+{
+    storeRecord(CH_Layout(), Set_CH_Rec, gCHRec, [code] { return ChoMasADD(QString::fromLatin1(code)); },
+                withKey("ChokyosiCode", code, fields));
+}
+inline void storeJockey(const char* code, const char* shortName)
+{
+    storeRecord(KS_Layout(), Set_KS_Rec, gKSRec, [code] { return KshMasADD(QString::fromLatin1(code)); },
+                withKey("KisyuCode", code, {{"KisyuRyakusyo", shortName}}));
+}
+inline void storeOffspring(const char* ketto, const Fields& fields)
+{
+    storeRecord(SK_Layout(), Set_SK_Rec, gSKRec, SanMasADD, withKey("KettoNum", ketto, fields));
+}
+inline void storeBreedingHorse(const char* num, const char* name)
+{
+    storeRecord(HN_Layout(), Set_HN_Rec, gHNRec, HanMasADD, withKey("HansyokuNum", num, {{"Bamei", name}}));
+}
+inline void storeBreeder(const char* code, const char* name)
+{
+    storeRecord(BR_Layout(), Set_BR_Rec, gBRRec, BreMasADD, withKey("BreederCode", code, {{"BreederName", name}}));
+}
+inline void storeOwner(const char* code, const char* silks)
+{
+    storeRecord(BN_Layout(), Set_BN_Rec, gBNRec, BnuMasADD, withKey("BanusiCode", code, {{"Fukusyoku", silks}}));
+}
+inline void storeOrigin(const char* ketto, const char* origin)
+{
+    storeRecord(HY_Layout(), Set_HY_Rec, gHYRec, UmaorgADD, withKey("KettoNum", ketto, {{"Origin", origin}}));
+}
+// The runner's prize sums (units of 100 yen) as of a stored race.
+inline void storePrizeAtRace(const char* date, const char* jyo, const char* raceNum, const char* ketto,
+                             const char* earning, const char* total)
+{
+    const QByteArray d(date);
+    storeRecord(CK_RecLayout(), Set_CK_Rec, gCKRec, [jyo] { return ChaDosADD(QString::fromLatin1(jyo)); },
+                {{"DataKubun", "7"}, {"MakeDate", date}, {"Year", d.left(4).constData()},
+                 {"MonthDay", d.mid(4, 4).constData()}, {"JyoCD", jyo}, {"Kaiji", "01"}, {"Nichiji", "01"},
+                 {"RaceNum", raceNum}, {"KettoNum", ketto}, {"RuikeiSyutokuHeichi", earning},
+                 {"RuikeiHonsyoHeiti", total}});
+}
+
+// A top window with a scripted JV-Link, the detail windows registered, and the store of its
+// program folder.
+class DetailWindowTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        writeIni({"[UMA_DB]", "lasttime=20240526120000"});
+        ASSERT_TRUE(start());
+        show();
+        registerDetailWindows();
+        gFukuAllTmUpd = false;
+        gRaceVtr = false;
+    }
+    void TearDown() override
+    {
+        TfrTop::setWindowOpener(QStringLiteral("TfrUmaRes"), nullptr);
+        TfrTop::setWindowOpener(QStringLiteral("TfrMain"), nullptr);
+        AppTest::TearDown();
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
