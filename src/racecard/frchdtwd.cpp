@@ -9,6 +9,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
 #include "platform/ui/msgbox.h"
+#include "racecard/local_windows.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/storefile.h"
@@ -26,23 +27,6 @@
 namespace {
 
 const QString kNetHint = QStringLiteral("インターネットの接続状態を確認してください。");
-
-QLabel* label(QWidget* parent, const QString& text, const QRect& r)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(r);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r,
-                    const QString& hint = QString())
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setGeometry(r);
-    if (!hint.isEmpty())
-        setHint(b, hint);
-    return b;
-}
 
 QString iniValue(const char* section, const char* key)
 {
@@ -77,31 +61,25 @@ QString Chi_Web_Url(const QString& name)
 
 TfrChDtWd::TfrChDtWd(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("frChDtWd"));
-    setWindowTitle(QStringLiteral("地方関連データをダウンロード"));
-    setNoTitleButtons(this);
-    setFixedSize(520, 420);
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
+    setDialogFrame(this, "frChDtWd", QStringLiteral("地方関連データをダウンロード"), QSize(520, 420));
 
-    label(this, QStringLiteral("更新情報"), QRect(12, 8, 200, 20));
+    placeLabel(this, QStringLiteral("更新情報"), QRect(12, 8, 200, 20));
     memInfo = named(new QPlainTextEdit(this), "memInfo");
     memInfo->setReadOnly(true);
     memInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memInfo->setGeometry(12, 28, 496, 180);
-    label(this, QStringLiteral("ダウンロードを行うデータ"), QRect(12, 218, 300, 20));
-    btnDwBaba = button(this, "btnDwBaba", QStringLiteral("地方馬場データ"), QRect(12, 242, 150, 30),
+    placeLabel(this, QStringLiteral("ダウンロードを行うデータ"), QRect(12, 218, 300, 20));
+    btnDwBaba = placeButton(this, "btnDwBaba", QStringLiteral("地方馬場データ"), QRect(12, 242, 150, 30),
                        QStringLiteral("地方競馬レースの馬場データをダウンロードします"));
-    btnDwShu = button(this, "btnDwShu", QStringLiteral("出走ファイル"), QRect(185, 242, 150, 30),
+    btnDwShu = placeButton(this, "btnDwShu", QStringLiteral("出走ファイル"), QRect(185, 242, 150, 30),
                       QStringLiteral("地方交流重賞の出走馬が登録されたファイルをダウンロードします"));
-    btnDwHkn = button(this, "btnDwHkn", QStringLiteral("地方補完データ"), QRect(358, 242, 150, 30),
+    btnDwHkn = placeButton(this, "btnDwHkn", QStringLiteral("地方補完データ"), QRect(358, 242, 150, 30),
                       QStringLiteral("JRA-VANに未登録の地方騎手調教師のデータをダウンロードします"));
-    label(this, QStringLiteral("馬場データと補完データは所定のフォルダーにダウンロードされますが、"), QRect(12, 284, 496, 18));
-    label(this, QStringLiteral("出走ファイルはデスクトップ上に圧縮データを保存する形となります。"), QRect(12, 304, 496, 18));
-    label(this, QStringLiteral("ダウンロードした出走ファイルの使用方法は、圧縮データ内のテキストを参照ください。"),
+    placeLabel(this, QStringLiteral("馬場データと補完データは所定のフォルダーにダウンロードされますが、"), QRect(12, 284, 496, 18));
+    placeLabel(this, QStringLiteral("出走ファイルはデスクトップ上に圧縮データを保存する形となります。"), QRect(12, 304, 496, 18));
+    placeLabel(this, QStringLiteral("ダウンロードした出走ファイルの使用方法は、圧縮データ内のテキストを参照ください。"),
           QRect(12, 324, 496, 18));
-    btnClose = button(this, "btnClose", QStringLiteral("閉じる"), QRect(428, 380, 80, 28));
+    btnClose = placeButton(this, "btnClose", QStringLiteral("閉じる"), QRect(428, 380, 80, 28));
 
     connect(btnDwBaba, &QPushButton::clicked, this, &TfrChDtWd::btnDwBabaClick);
     connect(btnDwHkn, &QPushButton::clicked, this, &TfrChDtWd::btnDwHknClick);
@@ -187,7 +165,5 @@ void TfrChDtWd::btnDwShuClick()
 
 void Opn_ChDtWd(QWidget* owner)
 {
-    QPointer<TfrChDtWd> dlg = new TfrChDtWd(owner);
-    dlg->exec();
-    delete dlg.data();
+    execModal<TfrChDtWd>(owner);
 }

@@ -22,39 +22,11 @@ struct Column {
 const Column kColumns[kHknCols] = {{"名前カナ", 150}, {"名前略称", 80}, {"コード", 50},
                                    {"東西区分", 55},  {"所属", 100},    {"補完", 40}};
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& r)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(r);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setGeometry(r);
-    return b;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength, const QRect& r)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    e->setMaxLength(maxLength);
-    e->setGeometry(r);
-    return e;
-}
-
 } // namespace
 
 TfrChiHkn::TfrChiHkn(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("frChiHkn"));
-    setWindowTitle(QStringLiteral("地方補完データ編集"));
-    setNoTitleButtons(this);
-    setFixedSize(820, 560);
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
+    setDialogFrame(this, "frChiHkn", QStringLiteral("地方補完データ編集"), QSize(820, 560));
     move(gOpnFrmLeft + 200, gOpnFrmTop + 200);
 
     pgcChList = named(new TPageControl(this), "pgcChList");
@@ -67,7 +39,7 @@ TfrChiHkn::TfrChiHkn(QWidget* owner) : QDialog(owner)
     makeSheet(ks, ChiKind::Kishu, QStringLiteral("騎手"), ksNames);
     makeSheet(ch, ChiKind::Chokyo, QStringLiteral("調教師"), chNames);
     pgcChList->setCurrentWidget(ks.sheet);
-    btnClose = button(this, "btnClose", QStringLiteral("閉じる"), QRect(732, 520, 80, 28));
+    btnClose = placeButton(this, "btnClose", QStringLiteral("閉じる"), QRect(732, 520, 80, 28));
     connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
     QStringList unreadable;
@@ -100,21 +72,21 @@ void TfrChiHkn::makeSheet(Sheet& s, ChiKind kind, const QString& caption, const 
     }
     s.model = std::make_unique<HknSheet>(kind, s.grid->model());
 
-    label(p, QStringLiteral("名前"), QRect(516, 8, 40, 20));
-    s.edtName = edit(p, names[2], 32767, QRect(556, 6, 150, 22));
-    s.btnSch = button(p, names[3], QStringLiteral("検索"), QRect(712, 5, 60, 24));
-    label(p, QStringLiteral("名前カナ"), QRect(516, 50, 200, 20));
-    s.edtKana = edit(p, names[4], 30, QRect(516, 70, 256, 22));
-    label(p, QStringLiteral("名前略称(全角４文字まで)"), QRect(516, 98, 256, 20));
-    s.edtRyaku = edit(p, names[5], 4, QRect(516, 118, 120, 22));
-    label(p, QStringLiteral("所属（全角10文字まで）"), QRect(516, 146, 256, 20));
-    s.edtZoku = edit(p, names[6], 10, QRect(516, 166, 200, 22));
-    label(p, QStringLiteral("※コードは00000、東西区分は地方で固定"), QRect(516, 194, 270, 20));
-    s.btnAdd = button(p, names[7], QStringLiteral("追加"), QRect(516, 222, 70, 26));
-    s.btnDel = button(p, names[8], QStringLiteral("削除"), QRect(594, 222, 70, 26));
-    s.btnEdt = button(p, names[9], QStringLiteral("編集"), QRect(672, 222, 70, 26));
+    placeLabel(p, QStringLiteral("名前"), QRect(516, 8, 40, 20));
+    s.edtName = placeEdit(p, names[2], QRect(556, 6, 150, 22));
+    s.btnSch = placeButton(p, names[3], QStringLiteral("検索"), QRect(712, 5, 60, 24));
+    placeLabel(p, QStringLiteral("名前カナ"), QRect(516, 50, 200, 20));
+    s.edtKana = placeEdit(p, names[4], QRect(516, 70, 256, 22), 30);
+    placeLabel(p, QStringLiteral("名前略称(全角４文字まで)"), QRect(516, 98, 256, 20));
+    s.edtRyaku = placeEdit(p, names[5], QRect(516, 118, 120, 22), 4);
+    placeLabel(p, QStringLiteral("所属（全角10文字まで）"), QRect(516, 146, 256, 20));
+    s.edtZoku = placeEdit(p, names[6], QRect(516, 166, 200, 22), 10);
+    placeLabel(p, QStringLiteral("※コードは00000、東西区分は地方で固定"), QRect(516, 194, 270, 20));
+    s.btnAdd = placeButton(p, names[7], QStringLiteral("追加"), QRect(516, 222, 70, 26));
+    s.btnDel = placeButton(p, names[8], QStringLiteral("削除"), QRect(594, 222, 70, 26));
+    s.btnEdt = placeButton(p, names[9], QStringLiteral("編集"), QRect(672, 222, 70, 26));
     s.btnEdt->setEnabled(false);
-    auto* note = label(p,
+    auto* note = placeLabel(p,
                        QStringLiteral("編集は補完欄が「※」のデータのみ行うことができます。\n"
                                       "編集するデータをダブルクリックして、右の入力欄を変更した後に編集ボタンをクリックしてください。"),
                        QRect(516, 260, 270, 90));
@@ -204,7 +176,5 @@ void TfrChiHkn::setEditMode(Sheet& s, bool on)
 
 void Opn_ChiHkn(QWidget* owner)
 {
-    QPointer<TfrChiHkn> dlg = new TfrChiHkn(owner);
-    dlg->exec();
-    delete dlg.data();
+    execModal<TfrChiHkn>(owner);
 }

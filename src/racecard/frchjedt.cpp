@@ -32,29 +32,6 @@ namespace {
 // The width the race file keeps for a jockey's or trainer's short name.
 constexpr int kNameBytes = 8;
 
-QLabel* label(QWidget* parent, const QString& text, const QRect& r, const char* name = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(r);
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setGeometry(r);
-    return b;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, const QRect& r)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    e->setGeometry(r);
-    return e;
-}
-
 QString cell(int col, int row)
 {
     return gChjGrid ? gChjGrid->Cells(col, row).trimmed() : QString();
@@ -64,44 +41,37 @@ QString cell(int col, int row)
 
 TfrChjEdt::TfrChjEdt(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("frChjEdt"));
-    setWindowTitle(QStringLiteral("斤量・騎手・調教師の編集"));
-    setNoTitleButtons(this);
-    setFixedSize(700, 560);
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
+    setDialogFrame(this, "frChjEdt", QStringLiteral("斤量・騎手・調教師の編集"), QSize(700, 560));
 
-    lblUban = label(this, QStringLiteral("**番"), QRect(12, 10, 40, 20), "lblUban");
-    lblUname = label(this, QString(), QRect(56, 10, 200, 20), "lblUname");
-    lblWgt = label(this, QString(), QRect(270, 10, 40, 20), "lblWgt");
+    lblUban = placeLabel(this, QStringLiteral("**番"), QRect(12, 10, 40, 20), "lblUban");
+    lblUname = placeLabel(this, QString(), QRect(56, 10, 200, 20), "lblUname");
+    lblWgt = placeLabel(this, QString(), QRect(270, 10, 40, 20), "lblWgt");
     cboWgt = named(new QComboBox(this), "cboWgt");
     for (int w = 480; w <= 620; w += 5)
         cboWgt->addItem(QString::number(w / 10) + u'.' + QString::number(w % 10));
     cboWgt->setGeometry(316, 8, 70, 24);
-    btnWgtUpd = button(this, "btnWgtUpd", QStringLiteral("変更"), QRect(392, 8, 60, 24));
+    btnWgtUpd = placeButton(this, "btnWgtUpd", QStringLiteral("変更"), QRect(392, 8, 60, 24));
 
     // The jockey half on the left, the trainer half on the right.
     QFont listFont(kFontGothic);
     listFont.setPixelSize(12);
     auto half = [&](Person& p, int x, const QString& title, const char* names[], const QString& updText,
                     QPushButton*& upd) {
-        label(this, title, QRect(x, 40, 60, 20));
-        label(this, QStringLiteral("[変更前]"), QRect(x, 62, 60, 20));
-        p.current = label(this, QString(), QRect(x + 62, 62, 120, 20), names[0]);
-        p.currentCode = label(this, QString(), QRect(x + 190, 62, 60, 20), names[1]);
+        placeLabel(this, title, QRect(x, 40, 60, 20));
+        placeLabel(this, QStringLiteral("[変更前]"), QRect(x, 62, 60, 20));
+        p.current = placeLabel(this, QString(), QRect(x + 62, 62, 120, 20), names[0]);
+        p.currentCode = placeLabel(this, QString(), QRect(x + 190, 62, 60, 20), names[1]);
         p.currentCode->hide();
-        label(this, QStringLiteral("検索"), QRect(x, 88, 40, 20));
-        p.search = edit(this, names[2], QRect(x + 44, 86, 150, 22));
+        placeLabel(this, QStringLiteral("検索"), QRect(x, 88, 40, 20));
+        p.search = placeEdit(this, names[2], QRect(x + 44, 86, 150, 22));
         p.list = named(new QListWidget(this), names[3]);
         p.list->setFont(listFont);
         p.list->setGeometry(x, 114, 330, 300);
-        label(this, QStringLiteral("[後]"), QRect(x, 422, 40, 20));
-        p.chosen = label(this, QString(), QRect(x + 44, 422, 120, 20), names[4]);
-        p.chosenCode = label(this, QString(), QRect(x + 170, 422, 60, 20), names[5]);
+        placeLabel(this, QStringLiteral("[後]"), QRect(x, 422, 40, 20));
+        p.chosen = placeLabel(this, QString(), QRect(x + 44, 422, 120, 20), names[4]);
+        p.chosenCode = placeLabel(this, QString(), QRect(x + 170, 422, 60, 20), names[5]);
         p.chosenCode->hide();
-        p.typed = edit(this, names[6], QRect(x + 44, 420, 120, 22));
-        p.typed->setMaxLength(8);
+        p.typed = placeEdit(this, names[6], QRect(x + 44, 420, 120, 22), 8);
         p.typed->hide();
         // The race file keeps 8 bytes for the name: a longer one would shift its later fields.
         connect(p.typed, &QLineEdit::textEdited, this, [e = p.typed](const QString& t) {
@@ -109,7 +79,7 @@ TfrChjEdt::TfrChjEdt(QWidget* owner) : QDialog(owner)
             if (cut != t)
                 e->setText(cut);
         });
-        upd = button(this, names[7], updText, QRect(x + 230, 420, 100, 24));
+        upd = placeButton(this, names[7], updText, QRect(x + 230, 420, 100, 24));
     };
     const char* ks[] = {"stxtKishu", "lblKshCd", "edtKshSch", "lstKishu", "stxtUpKishu", "lblUpKshCd", "edtUpKishu",
                         "btnKshUpd"};
@@ -130,13 +100,13 @@ TfrChjEdt::TfrChjEdt(QWidget* owner) : QDialog(owner)
     lstChokyo = m_chokyo.list, stxtUpChokyo = m_chokyo.chosen, lblUpChoCd = m_chokyo.chosenCode;
     edtUpChokyo = m_chokyo.typed;
 
-    label(this,
+    placeLabel(this,
           QStringLiteral("※騎手（調教師）が一覧に含まれない場合\n一覧最上部の[直接入力]を選択、[変更後]欄に入力を行った後で\n"
                          "騎手変更（調教師変更）ボタンを押して変更を行ってください。"),
           QRect(12, 452, 500, 54));
-    btnUpw = button(this, "btnUpw", QStringLiteral("↑"), QRect(12, 520, 40, 28));
-    btnDnw = button(this, "btnDnw", QStringLiteral("↓"), QRect(58, 520, 40, 28));
-    btnClose = button(this, "btnClose", QStringLiteral("閉じる"), QRect(606, 520, 80, 28));
+    btnUpw = placeButton(this, "btnUpw", QStringLiteral("↑"), QRect(12, 520, 40, 28));
+    btnDnw = placeButton(this, "btnDnw", QStringLiteral("↓"), QRect(58, 520, 40, 28));
+    btnClose = placeButton(this, "btnClose", QStringLiteral("閉じる"), QRect(606, 520, 80, 28));
     setCancelButton(this, btnClose);
 
     connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
@@ -327,7 +297,5 @@ void TfrChjEdt::done(int r)
 
 void Opn_ChjEdt(QWidget* owner)
 {
-    QPointer<TfrChjEdt> dlg = new TfrChjEdt(owner);
-    dlg->exec();
-    delete dlg.data();
+    execModal<TfrChjEdt>(owner);
 }

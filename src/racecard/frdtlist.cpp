@@ -36,13 +36,8 @@ TfrmDtList::TfrmDtList(TfrRcSel* list, QWidget* owner)
       stgRcDateList(named(new StringGrid(this), "stgRcDateList")),
       btnClose(named(new QPushButton(QStringLiteral("閉じる"), this), "btnClose")), m_rcSel(list)
 {
-    setObjectName(QStringLiteral("frmDtList"));
-    setWindowTitle(QStringLiteral("開催日付（中央競馬）"));
-    setNoTitleButtons(this);
-    setFixedSize(632, 520);
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
+    setDialogFrame(this, "frmDtList", QStringLiteral("開催日付（中央競馬）"), QSize(632, 520));
+    const QFont font = this->font();
 
     QFont yearFont = font;
     yearFont.setPixelSize(16);
@@ -174,7 +169,5 @@ void Opn_DtList(TfrRcSel* list)
 {
     if (!list)
         return;
-    QPointer<TfrmDtList> dlg = new TfrmDtList(list, list);
-    dlg->exec();
-    delete dlg.data();
+    execModal<TfrmDtList>(list, list);
 }
