@@ -4,6 +4,7 @@
 #include "card_fixture.h"
 #include "grid_support.h"
 
+#include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
@@ -222,6 +223,18 @@ TEST_F(HknWindow, ColouredTabsAndEditMode)
     EXPECT_TRUE(dlg->ks.edtKana->text().isEmpty());
     EXPECT_EQ(g->Cells(0, g->Row()), u"ワタナベ"_s);
     EXPECT_EQ(dlg->ch.grid->RowCount(), 1);
+}
+
+TEST_F(HknEditor, WindowOpensDespiteAnUnreadableNamesFileAndNamesIt)
+{
+    const QString path = gFileDir + u"chtrmei.csv"_s;
+    ASSERT_TRUE(QDir().mkpath(path));
+    MessageBoxInterceptor boxes;
+    TfrChiHkn dlg(nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(path));
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dlg.ks.grid->RowCount(), 6);
 }
 
 } // namespace
