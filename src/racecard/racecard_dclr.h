@@ -47,6 +47,7 @@ extern QString gOddsKind;
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 #include "racecard/handover.h"
+#include "racecard/joken_seiseki.h"
 #include "racecard/kako_grid.h"
 #include "racecard/local_windows.h"
 #include "racecard/opening.h"
@@ -54,3 +55,5 @@ extern QString gOddsKind;
 #include "racecard/racekey.h"
 #include "racecard/racelist_load.h"
 #include "racecard/racelist_paint.h"
+#include "racecard/result_button.h"
+#include "racecard/result_tab.h"
