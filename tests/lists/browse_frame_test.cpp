@@ -1,0 +1,5 @@
+#include "lists/lists_dclr.h"
+
+#include <gtest/gtest.h>
+
+TEST(BrowseFrame, Placeholder) {}
