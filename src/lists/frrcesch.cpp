@@ -156,6 +156,7 @@ void TfrRceSch::buildControls()
         c->addItems(distances);
         c->lineEdit()->setMaxLength(4);
         c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr); // a typed distance stays as typed
         c->installEventFilter(this);
     }
     auto* goingGroup = named(new QGroupBox(QStringLiteral("馬場状態"), client), "GroupBox3");
