@@ -4,9 +4,10 @@
 // cache for the whole year (a totals run), then the support-data build of that year. Prints
 // runners per second, mean and slowest milliseconds per race, store files opened per race, user
 // and system CPU time, and checks that the three passes give the same rows. Then the race driver
-// (Mk_Race_Yoso, one run cache per race as the race card holds) over the same races, run twice:
-// races per second, mean and slowest milliseconds per race and per 18-runner race, the second
-// run warm.
+// (Mk_Race_Yoso, one run cache per race as the race card holds) over the same races and the year's
+// local races, run twice: races per second, mean and slowest milliseconds per race and per
+// 18-runner race, and per kind of race (central, open, obstacle, local, newcomer), the second run
+// warm.
 //
 //   bench_kako <folder>
 //
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -69,16 +71,17 @@ QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const
     return Trm_SJIS_Both(Cnv_SJIS_Uni(get(line, QString::fromLatin1(name))));
 }
 
-// Every central race of 2024 with final results, its runners in horse-number order.
-std::vector<Race> listRaces()
+// Every race of 2024 in the race files of the mask with final results (DataKubun `final`), its
+// runners in horse-number order.
+std::vector<Race> listRaces(const QString& mask = QStringLiteral("*0.sdt"), const char* final = "7")
 {
     std::vector<Race> races;
     QStringList files;
-    Get_FileList(gDataDir + QStringLiteral("RA/2024/"), files, QStringLiteral("*0.sdt"), false);
+    Get_FileList(gDataDir + QStringLiteral("RA/2024/"), files, mask, false);
     for (const QString& path : std::as_const(files)) {
         forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
             const QByteArray line(p, n);
-            if (field(line, Get_RA_FieldA, "DataKubun") != u"7")
+            if (field(line, Get_RA_FieldA, "DataKubun") != QLatin1String(final))
                 return true;
             Race r;
             r.year = field(line, Get_RA_FieldA, "Year");
@@ -184,16 +187,41 @@ void report(const char* what, const PassResult& p, size_t races)
                 p.heldBytes / 1e6, qPrintable(p.cpu));
 }
 
+const char* routineName(EvalRoutine k)
+{
+    switch (k) {
+    case EvalRoutine::Chu:
+        return "central";
+    case EvalRoutine::Open:
+        return "open";
+    case EvalRoutine::Sho:
+        return "obstacle";
+    case EvalRoutine::Chi:
+        return "local";
+    case EvalRoutine::Shinba:
+        return "newcomer";
+    case EvalRoutine::None:
+        break;
+    }
+    return "none";
+}
+
 // The race driver over every race: races per second, mean and slowest ms per race and per
-// 18-runner race, how many of them the central evaluation rated, and the time of its evaluation
-// and marks alone (run again on the filled work set, outside the times above; the CPU time
-// includes it).
+// 18-runner race, then per kind of race (the evaluation routine it calls) the races, how many the
+// driver rated (more than four runners) and marked, mean and slowest ms per race, and the time of the
+// evaluation and marks alone (run again on the filled work set, outside the times above; the CPU
+// time includes it).
 void driverPass(const char* what, const std::vector<Race>& races)
 {
+    struct KindTimes {
+        qint64 races = 0, rated = 0, marked = 0;
+        double totalMs = 0, slowestMs = 0, evalMs = 0;
+    };
+    std::map<EvalRoutine, KindTimes> kinds;
     const qint64 opensBefore = storeFilesOpened();
     Phase phase;
     double totalMs = 0, slowestMs = 0, total18 = 0, slowest18 = 0, evalMs = 0;
-    qint64 races18 = 0, central = 0, marked = 0;
+    qint64 races18 = 0, marked = 0;
     for (const Race& r : races) {
         QElapsedTimer t;
         t.start();
@@ -207,26 +235,37 @@ void driverPass(const char* what, const std::vector<Race>& races)
             total18 += ms;
             slowest18 = std::max(slowest18, ms);
         }
-        const bool rated = gWorkScore.size() > 4 && evalRoutineOf(r.jyo, r.courseKey, r.joken) == EvalRoutine::Chu;
-        central += rated;
-        if (rated) {
+        KindTimes& kind = kinds[evalRoutineOf(r.jyo, r.courseKey, r.joken)];
+        ++kind.races;
+        kind.totalMs += ms;
+        kind.slowestMs = std::max(kind.slowestMs, ms);
+        if (gWorkScore.size() > 4) {
+            ++kind.rated;
             t.start();
             Eval_Runners(QStringLiteral("frWinF"), r.year, r.monthDay, r.jyo, r.raceNum, r.courseKey, r.going,
                          r.grade, r.joken, r.syubetu, r.kigo, r.jyuryo, r.name);
             Set_PC_Marks(QStringLiteral("frWinF"), r.year, r.monthDay, r.jyo, r.raceNum, r.courseKey, r.going,
                          r.grade, r.joken, r.syubetu, r.kigo, int(gWorkScore.size()));
-            evalMs += t.nsecsElapsed() / 1e6;
+            const double e = t.nsecsElapsed() / 1e6;
+            kind.evalMs += e;
+            evalMs += e;
         }
-        marked += std::any_of(gWorkCols[0].begin(), gWorkCols[0].end(), [](const QString& m) { return !m.isEmpty(); });
+        const bool hasMarks =
+            std::any_of(gWorkCols[0].begin(), gWorkCols[0].end(), [](const QString& m) { return !m.isEmpty(); });
+        marked += hasMarks;
+        kind.marked += hasMarks;
     }
     const double wall = phase.wall() - evalMs / 1000;
     std::printf("%-26s %6zu races in %6.2f s, %6.0f races/s, %6.2f ms per race (slowest %6.1f ms); %lld 18-runner "
-                "races %6.2f ms (slowest %6.1f ms); %6.1f files opened per race; %lld rated by the central "
-                "evaluation, %lld marked; their evaluation and marks alone %.3f ms per race (%s)\n",
+                "races %6.2f ms (slowest %6.1f ms); %6.1f files opened per race; %lld marked (%s)\n",
                 what, races.size(), wall, double(races.size()) / wall, totalMs / double(races.size()), slowestMs,
                 races18, total18 / double(std::max<qint64>(races18, 1)), slowest18,
-                double(storeFilesOpened() - opensBefore) / double(races.size()), central, marked,
-                evalMs / double(std::max<qint64>(central, 1)), qPrintable(phase.cpu()));
+                double(storeFilesOpened() - opensBefore) / double(races.size()), marked, qPrintable(phase.cpu()));
+    for (const auto& [k, t] : kinds)
+        std::printf("  %-9s %5lld races, %5lld rated, %5lld marked: %6.2f ms per race (slowest %6.1f ms); evaluation "
+                    "and marks alone %.3f ms per rated race\n",
+                    routineName(k), t.races, t.rated, t.marked, t.totalMs / double(t.races), t.slowestMs,
+                    t.evalMs / double(std::max<qint64>(t.rated, 1)));
 }
 
 } // namespace
@@ -272,11 +311,22 @@ int main(int argc, char** argv)
     std::printf("rows of JRA runs: %lld, with a numeric SgIdx: %lld (%.1f%%)\n", plain.jraRows, plain.numericJraRows,
                 100.0 * double(plain.numericJraRows) / double(std::max<qint64>(plain.jraRows, 1)));
 
-    // The driver reads the default settings file, as a fresh installation has it.
+    // The driver reads the default settings file, as a fresh installation has it; newcomer races
+    // read last year's support data, and the local races of the year are rated too.
     if (!QFileInfo::exists(gExeDir + QStringLiteral("quorvel.ini")))
         Mk_Default_Ini();
-    driverPass("race driver, first run", races);
-    driverPass("race driver, warm", races);
+    if (!QFileInfo::exists(gFileDir + QStringLiteral("shbdat/2023sbks.txt"))) {
+        Phase support;
+        QString error;
+        if (Mk_Shbdat_Year(2023, nullptr, &error) != ShbdatOutcome::Written)
+            std::fprintf(stderr, "support data of 2023 not written: %s\n", qPrintable(error));
+        std::printf("Mk_Shbdat_Year(2023): %.2f s (%s)\n", support.wall(), qPrintable(support.cpu()));
+    }
+    std::vector<Race> everyRace = races;
+    const std::vector<Race> local = listRaces(QStringLiteral("*A.sdt"), "A");
+    everyRace.insert(everyRace.end(), local.begin(), local.end());
+    driverPass("race driver, first run", everyRace);
+    driverPass("race driver, warm", everyRace);
 
     const qint64 opensBefore = storeFilesOpened();
     Phase build;

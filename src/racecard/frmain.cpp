@@ -287,6 +287,7 @@ void TfrMain::buildControls()
     stgRList = grid(tbsResult, "stgRList", QRect(4, 4, 950, 360));
     lstHarai = make<QListWidget>(tbsResult, "lstHarai");
     lstHarai->setGeometry(4, 370, 950, 130);
+    setupOddsAndBetTabs();
 }
 
 void TfrMain::FormCreate()

@@ -68,6 +68,27 @@ public:
     void stgKakoMouseMove(int X, int Y);
     void pmnOpnShuClick();
 
+    // Odds and bet tabs, TARGET marks (frmain_odds.cpp).
+    // Fetches the race's real-time odds, re-rates the runners, re-assigns the PC marks, refills
+    // the bet tab and rebuilds the odds table in view.
+    void Upd_OddsList();
+    // Writes a race's line of its horse-mark file; the "frmMain" source reads this card's runner
+    // grid. False after an error (shown in a box).
+    bool Upd_TGY_File(const QString& yr, const QString& md, const QString& jc, const QString& rn, const QString& kai,
+                      const QString& nch, const QString& yflg, const QString& yso);
+    void rdbTanfukuClick();
+    void rdbUmarenClick();
+    void rdbUmatanClick();
+    void rdbWideClick();
+    void rdbRenhukuClick();
+    void rdbRentanClick();
+    void cboTargetChange();
+    void stgOddsListSelectCell(int ACol, int ARow, bool& CanSelect);
+    void btnOddsGetClick();
+    void btnTgtMarkClick();
+    void rbtnPCClick();
+    void rbtnUSClick();
+
     // Header.
     QLabel* lbl_Date = nullptr;
     QLabel* lbl_RaceNum = nullptr;
@@ -207,6 +228,15 @@ private:
     void setBetControlsVisible(bool on);
     void setOddsControlsVisible(bool on);
     void placeAnchored();
+    // Odds and bet tabs: painters and handlers.
+    void setupOddsAndBetTabs();
+    void Dsp_Odds_Tanfuku();
+    // Builds the odds table of a kind; the trio kinds for the axis horse of cboTarget item
+    // TargetIndex.
+    void Dsp_Odds_Table(const QString& Kind, int TargetIndex = 0);
+    void oddsKindClick(const QString& Kind);
+    void Dsp_Kaime(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
+    void kaimeRadioClick(int PairRows);
 
     RaceKey m_key;
     bool m_toku = false;

@@ -250,6 +250,8 @@ void TfrMain::Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QS
         prgExec->setValue(100);
     }
     // The newcomer summary of the past-runs grid, the bet tab and the silks grid load here.
+    if (!m_toku)
+        Dsp_Kaime(Key.Year, Key.MonthDay, Key.JyoCD, Key.RaceNum);
     const int height = a.mode == 4 ? 38 : 25;
     for (StringGrid* g : {stgUmaList, stgKako})
         for (int r = 1; r < g->RowCount(); ++r)
@@ -281,6 +283,8 @@ void TfrMain::Set_OddsTarget()
     // The odds tab's win and place tables load here for a race with post time.
     gOddsKind = QStringLiteral("単複");
     const bool postTime = lbl_h_time->text() != kNoPostTime;
+    if (postTime)
+        Dsp_Odds_Tanfuku();
     if (stgUmaList->Cells(0, 1) != u"仮") {
         if (postTime) {
             if (lbl_Cancel->text().isEmpty())

@@ -4,6 +4,9 @@
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 #include "racecard/racecard_dclr.h"
+#include "racecard/tgy_file.h"
+#include "rating/shk_run.h"
+#include "rating/ui/shk_hooks.h"
 #include "store/storefile.h"
 
 TfrMain* Opn_Race_Card(QWidget* owner)
@@ -34,4 +37,11 @@ void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop&, QWidget* owner) { Try_Open_Race_Card(owner); });
     TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
+    // The prediction totals write their marks from the work set; a file that cannot be written
+    // (its box already shown) stops the totals run after the race.
+    setWriteMarkLineHook([](const QString& yr, const QString& md, const QString& jc, const QString& rn,
+                            const QString& kai, const QString& nch, const QString& yflg, const QString& yso) {
+        if (!Upd_TGY_File(yr, md, jc, rn, kai, nch, yflg, yso, nullptr))
+            gShkCancel = true;
+    });
 }

@@ -45,18 +45,11 @@ private:
     QByteArray m_bytes;
 };
 
-// What the statistics read of one past run.
-struct PastRun {
-    int days = 0;
-    int dist = 0;
-    bool same = false;       // today's surface
+// What the flat routines' statistics read of one past run.
+struct PastRun : PlainRun {
     bool obstacle = false;
-    bool sameCourse = false; // JyoCD text equal to today's
-    bool sameDist = false;
     bool near = false;       // within today's distance +- 100 m
-    int nyusen = 0;
     int weight = 0;
-    int idx = -150;          // I, with the turf correction
     int cls = -150;          // C
     bool sameClass = false;  // JyokenCD5 equal to today's
 };
@@ -74,32 +67,41 @@ int classIndex(const Row& row, const QString& runDate)
     return numOr(v, -150);
 }
 
-PastRun readRun(const RaceContext& race, const Row& row)
+PlainRun plainRun(const RaceContext& race, const Row& row)
 {
-    PastRun r;
-    const QString runDate = row.text(QStringLiteral("RaceDate"));
-    r.days = Get_Days_Diff(runDate, race.raceDate);
+    PlainRun r;
+    r.days = Get_Days_Diff(row.text(QStringLiteral("RaceDate")), race.raceDate);
     const QByteArray dist = row.raw(QStringLiteral("Dist"));
     const QByteArray surface = dist.left(2);
     r.dist = intOf(dist.mid(2, 4), 0);
     r.same = surface == race.surface;
-    r.obstacle = surface == surfaces().obstacle;
+    r.dirt = surface == surfaces().dirt;
     const QString jyo = row.text(QStringLiteral("JyoCD"));
+    r.jyo = jyoNumber(jyo);
     r.sameCourse = jyo == race.jyoCD;
     r.sameDist = r.dist == race.distance;
-    r.near = r.dist >= race.distance - 100 && r.dist <= race.distance + 100;
     r.nyusen = row.number(QStringLiteral("NyusenJyuni"), 0);
+    r.idx = row.number(QStringLiteral("SgIdx"), -150);
+    return r;
+}
+
+PastRun readRun(const RaceContext& race, const Row& row)
+{
+    PastRun r;
+    static_cast<PlainRun&>(r) = plainRun(race, row);
+    const QByteArray surface = row.raw(QStringLiteral("Dist")).left(2);
+    r.obstacle = surface == surfaces().obstacle;
+    r.near = r.dist >= race.distance - 100 && r.dist <= race.distance + 100;
     r.weight = row.number(QStringLiteral("BaTaijyu"), 0);
     r.sameClass = row.text(QStringLiteral("JyokenCD5")) == race.jyokenCD5;
 
-    const int sg = row.number(QStringLiteral("SgIdx"), -150);
-    r.idx = sg;
+    const int sg = r.idx;
     // A top-three run in a short turf race on a track of high values counts a tenth of the
     // track value A less.
     if (sg > -150 && surface == surfaces().turf && r.dist <= 1700 && r.nyusen >= 1 && r.nyusen <= 3
         && row.number(QStringLiteral("RwBaba"), -100) >= 25 && row.number(QStringLiteral("LsBaba"), -100) >= 20)
         r.idx = sg - Rnd_Float(row.number(QStringLiteral("RwBaba"), -100) / 10.0);
-    r.cls = isCentral(jyo) ? classIndex(row, runDate) : sg;
+    r.cls = r.jyo >= 1 && r.jyo <= 10 ? classIndex(row, row.text(QStringLiteral("RaceDate"))) : sg;
     return r;
 }
 
@@ -147,7 +149,7 @@ RaceContext::RaceContext(const QString& WindowId, const QString& Year, const QSt
                          const QString& SyubetuCD, const QString& KigoCD, const QString& JyuryoCD,
                          const QString& Ryakusyo6)
     : windowId(WindowId), year(Year), monthDay(MonthDay), jyoCD(JyoCD.trimmed()), raceNum(RaceNum),
-      courseKey(CourseKey), going(Going.trimmed()), gradeCD(GradeCD), jyokenCD5(JyokenCD5.trimmed()),
+      courseKey(CourseKey), going(Going.trimmed()), gradeCD(GradeCD.trimmed()), jyokenCD5(JyokenCD5.trimmed()),
       syubetuCD(SyubetuCD.trimmed()), kigoCD(KigoCD), jyuryoCD(JyuryoCD.trimmed()), ryakusyo6(Ryakusyo6)
 {
     raceDate = Year + MonthDay;
@@ -199,6 +201,18 @@ void FormStats::add(int v)
     keepBest(best, v);
 }
 
+std::vector<PlainRun> plainPastRuns(const RaceContext& race, const RaceArrays& a, int i)
+{
+    std::vector<PlainRun> runs;
+    for (int k = 1; k <= kKakoSlots; ++k) {
+        const QString text = a.Cols.value(2 + k).value(i);
+        if (text.trimmed().isEmpty())
+            break;
+        runs.push_back(plainRun(race, Row(text)));
+    }
+    return runs;
+}
+
 PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int todayWeight, const ScanRules& rules)
 {
     PastStats s;
@@ -219,6 +233,11 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
             s.lastGradeCD = row.text(QStringLiteral("GradeCD"));
             s.lastJyokenCD5 = row.text(QStringLiteral("JyokenCD5"));
             s.lastKakuteiJyuni = row.text(QStringLiteral("KakuteiJyuni"));
+            s.lastJyoCD = row.text(QStringLiteral("JyoCD"));
+        }
+        if (k <= 2) {
+            const QByteArray kind = row.bytes(QStringLiteral("SyubetuCD"));
+            s.metOlder = s.metOlder || kind == "13" || kind == "14";
         }
         const bool indexed = r.idx > -150;
 
@@ -229,8 +248,10 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
             keepBest(s.bestSame, r.idx);
             keepBest(s.bestSameCls, r.cls);
             s.longestSame = std::max(s.longestSame, r.dist);
-            if (k <= 5 && r.days <= 365)
+            if (k <= 5 && r.days <= 365) {
                 keepBest(s.bestSameRecent, r.idx);
+                keepBest(s.bestSameClsRecent, r.cls);
+            }
             if (r.days <= 366)
                 keepBest(s.bestSameYear, r.idx);
             if (k <= 3) {
@@ -254,6 +275,7 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
         }
         const int side = r.same ? 0 : 1;
         if (k <= 3) {
+            keepBest(s.best3, r.idx);
             s.longest3 = std::max(s.longest3, r.dist);
             s.shortest3 = std::min(s.shortest3, r.dist);
             if (!r.obstacle && r.sameClass)
@@ -272,6 +294,8 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
             if (r.same) {
                 if (k <= 3)
                     s.form3.add(r.idx);
+                if (k <= 2)
+                    keepBest(s.bestForm2, r.idx);
                 s.form5.add(r.idx);
             } else {
                 s.form5Other.add(r.idx);

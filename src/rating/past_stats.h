@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 // The thirteen race arguments of the evaluation, in their order, and what is derived from them.
 struct RaceContext {
     RaceContext(const QString& WindowId, const QString& Year, const QString& MonthDay, const QString& JyoCD,
@@ -15,7 +17,7 @@ struct RaceContext {
                 const QString& JyokenCD5, const QString& SyubetuCD, const QString& KigoCD, const QString& JyuryoCD,
                 const QString& Ryakusyo6);
 
-    // The arguments; JyoCD, the going and the codes of class, kind and weight rule trimmed.
+    // The arguments; JyoCD, the going and the codes of grade, class, kind and weight rule trimmed.
     QString windowId, year, monthDay, jyoCD, raceNum, courseKey, going, gradeCD, jyokenCD5, syubetuCD, kigoCD,
         jyuryoCD, ryakusyo6;
     QString raceDate;   // yyyymmdd
@@ -66,8 +68,9 @@ struct PastStats {
     int runs = 0;        // rows scanned
     int interval = -1;   // days from run 1 to the race
     // Run 1 as the terms read it.
-    QString lastSyubetu, lastDistText, lastRyakusyo6, lastGradeCD, lastJyokenCD5, lastKakuteiJyuni;
+    QString lastSyubetu, lastDistText, lastRyakusyo6, lastGradeCD, lastJyokenCD5, lastKakuteiJyuni, lastJyoCD;
     int lastDist = 0;
+    bool metOlder = false; // run 1 or 2 of kind 13 or 14: the runner has met older horses
 
     int best = -150;               // all runs, I
     int bestCls = -150;            // all runs, C
@@ -77,6 +80,8 @@ struct PastStats {
     int bestSameYear = -150;       // same surface, within 366 days
     int bestSame3 = -150;          // same surface, runs 1-3
     int bestSameCls3 = -150;
+    int bestSameClsRecent = -150;  // same surface, runs 1-5, within 365 days, C
+    int best3 = -150;              // runs 1-3, any surface
     int sameClassBest[2] = {-150, -150}; // runs 1-3 of today's JyokenCD5 off obstacles: same, other surface
     float yearSlot[2][3] = {{-150, -150, -150}, {-150, -150, -150}}; // same, other surface; runs 1-3
     int yearCount[2] = {0, 0};
@@ -90,6 +95,7 @@ struct PastStats {
     FormStats form3;               // same surface, runs 1-3, within 365 days, off obstacles
     FormStats form5;               // the same over runs 1-5
     FormStats form5Other;          // the other surface, runs 1-5
+    int bestForm2 = -150;          // the best of the five-run form over runs 1 and 2
     int longest3 = 0, shortest3 = 4000; // distances of runs 1-3
     int longest = 0;
     int longestSame = 0;
@@ -101,6 +107,23 @@ struct PastStats {
     int bestAbove = -150; // best I at weights from today's to 4 kg above
     int bestBelow = -150; // best I at weights from 4 kg below to today's
 };
+
+// A past run as every routine reads it; I is the row's SgIdx as it stands (-150 when it is no
+// number), without the turf correction of the flat routines.
+struct PlainRun {
+    int days = 0;
+    int dist = 0;
+    int jyo = 0;             // racecourse code as a number, 0 when it is none
+    bool same = false;       // today's surface
+    bool dirt = false;
+    bool sameCourse = false; // JyoCD text equal to today's
+    bool sameDist = false;
+    int nyusen = 0;
+    int idx = -150;
+};
+// The obstacle and local routines' reading of the runner's rows, newest first, from column 3 on
+// up to the first empty one.
+std::vector<PlainRun> plainPastRuns(const RaceContext& race, const RaceArrays& a, int i);
 
 // Scans the runner's rows from column 3 on up to the first empty one.
 PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int todayWeight,

@@ -1,92 +1,7 @@
 // Evaluation of central flat races over runner arrays filled directly from hand-written rows.
-#include "figure_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "eval_fixture.h"
 
 namespace {
-
-// One past run of a horse as its past-performance row holds it.
-struct Past {
-    const char* date;
-    const char* jyo;
-    const char* dist;  // course key of the run
-    const char* sg;    // SgIdx
-    const char* place; // KakuteiJyuni and NyusenJyuni
-    const char* diff = "+005";
-    const char* rwBaba = "";
-    const char* lsBaba = "";
-    const char* weight = ""; // BaTaijyu
-    const char* joken = "005";
-};
-
-struct Horse {
-    int umaban;
-    std::vector<Past> runs;
-    const char* futan = "57";
-    const char* sex = "牡";
-    const char* age = "5";
-    const char* odds = "";
-    const char* ninki = "";
-    const char* today = ""; // body weight of this race
-    const char* last = "";  // body weight at the latest run
-};
-
-struct Race {
-    const char* jyo = "06";
-    const char* course = "芝1600";
-    const char* going = "良";
-    const char* joken = "005";
-    const char* syubetu = "14";
-    const char* kigo = "000";
-    const char* jyuryo = "1";
-    const char* md = "0414";
-};
-
-QString row(const Past& r)
-{
-    RecordBuilder b(KAKO_IDX_Layout());
-    b.set("RaceDate", r.date).set("JyoCD", r.jyo).set("RaceNum", "11").set("SyubetuCD", "14")
-        .set("JyokenCD5", r.joken).set("KigoCD", "000").set("Dist", u8(r.dist)).set("TrackCD", "10")
-        .set("Futan", "570").set("Time", "1345").set("TimeDiff", r.diff).set("KakuteiJyuni", r.place)
-        .set("NyusenJyuni", r.place).set("BaTaijyu", r.weight).set("SgIdx", r.sg).set("RwBaba", r.rwBaba)
-        .set("LsBaba", r.lsBaba);
-    return Cnv_SJIS_Uni(b.bytes().mid(2, 110));
-}
-
-// Sizes the window's set for the horses and fills it as a race driver would.
-void fill(const QString& windowId, const std::vector<Horse>& horses)
-{
-    Init_Race_Arrays(windowId, int(horses.size()));
-    RaceArrays& a = raceArrays(windowId);
-    for (int i = 0; i < int(horses.size()); ++i) {
-        const Horse& h = horses[size_t(i)];
-        a.KettoNum[i] = QStringLiteral("20191%1").arg(h.umaban, 5, 10, QLatin1Char('0'));
-        a.Odds[i] = u8(h.odds);
-        a.Ninki[i] = QString::fromLatin1(h.ninki);
-        a.Cols[2][i] = QStringLiteral("%1").arg(h.umaban, 2, 10, QLatin1Char('0'));
-        for (size_t k = 0; k < h.runs.size(); ++k)
-            a.Cols[3 + int(k)][i] = row(h.runs[k]);
-        a.Cols[13][i] = QString::fromLatin1(h.today);
-        a.Cols[14][i] = QString::fromLatin1(h.last);
-        a.Cols[18][i] = Pad_SJIS_Right(u8(h.sex), 2) + Pad_SJIS_Right(QString::fromLatin1(h.age), 2);
-        a.Cols[19][i] = QString::fromLatin1(h.futan);
-    }
-}
-
-void evaluate(const QString& windowId, const Race& r)
-{
-    Eval_Runners(windowId, QStringLiteral("2024"), QString::fromLatin1(r.md), QString::fromLatin1(r.jyo),
-                 QStringLiteral("11"), u8(r.course), u8(r.going), QString(), QString::fromLatin1(r.joken),
-                 QString::fromLatin1(r.syubetu), QString::fromLatin1(r.kigo), QString::fromLatin1(r.jyuryo),
-                 QString());
-}
-
-int key(int value, int umaban)
-{
-    return (value + 3000) * 1000 + 100 - umaban;
-}
 
 // Runs without an index at 中山 芝: the ability term is 0, so the score shows the other terms.
 std::vector<Past> plainRuns(const char* dist, const char* latest = "20240303")
@@ -369,13 +284,8 @@ TEST_F(Evaluation, NearDistanceRuleDoesNotDependOnTheRunnerBefore)
     // Runs 1-3 on dirt, so no three-run form on turf; run 4 at 2000 m (80), run 5 near today's
     // 1600 m (90). Five-run form: latest 80, best 90, mean 85; the near-distance latest 90 is 10
     // above, so F5 = (90 + 85) x 10 + 90 x 5 = 2200 whatever the runner before had.
-    const Horse x{2,
-                  {{"20240303", "06", "ダ1800", "70", "05"},
-                   {"20240204", "06", "ダ1800", "70", "05"},
-                   {"20240107", "06", "ダ1800", "70", "05"},
-                   {"20231210", "05", "芝2000", "80", "05"},
-                   {"20231112", "05", "芝1600", "90", "05"}}};
-    const Horse strong{1, {{"20240303", "06", "芝1600", "95", "05"}, {"20240204", "06", "芝1600", "95", "05"}}};
+    const Horse x = withoutThreeRunForm();
+    const Horse strong = strongThreeRunForm();
     const Horse weak{1, {{"20240303", "06", "芝1600", "50", "05"}, {"20240204", "06", "芝1600", "50", "05"}}};
     for (const auto& field : {std::vector<Horse>{x}, std::vector<Horse>{strong, x}, std::vector<Horse>{weak, x}}) {
         fill(QStringLiteral("frRcSel"), field);

@@ -1,0 +1,212 @@
+#include "racecard/tgy_file.h"
+
+#include "odds_fixture.h"
+#include "platform/ui/msgbox.h"
+#include "racecard/racecard_windows.h"
+#include "rating/globals.h"
+#include "rating/shk_run.h"
+#include "rating/ui/shk_hooks.h"
+#include "support/file_size_limit.h"
+
+#include <QDir>
+
+namespace {
+
+QByteArray sjis(const char* s)
+{
+    return Cnv_Uni_SJIS(u8(s));
+}
+
+// A line from the marks of horses 1, 2 ... given as texts ("" for a blank slot).
+QByteArray line(std::initializer_list<const char*> marks)
+{
+    QByteArray l(6, ' ');
+    for (const char* s : marks)
+        l += sjis(s).leftJustified(2, ' ');
+    return l.leftJustified(42, ' ') + "\r\n";
+}
+
+const QByteArray kBlank = QByteArray(42, ' ') + "\r\n";
+
+class TgyFileTest : public CardStoreTest {
+protected:
+    void SetUp() override
+    {
+        CardStoreTest::SetUp();
+        gMkFld = tmp.path() + QStringLiteral("ptxt/");
+        QDir().mkpath(gMkFld);
+        path = gMkFld + u8("UM243東.DAT");
+        runnerGrid(uma, 16);
+    }
+    void TearDown() override { gWorkCols.clear(); }
+
+    bool write(const char* day, const char* raceNum, const char* yflg = "frmMain", const char* yso = "CPU",
+               const char* jyo = "05")
+    {
+        return Upd_TGY_File(u8("2024"), u8("0602"), u8(jyo), u8(raceNum), u8("03"), u8(day), u8(yflg), u8(yso),
+                            &uma);
+    }
+    QByteArray lineAt(const QByteArray& file, int n) const { return file.mid((n - 1) * kTgyLineLen, kTgyLineLen); }
+    // Every line of the file blank except those given.
+    void expectOnly(const QByteArray& file, std::initializer_list<std::pair<int, QByteArray>> lines)
+    {
+        ASSERT_EQ(file.size() % kTgyLineLen, 0);
+        for (int n = 1; n <= file.size() / kTgyLineLen; ++n) {
+            QByteArray want = kBlank;
+            for (const auto& [at, l] : lines)
+                if (at == n)
+                    want = l;
+            EXPECT_EQ(lineAt(file, n), want) << "line " << n;
+        }
+    }
+
+    StringGridModel uma;
+    QString path;
+};
+
+TEST_F(TgyFileTest, RunnerGridMarksIntoTheRaceLine)
+{
+    EXPECT_EQ(Mk_TGY_Path(u8("2024"), u8("05"), u8("03")), path);
+    uma.setCells(2, 1, u8("◎"));
+    uma.setCells(2, 3, u8("○"));
+    uma.setCells(2, 16, u8("▲"));
+    uma.setCells(3, 7, u8("△")); // a user mark: not the system's
+    const QByteArray cpu = line({"◎", "", "○", "", "", "", "", "", "", "", "", "", "", "", "", "▲"});
+
+    // First write, day 1 race 11: 96 blank lines with line 11 marked; horse 7's slot blank.
+    ASSERT_TRUE(write("01", "11"));
+    QByteArray file = fileBytes(path);
+    EXPECT_EQ(file.size(), 4224);
+    expectOnly(file, {{11, cpu}});
+    EXPECT_EQ(file.mid(10 * kTgyLineLen + 18, 2), "  ");
+
+    // Day 10 race 3: extended to 5280 bytes, line 111 written, line 11 kept.
+    ASSERT_TRUE(write("10", "03", "frmMain", "USR"));
+    file = fileBytes(path);
+    EXPECT_EQ(file.size(), 5280);
+    expectOnly(file, {{11, cpu}, {111, line({"", "", "", "", "", "", "△"})}});
+
+    // The same race again with other marks: one line changes, the size stays.
+    uma.setCells(2, 1, QString());
+    ASSERT_TRUE(write("01", "11"));
+    file = fileBytes(path);
+    EXPECT_EQ(file.size(), 5280);
+    EXPECT_EQ(lineAt(file, 11), line({"", "", "○", "", "", "", "", "", "", "", "", "", "", "", "", "▲"}));
+}
+
+TEST_F(TgyFileTest, FileCases)
+{
+    // No racecourse letter: nothing is created.
+    ASSERT_TRUE(write("01", "11", "frmMain", "CPU", "30"));
+    EXPECT_TRUE(QDir(gMkFld).isEmpty());
+
+    // A day or race that is no positive number: the file is created or extended, no line written.
+    uma.setCells(2, 1, u8("◎"));
+    ASSERT_TRUE(write("x", "11"));
+    expectOnly(fileBytes(path), {});
+    EXPECT_EQ(fileBytes(path).size(), 4224);
+    ASSERT_TRUE(write("12", "0"));
+    EXPECT_EQ(fileBytes(path).size(), 12 * 528);
+    expectOnly(fileBytes(path), {});
+
+    // A day above 8 in a new file: 12 lines a day.
+    QFile::remove(path);
+    ASSERT_TRUE(write("09", "12"));
+    EXPECT_EQ(fileBytes(path).size(), 9 * 528);
+    EXPECT_EQ(lineAt(fileBytes(path), 108), line({"◎"}));
+
+    // An existing empty file stays empty.
+    writeBytes(path, QByteArray());
+    ASSERT_TRUE(write("01", "01"));
+    EXPECT_EQ(fileBytes(path), QByteArray());
+}
+
+TEST_F(TgyFileTest, MarkSlotsAreTwoBytes)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<std::pair<int, const char*>> marks;
+        QByteArray want;
+    } cases[] = {
+        {"full-width marks", {{1, "注"}, {18, "☆"}}, line({"注", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "☆"})},
+        {"one byte padded", {{2, "A"}}, line({"", "A"})},
+        {"long marks cut at a character", {{1, "◎◎"}, {2, "ｱｲｳ"}, {3, "Aあ"}}, line({"◎", "ｱｲ", "A"})},
+        {"a 19th runner passed over", {{19, "◎"}, {5, "○"}}, line({"", "", "", "", "○"})},
+    };
+    for (const auto& c : cases) {
+        StringGridModel g;
+        runnerGrid(g, 19);
+        for (const auto& [h, m] : c.marks)
+            g.setCells(2, h, u8(m));
+        const QByteArray l = Mk_TGY_Line(u8("frmMain"), u8("CPU"), &g);
+        EXPECT_EQ(l.size(), kTgyLineLen) << c.name;
+        EXPECT_EQ(l, c.want) << c.name;
+    }
+}
+
+TEST_F(TgyFileTest, WorkSetSource)
+{
+    gWorkCols = QList<QStringList>(40);
+    gWorkCols[0] = {u8("◎"), u8("○"), u8("▲"), u8("△"), u8("×"), u8("注")};
+    gWorkCols[1] = {u8(""), u8(""), u8(""), u8("☆"), u8(""), u8("")};
+    gWorkCols[2] = {u8("03"), u8("00"), u8(""), u8(" 07 "), u8("19"), u8("x")};
+    uma.setCells(2, 1, u8("◎")); // the window's grid is not read
+    EXPECT_EQ(Mk_TGY_Line(u8("frRcSel"), u8("CPU"), &uma), line({"", "", "◎", "", "", "", "△"}));
+    EXPECT_EQ(Mk_TGY_Line(u8("frShmain"), u8("USR"), nullptr), line({"", "", "", "", "", "", "☆"}));
+
+    ASSERT_TRUE(write("02", "05", "frRcSel"));
+    expectOnly(fileBytes(path), {{17, line({"", "", "◎", "", "", "", "△"})}});
+
+    gWorkCols.clear();
+    EXPECT_EQ(Mk_TGY_Line(u8("frRcSel"), u8("CPU"), nullptr), kBlank);
+}
+
+TEST_F(TgyFileTest, PredictionTotalsWriteThroughTheirHook)
+{
+    registerRaceCardWindows();
+    MessageBoxInterceptor box;
+    gShkCancel = false;
+    gWorkCols = QList<QStringList>(40);
+    gWorkCols[1] = {u8("☆"), u8("◎")};
+    gWorkCols[2] = {u8("02"), u8("11")};
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("05"), u8("03"), u8("02"), u8("frShmain"), u8("USR"));
+    expectOnly(fileBytes(path), {{17, line({"", "☆", "", "", "", "", "", "", "", "", "◎"})}});
+    EXPECT_FALSE(gShkCancel);
+    EXPECT_TRUE(box.shown().isEmpty());
+
+    // A file that cannot be written stops the totals run.
+    gMkFld = tmp.path() + QStringLiteral("gone/");
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("06"), u8("03"), u8("02"), u8("frShmain"), u8("USR"));
+    EXPECT_TRUE(gShkCancel);
+    EXPECT_EQ(box.shown().size(), 1);
+    gShkCancel = false;
+}
+
+TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
+{
+    MessageBoxInterceptor box;
+    uma.setCells(2, 1, u8("◎"));
+    ASSERT_TRUE(write("01", "11"));
+    const QByteArray old = fileBytes(path);
+    {
+        // Extending the file to day 10 cannot be written.
+        FileSizeLimit limit(old.size() + 100);
+        EXPECT_FALSE(write("10", "03"));
+    }
+    EXPECT_EQ(fileBytes(path), old);
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_EQ(box.shown()[0].caption, u8("Quorvel Ver.1.51"));
+    EXPECT_EQ(box.shown()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(box.shown()[0].text.startsWith(path + QStringLiteral("\r\n"))) << box.shown()[0].text.toStdString();
+    EXPECT_EQ(QDir(gMkFld).entryList(QDir::Files | QDir::Hidden), QStringList{u8("UM243東.DAT")});
+
+    // A missing folder.
+    box.clear();
+    gMkFld = tmp.path() + QStringLiteral("gone/");
+    EXPECT_FALSE(write("01", "11"));
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_TRUE(box.shown()[0].text.contains(u8("UM243東.DAT")));
+    EXPECT_FALSE(QFileInfo::exists(gMkFld));
+}
+
+} // namespace
