@@ -88,7 +88,7 @@ void TBrowseForm::attachGrid(StringGrid* grid)
     connect(grid, &StringGrid::DblClick, this, [this] { gridDblClickAt(m_pressAt); });
 }
 
-SortHolder TBrowseForm::sortHolder()
+SortHolder TBrowseForm::sortHolder() const
 {
     switch (m_values.sort) {
     case BrowseSortHolder::C:
@@ -103,7 +103,7 @@ SortHolder TBrowseForm::sortHolder()
 
 GridSort TBrowseForm::sortState() const
 {
-    return const_cast<TBrowseForm*>(this)->sortHolder().state();
+    return sortHolder().state();
 }
 
 void TBrowseForm::setSortState(GridSort s)

@@ -75,7 +75,7 @@ protected:
     // rule. The grid paints itself through paintCell.
     void attachGrid(StringGrid* grid);
     // The sort state's holder.
-    SortHolder sortHolder();
+    SortHolder sortHolder() const;
 
     // The header sort of a column and the open action of a data cell.
     virtual void Srt_HeaderCol(int Col) = 0;

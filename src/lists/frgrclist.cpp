@@ -1,6 +1,7 @@
 #include "lists/frgrclist.h"
 
 #include "details/detail_form.h"
+#include "lists/list_helpers.h"
 #include "lists/race_popup.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
@@ -139,13 +140,7 @@ void TfrGrcList::Ld_GrcList()
     }
     m_loading = false;
 
-    const int n = int(rows.size());
-    stgRcList->setRowCount(qMax(n, 1) + 1);
-    for (int c = 0; c < kGrcCols; ++c)
-        stgRcList->setCells(c, 1, QString());
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < kGrcCols; ++c)
-            stgRcList->setCells(c, r + 1, rows[size_t(r)].value(c));
+    Put_Grid_Rows(stgRcList->model(), rows);
     setSortState({0, false});
     Srt_GrcList_Loaded(stgRcList->model());
     Set_Browse_Caption(Grc_Caption(year, chosen));

@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "details/detail_form.h"
+#include "lists/list_helpers.h"
 #include "lists/race_popup.h"
 #include "platform/clock.h"
 #include "platform/eventpump.h"
@@ -337,13 +338,8 @@ void TfrRceSch::Exe_Search()
     ProgressBar1->setValue(ProgressBar1->maximum());
     setSortState({0, true});
     const int n = int(rows.size());
-    if (n > 0) {
-        stgRaceList->setRowCount(n + 1);
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < kRceSchCols; ++c)
-                stgRaceList->setCells(c, r + 1, rows[size_t(r)].value(c));
-        Srt_RceSch_Found(stgRaceList->model());
-    }
+    Put_Grid_Rows(stgRaceList->model(), rows);
+    Srt_RceSch_Found(stgRaceList->model());
     stgRaceList->show();
     stxtPickNum->setText(QString::number(n));
     setInputsEnabled(true);

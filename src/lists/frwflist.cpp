@@ -2,6 +2,7 @@
 
 #include "app/frtop.h"
 #include "details/detail_form.h"
+#include "lists/list_helpers.h"
 #include "lists/race_popup.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
@@ -146,15 +147,10 @@ void TfrWFList::Ld_WFList(const QString& Year)
         if (cboYear->count() > 0)
             Set_Browse_Caption(QStringLiteral("ＷＩＮ５一覧 - ") + Year + u'年');
         const std::vector<QStringList> rows = Ld_WFList_Rows(Year);
-        const int n = int(rows.size());
-        stgWFList->setRowCount(qMax(n, 1) + 1);
-        for (int r = 0; r < n; ++r) {
-            stgWFList->setRowHeights(r + 1, kRowHeight);
-            for (int c = 0; c < kWFCols; ++c)
-                stgWFList->setCells(c, r + 1, rows[size_t(r)].value(c));
-        }
-        if (n > 0)
-            Srt_Grid_Desc(stgWFList->model(), 2, true);
+        Put_Grid_Rows(stgWFList->model(), rows);
+        for (int r = 1; r < stgWFList->RowCount(); ++r)
+            stgWFList->setRowHeights(r, kRowHeight);
+        Srt_Grid_Desc(stgWFList->model(), 2, true);
     }
     btnClose->setEnabled(true);
     btnMarkPut->show();

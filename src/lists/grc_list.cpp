@@ -1,5 +1,7 @@
 #include "lists/grc_list.h"
 
+#include "lists/list_helpers.h"
+
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "store/class_labels.h"
@@ -34,14 +36,6 @@ const RaFields& ra()
     return f;
 }
 
-QByteArray trimmed(const QByteArray& line, const Field& f)
-{
-    return Trm_Ansi_Both(cutField(line, f));
-}
-QString text(const QByteArray& line, const Field& f)
-{
-    return Cnv_SJIS_Uni(trimmed(line, f));
-}
 
 QString ageText(const QString& syubetu)
 {
@@ -59,11 +53,11 @@ QString sexText(const QString& kigoSecond)
 QStringList Mk_Grc_Row(const QByteArray& line)
 {
     const RaFields& f = ra();
-    const QString year = text(line, f.Year), monthDay = text(line, f.MonthDay), jyo = text(line, f.JyoCD),
-                  raceNum = text(line, f.RaceNum), name = text(line, f.Ryakusyo10), tenko = text(line, f.TenkoCD);
+    const QString year = fieldText(line, f.Year), monthDay = fieldText(line, f.MonthDay), jyo = fieldText(line, f.JyoCD),
+                  raceNum = fieldText(line, f.RaceNum), name = fieldText(line, f.Ryakusyo10), tenko = fieldText(line, f.TenkoCD);
     const int jyoNum = numfmt::strToIntDef(jyo, 0);
 
-    QString grade = Cnv_GradeCD_Name(text(line, f.JyokenCD5), text(line, f.GradeCD), name);
+    QString grade = Cnv_GradeCD_Name(fieldText(line, f.JyokenCD5), fieldText(line, f.GradeCD), name);
     if (grade.isEmpty())
         grade = QStringLiteral("----");
     if (jyoNum > 10 && !name.contains(u"東京大賞典")) {
@@ -74,11 +68,11 @@ QStringList Mk_Grc_Row(const QByteArray& line)
         else if (grade == u"Ｇ３")
             grade = QStringLiteral("Jpn3");
     }
-    const QString kigo = text(line, f.KigoCD);
+    const QString kigo = fieldText(line, f.KigoCD);
     const QString kigoSecond = kigo.mid(1, 1).trimmed();
-    const QString course = Cnv_TrackCD_Short(text(line, f.TrackCD), text(line, f.Kyori));
+    const QString course = Cnv_TrackCD_Short(fieldText(line, f.TrackCD), fieldText(line, f.Kyori));
     const QString surface = Cpy_SJIS_Str(course, 1, 2);
-    const QString siba = text(line, f.SibaBabaCD), dirt = text(line, f.DirtBabaCD);
+    const QString siba = fieldText(line, f.SibaBabaCD), dirt = fieldText(line, f.DirtBabaCD);
     QString goingCode = surface == u"ダ" ? dirt : siba;
     if (surface != u"芝" && surface != u"ダ" && Cnv_BabaCD_Name(siba) == u"**")
         goingCode = dirt;
@@ -92,7 +86,7 @@ QStringList Mk_Grc_Row(const QByteArray& line)
             year + monthDay + jyo + raceNum,
             grade,
             Get_GradeOrder(grade, jyoNum),
-            ageText(text(line, f.SyubetuCD)),
+            ageText(fieldText(line, f.SyubetuCD)),
             sexText(kigoSecond),
             kigoSecond,
             course,
@@ -100,7 +94,7 @@ QStringList Mk_Grc_Row(const QByteArray& line)
             goingCode,
             Cnv_TenkoCD_Name(tenko),
             tenko,
-            text(line, f.SyussoTosu)};
+            fieldText(line, f.SyussoTosu)};
 }
 
 } // namespace
@@ -169,19 +163,12 @@ std::vector<QStringList> Ld_GrcList_Rows(const QString& Year, GrcKinds Kinds, co
         const QChar kind = name.size() > 8 ? name[8].toUpper() : QChar();
         if (!((kind == u'0' && Kinds.jra) || (kind == u'A' && Kinds.local) || (kind == u'B' && Kinds.overseas)))
             continue;
-        const StoreFileView view(path);
-        forEachLine(view.data(), view.size(), len, [&](const char* p, qsizetype n) {
-            if (n != len - 2) // a torn or foreign line
-                return true;
-            const QByteArray line = QByteArray::fromRawData(p, n);
-            const QByteArray kubun = trimmed(line, f.DataKubun);
-            if (kubun != "7" && kubun != "A" && kubun != "B")
-                return true;
-            const QByteArray grade = trimmed(line, f.GradeCD);
-            if (grade.size() != 1 || !QByteArrayView("ABCDFGH").contains(grade[0]))
-                return true;
-            rows.push_back(Mk_Grc_Row(line));
-            return true;
+        forEachWholeLine(path, len, [&](const QByteArray& line) {
+            const QByteArray kubun = trimmedField(line, f.DataKubun);
+            const QByteArray grade = trimmedField(line, f.GradeCD);
+            if ((kubun == "7" || kubun == "A" || kubun == "B") && grade.size() == 1
+                && QByteArrayView("ABCDFGH").contains(grade[0]))
+                rows.push_back(Mk_Grc_Row(line));
         });
     }
     return rows;
@@ -199,12 +186,7 @@ bool Grc_Default_Asc(int Col)
 
 void Srt_GrcList(StringGridModel& grid, GridSort s)
 {
-    auto sort = [&](int col, bool numeric) {
-        if (s.asc)
-            Srt_Grid_Asc(grid, col, numeric);
-        else
-            Srt_Grid_Desc(grid, col, numeric);
-    };
+    auto sort = [&](int col, bool numeric) { Srt_Grid_Dir(grid, col, numeric, s.asc); };
     switch (s.col) {
     case 0:
         sort(4, false);

@@ -5,6 +5,7 @@
 #include "lists/frrcesch.h"
 #include "lists/frwflist.h"
 #include "lists/grc_list.h"
+#include "lists/list_helpers.h"
 #include "lists/lists_windows.h"
 #include "lists/race_popup.h"
 #include "lists/race_search.h"

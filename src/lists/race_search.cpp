@@ -1,5 +1,7 @@
 #include "lists/race_search.h"
 
+#include "lists/list_helpers.h"
+
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "store/class_labels.h"
@@ -53,17 +55,9 @@ const SeFields& se()
     return f;
 }
 
-QByteArray trimmed(const QByteArray& line, const Field& f)
-{
-    return Trm_Ansi_Both(cutField(line, f));
-}
-QString text(const QByteArray& line, const Field& f)
-{
-    return Cnv_SJIS_Uni(trimmed(line, f));
-}
 int number(const QByteArray& line, const Field& f)
 {
-    return numfmt::strToIntDef(trimmed(line, f), 0);
+    return numfmt::strToIntDef(trimmedField(line, f), 0);
 }
 
 // The surface of a course text: its first two Shift-JIS bytes ("芝", "ダ", "障" or "??").
@@ -204,13 +198,13 @@ RceSchScan::RceSchScan(const RceSchConds& conds) : m_c(conds) {}
 bool RceSchScan::passes(const QByteArray& line) const
 {
     const RaFields& f = ra();
-    const QByteArray kubun = trimmed(line, f.DataKubun);
+    const QByteArray kubun = trimmedField(line, f.DataKubun);
     if (kubun != "6" && kubun != "7")
         return false;
-    const int date = numfmt::strToIntDef(trimmed(line, f.Year) + trimmed(line, f.MonthDay), 0);
+    const int date = numfmt::strToIntDef(trimmedField(line, f.Year) + trimmedField(line, f.MonthDay), 0);
     if (date < m_c.fromDate || date > m_c.toDate)
         return false;
-    const QByteArray jyo = trimmed(line, f.JyoCD);
+    const QByteArray jyo = trimmedField(line, f.JyoCD);
     if (m_c.jyoCD == u"00") {
         const int j = numfmt::strToIntDef(jyo, 0);
         if (j < 1 || j > 10)
@@ -225,32 +219,26 @@ bool RceSchScan::passes(const QByteArray& line) const
     const int kyori = number(line, f.Kyori);
     if (kyori < m_c.fromKyori || kyori > m_c.toKyori)
         return false;
-    const QByteArray track = trimmed(line, f.TrackCD);
+    const QByteArray track = trimmedField(line, f.TrackCD);
     const QString surface = surfaceOf(Cnv_TrackCD_Short(QString::fromLatin1(track), QString::number(kyori)));
-    if (!surfaceHolds(m_c, surface) || !ageHolds(m_c, trimmed(line, f.SyubetuCD))
-        || !classHolds(m_c, trimmed(line, f.JyokenCD5), trimmed(line, f.GradeCD))
-        || !sexHolds(m_c, trimmed(line, f.KigoCD)) || !weightHolds(m_c, trimmed(line, f.JyuryoCD)))
+    if (!surfaceHolds(m_c, surface) || !ageHolds(m_c, trimmedField(line, f.SyubetuCD))
+        || !classHolds(m_c, trimmedField(line, f.JyokenCD5), trimmedField(line, f.GradeCD))
+        || !sexHolds(m_c, trimmedField(line, f.KigoCD)) || !weightHolds(m_c, trimmedField(line, f.JyuryoCD)))
         return false;
-    const QByteArray going = goingCode(surface, track, trimmed(line, f.SibaBabaCD), trimmed(line, f.DirtBabaCD));
+    const QByteArray going = goingCode(surface, track, trimmedField(line, f.SibaBabaCD), trimmedField(line, f.DirtBabaCD));
     if (!goingHolds(m_c, Cnv_BabaCD_Name(QString::fromLatin1(going))))
         return false;
-    if (!m_c.name.isEmpty() && !text(line, f.Hondai).contains(m_c.name) && !text(line, f.Ryakusyo10).contains(m_c.name)
-        && !text(line, f.Ryakusyo6).contains(m_c.name))
+    if (!m_c.name.isEmpty() && !fieldText(line, f.Hondai).contains(m_c.name) && !fieldText(line, f.Ryakusyo10).contains(m_c.name)
+        && !fieldText(line, f.Ryakusyo6).contains(m_c.name))
         return false;
     return true;
 }
 
 void RceSchScan::Add_RA_Hits(const RaFile& file)
 {
-    const StoreFileView view(file.path);
-    const int len = RA_Layout().lineLen();
-    forEachLine(view.data(), view.size(), len, [&](const char* p, qsizetype n) {
-        if (n != len - 2) // a torn or foreign line
-            return true;
-        const QByteArray line = QByteArray::fromRawData(p, n);
+    forEachWholeLine(file.path, RA_Layout().lineLen(), [&](const QByteArray& line) {
         if (passes(line))
             m_rows.push_back(Mk_RceSch_Row(line));
-        return true;
     });
 }
 
@@ -261,19 +249,13 @@ WinnerInfo RceSchScan::Get_Winner_Info(const QString& Year, const QString& Month
     const QString path = Mk_SE_Path(Year, MonthDay, JyoCD);
     if (!path.isEmpty() && !m_seRead.contains(path)) {
         m_seRead.insert(path);
-        const StoreFileView view(path);
-        const int len = SE_Layout().lineLen();
-        forEachLine(view.data(), view.size(), len, [&](const char* p, qsizetype n) {
-            if (n != len - 2)
-                return true;
-            const QByteArray line = QByteArray::fromRawData(p, n);
-            if (trimmed(line, f.KakuteiJyuni) != "01")
-                return true;
-            const QByteArray key = trimmed(line, f.Year) + trimmed(line, f.MonthDay) + trimmed(line, f.JyoCD)
-                + trimmed(line, f.RaceNum);
+        forEachWholeLine(path, SE_Layout().lineLen(), [&](const QByteArray& line) {
+            if (trimmedField(line, f.KakuteiJyuni) != "01")
+                return;
+            const QByteArray key = trimmedField(line, f.Year) + trimmedField(line, f.MonthDay) + trimmedField(line, f.JyoCD)
+                + trimmedField(line, f.RaceNum);
             if (!m_winners.contains(key))
-                m_winners.insert(key, QByteArray(p, n));
-            return true;
+                m_winners.insert(key, QByteArray(line.constData(), line.size()));
         });
     }
     WinnerInfo w;
@@ -284,14 +266,14 @@ WinnerInfo RceSchScan::Get_Winner_Info(const QString& Year, const QString& Month
     w.Time = Cnv_SJIS_Uni(cutField(line, f.Time));
     w.HaronTimeL3 = Cnv_SJIS_Uni(cutField(line, f.HaronTimeL3));
     for (int i = 0; i < 4; ++i) {
-        const QByteArray j = trimmed(line, f.Jyuni[i]);
+        const QByteArray j = trimmedField(line, f.Jyuni[i]);
         w.Jyuni[i] = numfmt::strToIntDef(j, 0) == 0 ? QStringLiteral("**") : QString::fromLatin1(j);
     }
-    w.SexName = Cnv_SexCD_Name(text(line, f.SexCD));
+    w.SexName = Cnv_SexCD_Name(fieldText(line, f.SexCD));
     w.Age = QString::number(number(line, f.Barei));
     w.SexAge = Pad_SJIS_Right(w.SexName, 2) + Pad_SJIS_Right(w.Age, 2);
-    w.Umaban = text(line, f.Umaban);
-    w.Bamei = text(line, f.Bamei);
+    w.Umaban = fieldText(line, f.Umaban);
+    w.Bamei = fieldText(line, f.Bamei);
     return w;
 }
 
@@ -303,13 +285,13 @@ QString RceSch_Tenths(const QString& t)
 QStringList RceSchScan::Mk_RceSch_Row(const QByteArray& line)
 {
     const RaFields& f = ra();
-    const QString year = text(line, f.Year), monthDay = text(line, f.MonthDay), jyo = text(line, f.JyoCD),
-                  raceNum = text(line, f.RaceNum), syubetu = text(line, f.SyubetuCD), jyoken = text(line, f.JyokenCD5),
-                  kyori = text(line, f.Kyori), track = text(line, f.TrackCD), tenko = text(line, f.TenkoCD);
+    const QString year = fieldText(line, f.Year), monthDay = fieldText(line, f.MonthDay), jyo = fieldText(line, f.JyoCD),
+                  raceNum = fieldText(line, f.RaceNum), syubetu = fieldText(line, f.SyubetuCD), jyoken = fieldText(line, f.JyokenCD5),
+                  kyori = fieldText(line, f.Kyori), track = fieldText(line, f.TrackCD), tenko = fieldText(line, f.TenkoCD);
     const QString date = year + monthDay;
     const QString course = Cnv_TrackCD_Short(track, kyori);
-    const QByteArray going = goingCode(surfaceOf(course), track.toLatin1(), trimmed(line, f.SibaBabaCD),
-                                       trimmed(line, f.DirtBabaCD));
+    const QByteArray going = goingCode(surfaceOf(course), track.toLatin1(), trimmedField(line, f.SibaBabaCD),
+                                       trimmedField(line, f.DirtBabaCD));
 
     QStringList row;
     row.reserve(kRceSchCols);
@@ -319,11 +301,11 @@ QStringList RceSchScan::Mk_RceSch_Row(const QByteArray& line)
     row[1] = Cnv_JyoCD_Name(jyo);
     row[2] = jyo;
     row[3] = raceNum;
-    const QString short6 = text(line, f.Ryakusyo6);
+    const QString short6 = fieldText(line, f.Ryakusyo6);
     if (short6.isEmpty()) {
         row[4] = Cnv_Class_Kyu(syubetu, jyoken, date);
     } else {
-        const QString grade = Cnv_Class_Grade(syubetu, jyoken, text(line, f.GradeCD), date);
+        const QString grade = Cnv_Class_Grade(syubetu, jyoken, fieldText(line, f.GradeCD), date);
         row[4] = grade.isEmpty() ? short6 : short6 + u'(' + grade + u')';
     }
     row[5] = course;
@@ -336,7 +318,7 @@ QStringList RceSchScan::Mk_RceSch_Row(const QByteArray& line)
     row[7] = tenko;
     row[8] = Cnv_BabaCD_Name(QString::fromLatin1(going));
     row[9] = QString::fromLatin1(going);
-    row[10] = text(line, f.SyussoTosu);
+    row[10] = fieldText(line, f.SyussoTosu);
 
     const WinnerInfo w = Get_Winner_Info(year, monthDay, jyo, raceNum);
     row[11] = w.Umaban;
@@ -354,14 +336,14 @@ QStringList RceSchScan::Mk_RceSch_Row(const QByteArray& line)
     const int s3 = number(line, f.HaronTimeS3);
     if (s3 > 0) {
         if (kyori.toInt() % 200 == 0) {
-            row[21] = RceSch_Tenths(text(line, f.HaronTimeS3));
+            row[21] = RceSch_Tenths(fieldText(line, f.HaronTimeS3));
         } else {
             const int s4 = number(line, f.HaronTimeS4);
             row[21] = RceSch_Tenths(QString::number(Rnd_Float((s4 - s3) / 2.0L + s3)));
         }
     }
     row[21] = furlongText(row[21]);
-    const QString l3 = text(line, f.HaronTimeL3);
+    const QString l3 = fieldText(line, f.HaronTimeL3);
     row[22] = furlongText(l3.isEmpty() ? QString() : RceSch_Tenths(l3));
     return row;
 }
@@ -393,12 +375,7 @@ void Srt_RceSch_Found(StringGridModel& grid)
 
 void Srt_RceSch(StringGridModel& grid, GridSort s)
 {
-    auto sort = [&](int col, bool numeric) {
-        if (s.asc)
-            Srt_Grid_Asc(grid, col, numeric);
-        else
-            Srt_Grid_Desc(grid, col, numeric);
-    };
+    auto sort = [&](int col, bool numeric) { Srt_Grid_Dir(grid, col, numeric, s.asc); };
     if (s.col == 0) {
         // Descending compares the date, racecourse and race number as text.
         sort(3, s.asc);

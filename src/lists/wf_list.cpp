@@ -1,5 +1,7 @@
 #include "lists/wf_list.h"
 
+#include "lists/list_helpers.h"
+
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "rating/globals.h"
@@ -96,16 +98,11 @@ std::vector<QStringList> Ld_WFList_Rows(const QString& Year)
     if (path.isEmpty())
         return rows;
     const StoreRunCache cache; // the race and runner files of a year are looked up many times
-    const QByteArray contents = readStoreFile(path);
-    const int len = WF_Layout().lineLen();
     const Field payInfo = WF_Layout().field(QStringLiteral("PayInfo"));
-    forEachLine(contents.constData(), contents.size(), len, [&](const char* p, qsizetype n) {
-        if (n != len - 2) // a torn or foreign line
-            return true;
-        const QByteArray line = QByteArray::fromRawData(p, n);
+    forEachWholeLine(path, WF_Layout().lineLen(), [&](const QByteArray& line) {
         const QString kubun = wfField(line, "DataKubun");
         if (kubun != u"3" && kubun != u"7")
-            return true;
+            return;
         const QString year = wfField(line, "Year"), monthDay = wfField(line, "MonthDay");
         const QString day = year + monthDay;
         const QString sold = wfField(line, "Hatsubai_Hyo"), carry = wfField(line, "COZanDaka");
@@ -156,19 +153,13 @@ std::vector<QStringList> Ld_WFList_Rows(const QString& Year)
             row << QString() << QString();
             rows.push_back(row);
         }
-        return true;
     });
     return rows;
 }
 
 void Srt_WFList(StringGridModel& grid, GridSort s)
 {
-    auto sort = [&](int col, bool numeric, bool asc) {
-        if (asc)
-            Srt_Grid_Asc(grid, col, numeric);
-        else
-            Srt_Grid_Desc(grid, col, numeric);
-    };
+    auto sort = [&](int col, bool numeric, bool asc) { Srt_Grid_Dir(grid, col, numeric, asc); };
     switch (s.col) {
     case 1:
     case 4:

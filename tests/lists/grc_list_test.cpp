@@ -112,11 +112,9 @@ TEST_F(GradedListStore, RowTextsGradesAndOrders)
 
     StringGridModel grid;
     grid.setColCount(kGrcCols);
+    grid.setRowCount(1);
     grid.setFixedRows(1);
-    grid.setRowCount(int(rows.size()) + 1);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < kGrcCols; ++c)
-            grid.setCells(c, r + 1, rows[size_t(r)][c]);
+    Put_Grid_Rows(grid, rows);
     auto keys = [&] {
         QStringList k;
         for (int r = 1; r < grid.RowCount(); ++r)

@@ -153,11 +153,9 @@ TEST_F(RaceSearchStore, OrderAfterASearchAndHeaderSorts)
     const std::vector<QStringList> rows = search(RceSchConds::everything(20240101, 20241231));
     StringGridModel grid;
     grid.setColCount(kRceSchCols);
-    grid.setRowCount(int(rows.size()) + 1);
+    grid.setRowCount(1);
     grid.setFixedRows(1);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < kRceSchCols; ++c)
-            grid.setCells(c, r + 1, rows[size_t(r)][c]);
+    Put_Grid_Rows(grid, rows);
     auto column = [&](int c) {
         QStringList out;
         for (int r = 1; r < grid.RowCount(); ++r)

@@ -159,11 +159,10 @@ TEST_F(Win5Store, SortsAndTheInvertedMarkOrder)
     const std::vector<QStringList> rows = Ld_WFList_Rows(QStringLiteral("2024"));
     StringGridModel grid;
     grid.setColCount(kWFCols);
+    grid.setRowCount(1);
     grid.setFixedRows(1);
-    grid.setRowCount(int(rows.size()) + 2);
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < kWFCols; ++c)
-            grid.setCells(c, r + 1, rows[size_t(r)][c]);
+    Put_Grid_Rows(grid, rows);
+    grid.setRowCount(grid.RowCount() + 1);
     const QStringList keys = {"701029999", "808", "9"};
     for (int r = 0; r < 3; ++r)
         grid.setCells(26, r + 1, keys[r]);
