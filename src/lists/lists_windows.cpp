@@ -1,12 +1,17 @@
 #include "lists/lists_windows.h"
 
 #include "app/frtop.h"
+#include "lists/frcholist.h"
 #include "lists/frgrclist.h"
 #include "lists/frrcesch.h"
 #include "lists/frwflist.h"
 
 void registerListWindows()
 {
+    TfrTop::setWindowOpener(QStringLiteral("TfrChoList"), [](TfrTop& top) {
+        frChoList = new TfrChoList(&top);
+        frChoList->show();
+    });
     TfrTop::setWindowOpener(QStringLiteral("TfrGrcList"), [](TfrTop& top) {
         frGrcList = new TfrGrcList(&top);
         frGrcList->show();
