@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 #include "platform/eventpump.h"
 #include "platform/numfmt.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
 #include "platform/ui/msgbox.h"
 #include "racecard/racecard_dclr.h"
@@ -29,11 +28,7 @@ namespace {
 
 GridSort s_sortPair; // the class's working sort pair
 
-struct Column {
-    const char16_t* header;
-    int width;
-};
-constexpr Column kColumns[kRceSchCols] = {
+constexpr BrowseColumn kColumns[kRceSchCols] = {
     {u"レース日", 60}, {u"場名", 35}, {u"", -1},     {u"RN", 20},    {u"レース名", 135}, {u"距離", 50},
     {u"天", 20},       {u"", -1},     {u"状", 20},   {u"", -1},      {u"頭", 20},        {u"番", 20},
     {u"１着馬", 140},  {u"", -1},     {u"性齢", 30}, {u"", -1},      {u"", -1},          {u"Time", 35},
@@ -115,12 +110,7 @@ TfrRceSch::~TfrRceSch()
 
 void TfrRceSch::buildControls()
 {
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
-    auto* client = new QWidget(this);
-    setWidget(client);
-
+    QWidget* client = makeClient();
     named(new QLabel(QStringLiteral("期間"), client), "Label1")->setGeometry(8, 8, 30, 15);
     dtpFromDate = place(new QDateEdit(client), "dtpFromDate", 40, 4, 100, 21);
     named(new QLabel(QStringLiteral("～"), client), "Label2")->setGeometry(144, 8, 14, 15);
@@ -209,25 +199,13 @@ void TfrRceSch::buildControls()
     connect(btnClose, &QPushButton::clicked, this, &TfrRceSch::close);
     connect(stgRaceList, &StringGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, int X, int Y) { stgRaceListMouseDown(b, X, Y); });
-    stgRaceList->setDefaultDrawing(false);
-    stgRaceList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_Browse_Cell(*g, c, r, rect, s, p, sortState().col, 2, lookOf(c));
-    };
-    attachGrid(stgRaceList);
+    attachGrid(stgRaceList, 2, lookOf);
 }
 
 void TfrRceSch::FormCreate()
 {
     createFrame();
-    stgRaceList->setColCount(kRceSchCols);
-    stgRaceList->setRowCount(2);
-    stgRaceList->setFixedRows(1);
-    stgRaceList->setFixedCols(0);
-    stgRaceList->setRowHeights(0, 18);
-    for (int c = 0; c < kRceSchCols; ++c) {
-        stgRaceList->setCells(c, 0, QString::fromUtf16(kColumns[c].header));
-        stgRaceList->setColWidths(c, kColumns[c].width);
-    }
+    setColumns(kColumns, kRceSchCols, 18);
     addToWindowMenu();
     const QDate today = appclock::today();
     dtpFromDate->setDate(today);
