@@ -29,16 +29,11 @@
 
 namespace {
 
+// Reading the files whole into a reused buffer in this process.
 void readAll(const QStringList& files)
 {
-    QByteArray buf;
-    qint64 total = 0;
-    for (const QString& f : files) {
-        buf = readStoreFile(f);
-        total += buf.size();
-    }
-    if (total < 0)
-        std::puts("");
+    for (const QString& f : files)
+        StoreFileView view(f);
 }
 
 void catAll(const QStringList& files)
