@@ -237,18 +237,16 @@ RceSchConds TfrRceSch::conditions() const
     c.toKyori = numfmt::strToIntDef(cboTo->currentText(), 0);
     c.jyoCD = RceSch_JyoCode(cboCrs->currentText());
     c.name = RceSch_NameText(edtRName->text());
-    for (int i = 0; i < RceAgeCount; ++i)
-        c.age[i] = chkAge[i]->isChecked();
-    for (int i = 0; i < RceClassCount; ++i)
-        c.cls[i] = chkClass[i]->isChecked();
-    for (int i = 0; i < RceSurfaceCount; ++i)
-        c.surface[i] = chkSurface[i]->isChecked();
-    for (int i = 0; i < RceSexCount; ++i)
-        c.sex[i] = chkSex[i]->isChecked();
-    for (int i = 0; i < RceWeightCount; ++i)
-        c.weight[i] = chkWeight[i]->isChecked();
-    for (int i = 0; i < RceGoingCount; ++i)
-        c.going[i] = chkGoing[i]->isChecked();
+    auto ticks = [](QCheckBox* const* boxes, auto& out) {
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = boxes[i]->isChecked();
+    };
+    ticks(chkAge, c.age);
+    ticks(chkClass, c.cls);
+    ticks(chkSurface, c.surface);
+    ticks(chkSex, c.sex);
+    ticks(chkWeight, c.weight);
+    ticks(chkGoing, c.going);
     c.fromRace = cboFrRc->currentIndex() + 1;
     c.toRace = cboToRc->currentIndex() + 1;
     c.fromTosu = cboFrSh->currentIndex() + 1;
