@@ -70,6 +70,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+    gExeDir = folder; // the setup writes its keys into the settings file there
     gDataDir = folder + QStringLiteral("data/");
     if (!QFileInfo::exists(gDataDir + QStringLiteral("RA/2024")))
         makeGeneratedStore(folder, 52);
