@@ -33,7 +33,7 @@ struct BrowseValues {
     int firstSortCol;        // a header double-click sorts from this column on
 };
 
-// The values of the fourteen browse windows, in menu order of the frame's table.
+// The values of the fourteen browse windows.
 const std::vector<BrowseValues>& browseWindowValues();
 // The values of one class; null for a class that is no browse window.
 const BrowseValues* browseValues(const QString& className);
