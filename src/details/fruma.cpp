@@ -3,7 +3,9 @@
 #include "app/frtop.h"
 #include "app/globals.h"
 #include "app/racevideo.h"
+#include "details/frsbdata.h"
 #include "details/rireki_paint.h"
+#include "details/uma_list.h"
 #include "details/uma_rireki.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
@@ -17,6 +19,7 @@
 #include "rating/compidx.h"
 #include "rating/index_formulas.h"
 #include "store/code_tables.h"
+#include "store/breeding.h"
 #include "store/horsemaster.h"
 #include "store/text_helpers.h"
 
@@ -158,12 +161,24 @@ void TfrUmaRes::buildControls()
     stgRc_rireki->setGeometry(4, 4, 866, 327);
     stgRc_rireki->setDefaultDrawing(false);
 
+    ketto.build(TabSheet2, [this](int k) { pneDblClick(k); });
+    stgUmaList = named(new StringGrid(TabSheet3), "stgUmaList");
+    QFont gridFont(kFontGothic);
+    gridFont.setPixelSize(12);
+    stgUmaList->setFont(gridFont);
+    for (auto [l, name] : {std::pair{&lbl_ha_num, "lbl_ha_num"}, std::pair{&lbl_ClNum, "lbl_ClNum"},
+                           std::pair{&lbl_SrtAsc, "lbl_SrtAsc"}}) {
+        *l = named(new QLabel(client), name);
+        (*l)->hide();
+    }
+    Attach_UmaList(this, stgUmaList, lbl_ClNum, lbl_SrtAsc);
+
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース動画を再生(&P)")), "pmnPlayVTR");
     pmnOpnShu = named(PopupMenu1->addAction(QStringLiteral("出馬表を開く(&S)")), "pmnOpnShu");
 
     setCancelButton(this, btnClose);
-    emptyOnClose({stgRc_rireki});
+    emptyOnClose({stgRc_rireki, stgUmaList});
     connect(btnClose, &QPushButton::clicked, this, &TfrUmaRes::btnCloseClick);
     connect(btnRewrite, &QPushButton::clicked, this, &TfrUmaRes::btnRewriteClick);
     connect(stgRc_rireki, &StringGrid::DblClick, this, &TfrUmaRes::stgRc_rirekiDblClick);
@@ -202,6 +217,8 @@ void TfrUmaRes::FormCreate()
 
     showProfile();
     showHistory();
+    Set_Ketto_Uma();
+    Mk_Kyodai_List();
 
     for (TTabSheet* s : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet6, TabSheet5})
         s->setColor(gTabColor);
@@ -300,6 +317,36 @@ void TfrUmaRes::showStatistics(const UmaChakuLabels& l)
     lbl_RaceDst->setText(l.lbl_RaceDst);
     lbl_RaceCrs->setText(l.lbl_RaceCrs);
     lbl_SameDist->setText(l.lbl_SameDist);
+}
+
+void TfrUmaRes::Set_Ketto_Uma()
+{
+    const KettoBoxes boxes = ::Set_Ketto_Uma(lbl_ktnum->text());
+    ketto.show(boxes);
+    lbl_ha_num->setText(boxes.ha_num);
+}
+
+void TfrUmaRes::Mk_Kyodai_List()
+{
+    Set_UmaList_Grid(*stgUmaList, false);
+    stgUmaList->setGeometry(8, 8, 862, 320);
+    const int thisYear = appclock::today().year();
+    const auto lines = Get_Foal_Lines(lbl_ha_num->text(), ketto.byr[2]->text(), lbl_ktnum->text(), thisYear);
+    if (!lines)
+        return;
+    QList<QStringList> rows;
+    for (const QByteArray& sk : *lines)
+        rows << Mk_UmaList_Row(sk, std::nullopt, thisYear);
+    Set_UmaList_Sort(lbl_ClNum, lbl_SrtAsc, Fill_UmaList(*stgUmaList, rows, true));
+}
+
+void TfrUmaRes::pneDblClick(int k)
+{
+    const QString num = ketto.ktn[k]->text().trimmed();
+    const QByteArray hn = Fnd_HN_Rec(num);
+    if (hn.trimmed().isEmpty())
+        return;
+    Open_SbData(this, Ketto_Box_Kind(k), num, lineField(hn, Get_HN_FieldA, "Bamei"));
 }
 
 void TfrUmaRes::btnCloseClick()
