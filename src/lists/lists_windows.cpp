@@ -1,0 +1,22 @@
+#include "lists/lists_windows.h"
+
+#include "app/frtop.h"
+#include "lists/frgrclist.h"
+#include "lists/frrcesch.h"
+#include "lists/frwflist.h"
+
+void registerListWindows()
+{
+    TfrTop::setWindowOpener(QStringLiteral("TfrGrcList"), [](TfrTop& top) {
+        frGrcList = new TfrGrcList(&top);
+        frGrcList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrWFList"), [](TfrTop& top) {
+        frWFList = new TfrWFList(&top);
+        frWFList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
+        frRceSch = new TfrRceSch(&top);
+        frRceSch->show();
+    });
+}
