@@ -1,8 +1,10 @@
 #include "details/details_windows.h"
 
 #include "app/frtop.h"
+#include "details/frkishu.h"
 #include "details/frsbdata.h"
 #include "details/fruma.h"
+#include "details/person_list_form.h"
 
 void registerDetailWindows()
 {
@@ -13,5 +15,14 @@ void registerDetailWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrSbData"), [](TfrTop&, QWidget* owner) {
         frSbData = new TfrSbData(owner);
         frSbData->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrKishu"), [](TfrTop&, QWidget* owner) {
+        frKishu = new TfrKishu(owner);
+        frKishu->show();
+    });
+    // The jockey list belongs to the top window, whatever opened it.
+    TfrTop::setWindowOpener(QStringLiteral("TfrKshList"), [](TfrTop& top) {
+        frKshList = new TfrKshList(&top);
+        frKshList->show();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Chief header of the browse windows: includes every public header of the browse windows.
 #include "lists/browse_form.h"
+#include "lists/frcholist.h"
 #include "lists/frgrclist.h"
 #include "lists/frrcesch.h"
 #include "lists/frsblist.h"

@@ -1,6 +1,7 @@
 #include "lists/lists_windows.h"
 
 #include "app/frtop.h"
+#include "lists/frcholist.h"
 #include "lists/frgrclist.h"
 #include "lists/frrcesch.h"
 #include "lists/frsblist.h"
@@ -8,6 +9,10 @@
 
 void registerListWindows()
 {
+    TfrTop::setWindowOpener(QStringLiteral("TfrChoList"), [](TfrTop& top) {
+        frChoList = new TfrChoList(&top);
+        frChoList->show();
+    });
     TfrTop::setWindowOpener(QStringLiteral("TfrGrcList"), [](TfrTop& top) {
         frGrcList = new TfrGrcList(&top);
         frGrcList->show();

@@ -51,9 +51,12 @@ TEST_F(BrowseFrameTest, MenuCommandsOpenTheWindowsAtTheirPlaces)
     TfrRceSch* rs = openFromMenu("mnuRceSch", frRceSch);
     TfrGrcList* gl = openFromMenu("mnuGrdList", frGrcList);
     TfrWFList* wf = openFromMenu("mnuWFList", frWFList);
-    for (TBrowseForm* w : std::initializer_list<TBrowseForm*>{rs, gl, wf}) {
-        ASSERT_NE(w, nullptr);
-        const BrowseValues& v = w->values();
+    TfrChoList* cho = openFromMenu("mnuChoList", frChoList);
+    const std::pair<TMdiChild*, const char*> windows[] = {
+        {rs, "TfrRceSch"}, {gl, "TfrGrcList"}, {wf, "TfrWFList"}, {cho, "TfrChoList"}};
+    for (const auto& [w, cls] : windows) {
+        ASSERT_NE(w, nullptr) << cls;
+        const BrowseValues& v = *browseValues(QString::fromLatin1(cls));
         EXPECT_EQ(w->objectName(), QString::fromLatin1(v.formName));
         EXPECT_EQ(w->pos(), QPoint(v.left, v.top)) << v.className;
         EXPECT_EQ(w->size(), QSize(v.width, v.height)) << v.className;
@@ -63,8 +66,9 @@ TEST_F(BrowseFrameTest, MenuCommandsOpenTheWindowsAtTheirPlaces)
     // The graded list and the WIN5 list have no year: the caption stays (the graded list names
     // its empty choice).
     EXPECT_EQ(wf->windowTitle(), QStringLiteral("ＷＩＮ５一覧"));
-    ASSERT_EQ(windowMenu().size(), 3);
+    ASSERT_EQ(windowMenu().size(), 4);
     EXPECT_EQ(windowMenu()[2]->data().toInt(), wf->Tag());
+    EXPECT_EQ(windowMenu()[3]->text(), cho->windowTitle()); // its first load comes before its entry
 }
 
 TEST_F(BrowseFrameTest, TwoWindowsOfOneClassKeepTheirOwnSortStateAndMenuEntry)

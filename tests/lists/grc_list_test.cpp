@@ -112,7 +112,7 @@ TEST_F(GradedListStore, RowTextsGradesAndOrders)
 
     StringGridModel grid;
     grid.setColCount(kGrcCols);
-    grid.setRowCount(1);
+    grid.setRowCount(2);
     grid.setFixedRows(1);
     Put_Grid_Rows(grid, rows);
     auto keys = [&] {

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* c : {"TfrGrcList", "TfrWFList", "TfrRceSch", "TfrWinF"})
+        for (const char* c : {"TfrGrcList", "TfrWFList", "TfrRceSch", "TfrChoList", "TfrWinF"})
             TfrTop::setWindowOpener(QString::fromLatin1(c), nullptr);
         TfrWFList::markRater() = RaceRater();
         DetailWindowTest::TearDown();

@@ -153,7 +153,7 @@ TEST_F(RaceSearchStore, OrderAfterASearchAndHeaderSorts)
     const std::vector<QStringList> rows = search(RceSchConds::everything(20240101, 20241231));
     StringGridModel grid;
     grid.setColCount(kRceSchCols);
-    grid.setRowCount(1);
+    grid.setRowCount(2);
     grid.setFixedRows(1);
     Put_Grid_Rows(grid, rows);
     auto column = [&](int c) {

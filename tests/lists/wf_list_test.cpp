@@ -159,7 +159,7 @@ TEST_F(Win5Store, SortsAndTheInvertedMarkOrder)
     const std::vector<QStringList> rows = Ld_WFList_Rows(QStringLiteral("2024"));
     StringGridModel grid;
     grid.setColCount(kWFCols);
-    grid.setRowCount(1);
+    grid.setRowCount(2);
     grid.setFixedRows(1);
     Put_Grid_Rows(grid, rows);
     grid.setRowCount(grid.RowCount() + 1);
