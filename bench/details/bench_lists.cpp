@@ -11,6 +11,7 @@
 // The feed (52 weeks of 2024, seed 1) and the store set up from it are kept in <folder> (jvfeed/,
 // data/); a later run with the same folder reuses them.
 #include "../app/bench_cpu.h"
+#include "../bench_measure.h"
 #include "../generated_store.h"
 
 #include "details/person_list.h"
@@ -48,60 +49,9 @@ QString busiest(const QStringList& seFiles, const char* codeField)
     return QString::fromLatin1(best);
 }
 
-struct Timing {
-    double wall = 1e9;
-    Cpu cpu;
-};
-
-// The best of five runs after one to warm up; CPU time of that run (of the children for cat).
-Timing measure(const std::function<void()>& run, bool children = false)
-{
-    const auto cpuNow = [&] {
-        if (!children)
-            return Cpu::now();
-        rusage u{};
-        getrusage(RUSAGE_CHILDREN, &u);
-        return Cpu{u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6, u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
-    };
-    run();
-    Timing best;
-    for (int i = 0; i < 5; ++i) {
-        const Cpu c0 = cpuNow();
-        QElapsedTimer t;
-        t.start();
-        run();
-        const double wall = t.nsecsElapsed() / 1e9;
-        if (wall < best.wall)
-            best = {wall, cpuNow() - c0};
-    }
-    return best;
-}
-
-void cat(const QStringList& files)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("cat"), files);
-    p.waitForFinished(-1);
-}
-
-// Reading the files whole into a reused buffer in this process.
-void readAll(const QStringList& files)
-{
-    for (const QString& f : files)
-        StoreFileView view(f);
-}
-
-void report(const char* what, const Timing& t, const Timing& c, const Timing& r, const QString& extra)
-{
-    std::printf("%s (%s):\n  %.1f ms (user %.1f ms, system %.1f ms); cat %.1f ms (user %.1f, system %.1f), ratio %.2f; "
-                "reading in process %.1f ms, ratio %.2f\n",
-                what, qPrintable(extra), t.wall * 1e3, t.cpu.user * 1e3, t.cpu.sys * 1e3, c.wall * 1e3,
-                c.cpu.user * 1e3, c.cpu.sys * 1e3, t.wall / c.wall, r.wall * 1e3, t.wall / r.wall);
-    std::fflush(stdout);
-}
-
 } // namespace
+
+using namespace benchmeasure;
 
 int main(int argc, char** argv)
 {

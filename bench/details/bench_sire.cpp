@@ -8,7 +8,7 @@
 //
 // The feed (52 weeks of 2024, seed 1) and the store set up from it are kept in <folder> (jvfeed/,
 // data/); a later run with the same folder reuses them.
-#include "../app/bench_cpu.h"
+#include "../bench_measure.h"
 #include "../generated_store.h"
 
 #include "details/sanku_sire.h"
@@ -29,43 +29,7 @@
 
 namespace {
 
-struct Timing {
-    double wall = 1e9;
-    Cpu cpu;
-};
-
-Timing measure(const std::function<void()>& run, bool children = false)
-{
-    const auto cpuNow = [&] {
-        if (!children)
-            return Cpu::now();
-        rusage u{};
-        getrusage(RUSAGE_CHILDREN, &u);
-        return Cpu{u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6, u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
-    };
-    run();
-    Timing best;
-    for (int i = 0; i < 5; ++i) {
-        const Cpu c0 = cpuNow();
-        QElapsedTimer t;
-        t.start();
-        run();
-        const double wall = t.nsecsElapsed() / 1e9;
-        if (wall < best.wall)
-            best = {wall, cpuNow() - c0};
-    }
-    return best;
-}
-
-void cat(const QStringList& files)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("cat"), files);
-    p.waitForFinished(-1);
-}
-
-qint64 readWhole(const QStringList& files)
+qint64 bytesOf(const QStringList& files)
 {
     qint64 n = 0;
     for (const QString& f : files)
@@ -84,15 +48,9 @@ bool pump()
     return true;
 }
 
-void report(const char* what, const Timing& t, const Timing& c, const Timing& r, const QString& note)
-{
-    std::printf("%s (%s):\n  %.1f ms (user %.1f ms, system %.1f ms); cat %.1f ms; read whole %.1f ms; "
-                "ratio to cat %.2f, to reading %.2f\n",
-                what, qPrintable(note), t.wall * 1e3, t.cpu.user * 1e3, t.cpu.sys * 1e3, c.wall * 1e3, r.wall * 1e3,
-                t.wall / c.wall, t.wall / r.wall);
-}
-
 } // namespace
+
+using namespace benchmeasure;
 
 int main(int argc, char** argv)
 {
@@ -117,7 +75,7 @@ int main(int argc, char** argv)
         Get_FileList(gDataDir + QStringLiteral("SK/%1/").arg(y), files, QStringLiteral("*.sdtn"), false);
         skFiles << files;
         for (const QString& f : std::as_const(files))
-            forEachLine(readStoreFile(f), [&](const char* p, qsizetype n) {
+            forEachLine(readStoreFile(f), [&](const char* p, qsizetype) {
                 ++foals[QByteArray(p + sireField.pos - 1, sireField.width).trimmed()];
                 return true;
             });
@@ -136,13 +94,13 @@ int main(int argc, char** argv)
             rows += Mk_UmaList_Row(l, QStringLiteral("sire"), 2024).size() > 0 && pump();
     });
     const Timing catSk = measure([&] { cat(skFiles); }, true);
-    const Timing readSk = measure([&] { readWhole(skFiles); });
+    const Timing readSk = measure([&] { readAll(skFiles); });
     report("sire scan, collecting", collect, catSk, readSk,
            QStringLiteral("sire %1, %2 SK files of %3 birth years, %4 MB, %5 offspring")
                .arg(num)
                .arg(skFiles.size())
                .arg(years.size())
-               .arg(readWhole(skFiles) / 1048576.0, 0, 'f', 1)
+               .arg(bytesOf(skFiles) / 1048576.0, 0, 'f', 1)
                .arg(lines.lines.size()));
     std::printf("sire scan, building %d rows: %.1f ms (user %.1f ms, system %.1f ms), %.2f ms a row\n", rows,
                 build.wall * 1e3, build.cpu.user * 1e3, build.cpu.sys * 1e3, build.wall * 1e3 / qMax(1, rows));
@@ -168,12 +126,12 @@ int main(int argc, char** argv)
         const Timing t = measure([&] { res = Mk_SbList_Count(c, files, fromSD, [](int) { return pump(); }); });
         QString note = QStringLiteral("%1 files, %2 MB, %3 sires")
                            .arg(read.size())
-                           .arg(readWhole(read) / 1048576.0, 0, 'f', 1)
+                           .arg(bytesOf(read) / 1048576.0, 0, 'f', 1)
                            .arg(res.sires.size());
         if (!fromSD)
             note += QStringLiteral(", each runner's horse line looked up once");
         report(fromSD ? "sire results 2024 from SD lines" : "sire results 2024 from SE lines", t,
-               measure([&] { cat(read); }, true), measure([&] { readWhole(read); }), note);
+               measure([&] { cat(read); }, true), measure([&] { readAll(read); }), note);
     }
     QFile f(marker);
     f.open(QIODevice::WriteOnly);

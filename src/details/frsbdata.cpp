@@ -23,19 +23,16 @@ TfrSbData* frSbData = nullptr;
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width = -1,
-              int pixels = 0, bool bold = false)
+// A label whose text is drawn `pixels` high.
+QLabel* sizedLabel(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int pixels,
+                   bool bold = false)
 {
-    auto* l = named(new QLabel(text, parent), name);
-    if (pixels > 0) {
-        QFont f = l->font();
-        f.setPixelSize(pixels);
-        f.setBold(bold);
-        l->setFont(f);
-    }
-    if (width < 0)
-        width = l->sizeHint().width();
-    l->setGeometry(left, top, width, qMax(15, pixels + 3));
+    QLabel* l = placeLabel(parent, QString::fromLatin1(name), text, left, top, width);
+    QFont f = l->font();
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    l->setFont(f);
+    l->resize(width < 0 ? l->sizeHint().width() : width, pixels + 3);
     return l;
 }
 
@@ -74,19 +71,19 @@ void TfrSbData::buildControls()
     auto* client = new QWidget(this);
     setWidget(client);
 
-    Label1 = label(client, "Label1", QStringLiteral("馬名："), 16, 10, -1, 15, true);
-    lbl_Uname = label(client, "lbl_Uname", QString(), 70, 10, 200, 15, true);
-    lbl_Color = label(client, "lbl_Color", QString(), 280, 10, 80, 15, true);
-    lbl_Uname_EN = label(client, "lbl_Uname_EN", QString(), 70, 30, 290, 13);
-    label(client, "Label2", QStringLiteral("生年"), 380, 12);
-    lbl_BYear = label(client, "lbl_BYear", QString(), 410, 12, 30);
-    label(client, "Label5", QStringLiteral("年"), 442, 12);
-    Label3 = label(client, "Label3", QStringLiteral("輸入"), 470, 12);
-    lbl_InYear = label(client, "lbl_InYear", QString(), 500, 12, 30);
-    Label4 = label(client, "Label4", QStringLiteral("年"), 532, 12);
-    label(client, "Label6", QStringLiteral("産地"), 380, 32);
-    lbl_home = label(client, "lbl_home", QString(), 410, 32, 200);
-    lbl_ha_num = label(client, "lbl_ha_num", QString(), 774, 0, 60);
+    Label1 = sizedLabel(client, "Label1", QStringLiteral("馬名："), 16, 10, -1, 15, true);
+    lbl_Uname = sizedLabel(client, "lbl_Uname", QString(), 70, 10, 200, 15, true);
+    lbl_Color = sizedLabel(client, "lbl_Color", QString(), 280, 10, 80, 15, true);
+    lbl_Uname_EN = sizedLabel(client, "lbl_Uname_EN", QString(), 70, 30, 290, 13);
+    placeLabel(client, "Label2", QStringLiteral("生年"), 380, 12);
+    lbl_BYear = placeLabel(client, "lbl_BYear", QString(), 410, 12, 30);
+    placeLabel(client, "Label5", QStringLiteral("年"), 442, 12);
+    Label3 = placeLabel(client, "Label3", QStringLiteral("輸入"), 470, 12);
+    lbl_InYear = placeLabel(client, "lbl_InYear", QString(), 500, 12, 30);
+    Label4 = placeLabel(client, "Label4", QStringLiteral("年"), 532, 12);
+    placeLabel(client, "Label6", QStringLiteral("産地"), 380, 32);
+    lbl_home = placeLabel(client, "lbl_home", QString(), 410, 32, 200);
+    lbl_ha_num = placeLabel(client, "lbl_ha_num", QString(), 774, 0, 60);
     lbl_mode = hidden(client, "lbl_mode");
     lbl_ktnum = hidden(client, "lbl_ktnum");
     lbl_ClNum = hidden(client, "lbl_ClNum");
@@ -111,13 +108,13 @@ void TfrSbData::buildControls()
     cboFrYear->addItems(ages);
     cboFrYear->setGeometry(8, 2, 44, 18);
     cboFrYear->setAttribute(Qt::WA_InputMethodEnabled, false);
-    QLabel* l7 = label(TabSheet2, "Label7", QStringLiteral("歳"), 54, 4);
-    QLabel* l8 = label(TabSheet2, "Label8", QStringLiteral("～"), 70, 4);
+    QLabel* l7 = placeLabel(TabSheet2, "Label7", QStringLiteral("歳"), 54, 4);
+    QLabel* l8 = placeLabel(TabSheet2, "Label8", QStringLiteral("～"), 70, 4);
     cboToYear = named(new QComboBox(TabSheet2), "cboToYear");
     cboToYear->addItems(ages);
     cboToYear->setGeometry(86, 2, 44, 18);
     cboToYear->setAttribute(Qt::WA_InputMethodEnabled, false);
-    QLabel* l9 = label(TabSheet2, "Label9", QStringLiteral("歳"), 132, 4);
+    QLabel* l9 = placeLabel(TabSheet2, "Label9", QStringLiteral("歳"), 132, 4);
     chkGen = named(new QCheckBox(QStringLiteral("現役"), TabSheet2), "chkGen");
     chkGen->setGeometry(170, 2, 56, 18);
     chkDel = named(new QCheckBox(QStringLiteral("抹消"), TabSheet2), "chkDel");
@@ -137,7 +134,7 @@ void TfrSbData::buildControls()
     stxtPickCnt = named(new QLabel(TabSheet2), "stxtPickCnt");
     stxtPickCnt->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     stxtPickCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label10 = label(TabSheet2, "Label10", QStringLiteral("頭"), 856, 316);
+    Label10 = placeLabel(TabSheet2, "Label10", QStringLiteral("頭"), 856, 316);
     m_sireOnly = {btnDpk, stxtPickCnt, Label10, ProgressBar1, cboFrYear, l7, l8, cboToYear, l9, chkGen, chkDel, chkMit};
 
     setCancelButton(this, btnClose);
