@@ -43,12 +43,6 @@ QLabel* hidden(QWidget* parent, const char* name)
     return l;
 }
 
-// A 32-bit integer other than 0.
-bool isNumber(const QString& s)
-{
-    return Is_Present_Code(s);
-}
-
 } // namespace
 
 TfrSbData::TfrSbData(QWidget* owner) : TDetailForm(owner, QStringLiteral("frSbData"))
@@ -231,7 +225,7 @@ QList<QWidget*> TfrSbData::sireControls() const
 void TfrSbData::btnDpkClick()
 {
     const QString num = lbl_ha_num->text().trimmed();
-    if (!isNumber(num) || !isNumber(lbl_BYear->text().trimmed()))
+    if (!Is_Present_Code(num) || !Is_Present_Code(lbl_BYear->text().trimmed()))
         return;
     Mk_Sanku_Sire(num);
     if (m_closeAfterRun)
@@ -245,7 +239,7 @@ void TfrSbData::Mk_Sanku_Sire(const QString& num)
     for (int r = 1; r < g->RowCount(); ++r)
         g->model().setRowCells(r, QStringList());
     stxtPickCnt->clear();
-    if (!isNumber(num))
+    if (!Is_Present_Code(num))
         return;
     const bool gen = chkGen->isChecked(), del = chkDel->isChecked(), mit = chkMit->isChecked();
     if (!gen && !del && !mit)
@@ -328,7 +322,7 @@ void TfrSbData::btnCancelClick()
 void TfrSbData::btnUmDataClick()
 {
     const QString num = lbl_ktnum->text().trimmed();
-    if (!isNumber(num))
+    if (!Is_Present_Code(num))
         return;
     Opn_UmaRes_Form(this, lbl_Uname->text().trimmed(), num);
 }

@@ -18,8 +18,8 @@
 #include "racecard/racecard_dclr.h"
 #include "rating/compidx.h"
 #include "rating/index_formulas.h"
-#include "store/code_tables.h"
 #include "store/breeding.h"
+#include "store/code_tables.h"
 #include "store/horsemaster.h"
 #include "store/text_helpers.h"
 
