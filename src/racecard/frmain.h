@@ -23,6 +23,7 @@ class StringGrid;
 class TPageControl;
 class TStaticText;
 class TTabSheet;
+struct SubTabRace;
 
 class TfrMain : public TMdiChild {
     Q_OBJECT
@@ -54,6 +55,30 @@ public:
     void RaceRes_shori();
     // The stored horse weights of the race into the runner grid.
     void Dsp_Race_taiju(const QString& yr, const QString& md, const QString& jc, const QString& rn);
+    // Show or hide the odds tab's controls.
+    void Swh_Odds_Ctrl(bool Show);
+
+    // The sub tabs' loaders (frmain_subtabs.cpp): each fills its grid from the store, the runner
+    // grid and the card's race.
+    void Dsp_Ketto_List();
+    void Dsp_Joken_List();
+    void Dsp_Chokyo_List();
+    void Dsp_Banusi_List();
+    void Dsp_Mining_List();
+    void Dsp_Change_Info();
+    // The index tab: rebuild with a filter ("1" all, "2" same surface, "3" within 100 m too),
+    // patch the columns that change from a runner grid (nothing of this window is used), sort.
+    void Dsp_IdxList(const QString& flgCrs);
+    void Upd_IdxList(const StringGrid* shuList, StringGrid* idxList);
+    void Rfs_IdxList(const QString& flgCrs);
+    void Srt_IdxList(int Col);
+    void cboKakoClick();
+    void rdbAllCrsClick();
+    void rdbTgtCrsClick();
+    void rdbRgeCrsClick();
+    void stgIdxListDblClick();
+    // A right-click on a training row keeps its video key in gOpnPopKey and offers its video.
+    void stgSubList3MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
     // Event handlers.
     void FormActivate();
@@ -168,10 +193,17 @@ public:
     StringGrid* stgSubList4 = nullptr;
     StringGrid* stgSubList5 = nullptr;
     QPushButton* btnCKGet = nullptr;
-    StringGrid* stgIdxList = nullptr;
-    QRadioButton* rdbAllCrs = nullptr;
     QPushButton* btnGetJkn = nullptr;
     QProgressBar* prgKyori = nullptr;
+    QPushButton* btnFukuData = nullptr;
+    StringGrid* stgIdxList = nullptr;
+    QRadioButton* rdbAllCrs = nullptr;
+    QLabel* Label3 = nullptr;
+    QRadioButton* rdbTgtCrs = nullptr;
+    QRadioButton* rdbRgeCrs = nullptr;
+    QComboBox* cboKako = nullptr;
+    QLabel* lbl_SrCol = nullptr;
+    QLabel* lbl_SrAsc = nullptr;
 
     // 変更情報.
     QLabel* lbl_Ch_HTime = nullptr;
@@ -244,8 +276,11 @@ private:
     // Pumps pending events without user input, at most every few tens of milliseconds.
     void pumpLoad();
     void setBetControlsVisible(bool on);
-    void setOddsControlsVisible(bool on);
     void placeAnchored();
+    // The painters, hints and events of the sub grids and the index tab.
+    void buildSubTabs();
+    // The card's race as the sub tabs' loaders read it.
+    SubTabRace subTabRace() const;
     // Odds and bet tabs: painters and handlers.
     void setupOddsAndBetTabs();
     void Dsp_Odds_Tanfuku();
@@ -270,4 +305,6 @@ private:
     // whose hint shows.
     QPoint m_kakoDown{-1, -1};
     QPoint m_kakoHintCell{-1, -1};
+    // Where the last press on the index grid fell: the double-click after it acts on that cell.
+    QPoint m_idxDown{-1, -1};
 };

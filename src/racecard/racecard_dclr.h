@@ -41,6 +41,7 @@ extern QString gOddsKind;
 #include "racecard/frrcsel.h"
 #include "racecard/handover.h"
 #include "racecard/joken_seiseki.h"
+#include "racecard/index_tab.h"
 #include "racecard/kako_grid.h"
 #include "racecard/opening.h"
 #include "racecard/racecard_windows.h"
@@ -49,3 +50,5 @@ extern QString gOddsKind;
 #include "racecard/racelist_paint.h"
 #include "racecard/result_button.h"
 #include "racecard/result_tab.h"
+#include "racecard/subtab_paint.h"
+#include "racecard/subtabs.h"
