@@ -10,7 +10,6 @@
 //
 // The feed (52 weeks of 2024, seed 1) and the store set up from it are kept in <folder> (jvfeed/,
 // data/); a later run with the same folder reuses them.
-#include "../app/bench_cpu.h"
 #include "../bench_measure.h"
 #include "../generated_store.h"
 
@@ -49,9 +48,31 @@ QString busiest(const QStringList& seFiles, const char* codeField)
     return QString::fromLatin1(best);
 }
 
-} // namespace
+void cat(const QStringList& files)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("cat"), files);
+    p.waitForFinished(-1);
+}
 
-using namespace benchmeasure;
+// Reading the files whole into a reused buffer in this process.
+void readAll(const QStringList& files)
+{
+    for (const QString& f : files)
+        StoreFileView view(f);
+}
+
+void report(const char* what, const Timing& t, const Timing& c, const Timing& r, const QString& extra)
+{
+    std::printf("%s (%s):\n  %.1f ms (user %.1f ms, system %.1f ms); cat %.1f ms (user %.1f, system %.1f), ratio %.2f; "
+                "reading in process %.1f ms, ratio %.2f\n",
+                what, qPrintable(extra), t.wall * 1e3, t.cpu.user * 1e3, t.cpu.sys * 1e3, c.wall * 1e3,
+                c.cpu.user * 1e3, c.cpu.sys * 1e3, t.wall / c.wall, r.wall * 1e3, t.wall / r.wall);
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,6 +29,28 @@
 
 namespace {
 
+void cat(const QStringList& files)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("cat"), files);
+    p.waitForFinished(-1);
+}
+
+void readAll(const QStringList& files)
+{
+    for (const QString& f : files)
+        StoreFileView view(f);
+}
+
+void report(const char* what, const Timing& t, const Timing& c, const Timing& r, const QString& extra)
+{
+    std::printf("%s (%s):\n  %.1f ms (user %.1f ms, system %.1f ms); cat %.1f ms, ratio %.2f; reading in process "
+                "%.1f ms, ratio %.2f\n",
+                what, qPrintable(extra), t.wall * 1e3, t.cpu.user * 1e3, t.cpu.sys * 1e3, c.wall * 1e3, t.wall / c.wall,
+                r.wall * 1e3, t.wall / r.wall);
+}
+
 qint64 bytesOf(const QStringList& files)
 {
     qint64 n = 0;
@@ -49,8 +71,6 @@ bool pump()
 }
 
 } // namespace
-
-using namespace benchmeasure;
 
 int main(int argc, char** argv)
 {

@@ -9,7 +9,7 @@
 //
 // The feed (52 weeks of 2024, seed 1) and the store set up from it are kept in <folder> (jvfeed/,
 // data/); a later run with the same folder reuses them.
-#include "../app/bench_cpu.h"
+#include "../bench_measure.h"
 #include "../generated_store.h"
 
 #include "lists/grc_list.h"
@@ -29,46 +29,11 @@
 
 namespace {
 
-struct Timing {
-    double ms = 1e12;
-    Cpu cpu;
-};
-
-// The best of five runs after one to warm up, with the CPU time of the best run (of the children
-// for cat).
-Timing measure(const std::function<void()>& run, bool children = false)
-{
-    auto cpuNow = [&] {
-        if (!children)
-            return Cpu::now();
-        rusage u{};
-        getrusage(RUSAGE_CHILDREN, &u);
-        return Cpu{u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6, u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
-    };
-    run();
-    Timing best;
-    for (int i = 0; i < 5; ++i) {
-        const Cpu c0 = cpuNow();
-        QElapsedTimer t;
-        t.start();
-        run();
-        const double ms = t.nsecsElapsed() / 1e6;
-        if (ms < best.ms)
-            best = {ms, cpuNow() - c0};
-    }
-    return best;
-}
-
+// Reading the files whole into a reused buffer in this process.
 void readAll(const QStringList& files)
 {
-    QByteArray buf;
-    qint64 total = 0;
-    for (const QString& f : files) {
-        buf = readStoreFile(f);
-        total += buf.size();
-    }
-    if (total < 0)
-        std::puts("");
+    for (const QString& f : files)
+        StoreFileView view(f);
 }
 
 void catAll(const QStringList& files)
@@ -91,8 +56,8 @@ void report(const char* what, const QStringList& files, const Timing& run, const
     std::printf("%s: %lld files, %.1f MB\n", what, qint64(files.size()), bytesOf(files) / 1e6);
     std::printf("  run %.1f ms (cpu user %.3f s, sys %.3f s); read whole %.1f ms; cat %.1f ms (cpu user %.3f s, sys "
                 "%.3f s)\n",
-                run.ms, run.cpu.user, run.cpu.sys, read.ms, cat.ms, cat.cpu.user, cat.cpu.sys);
-    std::printf("  ratio to read whole %.2f, ratio to cat %.2f\n", run.ms / read.ms, run.ms / cat.ms);
+                run.wall * 1e3, run.cpu.user, run.cpu.sys, read.wall * 1e3, cat.wall * 1e3, cat.cpu.user, cat.cpu.sys);
+    std::printf("  ratio to read whole %.2f, ratio to cat %.2f\n", run.wall / read.wall, run.wall / cat.wall);
 }
 
 } // namespace
@@ -105,6 +70,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/';
+    gExeDir = folder; // the setup writes its keys into the settings file there
     gDataDir = folder + QStringLiteral("data/");
     if (!QFileInfo::exists(gDataDir + QStringLiteral("RA/2024")))
         makeGeneratedStore(folder, 52);
@@ -139,7 +105,7 @@ int main(int argc, char** argv)
     // WIN5 list: the load and one mark run over every row.
     std::vector<QStringList> wf;
     const Timing load = measure([&] { wf = Ld_WFList_Rows(QStringLiteral("2024")); });
-    std::printf("WIN5 load: %zu rows, %.1f ms (cpu user %.3f s, sys %.3f s)\n", wf.size(), load.ms, load.cpu.user,
+    std::printf("WIN5 load: %zu rows, %.1f ms (cpu user %.3f s, sys %.3f s)\n", wf.size(), load.wall * 1e3, load.cpu.user,
                 load.cpu.sys);
     const Cpu c0 = Cpu::now();
     QElapsedTimer t;

@@ -3,6 +3,10 @@
 #include "app/frtop.h"
 #include "app/globals.h"
 #include "platform/ui/cellpaint.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/formkit.h"
+
+#include <QComboBox>
 
 #include <QLabel>
 #include <QPainter>
@@ -78,9 +82,45 @@ void TBrowseForm::createFrame()
     setUnlockOnClose(m_values.unlockOnClose);
 }
 
-void TBrowseForm::attachGrid(StringGrid* grid)
+QWidget* TBrowseForm::makeClient()
+{
+    QFont font(kFontPGothic);
+    font.setPixelSize(12);
+    setFont(font);
+    auto* client = new QWidget(this);
+    setWidget(client);
+    return client;
+}
+
+QComboBox* TBrowseForm::makeYearBox(QWidget* client)
+{
+    auto* box = named(new QComboBox(client), "cboYear");
+    box->setGeometry(8, 0, 70, 19);
+    named(new QLabel(QStringLiteral("年"), client), "Label1")->setGeometry(82, 2, 14, 15);
+    return box;
+}
+
+void TBrowseForm::setColumns(const BrowseColumn* columns, int count, int headerHeight)
+{
+    m_grid->setColCount(count);
+    m_grid->setRowCount(2);
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
+    m_grid->setRowHeights(0, headerHeight);
+    for (int c = 0; c < count; ++c) {
+        m_grid->setCells(c, 0, QString::fromUtf16(columns[c].header));
+        m_grid->setColWidths(c, columns[c].width);
+    }
+}
+
+void TBrowseForm::attachGrid(StringGrid* grid, int headerIndent, BrowseCellLook (*look)(int col))
 {
     m_grid = grid;
+    grid->setDefaultDrawing(false);
+    grid->OnDrawCell = [this, headerIndent, look](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s,
+                                                  QPainter& p) {
+        Paint_Browse_Cell(*g, c, r, rect, s, p, sortState().col, headerIndent, look(c));
+    };
     if (m_values.emptyGridOnClose)
         emptyOnClose({grid});
     connect(grid, &StringGrid::MouseDown, this,

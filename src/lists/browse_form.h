@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class QComboBox;
 class QLabel;
 
 // Where a browse window keeps its sort state (L, D, C as in SortHolder; Labels: the trainer
@@ -42,6 +43,19 @@ const BrowseValues* browseValues(const QString& className);
 enum class GridClickTarget { Nothing, DataCell, Header };
 GridClickTarget Browse_Click_Target(int ACol, int ARow, int FixedRows, int FirstSortCol);
 
+// Per-column painting of a browse grid's data cells.
+struct BrowseCellLook {
+    Qt::Alignment align = Qt::AlignLeft;
+    int indent = 0;
+    int pointSize = 0; // 0: the grid's font
+};
+
+// A column of a browse grid: its header text and width (-1 hides it).
+struct BrowseColumn {
+    const char16_t* header;
+    int width;
+};
+
 class TBrowseForm : public TDetailForm {
     Q_OBJECT
 public:
@@ -71,9 +85,15 @@ protected:
 
     // Creation, first steps: the window number, the caption, place and size.
     void createFrame();
+    // The client area, in the windows' font.
+    QWidget* makeClient();
+    // The year list with its label "年" at the top left of the client area.
+    QComboBox* makeYearBox(QWidget* client);
     // The grid the frame serves: double-clicks (through the last mouse-down point), its closing
-    // rule. The grid paints itself through paintCell.
-    void attachGrid(StringGrid* grid);
+    // rule, its painting (headers indented by headerIndent, data cells by look).
+    void attachGrid(StringGrid* grid, int headerIndent, BrowseCellLook (*look)(int col));
+    // The grid's columns: one fixed header row headerHeight high, no fixed column, one empty row.
+    void setColumns(const BrowseColumn* columns, int count, int headerHeight);
     // The sort state's holder.
     SortHolder sortHolder() const;
 
@@ -86,13 +106,6 @@ private:
     GridSort* m_classPair;
     StringGrid* m_grid = nullptr;
     QPoint m_pressAt;
-};
-
-// Per-column painting of a browse grid's data cells.
-struct BrowseCellLook {
-    Qt::Alignment align = Qt::AlignLeft;
-    int indent = 0;
-    int pointSize = 0; // 0: the grid's font
 };
 
 // Paints one cell the browse way: the grid's font (or the point size asked for), fixed or grid

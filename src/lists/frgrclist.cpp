@@ -3,13 +3,11 @@
 #include "details/detail_form.h"
 #include "lists/list_helpers.h"
 #include "lists/race_popup.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
 #include "racecard/racecard_dclr.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -19,11 +17,7 @@ namespace {
 
 GridSort s_sortPair; // the class's working sort pair
 
-struct Column {
-    const char16_t* header;
-    int width;
-};
-constexpr Column kColumns[kGrcCols] = {
+constexpr BrowseColumn kColumns[kGrcCols] = {
     {u"日付", 60}, {u"", -1},     {u"場名", 30}, {u"", -1},   {u"RN", 25}, {u"レース名", 140},
     {u"", -1},     {u"格付", 35}, {u"", -1},     {u"年齢", 40}, {u"性別", 30}, {u"", -1},
     {u"距離", 40}, {u"状", 25},   {u"", -1},     {u"天", 30},  {u"", -1},     {u"頭", 25},
@@ -52,14 +46,8 @@ TfrGrcList::~TfrGrcList()
 
 void TfrGrcList::buildControls()
 {
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
-    auto* client = new QWidget(this);
-    setWidget(client);
-    cboYear = named(new QComboBox(client), "cboYear");
-    cboYear->setGeometry(8, 0, 70, 19);
-    named(new QLabel(QStringLiteral("年"), client), "Label1")->setGeometry(82, 2, 14, 15);
+    QWidget* client = makeClient();
+    cboYear = makeYearBox(client);
     chkT01 = named(new QCheckBox(QStringLiteral("中央"), client), "chkT01");
     chkT01->setGeometry(110, 0, 50, 18);
     chkT02 = named(new QCheckBox(QStringLiteral("地方"), client), "chkT02");
@@ -74,11 +62,7 @@ void TfrGrcList::buildControls()
     connect(btnClose, &QPushButton::clicked, this, &TfrGrcList::close);
     connect(stgRcList, &StringGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, int X, int Y) { stgRcListMouseDown(b, X, Y); });
-    stgRcList->setDefaultDrawing(false);
-    stgRcList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_Browse_Cell(*g, c, r, rect, s, p, sortState().col, 1, lookOf(c));
-    };
-    attachGrid(stgRcList);
+    attachGrid(stgRcList, 1, lookOf);
 }
 
 void TfrGrcList::FormCreate()
@@ -90,16 +74,8 @@ void TfrGrcList::FormCreate()
     chkT01->setChecked(true);
     chkT02->setChecked(false);
     chkT03->setChecked(false);
-    stgRcList->setColCount(kGrcCols);
-    stgRcList->setRowCount(2);
-    stgRcList->setFixedRows(1);
-    stgRcList->setFixedCols(0);
     stgRcList->setGeometry(8, 22, 513, 445);
-    stgRcList->setRowHeights(0, 15);
-    for (int c = 0; c < kGrcCols; ++c) {
-        stgRcList->setCells(c, 0, QString::fromUtf16(kColumns[c].header));
-        stgRcList->setColWidths(c, kColumns[c].width);
-    }
+    setColumns(kColumns, kGrcCols, 15);
     cboYear->addItems(Grc_Year_List());
     if (cboYear->count() > 0)
         cboYear->setCurrentIndex(0);

@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 #include "platform/eventpump.h"
 #include "platform/numfmt.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
 #include "platform/ui/msgbox.h"
 #include "racecard/racecard_dclr.h"
@@ -29,11 +28,7 @@ namespace {
 
 GridSort s_sortPair; // the class's working sort pair
 
-struct Column {
-    const char16_t* header;
-    int width;
-};
-constexpr Column kColumns[kRceSchCols] = {
+constexpr BrowseColumn kColumns[kRceSchCols] = {
     {u"レース日", 60}, {u"場名", 35}, {u"", -1},     {u"RN", 20},    {u"レース名", 135}, {u"距離", 50},
     {u"天", 20},       {u"", -1},     {u"状", 20},   {u"", -1},      {u"頭", 20},        {u"番", 20},
     {u"１着馬", 140},  {u"", -1},     {u"性齢", 30}, {u"", -1},      {u"", -1},          {u"Time", 35},
@@ -72,6 +67,17 @@ void boxRow(QWidget* group, const Box (&boxes)[N], QCheckBox** out, int left, in
                        left + int(i) * step, top, step - 2, 18);
         out[i]->setChecked(true);
     }
+}
+
+// A titled group of check boxes in a row.
+template <size_t N>
+QGroupBox* boxGroup(QWidget* client, const char* name, const QString& title, const QRect& r, const Box (&boxes)[N],
+                    QCheckBox** out, int top, int step)
+{
+    auto* group = named(new QGroupBox(title, client), name);
+    group->setGeometry(r);
+    boxRow(group, boxes, out, 6, top, step);
+    return group;
 }
 
 QComboBox* fixedList(QWidget* parent, const char* name, int left, int top, int last)
@@ -115,12 +121,7 @@ TfrRceSch::~TfrRceSch()
 
 void TfrRceSch::buildControls()
 {
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
-    auto* client = new QWidget(this);
-    setWidget(client);
-
+    QWidget* client = makeClient();
     named(new QLabel(QStringLiteral("期間"), client), "Label1")->setGeometry(8, 8, 30, 15);
     dtpFromDate = place(new QDateEdit(client), "dtpFromDate", 40, 4, 100, 21);
     named(new QLabel(QStringLiteral("～"), client), "Label2")->setGeometry(144, 8, 14, 15);
@@ -139,12 +140,9 @@ void TfrRceSch::buildControls()
     named(new QLabel(QStringLiteral("レース名"), client), "Label4")->setGeometry(374, 8, 50, 15);
     edtRName = place(new QLineEdit(client), "edtRName", 426, 4, 160, 21);
 
-    auto* ageGroup = named(new QGroupBox(QStringLiteral("年齢"), client), "GroupBox1");
-    ageGroup->setGeometry(8, 30, 200, 40);
-    boxRow(ageGroup, kAgeBoxes, chkAge, 6, 16, 48);
-    auto* surfGroup = named(new QGroupBox(QStringLiteral("距離"), client), "GroupBox2");
-    surfGroup->setGeometry(212, 30, 250, 40);
-    boxRow(surfGroup, kSurfaceBoxes, chkSurface, 6, 16, 36);
+    boxGroup(client, "GroupBox1", QStringLiteral("年齢"), {8, 30, 200, 40}, kAgeBoxes, chkAge, 16, 48);
+    QGroupBox* surfGroup = boxGroup(client, "GroupBox2", QStringLiteral("距離"), {212, 30, 250, 40}, kSurfaceBoxes,
+                                    chkSurface, 16, 36);
     cboFrom = place(new QComboBox(surfGroup), "cboFrom", 116, 14, 54, 21);
     named(new QLabel(QStringLiteral("～"), surfGroup), "Label5")->setGeometry(172, 18, 14, 15);
     cboTo = place(new QComboBox(surfGroup), "cboTo", 186, 14, 54, 21);
@@ -160,29 +158,28 @@ void TfrRceSch::buildControls()
         c->setCompleter(nullptr); // a typed distance stays as typed
         c->installEventFilter(this);
     }
-    auto* goingGroup = named(new QGroupBox(QStringLiteral("馬場状態"), client), "GroupBox3");
-    goingGroup->setGeometry(466, 30, 164, 40);
-    boxRow(goingGroup, kGoingBoxes, chkGoing, 6, 16, 38);
-    auto* classGroup = named(new QGroupBox(QStringLiteral("レース条件"), client), "GroupBox4");
-    classGroup->setGeometry(8, 72, 622, 38);
-    boxRow(classGroup, kClassBoxes, chkClass, 6, 15, 56);
-    auto* sexGroup = named(new QGroupBox(QStringLiteral("性別"), client), "GroupBox5");
-    sexGroup->setGeometry(8, 112, 340, 38);
-    boxRow(sexGroup, kSexBoxes, chkSex, 6, 15, 82);
-    auto* weightGroup = named(new QGroupBox(QStringLiteral("重量"), client), "GroupBox6");
-    weightGroup->setGeometry(352, 112, 230, 38);
-    boxRow(weightGroup, kWeightBoxes, chkWeight, 6, 15, 56);
+    boxGroup(client, "GroupBox3", QStringLiteral("馬場状態"), {466, 30, 164, 40}, kGoingBoxes, chkGoing, 16, 38);
+    boxGroup(client, "GroupBox4", QStringLiteral("レース条件"), {8, 72, 622, 38}, kClassBoxes, chkClass, 15, 56);
+    boxGroup(client, "GroupBox5", QStringLiteral("性別"), {8, 112, 340, 38}, kSexBoxes, chkSex, 15, 82);
+    boxGroup(client, "GroupBox6", QStringLiteral("重量"), {352, 112, 230, 38}, kWeightBoxes, chkWeight, 15, 56);
 
     auto* rangeGroup = named(new QGroupBox(QStringLiteral("レース番号・出走頭数"), client), "GroupBox7");
     rangeGroup->setGeometry(635, 0, 150, 68);
-    cboFrRc = fixedList(rangeGroup, "cboFrRc", 6, 16, 12);
-    named(new QLabel(QStringLiteral("～"), rangeGroup), "Label7")->setGeometry(52, 20, 14, 15);
-    cboToRc = fixedList(rangeGroup, "cboToRc", 66, 16, 12);
-    named(new QLabel(QStringLiteral("R"), rangeGroup), "Label8")->setGeometry(112, 20, 14, 15);
-    cboFrSh = fixedList(rangeGroup, "cboFrSh", 6, 40, 24);
-    named(new QLabel(QStringLiteral("～"), rangeGroup), "Label9")->setGeometry(52, 44, 14, 15);
-    cboToSh = fixedList(rangeGroup, "cboToSh", 66, 40, 24);
-    named(new QLabel(QStringLiteral("頭"), rangeGroup), "Label10")->setGeometry(112, 44, 14, 15);
+    // Two ranges: "01" to "12" races and "01" to "24" runners.
+    const struct {
+        QComboBox** from;
+        QComboBox** to;
+        const char *fromName, *toName, *tilde, *unitName;
+        const char16_t* unit;
+        int top, last;
+    } ranges[] = {{&cboFrRc, &cboToRc, "cboFrRc", "cboToRc", "Label7", "Label8", u"R", 16, 12},
+                  {&cboFrSh, &cboToSh, "cboFrSh", "cboToSh", "Label9", "Label10", u"頭", 40, 24}};
+    for (const auto& r : ranges) {
+        *r.from = fixedList(rangeGroup, r.fromName, 6, r.top, r.last);
+        named(new QLabel(QStringLiteral("～"), rangeGroup), r.tilde)->setGeometry(52, r.top + 4, 14, 15);
+        *r.to = fixedList(rangeGroup, r.toName, 66, r.top, r.last);
+        named(new QLabel(QString::fromUtf16(r.unit), rangeGroup), r.unitName)->setGeometry(112, r.top + 4, 14, 15);
+    }
 
     btnStart = place(new QPushButton(QStringLiteral("検索開始"), client), "btnStart", 635, 72, 75, 22);
     btnCancel = place(new QPushButton(QStringLiteral("検索中止"), client), "btnCancel", 635, 96, 75, 22);
@@ -209,25 +206,13 @@ void TfrRceSch::buildControls()
     connect(btnClose, &QPushButton::clicked, this, &TfrRceSch::close);
     connect(stgRaceList, &StringGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, int X, int Y) { stgRaceListMouseDown(b, X, Y); });
-    stgRaceList->setDefaultDrawing(false);
-    stgRaceList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_Browse_Cell(*g, c, r, rect, s, p, sortState().col, 2, lookOf(c));
-    };
-    attachGrid(stgRaceList);
+    attachGrid(stgRaceList, 2, lookOf);
 }
 
 void TfrRceSch::FormCreate()
 {
     createFrame();
-    stgRaceList->setColCount(kRceSchCols);
-    stgRaceList->setRowCount(2);
-    stgRaceList->setFixedRows(1);
-    stgRaceList->setFixedCols(0);
-    stgRaceList->setRowHeights(0, 18);
-    for (int c = 0; c < kRceSchCols; ++c) {
-        stgRaceList->setCells(c, 0, QString::fromUtf16(kColumns[c].header));
-        stgRaceList->setColWidths(c, kColumns[c].width);
-    }
+    setColumns(kColumns, kRceSchCols, 18);
     addToWindowMenu();
     const QDate today = appclock::today();
     dtpFromDate->setDate(today);
@@ -252,18 +237,16 @@ RceSchConds TfrRceSch::conditions() const
     c.toKyori = numfmt::strToIntDef(cboTo->currentText(), 0);
     c.jyoCD = RceSch_JyoCode(cboCrs->currentText());
     c.name = RceSch_NameText(edtRName->text());
-    for (int i = 0; i < RceAgeCount; ++i)
-        c.age[i] = chkAge[i]->isChecked();
-    for (int i = 0; i < RceClassCount; ++i)
-        c.cls[i] = chkClass[i]->isChecked();
-    for (int i = 0; i < RceSurfaceCount; ++i)
-        c.surface[i] = chkSurface[i]->isChecked();
-    for (int i = 0; i < RceSexCount; ++i)
-        c.sex[i] = chkSex[i]->isChecked();
-    for (int i = 0; i < RceWeightCount; ++i)
-        c.weight[i] = chkWeight[i]->isChecked();
-    for (int i = 0; i < RceGoingCount; ++i)
-        c.going[i] = chkGoing[i]->isChecked();
+    auto ticks = [](QCheckBox* const* boxes, auto& out) {
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = boxes[i]->isChecked();
+    };
+    ticks(chkAge, c.age);
+    ticks(chkClass, c.cls);
+    ticks(chkSurface, c.surface);
+    ticks(chkSex, c.sex);
+    ticks(chkWeight, c.weight);
+    ticks(chkGoing, c.going);
     c.fromRace = cboFrRc->currentIndex() + 1;
     c.toRace = cboToRc->currentIndex() + 1;
     c.fromTosu = cboFrSh->currentIndex() + 1;

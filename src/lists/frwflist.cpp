@@ -4,7 +4,6 @@
 #include "details/detail_form.h"
 #include "lists/list_helpers.h"
 #include "lists/race_popup.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
 #include "racecard/racecard_dclr.h"
 #include "store/code_tables.h"
@@ -14,7 +13,6 @@
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -25,11 +23,7 @@ namespace {
 GridSort s_sortPair; // the class's working sort pair
 constexpr int kRowHeight = 15;
 
-struct Column {
-    const char16_t* header;
-    int width;
-};
-constexpr Column kColumns[kWFCols] = {
+constexpr BrowseColumn kColumns[kWFCols] = {
     {u"", -1},           {u"日付", 73},   {u"", -1},       {u"的中馬番", 90}, {u"払戻金", 83},  {u"", -1},
     {u"的中数", 58},     {u"", -1},       {u"発売票数", 80}, {u"", -1},       {u"ＣＯ残高", 83}, {u"", -1},
     {u"単勝人気", 90},   {u"", -1},       {u"", -1},       {u"第１Ｒ", 76},  {u"", -1},       {u"第２Ｒ", 76},
@@ -69,14 +63,8 @@ TfrWFList::~TfrWFList()
 
 void TfrWFList::buildControls()
 {
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
-    auto* client = new QWidget(this);
-    setWidget(client);
-    cboYear = named(new QComboBox(client), "cboYear");
-    cboYear->setGeometry(8, 0, 70, 19);
-    named(new QLabel(QStringLiteral("年"), client), "Label1")->setGeometry(82, 2, 14, 15);
+    QWidget* client = makeClient();
+    cboYear = makeYearBox(client);
     btnMarkPut = named(new QPushButton(QStringLiteral("予想印"), client), "btnMarkPut");
     btnMarkPut->setGeometry(110, 0, 65, 19);
     setHint(btnMarkPut, QStringLiteral("１着馬のPC予想印を表示。"));
@@ -98,11 +86,7 @@ void TfrWFList::buildControls()
     connect(cboYear, &QComboBox::activated, this, &TfrWFList::cboYearSelect);
     connect(stgWFList, &StringGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, int X, int Y) { stgWFListMouseDown(b, X, Y); });
-    stgWFList->setDefaultDrawing(false);
-    stgWFList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_Browse_Cell(*g, c, r, rect, s, p, sortState().col, 1, lookOf(c));
-    };
-    attachGrid(stgWFList);
+    attachGrid(stgWFList, 1, lookOf);
 }
 
 void TfrWFList::FormCreate()
@@ -112,16 +96,8 @@ void TfrWFList::FormCreate()
     btnClose->setGeometry(984, 0, 65, 17);
     ProgressBar1->setGeometry(8, 434, 1042, 12);
     addToWindowMenu();
-    stgWFList->setColCount(kWFCols);
-    stgWFList->setRowCount(2);
-    stgWFList->setFixedRows(1);
-    stgWFList->setFixedCols(0);
-    stgWFList->setRowHeights(0, kRowHeight);
+    setColumns(kColumns, kWFCols, kRowHeight);
     stgWFList->setRowHeights(1, kRowHeight);
-    for (int c = 0; c < kWFCols; ++c) {
-        stgWFList->setCells(c, 0, QString::fromUtf16(kColumns[c].header));
-        stgWFList->setColWidths(c, kColumns[c].width);
-    }
     cboYear->addItems(WF_Year_List());
     if (cboYear->count() > 0)
         cboYear->setCurrentIndex(0);

@@ -41,9 +41,11 @@ class BrowseFrameTest : public ListWindowTest {};
 
 TEST_F(BrowseFrameTest, EveryMenuCommandOfTheTableIsInTheMenu)
 {
-    for (const BrowseValues& v : browseWindowValues())
-        if (v.menuItem)
+    for (const BrowseValues& v : browseWindowValues()) {
+        if (v.menuItem) {
             EXPECT_NE(top->menuItem(QString::fromLatin1(v.menuItem)), nullptr) << v.menuItem;
+        }
+    }
 }
 
 TEST_F(BrowseFrameTest, MenuCommandsOpenTheWindowsAtTheirPlaces)

@@ -265,6 +265,13 @@ TEST_F(RaceSearchWindow, EnterSearchesAndTheGridShowsTheRowsInOrder)
     ASSERT_EQ(w->stgRaceList->RowCount(), 2);
     for (int c = 0; c < kRceSchCols; ++c)
         EXPECT_EQ(w->stgRaceList->Cells(c, 1), QString()) << c;
+    // Both races are Ｇ１: without that box nothing is found.
+    w->edtRName->clear();
+    w->btnStart->click();
+    EXPECT_EQ(w->stxtPickNum->text(), QStringLiteral("2"));
+    w->chkClass[ClsG1]->setChecked(false);
+    w->btnStart->click();
+    EXPECT_EQ(w->stxtPickNum->text(), QStringLiteral("0"));
 }
 
 TEST_F(RaceSearchWindow, DistanceBoxesTakeDigitsOnly)
