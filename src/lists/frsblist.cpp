@@ -3,7 +3,6 @@
 #include "details/frsbdata.h"
 #include "lists/list_helpers.h"
 #include "platform/numfmt.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
 #include "store/globals.h"
 #include "store/grid_sort.h"
@@ -51,11 +50,7 @@ TfrSbList::~TfrSbList()
 
 void TfrSbList::buildControls()
 {
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
-    auto* client = new QWidget(this);
-    setWidget(client);
+    QWidget* client = makeClient();
     cboFrYear = combo(client, "cboFrYear", {}, 8, 60);
     named(new QLabel(QStringLiteral("年"), client), "Label1")->setGeometry(70, 20, 14, 15);
     cboKind = combo(client, "cboKind", {QStringLiteral("種牡馬"), QStringLiteral("ＢＭＳ")}, 88, 70);
@@ -89,11 +84,11 @@ void TfrSbList::buildControls()
     connect(btnUpd, &QPushButton::clicked, this, &TfrSbList::btnUpdClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrSbList::btnCancelClick);
     connect(chkJoken, &QCheckBox::clicked, this, &TfrSbList::chkJokenClick);
-    stgShRcList->setDefaultDrawing(false);
+    attachGrid(stgShRcList, 2, lookOf);
+    // The sorted column is the one of this window's own labels.
     stgShRcList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
         Paint_Browse_Cell(*g, c, r, rect, s, p, holder().state().col, 2, lookOf(c));
     };
-    attachGrid(stgShRcList);
 }
 
 void TfrSbList::FormCreate()
@@ -108,17 +103,8 @@ void TfrSbList::FormCreate()
     stxtRecNum->setGeometry(603, 416, 81, 17);
     addToWindowMenu();
     Set_YearList();
-    StringGrid* g = stgShRcList;
-    g->setColCount(int(SbList_Headers().size()));
-    g->setFixedCols(0);
-    g->setFixedRows(1);
-    g->setRowCount(2);
-    g->setRowHeights(0, 15);
-    g->setRowHeights(1, 18);
-    for (int c = 0; c < g->ColCount(); ++c) {
-        g->setCells(c, 0, SbList_Headers()[c]);
-        g->setColWidths(c, SbList_Widths()[c]);
-    }
+    setColumns(kSbListColumns, kSbListCols, 15);
+    stgShRcList->setRowHeights(1, 18);
     for (QComboBox* c : {cboKind, cboAge, cboCrs, cboTrk, cboDist})
         c->setCurrentIndex(0);
     chkJokenClick();

@@ -234,18 +234,7 @@ void SbList_SortKey(int Col, int& KeyCol, bool& Numeric)
     }
 }
 
-const QStringList& SbList_Headers()
-{
-    static const QStringList h = {QStringLiteral("馬名"),   QString(),   QStringLiteral("成績"),   QString(),
-                                  QStringLiteral("頭数"),   QStringLiteral("勝馬"), QStringLiteral("出走数"),
-                                  QStringLiteral("勝率"),   QString(),   QStringLiteral("連対率"), QString(),
-                                  QStringLiteral("複勝率"), QString(),   QStringLiteral("賞金(万)"),
-                                  QStringLiteral("1頭_賞金"), QStringLiteral("1走_賞金")};
-    return h;
-}
-
-const QList<int>& SbList_Widths()
-{
-    static const QList<int> w = {168, -1, 100, -1, 30, 30, 40, 45, -1, 45, -1, 45, -1, 55, 50, 50};
-    return w;
-}
+const BrowseColumn kSbListColumns[kSbListCols] = {
+    {u"馬名", 168},   {u"", -1}, {u"成績", 100},     {u"", -1},         {u"頭数", 30},     {u"勝馬", 30},
+    {u"出走数", 40},  {u"勝率", 45}, {u"", -1},      {u"連対率", 45},   {u"", -1},         {u"複勝率", 45},
+    {u"", -1},        {u"賞金(万)", 55}, {u"1頭_賞金", 50}, {u"1走_賞金", 50}};

@@ -2,6 +2,8 @@
 // The sire results list: one year of final JRA results totalled by each runner's sire or dam's
 // sire, from the sire result lines (SD) when the store marks them complete, else from the runner
 // lines (SE) with each runner's horse line.
+#include "lists/browse_form.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -57,6 +59,6 @@ QString SbList_Caption(const SbListChoice& c);
 // The key column of a header sort of Col and whether it compares numbers.
 void SbList_SortKey(int Col, int& KeyCol, bool& Numeric);
 
-// Column headers and widths (-1 hidden).
-const QStringList& SbList_Headers();
-const QList<int>& SbList_Widths();
+// The grid's columns: headers and widths (-1 hidden).
+constexpr int kSbListCols = 16;
+extern const BrowseColumn kSbListColumns[kSbListCols];

@@ -163,8 +163,9 @@ TEST_F(SbDataTest, SireScanByAgeRangeAndFilters)
         EXPECT_EQ(kettos(w->stgUmaList), c.rows);
         EXPECT_EQ(w->lbl_ClNum->text() + w->lbl_SrtAsc->text(), QStringLiteral("4FALSE"));
         EXPECT_TRUE(!w->btnDpk->isHidden() && w->btnCancel->isHidden() && w->btnClose->isEnabled());
-        if (c.rows.size() > 1)
+        if (c.rows.size() > 1) {
             EXPECT_EQ(w->stgUmaList->Cells(kUlSire, 1), u8("種馬エー"));
+        }
     }
     // With every box cleared the cells and the count are emptied, the row count kept.
     w->cboFrYear->setCurrentIndex(2);
