@@ -305,6 +305,7 @@ void TfrMain::buildControls()
     buildResultControls();
 
     buildSubTabs();
+    connectCardCommands();
 }
 
 void TfrMain::FormCreate()

@@ -8,7 +8,11 @@
 #include "platform/ui/mdichild.h"
 #include "platform/ui/stringgrid.h"
 #include "racecard/card_header.h"
+#include "racecard/card_openers.h"
 #include "racecard/racekey.h"
+
+#include <QHash>
+#include <QPoint>
 
 class QAction;
 class QComboBox;
@@ -16,10 +20,12 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class StringGrid;
+class StringGridModel;
 class TPageControl;
 class TStaticText;
 class TTabSheet;
@@ -99,6 +105,26 @@ public:
     void btnGetJknClick();
     void btnResultClick();
 
+    // Silks (frmain_silks.cpp): the side grid of the runners' silks and the fetch of them all.
+    void Set_Fuku_Grid(int RowCount);
+    void dgrFukuDrawCell(int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
+    void btnAllUpdClick();
+    void btnFukuDataClick();
+    // Videos and the course map (frmain_video.cpp).
+    void btnPdkClick();
+    void btnVtrClick();
+    void pmnPlayVTRClick();
+    void btnCrsDspClick();
+    void btnCKGetClick();
+    void pmnPlayCHVTRClick();
+    // Openers (frmain_openers.cpp): what a double-click on a data cell of one of the card's grids
+    // opens, by the table of card_openers.h. The grid's cell (col, row) is the clicked cell; the
+    // index grid's user mark takes the grid's selected row.
+    void Opn_Card_Cell(StringGrid* Grid, int ACol, int ARow);
+    // The double-click handlers of the grids: the cell under the press before the double-click
+    // must be a data cell; the runner grid, the sub grids but the training grid, the odds and the
+    // result grid then act on their current cell, the others on the cell under the mouse.
+    void Card_Grid_DblClick(StringGrid* Grid);
     // Odds and bet tabs, TARGET marks (frmain_odds.cpp).
     // Fetches the race's real-time odds, re-rates the runners, re-assigns the PC marks, refills
     // the bet tab and rebuilds the odds table in view.
@@ -281,6 +307,11 @@ private:
     void buildSubTabs();
     // The card's race as the sub tabs' loaders read it.
     SubTabRace subTabRace() const;
+    // Connects the double-click openers, the silks and the video and course-map commands.
+    void connectCardCommands();
+    void openHorse(const CardOpener& O, const StringGridModel& Src, int SrcRow, int RunnerRow);
+    void openUserMark(StringGrid* Grid, int ARow);
+    void playTrainingVideo(const QString& Key);
     // Odds and bet tabs: painters and handlers.
     void setupOddsAndBetTabs();
     void Dsp_Odds_Tanfuku();
@@ -307,4 +338,6 @@ private:
     QPoint m_kakoHintCell{-1, -1};
     // Where the last press on the index grid fell: the double-click after it acts on that cell.
     QPoint m_idxDown{-1, -1};
+    // Where the last press on each opener grid fell (for the double-click after it).
+    QHash<const StringGrid*, QPoint> m_gridDown;
 };

@@ -261,6 +261,7 @@ void TfrMain::Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QS
     // The newcomer summary of the past-runs grid, the bet tab and the silks grid load here.
     if (!m_toku)
         Dsp_Kaime(Key.Year, Key.MonthDay, Key.JyoCD, Key.RaceNum);
+    Set_Fuku_Grid(load.n);
     const int height = a.mode == 4 ? 38 : 25;
     for (StringGrid* g : {stgUmaList, stgKako})
         for (int r = 1; r < g->RowCount(); ++r)

@@ -53,6 +53,10 @@ public:
     void btnDListClick();
     void pgcRcSelChange();
     void stgRcListMouseDown(Qt::MouseButton Button, int X, int Y);
+    // The race or paddock video of the race under the pop-up (gOpnPopKey), with the race card's
+    // checks and messages.
+    void pmnPlayVTRClick();
+    void pmnPlayPDKClick();
 
 protected:
     void showEvent(QShowEvent* e) override;

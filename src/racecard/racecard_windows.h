@@ -11,5 +11,6 @@ TfrMain* Opn_Race_Card(QWidget* owner);
 TfrMain* Try_Open_Race_Card(QWidget* owner);
 
 // Registers "TfrMain" with the top window's openers: the card belongs to the window that opens it
-// (the top window for a menu command).
+// (the top window for a menu command). Installs the prediction totals' hooks (opening a race card,
+// writing a mark line) and registers the user-mark dialog, which the card's openers open.
 void registerRaceCardWindows();
