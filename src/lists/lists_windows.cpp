@@ -4,6 +4,7 @@
 #include "lists/frcholist.h"
 #include "lists/frgrclist.h"
 #include "lists/frrcesch.h"
+#include "lists/frsblist.h"
 #include "lists/frwflist.h"
 
 void registerListWindows()
@@ -23,5 +24,9 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
         frRceSch = new TfrRceSch(&top);
         frRceSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSbList"), [](TfrTop& top) {
+        frSbList = new TfrSbList(&top);
+        frSbList->show();
     });
 }
