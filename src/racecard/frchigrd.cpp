@@ -14,6 +14,7 @@
 #include "platform/ui/stringgrid.h"
 #include "racecard/chigrd.h"
 #include "racecard/chigrd_file.h"
+#include "racecard/frchjedt.h"
 #include "racecard/opening.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/racecard_windows.h"
@@ -579,6 +580,23 @@ void TfrChiGrd::btnEntryClick()
 
 void TfrChiGrd::btnKsChClick()
 {
+    if (stgUmaList->Cells(0, 1).isEmpty())
+        return;
+    const int row = qMax(selectedRow(), 1);
+    auto cell = [&](int c) { return stgUmaList->Cells(c, row).trimmed(); };
+    gChjGrid = stgUmaList;
+    gChjIdxLabel = lblUidx;
+    gChjRow = row;
+    gChjUmaban = cell(0);
+    gChjBamei = cell(1);
+    gChjFutan = cell(3);
+    gChjKisyuName = cell(5);
+    gChjKisyuCode = cell(6);
+    gChjChokyosiName = cell(7);
+    gChjChokyosiCode = cell(8);
+    gOpnFrmTop = geometry().y();
+    gOpnFrmLeft = geometry().x();
+    Opn_ChjEdt(this);
 }
 
 void TfrChiGrd::stgUmaListClick()

@@ -365,5 +365,5 @@ void TfrRcSel::btnWin5Click()
 void TfrRcSel::btnDListClick()
 {
     if (frTop)
-        frTop->openWindow(QStringLiteral("TfrmDtList"));
+        frTop->openWindow(QStringLiteral("TfrmDtList"), this);
 }

@@ -12,5 +12,6 @@ TfrMain* Try_Open_Race_Card(QWidget* owner);
 
 // Registers "TfrMain" with the top window's openers: the card belongs to the window that opens it
 // (the top window for a menu command). Installs the prediction totals' hooks (opening a race card,
-// writing a mark line) and registers the user-mark dialog, which the card's openers open.
+// writing a mark line) and registers the user-mark dialog, which the card's openers open, and the
+// local windows.
 void registerRaceCardWindows();

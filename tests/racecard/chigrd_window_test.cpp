@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -73,6 +74,20 @@ protected:
         for (int r = 1; r < w->stgUmaList->RowCount(); ++r)
             out << w->stgUmaList->Cells(c, r);
         return out;
+    }
+    void btnClearAndExpectNoEditor()
+    {
+        w->btnClear->click();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                opened = true;
+                d->close();
+            }
+        });
+        w->btnKsCh->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(opened);
     }
     QString key(const char* k) const
     {
@@ -309,6 +324,34 @@ TEST_F(ChiWindowTest, GridOpensHorseJockeyAndTrainerWindows)
     EXPECT_EQ(opened[0].b, "2022106002");
     for (const QString& c : classes)
         TfrTop::setWindowOpener(c, nullptr);
+}
+
+TEST_F(ChiWindowTest, TheEntrantEditorEditsTheSelectedRow)
+{
+    search("ア");
+    add(0, "05番");
+    add(1, "03番");
+    w->stgUmaList->setRow(2);
+    w->stgUmaListClick();
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<TfrChjEdt*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        shown = d->lblUban->text() + d->lblUname->text() + d->lblWgt->text();
+        d->cboWgt->setCurrentText("58.0");
+        d->btnWgtUpd->click();
+        d->btnUpw->click();
+        d->btnClose->click();
+    });
+    w->btnKsCh->click();
+    EXPECT_EQ(shown, u8("05番アイウエ48.0"));
+    EXPECT_EQ(w->stgUmaList->Cells(3, 2), "58.0");
+    // The editor stepped up: the entry window's selection followed it.
+    EXPECT_EQ(w->lblUidx->text(), "1");
+    EXPECT_TRUE(gChjGrid.isNull());
+    // Without entrants nothing opens.
+    btnClearAndExpectNoEditor();
 }
 
 TEST_F(ChiWindowTest, KeyFiltersAndTheBusyClose)
