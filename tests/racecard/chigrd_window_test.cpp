@@ -401,7 +401,7 @@ namespace {
 TEST_F(ChiWindowTest, TheGeneratedRaceFileLoads)
 {
     const jvgen::FeedSummary feed = registerGeneratedDay(tmp.path(), QDate(2024, 6, 1), 5);
-    const QString path = tmp.path() + QStringLiteral("jvfeed/chigrd/oi_20240608.rfl");
+    const QString path = tmp.path() + QStringLiteral("chigrd/oi_20240608.rfl");
     ASSERT_TRUE(QFile::exists(path));
     FileChoiceInterceptor choice(path);
     w->btnLoad->click();

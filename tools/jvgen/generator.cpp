@@ -427,7 +427,7 @@ void Generator::writePictures()
 void Generator::writeChiGrdFile()
 {
     // A local graded race of the next race weekend that central horses of the feed enter: a race
-    // file of the entry window in its short form (number, name, sex and age, weight, KettoNum;
+    // file of the entry window, chigrd/oi_<date>.rfl beside the feed folder, in its short form (number, name, sex and age, weight, KettoNum;
     // the window finds the trainers itself).
     QDate day = m_o.to.addDays(1);
     while (day.dayOfWeek() != 6)
@@ -458,7 +458,10 @@ void Generator::writeChiGrdFile()
                 + pad(cp932::encode(h->name.kana), 28) + pad(cp932::encode(sexAge), 5)
                 + pad(h->sex == 2 ? "55.0" : "57.0", 5) + h->kettoNum.toLatin1() + "\r\n";
     }
-    const QString dir = QDir(m_o.out).absolutePath() + QStringLiteral("/chigrd");
+    // Beside the feed folder, not in it: the feed holds the service's files only.
+    QDir beside(QDir(m_o.out).absolutePath());
+    beside.cdUp();
+    const QString dir = beside.absoluteFilePath(QStringLiteral("chigrd"));
     QDir().mkpath(dir);
     writeFile(dir + QStringLiteral("/oi_") + ymd(day) + QStringLiteral(".rfl"), file);
 }
