@@ -203,13 +203,13 @@ void TUmaListPanel::btnDpkClick()
     GridSort sort = *m_classSort;
     StringGridModel found;
     found.setColCount(kUmaListCols);
+    found.setRowCount(2);
     found.setFixedRows(1);
-    found.setRowCount(1);
     const QString count = Fill_UmaList_Grid(found, m_who, code, f, sort, hooks);
     if (!self)
         return;
     StringGridModel& g = stgUmaList->model();
-    if (found.RowCount() > 1)
+    if (walks)
         g.setRowCount(found.RowCount());
     for (int r = 1; r < g.RowCount(); ++r) {
         g.setRowCells(r, r < found.RowCount() ? found.rowCells(r) : QStringList());
