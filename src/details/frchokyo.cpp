@@ -22,7 +22,7 @@ GridSort gChUmaSort;
 
 namespace {
 
-const PersonFormSpec kChokyo = {"frChokyo",     "lbl_Chnum",    "lbl_CNam",          "lbl_Cname",
+const PersonFormValues kChokyo = {"frChokyo",     "lbl_Chnum",    "lbl_CNam",          "lbl_Cname",
                                 270,            u"調教師名",    u"調教師データ - ",  Get_CH_FieldA,
                                 Fnd_CH_ByCodeOrName, &gChCanClose, &gOpnChokyosiCode, &gOpnChokyosiName};
 

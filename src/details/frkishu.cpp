@@ -16,7 +16,7 @@ char gKsCanClose = 1;
 
 namespace {
 
-const PersonFormSpec kKishu = {"frKishu",      "lbl_ksnum",    "lbl_knam",         "lbl_Kname",
+const PersonFormValues kKishu = {"frKishu",      "lbl_ksnum",    "lbl_knam",         "lbl_Kname",
                                266,            u"騎手名",      u"騎手データ - ",   Get_KS_FieldA,
                                Fnd_KS_ByCodeOrName, &gKsCanClose, &gOpnKisyuCode, &gOpnKisyuName};
 

@@ -33,8 +33,8 @@ constexpr int kChaWidths[9] = {120, 30, 30, 30, 35, 40, 45, 45, 45};
 
 } // namespace
 
-TPersonForm::TPersonForm(QWidget* owner, const PersonFormSpec& spec)
-    : TDetailForm(owner, QLatin1String(spec.formName)), m_spec(spec)
+TPersonForm::TPersonForm(QWidget* owner, const PersonFormValues& values)
+    : TDetailForm(owner, QLatin1String(values.formName)), m_values(values)
 {
 }
 
@@ -46,11 +46,11 @@ void TPersonForm::buildControls()
     auto* client = new QWidget(this);
     setWidget(client);
 
-    lbl_code = label(client, QLatin1String(m_spec.codeLabel), QString(), 0, 0, 0);
-    lbl_name = label(client, QLatin1String(m_spec.nameLabel), QString(), 0, 0, 0);
+    lbl_code = label(client, QLatin1String(m_values.codeLabel), QString(), 0, 0, 0);
+    lbl_name = label(client, QLatin1String(m_values.nameLabel), QString(), 0, 0, 0);
 
-    lbl_Name = label(client, QLatin1String(m_spec.nameHeader), QString::fromUtf16(m_spec.nameCaption), 8, 8,
-                     m_spec.nameWidth);
+    lbl_Name = label(client, QLatin1String(m_values.nameHeader), QString::fromUtf16(m_values.nameCaption), 8, 8,
+                     m_values.nameWidth);
     QFont bold = font;
     bold.setBold(true);
     lbl_Name->setFont(bold);
@@ -118,7 +118,7 @@ void TPersonForm::buildControls()
 
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
-    char* canClose = m_spec.canClose;
+    char* canClose = m_values.canClose;
     connect(esc, &QShortcut::activated, this, [this, canClose] {
         if (*canClose == 1)
             close();
@@ -131,7 +131,7 @@ void TPersonForm::FormCreate()
 {
     numberWindow();
     resize(520, 588);
-    *m_spec.canClose = 1;
+    *m_values.canClose = 1;
     prepareTabs();
 
     for (TTabSheet* sheet : std::as_const(m_sheets))
@@ -152,21 +152,21 @@ void TPersonForm::FormCreate()
     }
 
     placeBesideOpener(20, 50);
-    lbl_code->setText(*m_spec.opnCode);
-    lbl_name->setText(*m_spec.opnName);
+    lbl_code->setText(*m_values.opnCode);
+    lbl_name->setText(*m_values.opnName);
     Fill_Profile(lbl_name->text().trimmed());
     if (cboCond->count() > 0) {
         cboCond->setCurrentIndex(0);
         Fill_ChaList(0);
     }
-    setWindowTitle(QString::fromUtf16(m_spec.captionPrefix) + lbl_name->text().trimmed());
+    setWindowTitle(QString::fromUtf16(m_values.captionPrefix) + lbl_name->text().trimmed());
     addToWindowMenu();
     afterMenu();
 }
 
 QByteArray TPersonForm::findRecord() const
 {
-    return m_spec.find(lbl_code->text(), lbl_name->text());
+    return m_values.find(lbl_code->text(), lbl_name->text());
 }
 
 void TPersonForm::Fill_Profile(const QString& Name)
@@ -215,7 +215,7 @@ void TPersonForm::Fill_ChaList(int Index)
         for (int c = 0; c < 9; ++c)
             g->setCells(c, r, QString());
     }
-    const QList<QStringList> rows = ::Fill_ChaList(findRecord(), Index, m_spec.get);
+    const QList<QStringList> rows = ::Fill_ChaList(findRecord(), Index, m_values.get);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < 9; ++c)
             g->setCells(c, r + 1, rows[r][c]);

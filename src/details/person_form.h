@@ -12,7 +12,7 @@ class TPageControl;
 class TTabSheet;
 
 // The values that differ between the two windows.
-struct PersonFormSpec {
+struct PersonFormValues {
     const char* formName;          // "frKishu"
     const char* codeLabel;         // "lbl_ksnum": the code handed over
     const char* nameLabel;         // "lbl_knam": the name handed over
@@ -60,7 +60,7 @@ public:
     StringGrid* stgChaList = nullptr;
 
 protected:
-    TPersonForm(QWidget* owner, const PersonFormSpec& spec);
+    TPersonForm(QWidget* owner, const PersonFormValues& values);
 
     // The header, the page control with its first tab; the window adds its own tabs after it.
     void buildControls();
@@ -80,7 +80,7 @@ private:
     void Fill_ChaList(int Index);
     QByteArray findRecord() const;
 
-    PersonFormSpec m_spec;
+    PersonFormValues m_values;
     PersonProfile m_profile;
 };
 

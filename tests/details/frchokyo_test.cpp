@@ -20,6 +20,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -227,6 +229,31 @@ TEST_F(OrgWindowTest, OwnerAndBreederWindowsFillTheirLists)
     TfrBrData* zero = openBreeder("0");
     zero->umaList->btnDpk->click();
     EXPECT_EQ(zero->umaList->stxtPickCnt->text(), QString());
+}
+
+TEST_F(OrgWindowTest, FillEndsWhenTheWindowGoesWithItsOpener)
+{
+    threeHorses();
+    QPointer<TfrChokyo> w = openTrainer();
+    QTimer::singleShot(0, opener, [this] { delete opener; });
+    w->umaList->btnDpk->click();
+    settle();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(gChCanClose, 1);
+    EXPECT_TRUE(top->mnuFile->menuAction()->isEnabled());
+}
+
+TEST_F(OrgWindowTest, HintsOfTheNameCells)
+{
+    threeHorses();
+    TfrBnData* w = openOwner();
+    w->umaList->btnDpk->click();
+    const StringGrid& g = *w->umaList->stgUmaList;
+    const std::pair<int, const char*> cells[] = {{kUlBamei, "キ"}, {kUlOwner, "馬主"}, {kUlBreeder, "牧場"},
+                                                 {kUlTrainer, ""}, {kUlRecord, ""}};
+    for (const auto& [col, hint] : cells)
+        EXPECT_EQ(TUmaListPanel::UmaList_Hint(g, col, 1), u8(hint)) << col;
+    EXPECT_EQ(TUmaListPanel::UmaList_Hint(g, kUlBamei, 0), QString());
 }
 
 TEST_F(OrgWindowTest, OwnerSilksInTheWindow)
