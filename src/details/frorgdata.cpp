@@ -23,14 +23,6 @@ GridSort gBnUmaSort;
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width = -1)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(left, top, width < 0 ? l->sizeHint().width() : width, 15);
-    return l;
-}
-
 const char* const kStatSuffix[10] = {"1", "2", "3", "4", "N", "Sho", "Ren", "Fku", "Kin", "1Kin"};
 const char* const kStatCaption[10] = {"[１着]", "[２着]", "[３着]", "[４着以下]", "[ﾚｰｽ数]",
                                       "[勝率]", "[連対率]", "[複勝率]", "[賞金(万)]", "[1走賞金]"};
@@ -53,31 +45,31 @@ TOrgDataForm::TOrgDataForm(QWidget* owner, bool breeder)
                    (breeder ? gOpnBreederName : gOpnBanusiName));
 
     const QString stem = breeder ? QStringLiteral("lbl_Br") : QStringLiteral("lbl_Bn");
-    label(client, QStringLiteral("Label1"), breeder ? QStringLiteral("生産者名：") : QStringLiteral("馬主名："), 8, 8);
-    lbl_Name_Co = label(client, stem + QStringLiteral("Name_Co"), QString(), 80, 8, 400);
+    placeLabel(client, QStringLiteral("Label1"), breeder ? QStringLiteral("生産者名：") : QStringLiteral("馬主名："), 8, 8);
+    lbl_Name_Co = placeLabel(client, stem + QStringLiteral("Name_Co"), QString(), 80, 8, 400);
     QFont bold = font;
     bold.setBold(true);
     lbl_Name_Co->setFont(bold);
-    label(client, QStringLiteral("Label2"), QStringLiteral("カナ："), 8, 28);
-    lbl_Name_Kana = label(client, stem + QStringLiteral("Name_Kana"), QString(), 80, 28, 400);
-    label(client, QStringLiteral("Label3"), QStringLiteral("欧字："), 8, 48);
-    lbl_Name_Eng = label(client, stem + QStringLiteral("Name_Eng"), QString(), 80, 48, 500);
-    label(client, QStringLiteral("Label4"), QStringLiteral("データ作成日"), 500, 28);
-    lbl_MkDate = label(client, QStringLiteral("lbl_MkDate"), QString(), 580, 28, 80);
-    lbl_Code = label(client, stem + QStringLiteral("Code"), breeder ? gOpnBreederCode : gOpnBanusiCode, 565, 0, 56);
+    placeLabel(client, QStringLiteral("Label2"), QStringLiteral("カナ："), 8, 28);
+    lbl_Name_Kana = placeLabel(client, stem + QStringLiteral("Name_Kana"), QString(), 80, 28, 400);
+    placeLabel(client, QStringLiteral("Label3"), QStringLiteral("欧字："), 8, 48);
+    lbl_Name_Eng = placeLabel(client, stem + QStringLiteral("Name_Eng"), QString(), 80, 48, 500);
+    placeLabel(client, QStringLiteral("Label4"), QStringLiteral("データ作成日"), 500, 28);
+    lbl_MkDate = placeLabel(client, QStringLiteral("lbl_MkDate"), QString(), 580, 28, 80);
+    lbl_Code = placeLabel(client, stem + QStringLiteral("Code"), breeder ? gOpnBreederCode : gOpnBanusiCode, 565, 0, 56);
 
     btnClose = named(new QPushButton(QStringLiteral("閉じる"), client), "btnClose");
     btnClose->setGeometry(624, 0, 57, 17);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
-    label(client, QStringLiteral("Label5"), QStringLiteral("成績"), 8, 92);
-    lbl_HonCap = label(client, QStringLiteral("lbl_HonCap"), QString(), 8, 130, 70);
-    lbl_RuiCap = label(client, QStringLiteral("lbl_RuiCap"), QStringLiteral("通算："), 8, 150, 70);
+    placeLabel(client, QStringLiteral("Label5"), QStringLiteral("成績"), 8, 92);
+    lbl_HonCap = placeLabel(client, QStringLiteral("lbl_HonCap"), QString(), 8, 130, 70);
+    lbl_RuiCap = placeLabel(client, QStringLiteral("lbl_RuiCap"), QStringLiteral("通算："), 8, 150, 70);
     for (int i = 0; i < 10; ++i) {
         const int left = 80 + i * 60;
-        label(client, QStringLiteral("Label%1").arg(10 + i), QString::fromUtf8(kStatCaption[i]), left, 110, 60);
-        lbl_Hon[i] = label(client, QStringLiteral("lbl_Hon") + QLatin1String(kStatSuffix[i]), QString(), left, 130, 56);
-        lbl_Rui[i] = label(client, QStringLiteral("lbl_Rui") + QLatin1String(kStatSuffix[i]), QString(), left, 150, 56);
+        placeLabel(client, QStringLiteral("Label%1").arg(10 + i), QString::fromUtf8(kStatCaption[i]), left, 110, 60);
+        lbl_Hon[i] = placeLabel(client, QStringLiteral("lbl_Hon") + QLatin1String(kStatSuffix[i]), QString(), left, 130, 56);
+        lbl_Rui[i] = placeLabel(client, QStringLiteral("lbl_Rui") + QLatin1String(kStatSuffix[i]), QString(), left, 150, 56);
         lbl_Hon[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lbl_Rui[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -109,8 +101,8 @@ void TOrgDataForm::showProfile(const OrgProfile& p)
 
 TfrBrData::TfrBrData(QWidget* owner) : TOrgDataForm(owner, true)
 {
-    label(widget(), QStringLiteral("Label6"), QStringLiteral("所在地："), 8, 68);
-    lbl_BrAdd = label(widget(), QStringLiteral("lbl_BrAdd"), QString(), 80, 68, 400);
+    placeLabel(widget(), QStringLiteral("Label6"), QStringLiteral("所在地："), 8, 68);
+    lbl_BrAdd = placeLabel(widget(), QStringLiteral("lbl_BrAdd"), QString(), 80, 68, 400);
     addToWindowMenu();
     showProfile(Fill_BR_Profile(Fnd_BR_Rec(gOpnBreederCode)));
     lbl_BrAdd->setText(m_profile.address);

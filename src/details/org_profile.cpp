@@ -19,12 +19,6 @@ QString yyyymmdd(const QString& d)
     return d.mid(0, 4) + u'/' + d.mid(4, 2) + u'/' + d.mid(6, 2);
 }
 
-// A count field as stored: trimming would move its six counts when the first is blank.
-QString counts(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
-{
-    return Cnv_SJIS_Uni(get(line, QLatin1String(name)));
-}
-
 } // namespace
 
 int Calc_Org_Prize(const QString& HonSyokinTotal, const QString& FukaSyokin)
@@ -59,36 +53,41 @@ OrgStatRow Mk_Org_StatRow(const QString& Caption, const QString& ChakuKaisu, con
     return r;
 }
 
+namespace {
+
+// The fields both masters name alike: who ("Breeder", "Banusi") + "Name_Co" ..., and the two
+// result sets under their stem ("HonRuikei_", "Ruikei_").
+OrgProfile fillOrg(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* who,
+                   const char* stem)
+{
+    const auto f = [&](const QString& name) { return lineField(line, get, name); };
+    const auto set = [&](const char* name, int k) { return QLatin1String(stem) + QLatin1String(name) + QString::number(k); };
+    // Count fields as stored: trimming would move their six counts when the first is blank.
+    OrgProfile p;
+    p.nameCo = f(QLatin1String(who) + QStringLiteral("Name_Co"));
+    p.kana = f(QLatin1String(who) + QStringLiteral("NameKana"));
+    p.eng = f(QLatin1String(who) + QStringLiteral("NameEng"));
+    p.makeDate = yyyymmdd(f(QStringLiteral("MakeDate")));
+    p.hon = Mk_Org_StatRow(f(set("SetYear", 1)) + QStringLiteral("年："), Cnv_SJIS_Uni(get(line, set("ChakuKaisu", 1))),
+                           f(set("HonSyokinTotal", 1)), f(set("FukaSyokin", 1)));
+    p.rui = Mk_Org_StatRow(QStringLiteral("通算："), Cnv_SJIS_Uni(get(line, set("ChakuKaisu", 2))),
+                           f(set("HonSyokinTotal", 2)), f(set("FukaSyokin", 2)));
+    return p;
+}
+
+} // namespace
+
 OrgProfile Fill_BR_Profile(const QByteArray& BrLine)
 {
-    const auto f = [&](const char* name) { return lineField(BrLine, Get_BR_FieldA, name); };
-    OrgProfile p;
-    p.nameCo = f("BreederName_Co");
-    p.kana = f("BreederNameKana");
-    p.eng = f("BreederNameEng");
-    p.address = f("Address");
-    p.makeDate = yyyymmdd(f("MakeDate"));
-    p.hon = Mk_Org_StatRow(f("HonRuikei_SetYear1") + QStringLiteral("年："),
-                           counts(BrLine, Get_BR_FieldA, "HonRuikei_ChakuKaisu1"), f("HonRuikei_HonSyokinTotal1"),
-                           f("HonRuikei_FukaSyokin1"));
-    p.rui = Mk_Org_StatRow(QStringLiteral("通算："), counts(BrLine, Get_BR_FieldA, "HonRuikei_ChakuKaisu2"),
-                           f("HonRuikei_HonSyokinTotal2"), f("HonRuikei_FukaSyokin2"));
+    OrgProfile p = fillOrg(BrLine, Get_BR_FieldA, "Breeder", "HonRuikei_");
+    p.address = lineField(BrLine, Get_BR_FieldA, "Address");
     return p;
 }
 
 OrgProfile Fill_BN_Profile(const QByteArray& BnLine)
 {
-    const auto f = [&](const char* name) { return lineField(BnLine, Get_BN_FieldA, name); };
-    OrgProfile p;
-    p.nameCo = f("BanusiName_Co");
-    p.kana = f("BanusiNameKana");
-    p.eng = f("BanusiNameEng");
-    p.fukusyoku = f("Fukusyoku");
-    p.makeDate = yyyymmdd(f("MakeDate"));
-    p.hon = Mk_Org_StatRow(f("Ruikei_SetYear1") + QStringLiteral("年："), counts(BnLine, Get_BN_FieldA, "Ruikei_ChakuKaisu1"),
-                           f("Ruikei_HonSyokinTotal1"), f("Ruikei_FukaSyokin1"));
-    p.rui = Mk_Org_StatRow(QStringLiteral("通算："), counts(BnLine, Get_BN_FieldA, "Ruikei_ChakuKaisu2"),
-                           f("Ruikei_HonSyokinTotal2"), f("Ruikei_FukaSyokin2"));
+    OrgProfile p = fillOrg(BnLine, Get_BN_FieldA, "Banusi", "Ruikei_");
+    p.fukusyoku = lineField(BnLine, Get_BN_FieldA, "Fukusyoku");
     return p;
 }
 

@@ -20,13 +20,6 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width = -1)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    l->setGeometry(left, top, width < 0 ? l->sizeHint().width() : width, 15);
-    return l;
-}
-
 // Places of the controls: under the profile of a breeder or owner window (700 wide), or on the
 // trainer window's tab.
 struct PanelPlaces {
@@ -49,7 +42,7 @@ TUmaListPanel::TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLa
 {
     const PanelPlaces& at = who == UmaListOwner::Chokyosi ? kTrainerPlaces : kOrgPlaces;
     if (!heading.isEmpty())
-        label(parent, "Label70", heading, 8, at.ages.y() + 4);
+        placeLabel(parent, QStringLiteral("Label70"), heading, 8, at.ages.y() + 4);
 
     QStringList ages;
     for (int a = 0; a <= 50; ++a)
@@ -61,10 +54,10 @@ TUmaListPanel::TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLa
         c->addItems(ages);
         c->setGeometry(x, at.ages.y(), 40, 21);
         x += 42;
-        label(parent, c == cboFrYear ? "Label71" : "Label73", QStringLiteral("歳"), x, at.ages.y() + 4);
+        placeLabel(parent, QLatin1String(c == cboFrYear ? "Label71" : "Label73"), QStringLiteral("歳"), x, at.ages.y() + 4);
         x += 14;
         if (c == cboFrYear) {
-            label(parent, "Label72", QStringLiteral("～"), x, at.ages.y() + 4);
+            placeLabel(parent, QStringLiteral("Label72"), QStringLiteral("～"), x, at.ages.y() + 4);
             x += 14;
         }
     }
@@ -110,9 +103,9 @@ TUmaListPanel::TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLa
     stxtPickCnt = named(new QLabel(parent), "stxtPickCnt");
     stxtPickCnt->setGeometry(at.count);
     stxtPickCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label(parent, "Label74", QStringLiteral("頭"), at.count.right() + 4, at.count.y() + 2);
-    lbl_ClNum = label(parent, "lbl_ClNum", QString(), 0, 0, 0);
-    lbl_SrtAsc = label(parent, "lbl_SrtAsc", QString(), 0, 0, 0);
+    placeLabel(parent, QStringLiteral("Label74"), QStringLiteral("頭"), at.count.right() + 4, at.count.y() + 2);
+    lbl_ClNum = placeLabel(parent, QStringLiteral("lbl_ClNum"), QString(), 0, 0, 0);
+    lbl_SrtAsc = placeLabel(parent, QStringLiteral("lbl_SrtAsc"), QString(), 0, 0, 0);
     lbl_ClNum->hide();
     lbl_SrtAsc->hide();
 

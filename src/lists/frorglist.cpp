@@ -25,13 +25,6 @@ namespace {
 
 constexpr int kRowHeight = 18;
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width = -1)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    l->setGeometry(left, top, width < 0 ? l->sizeHint().width() : width, 15);
-    return l;
-}
-
 } // namespace
 
 TOrgListForm::TOrgListForm(QWidget* owner, OrgListKind kind)
@@ -67,11 +60,11 @@ TOrgListForm::TOrgListForm(QWidget* owner, OrgListKind kind)
     btnClose = named(new QPushButton(QStringLiteral("閉じる"), client), "btnClose");
     btnClose->setGeometry(685, 0, 73, 17);
     setCancelButton(this, btnClose);
-    stxtCnt = label(client, br ? "stxtBrCnt" : "stxtBnCnt", QString(), 687, 404, 57);
+    stxtCnt = placeLabel(client, QLatin1String(br ? "stxtBrCnt" : "stxtBnCnt"), QString(), 687, 404, 57);
     stxtCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label(client, "Label1", br ? QStringLiteral("件") : QStringLiteral("名"), 747, 406);
-    lbl_srtcol = label(client, "lbl_srtcol", QStringLiteral("3"), 0, 0, 0);
-    lbl_srtasc = label(client, "lbl_srtasc", QStringLiteral("false"), 0, 0, 0);
+    placeLabel(client, QStringLiteral("Label1"), br ? QStringLiteral("件") : QStringLiteral("名"), 747, 406);
+    lbl_srtcol = placeLabel(client, QStringLiteral("lbl_srtcol"), QStringLiteral("3"), 0, 0, 0);
+    lbl_srtasc = placeLabel(client, QStringLiteral("lbl_srtasc"), QStringLiteral("false"), 0, 0, 0);
     lbl_srtcol->hide();
     lbl_srtasc->hide();
 

@@ -85,7 +85,9 @@ bool Mk_OrgList_Row(OrgListKind Kind, const QByteArray& Line, const OrgListOptio
         return false;
     if (Options.hon && set("SetYear") != QString::number(Options.year))
         return false;
-    const CHAKU_STAT_REC s = Get_Chaku_Stat(set("ChakuKaisu"));
+    // The counts as stored: trimming would move them when the first is blank.
+    const CHAKU_STAT_REC s = Get_Chaku_Stat(
+        Cnv_SJIS_Uni(k.get(Line, QLatin1String(k.stem) + QStringLiteral("ChakuKaisu") + (Options.hon ? u'1' : u'2'))));
     if (Options.r0Del && s.Total == 0)
         return false;
 

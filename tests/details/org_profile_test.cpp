@@ -2,6 +2,7 @@
 // state without a record, and the owner's silks picture through the scripted JV-Link double and
 // through the stand-in serving a generated FUKU folder.
 #include "details_fixture.h"
+#include "bitmap_bytes.h"
 #include "details/org_profile.h"
 
 #include "platform/jvlink_local.h"
@@ -66,17 +67,6 @@ TEST_F(OrgProfileStore, ProfileFromTheMasterOrEmpty)
         EXPECT_EQ((QStringList{e.hon.c1, e.hon.n, e.hon.sho, e.hon.kin, e.hon.kin1, e.rui.fku}),
                   (QStringList{u8("0"), u8("0"), u8("-.---"), u8("0"), u8("-.-"), u8("-.---")}));
     }
-}
-
-QByteArray bitmap(QRgb colour)
-{
-    QImage img(4, 4, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "BMP");
-    return bytes;
 }
 
 QColor colourOf(const QImage& img)
