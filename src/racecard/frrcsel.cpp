@@ -354,7 +354,7 @@ void TfrRcSel::btnWin5Click()
     {
         // Locked while the WIN5 window is created, and unlocked however that ends.
         const WindowLockGuard lock(Tag());
-        if (!frTop || !frTop->openWindow(QStringLiteral("TfrWinF")))
+        if (!frTop || !frTop->openWindow(QStringLiteral("TfrWinF"), this))
             gOpnRaceDate.clear();
     }
     btnDList->setEnabled(true);

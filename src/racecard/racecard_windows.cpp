@@ -3,6 +3,7 @@
 #include "app/frtop.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
+#include "racecard/frwinf.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/tgy_file.h"
 #include "rating/shk_run.h"
@@ -37,6 +38,9 @@ void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop&, QWidget* owner) { Try_Open_Race_Card(owner); });
     TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
+    // The WIN5 window of the day in gOpnRaceDate, owned by the window that opens it (a race list
+    // or a WIN5 list).
+    TfrTop::setWindowOpener(QStringLiteral("TfrWinF"), [](TfrTop&, QWidget* owner) { (new TfrWinF(owner))->show(); });
     // The prediction totals write their marks from the work set; a file that cannot be written
     // (its box already shown) stops the totals run after the race.
     setWriteMarkLineHook([](const QString& yr, const QString& md, const QString& jc, const QString& rn,

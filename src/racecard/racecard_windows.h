@@ -10,6 +10,6 @@ TfrMain* Opn_Race_Card(QWidget* owner);
 // and the opening variables are emptied so that no later card takes them. Null when it failed.
 TfrMain* Try_Open_Race_Card(QWidget* owner);
 
-// Registers "TfrMain" with the top window's openers: the card belongs to the window that opens it
+// Registers "TfrMain", "TfrRcSel" and "TfrWinF" with the top window's openers: the card belongs to the window that opens it
 // (the top window for a menu command).
 void registerRaceCardWindows();
