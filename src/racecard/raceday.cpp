@@ -158,6 +158,11 @@ void Exc_RcDataGet(RaceDayFeed& Feed, RaceCardRegistry& Cards, RaceDayRunView& V
         Feed.Update_Win5_Info(Year, MonthDay);
 }
 
+QString PCMark_Course_Key(const QString& Dist, const QString& TrackCD)
+{
+    return TrackCD == u"12" || TrackCD == u"18" ? Dist + QStringLiteral("外") : Dist;
+}
+
 QString PCMark_Odds_Text(const QString& Odds, const QString& IJyoCD)
 {
     if (IJyoCD == u"1")
@@ -197,8 +202,7 @@ bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString&
         a.Cols[19][p] = weightText(field("Futan"), field("FutanBefore"));
     }
 
-    // The outer turf course is part of the course key of the rating.
-    const QString courseKey = TrackCD == u"12" || TrackCD == u"18" ? Dist + QStringLiteral("外") : Dist;
+    const QString courseKey = PCMark_Course_Key(Dist, TrackCD);
     if (n > 4) {
         Eval_Runners(kRcSelId, Year, MonthDay, JyoCD, RaceNum, courseKey, Going, GradeCD, JyokenCD5, SyubetuCD,
                      raField("KigoCD"), raField("JyuryoCD"), raField("Ryakusyo6"));

@@ -103,6 +103,10 @@ bool Exc_TGMark(RaceDayRunView& View, const QString& Date, const QList<RaceDayRo
 bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                     const QString& Dist, const QString& Going, QWidget* BoxParent = nullptr);
 
+// The course key the batch marks rate a race by: the distance text, with "外" on the outer turf
+// course (TrackCD 12 and 18).
+QString PCMark_Course_Key(const QString& Dist, const QString& TrackCD);
+
 // The odds text of the batch marks: the stored digits 0123 give 12.3, nothing below 1.0; a
 // scratched runner "取消", an excluded one "除外".
 QString PCMark_Odds_Text(const QString& Odds, const QString& IJyoCD);
