@@ -178,9 +178,11 @@ void TfrWinF::btnGetWFClick()
     eventpump::pump();
     if (!self)
         return;
+    // A leg not announced yet has no racecourse: there is nothing of it to fetch.
     QList<RaceDayRow> legs;
     for (int r = 1; r < stgRcList->RowCount(); ++r)
-        legs.append({stgRcList->Cells(2, r).trimmed(), stgRcList->Cells(3, r).trimmed(), {}, {}});
+        if (const QString jyo = stgRcList->Cells(2, r).trimmed(); !jyo.isEmpty())
+            legs.append({jyo, stgRcList->Cells(3, r).trimmed(), {}, {}});
     // Every other window is disabled during the fetch and enabled again however it ends.
     struct Unlock {
         ~Unlock()
