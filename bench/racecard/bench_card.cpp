@@ -10,6 +10,7 @@
 // and the setup.
 #include "../app/bench_cpu.h"
 #include "bench_timing.h"
+#include "card_files.h"
 #include "generator.h"
 
 #include "app/app_dclr.h"
@@ -40,14 +41,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Paths opened while recording: the program's own open() below takes every open of the process.
-bool gRecording = false;
-QSet<QByteArray>& openedPaths()
-{
-    static QSet<QByteArray> paths;
-    return paths;
-}
 
 void setOpening(const RaceKey& k)
 {
@@ -97,20 +90,6 @@ void engine(const RaceKey& k, const RunnerLoadArgs& a, const QStringList& kettoN
 
 } // namespace
 
-extern "C" int open(const char* path, int flags, ...)
-{
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = va_arg(ap, mode_t);
-        va_end(ap);
-    }
-    if (gRecording)
-        openedPaths().insert(QByteArray(path));
-    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-}
-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -154,16 +133,7 @@ int main(int argc, char** argv)
     Set_StdTime_Tbls();
 
     // The last 18-runner JRA race of the stored year.
-    RaceKey race;
-    for (QDate d = o.to; d >= o.from && race.isEmpty(); d = d.addDays(-1)) {
-        const QString y = d.toString(QStringLiteral("yyyy")), md = d.toString(QStringLiteral("MMdd"));
-        for (int j = 10; j >= 1 && race.isEmpty(); --j)
-            for (int r = 12; r >= 1 && race.isEmpty(); --r) {
-                const QString jyo = numfmt::zeroPad(j, 2), num = numfmt::zeroPad(r, 2);
-                if (Count_SE_Uma(y, md, jyo, num) == 18)
-                    race = {y, md, jyo, num};
-            }
-    }
+    const RaceKey race = last18RunnerRace(o.from, o.to);
     if (race.isEmpty()) {
         std::printf("no 18-runner race stored\n");
         return 1;
@@ -232,26 +202,9 @@ int main(int argc, char** argv)
     const double readsOfCard = medianMs(runs, [&] { cardReads(race); });
 
     // The files one reload opens, read whole once each.
-    openedPaths().clear();
-    gRecording = true;
-    card->Upd_Shutuba();
-    gRecording = false;
-    QList<QByteArray> files;
-    for (const QByteArray& p : openedPaths())
-        if (QString::fromLocal8Bit(p).startsWith(gDataDir))
-            files << p;
+    const QList<QByteArray> files = storeFilesOpenedBy([&] { card->Upd_Shutuba(); });
     qint64 bytes = 0;
-    QByteArray buf;
-    const double plain = medianMs(runs, [&] {
-        bytes = 0;
-        for (const QByteArray& p : files) {
-            const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
-            const off_t n = lseek(fd, 0, SEEK_END);
-            buf.resize(n);
-            bytes += pread(fd, buf.data(), size_t(n), 0);
-            ::close(fd);
-        }
-    });
+    const double plain = medianMs(runs, [&] { bytes = readWhole(files); });
 
     std::printf("cold opening %.1f ms\n", cold);
     std::printf("warm median over %d runs: opening %.1f ms, reload %.1f ms (cpu user %.2f s, sys %.2f s for %d "

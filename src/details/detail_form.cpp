@@ -6,6 +6,7 @@
 #include "platform/numfmt.h"
 #include "platform/ui/stringgrid.h"
 #include "racecard/opening.h"
+#include "racecard/racecard_dclr.h"
 #include "store/person.h"
 
 
@@ -96,6 +97,26 @@ bool Opn_Kishu_Form(QWidget* opener, const QString& KisyuCode, const QString& Ki
     if (ks.trimmed().isEmpty())
         return false;
     return Opn_Detail_Form(opener, QStringLiteral("TfrKishu"), false);
+}
+
+bool Opn_Chokyo_Form(QWidget* opener, const QString& ChokyosiCode, const QString& ChokyosiName)
+{
+    Set_Opener_Pos(opener);
+    gOpnChokyosiName = ChokyosiName.trimmed();
+    gOpnChokyosiCode = ChokyosiCode.trimmed();
+    const QByteArray ch = numfmt::strToIntDef(gOpnChokyosiCode, 0) >= 1 ? Fnd_CH_Rec(gOpnChokyosiCode)
+                                                                         : Fnd_CH_RecByName(gOpnChokyosiName);
+    if (ch.trimmed().isEmpty())
+        return false;
+    return Opn_Detail_Form(opener, QStringLiteral("TfrChokyo"), false);
+}
+
+void Set_PopKey_Parts()
+{
+    gOpnPopYear = gOpnPopKey.mid(0, 4).trimmed();
+    gOpnPopMonthDay = gOpnPopKey.mid(4, 4).trimmed();
+    gOpnPopJyoCD = gOpnPopKey.mid(8, 2).trimmed();
+    gOpnPopRaceNum = gOpnPopKey.mid(10, 2).trimmed();
 }
 
 bool Opn_UmaRes_Form(QWidget* opener, const QString& Bamei, const QString& KettoNum)

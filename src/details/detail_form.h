@@ -83,5 +83,10 @@ bool Opn_Detail_Form(QWidget* opener, const QString& className, bool withPositio
 // The jockey window: the opener's position, the code and the name are written, the jockey is looked up by code when the code
 // is a number above 0, else by short name; nothing opens when no jockey is found.
 bool Opn_Kishu_Form(QWidget* opener, const QString& KisyuCode, const QString& KisyuName);
+// The trainer window in the same way, looked up by code or by short name in the trainer masters.
+bool Opn_Chokyo_Form(QWidget* opener, const QString& ChokyosiCode, const QString& ChokyosiName);
+// The parts of the race key gOpnPopKey (a race row's pop-up) into gOpnPopYear, gOpnPopMonthDay,
+// gOpnPopJyoCD and gOpnPopRaceNum, each trimmed.
+void Set_PopKey_Parts();
 // The horse window from anywhere but a race card (mode "結果").
 bool Opn_UmaRes_Form(QWidget* opener, const QString& Bamei, const QString& KettoNum);

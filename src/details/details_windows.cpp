@@ -1,12 +1,23 @@
 #include "details/details_windows.h"
 
 #include "app/frtop.h"
+#include "details/frkishu.h"
 #include "details/fruma.h"
+#include "details/person_list_form.h"
 
 void registerDetailWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrUmaRes"), [](TfrTop&, QWidget* owner) {
         frUmaRes = new TfrUmaRes(owner);
         frUmaRes->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrKishu"), [](TfrTop&, QWidget* owner) {
+        frKishu = new TfrKishu(owner);
+        frKishu->show();
+    });
+    // The jockey list belongs to the top window, whatever opened it.
+    TfrTop::setWindowOpener(QStringLiteral("TfrKshList"), [](TfrTop& top) {
+        frKshList = new TfrKshList(&top);
+        frKshList->show();
     });
 }

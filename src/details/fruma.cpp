@@ -357,10 +357,7 @@ void TfrUmaRes::stgRc_rirekiMouseDown(Qt::MouseButton Button, Qt::KeyboardModifi
     pmnPlayVTR->setEnabled(gRaceVtr);
     const QString lbl = cell(kRkDate) + u'.' + cell(kRkJyo) + cell(kRkRaceNum) + u'R' + u'.' + cell(kRkRaceName);
     pmnPlayVTR->setText(QStringLiteral("レース映像を再生 [") + lbl + QStringLiteral("] (&R)"));
-    gOpnPopYear = gOpnPopKey.mid(0, 4).trimmed();
-    gOpnPopMonthDay = gOpnPopKey.mid(4, 4).trimmed();
-    gOpnPopJyoCD = gOpnPopKey.mid(8, 2).trimmed();
-    gOpnPopRaceNum = gOpnPopKey.mid(10, 2).trimmed();
+    Set_PopKey_Parts();
     pmnOpnShu->setText(QStringLiteral("出馬表を開く       [") + lbl + QStringLiteral("] (&S)"));
     pmnOpnShu->setEnabled(numfmt::strToIntDef(gOpnPopJyoCD, 0) > 0);
     if (gRaceVtr && frTop && frTop->JVLink1->JVMVCheck(gOpnPopKey) <= 0)

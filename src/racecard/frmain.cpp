@@ -288,6 +288,7 @@ void TfrMain::buildControls()
     lstHarai = make<QListWidget>(tbsResult, "lstHarai");
     lstHarai->setGeometry(4, 370, 950, 130);
     setupOddsAndBetTabs();
+    buildResultControls();
 }
 
 void TfrMain::FormCreate()
@@ -503,8 +504,10 @@ bool TfrMain::FormCloseQuery()
 void TfrMain::closeEvent(QCloseEvent* e)
 {
     TMdiChild::closeEvent(e);
-    if (e->isAccepted())
+    if (e->isAccepted()) {
+        m_closed = true;
         FormClose();
+    }
 }
 
 void TfrMain::FormClose()

@@ -50,6 +50,10 @@ public:
     void Swt_SysClose(bool Enable);
     // Show the JRA-only controls for JyoCD 1..10, hide them otherwise.
     void Set_JraCtrl(const QString& JyoCD);
+    // Fill the result tab for the card's race when the race has results.
+    void RaceRes_shori();
+    // The stored horse weights of the race into the runner grid.
+    void Dsp_Race_taiju(const QString& yr, const QString& md, const QString& jc, const QString& rn);
 
     // Event handlers.
     void FormActivate();
@@ -67,6 +71,8 @@ public:
     void stgKakoDblClick();
     void stgKakoMouseMove(int X, int Y);
     void pmnOpnShuClick();
+    void btnGetJknClick();
+    void btnResultClick();
 
     // Odds and bet tabs, TARGET marks (frmain_odds.cpp).
     // Fetches the race's real-time odds, re-rates the runners, re-assigns the PC marks, refills
@@ -164,6 +170,8 @@ public:
     QPushButton* btnCKGet = nullptr;
     StringGrid* stgIdxList = nullptr;
     QRadioButton* rdbAllCrs = nullptr;
+    QPushButton* btnGetJkn = nullptr;
+    QProgressBar* prgKyori = nullptr;
 
     // 変更情報.
     QLabel* lbl_Ch_HTime = nullptr;
@@ -200,6 +208,14 @@ public:
     // レース結果.
     StringGrid* stgRList = nullptr;
     QListWidget* lstHarai = nullptr;
+    QLabel* Label7 = nullptr;
+    TStaticText* stxt3cnr = nullptr;
+    QLabel* Label9 = nullptr;
+    TStaticText* stxt4cnr = nullptr;
+    QLabel* Label10 = nullptr;
+    TStaticText* stxtMae = nullptr;
+    QLabel* Label11 = nullptr;
+    TStaticText* stxtAgari = nullptr;
 
 protected:
     bool FormCloseQuery() override;
@@ -211,6 +227,8 @@ private:
     void connectKakoGrid();
     void Mov_Race(bool Forward);
     void Mov_Race_To(const QString& Next);
+    void buildResultControls();
+    void Dsp_JknSeiseki();
     void FormCreate();
     void FormClose();
     void Clr_RaceHeader();
@@ -244,6 +262,7 @@ private:
     bool m_creating = false;
     int m_loading = 0;
     bool m_sysClose = true;
+    bool m_closed = false; // closed by the user while a loop of its own pumps events
     eventpump::Throttled m_pump{25, false};
     QWidget* m_body = nullptr;
     QSize m_anchorSize;

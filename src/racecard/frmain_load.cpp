@@ -113,13 +113,15 @@ void TfrMain::Upd_Shutuba()
     if (!lbl_h_time->text().startsWith(QStringLiteral("--")) && stgUmaList->Cells(0, 1) != u"仮")
         setBetControlsVisible(true);
 
-    // 4-7. The result tab loads here; then the buttons by the state of the card's own race.
+    // 4-5. The result tab; 6-7. the buttons by the state of the card's own race.
+    RaceRes_shori();
     const RaceKey& k = m_key;
     const QString status = Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
     const QString oddsFinal = Chk_Odds_Fin(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
     const LoadButtons b = Card_Load_Buttons(status, oddsFinal, k.isJra(), gUmaDbMode);
     btnOddsGet->setEnabled(b.oddsGet);
-    btnResult->setEnabled(b.result);
+    // The result list has disabled the button for an overseas race: the state only takes away.
+    btnResult->setEnabled(btnResult->isEnabled() && b.result);
 
     // 8. A cancelled race says so.
     if (status == u"9") {

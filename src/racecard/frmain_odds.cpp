@@ -237,10 +237,11 @@ void TfrMain::Upd_OddsList()
     for (QWidget* w : commands)
         w->setEnabled(false);
 
-    // 4-5. Fresh arrays; the race's real-time odds unless its results are final.
+    // 4-5. Fresh arrays; the race's real-time odds unless its results are final (and never in the
+    // read-only mode, in which the card fetches nothing).
     const int n = stgUmaList->RowCount() - 1;
     Init_Race_Arrays(QStringLiteral("frmMain"), n);
-    if (status != u"7" && status != u"A" && frTop)
+    if (status != u"7" && status != u"A" && gUmaDbMode != u"禁止" && frTop)
         frTop->Update_Race_Odds(stgUmaList, QStringLiteral("frmMain"), k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
 
     // 6-7. Re-rated with the new odds; new PC marks from five runners on.

@@ -88,6 +88,8 @@ void TopRaceCards::refreshCard(int i, CardRefresh how)
             card->lbl_Cancel->show();
             card->btnOddsGet->setEnabled(false);
             card->btnResult->setEnabled(false);
+        } else {
+            card->RaceRes_shori();
         }
     } catch (const StoreError& e) {
         m_top.storeErrorBox(e);

@@ -1,9 +1,9 @@
 #pragma once
-// The rating formulas that windows and exports call to rate a past run again outside the race
-// card (the horse window's race history, the PDF and HTML race cards). They call them through this
-// interface, so that a test sees which formula got which arguments; the rating engine's own
-// functions stand behind ratingFormulas(). Arguments and results are those of the functions of the
-// same name.
+// The rating formulas that windows and exports call to rate a run again outside the rating run
+// (the race card's result list, the horse window's race history, the PDF and HTML race cards).
+// They call them through this interface, so that a test sees which formula got which arguments;
+// the rating engine's own functions stand behind ratingFormulas(). Arguments and results are
+// those of the functions of the same name.
 #include <QString>
 
 class IndexFormulas {

@@ -69,6 +69,18 @@ inline void storePrizeAtRace(const char* date, const char* jyo, const char* race
                  {"RuikeiHonsyoHeiti", total}});
 }
 
+// A window that opens others (a race card), standing at a known place.
+class Opener : public TMdiChild {
+public:
+    Opener(QWidget* owner, int left, int top) : TMdiChild(owner, QStringLiteral("frMain"))
+    {
+        numberWindow();
+        setWindowTitle(QStringLiteral("出馬表"));
+        show();
+        move(left, top);
+    }
+};
+
 // A top window with a scripted JV-Link, the detail windows registered, and the store of its
 // program folder.
 class DetailWindowTest : public AppTest {

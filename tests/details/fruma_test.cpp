@@ -1,6 +1,7 @@
 // The horse window: how it opens from a race card and from a list, its captions and short form,
 // its history grid's painting, double-click and pop-up menu, the silks re-fetch, and closing.
 #include "details_fixture.h"
+#include "grid_pixels.h"
 
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
@@ -14,18 +15,6 @@
 namespace {
 
 constexpr const char* kHorse = "2019104567";
-
-// A window that opens others, standing at a known place.
-class Opener : public TMdiChild {
-public:
-    Opener(QWidget* owner, int left, int top) : TMdiChild(owner, QStringLiteral("frMain"))
-    {
-        numberWindow();
-        setWindowTitle(QStringLiteral("出馬表"));
-        show();
-        move(left, top);
-    }
-};
 
 class UmaResTest : public DetailWindowTest {
 protected:
@@ -182,25 +171,6 @@ TEST_F(UmaResTest, RefetchUsesTheOwnerTheWindowOpenedWith)
     jvlink->calls.clear();
     fromList->btnRewrite->click();
     EXPECT_EQ(jvlink->calls, QStringList({u8("JVFukuFile 赤 ") + Mk_FK_Path(QStringLiteral("111111"))}));
-}
-
-// The colour of the middle of a cell, and whether any pixel of it is red text.
-struct CellPixels {
-    QColor middle;
-    bool redText = false;
-};
-CellPixels cellPixels(StringGrid* g, int col, int row)
-{
-    const QImage img = g->viewport()->grab().toImage();
-    const QRect r = g->CellRect(col, row);
-    CellPixels p;
-    p.middle = img.pixelColor(r.left() + 2, r.top() + 2);
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            p.redText = p.redText || (c.red() > 180 && c.green() < 90 && c.blue() < 90);
-        }
-    return p;
 }
 
 TEST_F(UmaResTest, HistoryCellsArePaintedByPlaceIndexAndRecord)

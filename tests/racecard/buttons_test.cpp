@@ -88,4 +88,40 @@ TEST(CardButtons, CourseMapAfterALoad)
         EXPECT_EQ(Card_CrsDsp_Enabled(version, jra, u8(surface)), on) << version << jra << surface;
 }
 
+TEST(CardButtons, ResultButtonVideoGates)
+{
+    struct Case {
+        int version;
+        bool raceVtr, vtrOn, pdkOn; // the buttons before
+        int published;              // JV-Link's answer for either video
+        bool vtr, pdk;
+        int asked; // questions to JV-Link
+    };
+    const RaceKey k{"2024", "0602", "05", "11"};
+    const Case cases[] = {
+        {490, true, false, false, 1, true, true, 2},   // published since the load
+        {490, true, false, false, 0, false, false, 2}, // not yet
+        {490, true, true, true, 0, true, true, 0},     // an enabled button stays, unasked
+        {430, true, false, false, 1, true, true, 2},
+        {429, true, false, true, 1, true, false, 1},   // too old for the paddock
+        {239, true, true, true, 1, false, false, 0},   // too old for either
+        {490, false, true, true, 1, false, false, 0},  // videos off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + (c.raceVtr ? " on" : " off") + std::to_string(c.published));
+        ScriptedJVLink jv;
+        jv.codes[QStringLiteral("JVMVCheck")] = {c.published};
+        jv.codes[QStringLiteral("JVMVCheckWithType")] = {c.published};
+        const VideoGates g = Result_Video_Gates(&jv, c.version, c.raceVtr, k, {c.vtrOn, c.pdkOn});
+        EXPECT_EQ(g.vtr, c.vtr);
+        EXPECT_EQ(g.pdk, c.pdk);
+        EXPECT_EQ(jv.calls.size(), c.asked);
+    }
+    // Before a fetch and after it: below 3 (or nothing) the result is not in yet.
+    for (const char* s : {"", "1", "2", "0"})
+        EXPECT_TRUE(Res_Not_Yet(u8(s))) << s;
+    for (const char* s : {"3", "5", "7", "9", "A", "B"})
+        EXPECT_FALSE(Res_Not_Yet(u8(s))) << s;
+}
+
 } // namespace

@@ -166,9 +166,7 @@ protected:
     void SetUp() override
     {
         CardStoreTest::SetUp();
-        auto jv = std::make_unique<ScriptedJVLink>();
-        jvlink = jv.get();
-        top = std::make_unique<TfrTop>(std::move(jv));
+        top = std::make_unique<TfrTop>(makeJVLink());
         top->resize(1280, 960);
         top->show();
         gFrmIDCount = 0;
@@ -179,6 +177,13 @@ protected:
     {
         top.reset();
         CardStoreTest::TearDown();
+    }
+    // The top window's JV-Link: the scripted double unless a test serves a feed.
+    virtual std::unique_ptr<TJVLink> makeJVLink()
+    {
+        auto jv = std::make_unique<ScriptedJVLink>();
+        jvlink = jv.get();
+        return jv;
     }
     // Opens the card of race k from the race list.
     TfrMain* openFromList(const RaceKey& k)

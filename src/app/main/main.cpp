@@ -3,6 +3,7 @@
 #include "app/app_dclr.h"
 #include "details/details_windows.h"
 #include "export/ui/export_windows.h"
+#include "lists/lists_windows.h"
 #include "platform/jvlink_local.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     registerRatingWindows();
     registerRaceCardWindows();
     registerDetailWindows();
+    registerListWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
     if (!top.FormCreate())

@@ -1,0 +1,87 @@
+#pragma once
+// What the race card benchmarks share beyond timing: the race they open and a record of the store
+// files a step opens, read again whole for the ratio against a plain read.
+//
+// Include it in one source file per benchmark: it defines the process's open().
+#include "platform/numfmt.h"
+#include "racecard/racekey.h"
+#include "store/glb_dclr.h"
+
+#include <QDate>
+#include <QSet>
+
+#include <cstdarg>
+#include <fcntl.h>
+#include <functional>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace cardfiles {
+
+// Paths opened while recording: the program's own open() below takes every open of the process.
+inline bool gRecording = false;
+inline QSet<QByteArray>& openedPaths()
+{
+    static QSet<QByteArray> paths;
+    return paths;
+}
+
+} // namespace cardfiles
+
+// The last 18-runner JRA race stored between the dates; empty when there is none.
+inline RaceKey last18RunnerRace(const QDate& from, const QDate& to)
+{
+    for (QDate d = to; d >= from; d = d.addDays(-1)) {
+        const QString y = d.toString(QStringLiteral("yyyy")), md = d.toString(QStringLiteral("MMdd"));
+        for (int j = 10; j >= 1; --j)
+            for (int r = 12; r >= 1; --r) {
+                const QString jyo = numfmt::zeroPad(j, 2), num = numfmt::zeroPad(r, 2);
+                if (Count_SE_Uma(y, md, jyo, num) == 18)
+                    return {y, md, jyo, num};
+            }
+    }
+    return {};
+}
+
+// The store files (under gDataDir) that fn opens.
+inline QList<QByteArray> storeFilesOpenedBy(const std::function<void()>& fn)
+{
+    cardfiles::openedPaths().clear();
+    cardfiles::gRecording = true;
+    fn();
+    cardfiles::gRecording = false;
+    QList<QByteArray> files;
+    for (const QByteArray& p : cardfiles::openedPaths())
+        if (QString::fromLocal8Bit(p).startsWith(gDataDir))
+            files << p;
+    return files;
+}
+
+// Reads each file whole once into one reused buffer; returns the bytes read.
+inline qint64 readWhole(const QList<QByteArray>& files)
+{
+    static QByteArray buf;
+    qint64 bytes = 0;
+    for (const QByteArray& p : files) {
+        const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+        const off_t n = lseek(fd, 0, SEEK_END);
+        buf.resize(n);
+        bytes += pread(fd, buf.data(), size_t(n), 0);
+        ::close(fd);
+    }
+    return bytes;
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list ap;
+        va_start(ap, flags);
+        mode = va_arg(ap, mode_t);
+        va_end(ap);
+    }
+    if (cardfiles::gRecording)
+        cardfiles::openedPaths().insert(QByteArray(path));
+    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
