@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "platform/clock.h"
+#include "platform/eventpump.h"
 #include "platform/jvlink.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
@@ -13,7 +14,6 @@
 #include "racecard/racelist_load.h"
 #include "racecard/racelist_paint.h"
 #include "racecard/raceday_top.h"
-#include "platform/eventpump.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 

@@ -172,7 +172,6 @@ void TfrWinF::btnGetWFClick()
     if (!frTop)
         return;
     const QString date = lblRDate->text();
-    gRTOpenRet = 0;
     btnGetWF->setEnabled(false);
     const QPointer<TfrWinF> self(this);
     eventpump::pump();

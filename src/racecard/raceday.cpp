@@ -163,19 +163,6 @@ QString PCMark_Course_Key(const QString& Dist, const QString& TrackCD)
     return TrackCD == u"12" || TrackCD == u"18" ? Dist + QStringLiteral("外") : Dist;
 }
 
-QString PCMark_Odds_Text(const QString& Odds, const QString& IJyoCD)
-{
-    if (IJyoCD == u"1")
-        return QStringLiteral("取消");
-    if (IJyoCD == u"2" || IJyoCD == u"3")
-        return QStringLiteral("除外");
-    if (Odds == u"----")
-        return QStringLiteral("取消");
-    if (numfmt::strToIntDef(Odds, 0) / 10 == 0)
-        return QString();
-    return QString::number(numfmt::strToIntDef(Odds.left(3), 0)) + u'.' + Odds.mid(3, 1);
-}
-
 bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                     const QString& Dist, const QString& Going, QWidget* BoxParent)
 {
@@ -194,11 +181,8 @@ bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString&
     RaceArrays& a = raceArrays(kRcSelId);
     for (int p = 0; p < n; ++p) {
         const QByteArray& line = lines[size_t(p)];
-        auto field = [&](const char* name) {
-            return Cnv_SJIS_Uni(Trm_Ansi_Both(Get_SE_FieldA(line, QLatin1String(name))));
-        };
+        auto field = [&](const char* name) { return QString::fromLatin1(Get_SE_FieldA(line, QLatin1String(name))).trimmed(); };
         Fill_Runner_Arrays(kRcSelId, p, line, Year, MonthDay, RaceNum, JyoCD, GradeCD, JyokenCD5, SyubetuCD, Dist);
-        a.Odds[p] = PCMark_Odds_Text(field("Odds"), field("IJyoCD"));
         a.Cols[19][p] = weightText(field("Futan"), field("FutanBefore"));
     }
 

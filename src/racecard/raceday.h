@@ -107,10 +107,6 @@ bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString&
 // course (TrackCD 12 and 18).
 QString PCMark_Course_Key(const QString& Dist, const QString& TrackCD);
 
-// The odds text of the batch marks: the stored digits 0123 give 12.3, nothing below 1.0; a
-// scratched runner "取消", an excluded one "除外".
-QString PCMark_Odds_Text(const QString& Odds, const QString& IJyoCD);
-
 // The WIN5 window's fetch of the day's meeting data and WIN5, then per leg (JyoCD, RaceNum)
 // without results its results and odds, and the refresh of its open cards.
 void Exc_Win5DataGet(RaceDayFeed& Feed, RaceCardRegistry& Cards, const QString& Date, const QList<RaceDayRow>& Legs);

@@ -61,14 +61,6 @@ protected:
                 return r;
         return -1;
     }
-    QStringList rtOpens() const
-    {
-        QStringList out;
-        for (const QString& c : jvlink->calls)
-            if (c.startsWith(u"JVRTOpen"))
-                out << c.mid(9);
-        return out;
-    }
     RaceKey r10, r11;
 };
 
@@ -89,7 +81,7 @@ TEST_F(Win5Window, FetchRefreshesCardsOfUnfinishedLegs)
     jvlink->calls.clear();
     top->swc_enable(u8("none"), false);
     w->btnGetWFClick();
-    EXPECT_EQ(rtOpens(), (QStringList{"0B14 20240602", "0B51 20240602", "0B12 20240602", "0B30 202406020511",
+    EXPECT_EQ(realTimeOpens(), (QStringList{"0B14 20240602", "0B51 20240602", "0B12 20240602", "0B30 202406020511",
                                       "0B35 202406020511", "0B36 202406020511"}));
     EXPECT_EQ(card10->lbl_RaceName->text(), u8("X"));
     EXPECT_NE(card11->lbl_RaceName->text(), u8("X"));

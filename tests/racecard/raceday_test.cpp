@@ -343,15 +343,6 @@ TEST_F(BatchMarksTest, WorkSetTextsOfARace)
     EXPECT_EQ(gWorkOdds, (QStringList{"3.3", "1.3", "2.3", "12.3", u8("取消")}));
     EXPECT_EQ(gWorkKettoNum[3], u8("2020000105"));
 
-    struct Case {
-        const char* odds;
-        const char* ijyo;
-        const char* text;
-    } odds[] = {{"0123", "0", "12.3"}, {"1234", "0", "123.4"}, {"0009", "0", ""}, {"0000", "0", ""},
-                {"    ", "0", ""},     {"----", "0", "取消"},  {"0123", "1", "取消"}, {"0123", "2", "除外"},
-                {"0123", "3", "除外"}};
-    for (const Case& c : odds)
-        EXPECT_EQ(PCMark_Odds_Text(u8(c.odds), u8(c.ijyo)), u8(c.text)) << c.odds << " " << c.ijyo;
     // The outer turf course (TrackCD 12, 18) rates with "外".
     for (const auto& [track, key] : {std::pair{"11", "芝1600"}, {"12", "芝1600外"}, {"17", "芝1600"},
                                      {"18", "芝1600外"}, {"24", "芝1600"}})

@@ -39,14 +39,6 @@ protected:
         QApplication::processEvents();
         return list;
     }
-    QStringList rtOpens() const
-    {
-        QStringList out;
-        for (const QString& c : jvlink->calls)
-            if (c.startsWith(u"JVRTOpen"))
-                out << c.mid(9);
-        return out;
-    }
     const appclock::FixedNow today{QDateTime(QDate(2024, 6, 2), QTime(9, 0))};
 };
 
@@ -80,7 +72,7 @@ TEST_F(RaceDayWindow, StopButtonInPlaceOfTheRunButtonsDuringARun)
     EXPECT_TRUE(seen.runButtonsHidden);
     EXPECT_TRUE(seen.closeRefused);
     // Stopped before the meeting data: nothing fetched, the buttons back and the list reloaded.
-    EXPECT_TRUE(rtOpens().isEmpty());
+    EXPECT_TRUE(realTimeOpens().isEmpty());
     EXPECT_FALSE(gRcSelCancel);
     EXPECT_TRUE(paintedAt(list, list->btnDataGet));
     EXPECT_FALSE(list->btnCancel->isVisible());
@@ -94,7 +86,7 @@ TEST_F(RaceDayWindow, StopBetweenRacesAndTheRightClickMenu)
     QTimer watch;
     bool gridOff = false;
     QObject::connect(&watch, &QTimer::timeout, list, [&] {
-        if (!rtOpens().contains(u"0B36 202406020501"))
+        if (!realTimeOpens().contains(u"0B36 202406020501"))
             return;
         gridOff = !list->stgRcList->isEnabled() && !list->btnClose->isEnabled() && !list->btnWin5->isEnabled();
         list->btnCancel->click();
@@ -103,7 +95,7 @@ TEST_F(RaceDayWindow, StopBetweenRacesAndTheRightClickMenu)
     list->pmuGetOddsClick();
     watch.stop();
     EXPECT_TRUE(gridOff);
-    EXPECT_EQ(rtOpens(), (QStringList{"0B14 20240602", "0B12 20240602", "0B30 202406020501", "0B35 202406020501",
+    EXPECT_EQ(realTimeOpens(), (QStringList{"0B14 20240602", "0B12 20240602", "0B30 202406020501", "0B35 202406020501",
                                       "0B36 202406020501"}));
 
     // The right button pops the menu of the fetch up; the left one clicks.
