@@ -194,7 +194,7 @@ protected:
         gOpnRaceNum = k.RaceNum;
         return Opn_Race_Card(top.get());
     }
-    // The real-time opens made through the scripted JV-Link: data spec and key.
+    // The real-time opens made through the scripted JV-Link: the data kind and key of each.
     QStringList realTimeOpens() const
     {
         QStringList out;
