@@ -88,6 +88,24 @@ void engine(const RaceKey& k, const RunnerLoadArgs& a, const QStringList& kettoN
                  a.JyokenCD5, a.SyubetuCD, a.KigoCD, n);
 }
 
+// The sub tabs and the index tab of a load, without the window, into grids of the card's design.
+void subTabs(const SubTabRace& race, const StringGridModel& uma, const StringGridModel& kako)
+{
+    StringGridModel grids[8];
+    const CardGrid design[] = {CardGrid::SubList1, CardGrid::SubList2, CardGrid::SubList3, CardGrid::SubList4,
+                               CardGrid::SubList5, CardGrid::IdxList,  CardGrid::Cancel,   CardGrid::Change};
+    for (int i = 0; i < 8; ++i)
+        grids[i].setColCount(int(Card_Grid_Layout(design[i], false, gKakoMode).cols.size()));
+    const StoreRunCache cache;
+    Fill_Ketto_List(grids[0], uma);
+    Fill_Joken_List(grids[1], uma, race);
+    Fill_Chokyo_List(grids[2], uma, grids[0], race);
+    Fill_Banusi_List(grids[3], uma, race);
+    Fill_Mining_List(grids[4], uma, kako, race);
+    Fill_Change_Lists(grids[6], grids[7], Mk_Change_Info(uma, race));
+    Fill_IdxList(grids[5], uma, race.crs, Idx_Run_Count(2), QStringLiteral("1"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,6 +218,8 @@ int main(int argc, char** argv)
     const double rating = medianMs(runs, [&] { engine(race, a, kettoNums, uma); });
     const double readsOfGrids = medianMs(runs, [&] { runnerReads(race, jockeys); });
     const double readsOfCard = medianMs(runs, [&] { cardReads(race); });
+    const SubTabRace subRace{race, card->lbl_Crs->text(), card->lbl_h_time->text()};
+    const double tabs = medianMs(runs, [&] { subTabs(subRace, card->stgUmaList->model(), card->stgKako->model()); });
 
     // The files one reload opens, read whole once each.
     const QList<QByteArray> files = storeFilesOpenedBy([&] { card->Upd_Shutuba(); });
@@ -211,9 +231,10 @@ int main(int argc, char** argv)
                 "openings and %d reloads)\n",
                 runs, opening, reload, cpu.user, cpu.sys, runs, runs);
     std::printf("split of a reload: store reads %.2f ms (runner grids %.2f, header and status %.2f), rating engine "
-                "%.1f ms, grid fill %.1f ms, the window's part %.1f ms (runner grids alone %.1f ms)\n",
-                readsOfGrids + readsOfCard, readsOfGrids, readsOfCard, rating, grids - rating - readsOfGrids,
-                reload - grids - readsOfCard, grids);
+                "%.1f ms, grid fill %.1f ms, sub tabs and index tab %.1f ms, the window's part %.1f ms (runner grids "
+                "alone %.1f ms)\n",
+                readsOfGrids + readsOfCard, readsOfGrids, readsOfCard, rating, grids - rating - readsOfGrids, tabs,
+                reload - grids - readsOfCard - tabs, grids);
     std::printf("plain read of the %lld files a reload opens (%lld bytes): %.2f ms; reload / plain read %.1f\n",
                 (long long)files.size(), (long long)bytes, plain, reload / plain);
     std::printf("load average at end: %s\n", qPrintable(loadAverage()));

@@ -37,6 +37,7 @@ void sharedColumns(GridLayout& l, bool special, int name, int sexAge, int weight
                                   special);
     for (int c = 0; c < 12; ++c)
         l.cols[c] = head.cols[c];
+    l.headerHeight = 15;
 }
 
 GridLayout umaList(bool special)

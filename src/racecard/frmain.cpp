@@ -230,13 +230,27 @@ void TfrMain::buildControls()
 
     // Sub tabs.
     stgSubList1 = grid(tbsKetto, "stgSubList1", QRect(4, 4, 950, 500));
-    stgSubList2 = grid(tbsKyori, "stgSubList2", QRect(4, 4, 950, 500));
-    stgSubList4 = grid(tbsBnu, "stgSubList4", QRect(4, 4, 950, 500));
+    stgSubList2 = grid(tbsKyori, "stgSubList2", QRect(4, 30, 950, 474));
+    stgSubList4 = grid(tbsBnu, "stgSubList4", QRect(4, 30, 950, 474));
+    btnFukuData = button(tbsBnu, "btnFukuData", QStringLiteral("服色取得"), QRect(4, 4, 100, 22));
+    setHint(btnFukuData, QStringLiteral("各馬主の服色画像を取得します"));
     stgSubList3 = grid(tbsChokyo, "stgSubList3", QRect(4, 30, 950, 474));
-    btnCKGet = button(tbsChokyo, "btnCKGet", QStringLiteral("調教映像取得"), QRect(4, 4, 100, 22));
+    btnCKGet = button(tbsChokyo, "btnCKGet", QStringLiteral("映像情報取得"), QRect(4, 4, 100, 22));
     stgSubList5 = grid(tbsMining, "stgSubList5", QRect(4, 4, 950, 500));
+    stgSubList5->hide();
     stgIdxList = grid(tbsIdx, "stgIdxList", QRect(4, 30, 950, 474));
-    rdbAllCrs = radio(tbsIdx, "rdbAllCrs", QStringLiteral("全ての馬場"), QRect(8, 6, 100, 18));
+    Label3 = label(tbsIdx, "Label3", QStringLiteral("指数の集計："), QRect(8, 8, 84, 16));
+    rdbAllCrs = radio(tbsIdx, "rdbAllCrs", QStringLiteral("全ての馬場"), QRect(96, 6, 100, 18));
+    rdbTgtCrs = radio(tbsIdx, "rdbTgtCrs", QStringLiteral("当該馬場"), QRect(200, 6, 90, 18));
+    rdbRgeCrs = radio(tbsIdx, "rdbRgeCrs", QStringLiteral("当該馬場(±100ｍ)"), QRect(294, 6, 140, 18));
+    cboKako = make<QComboBox>(tbsIdx, "cboKako");
+    cboKako->setGeometry(440, 4, 90, 22);
+    cboKako->addItems({QStringLiteral("近２走"), QStringLiteral("近３走"), QStringLiteral("近５走"), QStringLiteral("近10走")});
+    cboKako->setCurrentIndex(2);
+    lbl_SrCol = label(tbsIdx, "lbl_SrCol", QStringLiteral("1"), QRect());
+    lbl_SrAsc = label(tbsIdx, "lbl_SrAsc", QStringLiteral("TRUE"), QRect());
+    lbl_SrCol->hide();
+    lbl_SrAsc->hide();
 
     // 変更情報.
     lbl_Ch_HTime = label(tbsChange, "lbl_Ch_HTime", QStringLiteral("発走時刻の変更"), QRect(8, 8, 120, 16));
@@ -289,6 +303,9 @@ void TfrMain::buildControls()
     lstHarai->setGeometry(4, 370, 950, 130);
     setupOddsAndBetTabs();
     buildResultControls();
+
+    buildSubTabs();
+    connectCardCommands();
 }
 
 void TfrMain::FormCreate()
@@ -355,6 +372,17 @@ void TfrMain::FormCreate()
                topClient.height() < 876 ? topClient.height() - 30 : 875);
     }
 
+    // 12. The other grids, before the race loads into them: they stand for the grids' design, so
+    // that the load's condition headers and direction column stay.
+    const std::pair<StringGrid*, CardGrid> grids[] = {
+        {stgUmaren, CardGrid::Umaren},     {stgUmatan1, CardGrid::Umatan1},   {stgUmatan2, CardGrid::Umatan2},
+        {stgRenfuku, CardGrid::Renfuku},   {stgSubList1, CardGrid::SubList1}, {stgSubList2, CardGrid::SubList2},
+        {stgSubList3, CardGrid::SubList3}, {stgSubList4, CardGrid::SubList4}, {stgSubList5, CardGrid::SubList5},
+        {stgRList, CardGrid::RList},       {stgCancel, CardGrid::Cancel},     {stgChange, CardGrid::Change},
+        {stgIdxList, CardGrid::IdxList}};
+    for (const auto& [g, which] : grids)
+        Apply_Grid_Layout(*g, Card_Grid_Layout(which, m_toku, gKakoMode));
+
     // 10. The race.
     if (!m_chiGrd) {
         Upd_Shutuba();
@@ -380,16 +408,6 @@ void TfrMain::FormCreate()
         else if (m_key.isJra())
             btnTgtMark->show();
     }
-
-    // 12. The other grids.
-    const std::pair<StringGrid*, CardGrid> grids[] = {
-        {stgUmaren, CardGrid::Umaren},     {stgUmatan1, CardGrid::Umatan1},   {stgUmatan2, CardGrid::Umatan2},
-        {stgRenfuku, CardGrid::Renfuku},   {stgSubList1, CardGrid::SubList1}, {stgSubList2, CardGrid::SubList2},
-        {stgSubList3, CardGrid::SubList3}, {stgSubList4, CardGrid::SubList4}, {stgSubList5, CardGrid::SubList5},
-        {stgRList, CardGrid::RList},       {stgCancel, CardGrid::Cancel},     {stgChange, CardGrid::Change},
-        {stgIdxList, CardGrid::IdxList}};
-    for (const auto& [g, which] : grids)
-        Apply_Grid_Layout(*g, Card_Grid_Layout(which, m_toku, gKakoMode));
 
     // 13. The index tab over every going.
     rdbAllCrs->setChecked(true);

@@ -8,7 +8,11 @@
 #include "platform/ui/mdichild.h"
 #include "platform/ui/stringgrid.h"
 #include "racecard/card_header.h"
+#include "racecard/card_openers.h"
 #include "racecard/racekey.h"
+
+#include <QHash>
+#include <QPoint>
 
 class QAction;
 class QComboBox;
@@ -16,13 +20,16 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QPainter;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class StringGrid;
+class StringGridModel;
 class TPageControl;
 class TStaticText;
 class TTabSheet;
+struct SubTabRace;
 
 class TfrMain : public TMdiChild {
     Q_OBJECT
@@ -54,6 +61,30 @@ public:
     void RaceRes_shori();
     // The stored horse weights of the race into the runner grid.
     void Dsp_Race_taiju(const QString& yr, const QString& md, const QString& jc, const QString& rn);
+    // Show or hide the odds tab's controls.
+    void Swh_Odds_Ctrl(bool Show);
+
+    // The sub tabs' loaders (frmain_subtabs.cpp): each fills its grid from the store, the runner
+    // grid and the card's race.
+    void Dsp_Ketto_List();
+    void Dsp_Joken_List();
+    void Dsp_Chokyo_List();
+    void Dsp_Banusi_List();
+    void Dsp_Mining_List();
+    void Dsp_Change_Info();
+    // The index tab: rebuild with a filter ("1" all, "2" same surface, "3" within 100 m too),
+    // patch the columns that change from a runner grid (nothing of this window is used), sort.
+    void Dsp_IdxList(const QString& flgCrs);
+    void Upd_IdxList(const StringGrid* shuList, StringGrid* idxList);
+    void Rfs_IdxList(const QString& flgCrs);
+    void Srt_IdxList(int Col);
+    void cboKakoClick();
+    void rdbAllCrsClick();
+    void rdbTgtCrsClick();
+    void rdbRgeCrsClick();
+    void stgIdxListDblClick();
+    // A right-click on a training row keeps its video key in gOpnPopKey and offers its video.
+    void stgSubList3MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
     // Event handlers.
     void FormActivate();
@@ -74,6 +105,26 @@ public:
     void btnGetJknClick();
     void btnResultClick();
 
+    // Silks (frmain_silks.cpp): the side grid of the runners' silks and the fetch of them all.
+    void Set_Fuku_Grid(int RowCount);
+    void dgrFukuDrawCell(int ACol, int ARow, const QRect& Rect, QPainter& Canvas);
+    void btnAllUpdClick();
+    void btnFukuDataClick();
+    // Videos and the course map (frmain_video.cpp).
+    void btnPdkClick();
+    void btnVtrClick();
+    void pmnPlayVTRClick();
+    void btnCrsDspClick();
+    void btnCKGetClick();
+    void pmnPlayCHVTRClick();
+    // Openers (frmain_openers.cpp): what a double-click on a data cell of one of the card's grids
+    // opens, by the table of card_openers.h. The grid's cell (col, row) is the clicked cell; the
+    // index grid's user mark takes the grid's selected row.
+    void Opn_Card_Cell(StringGrid* Grid, int ACol, int ARow);
+    // The double-click handlers of the grids: the cell under the press before the double-click
+    // must be a data cell; the runner grid, the sub grids but the training grid, the odds and the
+    // result grid then act on their current cell, the others on the cell under the mouse.
+    void Card_Grid_DblClick(StringGrid* Grid);
     // Odds and bet tabs, TARGET marks (frmain_odds.cpp).
     // Fetches the race's real-time odds, re-rates the runners, re-assigns the PC marks, refills
     // the bet tab and rebuilds the odds table in view.
@@ -168,10 +219,17 @@ public:
     StringGrid* stgSubList4 = nullptr;
     StringGrid* stgSubList5 = nullptr;
     QPushButton* btnCKGet = nullptr;
-    StringGrid* stgIdxList = nullptr;
-    QRadioButton* rdbAllCrs = nullptr;
     QPushButton* btnGetJkn = nullptr;
     QProgressBar* prgKyori = nullptr;
+    QPushButton* btnFukuData = nullptr;
+    StringGrid* stgIdxList = nullptr;
+    QRadioButton* rdbAllCrs = nullptr;
+    QLabel* Label3 = nullptr;
+    QRadioButton* rdbTgtCrs = nullptr;
+    QRadioButton* rdbRgeCrs = nullptr;
+    QComboBox* cboKako = nullptr;
+    QLabel* lbl_SrCol = nullptr;
+    QLabel* lbl_SrAsc = nullptr;
 
     // 変更情報.
     QLabel* lbl_Ch_HTime = nullptr;
@@ -244,8 +302,16 @@ private:
     // Pumps pending events without user input, at most every few tens of milliseconds.
     void pumpLoad();
     void setBetControlsVisible(bool on);
-    void setOddsControlsVisible(bool on);
     void placeAnchored();
+    // The painters, hints and events of the sub grids and the index tab.
+    void buildSubTabs();
+    // The card's race as the sub tabs' loaders read it.
+    SubTabRace subTabRace() const;
+    // Connects the double-click openers, the silks and the video and course-map commands.
+    void connectCardCommands();
+    void openHorse(const CardOpener& O, const StringGridModel& Src, int SrcRow, int RunnerRow);
+    void openUserMark(StringGrid* Grid, int ARow);
+    void playTrainingVideo(const QString& Key);
     // Odds and bet tabs: painters and handlers.
     void setupOddsAndBetTabs();
     void Dsp_Odds_Tanfuku();
@@ -270,4 +336,8 @@ private:
     // whose hint shows.
     QPoint m_kakoDown{-1, -1};
     QPoint m_kakoHintCell{-1, -1};
+    // Where the last press on the index grid fell: the double-click after it acts on that cell.
+    QPoint m_idxDown{-1, -1};
+    // Where the last press on each opener grid fell (for the double-click after it).
+    QHash<const StringGrid*, QPoint> m_gridDown;
 };

@@ -72,12 +72,12 @@ void TfrMain::setBetControlsVisible(bool on)
         w->setVisible(on);
 }
 
-void TfrMain::setOddsControlsVisible(bool on)
+void TfrMain::Swh_Odds_Ctrl(bool Show)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{lbl_ave3f, Label8, stgOddsList, stgTanfuku, stgWakuren, GroupBox2,
                                                       rdbTanfuku, rdbUmaren, rdbUmatan, rdbWide, rdbRenhuku, rdbRentan,
                                                       cboTarget, stxtOddsDate, stxtKumi})
-        w->setVisible(on);
+        w->setVisible(Show);
 }
 
 void TfrMain::Upd_Shutuba()
@@ -178,7 +178,14 @@ void TfrMain::Shutuba_shori()
     rdbAllCrs->setChecked(true);
     gIdxRadioOn = true;
 
-    // 11. The sub tabs' and the index tab's fills go here; their grids repaint.
+    // 11. The sub tabs and the index tab; their grids repaint.
+    Dsp_Ketto_List();
+    Dsp_Joken_List();
+    Dsp_Chokyo_List();
+    Dsp_Banusi_List();
+    Dsp_Mining_List();
+    Dsp_Change_Info();
+    Dsp_IdxList(QStringLiteral("1"));
     for (StringGrid* g : {stgSubList1, stgSubList2, stgSubList3, stgSubList4, stgSubList5, stgIdxList})
         g->viewport()->update();
 
@@ -220,9 +227,9 @@ RaceLines TfrMain::Dsp_RaceHeader(const QString& Caller, const RaceKey& Key)
     setColour(lbl_h_time, h.HTimeRed ? Qt::red : Qt::black);
     // The odds tab has tables only for a race with post time; a ↓/↑ move leaves it as it is.
     if (!h.hasPostTime())
-        setOddsControlsVisible(false);
+        Swh_Odds_Ctrl(false);
     else if (!gShuNavigating)
-        setOddsControlsVisible(true);
+        Swh_Odds_Ctrl(true);
     return lines;
 }
 
@@ -254,6 +261,7 @@ void TfrMain::Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QS
     // The newcomer summary of the past-runs grid, the bet tab and the silks grid load here.
     if (!m_toku)
         Dsp_Kaime(Key.Year, Key.MonthDay, Key.JyoCD, Key.RaceNum);
+    Set_Fuku_Grid(load.n);
     const int height = a.mode == 4 ? 38 : 25;
     for (StringGrid* g : {stgUmaList, stgKako})
         for (int r = 1; r < g->RowCount(); ++r)

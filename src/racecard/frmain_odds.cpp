@@ -292,6 +292,7 @@ void TfrMain::btnOddsGetClick()
         if (frTop)
             frTop->Upd_Opn_Rcsel(k.Year + k.MonthDay);
     }
+    Upd_IdxList(stgUmaList, stgIdxList);
     for (StringGrid* g : {stgSubList1, stgSubList2, stgSubList3, stgSubList4, stgSubList5, stgIdxList})
         g->viewport()->update();
     if (frTop && gVtrChk)

@@ -219,7 +219,8 @@ void TfrMain::btnResultClick()
                 frTop->Update_Data_Mining(k.Year, k.MonthDay, QStringLiteral("TIME"));
                 frTop->Update_Data_Mining(k.Year, k.MonthDay, QStringLiteral("COMP"));
                 Dsp_Race_taiju(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
-                // Dsp_Mining_List and Dsp_Change_Info go here once the mining and change tabs exist.
+                Dsp_Mining_List();
+                Dsp_Change_Info();
                 Dsp_RaceHeader(QStringLiteral("btnResult"), k);
                 frTop->Upd_Opn_Rcsel(k.Year + k.MonthDay);
             }
@@ -264,7 +265,8 @@ void TfrMain::btnResultClick()
         if (resultsIn || status == u"6" || status == u"7" || status == u"9")
             setBold(btnResult, false);
         RaceRes_shori();
-        // Upd_IdxList goes here once the index tab exists.
+        Upd_IdxList(stgUmaList, stgIdxList);
+        stgIdxList->viewport()->update();
         if (status == u"9") {
             lbl_Cancel->setText(QStringLiteral("<中止>"));
             lbl_Cancel->show();

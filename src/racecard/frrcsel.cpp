@@ -1,11 +1,13 @@
 #include "racecard/frrcsel.h"
 
 #include "app/globals.h"
+#include "app/racevideo.h"
 #include "platform/clock.h"
 #include "platform/eventpump.h"
 #include "platform/jvlink.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/ui/winlock.h"
@@ -171,6 +173,8 @@ void TfrRcSel::buildControls()
     btnDataGet->installEventFilter(this);
 
     connect(btnClose, &QPushButton::clicked, this, &TfrRcSel::btnCloseClick);
+    connect(pmnPlayVTR, &QAction::triggered, this, &TfrRcSel::pmnPlayVTRClick);
+    connect(pmnPlayPDK, &QAction::triggered, this, &TfrRcSel::pmnPlayPDKClick);
     connect(btnWin5, &QPushButton::clicked, this, &TfrRcSel::btnWin5Click);
     connect(btnDList, &QPushButton::clicked, this, &TfrRcSel::btnDListClick);
     connect(dtpRcDate, &QDateEdit::dateChanged, this, &TfrRcSel::dtpRcDateChange);
@@ -344,6 +348,20 @@ void TfrRcSel::stgRcListMouseDown(Qt::MouseButton Button, int X, int Y)
             pmnPlayPDK->setEnabled(false);
     }
     PopupMenu1->popup(stgRcList->viewport()->mapToGlobal(QPoint(X, Y)));
+}
+
+void TfrRcSel::pmnPlayVTRClick()
+{
+    if (frTop && frTop->JVLink1)
+        Play_Race_Video(this, *frTop->JVLink1, gOpnPopKey);
+}
+
+void TfrRcSel::pmnPlayPDKClick()
+{
+    if (frTop && frTop->JVLink1)
+        if (const QString text = Pdk_Play_Message(frTop->JVLink1->JVMVPlayWithType(QStringLiteral("01"), gOpnPopKey));
+            !text.isEmpty())
+            showMessage(this, kAppCaption, text, MsgIcon::Error);
 }
 
 void TfrRcSel::btnWin5Click()

@@ -71,6 +71,10 @@ public:
     void btnDataGetMouseDown(Qt::MouseButton Button, const QPoint& Pos);
     void btnCancelClick();
     void btnTGMarkClick();
+    // The race or paddock video of the race under the pop-up (gOpnPopKey), with the race card's
+    // checks and messages.
+    void pmnPlayVTRClick();
+    void pmnPlayPDKClick();
 
 protected:
     void showEvent(QShowEvent* e) override;

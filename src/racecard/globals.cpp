@@ -17,3 +17,20 @@ TfrMain* frMain = nullptr;
 bool gShuNavigating = false;
 bool gIdxRadioOn = true;
 QString gOddsKind;
+
+QString gCrsDspKey;
+QString gUsyMark;
+QString gUsyUmaban;
+int gUsyRow = 0;
+int gUsyFromIdx = 0;
+QString gUsyNoSave;
+StringGrid* gUsyUmaList = nullptr;
+StringGrid* gUsySubList1 = nullptr;
+StringGrid* gUsySubList2 = nullptr;
+StringGrid* gUsySubList3 = nullptr;
+StringGrid* gUsySubList4 = nullptr;
+StringGrid* gUsySubList5 = nullptr;
+StringGrid* gUsyTanfuku = nullptr;
+StringGrid* gUsyIdxList = nullptr;
+RaceKey gUsyRaceKey;
+

@@ -1,8 +1,11 @@
 #pragma once
 // Chief header of the race card: the race card's process-wide values and every public header of
 // the race card.
+#include "racecard/racekey.h"
+
 #include <QString>
 
+class StringGrid;
 class TfrMain;
 
 // Opening variables of a race card: the opener sets them right before it creates the card, which
@@ -33,15 +36,44 @@ extern bool gIdxRadioOn;
 // The odds table on show: "単複", "馬連", "馬単", "ワイド", "３連複" or "３連単".
 extern QString gOddsKind;
 
+// The course map window's key (yyyymmdd, JyoCD, Kyori, TrackCD), set by the card that opens it.
+extern QString gCrsDspKey;
+
+// The user-mark dialog's hand-over, set by the card that opens it (with gOpnRaceDate,
+// gOpnRaceLbl, gOpnBamei and the opener's position).
+extern QString gUsyMark;    // the runner's mark as shown (runner grid column 3)
+extern QString gUsyUmaban;  // its horse number as shown (runner grid column 1)
+extern int gUsyRow;         // its row in the grid the dialog was opened from
+extern int gUsyFromIdx;     // -1 from the index grid, 0 from a runner grid
+extern QString gUsyNoSave;  // "nosave" when the card does not store marks, else empty
+// The opening card's grids; column 3 of each is the user-mark column.
+extern StringGrid* gUsyUmaList;
+extern StringGrid* gUsySubList1;
+extern StringGrid* gUsySubList2;
+extern StringGrid* gUsySubList3;
+extern StringGrid* gUsySubList4;
+extern StringGrid* gUsySubList5;
+extern StringGrid* gUsyTanfuku;
+extern StringGrid* gUsyIdxList;
+// The key the opening card keeps: the race whose runner line gets the mark (its labels would name
+// a local race at a central racecourse by the central code).
+extern RaceKey gUsyRaceKey;
+
 #include "racecard/card_buttons.h"
 #include "racecard/card_header.h"
 #include "racecard/card_layouts.h"
+#include "racecard/card_openers.h"
 #include "racecard/card_runners.h"
+#include "racecard/card_silks.h"
+#include "racecard/card_video.h"
+#include "racecard/frcrsdsp.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
+#include "racecard/fruseryoso.h"
 #include "racecard/frwinf.h"
 #include "racecard/handover.h"
 #include "racecard/joken_seiseki.h"
+#include "racecard/index_tab.h"
 #include "racecard/kako_grid.h"
 #include "racecard/opening.h"
 #include "racecard/racecard_windows.h"
@@ -52,4 +84,7 @@ extern QString gOddsKind;
 #include "racecard/racelist_paint.h"
 #include "racecard/result_button.h"
 #include "racecard/result_tab.h"
+#include "racecard/subtab_paint.h"
+#include "racecard/subtabs.h"
+#include "racecard/user_yoso.h"
 #include "racecard/win5_info.h"

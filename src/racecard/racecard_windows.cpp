@@ -3,6 +3,7 @@
 #include "app/frtop.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
+#include "racecard/fruseryoso.h"
 #include "racecard/frwinf.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/tgy_file.h"
@@ -41,6 +42,24 @@ void registerRaceCardWindows()
     // The WIN5 window of the day in gOpnRaceDate, owned by the window that opens it (a race list
     // or a WIN5 list).
     TfrTop::setWindowOpener(QStringLiteral("TfrWinF"), [](TfrTop&, QWidget* owner) { (new TfrWinF(owner))->show(); });
+    registerUserYosoWindow();
+    // The prediction totals open race cards as their own: a past race or a race pop-up's race.
+    setOpenRaceCardHook([](const RaceCardOpening& o) {
+        gOpnShuMode = o.mode;
+        if (o.popup) {
+            gOpnShuPopup = 1;
+            gOpnShuRcList = gOpnShuToku = 0;
+            gOpnPopYear = o.popYear;
+            gOpnPopMonthDay = o.popMonthDay;
+            gOpnPopJyoCD = o.popJyoCD;
+            gOpnPopRaceNum = o.popRaceNum;
+        } else {
+            gOpnRaceDate = o.raceDate;
+            gOpnJyoCD = o.jyoCD;
+            gOpnRaceNum = o.raceNum;
+        }
+        Try_Open_Race_Card(o.owner);
+    });
     // The prediction totals write their marks from the work set; a file that cannot be written
     // (its box already shown) stops the totals run after the race.
     setWriteMarkLineHook([](const QString& yr, const QString& md, const QString& jc, const QString& rn,

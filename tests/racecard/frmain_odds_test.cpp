@@ -215,6 +215,26 @@ TEST_F(OddsCardWindow, OddsButtonOnARaceCancelledInTheFeed)
     EXPECT_FALSE(top->tmRVchk->isActive());
 }
 
+TEST_F(OddsCardWindow, OddsButtonPatchesTheIndexTab)
+{
+    const appclock::FixedNow afternoon(QDateTime(QDate(2024, 6, 2), QTime(16, 0)));
+    const RaceKey k = storeField({}, 5);
+    RecordBuilder o1 = raceRecord(O1_Layout(), "1", k);
+    for (int h = 1; h <= 5; ++h)
+        o1.set("OddsTansyo", two(h) + numfmt::zeroPadA(10 * h + 5, 4) + two(h), h - 1);
+    feed("0B30", k, k.text(), o1);
+    TfrMain* card = openFromList(k);
+    StringGrid* idx = card->stgIdxList;
+    ASSERT_EQ(idx->RowCount(), 6);
+    ASSERT_EQ(idx->Cells(12, 2), QString()); // no odds stored before the fetch
+    gVtrChk = false;
+    card->btnOddsGetClick();
+    for (int r = 1; r <= 5; ++r) {
+        EXPECT_EQ(idx->Cells(12, r), QStringLiteral("%1.5").arg(r)) << r;
+        EXPECT_EQ(idx->Cells(2, r), card->stgUmaList->Cells(2, r)) << r;
+    }
+}
+
 TEST_F(OddsCardWindow, TargetMarkButtonWritesTheCardsMarks)
 {
     const RaceKey k = storeField({}, 5);

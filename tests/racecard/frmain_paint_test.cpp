@@ -1,21 +1,14 @@
 // The race card of a generated race as it paints offscreen: frame colours, changed weight and
 // jockey in red, row heights, hidden columns and the coloured tabs.
-#include "card_fixture.h"
-#include "grid_support.h"
+#include "generated_day.h"
 
-#include "app/regist_memview.h"
-#include "app/regist_runs.h"
-#include "generator.h"
-#include "platform/jvlink_local.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QTabBar>
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -24,32 +17,11 @@ class GeneratedCard : public CardWindowTest {};
 TEST_F(GeneratedCard, PaintsFramesChangesRowsAndTabs)
 {
     // A race day of the generator, its final races and runners registered.
-    jvgen::Options o;
-    o.out = tmp.path() + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 6, 1);
-    o.to = QDate(2024, 6, 1);
-    o.seed = 3;
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    LocalJVLink jv(tmp.path());
-    jv.JVInit(QString());
-    RegistMemView view;
-    RegistRuns runs(jv, view);
-    int readcount = 0, downloadcount = 0, size = 110000;
-    QString last, filename;
-    ASSERT_EQ(jv.JVOpen(QStringLiteral("RACE"), QStringLiteral("20240601000000"), 4, readcount, downloadcount, last), 0);
-    RecordFilter filter;
-    filter.lower = 20240601;
-    QByteArray buff;
-    for (int rc; (rc = jv.JVRead(buff, size, filename)) != 0;)
-        if (rc > 0 && buff[2] == '7' && (buff.startsWith("RA") || buff.startsWith("SE")))
-            runs.dispatchRecord(buff, rc, filter, RegTab::Normal);
-    jv.JVClose();
+    const jvgen::FeedSummary feed = registerGeneratedDay(tmp.path(), QDate(2024, 6, 1), 3);
 
     // A JRA race with every frame, its horse number 1 given a changed weight and jockey.
-    const auto race = std::find_if(feed.races.begin(), feed.races.end(), [](const auto& r) {
-        return r.dataKubun == '7' && r.umaban.size() >= 8 && r.jyo.toInt() >= 1 && r.jyo.toInt() <= 10;
-    });
-    ASSERT_NE(race, feed.races.end());
+    const auto* race = jraRace(feed, 8);
+    ASSERT_NE(race, nullptr);
     const RaceKey k{race->year, race->monthDay, race->jyo, race->raceNum};
     const QString sePath = Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD);
     QByteArray file = fileBytes(sePath);

@@ -1,0 +1,49 @@
+#include "racecard/user_yoso.h"
+
+#include "platform/stringgrid_model.h"
+#include "store/globals.h"
+
+int Get_Mark_No(const QString& Symbol)
+{
+    for (int k = 1; k <= 8; ++k)
+        if (gYsMark[k] == Symbol)
+            return k;
+    return 0;
+}
+
+std::array<bool, 9> Get_Used_Marks(const StringGridModel& UmaList, const QString& Own)
+{
+    std::array<bool, 9> used{};
+    for (int r = 1; r < UmaList.RowCount(); ++r)
+        if (const QString mark = UmaList.Cells(3, r).trimmed(); !mark.isEmpty())
+            used[Get_Mark_No(mark)] = true;
+    used[0] = false;
+    const int own = Get_Mark_No(Own);
+    if (own >= 1 && own <= 3)
+        used[own] = false;
+    return used;
+}
+
+void Put_User_Mark(const QList<StringGridModel*>& Grids, int Row, const QString& Symbol)
+{
+    for (StringGridModel* g : Grids)
+        if (g && Row >= g->FixedRows() && Row < g->RowCount())
+            g->setCells(3, Row, Symbol);
+}
+
+int Fnd_Row_ByUmaban(const StringGridModel& UmaList, const QString& Umaban)
+{
+    for (int r = 1; r < UmaList.RowCount(); ++r)
+        if (UmaList.Cells(1, r).trimmed() == Umaban)
+            return r;
+    return 0;
+}
+
+int Set_Mark_ByUmaban(const QList<StringGridModel*>& Grids, const QString& Umaban, const QString& Symbol)
+{
+    const StringGridModel* uma = Grids.value(0);
+    const int row = uma ? Fnd_Row_ByUmaban(*uma, Umaban) : 0;
+    if (row > 0)
+        Put_User_Mark(Grids, row, Symbol);
+    return row;
+}

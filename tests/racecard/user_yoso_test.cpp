@@ -1,0 +1,207 @@
+// The user-mark dialog: which marks it offers, where a chosen mark goes in the card's grids, and
+// what it writes into the runner's stored line.
+#include "card_fixture.h"
+
+#include "platform/ui/msgbox.h"
+#include "platform/ui/stringgrid.h"
+#include "store/storefile_io.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class UserMarks : public CardWindowTest {
+protected:
+    void SetUp() override
+    {
+        CardWindowTest::SetUp();
+        for (int k = 1; k <= 8; ++k)
+            gYsMark[k] = u8(kMarks[k - 1]);
+        key = storeRace({});
+        storeRunner(key, {{"Umaban", "01"}, {"Wakuban", "1"}, {"Bamei", "イチ"}, {"KettoNum", "2020100001"}});
+        storeRunner(key, {{"Umaban", "02"}, {"Wakuban", "2"}, {"Bamei", "ニ"}, {"KettoNum", "2020100002"}});
+        storeRunner(key, {{"Umaban", "03"}, {"Wakuban", "3"}, {"Bamei", "サン"}, {"KettoNum", "2020100003"}});
+        card = openFromList(key);
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->stgUmaList->RowCount(), 4);
+        // The sub grids and the index grid as their tabs would fill them: the runners in order,
+        // the index grid sorted the other way round.
+        for (StringGrid* g : subGrids())
+            g->setRowCount(4);
+        card->stgIdxList->setRowCount(4);
+        for (int r = 1; r <= 3; ++r) {
+            card->stgIdxList->setCells(1, 4 - r, card->stgUmaList->Cells(1, r));
+            card->stgIdxList->setCells(4, 4 - r, card->stgUmaList->Cells(4, r));
+        }
+        TfrTop::setWindowOpener(QStringLiteral("TfrUserYoso"), [this](TfrTop&, QWidget* owner) {
+            TfrUserYoso dialog(owner);
+            onDialog(dialog);
+        });
+    }
+    void TearDown() override
+    {
+        registerUserYosoWindow();
+        CardWindowTest::TearDown();
+    }
+    QList<StringGrid*> subGrids() const
+    {
+        return {card->stgSubList1, card->stgSubList2, card->stgSubList3, card->stgSubList4, card->stgSubList5,
+                card->stgTanfuku};
+    }
+    // Column 3 of every runner-aligned grid at a row; the grids must agree.
+    QString markAt(int row) const
+    {
+        const QString mark = card->stgUmaList->Cells(3, row);
+        for (StringGrid* g : subGrids())
+            EXPECT_EQ(g->Cells(3, row), mark) << g->objectName().toStdString() << " row " << row;
+        return mark;
+    }
+    // Opens the dialog from a grid's column 3 and chooses mark k (9: 無印).
+    void choose(StringGrid* grid, int row, int k)
+    {
+        onDialog = [k](TfrUserYoso& d) {
+            d.rbtn[k]->setChecked(true);
+            d.btnEntry->click();
+        };
+        grid->setCurrentCell(3, row);
+        card->Opn_Card_Cell(grid, 3, row);
+    }
+    QByteArray storedMark(const char* umaban) const
+    {
+        return Get_SE_FieldA(Fnd_SE_RecByUmaban(key.Year, key.MonthDay, key.JyoCD, key.RaceNum, u8(umaban)),
+                             QStringLiteral("UserYoso"));
+    }
+
+    static constexpr const char* kMarks[8] = {"◎", "○", "▲", "△", "×", "☆", "＊", "注"};
+    RaceKey key;
+    TfrMain* card = nullptr;
+    std::function<void(TfrUserYoso&)> onDialog;
+};
+
+TEST_F(UserMarks, OfferedMarksAndTheSelection)
+{
+    struct Case {
+        const char* name;
+        QStringList held; // column 3 of runners 1-3
+        int row;          // the runner the dialog is for
+        std::array<bool, 3> enabled; // rbtn01-03
+        int selected;
+    };
+    const Case cases[] = {
+        {"another horse holds ◎", {u8("◎"), "", ""}, 2, {false, true, true}, 9},
+        {"the horse's own ◎", {u8("◎"), "", ""}, 1, {true, true, true}, 1},
+        {"○ and ▲ elsewhere, own △", {u8("○"), u8("△"), u8("▲")}, 2, {true, false, false}, 4},
+        {"a blank-padded mark counts", {u8(" ○ "), "", ""}, 3, {true, false, true}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int r = 1; r <= 3; ++r)
+            card->stgUmaList->setCells(3, r, c.held[r - 1]);
+        bool shown = false;
+        onDialog = [&](TfrUserYoso& d) {
+            shown = true;
+            EXPECT_EQ(d.lbl_Unum->text(), card->stgUmaList->Cells(1, c.row) + u8("番"));
+            EXPECT_EQ(d.lbl_Uname->text(), card->stgUmaList->Cells(4, c.row));
+            EXPECT_EQ(d.Label[1]->text(), u8("◎"));
+            EXPECT_EQ(d.Label[9]->text(), u8("無印"));
+            for (int k = 1; k <= 3; ++k)
+                EXPECT_EQ(d.rbtn[k]->isEnabled(), c.enabled[k - 1]) << "rbtn0" << k;
+            for (int k = 4; k <= 9; ++k)
+                EXPECT_TRUE(d.rbtn[k]->isEnabled());
+            EXPECT_TRUE(d.rbtn[c.selected]->isChecked());
+        };
+        card->Opn_Card_Cell(card->stgUmaList, 3, c.row);
+        EXPECT_TRUE(shown);
+    }
+}
+
+TEST_F(UserMarks, AMarkGoesIntoEveryGridAndTheStoredLine)
+{
+    // From the runner grid: the row of every runner-aligned grid, the index grid by name.
+    choose(card->stgUmaList, 1, 1);
+    EXPECT_EQ(markAt(1), u8("◎"));
+    EXPECT_EQ(card->stgIdxList->Cells(3, 3), u8("◎"));
+    EXPECT_EQ(storedMark("01"), "_1");
+    // Marks 4 to 8 go to several horses.
+    choose(card->stgSubList2, 2, 4);
+    choose(card->stgTanfuku, 3, 4);
+    EXPECT_EQ(markAt(2), u8("△"));
+    EXPECT_EQ(markAt(3), u8("△"));
+    EXPECT_EQ(storedMark("02"), "_4");
+    EXPECT_EQ(storedMark("03"), "_4");
+    // From the index grid: its own row, then the runner by horse number.
+    card->stgIdxList->setCurrentCell(3, 2);
+    choose(card->stgIdxList, 2, 9);
+    EXPECT_EQ(card->stgIdxList->Cells(3, 2), QString());
+    EXPECT_EQ(markAt(2), QString()) << "無印 empties the column";
+    EXPECT_EQ(storedMark("02"), "  ") << "and stores two blanks";
+    // An index row whose horse number the runner grid does not show leaves the runner grids.
+    card->stgIdxList->setCells(1, 1, u8("09"));
+    card->stgIdxList->setCurrentCell(3, 1);
+    choose(card->stgIdxList, 1, 2);
+    EXPECT_EQ(card->stgIdxList->Cells(3, 1), u8("○"));
+    EXPECT_EQ(markAt(3), u8("△"));
+    EXPECT_EQ(storedMark("03"), "_4");
+
+    // A stored code shows the symbol of the settings at the next load.
+    gYsMark[1] = u8("本");
+    card->Shutuba_shori();
+    EXPECT_EQ(card->stgUmaList->Cells(3, 1), u8("本"));
+}
+
+TEST_F(UserMarks, CancelNoSaveAndAWriteError)
+{
+    onDialog = [](TfrUserYoso& d) {
+        d.rbtn[1]->setChecked(true);
+        d.btnCancel->click();
+    };
+    card->Opn_Card_Cell(card->stgUmaList, 3, 1);
+    EXPECT_EQ(markAt(1), QString());
+    EXPECT_EQ(storedMark("01"), "  ");
+
+    // A card that does not store marks: the grids get the mark, the store does not.
+    card->setWindowTitle(u8("特別登録馬 - ") + card->windowTitle().mid(6));
+    choose(card->stgUmaList, 1, 2);
+    EXPECT_EQ(markAt(1), u8("○"));
+    EXPECT_EQ(storedMark("01"), "  ");
+
+    // A runner file another writer holds: an error box, the file as it was.
+    card->setWindowTitle(u8("出馬表 - ") + card->windowTitle().mid(8));
+    const QString path = Mk_SE_Path(key.Year, key.MonthDay, key.JyoCD);
+    const QByteArray before = fileBytes(path);
+    MessageBoxInterceptor boxes;
+    {
+        storeio::LockedFile holder(path, false);
+        ASSERT_TRUE(holder.isOpen());
+        choose(card->stgUmaList, 2, 3);
+    }
+    EXPECT_EQ(markAt(2), u8("▲"));
+    EXPECT_EQ(fileBytes(path), before);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UserMarks, TheMarkOfALocalRaceAtACentralRacecourseIsStored)
+{
+    // 函チ races under the label 函館: the runner is found by the card's own key.
+    const RaceKey local = storeRace({{"JyoCD", "59"}, {"RaceNum", "03"}, {"HassoTime", "1500"}});
+    storeRunner(local, {{"Umaban", "05"}, {"Wakuban", "5"}, {"Bamei", "ゴ"}, {"KettoNum", "2020100005"}});
+    TfrMain* other = openFromList(local);
+    ASSERT_TRUE(other->lbl_RaceNum->text().startsWith(u8("函館")));
+    card = other;
+    choose(other->stgUmaList, 1, 1);
+    EXPECT_EQ(Get_SE_FieldA(Fnd_SE_RecByUmaban(local.Year, local.MonthDay, local.JyoCD, local.RaceNum, u8("05")),
+                            QStringLiteral("UserYoso")),
+              "_1");
+}
+
+} // namespace
