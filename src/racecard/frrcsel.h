@@ -16,9 +16,6 @@ class StringGrid;
 class TPageControl;
 class TTabSheet;
 
-// Stop request of the race-day runs of every race list; creation resets it.
-extern bool gRcSelCancel;
-
 class TfrRcSel : public TMdiChild, public RaceListRefresh, private RaceDayRunView {
     Q_OBJECT
 public:

@@ -110,6 +110,7 @@ void TfrWinF::buildControls()
     QFont listFont(kFontGothic);
     listFont.setPixelSize(13);
     lstResult->setFont(listFont);
+    lstResult->setStyleSheet(QStringLiteral("QListWidget::item { height: 13px; }"));
     lstResult->setGeometry(4, 184, 614, 134);
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");

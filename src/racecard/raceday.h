@@ -11,7 +11,8 @@
 
 class QWidget;
 
-// Stop request of the race list's runs (shared by every race list).
+// Stop request of the race-day runs of every race list; a list's creation and each run's start
+// and end reset it.
 extern bool gRcSelCancel;
 
 // The top window's real-time routines that the runs call; odds are only stored (no grid).
