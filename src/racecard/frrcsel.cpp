@@ -158,11 +158,13 @@ void TfrRcSel::buildControls()
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース映像を再生")), "pmnPlayVTR");
     pmnPlayPDK = named(PopupMenu1->addAction(QStringLiteral("パドック映像を再生")), "pmnPlayPDK");
     popGetInfo = named(new QMenu(this), "popGetInfo");
-    pmnGetAll = named(popGetInfo->addAction(QStringLiteral("情報を取得 [開催情報・オッズ・レース結果]（&A）")), "pmnGetAll");
+    pmnGetAll = named(popGetInfo->addAction(QStringLiteral("情報を取得 [開催情報・オッズ・レース結果]（&A）")),
+                      "pmnGetAll");
     N1 = named(popGetInfo->addSeparator(), "N1");
     pmuGetInfo = named(popGetInfo->addAction(QStringLiteral("開催情報を取得（&K）")), "pmuGetInfo");
     pmuGetOdds = named(popGetInfo->addAction(QStringLiteral("オッズ情報を取得（&O）")), "pmuGetOdds");
-    pmuGetInfoOdds = named(popGetInfo->addAction(QStringLiteral("開催情報・オッズ情報を取得（&S）")), "pmuGetInfoOdds");
+    pmuGetInfoOdds =
+        named(popGetInfo->addAction(QStringLiteral("開催情報・オッズ情報を取得（&S）")), "pmuGetInfoOdds");
     connect(pmnGetAll, &QAction::triggered, this, &TfrRcSel::pmnGetAllClick);
     connect(pmuGetInfo, &QAction::triggered, this, &TfrRcSel::pmuGetInfoClick);
     connect(pmuGetOdds, &QAction::triggered, this, &TfrRcSel::pmuGetOddsClick);

@@ -181,7 +181,9 @@ bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString&
     RaceArrays& a = raceArrays(kRcSelId);
     for (int p = 0; p < n; ++p) {
         const QByteArray& line = lines[size_t(p)];
-        auto field = [&](const char* name) { return QString::fromLatin1(Get_SE_FieldA(line, QLatin1String(name))).trimmed(); };
+        auto field = [&](const char* name) {
+            return QString::fromLatin1(Get_SE_FieldA(line, QLatin1String(name))).trimmed();
+        };
         Fill_Runner_Arrays(kRcSelId, p, line, Year, MonthDay, RaceNum, JyoCD, GradeCD, JyokenCD5, SyubetuCD, Dist);
         a.Cols[19][p] = weightText(field("Futan"), field("FutanBefore"));
     }
