@@ -1,6 +1,7 @@
 // A race day through the local stand-in: a store set up from a generated feed, then on the Sunday
-// of the next weekend the race list's "開催情報取得" stores the day and refreshes the open race
-// cards of the fetched races, and the lists reload.
+// of the next weekend the WIN5 window fetches its WIN5 and legs at noon, and in the evening the
+// race list's "開催情報取得" stores the day and refreshes the open race cards of the fetched races,
+// and the lists reload.
 #include "../app/app_fixture.h"
 #include "grid_support.h"
 
@@ -14,6 +15,7 @@
 #include "racecard/racecard_dclr.h"
 #include "store/glb_dclr.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -81,6 +83,44 @@ TEST_F(RaceDayEndToEnd, FetchStoresTheDayAndRefreshesTheOpenCards)
         runs.Get_JVData_Setup(QStringLiteral("DIFN"));
         runs.Get_JVData_Setup(QStringLiteral("RACE"));
         ASSERT_TRUE(gErrDataSpec.isEmpty());
+    }
+
+    // Noon of the race day: the WIN5 window's first fetch brings the day's WIN5 line, which names
+    // the legs; its second, after the first leg was run, fetches the legs and refreshes an open
+    // card of one.
+    {
+        const appclock::FixedNow noon(QDateTime(QDate(2024, 3, 31), QTime(12, 0)));
+        gOpnRaceDate = Y + MD;
+        auto* win5 = new TfrWinF(top.get());
+        win5->show();
+        StringGrid* w = win5->stgRcList;
+        ASSERT_EQ(w->RowCount(), 6);
+        EXPECT_EQ(w->Cells(4, 1), u8(":"));
+        win5->btnGetWFClick();
+        ASSERT_FALSE(Fnd_WF_Rec(Y, MD).isEmpty());
+        ASSERT_EQ(w->RowCount(), 6);
+        const RaceKey leg{Y, MD, w->Cells(2, 1), w->Cells(3, 1)};
+        ASSERT_FALSE(leg.JyoCD.isEmpty());
+        EXPECT_TRUE(win5->btnGetWF->isEnabled());
+        for (int r = 1; r <= 5; ++r)
+            EXPECT_FALSE(w->Cells(5, r).isEmpty()) << r;
+        TfrMain* legCard = openCard(leg);
+        legCard->lbl_RaceName->setText(u8("X"));
+        // Half an hour after the first leg's post time.
+        const QTime post = QTime::fromString(w->Cells(4, 1), QStringLiteral("hh:mm"));
+        ASSERT_TRUE(post.isValid());
+        const appclock::FixedNow afterLeg1(QDateTime(QDate(2024, 3, 31), post.addSecs(30 * 60)));
+        win5->btnGetWFClick();
+        EXPECT_TRUE(Chk_RaceRes(leg.Year, leg.MonthDay, leg.JyoCD, leg.RaceNum));
+        EXPECT_NE(legCard->lbl_RaceName->text(), u8("X"));
+        int priced = 0;
+        for (const QByteArray& se : runners(leg))
+            priced += numfmt::strToIntDef(field(SE_Layout(), se, "Odds"), 0) > 0;
+        EXPECT_GT(priced, 5);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        win5->close();
+        legCard->close();
+        QApplication::processEvents();
     }
 
     // The evening of the race day: every file of the day has been delivered.

@@ -326,7 +326,7 @@ TEST_F(BatchMarksTest, LinesForRacesInStatusTwoToSeven)
 
 TEST_F(BatchMarksTest, WorkSetTextsOfARace)
 {
-    // Runners in file order 3, 1, 2, 5, 4 (the file order counts), then a runner of the next race
+    // Runners in file order 3, 1, 2, 5, 4, 6 (the file order counts), then a runner of the next race
     // and a stray line of this race after it, which the walk does not reach.
     const RaceKey k = storeRace({{"RaceNum", "05"}, {"TrackCD", "12"}});
     storeField(k, {3, 1, 2});
@@ -334,13 +334,15 @@ TEST_F(BatchMarksTest, WorkSetTextsOfARace)
                     {"Odds", "0123"}, {"IJyoCD", "0"}, {"SexCD", "1"}, {"Barei", "04"}});
     storeRunner(k, {{"Umaban", "04"}, {"KettoNum", "2020000104"}, {"Futan", "555"}, {"Odds", "----"}});
     storeRunner(k, {{"Umaban", "00"}, {"KettoNum", "2020000100"}});
+    storeRunner(k, {{"Umaban", "06"}, {"KettoNum", "2020000106"}, {"Futan", "540"}, {"Odds", "0456"},
+                    {"IJyoCD", "2"}});
     storeRunner(race("05", "06"), {{"Umaban", "01"}});
     storeRunner(k, {{"Umaban", "09"}});
     ASSERT_TRUE(Mk_Race_PCMark(k.Year, k.MonthDay, k.JyoCD, k.RaceNum, u8("芝1600"), u8("良")));
-    ASSERT_EQ(gWorkCols[2], (QStringList{"03", "01", "02", "05", "04"}));
-    EXPECT_EQ(gWorkCols[19], (QStringList{"56", "56", "56", "56", "55.5"}));
+    ASSERT_EQ(gWorkCols[2], (QStringList{"03", "01", "02", "05", "04", "06"}));
+    EXPECT_EQ(gWorkCols[19], (QStringList{"56", "56", "56", "56", "55.5", "54"}));
     EXPECT_EQ(gWorkCols[18][3], u8("牡04"));
-    EXPECT_EQ(gWorkOdds, (QStringList{"3.3", "1.3", "2.3", "12.3", u8("取消")}));
+    EXPECT_EQ(gWorkOdds, (QStringList{"3.3", "1.3", "2.3", "12.3", u8("取消"), u8("除外")}));
     EXPECT_EQ(gWorkKettoNum[3], u8("2020000105"));
 
     // The outer turf course (TrackCD 12, 18) rates with "外".
