@@ -10,7 +10,7 @@
 //
 // The feed (52 weeks of 2024, seed 1) and the store set up from it are kept in <folder> (jvfeed/,
 // data/); a later run with the same folder reuses them.
-#include "../app/bench_cpu.h"
+#include "../bench_measure.h"
 #include "../generated_store.h"
 
 #include "details/person_list.h"
@@ -46,35 +46,6 @@ QString busiest(const QStringList& seFiles, const char* codeField)
         if (!it.key().isEmpty() && (best.isEmpty() || it.value() > runs[best]))
             best = it.key();
     return QString::fromLatin1(best);
-}
-
-struct Timing {
-    double wall = 1e9;
-    Cpu cpu;
-};
-
-// The best of five runs after one to warm up; CPU time of that run (of the children for cat).
-Timing measure(const std::function<void()>& run, bool children = false)
-{
-    const auto cpuNow = [&] {
-        if (!children)
-            return Cpu::now();
-        rusage u{};
-        getrusage(RUSAGE_CHILDREN, &u);
-        return Cpu{u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6, u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
-    };
-    run();
-    Timing best;
-    for (int i = 0; i < 5; ++i) {
-        const Cpu c0 = cpuNow();
-        QElapsedTimer t;
-        t.start();
-        run();
-        const double wall = t.nsecsElapsed() / 1e9;
-        if (wall < best.wall)
-            best = {wall, cpuNow() - c0};
-    }
-    return best;
 }
 
 void cat(const QStringList& files)

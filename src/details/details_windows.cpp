@@ -2,6 +2,7 @@
 
 #include "app/frtop.h"
 #include "details/frkishu.h"
+#include "details/frsbdata.h"
 #include "details/fruma.h"
 #include "details/person_list_form.h"
 
@@ -10,6 +11,10 @@ void registerDetailWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrUmaRes"), [](TfrTop&, QWidget* owner) {
         frUmaRes = new TfrUmaRes(owner);
         frUmaRes->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSbData"), [](TfrTop&, QWidget* owner) {
+        frSbData = new TfrSbData(owner);
+        frSbData->show();
     });
     TfrTop::setWindowOpener(QStringLiteral("TfrKishu"), [](TfrTop&, QWidget* owner) {
         frKishu = new TfrKishu(owner);

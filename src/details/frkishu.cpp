@@ -22,14 +22,6 @@ char gKsCanClose = 1;
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, int left, int top, int width = -1)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(left, top, width < 0 ? l->sizeHint().width() : width, 15);
-    return l;
-}
-
 // Names of the count rows' labels: prefix, then 1, 2, 3, _gai, _sum, Sho, Ren, San.
 const char* const kRowPrefix[kPersonCountRows] = {"lbl_Hira", "lbl_Sho", "lbl_Hon_Hira", "lbl_Hon_Sho", "lbl_Zen_Hira",
                                                   "lbl_Zen_Sho"};
@@ -61,59 +53,59 @@ void TfrKishu::buildControls()
     auto* client = new QWidget(this);
     setWidget(client);
 
-    lbl_ksnum = label(client, QStringLiteral("lbl_ksnum"), QString(), 0, 0, 0);
-    lbl_knam = label(client, QStringLiteral("lbl_knam"), QString(), 0, 0, 0);
+    lbl_ksnum = placeLabel(client, QStringLiteral("lbl_ksnum"), QString(), 0, 0, 0);
+    lbl_knam = placeLabel(client, QStringLiteral("lbl_knam"), QString(), 0, 0, 0);
     for (const char* unused : {"lbl_ClNum", "lbl_SrtAsc"})
-        label(client, QLatin1String(unused), QString(), 0, 0, 0)->hide();
+        placeLabel(client, QLatin1String(unused), QString(), 0, 0, 0)->hide();
 
-    lbl_Kname = label(client, QStringLiteral("lbl_Kname"), QStringLiteral("騎手名"), 8, 8, 266);
+    lbl_Kname = placeLabel(client, QStringLiteral("lbl_Kname"), QStringLiteral("騎手名"), 8, 8, 266);
     QFont bold = font;
     bold.setBold(true);
     lbl_Kname->setFont(bold);
-    lbl_Shozoku = label(client, QStringLiteral("lbl_Shozoku"), QString(), 278, 8, 101);
-    lbl_MakeDate = label(client, QStringLiteral("lbl_MakeDate"), QString(), 384, 8, 120);
+    lbl_Shozoku = placeLabel(client, QStringLiteral("lbl_Shozoku"), QString(), 278, 8, 101);
+    lbl_MakeDate = placeLabel(client, QStringLiteral("lbl_MakeDate"), QString(), 384, 8, 120);
 
-    label(client, QStringLiteral("Label54"), QStringLiteral("生年月日"), 8, 28);
-    lbl_bd_yr = label(client, QStringLiteral("lbl_bd_yr"), QString(), 58, 28, 28);
-    label(client, QStringLiteral("Label56"), QStringLiteral("年"), 88, 28);
-    lbl_bd_mt = label(client, QStringLiteral("lbl_bd_mt"), QString(), 102, 28, 14);
-    label(client, QStringLiteral("Label58"), QStringLiteral("月"), 118, 28);
-    lbl_bd_dy = label(client, QStringLiteral("lbl_bd_dy"), QString(), 132, 28, 14);
-    label(client, QStringLiteral("Label59"), QStringLiteral("日"), 148, 28);
-    lbl_ish_cap = label(client, QStringLiteral("lbl_ish_cap"), QStringLiteral("免許交付"), 300, 28);
-    lbl_ish_yr = label(client, QStringLiteral("lbl_ish_yr"), QString(), 352, 28, 28);
-    lbl_ish_cap2 = label(client, QStringLiteral("lbl_ish_cap2"), QStringLiteral("年"), 382, 28);
-    lbl_del_cap = label(client, QStringLiteral("lbl_del_cap"), QStringLiteral("["), 404, 28);
-    lbl_del_kbn = label(client, QStringLiteral("lbl_del_kbn"), QString(), 410, 28, 28);
-    lbl_del_cap2 = label(client, QStringLiteral("lbl_del_cap2"), QStringLiteral("]"), 440, 28);
+    placeLabel(client, QStringLiteral("Label54"), QStringLiteral("生年月日"), 8, 28);
+    lbl_bd_yr = placeLabel(client, QStringLiteral("lbl_bd_yr"), QString(), 58, 28, 28);
+    placeLabel(client, QStringLiteral("Label56"), QStringLiteral("年"), 88, 28);
+    lbl_bd_mt = placeLabel(client, QStringLiteral("lbl_bd_mt"), QString(), 102, 28, 14);
+    placeLabel(client, QStringLiteral("Label58"), QStringLiteral("月"), 118, 28);
+    lbl_bd_dy = placeLabel(client, QStringLiteral("lbl_bd_dy"), QString(), 132, 28, 14);
+    placeLabel(client, QStringLiteral("Label59"), QStringLiteral("日"), 148, 28);
+    lbl_ish_cap = placeLabel(client, QStringLiteral("lbl_ish_cap"), QStringLiteral("免許交付"), 300, 28);
+    lbl_ish_yr = placeLabel(client, QStringLiteral("lbl_ish_yr"), QString(), 352, 28, 28);
+    lbl_ish_cap2 = placeLabel(client, QStringLiteral("lbl_ish_cap2"), QStringLiteral("年"), 382, 28);
+    lbl_del_cap = placeLabel(client, QStringLiteral("lbl_del_cap"), QStringLiteral("["), 404, 28);
+    lbl_del_kbn = placeLabel(client, QStringLiteral("lbl_del_kbn"), QString(), 410, 28, 28);
+    lbl_del_cap2 = placeLabel(client, QStringLiteral("lbl_del_cap2"), QStringLiteral("]"), 440, 28);
 
     // Six count rows: a period caption for each pair, the surface, the counts and the rates.
-    label(client, QStringLiteral("Label60"), QStringLiteral("（通算）"), 8, 50);
-    lbl_Hon_Year = label(client, QStringLiteral("lbl_Hon_Year"), QString(), 8, 86, 70);
-    lbl_Zen_Year = label(client, QStringLiteral("lbl_Zen_Year"), QString(), 8, 122, 70);
+    placeLabel(client, QStringLiteral("Label60"), QStringLiteral("（通算）"), 8, 50);
+    lbl_Hon_Year = placeLabel(client, QStringLiteral("lbl_Hon_Year"), QString(), 8, 86, 70);
+    lbl_Zen_Year = placeLabel(client, QStringLiteral("lbl_Zen_Year"), QString(), 8, 122, 70);
     const int counts[8] = {112, 150, 188, 226, 268, 316, 380, 444};
     const int widths[8] = {30, 30, 30, 34, 36, 62, 62, 62};
     int sep = 0;
     for (int row = 0; row < kPersonCountRows; ++row) {
         const int top = 50 + row * 18;
-        rowCaption[row] = label(client, QLatin1String(kRowCaption[row]),
+        rowCaption[row] = placeLabel(client, QLatin1String(kRowCaption[row]),
                                 row % 2 == 0 ? QStringLiteral("平地") : QStringLiteral("障害"), 80, top, 30);
         for (int i = 0; i < 8; ++i) {
-            QLabel* l = label(client, QLatin1String(kRowPrefix[row]) + QLatin1String(kCountSuffix[i]), QString(),
+            QLabel* l = placeLabel(client, QLatin1String(kRowPrefix[row]) + QLatin1String(kCountSuffix[i]), QString(),
                               counts[i], top, widths[i]);
             if (i < 5)
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             rowLabels[row][i] = l;
         }
         for (const auto& [left, text] : {std::pair{144, "-"}, {182, "-"}, {220, "-"}, {262, "["}, {306, "]"}})
-            label(client, QStringLiteral("Label%1").arg(100 + sep++), QString::fromLatin1(text), left, top);
+            placeLabel(client, QStringLiteral("Label%1").arg(100 + sep++), QString::fromLatin1(text), left, top);
     }
 
-    label(client, QStringLiteral("Label61"), QStringLiteral("（重賞勝）"), 8, 160);
+    placeLabel(client, QStringLiteral("Label61"), QStringLiteral("（重賞勝）"), 8, 160);
     QFont fixed(kFontGothic);
     fixed.setPixelSize(12);
     for (int n = 0; n < 3; ++n) {
-        stxtGrdWin[n] = label(client, QStringLiteral("stxtGrdWin%1").arg(n + 1), QString(), 80, 160 + n * 18, 409);
+        stxtGrdWin[n] = placeLabel(client, QStringLiteral("stxtGrdWin%1").arg(n + 1), QString(), 80, 160 + n * 18, 409);
         stxtGrdWin[n]->setFont(fixed);
     }
 
@@ -124,7 +116,7 @@ void TfrKishu::buildControls()
     pgcChList->addTab(TabSheet1, QStringLiteral("条件別成績"));
     pgcChList->addTab(TabSheet2, QStringLiteral("騎乗成績"));
 
-    label(TabSheet1, QStringLiteral("Label62"), QStringLiteral("条件別成績"), 8, 8);
+    placeLabel(TabSheet1, QStringLiteral("Label62"), QStringLiteral("条件別成績"), 8, 8);
     cboCond = named(new QComboBox(TabSheet1), "cboCond");
     cboCond->setGeometry(80, 4, 140, 21);
     stgChaList = named(new StringGrid(TabSheet1), "stgChaList");

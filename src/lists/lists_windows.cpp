@@ -2,11 +2,31 @@
 
 #include "app/frtop.h"
 #include "lists/frcholist.h"
+#include "lists/frgrclist.h"
+#include "lists/frrcesch.h"
+#include "lists/frsblist.h"
+#include "lists/frwflist.h"
 
 void registerListWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrChoList"), [](TfrTop& top) {
         frChoList = new TfrChoList(&top);
         frChoList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrGrcList"), [](TfrTop& top) {
+        frGrcList = new TfrGrcList(&top);
+        frGrcList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrWFList"), [](TfrTop& top) {
+        frWFList = new TfrWFList(&top);
+        frWFList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
+        frRceSch = new TfrRceSch(&top);
+        frRceSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSbList"), [](TfrTop& top) {
+        frSbList = new TfrSbList(&top);
+        frSbList->show();
     });
 }

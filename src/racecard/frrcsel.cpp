@@ -384,7 +384,7 @@ void TfrRcSel::btnWin5Click()
 void TfrRcSel::btnDListClick()
 {
     if (frTop)
-        frTop->openWindow(QStringLiteral("TfrmDtList"));
+        frTop->openWindow(QStringLiteral("TfrmDtList"), this);
 }
 
 bool TfrRcSel::eventFilter(QObject* watched, QEvent* e)

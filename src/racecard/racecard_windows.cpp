@@ -5,6 +5,7 @@
 #include "racecard/frrcsel.h"
 #include "racecard/fruseryoso.h"
 #include "racecard/frwinf.h"
+#include "racecard/local_windows.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/tgy_file.h"
 #include "rating/shk_run.h"
@@ -67,4 +68,5 @@ void registerRaceCardWindows()
         if (!Upd_TGY_File(yr, md, jc, rn, kai, nch, yflg, yso, nullptr))
             gShkCancel = true;
     });
+    registerLocalWindows();
 }

@@ -11,6 +11,7 @@ TfrMain* Opn_Race_Card(QWidget* owner);
 TfrMain* Try_Open_Race_Card(QWidget* owner);
 
 // Registers "TfrMain", "TfrRcSel" and "TfrWinF" with the top window's openers: the card belongs
-// to the window that opens it (the top window for a menu command). Installs the prediction totals' hooks (opening a race card,
-// writing a mark line) and registers the user-mark dialog, which the card's openers open.
+// to the window that opens it (the top window for a menu command). Installs the prediction totals'
+// hooks (opening a race card, writing a mark line) and registers the user-mark dialog, which the
+// card's openers open, and the local windows.
 void registerRaceCardWindows();

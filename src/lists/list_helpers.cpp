@@ -1,0 +1,35 @@
+#include "lists/list_helpers.h"
+
+#include "platform/stringgrid_model.h"
+#include "store/grid_sort.h"
+#include "store/text_helpers.h"
+
+QByteArray trimmedField(const QByteArray& line, const Field& f)
+{
+    return Trm_Ansi_Both(cutField(line, f));
+}
+
+QString fieldText(const QByteArray& line, const Field& f)
+{
+    return Cnv_SJIS_Uni(trimmedField(line, f));
+}
+
+void Srt_Grid_Dir(StringGridModel& grid, int col, bool numeric, bool asc)
+{
+    if (asc)
+        Srt_Grid_Asc(grid, col, numeric);
+    else
+        Srt_Grid_Desc(grid, col, numeric);
+}
+
+void Put_Grid_Rows(StringGridModel& grid, const std::vector<QStringList>& rows)
+{
+    const int n = int(rows.size());
+    const int first = grid.FixedRows();
+    grid.setRowCount(first + qMax(n, 1));
+    for (int c = 0; c < grid.ColCount(); ++c)
+        grid.setCells(c, first, QString());
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            grid.setCells(c, first + r, rows[size_t(r)].value(c));
+}

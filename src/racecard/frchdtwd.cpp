@@ -1,0 +1,169 @@
+#include "racecard/frchdtwd.h"
+
+#include "app/globals.h"
+#include "app/settings.h"
+#include "platform/cp932.h"
+#include "platform/http.h"
+#include "platform/inifile.h"
+#include "platform/shellfolder.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/formkit.h"
+#include "platform/ui/msgbox.h"
+#include "racecard/local_windows.h"
+#include "store/globals.h"
+#include "store/ini_write.h"
+#include "store/storefile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+const QString kNetHint = QStringLiteral("インターネットの接続状態を確認してください。");
+
+QString iniValue(const char* section, const char* key)
+{
+    return IniFile(settingsFilePath()).readString(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+} // namespace
+
+QString Baba_Target()
+{
+    QString file = iniValue("CH_DATA", "file").trimmed();
+    file.replace(u'\\', u'/');
+    if (!file.isEmpty() && QFileInfo(file).isFile())
+        return file;
+    QDir().mkpath(gFileDir);
+    return gFileDir + QStringLiteral("babadif.csv");
+}
+
+QString Hkn_Dw_Text(bool kishuOk, bool chokyoOk)
+{
+    if (kishuOk && chokyoOk)
+        return QStringLiteral("地方補完データをダウンロードしました。\r\n保存先：[") + gFileDir
+               + QStringLiteral("chjkmei.csv]\r\n保存先：[") + gFileDir + QStringLiteral("chtrmei.csv]");
+    return QStringLiteral("地方補完データのダウンロードに失敗しました[") + (kishuOk ? QString() : QStringLiteral("騎手"))
+           + (chokyoOk ? QString() : QStringLiteral("調教師")) + QStringLiteral("]\r\n") + kNetHint;
+}
+
+QString Chi_Web_Url(const QString& name)
+{
+    return Get_WebHost() + QStringLiteral("/quorvel/") + name;
+}
+
+TfrChDtWd::TfrChDtWd(QWidget* owner) : QDialog(owner)
+{
+    setDialogFrame(this, "frChDtWd", QStringLiteral("地方関連データをダウンロード"), QSize(520, 420));
+
+    placeLabel(this, QStringLiteral("更新情報"), QRect(12, 8, 200, 20));
+    memInfo = named(new QPlainTextEdit(this), "memInfo");
+    memInfo->setReadOnly(true);
+    memInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memInfo->setGeometry(12, 28, 496, 180);
+    placeLabel(this, QStringLiteral("ダウンロードを行うデータ"), QRect(12, 218, 300, 20));
+    btnDwBaba = placeButton(this, "btnDwBaba", QStringLiteral("地方馬場データ"), QRect(12, 242, 150, 30),
+                       QStringLiteral("地方競馬レースの馬場データをダウンロードします"));
+    btnDwShu = placeButton(this, "btnDwShu", QStringLiteral("出走ファイル"), QRect(185, 242, 150, 30),
+                      QStringLiteral("地方交流重賞の出走馬が登録されたファイルをダウンロードします"));
+    btnDwHkn = placeButton(this, "btnDwHkn", QStringLiteral("地方補完データ"), QRect(358, 242, 150, 30),
+                      QStringLiteral("JRA-VANに未登録の地方騎手調教師のデータをダウンロードします"));
+    placeLabel(this, QStringLiteral("馬場データと補完データは所定のフォルダーにダウンロードされますが、"), QRect(12, 284, 496, 18));
+    placeLabel(this, QStringLiteral("出走ファイルはデスクトップ上に圧縮データを保存する形となります。"), QRect(12, 304, 496, 18));
+    placeLabel(this, QStringLiteral("ダウンロードした出走ファイルの使用方法は、圧縮データ内のテキストを参照ください。"),
+          QRect(12, 324, 496, 18));
+    btnClose = placeButton(this, "btnClose", QStringLiteral("閉じる"), QRect(428, 380, 80, 28));
+
+    connect(btnDwBaba, &QPushButton::clicked, this, &TfrChDtWd::btnDwBabaClick);
+    connect(btnDwHkn, &QPushButton::clicked, this, &TfrChDtWd::btnDwHknClick);
+    connect(btnDwShu, &QPushButton::clicked, this, &TfrChDtWd::btnDwShuClick);
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    FormCreate();
+}
+
+void TfrChDtWd::FormCreate()
+{
+    move(gOpnFrmLeft + 200, gOpnFrmTop + 200);
+    if (iniValue("BABA_DAT", "cmp_chi_idx") == u"1")
+        btnDwBaba->setEnabled(false);
+    // The news, shown line by line; nothing on failure.
+    const QString tmp = gExeDir + QStringLiteral("chdwtmp.txt");
+    if (Get_WebFile(Chi_Web_Url(QStringLiteral("ChUpdIfo.txt")), tmp)) {
+        QFile f(tmp);
+        if (f.open(QIODevice::ReadOnly))
+            forEachLine(f.readAll(), [&](const char* p, qsizetype n) {
+                memInfo->appendPlainText(cp932::decode(p, n));
+                return true;
+            });
+        memInfo->verticalScrollBar()->setValue(memInfo->verticalScrollBar()->maximum());
+    }
+    QFile::remove(tmp);
+}
+
+template <class Fn>
+void TfrChDtWd::whileDownloading(Fn&& fn)
+{
+    const bool baba = btnDwBaba->isEnabled();
+    for (QPushButton* b : {btnDwBaba, btnDwShu, btnDwHkn})
+        b->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    fn();
+    QApplication::restoreOverrideCursor();
+    btnDwBaba->setEnabled(baba);
+    btnDwShu->setEnabled(true);
+    btnDwHkn->setEnabled(true);
+}
+
+void TfrChDtWd::btnDwBabaClick()
+{
+    const QString target = Baba_Target();
+    bool ok = false;
+    whileDownloading([&] { ok = Get_WebFile(Chi_Web_Url(QStringLiteral("babadif.csv")), target); });
+    if (ok)
+        showMessage(this, kAppCaption,
+                    QStringLiteral("地方馬場データをダウンロードしました。\r\n保存先：[") + target + u']',
+                    MsgIcon::Information);
+    else
+        showMessage(this, kAppCaption, QStringLiteral("地方馬場データのダウンロードに失敗しました。\r\n") + kNetHint,
+                    MsgIcon::Error);
+}
+
+void TfrChDtWd::btnDwHknClick()
+{
+    bool ks = false, ch = false;
+    whileDownloading([&] {
+        QDir().mkpath(gFileDir);
+        ks = Get_WebFile(Chi_Web_Url(QStringLiteral("chjkmei.csv")), gFileDir + QStringLiteral("chjkmei.csv"));
+        ch = Get_WebFile(Chi_Web_Url(QStringLiteral("chtrmei.csv")), gFileDir + QStringLiteral("chtrmei.csv"));
+    });
+    showMessage(this, kAppCaption, Hkn_Dw_Text(ks, ch), ks && ch ? MsgIcon::Information : MsgIcon::Error);
+}
+
+void TfrChDtWd::btnDwShuClick()
+{
+    QString desktop = Get_SpecialFolder(kDesktopFolder);
+    if (!desktop.endsWith(u'/'))
+        desktop += u'/';
+    QDir().mkpath(desktop);
+    bool ok = false;
+    whileDownloading([&] { ok = Get_WebFile(Chi_Web_Url(QStringLiteral("ch_rdt_qrv.zip")), desktop + QStringLiteral("ch_rdt_qrv.zip")); });
+    if (ok)
+        showMessage(this, kAppCaption,
+                    QStringLiteral("出走ファイルをデスクトップにダウンロードしました。\r\nファイル名： ch_rdt_qrv.zip"),
+                    MsgIcon::Information);
+    else
+        showMessage(this, kAppCaption, QStringLiteral("出走ファイルのダウンロードに失敗しました。\r\n") + kNetHint,
+                    MsgIcon::Error);
+}
+
+void Opn_ChDtWd(QWidget* owner)
+{
+    execModal<TfrChDtWd>(owner);
+}

@@ -1,0 +1,240 @@
+// The local names editor: the grid of stored and supplementary names, the search, adding,
+// deleting and editing supplementary names and the names file each of them rewrites; the
+// window's coloured tabs.
+#include "card_fixture.h"
+#include "grid_support.h"
+
+#include "platform/ui/msgbox.h"
+#include "platform/ui/stringgrid.h"
+#include "platform/ui/tabsheet.h"
+#include "platform/vclcolor.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class HknEditor : public CardStoreTest {
+protected:
+    void SetUp() override
+    {
+        CardStoreTest::SetUp();
+        auto jockey = [](const char* code, const char* kana, const char* ryaku) {
+            appendLine(gDataDir + u"KS/KS0.sdt"_s,
+                       storedLine(KS_Layout(), {{"KisyuCode", code}, {"KisyuNameKana", kana}, {"KisyuRyakusyo", ryaku},
+                                                {"TozaiCD", "1"}, {"Syotai", "美浦"}}));
+        };
+        jockey("01001", "ﾔﾏﾓﾄ ｲﾁﾛｳ", "山本一");
+        jockey("01002", "ｱｵｷ ｼﾞﾛｳ", "青木次");
+        jockey("01003", "ｶﾜﾀﾞ ｻﾌﾞﾛｳ", "小山三");
+        writeFile(u"\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"
+                  "\"イトウ\",\"伊藤\",\"00000\",\"地方\",\"船橋\"\r\n"
+                  "\"ヨンコ\",\"四\",\"30003\",\"地方\"\r\n"_s);
+        grid.setColCount(kHknCols);
+        QStringList unreadable;
+        sheet.Set_Grid(unreadable);
+        EXPECT_TRUE(unreadable.isEmpty());
+    }
+    void writeFile(const QString& text)
+    {
+        QDir().mkpath(gFileDir);
+        QFile f(gFileDir + u"chjkmei.csv"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Cnv_Uni_SJIS(text));
+    }
+    static QString fileText() { return Cnv_SJIS_Uni(fileBytes(gFileDir + u"chjkmei.csv"_s)); }
+    QStringList kanaColumn() const
+    {
+        QStringList k;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            k << grid.Cells(0, r) + grid.Cells(5, r);
+        return k;
+    }
+    int rowOf(const QString& kana) const
+    {
+        for (int r = 1; r < grid.RowCount(); ++r)
+            if (grid.Cells(0, r) == kana)
+                return r;
+        return 0;
+    }
+
+    StringGridModel grid;
+    HknSheet sheet{ChiKind::Kishu, grid};
+};
+
+TEST_F(HknEditor, GridAndAddRewritesTheFileWithTheMarkedRowsOnly)
+{
+    // Stored and supplementary names sorted by kana; the four-field line is not shown.
+    EXPECT_EQ(kanaColumn(), (QStringList{u"アオキジロウ"_s, u"イトウ※"_s, u"カワダサブロウ"_s, u"ナカヤマ※"_s,
+                                         u"ヤマモトイチロウ"_s}));
+    EXPECT_EQ(grid.rowCells(4).mid(0, kHknCols),
+              (QStringList{u"ナカヤマ"_s, u"中山"_s, u"30001"_s, u"南関"_s, u"大井"_s, u"※"_s}));
+
+    // Kana or short name missing: the message, nothing added, the file as it was.
+    const QString before = fileText();
+    EXPECT_EQ(sheet.add(u"　ウエダ "_s, u"　"_s, u"浦和"_s), u"データ追加は名前(カナ・略称)の入力が必要です"_s);
+    EXPECT_EQ(grid.RowCount(), 6);
+    EXPECT_EQ(fileText(), before);
+
+    // An added name is trimmed of both kinds of blank, sorted in and made the current row; the
+    // file holds the marked rows in kana order, the four-field line dropped, a quote doubled.
+    EXPECT_EQ(sheet.add(u"　ウエダ "_s, u"上\"田"_s, u" 浦和　"_s), QString());
+    EXPECT_EQ(sheet.row(), 3);
+    EXPECT_EQ(sheet.topRow(), 3);
+    EXPECT_EQ(grid.rowCells(3).mid(0, kHknCols),
+              (QStringList{u"ウエダ"_s, u"上\"田"_s, u"00000"_s, u"地方"_s, u"浦和"_s, u"※"_s}));
+    EXPECT_EQ(fileText(), u"\"イトウ\",\"伊藤\",\"00000\",\"地方\",\"船橋\"\r\n"
+                          "\"ウエダ\",\"上\"\"田\",\"00000\",\"地方\",\"浦和\"\r\n"
+                          "\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"_s);
+    // The quote reads back as one.
+    QStringList unreadable;
+    const QList<ChiName> back = Rd_Hkn_File(gFileDir + u"chjkmei.csv"_s, unreadable);
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_EQ(back[1].ryaku, u"上\"田"_s);
+}
+
+TEST_F(HknEditor, StoredRowsCannotBeDeletedOrEditedAndDeleteRewrites)
+{
+    const QString before = fileText();
+    QStringList fields;
+    sheet.setRow(1);
+    EXPECT_EQ(sheet.remove(), u"JRA-VANデータは削除できません"_s);
+    EXPECT_EQ(sheet.beginEdit(1, fields), u"JRA-VANのデータは編集できません"_s);
+    EXPECT_FALSE(sheet.editing());
+    EXPECT_EQ(grid.RowCount(), 6);
+    EXPECT_EQ(fileText(), before);
+
+    sheet.setRow(rowOf(u"イトウ"_s));
+    EXPECT_EQ(sheet.remove(), QString());
+    EXPECT_EQ(kanaColumn(), (QStringList{u"アオキジロウ"_s, u"カワダサブロウ"_s, u"ナカヤマ※"_s, u"ヤマモトイチロウ"_s}));
+    EXPECT_EQ(fileText(), u"\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"_s);
+}
+
+TEST_F(HknEditor, EditKeepsCodeAndEastWestAndStaysSelected)
+{
+    QStringList fields;
+    const int row = rowOf(u"ナカヤマ"_s);
+    EXPECT_EQ(sheet.beginEdit(row, fields), u"編集モード（編集ボタンをクリックで終了します）"_s);
+    EXPECT_EQ(fields, (QStringList{u"ナカヤマ"_s, u"中山"_s, u"大井"_s}));
+    EXPECT_EQ(sheet.endEdit(u"アイダ"_s, u"　"_s, u"川崎"_s), u"データ編集は名前(カナ・略称)の入力が必要です"_s);
+    EXPECT_TRUE(sheet.editing());
+    EXPECT_EQ(grid.Cells(0, row), u"ナカヤマ"_s);
+
+    // Renamed so that it sorts first: code and east/west kept, the row followed.
+    EXPECT_EQ(sheet.endEdit(u"アイダ"_s, u"相田"_s, u"川崎"_s), QString());
+    EXPECT_FALSE(sheet.editing());
+    EXPECT_EQ(sheet.row(), 1);
+    EXPECT_EQ(grid.rowCells(1).mid(0, kHknCols),
+              (QStringList{u"アイダ"_s, u"相田"_s, u"30001"_s, u"南関"_s, u"川崎"_s, u"※"_s}));
+    EXPECT_EQ(fileText(), u"\"アイダ\",\"相田\",\"30001\",\"南関\",\"川崎\"\r\n"
+                          "\"イトウ\",\"伊藤\",\"00000\",\"地方\",\"船橋\"\r\n"_s);
+}
+
+TEST_F(HknEditor, SearchStepsThroughEveryMatchAndWraps)
+{
+    // 山 is in ヤマモト's short name, ナカヤマ's short name (中山) and 小山三.
+    sheet.setRow(1);
+    QList<int> found;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sheet.search(u" 山 "_s), QString());
+        found << sheet.row();
+    }
+    const QList<int> expected{rowOf(u"カワダサブロウ"_s), rowOf(u"ナカヤマ"_s), rowOf(u"ヤマモトイチロウ"_s),
+                              rowOf(u"カワダサブロウ"_s)};
+    EXPECT_EQ(found, expected);
+    // Kana too, anywhere in the text.
+    EXPECT_EQ(sheet.search(u"ジロウ"_s), QString());
+    EXPECT_EQ(sheet.row(), 1);
+    EXPECT_EQ(sheet.search(u"川"_s), u"検索した騎手のデータはありません"_s);
+    EXPECT_EQ(sheet.row(), 1);
+    const int was = sheet.row();
+    EXPECT_EQ(sheet.search(u"  "_s), QString());
+    EXPECT_EQ(sheet.row(), was);
+    HknSheet trainers(ChiKind::Chokyo, grid);
+    EXPECT_EQ(trainers.search(u"川"_s), u"検索した調教師のデータはありません"_s);
+}
+
+TEST_F(HknEditor, UnreadableOrUnwritableNamesFile)
+{
+    // A folder where the names file belongs: named as unreadable, and a rewrite fails into the
+    // message line without touching it.
+    const QString path = gFileDir + u"chjkmei.csv"_s;
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    QStringList unreadable;
+    sheet.Set_Grid(unreadable);
+    EXPECT_EQ(unreadable, QStringList{path});
+    EXPECT_EQ(grid.RowCount(), 4);
+    const QString msg = sheet.add(u"ウエダ"_s, u"上田"_s, QString());
+    EXPECT_TRUE(msg.startsWith(u"補完データを保存できません"_s)) << msg.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+class HknWindow : public HknEditor {
+protected:
+    void SetUp() override
+    {
+        HknEditor::SetUp();
+        gTabColor = 0xE6E8E7;
+        gTabColorOff = 0xE2E2E2;
+        dlg = std::make_unique<TfrChiHkn>(nullptr);
+        dlg->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        HknEditor::TearDown();
+    }
+    std::unique_ptr<TfrChiHkn> dlg;
+};
+
+TEST_F(HknWindow, ColouredTabsAndEditMode)
+{
+    EXPECT_EQ(dlg->pgcChList->currentWidget(), dlg->ks.sheet);
+    QTabBar* bar = dlg->pgcChList->tabBar();
+    for (int active : {0, 1}) {
+        dlg->pgcChList->setCurrentIndex(active);
+        QApplication::processEvents();
+        const QImage img = bar->grab().toImage();
+        for (int t : {0, 1})
+            EXPECT_EQ(majority(colours(img, bar->tabRect(t))), vclColor(t == active ? gTabColor : gTabColorOff))
+                << active << t;
+    }
+    dlg->pgcChList->setCurrentIndex(0);
+
+    // A double-click on a stored row shows the message; on a supplementary row starts an edit.
+    StringGrid* g = dlg->ks.grid;
+    doubleClickCell(g, 0, 1);
+    EXPECT_EQ(dlg->ks.lblMsg->text(), u"JRA-VANのデータは編集できません"_s);
+    doubleClickCell(g, 0, 2);
+    EXPECT_EQ(dlg->ks.edtKana->text(), u"イトウ"_s);
+    EXPECT_TRUE(dlg->ks.btnEdt->isEnabled());
+    EXPECT_FALSE(g->isEnabled() || dlg->ks.btnAdd->isEnabled() || dlg->ks.btnSch->isEnabled());
+    dlg->ks.edtKana->setText(u"ワタナベ"_s);
+    dlg->ks.btnEdt->click();
+    EXPECT_TRUE(g->isEnabled() && dlg->ks.btnAdd->isEnabled() && !dlg->ks.btnEdt->isEnabled());
+    EXPECT_TRUE(dlg->ks.edtKana->text().isEmpty());
+    EXPECT_EQ(g->Cells(0, g->Row()), u"ワタナベ"_s);
+    EXPECT_EQ(dlg->ch.grid->RowCount(), 1);
+}
+
+TEST_F(HknEditor, WindowOpensDespiteAnUnreadableNamesFileAndNamesIt)
+{
+    const QString path = gFileDir + u"chtrmei.csv"_s;
+    ASSERT_TRUE(QDir().mkpath(path));
+    MessageBoxInterceptor boxes;
+    TfrChiHkn dlg(nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(path));
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dlg.ks.grid->RowCount(), 6);
+}
+
+} // namespace
