@@ -6,6 +6,8 @@
 #include "platform/clock.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
+#include "racecard/raceday.h"
+#include "racecard/raceday_top.h"
 #include "rating/evaluation.h"
 
 #include "platform/numfmt.h"
@@ -246,6 +248,19 @@ TEST_F(ChiCardWindowTest, OpensAsALocalCardOwnedByTheEntryWindow)
     EXPECT_EQ(gOpnChiGrid, nullptr);
     EXPECT_TRUE(gOpnChiDate.isEmpty());
     EXPECT_EQ(gOpnChiRaceNum, "11");
+
+    // The race list's refresh after a fetch passes the local card over, by its caption alone.
+    TopRaceCards cards(*top);
+    const QList<OpenCard> open = cards.openCards();
+    const auto local = std::find_if(open.cbegin(), open.cend(),
+                                    [](const OpenCard& c) { return c.caption.startsWith(u8("出馬表")); });
+    ASSERT_NE(local, open.cend());
+    const QString key = card->lbl_Date->text() + QStringLiteral("4411");
+    EXPECT_EQ(local->key.text(), key);
+    EXPECT_FALSE(Is_Refreshed_Card(*local, key));
+    OpenCard plain = *local;
+    plain.caption = u8("出馬表 - 大井11R");
+    EXPECT_TRUE(Is_Refreshed_Card(plain, key));
 
     // Later edits of the entry window do not reach the card; closing the entry window closes it.
     w->stgUmaList->setCells(1, 1, u8("別の馬"));
