@@ -15,4 +15,7 @@
 #include "details/uma_chaku.h"
 #include "details/uma_opening.h"
 #include "details/uma_profile.h"
+#include "details/uma_training_tab.h"
+#include "details/mv_list_read.h"
+#include "details/training_list.h"
 #include "details/uma_rireki.h"

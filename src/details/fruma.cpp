@@ -5,6 +5,7 @@
 #include "app/racevideo.h"
 #include "details/rireki_paint.h"
 #include "details/uma_rireki.h"
+#include "details/uma_training_tab.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
 #include "platform/ui/fonts.h"
@@ -158,12 +159,19 @@ void TfrUmaRes::buildControls()
     stgRc_rireki->setGeometry(4, 4, 866, 327);
     stgRc_rireki->setDefaultDrawing(false);
 
+    hcTab = new TUmaTrainingTab(this, TabSheet4, TrainingKind::Slope);
+    wcTab = new TUmaTrainingTab(this, TabSheet6, TrainingKind::Wood);
+    mvTab = new TUmaVideoTab(this, TabSheet5);
+    connect(mvTab->btnMvlstGet, &QPushButton::clicked, this,
+            [this] { mvTab->Upd_Mv_List(lbl_ktnum->text().trimmed(), lbl_Uname->text()); });
+
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース動画を再生(&P)")), "pmnPlayVTR");
     pmnOpnShu = named(PopupMenu1->addAction(QStringLiteral("出馬表を開く(&S)")), "pmnOpnShu");
 
     setCancelButton(this, btnClose);
     emptyOnClose({stgRc_rireki});
+    emptyOnClose({hcTab->grid, wcTab->grid});
     connect(btnClose, &QPushButton::clicked, this, &TfrUmaRes::btnCloseClick);
     connect(btnRewrite, &QPushButton::clicked, this, &TfrUmaRes::btnRewriteClick);
     connect(stgRc_rireki, &StringGrid::DblClick, this, &TfrUmaRes::stgRc_rirekiDblClick);
@@ -202,6 +210,10 @@ void TfrUmaRes::FormCreate()
 
     showProfile();
     showHistory();
+    const TrainingRange range = Training_First_Range(m_open.mode, m_open.RaceDate, appclock::today());
+    hcTab->Init_List(m_open.KettoNum, range);
+    wcTab->Init_List(m_open.KettoNum, range);
+    mvTab->Init_Mv_List();
 
     for (TTabSheet* s : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet6, TabSheet5})
         s->setColor(gTabColor);
