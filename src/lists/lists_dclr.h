@@ -1,8 +1,10 @@
 #pragma once
 // Chief header of the browse windows: includes every public header of the browse windows.
 #include "lists/browse_form.h"
+#include "lists/cho_kana.h"
 #include "lists/frcholist.h"
 #include "lists/frgrclist.h"
+#include "lists/frhclist.h"
 #include "lists/frrcesch.h"
 #include "lists/frwflist.h"
 #include "lists/grc_list.h"
@@ -10,4 +12,5 @@
 #include "lists/lists_windows.h"
 #include "lists/race_popup.h"
 #include "lists/race_search.h"
+#include "lists/training_day.h"
 #include "lists/wf_list.h"

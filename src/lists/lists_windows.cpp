@@ -3,6 +3,7 @@
 #include "app/frtop.h"
 #include "lists/frcholist.h"
 #include "lists/frgrclist.h"
+#include "lists/frhclist.h"
 #include "lists/frrcesch.h"
 #include "lists/frwflist.h"
 
@@ -19,6 +20,14 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrWFList"), [](TfrTop& top) {
         frWFList = new TfrWFList(&top);
         frWFList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrHcList"), [](TfrTop& top) {
+        frHcList = new TfrHcList(&top);
+        frHcList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrWcList"), [](TfrTop& top) {
+        frWcList = new TfrWcList(&top);
+        frWcList->show();
     });
     TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
         frRceSch = new TfrRceSch(&top);
