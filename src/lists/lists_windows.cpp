@@ -4,6 +4,7 @@
 #include "lists/frcholist.h"
 #include "lists/frgrclist.h"
 #include "lists/frhclist.h"
+#include "lists/frmvlist.h"
 #include "lists/frrcesch.h"
 #include "lists/frwflist.h"
 
@@ -28,6 +29,10 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrWcList"), [](TfrTop& top) {
         frWcList = new TfrWcList(&top);
         frWcList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrMvList"), [](TfrTop& top) {
+        frMvList = new TfrMvList(&top);
+        frMvList->show();
     });
     TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
         frRceSch = new TfrRceSch(&top);
