@@ -6,6 +6,7 @@
 #include "lists/frhclist.h"
 #include "lists/frmvlist.h"
 #include "lists/frrcesch.h"
+#include "lists/frreclist.h"
 #include "lists/frwflist.h"
 
 void registerListWindows()
@@ -33,6 +34,10 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrMvList"), [](TfrTop& top) {
         frMvList = new TfrMvList(&top);
         frMvList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrRecList"), [](TfrTop& top) {
+        frRecList = new TfrRecList(&top);
+        frRecList->show();
     });
     TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
         frRceSch = new TfrRceSch(&top);
