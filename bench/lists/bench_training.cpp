@@ -21,24 +21,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QProcess>
 
 #include <cstdio>
 
 namespace {
-
-void readAll(const QStringList& files)
-{
-    for (const QString& f : files)
-        StoreFileView view(f);
-}
-
-void catAll(const QStringList& files)
-{
-    QProcess::execute(QStringLiteral("sh"),
-                      QStringList{QStringLiteral("-c"), QStringLiteral("cat \"$@\" > /dev/null"), QStringLiteral("cat")}
-                          + files);
-}
 
 void print(const char* what, const Timing& t)
 {
@@ -109,7 +95,7 @@ int main(int argc, char** argv)
     for (const QString& f : std::as_const(read))
         bytes += QFileInfo(f).size();
     const Timing readWhole = measure([&] { readAll(read); });
-    const Timing cat = measure([&] { catAll(read); }, true);
+    const Timing cat = measure([&] { cat(read); }, true);
 
     std::printf("day %s: %zu lines selected, %zu rows listed, kana table of %d trainers\n", qPrintable(day), selected,
                 listed, kana.size());

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 // Field positions of a kind, resolved once.
@@ -187,7 +189,8 @@ std::vector<QStringList> Rd_Uma_Training(TrainingKind kind, const QStringList& f
                                          const std::function<void()>& fileRead)
 {
     const TrainingFields& f = fieldsOf(kind);
-    const QByteArray ketto = KettoNum.trimmed().toLatin1();
+    // The stored field is padded with blanks to its width.
+    const QByteArray ketto = KettoNum.trimmed().toLatin1().leftJustified(f.KettoNum.width, ' ', true);
     std::vector<QStringList> rows;
     for (const QString& path : files) {
         if (goOn && !goOn())
@@ -201,9 +204,9 @@ std::vector<QStringList> Rd_Uma_Training(TrainingKind kind, const QStringList& f
             }
             if (n != f.lineLen - 2)
                 return true;
-            const QByteArray line = QByteArray::fromRawData(p, n);
-            if (Trm_Ansi_Both(line.mid(f.KettoNum.pos - 1, f.KettoNum.width)) != ketto)
+            if (memcmp(p + f.KettoNum.pos - 1, ketto.constData(), size_t(f.KettoNum.width)) != 0)
                 return true;
+            const QByteArray line = QByteArray::fromRawData(p, n);
             const int date = numfmt::strToIntDef(text(line, f.ChokyoDate), 0);
             if (date >= from && date <= to)
                 rows.push_back(Mk_Uma_Training_Row(kind, Rd_Training_Line(kind, line), Bamei));

@@ -5,8 +5,10 @@
 #include "lists/frgrclist.h"
 #include "lists/frhclist.h"
 #include "lists/frmvlist.h"
+#include "lists/frorglist.h"
 #include "lists/frrcesch.h"
 #include "lists/frreclist.h"
+#include "lists/frsblist.h"
 #include "lists/frwflist.h"
 
 void registerListWindows()
@@ -42,5 +44,17 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
         frRceSch = new TfrRceSch(&top);
         frRceSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSbList"), [](TfrTop& top) {
+        frSbList = new TfrSbList(&top);
+        frSbList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBrList"), [](TfrTop& top) {
+        frBrList = new TfrBrList(&top);
+        frBrList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBnList"), [](TfrTop& top) {
+        frBnList = new TfrBnList(&top);
+        frBnList->show();
     });
 }
