@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     for (const QString& f : std::as_const(read))
         bytes += QFileInfo(f).size();
     const Timing readWhole = measure([&] { readAll(read); });
-    const Timing cat = measure([&] { cat(read); }, true);
+    const Timing catted = measure([&] { cat(read); }, true);
 
     std::printf("day %s: %zu lines selected, %zu rows listed, kana table of %d trainers\n", qPrintable(day), selected,
                 listed, kana.size());
@@ -103,9 +103,9 @@ int main(int argc, char** argv)
     print("kana table and selection", files);
     print("whole run with the rows", whole);
     print("read whole", readWhole);
-    print("cat", cat);
-    std::printf("  kana table and selection / cat %.2f, / read whole %.2f\n", files.wall / cat.wall,
+    print("cat", catted);
+    std::printf("  kana table and selection / cat %.2f, / read whole %.2f\n", files.wall / catted.wall,
                 files.wall / readWhole.wall);
-    std::printf("  whole run / cat %.2f, / read whole %.2f\n", whole.wall / cat.wall, whole.wall / readWhole.wall);
+    std::printf("  whole run / cat %.2f, / read whole %.2f\n", whole.wall / catted.wall, whole.wall / readWhole.wall);
     return 0;
 }
