@@ -207,6 +207,21 @@ TEST_F(TrainingTabTest, FetchOverAYearEndReadsOnlyTheMonthsOfTheRange)
     EXPECT_EQ(hc->stxtNum->text(), u"0");
 }
 
+TEST_F(TrainingTabTest, AStoppedReadKeepsTheRowsReadSoFar)
+{
+    for (const char* d : {"20240105", "20240115", "20240125"}) // one file each
+        storeTraining(true, d, "0700", kHorse, {});
+    const QStringList files = Training_Month_Files(TrainingKind::Slope, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    ASSERT_EQ(files.size(), 3);
+    // Asked before every file and line: stop at the third question (the second file).
+    int asked = 0, read = 0;
+    const std::vector<QStringList> rows = Rd_Uma_Training(
+        TrainingKind::Slope, files, kHorse, u8("名"), 20240101, 20240131, [&] { return ++asked < 3; }, [&] { ++read; });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], u"20240105");
+    EXPECT_EQ(read, 1);
+}
+
 TEST_F(TrainingTabTest, HeaderSortsAfterOpeningAndAfterAFetch)
 {
     for (const char* d : {"20240510", "20240520", "20240515"})

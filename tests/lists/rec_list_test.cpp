@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -249,6 +250,28 @@ TEST_F(RecListTest, FinishingPassNamesAndJockeyFallbacks)
     dblClickCell(w, 32, 0);
     EXPECT_EQ(w->lbl_ClNum->text(), u"32");
     EXPECT_EQ(w->stgRecList->Cells(32, w->stgRecList->RowCount() - 1), u8("昔の騎手"));
+}
+
+TEST_F(RecListTest, AViewChosenDuringAScanRunsAfterIt)
+{
+    TfrRecList* w = openList();
+    ASSERT_TRUE(w);
+    // The scan lets events run at its first line: the choice made then waits for the scan.
+    int choices = 0;
+    QTimer::singleShot(0, w, [&] {
+        ++choices;
+        EXPECT_TRUE(w->running());
+        w->cboCrs->setCurrentText(u8("JRA"));
+        w->cboCrsChange();
+        EXPECT_EQ(w->view(), RecView::Course);
+    });
+    choose(w, "全場");
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(w->view(), RecView::Jra);
+    EXPECT_FALSE(w->running());
+    EXPECT_EQ(w->stgRecList->ColWidths(17), 30); // the JRA view's columns
+    EXPECT_TRUE(column(w, 26).contains(u8("マエ")));
+    EXPECT_TRUE(w->cboCrs->isEnabled());
 }
 
 TEST_F(RecListTest, OpensOnlyWhatIsStored)
