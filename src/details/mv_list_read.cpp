@@ -42,10 +42,10 @@ QStringList Cut_Mv_Entries(const QString& list)
 {
     QStringList out;
     for (qsizetype at = 0; at < list.size(); at += 18) {
-        const QString piece = list.mid(at, 18).trimmed();
-        if (piece.isEmpty())
+        const QString chunk = list.mid(at, 18).trimmed();
+        if (chunk.isEmpty())
             break;
-        out << piece;
+        out << chunk;
     }
     return out;
 }

@@ -126,15 +126,7 @@ void TfrTrainingDayList::buildControls()
     attachGrid(stgList, 2, lookOf);
     // The weekday cell in its colour; every other cell the browse way.
     stgList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        if (c != 2 || r < g->FixedRows()) {
-            Paint_Browse_Cell(*g, c, r, rect, s, p, sortState().col, 2, lookOf(c));
-            return;
-        }
-        CellStyle style = gridCellStyle(*g, s, c, sortState().col);
-        style.align = Qt::AlignHCenter;
-        style.font = Weekday_Text_Color(g->Cells(c, r));
-        p.setFont(g->font());
-        Draw_GridCell(p, rect, g->Cells(c, r), style, gStgPos);
+        Paint_Weekday_Cell(*g, c, r, rect, s, p, sortState().col, lookOf);
     };
 }
 
@@ -144,10 +136,7 @@ void TfrTrainingDayList::FormCreate()
     dtpDate->setDate(appclock::today());
     chkMiho->setChecked(true);
     chkRitto->setChecked(true);
-    const std::vector<TrainingColumn> cols = Day_Training_Columns(m_kind);
-    std::vector<BrowseColumn> columns;
-    for (const TrainingColumn& c : cols)
-        columns.push_back({c.header, c.width});
+    const std::vector<BrowseColumn> columns = Day_Training_Columns(m_kind);
     setColumns(columns.data(), int(columns.size()), kRowHeight);
     setRowHeights(*stgList);
     stgTmpList->setColCount(kDayTrainingCols);

@@ -7,6 +7,7 @@
 #include "details/training_list.h"
 #include "lists/cho_kana.h"
 #include "lists/list_helpers.h"
+#include "lists/training_day.h"
 #include "platform/clock.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
@@ -111,15 +112,7 @@ void TfrMvList::buildControls()
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, int X, int Y) { stgMvListMouseDown(b, X, Y); });
     attachGrid(stgMvList, 2, lookOf);
     stgMvList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        if (c != 2 || r < g->FixedRows()) {
-            Paint_Browse_Cell(*g, c, r, rect, s, p, sortState().col, 2, lookOf(c));
-            return;
-        }
-        CellStyle style = gridCellStyle(*g, s, c, sortState().col);
-        style.align = Qt::AlignHCenter;
-        style.font = Weekday_Text_Color(g->Cells(c, r));
-        p.setFont(g->font());
-        Draw_GridCell(p, rect, g->Cells(c, r), style, gStgPos);
+        Paint_Weekday_Cell(*g, c, r, rect, s, p, sortState().col, lookOf);
     };
 }
 

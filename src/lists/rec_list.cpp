@@ -290,7 +290,7 @@ QString Get_OldJockey_Kana(const QString& name)
 
 std::vector<QStringList> Set_OldRec_Rows()
 {
-    // (first byte, length, column) of each piece of a 177-byte text.
+    // (first byte, length, column) of each chunk of a 177-byte text.
     static const int cuts[][3] = {{1, 4, 0},    {5, 6, 7},    {11, 2, 8},   {13, 4, 9},   {17, 1, 10},
                                   {18, 6, 11},  {24, 4, 12},  {28, 1, 14},  {29, 10, 15}, {39, 8, 16},
                                   {47, 4, 17},  {51, 2, 18},  {53, 4, 19},  {57, 1, 20},  {58, 4, 21},

@@ -1,9 +1,11 @@
 #include "lists/training_day.h"
 
+#include "app/globals.h"
 #include "lists/cho_kana.h"
 #include "lists/list_helpers.h"
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
+#include "platform/ui/cellpaint.h"
 #include "store/breeding.h"
 #include "store/code_tables.h"
 #include "store/horsemaster.h"
@@ -13,6 +15,7 @@
 #include "store/training.h"
 
 #include <QFileInfo>
+#include <QPainter>
 
 namespace {
 
@@ -44,7 +47,7 @@ bool deleted(const QStringList& r)
 
 } // namespace
 
-std::vector<TrainingColumn> Day_Training_Columns(TrainingKind kind)
+std::vector<BrowseColumn> Day_Training_Columns(TrainingKind kind)
 {
     const bool slope = kind == TrainingKind::Slope;
     return {{u"日付", 75},   {u"", -1},     {u"曜日", 30},  {u"", -1},
@@ -56,6 +59,20 @@ std::vector<TrainingColumn> Day_Training_Columns(TrainingKind kind)
             {u"", -1},       {u"４Ｆ", 35},  {u"", -1},     {u"３Ｆ", 35},
             {u"", -1},       {u"２Ｆ", 35},  {u"", -1},     {u"１Ｆ", 35},
             {u"", -1},       {u"", -1},     {u"", -1}};
+}
+
+void Paint_Weekday_Cell(StringGrid& Grid, int ACol, int ARow, const QRect& Rect, GridDrawState State,
+                        QPainter& Canvas, int SortCol, BrowseCellLook (*look)(int col))
+{
+    if (ACol != 2 || ARow < Grid.FixedRows()) {
+        Paint_Browse_Cell(Grid, ACol, ARow, Rect, State, Canvas, SortCol, 2, look(ACol));
+        return;
+    }
+    CellStyle style = gridCellStyle(Grid, State, ACol, SortCol);
+    style.align = Qt::AlignHCenter;
+    style.font = Weekday_Text_Color(Grid.Cells(ACol, ARow));
+    Canvas.setFont(Grid.font());
+    Draw_GridCell(Canvas, Rect, Grid.Cells(ACol, ARow), style, gStgPos);
 }
 
 QStringList Mk_Day_Training_Row(TrainingKind kind, const TrainingLine& t, const QString& Year,

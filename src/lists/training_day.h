@@ -3,6 +3,7 @@
 // the rows of one day's file for the chosen training centres with the horse's name, sex and age,
 // trainer and prize, the two duplicate passes, the sorts and the texts of the window.
 #include "details/training_list.h"
+#include "lists/browse_form.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,11 @@ class StringGridModel;
 constexpr int kDayTrainingCols = 31;
 
 // The columns of a day list.
-std::vector<TrainingColumn> Day_Training_Columns(TrainingKind kind);
+std::vector<BrowseColumn> Day_Training_Columns(TrainingKind kind);
+// A cell of a list with a weekday column 2: that column's data cells centred in the weekday's
+// colour, every other cell the browse way.
+void Paint_Weekday_Cell(StringGrid& Grid, int ACol, int ARow, const QRect& Rect, GridDrawState State,
+                        QPainter& Canvas, int SortCol, BrowseCellLook (*look)(int col));
 
 // The row of one selected line: the training, the horse from its UM line (or, without one, from
 // its SK, HY and dam's HN lines with the prize "未登録" and key -1) and the trainer's kana key.

@@ -283,7 +283,7 @@ TEST_F(TrainingTabTest, WeekendCellsArePaintedBlueAndRed)
 
 // ---- training videos ----
 
-TEST(TrainingVideoList, EntriesFromJoinedPieces)
+TEST(TrainingVideoList, EntriesFromJoinedChunks)
 {
     using R = ScriptedJVLink;
     struct Case {
@@ -291,14 +291,14 @@ TEST(TrainingVideoList, EntriesFromJoinedPieces)
         QList<R::ReadAnswer> reads;
         QStringList entries;
     } cases[] = {
-        {"pieces cut anywhere",
+        {"chunks cut anywhere",
          {R::record("20240501201910"), R::record("4567202405022019"), R::record("104567")},
          {"202405012019104567", "202405022019104567"}},
         {"trailing blanks", {R::record("202405012019104567202405022019104567   ")},
          {"202405012019104567", "202405022019104567"}},
-        {"the first empty piece ends the list",
+        {"the first empty chunk ends the list",
          {R::record("202405012019104567                  202405032019104567")}, {"202405012019104567"}},
-        {"an empty first piece gives none", {R::record("                  202405032019104567")}, {}},
+        {"an empty first chunk gives none", {R::record("                  202405032019104567")}, {}},
         {"a read error drops what was read", {R::record("202405012019104567"), R::code(-502)}, {}},
     };
     for (const Case& c : cases) {

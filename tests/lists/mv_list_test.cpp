@@ -102,8 +102,9 @@ TEST_F(MvListTest, RowsTakeTheRaceOfThatWeekendAndTheMatchingPrize)
         const QStringList r = Mk_MvList_Row(QStringLiteral("20240522"), QString::fromLatin1(c.ketto), limit, 2024, kana);
         ASSERT_EQ(r.size(), kMvListCols);
         EXPECT_EQ(r[19], u8(c.raceDate)) << c.ketto;
-        if (*c.jyo)
+        if (*c.jyo) {
             EXPECT_EQ(r[21], u8(c.jyo)) << c.ketto;
+        }
         EXPECT_EQ(r[23], u8(c.rn)) << c.ketto;
         EXPECT_EQ(r[24], u8(c.race)) << c.ketto;
         EXPECT_EQ(r[17], u8(c.prize)) << c.ketto;
