@@ -72,11 +72,6 @@ void setHeaders(StringGrid& g, int cols, const std::function<std::pair<QString, 
     }
 }
 
-QString boxCaption()
-{
-    return kAppCaption;
-}
-
 } // namespace
 
 TUmaTrainingTab::TUmaTrainingTab(TDetailForm* form, TTabSheet* sheet, TrainingKind kind)
@@ -171,12 +166,11 @@ void TUmaTrainingTab::Upd_List(const QDate& from, const QDate& to, bool pumping)
                                                     });
     if (!self)
         return;
+    putRows(*grid, rows);
     if (rows.empty()) {
-        putRows(*grid, rows);
         stxtNum->setText(QStringLiteral("0"));
         return;
     }
-    putRows(*grid, rows);
     Srt_Uma_Training_Newest(grid->model());
     setSortState({0, true});
     rows = Grid_Data_Rows(grid->model());
@@ -282,7 +276,7 @@ void TUmaVideoTab::Upd_Mv_List(const QString& KettoNum, const QString& name)
     stxtMvNum->setText(QString::number(rows.size()));
     const QString message = Mv_List_Message(read.r1, read.r2);
     if (!message.isEmpty())
-        showMessage(m_form, boxCaption(), message, MsgIcon::Error);
+        showMessage(m_form, kAppCaption, message, MsgIcon::Error);
 }
 
 void TUmaVideoTab::stgChMovListDblClick()
@@ -324,5 +318,5 @@ void TUmaVideoTab::play(const QString& key)
         return;
     const QString message = Play_Training_Video(*frTop->JVLink1, key, gRaceVtr);
     if (!message.isEmpty())
-        showMessage(m_form, boxCaption(), message, MsgIcon::Error);
+        showMessage(m_form, kAppCaption, message, MsgIcon::Error);
 }
