@@ -24,8 +24,13 @@ protected:
         o.to = QDate(2024, 5, 19);
         o.seed = 3;
         jvgen::generateFeed(o);
-        const QString saved = gDataDir;
+        // The setup writes its keys into the settings file of the program folder; earlier tests
+        // of this program may have left the run state or a folder that is gone.
+        const QString savedData = gDataDir, savedExe = gExeDir;
+        gExeDir = dir->path();
         gDataDir = dir->path() + QStringLiteral("data/");
+        gErrDataSpec.clear();
+        gDataGetCancel = false;
         makeRecordFolders(gDataDir);
         LocalJVLink jv(dir->path());
         jv.JVInit(QString());
@@ -35,7 +40,8 @@ protected:
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataSetup();
         setupFailed = !gErrDataSpec.isEmpty();
-        gDataDir = saved;
+        gDataDir = savedData;
+        gExeDir = savedExe;
     }
     static void TearDownTestSuite()
     {
