@@ -183,7 +183,7 @@ TEST_F(RecListTest, JraViewComparesByCourseTextAndTakesTheOldRows)
     EXPECT_EQ(w->stgRecList->ColWidths(17), 30);
 
     // An old record row: cut into its columns; it stands until a stored record beats it.
-    // Pieces at their byte positions: age group, course, track, distance, surface, time, tenths,
+    // Fields at their byte positions: age group, course, track, distance, surface, time, tenths,
     // kind, date text, date, racecourse and its code.
     QByteArray old;
     for (const auto& [text, width] : {std::pair{"３上", 4}, {"芝1100", 6}, {"10", 2}, {"1100", 4}, {"1", 1},
