@@ -14,6 +14,16 @@ QString fieldText(const QByteArray& line, const Field& f)
     return Cnv_SJIS_Uni(trimmedField(line, f));
 }
 
+QString Srch_Name_Input(const QString& typed)
+{
+    return Nrm_Kana_Name(Cnv_Str_FullWidth(typed.trimmed()));
+}
+
+QString Srch_NoSpaces(const QString& s)
+{
+    return Rep_SJIS_All(Rep_SJIS_All(s, QStringLiteral("　"), QString()), QStringLiteral(" "), QString());
+}
+
 void Srt_Grid_Dir(StringGridModel& grid, int col, bool numeric, bool asc)
 {
     if (asc)

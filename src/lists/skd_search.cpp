@@ -26,10 +26,6 @@ bool nameMatches(const QString& stored, const QString& input, bool exact)
     return exact ? stored == input : stored.contains(input);
 }
 
-QString withoutSpaces(const QString& s)
-{
-    return Rep_SJIS_All(Rep_SJIS_All(s, QStringLiteral("　"), QString()), QStringLiteral(" "), QString());
-}
 
 } // namespace
 
@@ -121,10 +117,10 @@ void Skd_Fill_Passes(StringGridModel& grid, SkdTables& t, const std::function<bo
 
 int Skd_Name_Filter(StringGridModel& grid, const SkdSchConds& c)
 {
-    const QString ti = Nrm_Kana_Name(c.tiName.trimmed());
-    const QString ha = Nrm_Kana_Name(c.haName.trimmed());
-    const QString ht = Nrm_Kana_Name(c.htName.trimmed());
-    const QString br = withoutSpaces(c.breeder.trimmed()).trimmed();
+    const QString ti = Srch_Name_Input(c.tiName);
+    const QString ha = Srch_Name_Input(c.haName);
+    const QString ht = Srch_Name_Input(c.htName);
+    const QString br = Srch_NoSpaces(c.breeder.trimmed()).trimmed();
     if (ti.isEmpty() && ha.isEmpty() && ht.isEmpty() && br.isEmpty())
         return -1;
     const struct {

@@ -26,10 +26,6 @@ const std::vector<Field>& umFields()
     return f;
 }
 
-QString withoutSpaces(const QString& s)
-{
-    return Rep_SJIS_All(Rep_SJIS_All(s, QStringLiteral("　"), QString()), QStringLiteral(" "), QString());
-}
 
 int ageOf(const QByteArray& line, int thisYear)
 {
@@ -74,13 +70,13 @@ QString Fmt_Prize_Man(const QByteArray& RuikeiSyutokuHeichi)
 UmaSchScan::UmaSchScan(const UmaSchConds& c, int thisYear, const ChoKanaTbl& kana)
     : m_c(c), m_thisYear(thisYear), m_kana(kana)
 {
-    m_um = Nrm_Kana_Name(c.umName.trimmed());
-    m_ti = Nrm_Kana_Name(c.tiName.trimmed());
-    m_ha = Nrm_Kana_Name(c.haName.trimmed());
-    m_ht = Nrm_Kana_Name(c.htName.trimmed());
-    m_cho = withoutSpaces(c.chokyo.trimmed()).trimmed();
-    m_ban = withoutSpaces(c.banushi.trimmed()).trimmed();
-    m_bre = withoutSpaces(c.breeder.trimmed()).trimmed();
+    m_um = Srch_Name_Input(c.umName);
+    m_ti = Srch_Name_Input(c.tiName);
+    m_ha = Srch_Name_Input(c.haName);
+    m_ht = Srch_Name_Input(c.htName);
+    m_cho = Srch_NoSpaces(c.chokyo.trimmed()).trimmed();
+    m_ban = Srch_NoSpaces(c.banushi.trimmed()).trimmed();
+    m_bre = Srch_NoSpaces(c.breeder.trimmed()).trimmed();
 }
 
 bool UmaSchScan::passes(const QByteArray& line) const
@@ -109,9 +105,9 @@ bool UmaSchScan::passes(const QByteArray& line) const
     }
     if (!m_cho.isEmpty() && !fieldText(line, f[ChoName]).contains(m_cho))
         return false;
-    if (!m_ban.isEmpty() && !withoutSpaces(fieldText(line, f[BanName])).contains(m_ban))
+    if (!m_ban.isEmpty() && !Srch_NoSpaces(fieldText(line, f[BanName])).contains(m_ban))
         return false;
-    if (!m_bre.isEmpty() && !withoutSpaces(fieldText(line, f[BreName])).contains(m_bre))
+    if (!m_bre.isEmpty() && !Srch_NoSpaces(fieldText(line, f[BreName])).contains(m_bre))
         return false;
     return true;
 }
