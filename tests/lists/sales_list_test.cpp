@@ -1,0 +1,124 @@
+// The market price list: years, markets, the load of a year and its fill passes, the sorts.
+#include "breeding_store.h"
+#include "lists/sales_list.h"
+
+namespace {
+
+constexpr int kThisYear = 2024;
+
+void storeSale(const char* ketto, const char* code, const char* market, const char* from, const char* price,
+               const char* dam = "1000002001")
+{
+    storeRecord(HS_Layout(), Set_HS_Rec, gHSRec, SaleIfoADD,
+                withKey("KettoNum", ketto,
+                        {{"HansyokuFNum", "1000001001"}, {"HansyokuMNum", dam}, {"SaleCode", code},
+                         {"SaleName", market}, {"FromDate", from}, {"Barei", "1"}, {"Price", price}}));
+}
+
+class SalesListTest : public BreedingStoreTest {
+protected:
+    void SetUp() override
+    {
+        BreedingStoreTest::SetUp();
+        storeHorse("2022100001", {{"Bamei", "アルファ"}, {"DelKubun", "0"}, {"SexCD", "1"}, {"RuikeiSyutokuHeichi", "15050"}});
+        storeSale("2021100009", "0003", "ホッカイドウセール", "20230822", "0000300000");
+        storeSale("2021100001", "0004", "オータムセール", "20221003", "0002000000");
+        storeSale("2022100001", "0001", "セレクトセール", "20230710", "0050000000");
+        storeSale("2022100003", "0002", "サマーセール", "20230821", "0000000000");
+        storeSale("2022100004", "0001", "セレクトセール", "20230711", "0001000000");
+        grid.setColCount(kSalesCols);
+        grid.setFixedRows(1);
+        grid.setRowCount(2);
+    }
+    int load(const char* year, const QString& sale)
+    {
+        steps = 0;
+        return Ld_SalesList(grid, T(year), sale, tables, kThisYear, [this] { ++steps; });
+    }
+    StringGridModel grid;
+    SalesTables tables;
+    int steps = 0;
+};
+
+TEST_F(SalesListTest, YearsAndMarkets)
+{
+    EXPECT_EQ(Set_YearList(), QStringList({"2022", "2023"}));
+    // First occurrence over the birth-year files 2020 to 2023.
+    EXPECT_EQ(Set_SaleNameList("2023"), QStringList({kAllSales, T("ホッカイドウセール"), T("セレクトセール"), T("サマーセール")}));
+    EXPECT_EQ(Set_SaleNameList("2022"), QStringList({kAllSales, T("オータムセール")}));
+    EXPECT_EQ(Set_SaleNameList("x"), QStringList({kAllSales}));
+}
+
+TEST_F(SalesListTest, NoSaleDataGivesNoYears)
+{
+    QFile::remove(Mk_HS_Path("2021100001"));
+    QFile::remove(Mk_HS_Path("2022100001"));
+    EXPECT_EQ(Set_YearList(), QStringList());
+}
+
+TEST_F(SalesListTest, LoadOfAYearWithEveryMarket)
+{
+    ASSERT_EQ(load("2023", kAllSales), 4);
+    EXPECT_EQ(steps, 4 * 6); // six walks over the rows
+    // Sorted by first day.
+    const QStringList want[] = {
+        {T("セレクトセール"), "0001", "07.10", "20230710", T("アルファ"), "2022100001", "1", "1", "5000 ", "5000",
+         T("牡2"), "1", "2", T("現役"), "0", "150.5 ", "15050", T("ディープシャドウ"), "1000001001", T("マザーッキー"),
+         "1000002001", T("ノーザンファーム"), "01000001"},
+        // Offspring line only: sex and age from it, "未登" changed to "----" for want of a name.
+        {T("セレクトセール"), "0001", "07.11", "20230711", T("(マザーッキーの2022)"), "2022100004", "1", "1", "100 ",
+         "100", T("ｾﾝ2"), "3", "2", "----", "3", "", "-1", T("ディープシャドウ"), "1000001001", T("マザーッキー"),
+         "1000002001", T("ノーザンファーム"), "01000001"},
+        // A registered name without a horse record; a price of 0.
+        {T("サマーセール"), "0002", "08.21", "20230821", T("ガンマ"), "2022100003", "1", "1", "--", "0", T("牝2"), "2",
+         "2", T("未登"), "2", "", "-1", T("ディープシャドウ"), "1000001001", T("マザーッキー"), "1000002001",
+         T("ノーザンファーム"), "01000001"},
+        // Neither offspring, horse nor name record: no sex, age, prize or breeder.
+        {T("ホッカイドウセール"), "0003", "08.22", "20230822", T("(マザーッキーの2021)"), "2021100009", "1", "1",
+         "30 ", "30", "", "", "", "----", "3", "", "", T("ディープシャドウ"), "1000001001", T("マザーッキー"),
+         "1000002001", "", ""},
+    };
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(grid.rowCells(r + 1), want[r]) << r;
+}
+
+TEST_F(SalesListTest, LoadOfOneMarketAndOfNothing)
+{
+    EXPECT_EQ(load("2023", T("セレクトセール")), 2);
+    EXPECT_EQ(grid.Cells(5, 1) + grid.Cells(5, 2), "20221000012022100004");
+    EXPECT_EQ(load("2023", T("セレクト")), 0);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.rowCells(1), QStringList(kSalesCols));
+    EXPECT_EQ(load("0", kAllSales), 0);
+}
+
+TEST_F(SalesListTest, Sorts)
+{
+    load("2023", kAllSales);
+    const auto kettos = [&] {
+        QString s;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            s += grid.Cells(5, r).right(1);
+        return s;
+    };
+    // Ketto last digits after the load: 1 4 3 9 (by date).
+    const struct {
+        int col;
+        GridSort want;
+        const char* order;
+    } steps[] = {
+        {2, {2, false}, "9341"},  // after the load's state (2, ascending) the first click flips it
+        {8, {8, true}, "3941"},   // "--" first
+        {10, {10, true}, "9134"}, // by SexCD: none, 1, 2, 3
+        {0, {0, true}, "3149"},   // market names; equal names keep their order
+    };
+    GridSort s{2, true};
+    for (const auto& st : steps) {
+        s = Next_Sales_Sort(s, st.col);
+        EXPECT_EQ(s, st.want) << st.col;
+        Srt_Sales(grid, s);
+        EXPECT_EQ(kettos(), QString::fromLatin1(st.order)) << st.col;
+    }
+}
+
+} // namespace
