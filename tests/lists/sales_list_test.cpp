@@ -94,30 +94,32 @@ TEST_F(SalesListTest, LoadOfOneMarketAndOfNothing)
 
 TEST_F(SalesListTest, Sorts)
 {
+    storeSale("2021100001", "0001", "セレクトセール", "20230712", "0000100000"); // デルタ, a colt of 3
     load("2023", kAllSales);
-    const auto kettos = [&] {
-        QString s;
+    // Each row by its horse: the year's last two digits and the number's last digit.
+    const auto horses = [&] {
+        QStringList s;
         for (int r = 1; r < grid.RowCount(); ++r)
-            s += grid.Cells(5, r).right(1);
-        return s;
+            s << grid.Cells(5, r).mid(2, 2) + grid.Cells(5, r).right(1);
+        return s.join(u' ');
     };
-    // Ketto last digits after the load: 1 4 3 9 (by date).
+    EXPECT_EQ(horses(), "221 224 211 223 219"); // by first day
     const struct {
         int col;
         GridSort want;
         const char* order;
     } steps[] = {
-        {2, {2, false}, "9341"},  // after the load's state (2, ascending) the first click flips it
-        {8, {8, true}, "3941"},   // "--" first
-        {10, {10, true}, "9134"}, // by SexCD: none, 1, 2, 3
-        {0, {0, true}, "3149"},   // market names; equal names keep their order
+        {2, {2, false}, "219 223 211 224 221"},  // after a load (2, ascending) the first click flips
+        {8, {8, true}, "223 211 219 224 221"},   // the price of 0 ("--") first
+        {10, {10, true}, "219 221 211 223 224"}, // by SexCD (none, 1, 2, 3), by age within one sex
+        {0, {0, true}, "223 221 211 224 219"},   // market names; equal names keep their order
     };
     GridSort s{2, true};
     for (const auto& st : steps) {
         s = Next_Sales_Sort(s, st.col);
         EXPECT_EQ(s, st.want) << st.col;
         Srt_Sales(grid, s);
-        EXPECT_EQ(kettos(), QString::fromLatin1(st.order)) << st.col;
+        EXPECT_EQ(horses(), QString::fromLatin1(st.order)) << st.col;
     }
 }
 
