@@ -75,7 +75,7 @@ public:
 
     // The double-click on the grid at a viewport point: the header sort of a header cell, the
     // open action of a data cell, nothing elsewhere.
-    void gridDblClickAt(const QPoint& viewportPos);
+    virtual void gridDblClickAt(const QPoint& viewportPos);
 
     StringGrid* browseGrid() const { return m_grid; }
 

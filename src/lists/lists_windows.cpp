@@ -4,6 +4,9 @@
 #include "lists/frcholist.h"
 #include "lists/frgrclist.h"
 #include "lists/frrcesch.h"
+#include "lists/frsales.h"
+#include "lists/frskdsch.h"
+#include "lists/frumasch.h"
 #include "lists/frwflist.h"
 
 void registerListWindows()
@@ -23,5 +26,17 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
         frRceSch = new TfrRceSch(&top);
         frRceSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSkdSch"), [](TfrTop& top) {
+        frSkdSch = new TfrSkdSch(&top);
+        frSkdSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrUmaSch"), [](TfrTop& top) {
+        frUmaSch = new TfrUmaSch(&top);
+        frUmaSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSales"), [](TfrTop& top) {
+        frSales = new TfrSales(&top);
+        frSales->show();
     });
 }

@@ -160,11 +160,6 @@ int Ld_SalesList(StringGridModel& grid, const QString& year, const QString& sale
     return n;
 }
 
-GridSort Next_Sales_Sort(GridSort current, int col)
-{
-    return Next_Header_Sort(current, col, true);
-}
-
 void Srt_Sales(StringGridModel& grid, GridSort s)
 {
     switch (s.col) {

@@ -33,6 +33,5 @@ struct SalesTables {
 int Ld_SalesList(StringGridModel& grid, const QString& year, const QString& sale, SalesTables& t, int thisYear,
                  const std::function<void()>& step);
 
-// The header sort (a new column starts ascending, the same column flips) and the order it gives.
-GridSort Next_Sales_Sort(GridSort current, int col);
+// The order of a header sort (a new column starts ascending, the same column flips).
 void Srt_Sales(StringGridModel& grid, GridSort s);

@@ -173,9 +173,9 @@ int Run_SkdSch(StringGridModel& grid, const SkdSchConds& c, int thisYear, SkdTab
     return stopped ? -1 : count;
 }
 
-GridSort Next_SkdSch_Sort(GridSort current, int col)
+bool SkdSch_Default_Asc(int col)
 {
-    return Next_Header_Sort(current, col, col != 6);
+    return col != 6;
 }
 
 void Srt_SkdSch(StringGridModel& grid, GridSort s)

@@ -52,7 +52,8 @@ int Skd_Name_Filter(StringGridModel& grid, const SkdSchConds& c);
 int Run_SkdSch(StringGridModel& grid, const SkdSchConds& c, int thisYear, SkdTables& t,
                const std::function<void()>& pumpScan, const std::function<bool()>& step);
 
-// The header sort: the next state ("齢" starts descending, every other column ascending).
-GridSort Next_SkdSch_Sort(GridSort current, int col);
+// The direction a header sort of another column starts with: "齢" descending, the others
+// ascending.
+bool SkdSch_Default_Asc(int col);
 // The rows sorted by a state's column and direction.
 void Srt_SkdSch(StringGridModel& grid, GridSort s);

@@ -157,9 +157,9 @@ std::vector<QStringList> Exe_UmaSch_Scan(const UmaSchConds& c, int thisYear, con
     return std::move(scan.rows());
 }
 
-GridSort Next_UmaList_Sort(GridSort current, int col)
+bool UmaList_Default_Asc(int col)
 {
-    return Next_Header_Sort(current, col, col != 13 && col != 15);
+    return col != 13 && col != 15;
 }
 
 void Srt_UmaList(StringGridModel& grid, GridSort s)

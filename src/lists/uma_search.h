@@ -67,5 +67,5 @@ std::vector<QStringList> Exe_UmaSch_Scan(const UmaSchConds& c, int thisYear, con
 
 // The horse list grid's header sort: "中央成績" and "賞金" start descending, the others
 // ascending; the rows sorted by the state's key column.
-GridSort Next_UmaList_Sort(GridSort current, int col);
+bool UmaList_Default_Asc(int col);
 void Srt_UmaList(StringGridModel& grid, GridSort s);

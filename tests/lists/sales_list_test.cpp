@@ -116,7 +116,7 @@ TEST_F(SalesListTest, Sorts)
     };
     GridSort s{2, true};
     for (const auto& st : steps) {
-        s = Next_Sales_Sort(s, st.col);
+        s = Next_Header_Sort(s, st.col, true);
         EXPECT_EQ(s, st.want) << st.col;
         Srt_Sales(grid, s);
         EXPECT_EQ(horses(), QString::fromLatin1(st.order)) << st.col;

@@ -136,7 +136,7 @@ TEST(SkdSearchSort, HeaderSorts)
     };
     GridSort s{0, true};
     for (const auto& st : steps) {
-        s = Next_SkdSch_Sort(s, st.col);
+        s = Next_Header_Sort(s, st.col, SkdSch_Default_Asc(st.col));
         EXPECT_EQ(s, st.want) << st.col;
         Srt_SkdSch(g, s);
         EXPECT_EQ(names(), QString::fromLatin1(st.order)) << st.col;

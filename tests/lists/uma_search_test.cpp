@@ -162,7 +162,7 @@ TEST(UmaListSort, HeaderSorts)
     } steps[] = {{15, {15, false}, "ACB"}, {15, {15, true}, "BCA"}, {13, {13, false}, "CAB"}, {8, {8, true}, "BAC"}};
     GridSort s{0, true};
     for (const auto& st : steps) {
-        s = Next_UmaList_Sort(s, st.col);
+        s = Next_Header_Sort(s, st.col, UmaList_Default_Asc(st.col));
         EXPECT_EQ(s, st.want) << st.col;
         Srt_UmaList(g, s);
         EXPECT_EQ(order(), QString::fromLatin1(st.order)) << st.col;
