@@ -6,26 +6,12 @@ namespace {
 
 constexpr int kThisYear = 2024;
 
-void storeSale(const char* ketto, const char* code, const char* market, const char* from, const char* price,
-               const char* dam = "1000002001")
-{
-    storeRecord(HS_Layout(), Set_HS_Rec, gHSRec, SaleIfoADD,
-                withKey("KettoNum", ketto,
-                        {{"HansyokuFNum", "1000001001"}, {"HansyokuMNum", dam}, {"SaleCode", code},
-                         {"SaleName", market}, {"FromDate", from}, {"Barei", "1"}, {"Price", price}}));
-}
-
 class SalesListTest : public BreedingStoreTest {
 protected:
     void SetUp() override
     {
         BreedingStoreTest::SetUp();
-        storeHorse("2022100001", {{"Bamei", "アルファ"}, {"DelKubun", "0"}, {"SexCD", "1"}, {"RuikeiSyutokuHeichi", "15050"}});
-        storeSale("2021100009", "0003", "ホッカイドウセール", "20230822", "0000300000");
-        storeSale("2021100001", "0004", "オータムセール", "20221003", "0002000000");
-        storeSale("2022100001", "0001", "セレクトセール", "20230710", "0050000000");
-        storeSale("2022100003", "0002", "サマーセール", "20230821", "0000000000");
-        storeSale("2022100004", "0001", "セレクトセール", "20230711", "0001000000");
+        storeSalesFixture();
         grid.setColCount(kSalesCols);
         grid.setFixedRows(1);
         grid.setRowCount(2);

@@ -9,49 +9,12 @@ namespace {
 
 constexpr int kThisYear = 2024;
 
-// The trainer kana field: family name in bytes 1-15, given name after.
-QByteArray kanaField(const char* family, const char* given)
-{
-    return Cnv_Uni_SJIS(T(family)).leftJustified(15, ' ') + Cnv_Uni_SJIS(T(given));
-}
-
-void storeUma(const char* ketto, const char* birth, const Fields& more)
-{
-    Fields f = {{"BirthDate", birth},
-                {"DelKubun", "0"}, {"SexCD", "1"}, {"TozaiCD", "1"},
-                {"Ketto3InfoBamei1", "ディープシャドウ"}, {"Ketto3InfoHansyokuNum1", "1000001001"},
-                {"Ketto3InfoBamei2", "マザーッキー"}, {"Ketto3InfoHansyokuNum2", "1000002001"},
-                {"Ketto3InfoBamei5", "キングカメハ"}, {"Ketto3InfoHansyokuNum5", "1000001002"}};
-    f.insert(f.end(), more.begin(), more.end());
-    storeHorse(ketto, f);
-}
-
 class UmaSearchTest : public StoreTest {
 protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        storeTrainer("01001", {{"ChokyosiRyakusyo", "田中 一"}});
-        storeUma("2020100001", "20200310", {{"Bamei", "アルファ"}, {"ChokyosiCode", "01001"}, {"ChokyosiRyakusyo", "田中 一"},
-                                {"ChakuChuo", "002001000003001000"}, {"RuikeiSyutokuHeichi", "12345"},
-                                {"BanusiCode", "000001"}, {"BanusiName", "山田 太郎"}, {"BreederCode", "01000001"},
-                                {"BreederName", "ノーザン ファーム"}});
-        storeUma("2020100002", "20200401", {{"Bamei", "ベータ"}, {"SexCD", "2"}, {"DelKubun", "1"}, {"ChokyosiCode", "01002"},
-                                {"ChokyosiRyakusyo", "佐藤"}, {"ChakuChuo", "000000000000000000"},
-                                {"RuikeiSyutokuHeichi", "500"}, {"Ketto3InfoBamei1", "ゴールドシップス"}});
-        storeUma("2019100001", "20190401", {{"Bamei", "ガンマ"}, {"SexCD", "3"}, {"ChakuChuo", "120000000000000000"},
-                                {"RuikeiSyutokuHeichi", "1000000"}, {"BanusiName", "株式会社 ガンマ"}});
-        storeUma("2023100001", "20230401", {{"Bamei", "デルタ"}});
-        // Kana: the family and given names joined; a name with "." whole; the first line of a
-        // code wins.
-        const QString path = gDataDir + "CH/CH010.sdt";
-        const auto line = [](const char* code, const QByteArray& kana) {
-            RecordBuilder r(CH_Layout());
-            r.set("ChokyosiCode", code).set("ChokyosiNameKana", kana);
-            return CH_Layout().buildLine(r.bytes().constData(), r.bytes().size());
-        };
-        writeBytes(path, line("01001", kanaField("ﾀﾅｶ", "ﾊｼﾞﾒ")) + line("01002", Cnv_Uni_SJIS(T("ｻﾄｳ.ﾏｺﾄ"))) +
-                             line("01001", kanaField("ﾍﾞﾂ", "ﾆﾝ")));
+        storeHorseSearchFixture();
         kana.load();
     }
     std::vector<QStringList> scan(const UmaSchConds& c, int stopAfter = -1)
