@@ -218,5 +218,61 @@ int main(int argc, char** argv)
                 bytes / 1024.0 / n, read, cat);
     std::printf("history / reading its files %.1f, history / cat %.2f\n", (t.history / n) / read,
                 (t.history / n) / cat);
+
+    // The pedigree and siblings tabs: the 30 boxes, then the dam's foals (the whole HN read for
+    // the dam's other numbers, the SK folders of her foaling years) with a row each.
+    const auto tabs = [&](double& pedigree, double& siblings) {
+        QElapsedTimer w;
+        w.start();
+        const KettoBoxes b = Set_Ketto_Uma(ketto);
+        pedigree += w.nsecsElapsed() / 1e6;
+        w.start();
+        const auto foals = Get_Foal_Lines(b.ha_num, b.box[2].byr, ketto, 2024);
+        int rows = 0;
+        for (const QByteArray& l : foals.value_or(QList<QByteArray>()))
+            rows += Mk_UmaList_Row(l, std::nullopt, 2024).size() > 0;
+        siblings += w.nsecsElapsed() / 1e6;
+        return rows;
+    };
+    double ped = 0, sib = 0;
+    const int siblingRows = tabs(ped, sib);
+    ped = sib = 0;
+    const Cpu tabsBefore = Cpu::now();
+    for (int i = 0; i < n; ++i)
+        tabs(ped, sib);
+    const Cpu tabsUsed = Cpu::now() - tabsBefore;
+    const KettoBoxes b = Set_Ketto_Uma(ketto);
+    int navy = 0;
+    for (int k = 1; k <= kKettoBoxes; ++k)
+        navy += b.box[k].navy;
+    // What the siblings list reads: every HN file, and the SK folders of the dam's years.
+    QStringList sibFiles;
+    Get_FileList(gDataDir + QStringLiteral("HN/"), sibFiles, QString(), true);
+    const int damBorn = b.box[2].byr.toInt();
+    int skFolders = 0;
+    for (int y = damBorn + 3; damBorn > 0 && y <= 2024 && skFolders < 35; ++y, ++skFolders) {
+        QStringList sk;
+        Get_FileList(gDataDir + QStringLiteral("SK/%1/").arg(y), sk, QStringLiteral("*.sdtn"), false);
+        sibFiles << sk;
+    }
+    r.start();
+    qint64 sibBytes = 0;
+    for (int i = 0; i < n; ++i)
+        for (const QString& f : std::as_const(sibFiles))
+            sibBytes += readStoreFile(f).size();
+    const double sibRead = r.nsecsElapsed() / 1e6 / n;
+    r.start();
+    for (int i = 0; i < n; ++i)
+        QProcess::execute(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), QStringLiteral("cat \"$@\" > /dev/null"),
+                                                             QStringLiteral("cat")} + sibFiles);
+    const double sibCat = r.nsecsElapsed() / 1e6 / n;
+    std::printf("pedigree tab %.2f ms (%d navy names); siblings tab %.2f ms (%d rows, dam born %d, %d SK folders)\n",
+                ped / n, navy, sib / n, siblingRows, damBorn, skFolders);
+    std::printf("whole window per opening: %.2f ms; CPU of the two tabs over %d openings: user %.3f s, system %.3f s\n",
+                total + (ped + sib) / n, n, tabsUsed.user, tabsUsed.sys);
+    std::printf("files the siblings read at most: %lld, %.1f KB; read whole %.2f ms, cat %.2f ms; siblings / cat %.2f, "
+                "siblings / reading %.2f\n",
+                qint64(sibFiles.size()), sibBytes / 1024.0 / n, sibRead, sibCat, (sib / n) / sibCat,
+                (sib / n) / sibRead);
     return 0;
 }

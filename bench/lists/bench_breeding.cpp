@@ -30,19 +30,6 @@ namespace {
 
 constexpr int kThisYear = 2024;
 
-void readAll(const QStringList& files)
-{
-    for (const QString& f : files)
-        StoreFileView view(f);
-}
-
-void catAll(const QStringList& files)
-{
-    QProcess::execute(QStringLiteral("sh"),
-                      QStringList{QStringLiteral("-c"), QStringLiteral("cat \"$@\" > /dev/null"), QStringLiteral("cat")}
-                          + files);
-}
-
 qint64 bytesOf(const QStringList& files)
 {
     qint64 n = 0;
@@ -54,12 +41,12 @@ qint64 bytesOf(const QStringList& files)
 void report(const char* what, const QStringList& files, const Timing& run)
 {
     const Timing read = measure([&] { readAll(files); });
-    const Timing cat = measure([&] { catAll(files); }, true);
+    const Timing catted = measure([&] { cat(files); }, true);
     std::printf("%s: %lld files, %.1f MB\n", what, qint64(files.size()), bytesOf(files) / 1e6);
     std::printf("  run %.1f ms (cpu user %.3f s, sys %.3f s); read whole %.1f ms; cat %.1f ms (cpu user %.3f s, sys "
                 "%.3f s)\n",
-                run.wall * 1e3, run.cpu.user, run.cpu.sys, read.wall * 1e3, cat.wall * 1e3, cat.cpu.user, cat.cpu.sys);
-    std::printf("  ratio to read whole %.2f, ratio to cat %.2f\n", run.wall / read.wall, run.wall / cat.wall);
+                run.wall * 1e3, run.cpu.user, run.cpu.sys, read.wall * 1e3, catted.wall * 1e3, catted.cpu.user, catted.cpu.sys);
+    std::printf("  ratio to read whole %.2f, ratio to cat %.2f\n", run.wall / read.wall, run.wall / catted.wall);
 }
 
 void apart(const char* what, const Timing& t)

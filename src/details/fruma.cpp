@@ -3,7 +3,9 @@
 #include "app/frtop.h"
 #include "app/globals.h"
 #include "app/racevideo.h"
+#include "details/frsbdata.h"
 #include "details/rireki_paint.h"
+#include "details/uma_list.h"
 #include "details/uma_rireki.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
@@ -16,6 +18,7 @@
 #include "racecard/racecard_dclr.h"
 #include "rating/compidx.h"
 #include "rating/index_formulas.h"
+#include "store/breeding.h"
 #include "store/code_tables.h"
 #include "store/horsemaster.h"
 #include "store/text_helpers.h"
@@ -30,15 +33,6 @@ TfrUmaRes* frUmaRes = nullptr;
 namespace {
 
 constexpr int kRowHeight = 17;
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width = -1)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    if (width < 0)
-        width = l->sizeHint().width();
-    l->setGeometry(left, top, width, 15);
-    return l;
-}
 
 } // namespace
 
@@ -62,31 +56,31 @@ void TfrUmaRes::buildControls()
     auto* client = new QWidget(this);
     setWidget(client);
 
-    lbl_Uname = label(client, "lbl_Uname", QString(), 16, 13, 153);
+    lbl_Uname = placeLabel(client, "lbl_Uname", QString(), 16, 13, 153);
     QFont bold = font;
     bold.setPixelSize(15);
     bold.setBold(true);
     lbl_Uname->setFont(bold);
     lbl_Uname->setFixedHeight(18);
-    lbl_Uname_EN = label(client, "lbl_Uname_EN", QString(), 25, 30, 165);
-    lbl_seirei = label(client, "lbl_seirei", QString(), 176, 14, 44);
-    lbl_color = label(client, "lbl_color", QString(), 224, 14, 44);
-    lbl_toroku = label(client, "lbl_toroku", QString(), 272, 14, 40);
+    lbl_Uname_EN = placeLabel(client, "lbl_Uname_EN", QString(), 25, 30, 165);
+    lbl_seirei = placeLabel(client, "lbl_seirei", QString(), 176, 14, 44);
+    lbl_color = placeLabel(client, "lbl_color", QString(), 224, 14, 44);
+    lbl_toroku = placeLabel(client, "lbl_toroku", QString(), 272, 14, 40);
 
-    label(client, "Label5", QStringLiteral("生年月日"), 16, 50);
-    lbl_BYear = label(client, "lbl_BYear", QString(), 70, 50, 28);
-    label(client, "Label6", QStringLiteral("年"), 100, 50);
-    lbl_BMonth = label(client, "lbl_BMonth", QString(), 114, 50, 14);
-    label(client, "Label7", QStringLiteral("月"), 130, 50);
-    lbl_BDay = label(client, "lbl_BDay", QString(), 144, 50, 14);
-    label(client, "Label8", QStringLiteral("日"), 158, 50);
+    placeLabel(client, "Label5", QStringLiteral("生年月日"), 16, 50);
+    lbl_BYear = placeLabel(client, "lbl_BYear", QString(), 70, 50, 28);
+    placeLabel(client, "Label6", QStringLiteral("年"), 100, 50);
+    lbl_BMonth = placeLabel(client, "lbl_BMonth", QString(), 114, 50, 14);
+    placeLabel(client, "Label7", QStringLiteral("月"), 130, 50);
+    lbl_BDay = placeLabel(client, "lbl_BDay", QString(), 144, 50, 14);
+    placeLabel(client, "Label8", QStringLiteral("日"), 158, 50);
 
-    m_prizeLabels = {label(client, "Label1", QStringLiteral("平地収得賞金"), 16, 68),
-                     lbl_HiraShu = label(client, "lbl_HiraShu", QString(), 92, 68, 40),
-                     label(client, "Label3", QStringLiteral("万円"), 134, 68),
-                     label(client, "Label2", QStringLiteral("平地本賞金"), 16, 84),
-                     lbl_HiraHon = label(client, "lbl_HiraHon", QString(), 92, 84, 40),
-                     label(client, "Label4", QStringLiteral("万円"), 134, 84)};
+    m_prizeLabels = {placeLabel(client, "Label1", QStringLiteral("平地収得賞金"), 16, 68),
+                     lbl_HiraShu = placeLabel(client, "lbl_HiraShu", QString(), 92, 68, 40),
+                     placeLabel(client, "Label3", QStringLiteral("万円"), 134, 68),
+                     placeLabel(client, "Label2", QStringLiteral("平地本賞金"), 16, 84),
+                     lbl_HiraHon = placeLabel(client, "lbl_HiraHon", QString(), 92, 84, 40),
+                     placeLabel(client, "Label4", QStringLiteral("万円"), 134, 84)};
     lbl_HiraShu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbl_HiraHon->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -96,15 +90,15 @@ void TfrUmaRes::buildControls()
     btnRewrite = named(new QPushButton(QStringLiteral("再取得"), client), "btnRewrite");
     btnRewrite->setGeometry(252, 79, 50, 20);
 
-    lbl_Titi = label(client, "lbl_Titi", QString(), 328, 16, 160);
-    lbl_Haha = label(client, "lbl_Haha", QString(), 328, 36, 160);
-    lbl_Hati = label(client, "lbl_Hati", QString(), 328, 56, 160);
-    lbl_yutitle = label(client, "lbl_yutitle", QStringLiteral("馬名の意味由来"), 328, 84);
-    lbl_Yurai = label(client, "lbl_Yurai", QString(), 328, 98, 420);
-    lbl_stable = label(client, "lbl_stable", QString(), 496, 16, 260);
-    lbl_Banushi = label(client, "lbl_Banushi", QString(), 496, 36, 260);
-    lbl_Farm = label(client, "lbl_Farm", QString(), 496, 56, 393);
-    lbl_Sale = label(client, "lbl_Sale", QString(), 496, 76, 393);
+    lbl_Titi = placeLabel(client, "lbl_Titi", QString(), 328, 16, 160);
+    lbl_Haha = placeLabel(client, "lbl_Haha", QString(), 328, 36, 160);
+    lbl_Hati = placeLabel(client, "lbl_Hati", QString(), 328, 56, 160);
+    lbl_yutitle = placeLabel(client, "lbl_yutitle", QStringLiteral("馬名の意味由来"), 328, 84);
+    lbl_Yurai = placeLabel(client, "lbl_Yurai", QString(), 328, 98, 420);
+    lbl_stable = placeLabel(client, "lbl_stable", QString(), 496, 16, 260);
+    lbl_Banushi = placeLabel(client, "lbl_Banushi", QString(), 496, 36, 260);
+    lbl_Farm = placeLabel(client, "lbl_Farm", QString(), 496, 56, 393);
+    lbl_Sale = placeLabel(client, "lbl_Sale", QString(), 496, 76, 393);
 
     // Condition statistics: three rows of captions and 80-pixel count labels.
     const char* captions[10] = {"総合成績", "中央成績", "中央芝", "右回", "左回", "重不", "中央ダ", "右回", "左回", "重不"};
@@ -117,8 +111,8 @@ void TfrUmaRes::buildControls()
         const int slot = i < 2 ? i : (i - 2) % 4;
         const int left = 16 + slot * 140;
         const QByteArray capName = "Label" + QByteArray::number(9 + i);
-        m_statCaptions << label(client, capName.constData(), QString::fromUtf8(captions[i]), left, rowTop[row]);
-        countLabels[i] = label(client, countNames[i], stars, left + 54, rowTop[row], 80);
+        m_statCaptions << placeLabel(client, capName.constData(), QString::fromUtf8(captions[i]), left, rowTop[row]);
+        countLabels[i] = placeLabel(client, countNames[i], stars, left + 54, rowTop[row], 80);
     }
     struct Group {
         const char *open, *caption, *count, *close;
@@ -130,14 +124,14 @@ void TfrUmaRes::buildControls()
                              {"Label20", "lbl_SameDist", "lbl_SameChaku", "Label22", &lbl_SameDist, &lbl_SameChaku}};
     int left = 300;
     for (const Group& g : groups) {
-        m_brackets << label(client, g.open, QStringLiteral("("), left, rowTop[0], 6);
-        *g.captionLabel = label(client, g.caption, QString(), left + 6, rowTop[0], 58);
-        *g.countLabel = label(client, g.count, stars, left + 66, rowTop[0], 80);
-        m_brackets << label(client, g.close, QStringLiteral("）"), left + 146, rowTop[0], 12);
+        m_brackets << placeLabel(client, g.open, QStringLiteral("("), left, rowTop[0], 6);
+        *g.captionLabel = placeLabel(client, g.caption, QString(), left + 6, rowTop[0], 58);
+        *g.countLabel = placeLabel(client, g.count, stars, left + 66, rowTop[0], 80);
+        m_brackets << placeLabel(client, g.close, QStringLiteral("）"), left + 146, rowTop[0], 12);
         left += 160;
     }
 
-    lbl_ktnum = label(client, "lbl_ktnum", QString(), 769, 0, 60);
+    lbl_ktnum = placeLabel(client, "lbl_ktnum", QString(), 769, 0, 60);
     lbl_ktnum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     btnClose = named(new QPushButton(QStringLiteral("閉じる"), client), "btnClose");
     btnClose->setGeometry(832, 0, 60, 22);
@@ -158,12 +152,24 @@ void TfrUmaRes::buildControls()
     stgRc_rireki->setGeometry(4, 4, 866, 327);
     stgRc_rireki->setDefaultDrawing(false);
 
+    ketto.build(TabSheet2, [this](int k) { pneDblClick(k); });
+    stgUmaList = named(new StringGrid(TabSheet3), "stgUmaList");
+    QFont gridFont(kFontGothic);
+    gridFont.setPixelSize(12);
+    stgUmaList->setFont(gridFont);
+    for (auto [l, name] : {std::pair{&lbl_ha_num, "lbl_ha_num"}, std::pair{&lbl_ClNum, "lbl_ClNum"},
+                           std::pair{&lbl_SrtAsc, "lbl_SrtAsc"}}) {
+        *l = named(new QLabel(client), name);
+        (*l)->hide();
+    }
+    Attach_UmaList(this, stgUmaList, lbl_ClNum, lbl_SrtAsc);
+
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース動画を再生(&P)")), "pmnPlayVTR");
     pmnOpnShu = named(PopupMenu1->addAction(QStringLiteral("出馬表を開く(&S)")), "pmnOpnShu");
 
     setCancelButton(this, btnClose);
-    emptyOnClose({stgRc_rireki});
+    emptyOnClose({stgRc_rireki, stgUmaList});
     connect(btnClose, &QPushButton::clicked, this, &TfrUmaRes::btnCloseClick);
     connect(btnRewrite, &QPushButton::clicked, this, &TfrUmaRes::btnRewriteClick);
     connect(stgRc_rireki, &StringGrid::DblClick, this, &TfrUmaRes::stgRc_rirekiDblClick);
@@ -202,6 +208,8 @@ void TfrUmaRes::FormCreate()
 
     showProfile();
     showHistory();
+    Set_Ketto_Uma();
+    Mk_Kyodai_List();
 
     for (TTabSheet* s : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet6, TabSheet5})
         s->setColor(gTabColor);
@@ -300,6 +308,36 @@ void TfrUmaRes::showStatistics(const UmaChakuLabels& l)
     lbl_RaceDst->setText(l.lbl_RaceDst);
     lbl_RaceCrs->setText(l.lbl_RaceCrs);
     lbl_SameDist->setText(l.lbl_SameDist);
+}
+
+void TfrUmaRes::Set_Ketto_Uma()
+{
+    const KettoBoxes boxes = ::Set_Ketto_Uma(lbl_ktnum->text());
+    ketto.show(boxes);
+    lbl_ha_num->setText(boxes.ha_num);
+}
+
+void TfrUmaRes::Mk_Kyodai_List()
+{
+    Set_UmaList_Grid(*stgUmaList, false);
+    stgUmaList->setGeometry(8, 8, 862, 320);
+    const int thisYear = appclock::today().year();
+    const auto lines = Get_Foal_Lines(lbl_ha_num->text(), ketto.byr[2]->text(), lbl_ktnum->text(), thisYear);
+    if (!lines)
+        return;
+    QList<QStringList> rows;
+    for (const QByteArray& sk : *lines)
+        rows << Mk_UmaList_Row(sk, std::nullopt, thisYear);
+    Set_UmaList_Sort(lbl_ClNum, lbl_SrtAsc, Fill_UmaList(*stgUmaList, rows, true));
+}
+
+void TfrUmaRes::pneDblClick(int k)
+{
+    const QString num = ketto.ktn[k]->text().trimmed();
+    const QByteArray hn = Fnd_HN_Rec(num);
+    if (hn.trimmed().isEmpty())
+        return;
+    Open_SbData(this, Ketto_Box_Kind(k), num, lineField(hn, Get_HN_FieldA, "Bamei"));
 }
 
 void TfrUmaRes::btnCloseClick()

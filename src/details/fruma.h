@@ -3,6 +3,7 @@
 // its tabs (race history first). Openers write the hand-over variables and open it by its class
 // name "TfrUmaRes"; it takes what it needs while it is created and then shows the store as it was.
 #include "details/detail_form.h"
+#include "details/ketto_panel.h"
 #include "details/uma_chaku.h"
 #include "details/uma_opening.h"
 #include "details/uma_profile.h"
@@ -35,6 +36,7 @@ public:
     void stgRc_rirekiMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void pmnPlayVTRClick();
     void pmnOpnShuClick();
+    void pneDblClick(int k);
 
     // Header.
     QLabel* lbl_Uname = nullptr;
@@ -77,6 +79,12 @@ public:
     TTabSheet* TabSheet6 = nullptr; // ウッド調教
     TTabSheet* TabSheet5 = nullptr; // 調教映像
     StringGrid* stgRc_rireki = nullptr;
+    // Pedigree boxes and the siblings list with its hidden state.
+    KettoPanels ketto;
+    StringGrid* stgUmaList = nullptr;
+    QLabel* lbl_ha_num = nullptr;
+    QLabel* lbl_ClNum = nullptr;
+    QLabel* lbl_SrtAsc = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* pmnPlayVTR = nullptr;
     QAction* pmnOpnShu = nullptr;
@@ -87,6 +95,8 @@ private:
     void showProfile();
     void showHistory();
     void showStatistics(const UmaChakuLabels& l);
+    void Set_Ketto_Uma();
+    void Mk_Kyodai_List();
     // Every label of the statistics rows (hidden for an unnamed foal).
     QList<QWidget*> statisticsLabels() const;
 

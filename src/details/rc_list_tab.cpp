@@ -29,13 +29,6 @@ namespace {
 
 constexpr int kRowHeight = 17;
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width = -1)
-{
-    auto* l = named(new QLabel(text, parent), name);
-    l->setGeometry(left, top, width < 0 ? l->sizeHint().width() : width, 15);
-    return l;
-}
-
 int dateNumber(const QDate& d)
 {
     return d.year() * 10000 + d.month() * 100 + d.day();
@@ -60,7 +53,7 @@ void TRcListTab::buildControls()
         d->setCalendarPopup(true);
     }
     dtpFromDt->setGeometry(3, 6, 86, 21);
-    label(this, "Label81", QStringLiteral("～"), 91, 9);
+    placeLabel(this, "Label81", QStringLiteral("～"), 91, 9);
     dtpToDt->setGeometry(106, 6, 86, 21);
     cboCrs = named(new QComboBox(this), "cboCrs");
     cboCrs->addItems({"全場", "札幌", "函館", "福島", "新潟", "東京", "中山", "中京", "京都", "阪神", "小倉"});
@@ -75,7 +68,7 @@ void TRcListTab::buildControls()
     cboDist->addItems({"全距離", "1000", "1150", "1200", "1300", "1400", "1500", "1600", "1700", "1800", "1900", "2000",
                        "2100", "2200", "2300", "2400", "2500", "2600", "3000", "3200", "3400", "3600"});
     cboDist->setGeometry(326, 6, 62, 21);
-    label(this, "Label82", QStringLiteral("ｍ"), 390, 9);
+    placeLabel(this, "Label82", QStringLiteral("ｍ"), 390, 9);
     btnRcPick = named(new QPushButton(QStringLiteral("一覧取得"), this), "btnRcPick");
     btnRPccl = named(new QPushButton(QStringLiteral("取得中止"), this), "btnRPccl");
     for (QPushButton* b : {btnRcPick, btnRPccl})
@@ -92,18 +85,18 @@ void TRcListTab::buildControls()
     ProgressBar2 = named(new QProgressBar(this), "ProgressBar2");
     ProgressBar2->setTextVisible(false);
     ProgressBar2->setGeometry(3, 256, 120, 14);
-    stxtRcCnt = label(this, "stxtRcCnt", QString(), 126, 256, 36);
+    stxtRcCnt = placeLabel(this, "stxtRcCnt", QString(), 126, 256, 36);
     stxtRcCnt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label(this, "Label83", QStringLiteral("件"), 164, 256);
+    placeLabel(this, "Label83", QStringLiteral("件"), 164, 256);
 
     // Summary: 着度数 1st-2nd-3rd-out [runs] and the three rates.
     int left = 3;
     const auto put = [&](QLabel*& l, const char* name, const char* text, int width) {
-        l = label(this, name, QString::fromUtf8(text), left, 274, width);
+        l = placeLabel(this, name, QString::fromUtf8(text), left, 274, width);
         left += width + 2;
     };
     const auto text = [&](const char* name, const char* t) {
-        QLabel* l = label(this, name, QString::fromUtf8(t), left, 274);
+        QLabel* l = placeLabel(this, name, QString::fromUtf8(t), left, 274);
         left += l->width() + 2;
     };
     text("Label84", "着度数");

@@ -1,18 +1,20 @@
 #include "lists/frumasch.h"
 
 #include "app/globals.h"
+#include "details/uma_list.h"
 #include "lists/list_helpers.h"
 #include "platform/clock.h"
 #include "platform/numfmt.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
-#include "racecard/opening.h"
+#include "platform/ui/cellpaint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -23,26 +25,9 @@ namespace {
 GridSort s_sortPair;  // the class's working sort pair
 ChoKanaTbl s_kanaTbl; // the trainer kana table, loaded per search
 
-constexpr BrowseColumn kColumns[kUmaSchCols] = {
-    {u"馬名", 120},  {u"", -1}, {u"性", 20},   {u"", -1}, {u"齢", 21},       {u"", -1},      {u"状", 20},
-    {u"", -1},       {u"調教師名", 62}, {u"", -1}, {u"", -1}, {u"所属", 33}, {u"", -1},      {u"中央成績", 75},
-    {u"", -1},       {u"賞金", 46}, {u"", -1}, {u"父名", 125}, {u"", -1},    {u"母名", 125}, {u"", -1},
-    {u"母父", 125},  {u"", -1}, {u"馬主名", 156}, {u"", -1}, {u"生産者名", 156}, {u"", -1},
-};
-
-BrowseCellLook lookOf(int col)
-{
-    switch (col) {
-    case 2: case 4: case 6: case 11:
-        return {Qt::AlignHCenter, 0};
-    case 15:
-        return {Qt::AlignRight, 0};
-    case 13:
-        return {Qt::AlignLeft, 2};
-    default:
-        return {Qt::AlignLeft, 0};
-    }
-}
+// This window's widths of the horse list's columns (-1 hidden).
+constexpr int kWidths[kUmaListCols] = {120, -1, 20, -1, 21, -1, 20, -1, 62, -1, -1, 33, -1, 75,
+                                       -1,  46, -1, 125, -1, 125, -1, 125, -1, 156, -1, 156, -1};
 
 template <class W>
 W* place(W* w, const char* name, int left, int top, int width, int height)
@@ -51,59 +36,7 @@ W* place(W* w, const char* name, int left, int top, int width, int height)
     return w;
 }
 
-bool present(const QString& code)
-{
-    int v = 0;
-    return numfmt::tryParseInt(code.trimmed(), v) && v != 0;
-}
-
 } // namespace
-
-QString Opn_UmaList_Cell(QWidget* opener, const StringGrid& g, int col, int row)
-{
-    const auto cell = [&](int c) { return g.Cells(c, row).trimmed(); };
-    QString cls;
-    switch (col) {
-    case 0:
-        if (present(cell(1)) && Opn_UmaRes_Form(opener, cell(0), cell(1)))
-            return QStringLiteral("TfrUmaRes");
-        return QString();
-    case 8:
-        if (!present(cell(9)))
-            return QString();
-        gOpnChokyosiName = cell(8);
-        gOpnChokyosiCode = cell(9);
-        cls = QStringLiteral("TfrChokyo");
-        break;
-    case 17:
-    case 19:
-    case 21:
-        if (!present(cell(col + 1)))
-            return QString();
-        gOpnSbKind = col == 19 ? QStringLiteral("繁殖牝馬") : QStringLiteral("種牡馬");
-        gOpnHansyokuNum = cell(col + 1);
-        gOpnHansyokuName = cell(col);
-        cls = QStringLiteral("TfrSbData");
-        break;
-    case 23:
-    case 25:
-        if (!present(cell(col + 1)))
-            return QString();
-        if (col == 23) {
-            gOpnBanusiName = cell(23);
-            gOpnBanusiCode = cell(24);
-            cls = QStringLiteral("TfrBnData");
-        } else {
-            gOpnBreederName = cell(25);
-            gOpnBreederCode = cell(26);
-            cls = QStringLiteral("TfrBrData");
-        }
-        break;
-    default:
-        return QString();
-    }
-    return Opn_Detail_Form(opener, cls) ? cls : QString();
-}
 
 TfrUmaSch::TfrUmaSch(QWidget* owner)
     : TBrowseForm(owner, *browseValues(QStringLiteral("TfrUmaSch")), &s_sortPair)
@@ -160,7 +93,14 @@ TfrUmaSch::TfrUmaSch(QWidget* owner)
     connect(btnStart, &QPushButton::clicked, this, &TfrUmaSch::Exe_Search);
     connect(btnStop, &QPushButton::clicked, this, &TfrUmaSch::btnStopClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrUmaSch::close);
-    attachGrid(stgUmaList, 2, lookOf);
+    attachGrid(stgUmaList, 2, [](int) { return BrowseCellLook(); });
+    // The horse list's painting, the owner never in red.
+    stgUmaList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
+        CellStyle style = UmaList_Cell_Style(*g, c, r, s, sortState().col);
+        style.font = gridCellStyle(*g, s).font;
+        p.setFont(g->font());
+        Draw_GridCell(p, rect, g->Cells(c, r), style, gStgPos, r < g->FixedRows());
+    };
     FormCreate();
 }
 
@@ -173,7 +113,9 @@ TfrUmaSch::~TfrUmaSch()
 void TfrUmaSch::FormCreate()
 {
     createFrame();
-    setColumns(kColumns, kUmaSchCols, 18);
+    Set_UmaList_Grid(*stgUmaList, true);
+    for (int c = 0; c < kUmaListCols; ++c)
+        stgUmaList->setColWidths(c, kWidths[c]);
     stgUmaList->setRowHeights(1, 18);
     addToWindowMenu();
     for (int i = 2; i <= 50; ++i) {
@@ -259,13 +201,13 @@ void TfrUmaSch::Exe_Search()
 
 void TfrUmaSch::Srt_HeaderCol(int Col)
 {
-    sortHolder().headerSort(Col, UmaList_Default_Asc(Col), [this](GridSort s) { Srt_UmaList(stgUmaList->model(), s); });
+    setSortState(Srt_UmaList_Header(stgUmaList->model(), sortState(), Col));
     stgUmaList->viewport()->update();
 }
 
 void TfrUmaSch::openCell(int ACol, int ARow)
 {
-    Opn_UmaList_Cell(this, *stgUmaList, ACol, ARow);
+    UmaList_Open(this, *stgUmaList, ACol, ARow);
 }
 
 bool TfrUmaSch::FormCloseQuery()

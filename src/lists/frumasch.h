@@ -60,7 +60,3 @@ private:
 };
 
 extern TfrUmaSch* frUmaSch;
-
-// The open action of a horse list cell: the horse, trainer, sire, broodmare, owner or breeder
-// window of the cell when its key is present. The class opened, or empty.
-QString Opn_UmaList_Cell(QWidget* opener, const StringGrid& g, int col, int row);

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the browse lists share: whole stored lines of a file, trimmed fields, a grid sort
+// Helpers the browse lists share: whole stored lines of a file, trimmed fields, a grid sort
 // in either direction and the filling of a result grid.
 #include "store/layout.h"
 #include "store/storefile.h"

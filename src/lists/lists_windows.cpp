@@ -3,8 +3,10 @@
 #include "app/frtop.h"
 #include "lists/frcholist.h"
 #include "lists/frgrclist.h"
+#include "lists/frorglist.h"
 #include "lists/frrcesch.h"
 #include "lists/frsales.h"
+#include "lists/frsblist.h"
 #include "lists/frskdsch.h"
 #include "lists/frumasch.h"
 #include "lists/frwflist.h"
@@ -26,6 +28,18 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
         frRceSch = new TfrRceSch(&top);
         frRceSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSbList"), [](TfrTop& top) {
+        frSbList = new TfrSbList(&top);
+        frSbList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBrList"), [](TfrTop& top) {
+        frBrList = new TfrBrList(&top);
+        frBrList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBnList"), [](TfrTop& top) {
+        frBnList = new TfrBnList(&top);
+        frBnList->show();
     });
     TfrTop::setWindowOpener(QStringLiteral("TfrSkdSch"), [](TfrTop& top) {
         frSkdSch = new TfrSkdSch(&top);

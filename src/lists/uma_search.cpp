@@ -156,22 +156,3 @@ std::vector<QStringList> Exe_UmaSch_Scan(const UmaSchConds& c, int thisYear, con
     }
     return std::move(scan.rows());
 }
-
-bool UmaList_Default_Asc(int col)
-{
-    return col != 13 && col != 15;
-}
-
-void Srt_UmaList(StringGridModel& grid, GridSort s)
-{
-    switch (s.col) {
-    case 2: case 4: case 6: case 11: case 13: case 15:
-        Srt_Grid_Dir(grid, s.col + 1, true, s.asc);
-        break;
-    case 8:
-        Srt_Grid_Dir(grid, 10, false, s.asc);
-        break;
-    default:
-        Srt_Grid_Dir(grid, s.col, false, s.asc);
-    }
-}

@@ -1,7 +1,6 @@
 #pragma once
 // The horse search without its window: the horse files of the birth years, the filters of one
 // horse line, the rows of the horse list grid built for the hits, and the grid's header sort.
-#include "details/sort_state.h"
 #include "lists/cho_kana.h"
 
 #include <QByteArray>
@@ -64,8 +63,3 @@ private:
 // says false (a stop); the hits found so far are kept.
 std::vector<QStringList> Exe_UmaSch_Scan(const UmaSchConds& c, int thisYear, const ChoKanaTbl& kana,
                                          const QStringList& files, const std::function<bool(int filesRead)>& goOn);
-
-// The horse list grid's header sort: "中央成績" and "賞金" start descending, the others
-// ascending; the rows sorted by the state's key column.
-bool UmaList_Default_Asc(int col);
-void Srt_UmaList(StringGridModel& grid, GridSort s);

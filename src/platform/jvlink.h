@@ -58,7 +58,7 @@ public:
     virtual int JVMVPlayWithType(const QString& movietype, const QString& key) = 0;
     // Opens a training-video list: "11" with a race day yyyymmdd, "13" with a horse's KettoNum.
     virtual int JVMVOpen(const QString& movietype, const QString& searchkey) = 0;
-    // Above 0: buff holds the next piece of the list text; 0: the list is read.
+    // Above 0: buff holds the next part of the list text; 0: the list is read.
     virtual int JVMVRead(QByteArray& buff, int& size) = 0;
 
     // Course picture and explanation for yyyymmdd + JyoCD + Kyori + TrackCD (16 characters).

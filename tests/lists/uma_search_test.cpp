@@ -106,30 +106,4 @@ TEST_F(UmaSearchTest, StopKeepsTheHitsFound)
     EXPECT_EQ(names(scan(UmaSchConds(), 1)), QStringList({T("ガンマ")}));
 }
 
-TEST(UmaListSort, HeaderSorts)
-{
-    StringGridModel g;
-    g.setColCount(kUmaSchCols);
-    g.setFixedRows(1);
-    g.setRowCount(4);
-    // name, trainer, kana, record key, prize key
-    const char* rows[][5] = {{"A", "Z", "ｲ", "20100004", "12345"}, {"B", "Y", "ｱ", "0", "-1"}, {"C", "X", "ｳ", "120000000", "900"}};
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 5; ++k)
-            g.setCells(QList<int>{0, 8, 10, 14, 16}[k], i + 1, T(rows[i][k]));
-    const auto order = [&] { return g.Cells(0, 1) + g.Cells(0, 2) + g.Cells(0, 3); };
-    const struct {
-        int col;
-        GridSort want;
-        const char* order;
-    } steps[] = {{15, {15, false}, "ACB"}, {15, {15, true}, "BCA"}, {13, {13, false}, "CAB"}, {8, {8, true}, "BAC"}};
-    GridSort s{0, true};
-    for (const auto& st : steps) {
-        s = Next_Header_Sort(s, st.col, UmaList_Default_Asc(st.col));
-        EXPECT_EQ(s, st.want) << st.col;
-        Srt_UmaList(g, s);
-        EXPECT_EQ(order(), QString::fromLatin1(st.order)) << st.col;
-    }
-}
-
 } // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusTipEvent>
@@ -42,4 +43,12 @@ void setCancelButton(QWidget* form, QAbstractButton* button)
         if (button->isEnabled() && button->isVisible())
             button->click();
     });
+}
+
+QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(left, top, width < 0 ? l->sizeHint().width() : width, 15);
+    return l;
 }

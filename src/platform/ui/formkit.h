@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QLabel;
 class QWidget;
 
 // Gives a new control its name and returns it: named(new QLabel(parent), "lbl_Date").
@@ -27,3 +28,7 @@ void setHint(QWidget* w, const QString& hint);
 
 // The form's cancel button: Esc anywhere in the form clicks it while it is enabled and shown.
 void setCancelButton(QWidget* form, QAbstractButton* button);
+
+// A named label with its text at (left, top), 15 pixels high, as wide as its text unless a width
+// is given.
+QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width = -1);
