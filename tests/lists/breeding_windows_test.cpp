@@ -121,6 +121,11 @@ TEST_F(BreedingWindows, HorseSearchFromTheWindow)
     EXPECT_EQ(w->stxtPickCnt->text(), "3");
     EXPECT_EQ(column(w->stgUmaList, 0), QStringList({T("アルファ"), T("ガンマ"), T("ベータ")}));
     EXPECT_EQ(w->stgUmaList->Cells(10, 1), T("タナカハジメ"));
+    // ガンマ's owner has no code, and is still not drawn in red.
+    w->stgUmaList->setLeftCol(17);
+    EXPECT_EQ(w->stgUmaList->Cells(24, 2), "");
+    EXPECT_FALSE(cellPixels(w->stgUmaList, 23, 2).redText);
+    w->stgUmaList->setLeftCol(0);
     // "賞金" starts with the highest prize, the unraced last.
     dblClickCell(w, 15, 0);
     EXPECT_EQ(column(w->stgUmaList, 15), QStringList({"10000", "123.45", T("未出走")}));
