@@ -6,7 +6,6 @@
 #include "store/breeding.h"
 #include "store/code_tables.h"
 #include "store/grid_sort.h"
-#include "store/filelist.h"
 #include "store/globals.h"
 #include "store/namesale.h"
 #include "store/text_helpers.h"
@@ -31,14 +30,7 @@ bool nameMatches(const QString& stored, const QString& input, bool exact)
 
 QStringList Mk_SK_FileList(int FromAge, int ToAge, int thisYear)
 {
-    QStringList all;
-    for (int y = thisYear - ToAge; y <= thisYear - FromAge; ++y) {
-        QStringList files;
-        Get_FileList(gDataDir + QStringLiteral("SK/%1/").arg(y, 4, 10, QChar(u'0')), files, QStringLiteral("*.sdtn"),
-                     false);
-        all += files;
-    }
-    return all;
+    return Mk_BirthYear_FileList(QStringLiteral("SK"), FromAge, ToAge, thisYear);
 }
 
 void Add_SK_Hits(const QString& path, const SkdSchConds& c, int thisYear, std::vector<QStringList>& rows)

@@ -4,7 +4,6 @@
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "store/code_tables.h"
-#include "store/filelist.h"
 #include "store/globals.h"
 #include "store/horsemaster.h"
 #include "store/text_helpers.h"
@@ -36,14 +35,7 @@ int ageOf(const QByteArray& line, int thisYear)
 
 QStringList Mk_UM_FileList(int FromAge, int ToAge, int thisYear)
 {
-    QStringList all;
-    for (int y = thisYear - ToAge; y <= thisYear - FromAge; ++y) {
-        QStringList files;
-        Get_FileList(gDataDir + QStringLiteral("UM/%1/").arg(y, 4, 10, QChar(u'0')), files, QStringLiteral("*.sdtn"),
-                     false);
-        all += files;
-    }
-    return all;
+    return Mk_BirthYear_FileList(QStringLiteral("UM"), FromAge, ToAge, thisYear);
 }
 
 ChakuRecord Mk_Chaku_Record(const QByteArray& ChakuChuo)
