@@ -8,7 +8,10 @@
 #include "lists/frorglist.h"
 #include "lists/frrcesch.h"
 #include "lists/frreclist.h"
+#include "lists/frsales.h"
 #include "lists/frsblist.h"
+#include "lists/frskdsch.h"
+#include "lists/frumasch.h"
 #include "lists/frwflist.h"
 
 void registerListWindows()
@@ -56,5 +59,17 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrBnList"), [](TfrTop& top) {
         frBnList = new TfrBnList(&top);
         frBnList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSkdSch"), [](TfrTop& top) {
+        frSkdSch = new TfrSkdSch(&top);
+        frSkdSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrUmaSch"), [](TfrTop& top) {
+        frUmaSch = new TfrUmaSch(&top);
+        frUmaSch->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrSales"), [](TfrTop& top) {
+        frSales = new TfrSales(&top);
+        frSales->show();
     });
 }

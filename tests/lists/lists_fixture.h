@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* c : {"TfrGrcList", "TfrWFList", "TfrRceSch", "TfrChoList", "TfrWinF"})
+        for (const char* c : {"TfrGrcList", "TfrWFList", "TfrRceSch", "TfrChoList", "TfrWinF", "TfrSkdSch", "TfrUmaSch", "TfrSales"})
             TfrTop::setWindowOpener(QString::fromLatin1(c), nullptr);
         TfrWFList::markRater() = RaceRater();
         DetailWindowTest::TearDown();
