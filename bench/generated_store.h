@@ -1,6 +1,7 @@
 #pragma once
 // A store set up from a generated feed as a user's first registration sets one up: the feed of
-// the days from..to (seed 1) written to folder/jvfeed/, then a setup into gDataDir. Ends the
+// the days from..to (seed 1, with the next weekend's race cards and real-time files when asked)
+// written to folder/jvfeed/, then a setup into gDataDir. Ends the
 // program when the setup fails.
 #include "generator.h"
 
@@ -16,13 +17,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-inline void makeGeneratedStore(const QString& folder, const QDate& from, const QDate& to)
+inline void makeGeneratedStore(const QString& folder, const QDate& from, const QDate& to, bool nextWeekend = false)
 {
     jvgen::Options o;
     o.out = folder + QStringLiteral("jvfeed/");
     o.from = from;
     o.to = to;
     o.seed = 1;
+    o.nextWeekend = nextWeekend;
     QElapsedTimer t;
     t.start();
     const jvgen::FeedSummary feed = jvgen::generateFeed(o);

@@ -30,39 +30,6 @@
 
 namespace {
 
-// The person with the most runs of the year in the runner files.
-QString busiest(const QStringList& seFiles, const char* codeField)
-{
-    const Field f = SE_Layout().field(QLatin1String(codeField));
-    QHash<QByteArray, int> runs;
-    for (const QString& path : seFiles)
-        forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
-            if (n >= f.pos + f.width)
-                ++runs[QByteArray(p + f.pos - 1, f.width).trimmed()];
-            return true;
-        });
-    QByteArray best;
-    for (auto it = runs.cbegin(); it != runs.cend(); ++it)
-        if (!it.key().isEmpty() && (best.isEmpty() || it.value() > runs[best]))
-            best = it.key();
-    return QString::fromLatin1(best);
-}
-
-void cat(const QStringList& files)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("cat"), files);
-    p.waitForFinished(-1);
-}
-
-// Reading the files whole into a reused buffer in this process.
-void readAll(const QStringList& files)
-{
-    for (const QString& f : files)
-        StoreFileView view(f);
-}
-
 void report(const char* what, const Timing& t, const Timing& c, const Timing& r, const QString& extra)
 {
     std::printf("%s (%s):\n  %.1f ms (user %.1f ms, system %.1f ms); cat %.1f ms (user %.1f, system %.1f), ratio %.2f; "
@@ -102,7 +69,7 @@ int main(int argc, char** argv)
     const Timing readSe = measure([&] { readAll(seFiles); });
     for (auto [person, field, name] : {std::tuple{RcListPerson::Kisyu, "KisyuCode", "ride list, busiest jockey"},
                                        std::tuple{RcListPerson::Chokyosi, "ChokyosiCode", "ride list, busiest trainer"}}) {
-        const RcListFilter f = Mk_RcList_Filter(person, busiest(seFiles, field), 20240101, 20241231,
+        const RcListFilter f = Mk_RcList_Filter(person, busiest(seFiles, SE_Layout(), field), 20240101, 20241231,
                                                 QStringLiteral("全場"), QStringLiteral("全距離"), true, true);
         eventpump::Throttled pump(20);
         RcListHooks hooks;

@@ -29,20 +29,6 @@
 
 namespace {
 
-void cat(const QStringList& files)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("cat"), files);
-    p.waitForFinished(-1);
-}
-
-void readAll(const QStringList& files)
-{
-    for (const QString& f : files)
-        StoreFileView view(f);
-}
-
 void report(const char* what, const Timing& t, const Timing& c, const Timing& r, const QString& extra)
 {
     std::printf("%s (%s):\n  %.1f ms (user %.1f ms, system %.1f ms); cat %.1f ms, ratio %.2f; reading in process "

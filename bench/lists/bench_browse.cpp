@@ -29,13 +29,6 @@
 
 namespace {
 
-// Reading the files whole into a reused buffer in this process.
-void readAll(const QStringList& files)
-{
-    for (const QString& f : files)
-        StoreFileView view(f);
-}
-
 void catAll(const QStringList& files)
 {
     QProcess::execute(QStringLiteral("sh"),

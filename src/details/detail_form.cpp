@@ -2,6 +2,7 @@
 
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "details/person_profile.h"
 #include "platform/eventpump.h"
 #include "platform/numfmt.h"
 #include "platform/ui/stringgrid.h"
@@ -104,9 +105,7 @@ bool Opn_Chokyo_Form(QWidget* opener, const QString& ChokyosiCode, const QString
     Set_Opener_Pos(opener);
     gOpnChokyosiName = ChokyosiName.trimmed();
     gOpnChokyosiCode = ChokyosiCode.trimmed();
-    const QByteArray ch = numfmt::strToIntDef(gOpnChokyosiCode, 0) >= 1 ? Fnd_CH_Rec(gOpnChokyosiCode)
-                                                                         : Fnd_CH_RecByName(gOpnChokyosiName);
-    if (ch.trimmed().isEmpty())
+    if (Fnd_CH_ByCodeOrName(gOpnChokyosiCode, gOpnChokyosiName).trimmed().isEmpty())
         return false;
     return Opn_Detail_Form(opener, QStringLiteral("TfrChokyo"), false);
 }

@@ -1,7 +1,9 @@
 #include "details/details_windows.h"
 
 #include "app/frtop.h"
+#include "details/frchokyo.h"
 #include "details/frkishu.h"
+#include "details/frorgdata.h"
 #include "details/frsbdata.h"
 #include "details/fruma.h"
 #include "details/person_list_form.h"
@@ -24,5 +26,17 @@ void registerDetailWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrKshList"), [](TfrTop& top) {
         frKshList = new TfrKshList(&top);
         frKshList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrChokyo"), [](TfrTop&, QWidget* owner) {
+        frChokyo = new TfrChokyo(owner);
+        frChokyo->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBrData"), [](TfrTop&, QWidget* owner) {
+        frBrData = new TfrBrData(owner);
+        frBrData->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBnData"), [](TfrTop&, QWidget* owner) {
+        frBnData = new TfrBnData(owner);
+        frBnData->show();
     });
 }

@@ -1,19 +1,13 @@
 #include "details/frkishu.h"
 
-#include "app/globals.h"
 #include "details/rc_list_tab.h"
-#include "platform/numfmt.h"
-#include "platform/ui/cellpaint.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
-#include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
-#include "racecard/racecard_dclr.h"
-#include "store/person.h"
+#include "racecard/opening.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QShortcut>
+#include "store/person.h"
 
 TfrKishu* frKishu = nullptr;
 int gKsRcCount = 0;
@@ -22,20 +16,26 @@ char gKsCanClose = 1;
 
 namespace {
 
-// Names of the count rows' labels: prefix, then 1, 2, 3, _gai, _sum, Sho, Ren, San.
-const char* const kRowPrefix[kPersonCountRows] = {"lbl_Hira", "lbl_Sho", "lbl_Hon_Hira", "lbl_Hon_Sho", "lbl_Zen_Hira",
-                                                  "lbl_Zen_Sho"};
-const char* const kRowCaption[kPersonCountRows] = {"Label1", "Label7", "Label10", "Label25", "Label36", "Label47"};
-const char* const kCountSuffix[8] = {"1", "2", "3", "_gai", "_sum", "Sho", "Ren", "San"};
-
-const char* const kChaHeaders[9] = {"条件", "１着", "２着", "３着", "着外", "合計", "勝率", "連対率", "３着内"};
-constexpr int kChaWidths[9] = {120, 30, 30, 30, 35, 40, 45, 45, 45};
+const PersonFormValues kKishu = {"frKishu",      "lbl_ksnum",    "lbl_knam",         "lbl_Kname",
+                               266,            u"騎手名",      u"騎手データ - ",   Get_KS_FieldA,
+                               Fnd_KS_ByCodeOrName, &gKsCanClose, &gOpnKisyuCode, &gOpnKisyuName};
 
 } // namespace
 
-TfrKishu::TfrKishu(QWidget* owner) : TDetailForm(owner, QStringLiteral("frKishu"))
+TfrKishu::TfrKishu(QWidget* owner) : TPersonForm(owner, kKishu)
 {
     buildControls();
+    // The form's sort labels, which the jockey window never uses.
+    for (const char* unused : {"lbl_ClNum", "lbl_SrtAsc"}) {
+        auto* l = named(new QLabel(widget()), unused);
+        l->hide();
+    }
+    TabSheet2 = named(new TTabSheet(pgcChList), "TabSheet2");
+    pgcChList->addTab(TabSheet2, QStringLiteral("騎乗成績"));
+    m_sheets << TabSheet2;
+    rcList = new TRcListTab(this, RcListPerson::Kisyu, lbl_ksnum, &gKsRcCancel, &gKsCanClose, TabSheet2);
+    rcList->setScanControls({cboCond});
+    emptyOnClose({rcList->stgRcList});
     FormCreate();
 }
 
@@ -45,204 +45,12 @@ TfrKishu::~TfrKishu()
         frKishu = nullptr;
 }
 
-void TfrKishu::buildControls()
+PersonProfile TfrKishu::fillProfile(const QByteArray& line, const QString& name) const
 {
-    QFont font(kFontPGothic);
-    font.setPixelSize(12);
-    setFont(font);
-    auto* client = new QWidget(this);
-    setWidget(client);
-
-    lbl_ksnum = placeLabel(client, QStringLiteral("lbl_ksnum"), QString(), 0, 0, 0);
-    lbl_knam = placeLabel(client, QStringLiteral("lbl_knam"), QString(), 0, 0, 0);
-    for (const char* unused : {"lbl_ClNum", "lbl_SrtAsc"})
-        placeLabel(client, QLatin1String(unused), QString(), 0, 0, 0)->hide();
-
-    lbl_Kname = placeLabel(client, QStringLiteral("lbl_Kname"), QStringLiteral("騎手名"), 8, 8, 266);
-    QFont bold = font;
-    bold.setBold(true);
-    lbl_Kname->setFont(bold);
-    lbl_Shozoku = placeLabel(client, QStringLiteral("lbl_Shozoku"), QString(), 278, 8, 101);
-    lbl_MakeDate = placeLabel(client, QStringLiteral("lbl_MakeDate"), QString(), 384, 8, 120);
-
-    placeLabel(client, QStringLiteral("Label54"), QStringLiteral("生年月日"), 8, 28);
-    lbl_bd_yr = placeLabel(client, QStringLiteral("lbl_bd_yr"), QString(), 58, 28, 28);
-    placeLabel(client, QStringLiteral("Label56"), QStringLiteral("年"), 88, 28);
-    lbl_bd_mt = placeLabel(client, QStringLiteral("lbl_bd_mt"), QString(), 102, 28, 14);
-    placeLabel(client, QStringLiteral("Label58"), QStringLiteral("月"), 118, 28);
-    lbl_bd_dy = placeLabel(client, QStringLiteral("lbl_bd_dy"), QString(), 132, 28, 14);
-    placeLabel(client, QStringLiteral("Label59"), QStringLiteral("日"), 148, 28);
-    lbl_ish_cap = placeLabel(client, QStringLiteral("lbl_ish_cap"), QStringLiteral("免許交付"), 300, 28);
-    lbl_ish_yr = placeLabel(client, QStringLiteral("lbl_ish_yr"), QString(), 352, 28, 28);
-    lbl_ish_cap2 = placeLabel(client, QStringLiteral("lbl_ish_cap2"), QStringLiteral("年"), 382, 28);
-    lbl_del_cap = placeLabel(client, QStringLiteral("lbl_del_cap"), QStringLiteral("["), 404, 28);
-    lbl_del_kbn = placeLabel(client, QStringLiteral("lbl_del_kbn"), QString(), 410, 28, 28);
-    lbl_del_cap2 = placeLabel(client, QStringLiteral("lbl_del_cap2"), QStringLiteral("]"), 440, 28);
-
-    // Six count rows: a period caption for each pair, the surface, the counts and the rates.
-    placeLabel(client, QStringLiteral("Label60"), QStringLiteral("（通算）"), 8, 50);
-    lbl_Hon_Year = placeLabel(client, QStringLiteral("lbl_Hon_Year"), QString(), 8, 86, 70);
-    lbl_Zen_Year = placeLabel(client, QStringLiteral("lbl_Zen_Year"), QString(), 8, 122, 70);
-    const int counts[8] = {112, 150, 188, 226, 268, 316, 380, 444};
-    const int widths[8] = {30, 30, 30, 34, 36, 62, 62, 62};
-    int sep = 0;
-    for (int row = 0; row < kPersonCountRows; ++row) {
-        const int top = 50 + row * 18;
-        rowCaption[row] = placeLabel(client, QLatin1String(kRowCaption[row]),
-                                row % 2 == 0 ? QStringLiteral("平地") : QStringLiteral("障害"), 80, top, 30);
-        for (int i = 0; i < 8; ++i) {
-            QLabel* l = placeLabel(client, QLatin1String(kRowPrefix[row]) + QLatin1String(kCountSuffix[i]), QString(),
-                              counts[i], top, widths[i]);
-            if (i < 5)
-                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            rowLabels[row][i] = l;
-        }
-        for (const auto& [left, text] : {std::pair{144, "-"}, {182, "-"}, {220, "-"}, {262, "["}, {306, "]"}})
-            placeLabel(client, QStringLiteral("Label%1").arg(100 + sep++), QString::fromLatin1(text), left, top);
-    }
-
-    placeLabel(client, QStringLiteral("Label61"), QStringLiteral("（重賞勝）"), 8, 160);
-    QFont fixed(kFontGothic);
-    fixed.setPixelSize(12);
-    for (int n = 0; n < 3; ++n) {
-        stxtGrdWin[n] = placeLabel(client, QStringLiteral("stxtGrdWin%1").arg(n + 1), QString(), 80, 160 + n * 18, 409);
-        stxtGrdWin[n]->setFont(fixed);
-    }
-
-    pgcChList = named(new TPageControl(client), "pgcChList");
-    pgcChList->setOnDrawTab(Draw_ColorTab);
-    TabSheet1 = named(new TTabSheet(pgcChList), "TabSheet1");
-    TabSheet2 = named(new TTabSheet(pgcChList), "TabSheet2");
-    pgcChList->addTab(TabSheet1, QStringLiteral("条件別成績"));
-    pgcChList->addTab(TabSheet2, QStringLiteral("騎乗成績"));
-
-    placeLabel(TabSheet1, QStringLiteral("Label62"), QStringLiteral("条件別成績"), 8, 8);
-    cboCond = named(new QComboBox(TabSheet1), "cboCond");
-    cboCond->setGeometry(80, 4, 140, 21);
-    stgChaList = named(new StringGrid(TabSheet1), "stgChaList");
-    stgChaList->setDefaultDrawing(false);
-    stgChaList->OnDrawCell = [](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_ChaList_Cell(*g, c, r, rect, s, p);
-    };
-
-    rcList = new TRcListTab(this, RcListPerson::Kisyu, lbl_ksnum, &gKsRcCancel, &gKsCanClose, TabSheet2);
-    rcList->setScanControls({cboCond});
-
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] {
-        if (gKsCanClose == 1)
-            close();
-    });
-    connect(cboCond, &QComboBox::activated, this, &TfrKishu::cboCondChange);
-    emptyOnClose({rcList->stgRcList});
-    setUnlockOnClose(true);
+    return Fill_KS_Profile(line, name);
 }
 
-void TfrKishu::FormCreate()
+void TfrKishu::afterMenu()
 {
-    numberWindow();
-    resize(520, 588);
-    gKsCanClose = 1;
-
-    TabSheet1->setColor(gTabColor);
-    TabSheet2->setColor(gTabColor);
-    pgcChList->setCurrentWidget(TabSheet1);
-    pgcChList->setGeometry(8, 221, 489, 321);
-    StringGrid* g = stgChaList;
-    g->setGeometry(8, 32, 453, 257);
-    g->setColCount(9);
-    g->setRowCount(17);
-    g->setFixedRows(1);
-    g->setFixedCols(0);
-    g->setLeftCol(0);
-    g->setRowHeights(0, 15);
-    for (int c = 0; c < 9; ++c) {
-        g->setColWidths(c, kChaWidths[c]);
-        g->setCells(c, 0, QString::fromUtf8(kChaHeaders[c]));
-    }
-
-    placeBesideOpener(20, 50);
-    lbl_ksnum->setText(gOpnKisyuCode);
-    lbl_knam->setText(gOpnKisyuName);
-    Fill_KS_Profile(lbl_knam->text().trimmed());
-    if (cboCond->count() > 0) {
-        cboCond->setCurrentIndex(0);
-        Fill_ChaList(0);
-    }
-    setWindowTitle(QStringLiteral("騎手データ - ") + lbl_knam->text().trimmed());
-    addToWindowMenu();
     rcList->prepare();
-}
-
-QByteArray TfrKishu::findRecord() const
-{
-    return Fnd_KS_ByCodeOrName(lbl_ksnum->text(), lbl_knam->text());
-}
-
-void TfrKishu::Fill_KS_Profile(const QString& Name)
-{
-    m_profile = ::Fill_KS_Profile(findRecord(), Name);
-    const PersonProfile& p = m_profile;
-    lbl_Kname->setText(p.name);
-    lbl_Shozoku->setText(p.shozoku);
-    lbl_MakeDate->setText(p.makeDate);
-    lbl_bd_yr->setText(p.bdYr);
-    lbl_bd_mt->setText(p.bdMt);
-    lbl_bd_dy->setText(p.bdDy);
-    lbl_ish_yr->setText(p.ishYr);
-    lbl_del_kbn->setText(p.delKbn);
-    for (QLabel* l : {lbl_del_kbn, lbl_ish_yr, lbl_ish_cap, lbl_ish_cap2, lbl_del_cap, lbl_del_cap2})
-        l->setVisible(p.regShown);
-    for (int row = 0; row < kPersonCountRows; ++row) {
-        const PersonCountRow& r = p.rows[row];
-        const QString texts[8] = {r.c1, r.c2, r.c3, r.gai, r.sum, r.sho, r.ren, r.san};
-        for (int i = 0; i < 8; ++i)
-            rowLabels[row][i]->setText(texts[i]);
-    }
-    lbl_Hon_Year->setText(p.honYear);
-    lbl_Zen_Year->setText(p.zenYear);
-    for (int n = 0; n < 3; ++n)
-        stxtGrdWin[n]->setText(p.grdWin[n]);
-    cboCond->clear();
-    cboCond->addItems(p.cboCond);
-
-    // Hints: the texts never change while the window is open, so they are set once.
-    const QLabel* years[kPersonCountRows] = {nullptr, nullptr, lbl_Hon_Year, lbl_Hon_Year, lbl_Zen_Year, lbl_Zen_Year};
-    for (int row = 0; row < kPersonCountRows; ++row) {
-        const QString hint = Mk_Count_Row_Hint(row, years[row] ? years[row]->text() : QString());
-        if (!hint.isNull())
-            setHint(rowCaption[row], hint);
-    }
-    setHint(lbl_Kname, lbl_Kname->text().trimmed());
-    setHint(lbl_Shozoku, lbl_Shozoku->text().trimmed());
-}
-
-void TfrKishu::Fill_ChaList(int Index)
-{
-    StringGrid* g = stgChaList;
-    for (int r = 1; r <= 16; ++r) {
-        g->setRowHeights(r, 20);
-        for (int c = 0; c < 9; ++c)
-            g->setCells(c, r, QString());
-    }
-    const QList<QStringList> rows = ::Fill_ChaList(findRecord(), Index, Get_KS_FieldA);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < 9; ++c)
-            g->setCells(c, r + 1, rows[r][c]);
-}
-
-void TfrKishu::cboCondChange()
-{
-    Fill_ChaList(cboCond->currentIndex());
-}
-
-void Paint_ChaList_Cell(StringGrid& Grid, int ACol, int ARow, const QRect& Rect, GridDrawState State, QPainter& Canvas)
-{
-    CellStyle style = gridCellStyle(Grid, State);
-    if (ARow < Grid.FixedRows())
-        style.indent = 2;
-    else if (ACol > 0)
-        style.align = Qt::AlignRight;
-    Draw_GridCell(Canvas, Rect, Grid.Cells(ACol, ARow), style, gStgPos);
 }

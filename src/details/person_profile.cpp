@@ -164,6 +164,30 @@ QByteArray Fnd_KS_ByCodeOrName(const QString& Code, const QString& Name)
     return number(code) < 1 ? Fnd_KS_RecByName(Name.trimmed()) : Fnd_KS_Rec(code);
 }
 
+PersonProfile Fill_CH_Profile(const QByteArray& ChLine, const QString& Name)
+{
+    PersonProfile p;
+    const auto f = [&](const char* name) { return text(ChLine, Get_CH_FieldA, QLatin1String(name)); };
+    QString name = Trm_SJIS_Both(f("ChokyosiName"));
+    if (name.isEmpty())
+        name = Name.trimmed();
+    p.name = Mk_Person_Name(name, Mk_Person_Reading(ChLine, Get_CH_FieldA, "ChokyosiNameKana", "ChokyosiNameEng"));
+
+    const QString tozai = f("TozaiCD");
+    p.shozoku = Cnv_TozaiCD_Name(tozai);
+    if (tozai == u"3" || tozai == u"4")
+        p.shozoku += QStringLiteral("・") + f("Syotai");
+
+    Fill_Person_Common(p, ChLine, Get_CH_FieldA);
+    return p;
+}
+
+QByteArray Fnd_CH_ByCodeOrName(const QString& Code, const QString& Name)
+{
+    const QString code = Code.trimmed();
+    return number(code) < 1 ? Fnd_CH_RecByName(Name.trimmed()) : Fnd_CH_Rec(code);
+}
+
 QString Mk_Count_Row_Hint(int Row, const QString& YearLabel)
 {
     const QString surface = Row % 2 == 0 ? QStringLiteral("中央(芝＋ダート)の") : QStringLiteral("中央(障害)の");

@@ -50,6 +50,12 @@ PersonProfile Fill_KS_Profile(const QByteArray& KsLine, const QString& Name);
 // The jockey's line: by code when it is a number above 0, else the first by short name.
 QByteArray Fnd_KS_ByCodeOrName(const QString& Code, const QString& Name);
 
+// The trainer window's header from its CH line (empty when not found) and the name handed over.
+PersonProfile Fill_CH_Profile(const QByteArray& ChLine, const QString& Name);
+
+// The trainer's line: by code when it is a number above 0, else the first by short name.
+QByteArray Fnd_CH_ByCodeOrName(const QString& Code, const QString& Name);
+
 // The hint of a count row's caption (rows in header order) from its year label; a null text when
 // the hint stays as it was (a period without a year).
 QString Mk_Count_Row_Hint(int Row, const QString& YearLabel);

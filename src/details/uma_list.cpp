@@ -97,13 +97,18 @@ bool Is_Present_Code(const QString& s)
 
 QStringList Mk_UmaList_Row(const QByteArray& sk, const std::optional<QString>& sireName, int thisYear)
 {
+    return Mk_UmaList_Row(sk, Fnd_UM_Rec(lineField(sk, Get_SK_FieldA, "KettoNum")), sireName, thisYear);
+}
+
+QStringList Mk_UmaList_Row(const QByteArray& sk, const QByteArray& um, const std::optional<QString>& sireName,
+                           int thisYear)
+{
     const auto S = [&](const char* name) { return lineField(sk, Get_SK_FieldA, name); };
     QString Bamei, SexCD, birthYear, DelKubun, status, trainer, ChokyosiCode, kana, TozaiCD, prize;
     QString sire, sireNum, dam, damNum, damSire, damSireNum, owner, BanusiCode, breeder, BreederCode;
     QString record, recordKey;
     int runs = 0;
-    const QString KettoNum = S("KettoNum");
-    const QByteArray um = Fnd_UM_Rec(KettoNum);
+    const QString KettoNum = sk.isEmpty() ? U(um, "KettoNum") : S("KettoNum");
     if (!um.trimmed().isEmpty()) {
         Bamei = U(um, "Bamei");
         SexCD = U(um, "SexCD");

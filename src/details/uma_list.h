@@ -36,6 +36,9 @@ bool Is_Present_Code(const QString& s);
 // The 27 cells of one SK line. sireName: the sire's name of every row (the sire's offspring);
 // without it the name comes from the horse's record. thisYear: the calendar year for the age.
 QStringList Mk_UmaList_Row(const QByteArray& sk, const std::optional<QString>& sireName, int thisYear);
+// The same with the horse's UM line given (empty: none); sk may be empty when um is not.
+QStringList Mk_UmaList_Row(const QByteArray& sk, const QByteArray& um, const std::optional<QString>& sireName,
+                           int thisYear);
 
 // The foals of a dam, one per birth year (the first found), oldest first: the SK lines of the
 // birth years B+3 .. thisYear (at most 35) whose dam is damNum or one of the dam's alias numbers

@@ -3,6 +3,7 @@
 #include "app/frtop.h"
 #include "lists/frcholist.h"
 #include "lists/frgrclist.h"
+#include "lists/frorglist.h"
 #include "lists/frrcesch.h"
 #include "lists/frsblist.h"
 #include "lists/frwflist.h"
@@ -28,5 +29,13 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrSbList"), [](TfrTop& top) {
         frSbList = new TfrSbList(&top);
         frSbList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBrList"), [](TfrTop& top) {
+        frBrList = new TfrBrList(&top);
+        frBrList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrBnList"), [](TfrTop& top) {
+        frBnList = new TfrBnList(&top);
+        frBnList->show();
     });
 }

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/racevideo.h"
 #include "platform/clock.h"
+#include "platform/eventpump.h"
 #include "platform/jvlink.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
@@ -14,6 +15,7 @@
 #include "racecard/racecard_dclr.h"
 #include "racecard/racelist_load.h"
 #include "racecard/racelist_paint.h"
+#include "racecard/raceday_top.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
@@ -21,6 +23,7 @@
 #include <QDateEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -155,6 +158,22 @@ void TfrRcSel::buildControls()
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース映像を再生")), "pmnPlayVTR");
     pmnPlayPDK = named(PopupMenu1->addAction(QStringLiteral("パドック映像を再生")), "pmnPlayPDK");
+    popGetInfo = named(new QMenu(this), "popGetInfo");
+    pmnGetAll = named(popGetInfo->addAction(QStringLiteral("情報を取得 [開催情報・オッズ・レース結果]（&A）")),
+                      "pmnGetAll");
+    N1 = named(popGetInfo->addSeparator(), "N1");
+    pmuGetInfo = named(popGetInfo->addAction(QStringLiteral("開催情報を取得（&K）")), "pmuGetInfo");
+    pmuGetOdds = named(popGetInfo->addAction(QStringLiteral("オッズ情報を取得（&O）")), "pmuGetOdds");
+    pmuGetInfoOdds =
+        named(popGetInfo->addAction(QStringLiteral("開催情報・オッズ情報を取得（&S）")), "pmuGetInfoOdds");
+    connect(pmnGetAll, &QAction::triggered, this, &TfrRcSel::pmnGetAllClick);
+    connect(pmuGetInfo, &QAction::triggered, this, &TfrRcSel::pmuGetInfoClick);
+    connect(pmuGetOdds, &QAction::triggered, this, &TfrRcSel::pmuGetOddsClick);
+    connect(pmuGetInfoOdds, &QAction::triggered, this, &TfrRcSel::pmuGetInfoOddsClick);
+    connect(btnDataGet, &QPushButton::clicked, this, &TfrRcSel::btnDataGetClick);
+    connect(btnTGMark, &QPushButton::clicked, this, &TfrRcSel::btnTGMarkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrRcSel::btnCancelClick);
+    btnDataGet->installEventFilter(this);
 
     connect(btnClose, &QPushButton::clicked, this, &TfrRcSel::btnCloseClick);
     connect(pmnPlayVTR, &QAction::triggered, this, &TfrRcSel::pmnPlayVTRClick);
@@ -356,7 +375,7 @@ void TfrRcSel::btnWin5Click()
     {
         // Locked while the WIN5 window is created, and unlocked however that ends.
         const WindowLockGuard lock(Tag());
-        if (!frTop || !frTop->openWindow(QStringLiteral("TfrWinF")))
+        if (!frTop || !frTop->openWindow(QStringLiteral("TfrWinF"), this))
             gOpnRaceDate.clear();
     }
     btnDList->setEnabled(true);
@@ -367,4 +386,147 @@ void TfrRcSel::btnDListClick()
 {
     if (frTop)
         frTop->openWindow(QStringLiteral("TfrmDtList"), this);
+}
+
+bool TfrRcSel::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == btnDataGet && e->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        btnDataGetMouseDown(m->button(), m->position().toPoint());
+    }
+    return TMdiChild::eventFilter(watched, e);
+}
+
+bool TfrRcSel::FormCloseQuery()
+{
+    return !m_running;
+}
+
+void TfrRcSel::btnDataGetMouseDown(Qt::MouseButton Button, const QPoint& Pos)
+{
+    if (Button == Qt::RightButton)
+        popGetInfo->popup(btnDataGet->mapToGlobal(Pos));
+}
+
+void TfrRcSel::btnDataGetClick()
+{
+    Exc_RcDataGet(true, true, true);
+}
+
+void TfrRcSel::pmnGetAllClick()
+{
+    Exc_RcDataGet(true, true, true);
+}
+
+void TfrRcSel::pmuGetInfoClick()
+{
+    Exc_RcDataGet(false, false, true);
+}
+
+void TfrRcSel::pmuGetOddsClick()
+{
+    Exc_RcDataGet(false, true, false);
+}
+
+void TfrRcSel::pmuGetInfoOddsClick()
+{
+    Exc_RcDataGet(false, true, true);
+}
+
+void TfrRcSel::btnCancelClick()
+{
+    gRcSelCancel = true;
+}
+
+void TfrRcSel::btnTGMarkClick()
+{
+    Exc_TGMark();
+}
+
+QList<RaceDayRow> TfrRcSel::raceDayRows() const
+{
+    QList<RaceDayRow> rows;
+    for (int r = 1; r < stgRcList->RowCount(); ++r) {
+        auto cell = [&](int c) { return stgRcList->Cells(c, r).trimmed(); };
+        if (!cell(2).isEmpty())
+            rows.append({cell(2), cell(3), cell(7), cell(9)});
+    }
+    return rows;
+}
+
+void TfrRcSel::Exc_RcDataGet(bool results, bool odds, bool info)
+{
+    if (m_running || !frTop)
+        return;
+    const QString date = raceDate();
+    TopRaceDayFeed feed(*frTop);
+    TopRaceCards cards(*frTop);
+    try {
+        ::Exc_RcDataGet(feed, cards, *this, date, raceDayRows(), results, odds, info);
+    } catch (const StoreError& e) {
+        frTop->storeErrorBox(e);
+    }
+    // Every open race list reloads, this one included: the WIN5 marks and buttons come from there.
+    frTop->Upd_Opn_Rcsel(date);
+}
+
+void TfrRcSel::Exc_TGMark()
+{
+    if (m_running)
+        return;
+    try {
+        ::Exc_TGMark(*this, raceDate(), raceDayRows(), this);
+    } catch (const StoreError& e) {
+        if (frTop)
+            frTop->storeErrorBox(e);
+    }
+}
+
+void TfrRcSel::Run_Start()
+{
+    m_running = true;
+    if (TWindowLocking* lock = TWindowLocking::instance())
+        lock->swt_formCloseButton(false);
+    btnCancel->show();
+    btnDataGet->hide();
+    btnTGMark->hide();
+    eventpump::pump();
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpRcDate, stgRcList, btnWin5, btnClose, btnDList})
+        w->setEnabled(false);
+    prgRcSel->setRange(0, qMax(stgRcList->RowCount() - 2, 0));
+    prgRcSel->setValue(0);
+}
+
+void TfrRcSel::Run_End()
+{
+    btnDataGet->show();
+    btnTGMark->show();
+    btnCancel->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpRcDate, stgRcList, btnClose, btnDList})
+        w->setEnabled(true);
+    bool win5 = false;
+    for (int r = 1; r < stgRcList->RowCount(); ++r)
+        win5 = win5 || !stgRcList->Cells(12, r).isEmpty();
+    btnWin5->setEnabled(win5);
+    if (TWindowLocking* lock = TWindowLocking::instance()) {
+        lock->swt_formCloseButton(true);
+        lock->swc_enable(QString(), true);
+    }
+    m_running = false;
+}
+
+void TfrRcSel::Lock_Others()
+{
+    if (TWindowLocking* lock = TWindowLocking::instance())
+        lock->swc_enable_tag(Tag(), false);
+}
+
+void TfrRcSel::Set_Progress(int Position)
+{
+    prgRcSel->setValue(Position);
+}
+
+void TfrRcSel::Pump()
+{
+    eventpump::pump();
 }

@@ -3,6 +3,7 @@
 // the way into their race cards. The top window reloads every open list after data changed.
 #include "app/frtop.h"
 #include "platform/ui/mdichild.h"
+#include "racecard/raceday.h"
 
 #include <QPoint>
 
@@ -15,10 +16,7 @@ class StringGrid;
 class TPageControl;
 class TTabSheet;
 
-// Stop request of the race-day runs of every race list; creation resets it.
-extern bool gRcSelCancel;
-
-class TfrRcSel : public TMdiChild, public RaceListRefresh {
+class TfrRcSel : public TMdiChild, public RaceListRefresh, private RaceDayRunView {
     Q_OBJECT
 public:
     // Creates the list with its opener as owner, on today's date, and loads it.
@@ -46,6 +44,13 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* pmnPlayVTR = nullptr;
     QAction* pmnPlayPDK = nullptr;
+    // Right-click menu of btnDataGet: what the fetch takes.
+    QMenu* popGetInfo = nullptr;
+    QAction* pmnGetAll = nullptr;
+    QAction* N1 = nullptr;
+    QAction* pmuGetInfo = nullptr;
+    QAction* pmuGetOdds = nullptr;
+    QAction* pmuGetInfoOdds = nullptr;
 
     // Event handlers.
     void btnCloseClick();
@@ -53,6 +58,16 @@ public:
     void btnDListClick();
     void pgcRcSelChange();
     void stgRcListMouseDown(Qt::MouseButton Button, int X, int Y);
+    // The race-day fetch (everything, or a part from popGetInfo), then every open race list
+    // reloads; the batch marks; the stop button of both runs.
+    void btnDataGetClick();
+    void pmnGetAllClick();
+    void pmuGetInfoClick();
+    void pmuGetOddsClick();
+    void pmuGetInfoOddsClick();
+    void btnDataGetMouseDown(Qt::MouseButton Button, const QPoint& Pos);
+    void btnCancelClick();
+    void btnTGMarkClick();
     // The race or paddock video of the race under the pop-up (gOpnPopKey), with the race card's
     // checks and messages.
     void pmnPlayVTRClick();
@@ -60,6 +75,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // Refused while a run is on.
+    bool FormCloseQuery() override;
 
 private:
     void buildControls();
@@ -72,8 +90,19 @@ private:
     // The picker's date as yyyymmdd.
     QString raceDate() const;
     void setButtons(bool dataGet, bool win5, bool tgMark);
+    // The runs over the race grid's data rows.
+    void Exc_RcDataGet(bool results, bool odds, bool info);
+    void Exc_TGMark();
+    QList<RaceDayRow> raceDayRows() const;
+    // The window's side of the runs.
+    void Run_Start() override;
+    void Run_End() override;
+    void Lock_Others() override;
+    void Set_Progress(int Position) override;
+    void Pump() override;
 
     bool m_shown = false;
+    bool m_running = false;
     // Where the last press fell in each grid, for the double-click after it.
     QPoint m_rcDown{-1, -1};
     QPoint m_tkDown{-1, -1};

@@ -4,6 +4,7 @@
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 #include "racecard/fruseryoso.h"
+#include "racecard/frwinf.h"
 #include "racecard/local_windows.h"
 #include "racecard/racecard_dclr.h"
 #include "racecard/tgy_file.h"
@@ -39,6 +40,9 @@ void registerRaceCardWindows()
 {
     TfrTop::setWindowOpener(QStringLiteral("TfrMain"), [](TfrTop&, QWidget* owner) { Try_Open_Race_Card(owner); });
     TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), [](TfrTop& top) { (new TfrRcSel(&top))->show(); });
+    // The WIN5 window of the day in gOpnRaceDate, owned by the window that opens it (a race list
+    // or a WIN5 list).
+    TfrTop::setWindowOpener(QStringLiteral("TfrWinF"), [](TfrTop&, QWidget* owner) { (new TfrWinF(owner))->show(); });
     registerUserYosoWindow();
     // The prediction totals open race cards as their own: a past race or a race pop-up's race.
     setOpenRaceCardHook([](const RaceCardOpening& o) {

@@ -10,8 +10,8 @@ TfrMain* Opn_Race_Card(QWidget* owner);
 // and the opening variables are emptied so that no later card takes them. Null when it failed.
 TfrMain* Try_Open_Race_Card(QWidget* owner);
 
-// Registers "TfrMain" with the top window's openers: the card belongs to the window that opens it
-// (the top window for a menu command). Installs the prediction totals' hooks (opening a race card,
-// writing a mark line) and registers the user-mark dialog, which the card's openers open, and the
-// local windows.
+// Registers "TfrMain", "TfrRcSel" and "TfrWinF" with the top window's openers: the card belongs
+// to the window that opens it (the top window for a menu command). Installs the prediction totals'
+// hooks (opening a race card, writing a mark line) and registers the user-mark dialog, which the
+// card's openers open, and the local windows.
 void registerRaceCardWindows();

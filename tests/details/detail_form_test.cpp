@@ -65,7 +65,7 @@ TEST_F(DetailFormTest, OpenersWriteTheirPositionAndOpenThroughTheRegistry)
         EXPECT_EQ(QPoint(gOpnFrmLeft, gOpnFrmTop), QPoint(200, 100));
     }
     // A class that nobody registered yet opens nothing.
-    EXPECT_FALSE(Opn_Detail_Form(opener, QStringLiteral("TfrChokyo")));
+    EXPECT_FALSE(Opn_Detail_Form(opener, QStringLiteral("TfrUnregistered")));
 }
 
 TEST_F(DetailFormTest, CloseEmptiesTheGridsAndUnlocksWhenAsked)

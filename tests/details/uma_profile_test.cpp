@@ -1,6 +1,7 @@
 // The horse window's header: the profile in each mode, from the horse line, the runner line of the
 // opening race and its prize line, or from race results alone; and the silks picture.
 #include "details_fixture.h"
+#include "bitmap_bytes.h"
 
 #include "support/scripted_jvlink.h"
 
@@ -221,18 +222,6 @@ TEST_F(UmaProfileTest, BreederNameAndEnglishName)
         {"Deep Sample (JPN)", "Deep Sample"}, {"No Country", "No Country"}, {"(USA)", ""}, {"", ""}};
     for (const auto& [eng, cut] : names)
         EXPECT_EQ(Cut_Bamei_Eng(u8(eng)), u8(cut)) << eng;
-}
-
-// A small picture as a bitmap file's bytes.
-QByteArray bitmap(QRgb colour)
-{
-    QImage img(4, 4, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "BMP");
-    return bytes;
 }
 
 class UmaFukuTest : public StoreTest {

@@ -194,6 +194,15 @@ protected:
         gOpnRaceNum = k.RaceNum;
         return Opn_Race_Card(top.get());
     }
+    // The real-time opens made through the scripted JV-Link: the data kind and key of each.
+    QStringList realTimeOpens() const
+    {
+        QStringList out;
+        for (const QString& c : jvlink->calls)
+            if (c.startsWith(u"JVRTOpen "))
+                out << c.mid(9);
+        return out;
+    }
     // The race cards in the window area, oldest first.
     QList<TfrMain*> openCards() const
     {
