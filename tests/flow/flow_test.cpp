@@ -162,6 +162,14 @@ TEST_F(ProgramFlow, RegisterOpenTheRaceListAndACardThenEveryMenuCommand)
     EXPECT_EQ(frDataGet->windowTitle(), QStringLiteral("JRA-VANデータ登録"));
     for (const QString& name : TfrTop::dataCommands())
         EXPECT_TRUE(top->menuItem(name)->isEnabled()) << name.toStdString();
+    // A second press runs a normal update: the setup never reads the special registrations, so
+    // it reads them now; a third finds nothing new.
+    for (const char* text : {"データ登録を完了しました", "最新のデータが登録されています"}) {
+        boxes.clear();
+        frDataGet->findChild<QPushButton*>(QStringLiteral("btnDataAdd"))->click();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(text));
+    }
     frDataGet->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
     settle();
     EXPECT_EQ(frDataGet, nullptr);
