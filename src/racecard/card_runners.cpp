@@ -173,19 +173,6 @@ QStringList seRow(const Runner& run, int r, const RaceKey& k, const QString& sta
     return row;
 }
 
-// The latest run on or before the race date in a run list (newest first); the oldest run when all
-// are later. Empty for an empty list.
-QString latestRunEntry(const QString& runs, const QString& raceDate)
-{
-    QString last;
-    for (qsizetype i = 0; i + 10 <= runs.size(); i += 10) {
-        last = runs.mid(i, 10);
-        if (last.left(8) <= raceDate)
-            return last;
-    }
-    return last;
-}
-
 QStringList tokuRow(const QByteArray& entry, int r, const RaceKey& k)
 {
     QStringList row(kCardGridCols);
@@ -196,7 +183,7 @@ QStringList tokuRow(const QByteArray& entry, int r, const RaceKey& k)
     ketto.toLongLong(&numericKetto);
     int birthYear = numericKetto ? intOf(ketto.left(4)) : 0;
     // What the registration lacks comes from the horse's latest run.
-    const QString run = latestRunEntry(Get_URDidx(ketto), k.Year + k.MonthDay);
+    const QString run = Latest_Run_Entry(Get_URDidx(ketto), k.Year + k.MonthDay);
     if (!run.isEmpty()) {
         const SeFields& f = se();
         const QByteArray l = Fnd_SE_RecByDayKetto(run.left(4), run.mid(4, 4), run.mid(8, 2), ketto);
@@ -232,6 +219,17 @@ QStringList tokuRow(const QByteArray& entry, int r, const RaceKey& k)
 }
 
 } // namespace
+
+QString Latest_Run_Entry(const QString& Runs, const QString& RaceDate)
+{
+    QString last;
+    for (qsizetype i = 0; i + 10 <= Runs.size(); i += 10) {
+        last = Runs.mid(i, 10);
+        if (last.left(8) <= RaceDate)
+            return last;
+    }
+    return last;
+}
 
 QString Cnv_Odds_Text(const QString& IJyoCD, const QString& Odds, bool Stopped)
 {
@@ -341,6 +339,17 @@ void Set_ArrSbDsp(const StringGridModel& UmaList, int mxidx)
     }
 }
 
+void Clr_Card_Grids(StringGridModel& UmaList, StringGridModel& Kako, int n)
+{
+    for (StringGridModel* g : {&UmaList, &Kako}) {
+        g->setRowCount(n + 1);
+        if (n > 0 && g->FixedRows() < 1)
+            g->setFixedRows(1);
+        for (int r = 1; r <= n; ++r)
+            g->setRowCells(r, {});
+    }
+}
+
 void Del_GridRow(StringGridModel& Grid, int Row)
 {
     for (int r = Row; r < Grid.RowCount() - 1; ++r)
@@ -378,13 +387,7 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
 
     // 2-4. Arrays and grids.
     Init_Race_Arrays(QStringLiteral("frmMain"), n);
-    for (StringGridModel* g : {&UmaList, &Kako}) {
-        g->setRowCount(n + 1);
-        if (n > 0 && g->FixedRows() < 1)
-            g->setFixedRows(1);
-        for (int r = 1; r <= n; ++r)
-            g->setRowCells(r, {});
-    }
+    Clr_Card_Grids(UmaList, Kako, n);
 
     // 6. Order: by horse number once numbers are out, else (and for a special registration) by name.
     std::stable_sort(runners.begin(), runners.end(), [&](const Runner& a, const Runner& b) {

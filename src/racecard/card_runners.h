@@ -43,6 +43,11 @@ void Fill_Kako_Row(StringGridModel& Kako, int Row, int Mode);
 // Copies rows 1..mxidx of the runner grid into the race-card arrays: KettoNum (column 5), the odds
 // (16), the popularity (17) and the text columns 0..39 (columns 48..87; past 80 empty).
 void Set_ArrSbDsp(const StringGridModel& UmaList, int mxidx);
+// The latest run on or before RaceDate (yyyymmdd) in a run list of 10-character entries (newest
+// first); the oldest run when all are later; empty for an empty list.
+QString Latest_Run_Entry(const QString& Runs, const QString& RaceDate);
+// Both grids with the header row and n empty runner rows.
+void Clr_Card_Grids(StringGridModel& UmaList, StringGridModel& Kako, int n);
 // Deletes one row of a grid: every later row moves up one, the last row goes.
 void Del_GridRow(StringGridModel& Grid, int Row);
 

@@ -384,7 +384,9 @@ void TfrMain::FormCreate()
         Apply_Grid_Layout(*g, Card_Grid_Layout(which, m_toku, gKakoMode));
 
     // 10. The race.
-    if (!m_chiGrd) {
+    if (m_chiGrd) {
+        Upd_Shutuba_Chi();
+    } else {
         Upd_Shutuba();
         const QString date = lbl_Date->text();
         const QString shown = date.isEmpty() ? QString() : date.left(4) + u'.' + date.mid(4, 2) + u'.' + date.mid(6, 2);

@@ -290,6 +290,8 @@ private:
     void FormCreate();
     void FormClose();
     void Clr_RaceHeader();
+    // Builds a local graded race card from the local opening variables.
+    void Upd_Shutuba_Chi();
     // Fills the header from the race's month file; returns the race's lines read.
     RaceLines Dsp_RaceHeader(const QString& Caller, const RaceKey& Key);
     void Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QString& GradeCD, const QString& JyuryoCD,

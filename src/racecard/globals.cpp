@@ -13,6 +13,15 @@ QString gOpnPopJyoCD;
 QString gOpnPopRaceNum;
 QString gOpnPopKey;
 
+QString gOpnChiDate;
+QString gOpnChiJyoName;
+QString gOpnChiDist;
+QString gOpnChiRaceName;
+QString gOpnChiRaceNum;
+QString gOpnChiHour;
+QString gOpnChiMinute;
+const StringGridModel* gOpnChiGrid = nullptr;
+
 TfrMain* frMain = nullptr;
 bool gShuNavigating = false;
 bool gIdxRadioOn = true;

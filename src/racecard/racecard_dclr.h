@@ -6,6 +6,7 @@
 #include <QString>
 
 class StringGrid;
+class StringGridModel;
 class TfrMain;
 
 // Opening variables of a race card: the opener sets them right before it creates the card, which
@@ -25,6 +26,18 @@ extern QString gOpnPopRaceNum;
 // The one pop-up key: the 12-character race key under a race pop-up menu, or the training-video
 // key under the race card's training-video pop-up.
 extern QString gOpnPopKey;
+
+// Opening variables of a local graded race card (gOpnShuChiGrd set): the race assembled in the
+// entry window. The card reads them while it is created and empties the date, racecourse,
+// distance, race name and grid; the race number and post time keep their values.
+extern QString gOpnChiDate;     // yyyymmdd
+extern QString gOpnChiJyoName;  // racecourse name
+extern QString gOpnChiDist;     // track and distance (ダ2000)
+extern QString gOpnChiRaceName;
+extern QString gOpnChiRaceNum;  // digits or empty
+extern QString gOpnChiHour;     // post time, digits or empty
+extern QString gOpnChiMinute;
+extern const StringGridModel* gOpnChiGrid; // the entry grid; its rows 1 to the last are the runners
 
 // The race card created last; null when that card closed (callers cope with none).
 extern TfrMain* frMain;
@@ -66,6 +79,10 @@ extern RaceKey gUsyRaceKey;
 #include "racecard/card_runners.h"
 #include "racecard/card_silks.h"
 #include "racecard/card_video.h"
+#include "racecard/chigrd.h"
+#include "racecard/chigrd_card.h"
+#include "racecard/chigrd_file.h"
+#include "racecard/frchigrd.h"
 #include "racecard/frcrsdsp.h"
 #include "racecard/chi_names.h"
 #include "racecard/chihkn.h"

@@ -1,6 +1,7 @@
 #include "racecard/racecard_windows.h"
 
 #include "app/frtop.h"
+#include "racecard/frchigrd.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 #include "racecard/fruseryoso.h"
@@ -43,6 +44,10 @@ void registerRaceCardWindows()
     // The WIN5 window of the day in gOpnRaceDate, owned by the window that opens it (a race list
     // or a WIN5 list).
     TfrTop::setWindowOpener(QStringLiteral("TfrWinF"), [](TfrTop&, QWidget* owner) { (new TfrWinF(owner))->show(); });
+    TfrTop::setWindowOpener(QStringLiteral("TfrChiGrd"), [](TfrTop& top) {
+        frChiGrd = new TfrChiGrd(&top);
+        frChiGrd->show();
+    });
     registerUserYosoWindow();
     // The prediction totals open race cards as their own: a past race or a race pop-up's race.
     setOpenRaceCardHook([](const RaceCardOpening& o) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -101,6 +102,7 @@ private:
     void training(const Horse& h, const QDate& day, Rng& rng);
     void noteCourse(const Race& r);
     void writePictures();
+    void writeChiGrdFile();
     void weekend(const std::vector<QDate>& days, bool future);
     void raceDay(std::vector<Race>& races, bool future);
     void weather(const QDate& day, const std::vector<MeetingDay>& ms, std::vector<Race>& races, Rng& rng);
@@ -191,6 +193,7 @@ FeedSummary Generator::run()
     // Published videos: every race run, the paddock of the graded races, some training.
     writeFile(QDir(m_o.out).filePath(QStringLiteral("video.txt")), m_videos);
     writePictures();
+    writeChiGrdFile();
     m_summary.bytes = m_feed.bytes();
     m_summary.files = m_feed.files();
     m_summary.records = m_feed.records();
@@ -419,6 +422,48 @@ void Generator::writePictures()
         writeFile(out + QStringLiteral("COURSE/") + c + QStringLiteral(".bmp"), courseBitmap(jyo, kyori, track));
         writeFile(out + QStringLiteral("COURSE/") + c + QStringLiteral(".txt"), cp932::encode(courseExplanation(jyo, kyori, track)));
     }
+}
+
+void Generator::writeChiGrdFile()
+{
+    // A local graded race of the next race weekend that central horses of the feed enter: a race
+    // file of the entry window, chigrd/oi_<date>.rfl beside the feed folder, in its short form (number, name, sex and age, weight, KettoNum;
+    // the window finds the trainers itself).
+    QDate day = m_o.to.addDays(1);
+    while (day.dayOfWeek() != 6)
+        day = day.addDays(1);
+    std::vector<const Horse*> field;
+    for (std::size_t i = 0; i < m_delivered; ++i) {
+        const Horse& h = m_world.horses[i];
+        if (!h.outsider && !h.retired && !h.jumper && h.starts > 0 && h.age(day) >= 3)
+            field.push_back(&h);
+    }
+    // The best of the horses that ran in the feed's period first.
+    const QDate from = m_o.from;
+    auto ranInFeed = [from](const Horse* h) { return h->lastRun.isValid() && h->lastRun >= from; };
+    std::stable_sort(field.begin(), field.end(), [&](const Horse* a, const Horse* b) {
+        return ranInFeed(a) != ranInFeed(b) ? ranInFeed(a) : a->ability > b->ability;
+    });
+    if (field.size() > 12)
+        field.resize(12);
+    auto pad = [](const QByteArray& b, int width) { return b + QByteArray(qMax<qsizetype>(0, width - b.size()), ' '); };
+    QByteArray file = cp932::encode(QStringLiteral("＃%1,\"大井\",\"ダ2000\",\"東京記念\",\"11\",\"2010\"")
+                                        .arg(ymd(day)))
+                      + "\r\n";
+    int num = 0;
+    for (const Horse* h : field) {
+        static const char16_t* const sex[] = {u"牡", u"牝", u"ｾﾝ"};
+        const QString sexAge = QString::fromUtf16(sex[qBound(1, h->sex, 3) - 1]) + QString::number(h->age(day));
+        file += pad(cp932::encode(QStringLiteral("%1番").arg(++num, 2, 10, QLatin1Char('0'))), 5)
+                + pad(cp932::encode(h->name.kana), 28) + pad(cp932::encode(sexAge), 5)
+                + pad(h->sex == 2 ? "55.0" : "57.0", 5) + h->kettoNum.toLatin1() + "\r\n";
+    }
+    // Beside the feed folder, not in it: the feed holds the service's files only.
+    QDir beside(QDir(m_o.out).absolutePath());
+    beside.cdUp();
+    const QString dir = beside.absoluteFilePath(QStringLiteral("chigrd"));
+    QDir().mkpath(dir);
+    writeFile(dir + QStringLiteral("/oi_") + ymd(day) + QStringLiteral(".rfl"), file);
 }
 
 void Generator::raceDay(std::vector<Race>& races, bool future)
