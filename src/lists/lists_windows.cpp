@@ -3,8 +3,11 @@
 #include "app/frtop.h"
 #include "lists/frcholist.h"
 #include "lists/frgrclist.h"
+#include "lists/frhclist.h"
+#include "lists/frmvlist.h"
 #include "lists/frorglist.h"
 #include "lists/frrcesch.h"
+#include "lists/frreclist.h"
 #include "lists/frsblist.h"
 #include "lists/frwflist.h"
 
@@ -21,6 +24,22 @@ void registerListWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrWFList"), [](TfrTop& top) {
         frWFList = new TfrWFList(&top);
         frWFList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrHcList"), [](TfrTop& top) {
+        frHcList = new TfrHcList(&top);
+        frHcList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrWcList"), [](TfrTop& top) {
+        frWcList = new TfrWcList(&top);
+        frWcList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrMvList"), [](TfrTop& top) {
+        frMvList = new TfrMvList(&top);
+        frMvList->show();
+    });
+    TfrTop::setWindowOpener(QStringLiteral("TfrRecList"), [](TfrTop& top) {
+        frRecList = new TfrRecList(&top);
+        frRecList->show();
     });
     TfrTop::setWindowOpener(QStringLiteral("TfrRceSch"), [](TfrTop& top) {
         frRceSch = new TfrRceSch(&top);
