@@ -30,10 +30,6 @@
 
 namespace {
 
-// Windows of the menu that are still being built: their commands may open nothing yet.
-const std::set<QString> kPending = {"TfrChiGrd", "TfrUmaSch",  "TfrSkdSch", "TfrRecList", "TfrBnList",
-                                    "TfrBrList", "TfrHcList",  "TfrWcList", "TfrMvList",  "TfrSales"};
-
 struct Command {
     const char* item;
     const char* window;
@@ -221,7 +217,7 @@ TEST_F(ProgramFlow, RegisterOpenTheRaceListAndACardThenEveryMenuCommand)
     EXPECT_FALSE(card);
     card = nullptr;
 
-    // Every command opens its window, or is one whose window is still being built.
+    // Every command opens its window.
     doubleClickCell(g, 6, row); // the export commands need an active card
     ASSERT_TRUE(child<TfrMain>());
     for (const Command& c : kCommands) {
@@ -229,8 +225,6 @@ TEST_F(ProgramFlow, RegisterOpenTheRaceListAndACardThenEveryMenuCommand)
         boxes.clear();
         const QStringList opened = run(QString::fromLatin1(c.item));
         const QString want = QString::fromLatin1(c.window);
-        if (opened.isEmpty() && kPending.count(want))
-            continue;
         EXPECT_EQ(opened, QStringList{want});
         for (const ShownMessage& m : boxes.shown())
             ADD_FAILURE() << m.text.toStdString();
