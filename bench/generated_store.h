@@ -9,13 +9,29 @@
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
+#include "store/glb_dclr.h"
 #include "store/globals.h"
 #include "store/paths.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+
+// The benchmark's folder, ending in "/": the first argument, else the temporary folder. Made, and
+// set as the program's home and store folder.
+inline QString benchFolder(int argc, char** argv, const QTemporaryDir& tmp)
+{
+    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    QDir().mkpath(dir);
+    qputenv("QUORVEL_HOME", dir.toLocal8Bit());
+    gExeDir = dir;
+    gDataDir = dir + QStringLiteral("data/");
+    return dir;
+}
 
 inline void makeGeneratedStore(const QString& folder, const QDate& from, const QDate& to, bool nextWeekend = false)
 {
@@ -51,4 +67,32 @@ inline void makeGeneratedStore(const QString& folder, const QDate& from, const Q
 inline void makeGeneratedStore(const QString& folder, int weeks)
 {
     makeGeneratedStore(folder, QDate(2024, 1, 1), QDate(2024, 1, 1).addDays(weeks * 7 - 1));
+}
+
+// The date (yyyyMMdd) with the most JRA races among the days kept, the later on a tie; empty when
+// none is kept.
+inline QString busiestRaceDay(const std::function<bool(const QString& date)>& keep)
+{
+    const auto field = [](const QByteArray& line, const char* name) {
+        return QString::fromLatin1(Trm_Ansi_Both(Get_RA_FieldA(line, QString::fromLatin1(name))));
+    };
+    QHash<QString, int> races;
+    QStringList files;
+    Get_FileList(gDataDir + QStringLiteral("RA/"), files, QStringLiteral("*.*"), true);
+    for (const QString& path : std::as_const(files)) {
+        if (!path.endsWith(QStringLiteral("0.sdt")))
+            continue;
+        forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
+            const QByteArray line(p, n);
+            ++races[field(line, "Year") + field(line, "MonthDay")];
+            return true;
+        });
+    }
+    QString best;
+    for (auto it = races.cbegin(); it != races.cend(); ++it)
+        if (keep(it.key())
+            && (best.isEmpty() || it.value() > races.value(best)
+                || (it.value() == races.value(best) && it.key() > best)))
+            best = it.key();
+    return best;
 }

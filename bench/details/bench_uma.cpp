@@ -121,7 +121,7 @@ QString horseWithFiftyRuns(const QList<RaceKey>& races)
 }
 
 struct Parts {
-    double profile = 0, history = 0, statistics = 0, formulas = 0;
+    double profile = 0, history = 0, statistics = 0, formulas = 0, training = 0;
 };
 
 } // namespace
@@ -173,7 +173,20 @@ int main(int argc, char** argv)
         w.start();
         const UmaChakuLabels l = Dsp_Chaku_Cnt(h.counts, Cnv_JyoCD_Name(o.openJyoCD), o.sameDistKey);
         t.statistics += w.nsecsElapsed() / 1e6;
-        return p.lbl_seirei.size() + l.counts[0].size();
+        // The two training tabs' first fetch: the month before the opening day.
+        w.start();
+        qsizetype trainingRows = 0;
+        const TrainingRange range = Training_First_Range(o.mode, QString(), QDate(2024, 7, 1));
+        for (TrainingKind kind : {TrainingKind::Slope, TrainingKind::Wood}) {
+            const QStringList files = Training_Month_Files(kind, range.from, range.to);
+            std::vector<QStringList> rows =
+                Rd_Uma_Training(kind, files, ketto, o.Bamei, range.from.toString(QStringLiteral("yyyyMMdd")).toInt(),
+                                range.to.toString(QStringLiteral("yyyyMMdd")).toInt());
+            Del_HC_Dup(rows);
+            trainingRows += qsizetype(rows.size());
+        }
+        t.training += w.nsecsElapsed() / 1e6;
+        return p.lbl_seirei.size() + l.counts[0].size() + trainingRows;
     };
     Parts warm;
     openOnce(warm);
@@ -211,8 +224,8 @@ int main(int argc, char** argv)
     const double cat = r.nsecsElapsed() / 1e6 / n;
 
     std::printf("per opening (mean of %d, warm): profile %.2f ms, history %.2f ms (formulas %.2f ms), "
-                "statistics %.3f ms, together %.2f ms\n",
-                n, t.profile / n, t.history / n, t.formulas / n, t.statistics / n, total);
+                "statistics %.3f ms, training tabs %.2f ms, together %.2f ms\n",
+                n, t.profile / n, t.history / n, t.formulas / n, t.statistics / n, t.training / n, total);
     std::printf("CPU over the %d openings: user %.3f s, system %.3f s\n", n, used.user, used.sys);
     std::printf("files the history reads: %lld, %.1f KB; read whole %.2f ms, cat %.2f ms\n", qint64(files.size()),
                 bytes / 1024.0 / n, read, cat);
@@ -274,5 +287,25 @@ int main(int argc, char** argv)
                 "siblings / reading %.2f\n",
                 qint64(sibFiles.size()), sibBytes / 1024.0 / n, sibRead, sibCat, (sib / n) / sibCat,
                 (sib / n) / sibRead);
+
+    // The files the training tabs read, read whole and by cat.
+    QStringList trainingFiles;
+    for (TrainingKind kind : {TrainingKind::Slope, TrainingKind::Wood})
+        trainingFiles << Training_Month_Files(kind, QDate(2024, 6, 1), QDate(2024, 7, 1));
+    r.start();
+    qint64 trainingBytes = 0;
+    for (int i = 0; i < n; ++i)
+        for (const QString& f : std::as_const(trainingFiles))
+            trainingBytes += readStoreFile(f).size();
+    const double trainingRead = r.nsecsElapsed() / 1e6 / n;
+    r.start();
+    for (int i = 0; i < n; ++i)
+        QProcess::execute(QStringLiteral("sh"), QStringList{QStringLiteral("-c"), QStringLiteral("cat \"$@\" > /dev/null"),
+                                                            QStringLiteral("cat")} + trainingFiles);
+    const double trainingCat = r.nsecsElapsed() / 1e6 / n;
+    std::printf("files the training tabs read: %lld, %.1f KB; read whole %.2f ms, cat %.2f ms; tabs / reading %.2f, "
+                "tabs / cat %.2f\n",
+                qint64(trainingFiles.size()), trainingBytes / 1024.0 / n, trainingRead, trainingCat,
+                (t.training / n) / trainingRead, (t.training / n) / trainingCat);
     return 0;
 }

@@ -9,9 +9,9 @@
 // A folder that already holds a store is used as it is, so that repeated runs skip the generation
 // and the setup.
 #include "../app/bench_cpu.h"
+#include "../generated_store.h"
 #include "bench_timing.h"
 #include "card_files.h"
-#include "generator.h"
 
 #include "app/app_dclr.h"
 #include "platform/jvlink_local.h"
@@ -28,17 +28,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <functional>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -114,44 +109,21 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MessageBoxInterceptor boxes;
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    const QString dir = benchFolder(argc, argv, tmp);
     const int weeks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 52;
     const int runs = argc > 3 ? std::max(3, std::atoi(argv[3])) : 30;
-    QDir().mkpath(dir);
-    qputenv("QUORVEL_HOME", dir.toLocal8Bit());
-    gExeDir = dir;
     gFileDir = dir + QStringLiteral("file/");
-    gDataDir = dir + QStringLiteral("data/");
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
 
-    jvgen::Options o;
-    o.out = dir + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 1, 1);
-    o.to = o.from.addDays(weeks * 7 - 1);
-    o.seed = 1;
+    const QDate from(2024, 1, 1), to = from.addDays(weeks * 7 - 1);
+    if (!QFileInfo::exists(gDataDir))
+        makeGeneratedStore(dir, from, to);
     auto jv = std::make_unique<LocalJVLink>(dir);
     jv->JVInit(QString());
-    if (!QFileInfo::exists(gDataDir)) {
-        QElapsedTimer t;
-        t.start();
-        const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-        std::printf("feed: %d weeks, %zu races, %lld records, written in %.1f s\n", weeks, feed.races.size(),
-                    feed.records, t.nsecsElapsed() / 1e9);
-        makeRecordFolders(gDataDir);
-        t.start();
-        RegistMemView view;
-        view.startDate = o.from;
-        RegistRuns setup(*jv, view);
-        setup.beginRun(RegTab::Normal, 10);
-        setup.Exc_DataSetup();
-        std::printf("setup in %.1f s%s\n", t.nsecsElapsed() / 1e9, gErrDataSpec.isEmpty() ? "" : " FAILED");
-        if (!gErrDataSpec.isEmpty())
-            return 1;
-    }
     Set_StdTime_Tbls();
 
     // The last 18-runner JRA race of the stored year.
-    const RaceKey race = last18RunnerRace(o.from, o.to);
+    const RaceKey race = last18RunnerRace(from, to);
     if (race.isEmpty()) {
         std::printf("no 18-runner race stored\n");
         return 1;

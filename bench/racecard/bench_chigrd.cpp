@@ -87,11 +87,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    const QString dir = benchFolder(argc, argv, tmp);
     const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 20;
-    QDir().mkpath(dir);
-    gExeDir = dir;
-    gDataDir = dir + QStringLiteral("data/");
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
     if (!QFileInfo::exists(gDataDir))
         makeGeneratedStore(dir, QDate(2024, 1, 1), QDate(2024, 12, 31));

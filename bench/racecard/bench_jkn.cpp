@@ -66,14 +66,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MessageBoxInterceptor boxes;
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    const QString dir = benchFolder(argc, argv, tmp);
     const int weeks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 52;
     const int runs = argc > 3 ? std::max(3, std::atoi(argv[3])) : 20;
-    QDir().mkpath(dir);
-    qputenv("QUORVEL_HOME", dir.toLocal8Bit());
-    gExeDir = dir;
     gFileDir = dir + QStringLiteral("file/");
-    gDataDir = dir + QStringLiteral("data/");
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
 
     const QDate from(2024, 1, 1), to = from.addDays(weeks * 7 - 1);

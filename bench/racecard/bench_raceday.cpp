@@ -49,36 +49,6 @@ public:
     void Pump() override {}
 };
 
-QString field(const QByteArray& line, const char* name)
-{
-    return QString::fromLatin1(Trm_Ansi_Both(Get_RA_FieldA(line, QString::fromLatin1(name))));
-}
-
-// The Sunday with the most JRA races up to the stored year's end.
-QString busiestSunday()
-{
-    QHash<QString, int> races;
-    QStringList files;
-    Get_FileList(gDataDir + QStringLiteral("RA/"), files, QStringLiteral("*.*"), true);
-    for (const QString& path : std::as_const(files)) {
-        if (!path.endsWith(QStringLiteral("0.sdt")))
-            continue;
-        forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
-            const QByteArray line(p, n);
-            const QString d = field(line, "Year") + field(line, "MonthDay");
-            const QDate date = QDate::fromString(d, QStringLiteral("yyyyMMdd"));
-            if (date.dayOfWeek() == 7 && date <= kTo)
-                ++races[d];
-            return true;
-        });
-    }
-    QString best;
-    for (auto it = races.cbegin(); it != races.cend(); ++it)
-        if (best.isEmpty() || it.value() > races.value(best) || (it.value() == races.value(best) && it.key() > best))
-            best = it.key();
-    return best;
-}
-
 QList<RaceDayRow> rowsOf(const QString& date)
 {
     QList<RaceDayRow> rows;
@@ -106,12 +76,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MessageBoxInterceptor boxes;
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    const QString dir = benchFolder(argc, argv, tmp);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    QDir().mkpath(dir);
-    qputenv("QUORVEL_HOME", dir.toLocal8Bit());
-    gExeDir = dir;
-    gDataDir = dir + QStringLiteral("data/");
     gMkFld = dir + QStringLiteral("mark/");
     QDir().mkpath(gMkFld);
     for (int m = 1; m <= 8; ++m)
@@ -122,7 +88,10 @@ int main(int argc, char** argv)
         makeGeneratedStore(dir, QDate(2024, 1, 1), kTo, true);
 
     // The batch marks of the busiest Sunday.
-    const QString date = busiestSunday();
+    const QString date = busiestRaceDay([](const QString& d) {
+        const QDate date = QDate::fromString(d, QStringLiteral("yyyyMMdd"));
+        return date.dayOfWeek() == 7 && date <= kTo;
+    });
     const QList<RaceDayRow> rows = rowsOf(date);
     int rated = 0;
     QStringList files{Mk_RA_Path(date.left(4), date.mid(4), QStringLiteral("01"))};

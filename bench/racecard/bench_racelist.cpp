@@ -41,30 +41,6 @@ QString field(const QByteArray& line, const char* name)
     return QString::fromLatin1(Trm_Ansi_Both(Get_RA_FieldA(line, QString::fromLatin1(name))));
 }
 
-// The date with the most JRA races among the days with a WIN5.
-QString busiestDay()
-{
-    QHash<QString, int> races;
-    QStringList files;
-    Get_FileList(gDataDir + QStringLiteral("RA/"), files, QStringLiteral("*.*"), true);
-    for (const QString& path : std::as_const(files)) {
-        if (!path.endsWith(QStringLiteral("0.sdt")))
-            continue;
-        forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
-            const QByteArray line(p, n);
-            ++races[field(line, "Year") + field(line, "MonthDay")];
-            return true;
-        });
-    }
-    QString best;
-    for (auto it = races.cbegin(); it != races.cend(); ++it)
-        if (!Fnd_WF_Rec(it.key().left(4), it.key().mid(4)).isEmpty()
-            && (best.isEmpty() || it.value() > races.value(best)
-                || (it.value() == races.value(best) && it.key() > best)))
-            best = it.key();
-    return best;
-}
-
 // Twelve local races at 大井 on the day, copied from a JRA race line of the day.
 void addLocalRaces(const QString& date)
 {
@@ -99,12 +75,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MessageBoxInterceptor boxes;
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    const QString dir = benchFolder(argc, argv, tmp);
     const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 200;
-    QDir().mkpath(dir);
-    qputenv("QUORVEL_HOME", dir.toLocal8Bit());
-    gExeDir = dir;
-    gDataDir = dir + QStringLiteral("data/");
     std::printf("load average at start: %s\n", qPrintable(loadAverage()));
 
     if (!QFileInfo::exists(gDataDir)) {
@@ -120,7 +92,8 @@ int main(int argc, char** argv)
             return 1;
     }
 
-    const QString date = busiestDay();
+    // The busiest day with a WIN5.
+    const QString date = busiestRaceDay([](const QString& d) { return !Fnd_WF_Rec(d.left(4), d.mid(4)).isEmpty(); });
     if (date.isEmpty())
         return 1;
     const RaceListDay listed = Load_RaceList_Day(date);

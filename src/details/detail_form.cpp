@@ -55,6 +55,11 @@ DetailRun::DetailRun(TDetailForm* form, bool lockOthers) : m_form(form)
         m_lock.emplace(form->Tag());
 }
 
+DetailRun::DetailRun(TDetailForm* form, WindowLockGuard::TagFirst) : DetailRun(form, false)
+{
+    m_lock.emplace(form->Tag(), WindowLockGuard::tagFirst);
+}
+
 DetailRun::~DetailRun()
 {
     if (m_form)

@@ -54,6 +54,8 @@ public:
     static constexpr int kPumpIntervalMs = 20;
 
     explicit DetailRun(TDetailForm* form, bool lockOthers = true);
+    // A run that locks the other windows before the top window's Close command.
+    DetailRun(TDetailForm* form, WindowLockGuard::TagFirst);
     ~DetailRun();
     DetailRun(const DetailRun&) = delete;
     DetailRun& operator=(const DetailRun&) = delete;

@@ -7,6 +7,7 @@
 #include "details/rireki_paint.h"
 #include "details/uma_list.h"
 #include "details/uma_rireki.h"
+#include "details/uma_training_tab.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
 #include "platform/ui/fonts.h"
@@ -163,6 +164,11 @@ void TfrUmaRes::buildControls()
         (*l)->hide();
     }
     Attach_UmaList(this, stgUmaList, lbl_ClNum, lbl_SrtAsc);
+    hcTab = new TUmaTrainingTab(this, TabSheet4, TrainingKind::Slope);
+    wcTab = new TUmaTrainingTab(this, TabSheet6, TrainingKind::Wood);
+    mvTab = new TUmaVideoTab(this, TabSheet5);
+    connect(mvTab->btnMvlstGet, &QPushButton::clicked, this,
+            [this] { mvTab->Upd_Mv_List(lbl_ktnum->text().trimmed(), lbl_Uname->text()); });
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     pmnPlayVTR = named(PopupMenu1->addAction(QStringLiteral("レース動画を再生(&P)")), "pmnPlayVTR");
@@ -170,6 +176,7 @@ void TfrUmaRes::buildControls()
 
     setCancelButton(this, btnClose);
     emptyOnClose({stgRc_rireki, stgUmaList});
+    emptyOnClose({hcTab->grid, wcTab->grid});
     connect(btnClose, &QPushButton::clicked, this, &TfrUmaRes::btnCloseClick);
     connect(btnRewrite, &QPushButton::clicked, this, &TfrUmaRes::btnRewriteClick);
     connect(stgRc_rireki, &StringGrid::DblClick, this, &TfrUmaRes::stgRc_rirekiDblClick);
@@ -210,6 +217,10 @@ void TfrUmaRes::FormCreate()
     showHistory();
     Set_Ketto_Uma();
     Mk_Kyodai_List();
+    const TrainingRange range = Training_First_Range(m_open.mode, m_open.RaceDate, appclock::today());
+    hcTab->Init_List(m_open.KettoNum, range);
+    wcTab->Init_List(m_open.KettoNum, range);
+    mvTab->Init_Mv_List();
 
     for (TTabSheet* s : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet6, TabSheet5})
         s->setColor(gTabColor);

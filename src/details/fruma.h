@@ -17,6 +17,8 @@ class QPushButton;
 class StringGrid;
 class TPageControl;
 class TTabSheet;
+class TUmaTrainingTab;
+class TUmaVideoTab;
 
 class TfrUmaRes : public TDetailForm {
     Q_OBJECT
@@ -88,6 +90,10 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* pmnPlayVTR = nullptr;
     QAction* pmnOpnShu = nullptr;
+    // The training tabs: slope, woodchip and training videos.
+    TUmaTrainingTab* hcTab = nullptr;
+    TUmaTrainingTab* wcTab = nullptr;
+    TUmaVideoTab* mvTab = nullptr;
 
 private:
     void buildControls();

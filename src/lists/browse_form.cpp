@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -176,6 +177,18 @@ void TBrowseForm::gridDblClickAt(const QPoint& viewportPos)
     case GridClickTarget::Nothing:
         break;
     }
+}
+
+bool TBrowseForm::digitListKey(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    const QString t = key->text();
+    if (t.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab)
+        return false;
+    return !(t.size() == 1 && t[0] >= u'0' && t[0] <= u'9');
 }
 
 void Paint_Browse_Cell(StringGrid& Grid, int ACol, int ARow, const QRect& Rect, GridDrawState State, QPainter& Canvas,

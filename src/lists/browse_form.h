@@ -12,6 +12,7 @@
 #include <vector>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 
 // Where a browse window keeps its sort state (L, D, C as in SortHolder; Labels: the trainer
@@ -75,7 +76,7 @@ public:
 
     // The double-click on the grid at a viewport point: the header sort of a header cell, the
     // open action of a data cell, nothing elsewhere.
-    void gridDblClickAt(const QPoint& viewportPos);
+    virtual void gridDblClickAt(const QPoint& viewportPos);
 
     StringGrid* browseGrid() const { return m_grid; }
 
@@ -96,6 +97,10 @@ protected:
     void setColumns(const BrowseColumn* columns, int count, int headerHeight);
     // The sort state's holder.
     SortHolder sortHolder() const;
+
+    // A key pressed in a number list: Enter moves the focus on, digits, backspace and tab pass,
+    // any other character is dropped. Whether the key is eaten.
+    bool digitListKey(QKeyEvent* key);
 
     // The header sort of a column and the open action of a data cell.
     virtual void Srt_HeaderCol(int Col) = 0;

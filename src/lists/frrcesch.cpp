@@ -369,17 +369,8 @@ bool TfrRceSch::eventFilter(QObject* watched, QEvent* event)
         return TBrowseForm::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == cboFrom || watched == cboTo) {
-        // Digits, backspace and tab pass; Enter moves on; any other character is dropped.
-        if (enter) {
-            focusNextChild();
-            return true;
-        }
-        const QString t = key->text();
-        if (t.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab)
-            return false;
-        return !(t.size() == 1 && t[0] >= u'0' && t[0] <= u'9');
-    }
+    if (watched == cboFrom || watched == cboTo)
+        return digitListKey(key);
     if (enter && watched->property("enterSearches").toBool()) {
         Exe_Search();
         return true;

@@ -29,6 +29,16 @@ void forEachWholeLine(const QString& path, int len, Fn&& fn)
 QByteArray trimmedField(const QByteArray& line, const Field& f);
 QString fieldText(const QByteArray& line, const Field& f);
 
+// The store files of the birth years thisYear - ToAge .. thisYear - FromAge: each year's folder
+// <kind>/<yyyy>/ listed with "*.sdtn" (files only, ".sdtn" names only), years ascending.
+QStringList Mk_BirthYear_FileList(const QString& kind, int FromAge, int ToAge, int thisYear);
+
+// A typed name as the searches compare it: turned full width before Nrm_Kana_Name, so that a
+// small half-width letter becomes full size like the stored full-width one.
+QString Srch_Name_Input(const QString& typed);
+// A typed person's name without its full-width and half-width spaces.
+QString Srch_NoSpaces(const QString& s);
+
 // Srt_Grid_Asc or Srt_Grid_Desc.
 void Srt_Grid_Dir(StringGridModel& grid, int col, bool numeric, bool asc);
 

@@ -30,9 +30,7 @@ void drawKakoText(QPainter& Canvas, const QRect& Rect, const QString& Text, int 
     QFont f = Canvas.font();
     f.setFamily(kFontGothic);
     Canvas.setFont(f);
-    QString lines = Text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Canvas.drawText(r, int(Qt::AlignLeft | Qt::AlignTop), lines);
+    Draw_CellLines(Canvas, r, Text);
     Canvas.restore();
 }
 

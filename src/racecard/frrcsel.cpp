@@ -114,6 +114,7 @@ void TfrRcSel::buildControls()
     b->setObjectName(QStringLiteral("frRcSelClient"));
     b->setFixedSize(466, 611);
     setWidget(b);
+    adjustSize(); // an MDI child added before its client area would keep its empty size
 
     dtpRcDate = make<QDateEdit>(b, "dtpRcDate");
     dtpRcDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));

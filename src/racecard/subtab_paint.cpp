@@ -179,5 +179,5 @@ void Draw_SubCell(QPainter& Canvas, const QRect& Rect, const SubCellStyle& Style
         return;
     }
     Canvas.setPen(Style.cell.font);
-    Canvas.drawText(r, int(Qt::AlignLeft | Qt::AlignTop), Style.text);
+    Draw_CellLines(Canvas, r, Style.text);
 }

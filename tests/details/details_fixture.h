@@ -69,6 +69,19 @@ inline void storePrizeAtRace(const char* date, const char* jyo, const char* race
                  {"RuikeiHonsyoHeiti", total}});
 }
 
+// A timed training run (slope or woodchip) stored through its writer: a registered run of the
+// horse at Ritto unless the fields say otherwise.
+inline void storeTraining(bool slope, const char* date, const char* time, const char* ketto, const Fields& fields)
+{
+    Fields all = {{"DataKubun", "1"}, {"MakeDate", date}, {"TresenKubun", "1"}, {"ChokyoDate", date},
+                  {"ChokyoTime", time}, {"KettoNum", ketto}};
+    all.insert(all.end(), fields.begin(), fields.end());
+    if (slope)
+        storeRecord(HC_Layout(), Set_HC_Rec, gHCRec, [] { return HanChoADD(true); }, all);
+    else
+        storeRecord(WC_Layout(), Set_WC_Rec, gWCRec, [] { return WC_ChoADD(true); }, all);
+}
+
 // A window that opens others (a race card), standing at a known place.
 class Opener : public TMdiChild {
 public:

@@ -2,14 +2,13 @@
 // state without a record, and the owner's silks picture through the scripted JV-Link double and
 // through the stand-in serving a generated FUKU folder.
 #include "details_fixture.h"
-#include "bitmap_bytes.h"
+#include "support/bitmap_bytes.h"
 #include "details/org_profile.h"
 
 #include "platform/jvlink_local.h"
 #include "support/scripted_jvlink.h"
 #include "generator.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 

@@ -1,11 +1,10 @@
 // The horse window's header: the profile in each mode, from the horse line, the runner line of the
 // opening race and its prize line, or from race results alone; and the silks picture.
 #include "details_fixture.h"
-#include "bitmap_bytes.h"
+#include "support/bitmap_bytes.h"
 
 #include "support/scripted_jvlink.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 

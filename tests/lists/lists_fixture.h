@@ -2,6 +2,7 @@
 // The browse windows on a top window with a scripted JV-Link, and race lines for their stores.
 #include "details/details_fixture.h"
 #include "lists/lists_dclr.h"
+#include "platform/clock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -9,6 +10,10 @@
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
+
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 // The stored line (without CR LF) of a race record made of fields over a final JRA race's.
 inline QByteArray raLine(const Fields& fields)
@@ -29,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* c : {"TfrGrcList", "TfrWFList", "TfrRceSch", "TfrChoList", "TfrWinF"})
+        for (const char* c : {"TfrGrcList", "TfrWFList", "TfrRceSch", "TfrChoList", "TfrWinF", "TfrSkdSch", "TfrUmaSch", "TfrSales"})
             TfrTop::setWindowOpener(QString::fromLatin1(c), nullptr);
         TfrWFList::markRater() = RaceRater();
         DetailWindowTest::TearDown();
@@ -55,4 +60,29 @@ protected:
             g->setCurrentCell(col, row);
         w->gridDblClickAt(r.isEmpty() ? QPoint(-1, -1) : r.center());
     }
+};
+
+// A list window test at noon on 2024-07-20; the window classes named lose their opener after each
+// test.
+class DatedListTest : public DetailWindowTest {
+protected:
+    explicit DatedListTest(std::initializer_list<const char*> openers) : m_openers(openers) {}
+    void SetUp() override
+    {
+        DetailWindowTest::SetUp();
+        registerListWindows();
+        clock.emplace(QDateTime(QDate(2024, 7, 20), QTime(12, 0)));
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        for (const char* c : m_openers)
+            TfrTop::setWindowOpener(QString::fromLatin1(c), nullptr);
+        DetailWindowTest::TearDown();
+    }
+
+    std::optional<appclock::FixedNow> clock;
+
+private:
+    std::vector<const char*> m_openers;
 };

@@ -2,7 +2,7 @@
 // the caption by period and its window-menu entry wherever it stands, "表示更新" under the lock,
 // the zero-run box, the header sort, the tint, and the double-click into the breeder or owner
 // window.
-#include "details/details_fixture.h"
+#include "lists_fixture.h"
 #include "details/grid_pixels.h"
 
 #include "lists/lists_dclr.h"
@@ -29,21 +29,9 @@ struct Twin {
 const Twin kTwins[] = {{"mnuBreList", "TfrBrData", OrgListKind::Breeder, "stxtBrCnt"},
                        {"mnuBnuList", "TfrBnData", OrgListKind::Owner, "stxtBnCnt"}};
 
-class OrgListFormTest : public DetailWindowTest {
+class OrgListFormTest : public DatedListTest {
 protected:
-    void SetUp() override
-    {
-        DetailWindowTest::SetUp();
-        registerListWindows();
-        clock.emplace(QDateTime(QDate(2024, 7, 20), QTime(12, 0)));
-    }
-    void TearDown() override
-    {
-        clock.reset();
-        TfrTop::setWindowOpener(QStringLiteral("TfrBrList"), nullptr);
-        TfrTop::setWindowOpener(QStringLiteral("TfrBnList"), nullptr);
-        DetailWindowTest::TearDown();
-    }
+    OrgListFormTest() : DatedListTest({"TfrBrList", "TfrBnList"}) {}
 
     // A breeder or owner with `wins` wins this year (set 1) and over the whole record (set 2).
     static void storeOrg(OrgListKind k, int n, const char* name, const char* kana, const char* year1,
@@ -85,8 +73,6 @@ protected:
             s << a->text();
         return s;
     }
-
-    std::optional<appclock::FixedNow> clock;
 };
 
 constexpr const char* kTwo = "000002000001000000000000000000000001";

@@ -1,7 +1,7 @@
 // The jockey list and its twin, the trainer list (a browse window): opened from the top window's
 // menu, loaded before their window-menu entry is made, a grid from row 0, the heading labels that
 // sort it, later loads, and the double-click into the person's window without a look-up.
-#include "details/details_fixture.h"
+#include "lists_fixture.h"
 #include "details/person_records.h"
 
 #include "lists/lists_dclr.h"
@@ -26,21 +26,9 @@ struct Twin {
 const Twin kTwins[] = {{"TfrKshList", "TfrKishu", "騎手一覧", PersonListKind::Kisyu},
                        {"TfrChoList", "TfrChokyo", "調教師一覧", PersonListKind::Chokyosi}};
 
-class PersonListFormTest : public DetailWindowTest {
+class PersonListFormTest : public DatedListTest {
 protected:
-    void SetUp() override
-    {
-        DetailWindowTest::SetUp();
-        registerListWindows();
-        clock.emplace(QDateTime(QDate(2024, 7, 20), QTime(12, 0)));
-    }
-    void TearDown() override
-    {
-        clock.reset();
-        for (const Twin& t : kTwins)
-            TfrTop::setWindowOpener(QString::fromLatin1(t.cls), nullptr);
-        DetailWindowTest::TearDown();
-    }
+    PersonListFormTest() : DatedListTest({kTwins[0].cls, kTwins[1].cls}) {}
 
     // A person of this year with `wins` wins in 10 runs; jockeys and trainers alike.
     static void storePerson(PersonListKind kind, const char* code, const char* name, const char* kana,
@@ -77,8 +65,6 @@ protected:
         return n;
     }
     static void click(TStaticText* label) { QTest::mouseClick(label, Qt::LeftButton); }
-
-    std::optional<appclock::FixedNow> clock;
 };
 
 TEST_F(PersonListFormTest, FirstLoadNamesTheWindowMenuEntryAndSortsByWins)

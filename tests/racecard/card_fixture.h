@@ -27,6 +27,15 @@ inline QString u8(const char* s)
     return QString::fromUtf8(s);
 }
 
+// The texts of a column below the heading row.
+inline QStringList columnTexts(const StringGridModel& g, int c)
+{
+    QStringList l;
+    for (int r = 1; r < g.RowCount(); ++r)
+        l << g.Cells(c, r);
+    return l;
+}
+
 using FieldValues = std::initializer_list<std::pair<const char*, const char*>>;
 
 // A stored line of a layout (without CR LF) from field values given as UTF-8.

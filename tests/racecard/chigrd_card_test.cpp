@@ -119,13 +119,7 @@ protected:
         a.dist = u8("芝1600");
         return Load_Chi_Runner_Grids(uma, kako, entrants, a);
     }
-    QStringList col(int c) const
-    {
-        QStringList out;
-        for (int r = 1; r < uma.RowCount(); ++r)
-            out << uma.Cells(c, r);
-        return out;
-    }
+    QStringList col(int c) const { return columnTexts(uma, c); }
     StringGridModel entrants, uma, kako;
     bool pastRace = false;
 };

@@ -167,13 +167,7 @@ protected:
         return Chi_Add_Entrant(grid, nums, resultLine(name, "牡", "4", ketto), u8(num), "57.0",
                                Pad_SJIS_Right(u8("東京二"), 8) + "01002");
     }
-    QStringList col(int c) const
-    {
-        QStringList out;
-        for (int r = 1; r < grid.RowCount(); ++r)
-            out << grid.Cells(c, r);
-        return out;
-    }
+    QStringList col(int c) const { return columnTexts(grid, c); }
     StringGridModel grid;
     QStringList nums;
 };

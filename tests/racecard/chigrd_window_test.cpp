@@ -68,13 +68,7 @@ protected:
         w->cboNum->setCurrentText(u8(num));
         w->btnAdd->click();
     }
-    QStringList col(int c) const
-    {
-        QStringList out;
-        for (int r = 1; r < w->stgUmaList->RowCount(); ++r)
-            out << w->stgUmaList->Cells(c, r);
-        return out;
-    }
+    QStringList col(int c) const { return columnTexts(w->stgUmaList->model(), c); }
     void btnClearAndExpectNoEditor()
     {
         w->btnClear->click();

@@ -180,13 +180,6 @@ protected:
         return list;
     }
     StringGridModel list;
-    static QStringList column(const StringGridModel& g, int col)
-    {
-        QStringList c;
-        for (int r = 1; r < g.RowCount(); ++r)
-            c << g.Cells(col, r);
-        return c;
-    }
     static QStringList cells(const StringGridModel& g, int row, std::initializer_list<int> cols)
     {
         QStringList c;
@@ -211,8 +204,8 @@ TEST_F(ResultList, ProvisionalResultListsThePlacedRunnersInPlaceOrder)
     bool on = false;
     const StringGridModel& g = fill(k, &on);
     EXPECT_TRUE(on);
-    EXPECT_EQ(column(g, 0), (QStringList{"01", "02", "03", "04", "05"}));
-    EXPECT_EQ(column(g, 5), (QStringList{"05", "10", "02", "13", "07"}));
+    EXPECT_EQ(columnTexts(g, 0), (QStringList{"01", "02", "03", "04", "05"}));
+    EXPECT_EQ(columnTexts(g, 5), (QStringList{"05", "10", "02", "13", "07"}));
     // No margin shows "---", except on the winner's row, which has none.
     EXPECT_EQ(cells(g, 1, {11, 12}), (QStringList{"1334", ""}));
     EXPECT_EQ(cells(g, 2, {11, 12}), (QStringList{"1334", "---"}));
@@ -239,7 +232,7 @@ TEST_F(ResultList, FinalResultWithScratchDemotionAndRecord)
     const StringGridModel& g = fill(k);
     // Arrival order, the scratched runner first; the deleted line not at all.
     ASSERT_EQ(g.RowCount(), 5);
-    EXPECT_EQ(column(g, 5), (QStringList{"03", "02", "01", "04"}));
+    EXPECT_EQ(columnTexts(g, 5), (QStringList{"03", "02", "01", "04"}));
     EXPECT_EQ(cells(g, 1, {0, 1, 11, 12, 15, 16, 17, 18}),
               (QStringList{"--", u8("消"), "----", "---", "--.-", "**", "---", "-.-"}));
     EXPECT_EQ(cells(g, 2, {0, 1, 2, 3, 11, 12, 17, 18, 19, 21}),
@@ -258,7 +251,7 @@ TEST_F(ResultList, LocalFinalResultSortsByConfirmedPlace)
                 "A");
     storeRunner(k, {{"Umaban", "03"}, {"KakuteiJyuni", "01"}, {"NyusenJyuni", "02"}, {"RecordUpKubun", "1"}}, "A");
     const StringGridModel& g = fill(k);
-    EXPECT_EQ(column(g, 5), (QStringList{"02", "03", "01"}));
+    EXPECT_EQ(columnTexts(g, 5), (QStringList{"02", "03", "01"}));
     EXPECT_EQ(cells(g, 1, {0, 1, 11, 18}), (QStringList{"--", u8("止"), "----", "5.0"}));
     EXPECT_EQ(g.Cells(12, 2), u8("R"));
 }
@@ -278,10 +271,10 @@ TEST_F(ResultList, OverseasResultKeepsUnnumberedLinesShowsNoMarksAndDropsDoubles
     bool on = true;
     const StringGridModel& g = fill(k, &on);
     EXPECT_FALSE(on);
-    EXPECT_EQ(column(g, 6), (QStringList{"ONE", "TWO", "ZERO"}));
-    EXPECT_EQ(column(g, 20), (QStringList{"2020100002", "2020100001", "2020100007"}));
-    EXPECT_EQ(column(g, 2), (QStringList{"", "", ""}));
-    EXPECT_EQ(column(g, 3), (QStringList{"", "", ""}));
+    EXPECT_EQ(columnTexts(g, 6), (QStringList{"ONE", "TWO", "ZERO"}));
+    EXPECT_EQ(columnTexts(g, 20), (QStringList{"2020100002", "2020100001", "2020100007"}));
+    EXPECT_EQ(columnTexts(g, 2), (QStringList{"", "", ""}));
+    EXPECT_EQ(columnTexts(g, 3), (QStringList{"", "", ""}));
 }
 
 TEST_F(ResultList, NoResultLeavesNothingToFill)

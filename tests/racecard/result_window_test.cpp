@@ -72,8 +72,9 @@ TEST_F(ResultWindow, ResultListPaintsFramesRecordAndChangedJockey)
         EXPECT_EQ(majority(n), Cnv_Wakuban_Color(frame));
         const bool whiteText = frame == u"2" || frame == u"4";
         EXPECT_GT(near(n, whiteText ? QColor(Qt::white) : QColor(Qt::black)), 0);
-        if (frame != u"1" && !whiteText)
+        if (frame != u"1" && !whiteText) {
             EXPECT_EQ(near(n, Qt::white), 0);
+        }
     }
     // The record winner's time and "R" in red, the time bold: more ink than the same time
     // plain on the next row.

@@ -6,9 +6,9 @@
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
+#include "support/bitmap_bytes.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
@@ -33,15 +33,6 @@ void fillOwners(StringGridModel& g, const QStringList& owners)
         g.setCells(44, r, owners[r - 1]);
         g.setCells(45, r, Mk_FK_Path(owners[r - 1]));
     }
-}
-
-QByteArray bitmapBytes(const QImage& img)
-{
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "BMP");
-    return bytes;
 }
 
 class Silks : public CardStoreTest {

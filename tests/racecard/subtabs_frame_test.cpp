@@ -134,13 +134,6 @@ protected:
         Fill_Change_Lists(cancel, change, info);
         return info;
     }
-    QStringList row(const StringGridModel& g, int r) const
-    {
-        QStringList cells;
-        for (int c = 0; c < g.ColCount(); ++c)
-            cells << g.Cells(c, r);
-        return cells;
-    }
 
     StringGridModel uma, cancel, change;
 };
@@ -172,8 +165,8 @@ TEST_F(ChangeInfoTest, PostTimeAndCourse)
         EXPECT_EQ(info.bfCrs, u8(c.bfCrs));
         EXPECT_EQ(info.afCrs, u8(c.afCrs));
     }
-    EXPECT_EQ(row(cancel, 1), texts({"", "", "[変更なし]", ""}));
-    EXPECT_EQ(row(change, 1), texts({"", "[変更なし]", "", "", "", "", ""}));
+    EXPECT_EQ(cancel.rowCells(1), texts({"", "", "[変更なし]", ""}));
+    EXPECT_EQ(change.rowCells(1), texts({"", "[変更なし]", "", "", "", "", ""}));
     EXPECT_EQ(cancel.RowCount(), 2);
 }
 
@@ -188,9 +181,9 @@ TEST_F(ChangeInfoTest, ScratchesAndAJockeyChange)
     fill();
     ASSERT_EQ(cancel.RowCount(), 3);
     ASSERT_EQ(change.RowCount(), 2);
-    EXPECT_EQ(row(cancel, 1), QStringList({u8("02番"), u8("取消"), uma.Cells(4, 2), uma.Cells(5, 2)}));
-    EXPECT_EQ(row(cancel, 2), QStringList({u8("04番"), u8("除外"), uma.Cells(4, 4), uma.Cells(5, 4)}));
-    EXPECT_EQ(row(change, 1), texts({"03番", "前騎手", "01002", "55.0", "新騎手", "01001", "55.0"}));
+    EXPECT_EQ(cancel.rowCells(1), QStringList({u8("02番"), u8("取消"), uma.Cells(4, 2), uma.Cells(5, 2)}));
+    EXPECT_EQ(cancel.rowCells(2), QStringList({u8("04番"), u8("除外"), uma.Cells(4, 4), uma.Cells(5, 4)}));
+    EXPECT_EQ(change.rowCells(1), texts({"03番", "前騎手", "01002", "55.0", "新騎手", "01001", "55.0"}));
 }
 
 TEST_F(ChangeInfoTest, AWeightOnlyChangeListsTheSameJockey)
@@ -203,8 +196,8 @@ TEST_F(ChangeInfoTest, AWeightOnlyChangeListsTheSameJockey)
         storeChange(5, before, "550", "570");
         fill();
         ASSERT_EQ(change.RowCount(), 2);
-        EXPECT_EQ(row(change, 1), texts({"05番", "新騎手", "01001", "55.0", "新騎手", "01001", "57.0"})) << before;
-        EXPECT_EQ(row(cancel, 1), texts({"", "", "[変更なし]", ""}));
+        EXPECT_EQ(change.rowCells(1), texts({"05番", "新騎手", "01001", "55.0", "新騎手", "01001", "57.0"})) << before;
+        EXPECT_EQ(cancel.rowCells(1), texts({"", "", "[変更なし]", ""}));
     }
 }
 

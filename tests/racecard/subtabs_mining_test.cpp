@@ -41,13 +41,7 @@ protected:
         ASSERT_TRUE(Set_TM_Rec(tm.bytes(), int(tm.bytes().size()), gTMRec));
         ASSERT_TRUE(written(CompDmADD()));
     }
-    QStringList column(int c) const
-    {
-        QStringList l;
-        for (int r = 1; r < sub.RowCount(); ++r)
-            l << sub.Cells(c, r);
-        return l;
-    }
+    QStringList column(int c) const { return columnTexts(sub, c); }
 
     StringGridModel uma, kako, sub;
 };

@@ -49,6 +49,17 @@ struct Race {
     const char* name = ""; // Ryakusyo6
 };
 
+// Evaluation tests start and end with the odds, body-weight change and going terms off.
+class EvalTest : public FigureTest {
+protected:
+    void SetUp() override
+    {
+        FigureTest::SetUp();
+        gOddAdd = gTaiAdd = gBcdAdd = false;
+    }
+    void TearDown() override { gOddAdd = gTaiAdd = gBcdAdd = false; }
+};
+
 inline QString row(const Past& r)
 {
     RecordBuilder b(KAKO_IDX_Layout());

@@ -20,15 +20,7 @@ std::vector<int> outputs(int i)
     return {a.Score[i], a.Key[0][i], a.Key[1][i], a.Key[2][i], a.Key[3][i], a.Key[4][i], a.BestIdx[i]};
 }
 
-class OpenEvaluation : public FigureTest {
-protected:
-    void SetUp() override
-    {
-        FigureTest::SetUp();
-        gOddAdd = gTaiAdd = gBcdAdd = false;
-    }
-    void TearDown() override { gOddAdd = gTaiAdd = gBcdAdd = false; }
-};
+class OpenEvaluation : public EvalTest {};
 
 TEST_F(OpenEvaluation, TermsOfTheScore)
 {

@@ -18,15 +18,8 @@ std::vector<Past> indexedRuns(const char* w1 = "480", const char* w2 = "480")
             {"20231210", "06", "芝1600", "80", "05", "+005", "", "", w2}};
 }
 
-class Evaluation : public FigureTest {
+class Evaluation : public EvalTest {
 protected:
-    void SetUp() override
-    {
-        FigureTest::SetUp();
-        gOddAdd = gTaiAdd = gBcdAdd = false;
-    }
-    void TearDown() override { gOddAdd = gTaiAdd = gBcdAdd = false; }
-
     // Stores the runner's CK line with its record in dirt races at racecourse 06.
     static void storeDirtStarts(const char* counts)
     {

@@ -2,6 +2,7 @@
 
 #include "platform/vclcolor.h"
 
+#include <QFontInfo>
 #include <QPainter>
 
 QColor sortedColumnTint()
@@ -34,4 +35,21 @@ void Draw_GridCell(QPainter& Canvas, const QRect& Rect, const QString& Text, con
     else if (!(h & Qt::AlignHCenter))
         r.setLeft(r.left() + Style.indent);
     Canvas.drawText(r, int(h | Qt::AlignVCenter | Qt::TextSingleLine), Text);
+}
+
+void Draw_CellLines(QPainter& Canvas, const QRect& Rect, const QString& Text)
+{
+    const QFontInfo info(Canvas.font());
+    const int step = qMax(1, info.pixelSize());
+    // The first baseline lies where those fonts put it, 0.86 em below the top.
+    int baseline = Rect.top() + step * 86 / 100;
+    QString text = Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Canvas.save();
+    Canvas.setClipRect(Rect, Qt::IntersectClip);
+    for (const QString& line : text.split(u'\n')) {
+        Canvas.drawText(QPoint(Rect.left(), baseline), line);
+        baseline += step;
+    }
+    Canvas.restore();
 }

@@ -32,3 +32,9 @@ CellStyle gridCellStyle(const StringGrid& Grid, GridDrawState State, int ACol = 
 // right and ignores the alignment.
 void Draw_GridCell(QPainter& Canvas, const QRect& Rect, const QString& Text, const CellStyle& Style, int stgPos,
                    bool Header = false);
+
+// Draws a cell text of several lines (broken at CR LF or LF only, never wrapped) from the top
+// left of Rect, one line every font pixel height, as the fixed-pitch fonts the rows were sized
+// for step them: the substituted fonts' own line spacing is half as much again and would push
+// the second line of a two-line cell out of its row.
+void Draw_CellLines(QPainter& Canvas, const QRect& Rect, const QString& Text);

@@ -30,6 +30,14 @@ WindowLockGuard::WindowLockGuard(int ownTag)
     }
 }
 
+WindowLockGuard::WindowLockGuard(int ownTag, TagFirst)
+{
+    if (TWindowLocking* p = TWindowLocking::instance()) {
+        p->swc_enable_tag(ownTag, false);
+        p->swt_formCloseButton(false);
+    }
+}
+
 WindowLockGuard::~WindowLockGuard()
 {
     if (TWindowLocking* p = TWindowLocking::instance()) {

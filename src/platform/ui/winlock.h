@@ -29,6 +29,9 @@ public:
     explicit WindowLockGuard(const QString& ownCaption);
     // Keeps the child numbered ownTag enabled.
     explicit WindowLockGuard(int ownTag);
+    // The same, with the other windows locked before the top window's Close command.
+    enum TagFirst { tagFirst };
+    WindowLockGuard(int ownTag, TagFirst);
     ~WindowLockGuard();
     WindowLockGuard(const WindowLockGuard&) = delete;
     WindowLockGuard& operator=(const WindowLockGuard&) = delete;

@@ -384,6 +384,7 @@ void TfrShkMain::buildControls()
     pmnOpnShu = PopupMenu1->addAction(QStringLiteral("出馬表を開く(&S)"));
     pmnOpnShu->setObjectName(QStringLiteral("pmnOpnShu"));
     setWidget(body);
+    adjustSize(); // an MDI child added before its client area would keep its empty size
 
     connect(btnStart, &QPushButton::clicked, this, &TfrShkMain::btnStartClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrShkMain::btnCancelClick);

@@ -93,4 +93,41 @@ TEST(CellPaint, DataCellsOfTheSortedColumnAreTinted)
     EXPECT_EQ(gridCellStyle(g, {}).brush, base);
 }
 
+// Every line of a past-run cell stays inside its row: two lines in the 25-pixel rows, three in
+// the 38-pixel rows, each line in its own band of one font height, none past the right edge.
+TEST(CellPaint, CellLinesStepByTheFontHeightAndFitTheirRow)
+{
+    const QStringList lines = {QStringLiteral("東京芝16 06"), QStringLiteral("05(05)(02)"), QStringLiteral("1.34.5 35.1")};
+    for (const int count : {2, 3}) {
+        SCOPED_TRACE(count);
+        const int rowHeight = count == 2 ? 25 : 38;
+        QImage img(80, 60, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            QFont f(QStringLiteral("Noto Sans Mono CJK JP"));
+            f.setPixelSize(12);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            Draw_CellLines(p, QRect(0, 0, 50, rowHeight), lines.mid(0, count).join(QStringLiteral("\r\n")));
+        }
+        // A line wider than the cell is cut at its right edge.
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 50; x < img.width(); ++x)
+                ASSERT_EQ(img.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+        std::vector<int> inkPerRow(img.height(), 0);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                inkPerRow[y] += img.pixelColor(x, y).lightness() < 160;
+        for (int y = rowHeight; y < img.height(); ++y)
+            EXPECT_EQ(inkPerRow[y], 0) << "ink below the row at y " << y;
+        for (int i = 0; i < count; ++i) {
+            int ink = 0;
+            for (int y = i * 12 + 2; y < i * 12 + 10; ++y)
+                ink += inkPerRow[y];
+            EXPECT_GT(ink, 0) << "line " << i;
+        }
+    }
+}
+
 } // namespace
