@@ -155,7 +155,7 @@ int main(int argc, char** argv)
 
     // Warm: whole openings, then reloads of one card.
     const Cpu c0 = Cpu::now();
-    const double opening = medianMs(runs, [&] {
+    const Timed opening = medianTimed(runs, [&] {
         setOpening(race);
         TfrMain* c = Opn_Race_Card(&top);
         c->close();
@@ -163,7 +163,7 @@ int main(int argc, char** argv)
     });
     setOpening(race);
     card = Opn_Race_Card(&top);
-    const double reload = medianMs(runs, [&] { card->Upd_Shutuba(); });
+    const Timed reload = medianTimed(runs, [&] { card->Upd_Shutuba(); });
     const Cpu cpu = Cpu::now() - c0;
 
     // The split: the runner grids without the window, the rating engine alone, the store reads.
@@ -186,12 +186,12 @@ int main(int argc, char** argv)
     QStringList kettoNums;
     for (int r = 1; r < card->stgUmaList->RowCount(); ++r)
         kettoNums << card->stgUmaList->Cells(5, r);
-    const double grids = medianMs(runs, [&] { Load_Runner_Grids(uma, kako, a); });
-    const double rating = medianMs(runs, [&] { engine(race, a, kettoNums, uma); });
-    const double readsOfGrids = medianMs(runs, [&] { runnerReads(race, jockeys); });
-    const double readsOfCard = medianMs(runs, [&] { cardReads(race); });
+    const Timed grids = medianTimed(runs, [&] { Load_Runner_Grids(uma, kako, a); });
+    const Timed rating = medianTimed(runs, [&] { engine(race, a, kettoNums, uma); });
+    const Timed readsOfGrids = medianTimed(runs, [&] { runnerReads(race, jockeys); });
+    const Timed readsOfCard = medianTimed(runs, [&] { cardReads(race); });
     const SubTabRace subRace{race, card->lbl_Crs->text(), card->lbl_h_time->text()};
-    const double tabs = medianMs(runs, [&] { subTabs(subRace, card->stgUmaList->model(), card->stgKako->model()); });
+    const Timed tabs = medianTimed(runs, [&] { subTabs(subRace, card->stgUmaList->model(), card->stgKako->model()); });
 
     // The files one reload opens, read whole once each.
     const QList<QByteArray> files = storeFilesOpenedBy([&] { card->Upd_Shutuba(); });
@@ -201,14 +201,20 @@ int main(int argc, char** argv)
     std::printf("cold opening %.1f ms\n", cold);
     std::printf("warm median over %d runs: opening %.1f ms, reload %.1f ms (cpu user %.2f s, sys %.2f s for %d "
                 "openings and %d reloads)\n",
-                runs, opening, reload, cpu.user, cpu.sys, runs, runs);
+                runs, opening.wall, reload.wall, cpu.user, cpu.sys, runs, runs);
     std::printf("split of a reload: store reads %.2f ms (runner grids %.2f, header and status %.2f), rating engine "
                 "%.1f ms, grid fill %.1f ms, sub tabs and index tab %.1f ms, the window's part %.1f ms (runner grids "
                 "alone %.1f ms)\n",
-                readsOfGrids + readsOfCard, readsOfGrids, readsOfCard, rating, grids - rating - readsOfGrids, tabs,
-                reload - grids - readsOfCard - tabs, grids);
+                readsOfGrids.wall + readsOfCard.wall, readsOfGrids.wall, readsOfCard.wall, rating.wall,
+                grids.wall - rating.wall - readsOfGrids.wall, tabs.wall,
+                reload.wall - grids.wall - readsOfCard.wall - tabs.wall, grids.wall);
+    std::printf("the same in this thread's CPU time: opening %.1f ms, reload %.1f ms, store reads %.2f ms, rating "
+                "engine %.1f ms, grid fill %.1f ms, sub tabs and index tab %.1f ms, the window's part %.1f ms\n",
+                opening.cpu, reload.cpu, readsOfGrids.cpu + readsOfCard.cpu, rating.cpu,
+                grids.cpu - rating.cpu - readsOfGrids.cpu, tabs.cpu,
+                reload.cpu - grids.cpu - readsOfCard.cpu - tabs.cpu);
     std::printf("plain read of the %lld files a reload opens (%lld bytes): %.2f ms; reload / plain read %.1f\n",
-                (long long)files.size(), (long long)bytes, plain, reload / plain);
+                (long long)files.size(), (long long)bytes, plain, reload.wall / plain);
     std::printf("load average at end: %s\n", qPrintable(loadAverage()));
     for (const ShownMessage& m : boxes.shown())
         std::printf("box: %s\n", qPrintable(m.text));

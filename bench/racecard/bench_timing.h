@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,32 @@ inline double medianMs(int times, const std::function<void()>& fn)
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     return median(ms);
+}
+
+// This thread's CPU time in milliseconds: unlike wall time, it does not grow with the machine's load.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Median wall and median CPU time of one run of fn, in milliseconds.
+struct Timed {
+    double wall = 0, cpu = 0;
+};
+inline Timed medianTimed(int times, const std::function<void()>& fn)
+{
+    std::vector<double> wall, cpu;
+    for (int i = 0; i < times; ++i) {
+        QElapsedTimer t;
+        const double c = threadCpuMs();
+        t.start();
+        fn();
+        wall.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - c);
+    }
+    return {median(wall), median(cpu)};
 }
 
 // The load averages of the last 1, 5 and 15 minutes.

@@ -4,6 +4,7 @@
 
 #include "app/frtop.h"
 #include "platform/numfmt.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "racecard/chigrd_card.h"
@@ -50,16 +51,16 @@ void TfrMain::Upd_Shutuba_Chi()
     }
     StringGridModel empty;
     const StringGridModel& entrants = gOpnChiGrid ? *gOpnChiGrid : empty;
-    prgExec->setValue(0);
+    setProgressValue(prgExec, 0);
     const int n = Load_Chi_Runner_Grids(stgUmaList->model(), stgKako->model(), entrants, {h, gOpnChiDist, mode},
                                         [this](int done, int total) {
                                             prgExec->setMaximum(total);
-                                            prgExec->setValue(done);
+                                            setProgressValue(prgExec, done);
                                             pumpLoad();
                                         });
     if (n == 0) {
         prgExec->setMaximum(100);
-        prgExec->setValue(100);
+        setProgressValue(prgExec, 100);
     }
     const int height = mode == 4 ? 38 : 25;
     for (StringGrid* g : {stgUmaList, stgKako})

@@ -201,7 +201,7 @@ void TfrMain::Clr_RaceHeader()
         l->clear();
     lbl_Cancel->hide();
     lbl_Cancel->clear();
-    prgExec->setValue(prgExec->minimum());
+    setProgressValue(prgExec, prgExec->minimum());
 }
 
 RaceLines TfrMain::Dsp_RaceHeader(const QString& Caller, const RaceKey& Key)
@@ -251,12 +251,12 @@ void TfrMain::Dsp_UmaList(const RaceKey& Key, const QString& JyokenCD5, const QS
     a.Ryakusyo6 = Ryakusyo6;
     const RunnerLoad load = Load_Runner_Grids(stgUmaList->model(), stgKako->model(), a, [this](int done, int total) {
         prgExec->setMaximum(total);
-        prgExec->setValue(done);
+        setProgressValue(prgExec, done);
         pumpLoad();
     });
     if (load.n == 0) {
         prgExec->setMaximum(100);
-        prgExec->setValue(100);
+        setProgressValue(prgExec, 100);
     }
     // The newcomer summary of the past-runs grid, the bet tab and the silks grid load here.
     if (!m_toku)

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
@@ -55,4 +56,17 @@ void TUpDown::mouseReleaseEvent(QMouseEvent* e)
 {
     m_held.invalidate();
     QSpinBox::mouseReleaseEvent(e);
+}
+
+void setProgressValue(QProgressBar* bar, int value)
+{
+    // With updates off the bar's own repaint does nothing; turning them on again asks for an update.
+    // A bar whose updates are off already (itself or through its window) is left that way.
+    if (bar->value() == value || !bar->updatesEnabled()) {
+        bar->setValue(value);
+        return;
+    }
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QSpinBox>
 
+class QProgressBar;
+
 class TStaticText : public QLabel {
     Q_OBJECT
 public:
@@ -45,3 +47,8 @@ private:
     int m_holdMs = 0;
     int m_fastStep = 1;
 };
+
+// Sets a progress bar's value to be painted with the next events. QProgressBar::setValue paints
+// at once, and with the bar the parts of the window under it: per step of a load that pumps
+// events anyway, that painting costs more than the step.
+void setProgressValue(QProgressBar* bar, int value);

@@ -1,5 +1,6 @@
 #include "platform/ui/controls.h"
 
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -34,6 +35,43 @@ TEST(UpDown, StepsSignalAndSpeedUpWhileHeld)
     u.stepBy(-3);
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 997);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST(ProgressValue, PaintsWithTheNextEventsAndKeepsUpdatesOn)
+{
+    QWidget window;
+    auto* bar = new QProgressBar(&window);
+    bar->setRange(0, 18);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+
+    setProgressValue(bar, 5);
+    EXPECT_EQ(bar->value(), 5);
+    EXPECT_EQ(counter.paints, 0); // not painted at once
+    EXPECT_TRUE(bar->updatesEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+
+    // Inside a window whose updates are off, the bar follows the window again afterwards.
+    window.setUpdatesEnabled(false);
+    setProgressValue(bar, 9);
+    window.setUpdatesEnabled(true);
+    EXPECT_EQ(bar->value(), 9);
+    EXPECT_TRUE(bar->updatesEnabled());
 }
 
 } // namespace
