@@ -95,6 +95,22 @@ bool Is_Present_Code(const QString& s)
     return numfmt::tryParseInt(s.trimmed(), v) && v != 0;
 }
 
+ChakuRecord Mk_Chaku_Record(const QByteArray& ChakuChuo)
+{
+    int n[6];
+    for (int i = 0; i < 6; ++i)
+        n[i] = numfmt::strToIntDef(ChakuChuo.mid(i * 3, 3), 0);
+    const int others = n[3] + n[4] + n[5];
+    ChakuRecord r;
+    r.runs = n[0] + n[1] + n[2] + others;
+    r.text = Pad_SJIS_Left(QString::number(n[0]), 2) + u'-' + Pad_SJIS_Left(QString::number(n[1]), 2) + u'-' +
+             Pad_SJIS_Left(QString::number(n[2]), 2) + u'-' + Pad_SJIS_Left(QString::number(others), 3);
+    const QString digits = numfmt::zeroPad(n[0], 2) + numfmt::zeroPad(n[1], 2) + numfmt::zeroPad(n[2], 2) +
+                           numfmt::zeroPad(others, 3);
+    r.key = QString::number(numfmt::strToInt64Def(digits, 0));
+    return r;
+}
+
 QStringList Mk_UmaList_Row(const QByteArray& sk, const std::optional<QString>& sireName, int thisYear)
 {
     return Mk_UmaList_Row(sk, Fnd_UM_Rec(lineField(sk, Get_SK_FieldA, "KettoNum")), sireName, thisYear);
@@ -130,18 +146,10 @@ QStringList Mk_UmaList_Row(const QByteArray& sk, const QByteArray& um, const std
         BanusiCode = U(um, "BanusiCode");
         breeder = U(um, "BreederName");
         BreederCode = U(um, "BreederCode");
-        const QString chaku = U(um, "ChakuChuo");
-        int n[6];
-        for (int i = 0; i < 6; ++i) {
-            n[i] = numfmt::strToIntDef(chaku.mid(i * 3, 3), 0);
-            runs += n[i];
-        }
-        const int others = n[3] + n[4] + n[5];
-        record = Pad_SJIS_Left(QString::number(n[0]), 2) + u'-' + Pad_SJIS_Left(QString::number(n[1]), 2) + u'-' +
-                 Pad_SJIS_Left(QString::number(n[2]), 2) + u'-' + Pad_SJIS_Left(QString::number(others), 3);
-        const QString key = numfmt::zeroPad(n[0], 2) + numfmt::zeroPad(n[1], 2) + numfmt::zeroPad(n[2], 2) +
-                            numfmt::zeroPad(others, 3);
-        recordKey = QString::number(numfmt::strToIntDef(key, 0));
+        const ChakuRecord rec = Mk_Chaku_Record(Trm_Ansi_Both(Get_UM_FieldA(um, QStringLiteral("ChakuChuo"))));
+        runs = rec.runs;
+        record = rec.text;
+        recordKey = rec.key;
     } else {
         const QByteArray se = Fnd_SE_RecLatest(KettoNum);
         if (!se.trimmed().isEmpty()) {

@@ -33,6 +33,14 @@ void Set_UmaList_Grid(StringGrid& g, bool sbData);
 // A breeding number or code is present when its trimmed text is a 32-bit integer other than 0.
 bool Is_Present_Code(const QString& s);
 
+// The JRA record of ChakuChuo (six 3-digit counts): the text "w-s-t-oth" padded as 2, 2, 2 and
+// 3 bytes, the key of the counts as "%.2d" x 3 and "%.3d" read as one number, and the runs.
+struct ChakuRecord {
+    QString text, key;
+    int runs = 0;
+};
+ChakuRecord Mk_Chaku_Record(const QByteArray& ChakuChuo);
+
 // The 27 cells of one SK line. sireName: the sire's name of every row (the sire's offspring);
 // without it the name comes from the horse's record. thisYear: the calendar year for the age.
 QStringList Mk_UmaList_Row(const QByteArray& sk, const std::optional<QString>& sireName, int thisYear);

@@ -1,5 +1,6 @@
 #include "lists/uma_search.h"
 
+#include "details/uma_list.h"
 #include "lists/list_helpers.h"
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
@@ -36,22 +37,6 @@ int ageOf(const QByteArray& line, int thisYear)
 QStringList Mk_UM_FileList(int FromAge, int ToAge, int thisYear)
 {
     return Mk_BirthYear_FileList(QStringLiteral("UM"), FromAge, ToAge, thisYear);
-}
-
-ChakuRecord Mk_Chaku_Record(const QByteArray& ChakuChuo)
-{
-    int n[6];
-    for (int i = 0; i < 6; ++i)
-        n[i] = numfmt::strToIntDef(ChakuChuo.mid(i * 3, 3), 0);
-    const int others = n[3] + n[4] + n[5];
-    ChakuRecord r;
-    r.runs = n[0] + n[1] + n[2] + others;
-    r.text = Pad_SJIS_Left(QString::number(n[0]), 2) + u'-' + Pad_SJIS_Left(QString::number(n[1]), 2) + u'-' +
-             Pad_SJIS_Left(QString::number(n[2]), 2) + u'-' + Pad_SJIS_Left(QString::number(others), 3);
-    const QString digits = numfmt::zeroPad(n[0], 2) + numfmt::zeroPad(n[1], 2) + numfmt::zeroPad(n[2], 2) +
-                           numfmt::zeroPad(others, 3);
-    r.key = QString::number(numfmt::strToInt64Def(digits, 0));
-    return r;
 }
 
 QString Fmt_Prize_Man(const QByteArray& RuikeiSyutokuHeichi)

@@ -27,14 +27,6 @@ struct UmaSchConds {
 // year's folder UM/<yyyy>/ listed with "*.sdtn".
 QStringList Mk_UM_FileList(int FromAge, int ToAge, int thisYear);
 
-// The JRA record of ChakuChuo (six 3-digit counts): the text "w-s-t-oth" padded as 2, 2, 2 and
-// 3 bytes, the key of the counts as "%.2d" x 3 and "%.3d" read as one number, and the runs.
-struct ChakuRecord {
-    QString text, key;
-    int runs = 0;
-};
-ChakuRecord Mk_Chaku_Record(const QByteArray& ChakuChuo);
-
 // The prize text of RuikeiSyutokuHeichi (units of 100 yen) in units of 10,000 yen: the shortest
 // decimal text with "." as the point.
 QString Fmt_Prize_Man(const QByteArray& RuikeiSyutokuHeichi);
