@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QPoint>
+#include <QScopeGuard>
 
 class QAction;
 class QComboBox;
@@ -328,7 +329,12 @@ private:
     bool m_toku = false;
     bool m_chiGrd = false;
     bool m_creating = false;
-    int m_loading = 0;
+    int m_loading = 0; // loads and refreshes running: the card refuses to close meanwhile
+    auto loadingScope()
+    {
+        ++m_loading;
+        return qScopeGuard([this] { --m_loading; });
+    }
     bool m_sysClose = true;
     bool m_closed = false; // closed by the user while a loop of its own pumps events
     eventpump::Throttled m_pump{25, false};

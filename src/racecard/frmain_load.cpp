@@ -32,18 +32,6 @@
 
 namespace {
 
-// Counts a load while it runs: a card that is loading refuses to close.
-class LoadScope {
-public:
-    explicit LoadScope(int& n) : m_n(n) { ++m_n; }
-    ~LoadScope() { --m_n; }
-    LoadScope(const LoadScope&) = delete;
-    LoadScope& operator=(const LoadScope&) = delete;
-
-private:
-    int& m_n;
-};
-
 void setColour(QLabel* l, const QColor& c)
 {
     QPalette p = l->palette();
@@ -82,7 +70,7 @@ void TfrMain::Swh_Odds_Ctrl(bool Show)
 
 void TfrMain::Upd_Shutuba()
 {
-    LoadScope loading(m_loading);
+    const auto loading = loadingScope();
     // 1. Nothing of the old race shows while the new one loads.
     Clr_RaceHeader();
     for (StringGrid* g : {stgUmaList, stgKako}) {
@@ -141,7 +129,7 @@ void TfrMain::Upd_Shutuba()
 
 void TfrMain::Shutuba_shori()
 {
-    LoadScope loading(m_loading);
+    const auto loading = loadingScope();
     const StoreRunCache runCache;
     // 1-2. Settings and key: the opening variables only while the card is created or moved.
     Load_CompIdx_Set();

@@ -222,8 +222,7 @@ void TfrMain::Upd_OddsList()
     if (lbl_Date->text().trimmed().isEmpty())
         return;
     // A card refreshing its odds refuses to close meanwhile.
-    ++m_loading;
-    const auto done = qScopeGuard([this] { --m_loading; });
+    const auto loading = loadingScope();
 
     // 2-3. Key, course, going, status; the odds commands wait.
     stxtKumi->clear();

@@ -37,17 +37,6 @@
 namespace {
 
 // Counts a run of the card's own while it lasts: meanwhile the card refuses to close.
-class BusyScope {
-public:
-    explicit BusyScope(int& n) : m_n(n) { ++m_n; }
-    ~BusyScope() { --m_n; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    int& m_n;
-};
-
 void setBold(QWidget* w, bool bold)
 {
     QFont f = w->font();
@@ -197,7 +186,7 @@ void TfrMain::btnResultClick()
     // 1-2. The card's own race.
     if (lbl_Date->text().trimmed().isEmpty())
         return;
-    const BusyScope busy(m_loading);
+    const auto busy = loadingScope();
     const RaceKey k = m_key;
     try {
         // 3-4. The videos may have been published meanwhile.
