@@ -73,13 +73,6 @@ void setBackground(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-void setTextColor(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 // Clears a radio button that takes part in its siblings' exclusive choice.
 void clearRadio(QRadioButton* b)
 {

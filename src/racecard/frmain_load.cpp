@@ -7,6 +7,7 @@
 #include "platform/eventpump.h"
 #include "platform/numfmt.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/formkit.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "racecard/card_buttons.h"
@@ -31,13 +32,6 @@
 #include <QRadioButton>
 
 namespace {
-
-void setColour(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
 
 QString trimmedField(const QByteArray& line, bool toku, const char* name)
 {
@@ -210,9 +204,9 @@ RaceLines TfrMain::Dsp_RaceHeader(const QString& Caller, const RaceKey& Key)
     lbl_WeBa->setText(h.WeBa);
     lbl_ShName->setText(h.ShName);
     lbl_Crs->setText(h.Crs);
-    setColour(lbl_Crs, h.CrsRed ? Qt::red : Qt::black);
+    setTextColor(lbl_Crs, h.CrsRed ? Qt::red : Qt::black);
     lbl_h_time->setText(h.HTime);
-    setColour(lbl_h_time, h.HTimeRed ? Qt::red : Qt::black);
+    setTextColor(lbl_h_time, h.HTimeRed ? Qt::red : Qt::black);
     // The odds tab has tables only for a race with post time; a ↓/↑ move leaves it as it is.
     if (!h.hasPostTime())
         Swh_Odds_Ctrl(false);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QColor;
 class QLabel;
 class QWidget;
 
@@ -28,6 +29,9 @@ void setHint(QWidget* w, const QString& hint);
 
 // The form's cancel button: Esc anywhere in the form clicks it while it is enabled and shown.
 void setCancelButton(QWidget* form, QAbstractButton* button);
+
+// The colour of a control's text (its palette's window text).
+void setTextColor(QWidget* w, const QColor& c);
 
 // A named label with its text at (left, top), 15 pixels high, as wide as its text unless a width
 // is given.
