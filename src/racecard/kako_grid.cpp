@@ -34,11 +34,6 @@ QString grade(int v)
     return QStringLiteral("--");
 }
 
-QString trimmedField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
-{
-    return Cnv_SJIS_Uni(Trm_Ansi_Both(get(line, QString::fromLatin1(name))));
-}
-
 // A place that is no finishing position, by the runner's IJyoCD.
 QString abnormalPlace(const QString& IJyoCD)
 {
@@ -167,17 +162,17 @@ QString Mk_Kako_Hint(const QString& Key, const QString& KettoNum)
     const QString day = Y + u'.' + MM + u'.' + DD + u' ';
 
     const QByteArray ra = Fnd_RA_Rec(Y, MD, J, R);
-    QString Name = trimmedField(ra, Get_RA_FieldA, "Ryakusyo6");
+    QString Name = lineField(ra, Get_RA_FieldA, "Ryakusyo6");
     Name.replace(QStringLiteral("（"), QStringLiteral("(")).replace(QStringLiteral("）"), QStringLiteral(")"));
     if (const qsizetype cut = Name.indexOf(u'('); cut >= 0)
         Name = Name.left(cut);
     Name = Trm_SJIS_Both(Name);
-    const QString SyubetuCD = trimmedField(ra, Get_RA_FieldA, "SyubetuCD");
-    const QString JyokenCD5 = trimmedField(ra, Get_RA_FieldA, "JyokenCD5");
-    const QString GradeCD = trimmedField(ra, Get_RA_FieldA, "GradeCD");
+    const QString SyubetuCD = lineField(ra, Get_RA_FieldA, "SyubetuCD");
+    const QString JyokenCD5 = lineField(ra, Get_RA_FieldA, "JyokenCD5");
+    const QString GradeCD = lineField(ra, Get_RA_FieldA, "GradeCD");
 
     const QByteArray se = Fnd_SE_Rec(Y, MD, J, R, KettoNum);
-    auto f = [&](const char* name) { return trimmedField(se, Get_SE_FieldA, name); };
+    auto f = [&](const char* name) { return lineField(se, Get_SE_FieldA, name); };
     const QString Time = f("Time"), TimeDiff = f("TimeDiff"), L3 = f("HaronTimeL3"), IJyoCD = f("IJyoCD"),
                   BaTaijyu = f("BaTaijyu"), Kisyu = f("KisyuRyakusyo");
     const int F = number(f("KakuteiJyuni"));
@@ -222,9 +217,9 @@ KakoPopup Mk_Kako_Popup(const QString& Key)
     p.JyoCD = Key.mid(8, 2);
     p.RaceNum = Key.mid(10, 2);
     const QByteArray ra = Fnd_RA_Rec(p.Year, p.MonthDay, p.JyoCD, p.RaceNum);
-    QString name = trimmedField(ra, Get_RA_FieldA, "Ryakusyo6");
+    QString name = lineField(ra, Get_RA_FieldA, "Ryakusyo6");
     if (name.isEmpty())
-        name = Cnv_Class_Kyu(trimmedField(ra, Get_RA_FieldA, "SyubetuCD"), trimmedField(ra, Get_RA_FieldA, "JyokenCD5"),
+        name = Cnv_Class_Kyu(lineField(ra, Get_RA_FieldA, "SyubetuCD"), lineField(ra, Get_RA_FieldA, "JyokenCD5"),
                              p.Year + p.MonthDay);
     p.Label = p.Year + p.MonthDay + u'.' + Cnv_JyoCD_Name(p.JyoCD) + p.RaceNum + QStringLiteral("R.") + name;
     p.OpnShu = number(p.JyoCD) > 0;

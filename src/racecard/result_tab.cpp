@@ -26,15 +26,10 @@ int intOf(const QString& s, int def = 0)
     return numfmt::strToIntDef(s, def);
 }
 
-QString trimmedField(const QByteArray& line, QByteArray (*get)(const QByteArray&, const QString&), const char* name)
-{
-    return cp932::decode(Trm_Ansi_Both(get(line, QString::fromLatin1(name))));
-}
-
 // A runner line's fields that the list reads, trimmed.
 struct ResLine {
     explicit ResLine(const QByteArray& l) : line(l) {}
-    QString operator()(const char* name) const { return trimmedField(line, Get_SE_FieldA, name); }
+    QString operator()(const char* name) const { return lineField(line, Get_SE_FieldA, name); }
     QByteArray line;
 };
 
@@ -73,7 +68,7 @@ RaceFields raceFields(const ResLine& se)
         && !f.GradeCD.isEmpty() && !f.JyokenCD5.isEmpty())
         return f;
     const QByteArray ra = Fnd_RA_Rec(se("Year"), se("MonthDay"), se("JyoCD"), se("RaceNum"));
-    auto r = [&](const char* name) { return trimmedField(ra, Get_RA_FieldA, name); };
+    auto r = [&](const char* name) { return lineField(ra, Get_RA_FieldA, name); };
     return {r("Ryakusyo6"), r("TrackCD"), r("SyubetuCD"), r("KigoCD"), r("GradeCD"), r("JyokenCD5")};
 }
 
@@ -272,9 +267,9 @@ bool Dsp_RaceResList(StringGridModel& RList, const StringGridModel& UmaList, con
     const QByteArray ra = Fnd_RA_Rec(Year, MonthDay, JyoCD, RaceNum);
     QString going;
     if (course.c == u"芝")
-        going = Cnv_BabaCD_Name(trimmedField(ra, Get_RA_FieldA, "SibaBabaCD"));
+        going = Cnv_BabaCD_Name(lineField(ra, Get_RA_FieldA, "SibaBabaCD"));
     else if (course.c == u"ダ")
-        going = Cnv_BabaCD_Name(trimmedField(ra, Get_RA_FieldA, "DirtBabaCD"));
+        going = Cnv_BabaCD_Name(lineField(ra, Get_RA_FieldA, "DirtBabaCD"));
 
     int written = 0;
     for (std::size_t i = 0; i < runners.size(); ++i) {
