@@ -1,8 +1,8 @@
 #pragma once
 // A store set up from a generated feed as a user's first registration sets one up: the feed of
 // the days from..to (seed 1, with the next weekend's race cards and real-time files when asked)
-// written to folder/jvfeed/, then a setup into gDataDir. Ends the
-// program when the setup fails.
+// written to folder/jvfeed/, then a setup into gDataDir. A feed already in folder/jvfeed/ (jvgen's
+// own, say) is set up as it stands. Ends the program when the setup fails.
 #include "generator.h"
 
 #include "app/regist_memview.h"
@@ -43,9 +43,11 @@ inline void makeGeneratedStore(const QString& folder, const QDate& from, const Q
     o.nextWeekend = nextWeekend;
     QElapsedTimer t;
     t.start();
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %zu races, %lld records, written in %.1f s\n", feed.races.size(), feed.records,
-                t.nsecsElapsed() / 1e9);
+    if (!QDir(o.out).exists()) {
+        const jvgen::FeedSummary feed = jvgen::generateFeed(o);
+        std::printf("feed: %zu races, %lld records, written in %.1f s\n", feed.races.size(), feed.records,
+                    t.nsecsElapsed() / 1e9);
+    }
 
     makeRecordFolders(gDataDir);
     LocalJVLink jv(folder);

@@ -27,23 +27,32 @@
 
 namespace {
 
-// Wall time, CPU time and store files opened over one phase.
+long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Wall time, CPU time, store files opened and page faults (memory touched for the first time) over
+// one phase.
 class Phase {
 public:
-    Phase() : m_cpu(Cpu::now()), m_opened(storeFilesOpened()) { m_clock.start(); }
+    Phase() : m_cpu(Cpu::now()), m_opened(storeFilesOpened()), m_faults(minorFaults()) { m_clock.start(); }
     double wall() const { return m_clock.nsecsElapsed() / 1e9; }
     void print(const char* name, qint64 races, double readSecs, double catSecs) const
     {
         const Cpu cpu = Cpu::now() - m_cpu;
         std::printf("%-10s %7.2f s  %7.0f races/s  %6.2f x reading  %6.2f x cat  user %6.2f s  sys %5.2f s  "
-                    "%6lld files opened\n",
+                    "%6lld files opened  %7ld page faults\n",
                     name, wall(), races / wall(), wall() / readSecs, wall() / catSecs, cpu.user, cpu.sys,
-                    storeFilesOpened() - m_opened);
+                    storeFilesOpened() - m_opened, minorFaults() - m_faults);
     }
 
 private:
     Cpu m_cpu;
     qint64 m_opened;
+    long m_faults;
     QElapsedTimer m_clock;
 };
 

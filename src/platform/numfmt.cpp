@@ -68,9 +68,36 @@ bool tryParseInt(const QByteArray& s, int& out)
     return true;
 }
 
+namespace {
+
+// The text as toLatin1 gives it (a character beyond Latin-1 becomes '?', which no number holds),
+// without a heap copy for the short texts numbers are.
+template <class Fn>
+auto withLatin1(const QString& s, Fn&& fn)
+{
+    constexpr qsizetype kShort = 64;
+    if (s.size() > kShort) {
+        const QByteArray b = s.toLatin1();
+        return fn(b.constData(), b.size());
+    }
+    char buf[kShort];
+    const QChar* c = s.constData();
+    for (qsizetype i = 0; i < s.size(); ++i)
+        buf[i] = c[i].unicode() > 0xFF ? '?' : char(c[i].unicode());
+    return fn(buf, s.size());
+}
+
+} // namespace
+
 bool tryParseInt(const QString& s, int& out)
 {
-    return tryParseInt(s.toLatin1(), out); // non-Latin characters become '?', which fails
+    return withLatin1(s, [&](const char* b, qsizetype n) {
+        qint64 v;
+        if (!tryParseInt(b, n, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(v);
+        return true;
+    });
 }
 
 int strToIntDef(const QByteArray& s, int def)
@@ -93,7 +120,10 @@ qint64 strToInt64Def(const QByteArray& s, qint64 def)
 
 qint64 strToInt64Def(const QString& s, qint64 def)
 {
-    return strToInt64Def(s.toLatin1(), def);
+    return withLatin1(s, [&](const char* b, qsizetype n) {
+        qint64 v;
+        return tryParseInt(b, n, v) ? v : def;
+    });
 }
 
 bool tryParseFloat(const QByteArray& in, double& out)

@@ -10,6 +10,7 @@
 #include "racecard/card_header.h"
 #include "racecard/card_openers.h"
 #include "racecard/racekey.h"
+#include "store/runcache.h"
 
 #include <QHash>
 #include <QPoint>
@@ -338,6 +339,8 @@ private:
     bool m_sysClose = true;
     bool m_closed = false; // closed by the user while a loop of its own pumps events
     eventpump::Throttled m_pump{25, false};
+    // The store files of the loads, kept for the next reload (shared by every open card).
+    StoreCacheKeep m_storeCache;
     QWidget* m_body = nullptr;
     QSize m_anchorSize;
     // The past-runs grid: where the last press fell (for the double-click after it) and the cell

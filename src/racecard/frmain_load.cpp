@@ -65,6 +65,7 @@ void TfrMain::Swh_Odds_Ctrl(bool Show)
 void TfrMain::Upd_Shutuba()
 {
     const auto loading = loadingScope();
+    const StoreRunCache runCache(m_storeCache);
     // 1. Nothing of the old race shows while the new one loads.
     Clr_RaceHeader();
     for (StringGrid* g : {stgUmaList, stgKako}) {
@@ -124,7 +125,7 @@ void TfrMain::Upd_Shutuba()
 void TfrMain::Shutuba_shori()
 {
     const auto loading = loadingScope();
-    const StoreRunCache runCache;
+    const StoreRunCache runCache(m_storeCache);
     // 1-2. Settings and key: the opening variables only while the card is created or moved.
     Load_CompIdx_Set();
     m_key = Take_Opening_Key(m_key, m_creating || gShuNavigating);

@@ -94,6 +94,7 @@ void TfrMain::buildResultControls()
 
 void TfrMain::RaceRes_shori()
 {
+    const StoreRunCache runCache(m_storeCache);
     // The card's own race (its labels only show it).
     const RaceKey& k = m_key;
     if (!Res_Has_Results(Get_RA_DataKubun(k.Year, k.MonthDay, k.JyoCD, k.RaceNum)))

@@ -68,11 +68,6 @@ QString figureText(int v, int floor, const QString& marker)
     return v <= floor ? marker : QString::number(v);
 }
 
-bool RunnerLine::inRace(const QByteArray& key) const
-{
-    return keyEquals(m_p, m_n, seFields().race, key);
-}
-
 bool RunnerLine::inRaceOfDay(const QByteArray& key) const
 {
     return keyEquals(m_p, m_n, seFields().raceOfDay, key);
@@ -113,4 +108,12 @@ void forEachDayRunner(const QString& Year, const QString& MonthDay, const QStrin
     const RunFileBytes file(Mk_SE_Path(Year, MonthDay, JyoCD));
     forEachLine(file.data(), file.size(), SE_Layout().lineLen(),
                 [&](const char* p, qsizetype n) { return fn(RunnerLine(p, n)); });
+}
+
+void forEachRaceRunner(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                       const std::function<bool(const RunnerLine&)>& fn)
+{
+    forEachRunLine(Mk_SE_Path(Year, MonthDay, JyoCD), SE_Layout().lineLen(), seFields().race,
+                   joinKey({Year, MonthDay, JyoCD, RaceNum}),
+                   [&](const char* p, qsizetype n) { return fn(RunnerLine(p, n)); });
 }

@@ -39,8 +39,6 @@ QString figureText(int v, int floor, const QString& marker);
 class RunnerLine {
 public:
     RunnerLine(const char* p, qsizetype n) : m_p(p), m_n(n) {}
-    // Year, MonthDay, JyoCD and RaceNum joined equal `key`.
-    bool inRace(const QByteArray& key) const;
     // JyoCD and RaceNum joined equal `key`.
     bool inRaceOfDay(const QByteArray& key) const;
     int nyusenJyuni() const;
@@ -58,3 +56,7 @@ private:
 // false. The file is read once per call; a missing file has no lines.
 void forEachDayRunner(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                       const std::function<bool(const RunnerLine&)>& fn);
+// The same over the lines of one race (Year, MonthDay, JyoCD and RaceNum), from the run cache's
+// index of the day's file while a guard is open.
+void forEachRaceRunner(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                       const std::function<bool(const RunnerLine&)>& fn);

@@ -1,5 +1,6 @@
 #include "rating/past_rows.h"
 
+#include "platform/cp932.h"
 #include "platform/numfmt.h"
 #include "rating/figure_inputs.h"
 #include "rating/globals.h"
@@ -9,6 +10,7 @@
 #include "store/code_tables.h"
 #include "store/horseindex.h"
 #include "store/kako_idx.h"
+#include "store/master_util.h"
 #include "store/race.h"
 #include "store/runner.h"
 #include "store/text_helpers.h"
@@ -56,8 +58,10 @@ Run readRun(const QByteArray& line)
         return f;
     }();
     Run r;
-    for (int i = 0; i < rf::Count; ++i)
-        r.v[i] = Cnv_SJIS_Uni(Trm_Ansi_Both(cutField(line, fields[i])));
+    for (int i = 0; i < rf::Count; ++i) {
+        const QByteArrayView v = trimmedField(line.constData(), line.size(), fields[i]);
+        r.v[i] = cp932::decode(v.data(), v.size());
+    }
     return r;
 }
 

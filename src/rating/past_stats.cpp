@@ -1,10 +1,12 @@
 #include "rating/past_stats.h"
 
+#include "platform/cp932.h"
 #include "platform/numfmt.h"
 #include "rating/eval_helpers.h"
 #include "rating/figure_inputs.h"
 #include "rating/speed_figures.h"
 #include "store/kako_idx.h"
+#include "store/master_util.h"
 #include "store/placing.h"
 #include "store/text_helpers.h"
 
@@ -26,20 +28,29 @@ const Surfaces& surfaces()
 }
 
 // A field text read as an integer after trimming its padding; `def` when it is no number.
-int intOf(const QByteArray& s, int def)
+int intOf(QByteArrayView s, int def)
 {
-    int v;
-    return numfmt::tryParseInt(Trm_Ansi_Both(s), v) ? v : def;
+    qsizetype b, e;
+    sjis::trimBounds(s.data(), s.size(), b, e);
+    qint64 v;
+    return numfmt::tryParseInt(s.data() + b, e - b, v) && v >= INT_MIN && v <= INT_MAX ? int(v) : def;
 }
 
-// One past-performance row, encoded once and read field by field.
+// One past-performance row, encoded once and read field by field without copies.
 class Row {
 public:
     explicit Row(const QString& text) : m_bytes(Cnv_Uni_SJIS(text)) {}
     QByteArray raw(const QString& name) const { return Get_KakoIdx_FieldA(m_bytes, name); }
-    QByteArray bytes(const QString& name) const { return Trm_Ansi_Both(raw(name)); }
-    QString text(const QString& name) const { return Cnv_SJIS_Uni(bytes(name)); }
-    int number(const QString& name, int def) const { return intOf(raw(name), def); }
+    QByteArrayView bytes(const QString& name) const
+    {
+        return trimmedField(m_bytes.constData(), m_bytes.size(), KAKO_IDX_Layout().field(name));
+    }
+    QString text(const QString& name) const
+    {
+        const QByteArrayView v = bytes(name);
+        return cp932::decode(v.data(), v.size());
+    }
+    int number(const QString& name, int def) const { return intOf(bytes(name), def); }
 
 private:
     QByteArray m_bytes;
@@ -236,7 +247,7 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
             s.lastJyoCD = row.text(QStringLiteral("JyoCD"));
         }
         if (k <= 2) {
-            const QByteArray kind = row.bytes(QStringLiteral("SyubetuCD"));
+            const QByteArrayView kind = row.bytes(QStringLiteral("SyubetuCD"));
             s.metOlder = s.metOlder || kind == "13" || kind == "14";
         }
         const bool indexed = r.idx > -150;

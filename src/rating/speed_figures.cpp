@@ -5,6 +5,7 @@
 #include "rating/globals.h"
 #include "rating/stdtime.h"
 #include "rating/track_values.h"
+#include "store/runcache.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
@@ -27,23 +28,23 @@ int mDeduction(const QString& KigoCD, const QString& JyokenCD5)
     return KigoCD.startsWith(u'M') && JyokenCD5 != u"999" ? 3 : 0;
 }
 
+// Every runner of a race is rated against the same race: worked out once per run.
 int top3Time(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
-             int (RunnerLine::*place)() const)
+             int (RunnerLine::*place)() const, const char* kind)
 {
-    const QByteArray key = joinKey({Year, MonthDay, JyoCD, RaceNum});
-    int sum = 0, count = 0;
-    forEachDayRunner(Year, MonthDay, JyoCD, [&](const RunnerLine& r) {
-        if (!r.inRace(key))
-            return true;
-        const int p = (r.*place)();
-        const int t = r.timeTenths();
-        if (p >= 1 && p <= 3 && t > 0) { // a run without a time would drag the average far down
-            sum += t;
-            ++count;
-        }
-        return count < 3;
+    return runCachedNumber(kind + joinKey({Year, MonthDay, JyoCD, RaceNum}), [&] {
+        int sum = 0, count = 0;
+        forEachRaceRunner(Year, MonthDay, JyoCD, RaceNum, [&](const RunnerLine& r) {
+            const int p = (r.*place)();
+            const int t = r.timeTenths();
+            if (p >= 1 && p <= 3 && t > 0) { // a run without a time would drag the average far down
+                sum += t;
+                ++count;
+            }
+            return count < 3;
+        });
+        return count > 0 ? Rnd_Float(double(sum) / count) : 0;
     });
-    return count > 0 ? Rnd_Float(double(sum) / count) : 0;
 }
 
 } // namespace
@@ -268,10 +269,10 @@ QString Calc_RwIdx_Kai(const QString& JyoCD, const QString& CourseKey, const QSt
 
 int Get_Top3Time_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
 {
-    return top3Time(Year, MonthDay, JyoCD, RaceNum, &RunnerLine::kakuteiJyuni);
+    return top3Time(Year, MonthDay, JyoCD, RaceNum, &RunnerLine::kakuteiJyuni, "top3 by placing ");
 }
 
 int Get_Top3Time_Sho(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
 {
-    return top3Time(Year, MonthDay, JyoCD, RaceNum, &RunnerLine::nyusenJyuni);
+    return top3Time(Year, MonthDay, JyoCD, RaceNum, &RunnerLine::nyusenJyuni, "top3 by arrival ");
 }

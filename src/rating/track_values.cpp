@@ -122,16 +122,12 @@ QString Get_Baba_Val(const QString& RaceDate, const QString& JyoCD, const QStrin
     const QString path = isCentral(JyoCD) ? Mk_BB_Path(RaceDate.left(4), RaceDate.mid(4, 4)) : gChDataFile;
     QByteArray a, b;
     if (key.size() == 10) {
-        const RunFileBytes file(path);
-        forEachLine(file.data(), file.size(), kBBLineLen, [&](const char* p, qsizetype n) {
-            if (n < 10 || std::memcmp(p, key.constData(), 10) != 0)
-                return true;
-            if (race >= 1 && race <= 12) { // values A at bytes 4n+7.., values B at 4n+55..
-                a = slotValue(p, n, 4 * race + 6);
-                b = slotValue(p, n, 4 * race + 54);
-            }
-            return false;
-        });
+        static const KeyFields dateAndCourse = {Field{1, 10}};
+        const QByteArray line = findRunLine(path, kBBLineLen, dateAndCourse, key);
+        if (!line.isEmpty() && race >= 1 && race <= 12) { // values A at bytes 4n+7.., values B at 4n+55..
+            a = slotValue(line.constData(), line.size(), 4 * race + 6);
+            b = slotValue(line.constData(), line.size(), 4 * race + 54);
+        }
     }
     return Cnv_SJIS_Uni(paddedValue(a) + paddedValue(b));
 }

@@ -92,8 +92,10 @@ QString dayFile(const char* type, const QString& Year, const QString& MonthDay, 
     const QString y = part(Year, 0, ok);
     const QString mm = part(MonthDay, 2, ok);
     const QString md = part(MonthDay, 0, ok);
-    return build(ok, QStringLiteral("%1/%2/%3/%1%2%4%5.%6")
-                         .arg(QLatin1String(type), y, mm, md, group, QLatin1String(ext)));
+    if (!ok)
+        return QString();
+    const QLatin1String t(type);
+    return gDataDir + t + u'/' + y + u'/' + mm + u'/' + t + y + md + group + u'.' + QLatin1String(ext);
 }
 
 QString build(bool ok, const QString& rel)

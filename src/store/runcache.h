@@ -2,15 +2,17 @@
 // A read-through cache of store files for one rating run. A driver holds a StoreRunCache while it
 // rates its races; meanwhile the lookups of race, runner, placing, payout, horse and horse-index
 // lines and the walks over a day's runner lines or a track-condition file read each file once,
-// whole, into a buffer of the cache, and index each kind of key once. Without a guard every read goes to the file.
+// whole, into a block of the cache, and index each kind of key once. Without a guard every read goes to the file.
 //
-// The store must not change while a guard lives (a rating run runs on one thread with the windows
-// locked), so the results are the same with and without it.
+// The results are the same with and without a guard: a change of the store by this process
+// (storeChangeCount) drops every file held, and a kept cache (StoreCacheKeep) checks the files it
+// holds against the disk each time a guard opens it, so that a change by another program shows too.
 #include "store/storefile.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,29 +21,59 @@ class Cache;
 struct CachedFile;
 } // namespace runcache
 
+// Keeps the cache that the race cards share between their loads: while any keeper lives, a guard
+// opened with one finds the files (and key indexes) of the earlier loads unless the store changed.
+// One cache for every keeper of a thread, so its cap bounds them all.
+class StoreCacheKeep {
+public:
+    StoreCacheKeep();
+    ~StoreCacheKeep();
+    StoreCacheKeep(const StoreCacheKeep&) = delete;
+    StoreCacheKeep& operator=(const StoreCacheKeep&) = delete;
+
+    // Files read from disk into the shared cache so far.
+    qint64 filesRead() const;
+
+private:
+    friend class StoreRunCache;
+    std::shared_ptr<runcache::Cache> m_cache;
+};
+
 class StoreRunCache {
 public:
-    // Files held at once, by their bytes; the least recently used go first beyond it.
+    // Files held at once, by the bytes of their blocks; the least recently used go first beyond it.
     static constexpr qint64 DefaultMaxBytes = qint64(256) << 20;
 
-    // Opens the cache on this thread; inside another guard this one does nothing.
+    // Opens a cache of its own on this thread; inside another guard this one does nothing.
     explicit StoreRunCache(qint64 maxBytes = DefaultMaxBytes);
+    // Opens the kept cache on this thread, first dropping what changed on disk since it was read;
+    // inside another guard this one does nothing.
+    explicit StoreRunCache(const StoreCacheKeep& keep);
     ~StoreRunCache();
     StoreRunCache(const StoreRunCache&) = delete;
     StoreRunCache& operator=(const StoreRunCache&) = delete;
 
-    // Files read from disk by this guard so far (0 for a guard that does nothing).
+    // Files read from disk by this guard's cache so far (0 for a guard that does nothing).
     qint64 filesRead() const;
-    // Bytes of the files it holds now.
+    // Bytes of the blocks holding its files now.
     qint64 bytesHeld() const;
 
 private:
-    std::unique_ptr<runcache::Cache> m_cache;
+    std::shared_ptr<runcache::Cache> m_cache;
 };
 
 // The first line (without CR LF) of the file whose joined key fields equal `key`, as
 // findStoreLine finds it; from the run cache while a guard is open.
 QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
+
+// Calls fn(line, length without CR LF) for each line of the file whose joined key fields equal
+// `key`, in file order, until fn returns false; from the run cache's index while a guard is open.
+void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
+                    const std::function<bool(const char* line, qsizetype n)>& fn);
+
+// A number worked out from store files alone (no setting may change it), kept under `key` while
+// a guard is open and dropped with the files; worked out every time without a guard.
+int runCachedNumber(const QByteArray& key, const std::function<int()>& compute);
 
 // A store file's bytes for a walk over its lines: the run cache's copy while a guard is open,
 // else read now. Empty for a missing file or an empty path.

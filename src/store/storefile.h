@@ -85,6 +85,13 @@ private:
 // Store files opened by this process so far (writers, lookups and reads), for measurements.
 qint64 storeFilesOpened();
 
+// Changes this process has made to store files so far. Every write of a store file counts once
+// it is made (the writers, patches and sessions count through their file primitives; the few
+// that write or delete store files otherwise call noteStoreChange), so a reader that keeps file
+// bytes (the run cache) drops them when the count moves.
+quint64 storeChangeCount();
+void noteStoreChange();
+
 // Calls fn(line, length) for each line of a file's bytes (lines end at LF; a CR before it is not
 // part of the line) and stops when fn returns false. lineLen, when known, lets the walk step over
 // whole fixed-length lines instead of searching for each LF.

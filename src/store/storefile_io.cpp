@@ -20,6 +20,23 @@ namespace storeio {
 namespace {
 
 std::atomic<qint64> g_opened{0};
+std::atomic<quint64> g_changes{0};
+
+// Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
+struct ChangeCounted {
+    ~ChangeCounted() { noteStoreChange(); }
+};
+
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp s;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
 
 void makeFolderOf(const QString& path)
 {
@@ -118,6 +135,7 @@ void LockedFile::readAt(char* to, qint64 n, qint64 off) const
 
 void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
 {
+    const ChangeCounted counted;
     qint64 done = 0;
     while (done < n) {
         const ssize_t w = ::pwrite(m_fd, from + done, static_cast<size_t>(n - done), off + done);
@@ -137,6 +155,7 @@ void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
 
 void LockedFile::cut(qint64 len)
 {
+    const ChangeCounted counted;
     if (::ftruncate(m_fd, len) != 0)
         fail(m_path, "cannot write file", errno);
     m_size = len;
@@ -144,6 +163,7 @@ void LockedFile::cut(qint64 len)
 
 void LockedFile::replaceWith(const QByteArray& contents)
 {
+    const ChangeCounted counted;
     QByteArray tmp = QFile::encodeName(m_path) + ".XXXXXX";
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
@@ -237,9 +257,17 @@ bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
     return wrote;
 }
 
-bool readWhole(const QString& path, QByteArray& buf)
+FileStamp fileStamp(const QByteArray& encodedPath)
+{
+    struct stat st;
+    return ::stat(encodedPath.constData(), &st) == 0 ? stampOf(st) : FileStamp();
+}
+
+bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp)
 {
     buf.resize(0);
+    if (stamp)
+        *stamp = FileStamp();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
@@ -248,7 +276,10 @@ bool readWhole(const QString& path, QByteArray& buf)
     }
     countOpen();
     struct stat st;
-    qint64 want = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && stamp)
+        *stamp = stampOf(st);
+    qint64 want = known ? st.st_size : 0;
     qint64 got = 0;
     for (;;) {
         // One more byte than the file holds shows its end without a second round, unless it grew.
@@ -309,4 +340,14 @@ QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
 qint64 storeFilesOpened()
 {
     return storeio::g_opened.load(std::memory_order_relaxed);
+}
+
+quint64 storeChangeCount()
+{
+    return storeio::g_changes.load(std::memory_order_acquire);
+}
+
+void noteStoreChange()
+{
+    storeio::g_changes.fetch_add(1, std::memory_order_release);
 }

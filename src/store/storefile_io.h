@@ -75,8 +75,20 @@ bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
 // warning.
 void noticeRepair(const QString& path);
 
-// The whole file into buf; false for a missing file. Not locked: readers never wait.
-bool readWhole(const QString& path, QByteArray& buf);
+// What tells a file's contents apart on disk without reading it: a write changes its times,
+// a replacement its inode. Equal for two missing files.
+struct FileStamp {
+    quint64 dev = 0, ino = 0;
+    qint64 size = -1; // -1: missing
+    qint64 mtimeNs = 0, ctimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at the encoded path now.
+FileStamp fileStamp(const QByteArray& encodedPath);
+
+// The whole file into buf; false for a missing file. Not locked: readers never wait. stamp, when
+// given, is the file's as it was before the read, so a change during the read changes it later.
+bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp = nullptr);
 void countOpen();
 
 // Buffers of this thread's small pool, reused across calls, so reads do not allocate (and free)
