@@ -3,6 +3,7 @@
 #include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 namespace {
 
@@ -130,10 +131,10 @@ QByteArray Get_BN_FieldA(const QByteArray& Line, const QString& FieldName)
 
 QByteArray Fnd_BR_Rec(const QString& BreederCode)
 {
-    return findStoreLine(Mk_BR_Path(BreederCode), BR_Layout().lineLen(), brKey(), joinKey({BreederCode}));
+    return findRunLine(Mk_BR_Path(BreederCode), BR_Layout().lineLen(), brKey(), joinKey({BreederCode}));
 }
 
 QByteArray Fnd_BN_Rec(const QString& BanusiCode)
 {
-    return findStoreLine(Mk_BN_Path(BanusiCode), BN_Layout().lineLen(), bnKey(), joinKey({BanusiCode}));
+    return findRunLine(Mk_BN_Path(BanusiCode), BN_Layout().lineLen(), bnKey(), joinKey({BanusiCode}));
 }

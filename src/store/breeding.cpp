@@ -4,6 +4,7 @@
 #include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 namespace {
 
@@ -147,12 +148,12 @@ QByteArray Get_SK_Field_old(const QByteArray& Line, const QString& FieldName)
 
 QByteArray Fnd_HN_Rec(const QString& HansyokuNum)
 {
-    return findStoreLine(Mk_HN_Path(HansyokuNum), HN_Layout().lineLen(), hnKey(), joinKey({HansyokuNum}));
+    return findRunLine(Mk_HN_Path(HansyokuNum), HN_Layout().lineLen(), hnKey(), joinKey({HansyokuNum}));
 }
 
 QByteArray Fnd_SK_Rec(const QString& KettoNum)
 {
-    return findStoreLine(Mk_SK_Path(KettoNum), SK_Layout().lineLen(), skKey(), joinKey({KettoNum}));
+    return findRunLine(Mk_SK_Path(KettoNum), SK_Layout().lineLen(), skKey(), joinKey({KettoNum}));
 }
 
 QString Get_HN_NumList(const QString& BameiEng)

@@ -4,6 +4,7 @@
 #include "store/entries.h"
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ public:
     QByteArray find(const QString& path, const QString& Year, const QString& MonthDay, const QString& JyoCD,
                     const QString& RaceNum) const
     {
-        return findStoreLine(path, m_layout.lineLen(), m_key, joinKey({Year, MonthDay, JyoCD, RaceNum}));
+        return findRunLine(path, m_layout.lineLen(), m_key, joinKey({Year, MonthDay, JyoCD, RaceNum}));
     }
 
     QByteArray fieldA(const QByteArray& line, const QString& name, int index) const

@@ -5,6 +5,7 @@
 #include "store/entries.h"
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 const Layout& HY_Layout()
 {
@@ -45,7 +46,7 @@ void forEachSale(const QString& KettoNum, Fn&& fn)
 {
     static const KeyFields key = fieldsOf(HS_Layout(), {"KettoNum"});
     const QByteArray wanted = cp932::encode(KettoNum);
-    const StoreFileView view(Mk_HS_Path(KettoNum));
+    const RunFileBytes view(Mk_HS_Path(KettoNum));
     forEachLine(view.data(), view.size(), HS_Layout().lineLen(), [&](const char* p, qsizetype n) {
         if (keyEquals(p, n, key, wanted))
             fn(p, n);
@@ -100,7 +101,7 @@ QByteArray Get_HY_FieldA(const QByteArray& Line, const QString& FieldName)
 QByteArray Fnd_HY_Rec(const QString& KettoNum)
 {
     static const KeyFields key = fieldsOf(HY_Layout(), {"KettoNum"});
-    return findStoreLine(Mk_HY_Path(KettoNum), HY_Layout().lineLen(), key, joinKey({KettoNum}));
+    return findRunLine(Mk_HY_Path(KettoNum), HY_Layout().lineLen(), key, joinKey({KettoNum}));
 }
 
 QString Mk_HS_Path(const QString& KettoNum)

@@ -6,6 +6,7 @@
 #include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ QByteArray Get_KS_FieldA(const QByteArray& Line, const QString& FieldName)
 
 QByteArray Fnd_KS_Rec(const QString& KisyuCode)
 {
-    return findStoreLine(Mk_KS_Path(KisyuCode), KS_Layout().lineLen(), ksKey(), joinKey({KisyuCode}));
+    return findRunLine(Mk_KS_Path(KisyuCode), KS_Layout().lineLen(), ksKey(), joinKey({KisyuCode}));
 }
 
 QByteArray Fnd_KS_RecByName(const QString& Name)
@@ -184,7 +185,7 @@ QByteArray Get_CH_FieldA(const QByteArray& Line, const QString& FieldName)
 
 QByteArray Fnd_CH_Rec(const QString& ChokyosiCode)
 {
-    return findStoreLine(Mk_CH_Path(ChokyosiCode), CH_Layout().lineLen(), chKey(), joinKey({ChokyosiCode}));
+    return findRunLine(Mk_CH_Path(ChokyosiCode), CH_Layout().lineLen(), chKey(), joinKey({ChokyosiCode}));
 }
 
 QByteArray Fnd_CH_RecByName(const QString& Name)

@@ -4,6 +4,7 @@
 #include "store/globals.h"
 #include "store/odds.h"
 #include "store/race.h"
+#include "store/runcache.h"
 #include "store/text_helpers.h"
 
 #include <algorithm>
@@ -73,7 +74,7 @@ QString Get_Next_Race(const QString& Year, const QString& MonthDay, const QStrin
     // The day's list grows as needed: a day may hold any number of races.
     QList<DayRace> races;
     for (const QString& groupCode : {QStringLiteral("01"), QStringLiteral("30")}) {
-        const StoreFileView file(Mk_RA_Path(Year, MonthDay, groupCode));
+        const RunFileBytes file(Mk_RA_Path(Year, MonthDay, groupCode));
         forEachLine(file.data(), file.size(), lineLen, [&](const char* p, qsizetype n) {
             if (keyEquals(p, n, k.day, day) && !keyEquals(p, n, k.kubun, kDeleted)
                 && (WithStopped || !keyEquals(p, n, k.kubun, kStopped)))

@@ -4,6 +4,7 @@
 #include "store/entries.h"
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 const Layout& TK_Layout()
 {
@@ -60,5 +61,5 @@ QString Get_TK_Field(const QString& Line, const QString& FieldName, int Index)
 QByteArray Fnd_TK_Rec(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
 {
     static const KeyFields key = fieldsOf(TK_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
-    return findStoreLine(Mk_TK_Path(Year, MonthDay), TK_Layout().lineLen(), key, joinKey({Year, MonthDay, JyoCD, RaceNum}));
+    return findRunLine(Mk_TK_Path(Year, MonthDay), TK_Layout().lineLen(), key, joinKey({Year, MonthDay, JyoCD, RaceNum}));
 }

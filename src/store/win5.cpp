@@ -4,6 +4,7 @@
 #include "store/entries.h"
 #include "store/paths.h"
 #include "store/records.h"
+#include "store/runcache.h"
 
 const Layout& WF_Layout()
 {
@@ -66,5 +67,5 @@ QString Get_WF_Field(const QString& Line, const QString& FieldName, int Index, c
 
 QByteArray Fnd_WF_Rec(const QString& Year, const QString& MonthDay)
 {
-    return findStoreLine(Mk_WF_Path(Year), WF_Layout().lineLen(), dayKey(), joinKey({Year, MonthDay}));
+    return findRunLine(Mk_WF_Path(Year), WF_Layout().lineLen(), dayKey(), joinKey({Year, MonthDay}));
 }
