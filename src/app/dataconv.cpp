@@ -15,6 +15,7 @@
 #include "store/text_helpers.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -147,6 +148,7 @@ void Del_SdtFiles(const QString& folder)
 {
     for (const QString& f : olderFiles(folder))
         QFile::remove(f);
+    noteStoreChange();
 }
 
 DataConv::DataConv(TJVLink& jv, DataConvView& view) : m_jv(jv), m_view(view) {}
@@ -443,6 +445,7 @@ bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString&
     });
 
     QFile out(newPath);
+    const auto counted = qScopeGuard([] { noteStoreChange(); });
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || out.write(m_out) != m_out.size()) {
         error = newPath + QStringLiteral(": ") + out.errorString();
         return false;

@@ -126,6 +126,7 @@ void TfrChDtWd::btnDwBabaClick()
     const QString target = Baba_Target();
     bool ok = false;
     whileDownloading([&] { ok = Get_WebFile(Chi_Web_Url(QStringLiteral("babadif.csv")), target); });
+    noteStoreChange(); // the rating reads the table through the store's run cache
     if (ok)
         showMessage(this, kAppCaption,
                     QStringLiteral("地方馬場データをダウンロードしました。\r\n保存先：[") + target + u']',

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -100,6 +101,7 @@ WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QStr
 
 void Del_BB_Files()
 {
+    const auto counted = qScopeGuard([] { noteStoreChange(); });
     QStringList files;
     Get_FileList(gDataDir + QStringLiteral("BB/"), files, QStringLiteral("*.*"), true);
     for (const QString& path : std::as_const(files)) {

@@ -58,6 +58,16 @@ protected:
         const RunFileBytes walk(runnerFile);
         l.walked = QByteArray(walk.data(), walk.size());
         l.found << QByteArray::number(Count_SE_All(y, md, jyo, QStringLiteral("02")));
+        // Every line of a key in file order: the horse's lines stand apart, the torn one last.
+        for (const char* horse : {"2021100001", "2021100003", "2021100009"}) {
+            QByteArray lines;
+            forEachRunLine(runnerFile, SE_Layout().lineLen(), fieldsOf(SE_Layout(), {"KettoNum"}), horse,
+                           [&](const char* p, qsizetype n) {
+                               lines += QByteArray(p, n) + '|';
+                               return true;
+                           });
+            l.found << lines;
+        }
         return l;
     }
 
@@ -73,6 +83,9 @@ TEST_F(RunCacheTest, FindsWhatTheFilesHoldReadingEachOnce)
     ASSERT_FALSE(plain.found[5].isEmpty());
     ASSERT_TRUE(plain.found[3].isEmpty());
     ASSERT_FALSE(plain.found[6].isEmpty());
+    ASSERT_EQ(plain.found[12], plain.found[0] + '|' + plain.found[4] + '|');
+    ASSERT_EQ(plain.found[13], plain.found[2] + '|');
+    ASSERT_TRUE(plain.found[14].isEmpty());
 
     StoreRunCache cache;
     EXPECT_EQ(lookAll(), plain);
@@ -88,6 +101,64 @@ TEST_F(RunCacheTest, FindsWhatTheFilesHoldReadingEachOnce)
     }
     EXPECT_EQ(lookAll(), plain);
     EXPECT_EQ(cache.filesRead(), 4);
+}
+
+// A change of the store by this process drops what a kept cache holds, also while a guard is
+// open: the lookups then find what the files hold, and the numbers worked out from them are worked
+// out again. Nothing is read again while the store is unchanged.
+TEST_F(RunCacheTest, AChangeOfTheStoreDropsWhatIsHeld)
+{
+    const QString raceFile = Mk_RA_Path(QStringLiteral("2024"), QStringLiteral("0505"), QStringLiteral("05"));
+    const int lineLen = SE_Layout().lineLen();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"writer", [&] { writeStoreLine(raceFile, fileBytes(raceFile), fieldsOf(RA_Layout(), {"RaceNum"})); }},
+        {"patch",
+         [&] {
+             patchStoreLines(runnerFile, lineLen, [&](const char* stored, QByteArray& line) {
+                 line = QByteArray(stored, lineLen);
+                 line[0] = 'A';
+                 return LinePatch{true, true};
+             });
+         }},
+        {"other writer", [] { noteStoreChange(); }},
+    };
+    int worked = 0;
+    const auto number = [&] { return runCachedNumber("n", [&] { return ++worked; }); };
+    const StoreCacheKeep keep;
+    {
+        const StoreRunCache cache(keep);
+        lookAll();
+        number();
+        number();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 read = keep.filesRead();
+        const int before = worked;
+        Lookups held;
+        {
+            const StoreRunCache cache(keep);
+            number();
+            c.change();
+            number();
+            number();
+            held = lookAll();
+        }
+        EXPECT_EQ(worked, before + 1);
+        EXPECT_GT(keep.filesRead(), read);
+        EXPECT_EQ(held, lookAll());
+    }
+    ASSERT_EQ(lookAll().found[0].left(1), "A");
+    const qint64 read = keep.filesRead();
+    {
+        const StoreRunCache cache(keep);
+        lookAll();
+    }
+    EXPECT_EQ(keep.filesRead(), read);
 }
 
 TEST_F(RunCacheTest, WithoutAGuardEveryReadGoesToTheFile)
