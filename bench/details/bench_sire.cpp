@@ -1,8 +1,9 @@
 // Sire benchmark over a stored generated year: the sire window's offspring scan of ten birth
 // years (ages 2 to 11) for the sire with the most offspring, and one year of sire results from the
-// sire result lines (SD) and from the runner lines (SE). Each scan's reading is set against cat of
-// the files it reads and against reading them whole in this process (warm: each phase runs once
-// before it is measured). Prints the best of five runs with its user and system CPU time.
+// sire result lines (SD) and from the runner lines (SE, with the horse files of the runners). Each
+// scan's reading is set against cat of the files it reads and against reading them whole in this
+// process (warm: each phase runs once before it is measured). Prints the best of five runs with
+// its user and system CPU time.
 //
 //   bench_sire <folder>
 //
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 
 #include <cstdio>
 #include <functional>
@@ -128,6 +130,20 @@ int main(int argc, char** argv)
         for (const QString& f : files)
             if (!f.contains(QLatin1String("A.sdt")))
                 read << f;
+        // From runner lines the run also reads the horse file of each runner.
+        const qsizetype runnerFiles = read.size();
+        if (!fromSD) {
+            QSet<QString> horseFiles;
+            const Field kubun = SE_Layout().field(QStringLiteral("DataKubun"));
+            const Field ketto = SE_Layout().field(QStringLiteral("KettoNum"));
+            for (qsizetype i = 0; i < runnerFiles; ++i)
+                forEachLine(readStoreFile(read[i]), [&](const char* p, qsizetype) {
+                    if (p[kubun.pos - 1] == '7')
+                        horseFiles.insert(Mk_UM_Path(QString::fromLatin1(p + ketto.pos - 1, ketto.width), QStringLiteral("sdtn")));
+                    return true;
+                });
+            read += QStringList(horseFiles.begin(), horseFiles.end());
+        }
         SbListResult res;
         const Timing t = measure([&] { res = Mk_SbList_Count(c, files, fromSD, [](int) { return pump(); }); });
         QString note = QStringLiteral("%1 files, %2 MB, %3 sires")
@@ -135,7 +151,9 @@ int main(int argc, char** argv)
                            .arg(bytesOf(read) / 1048576.0, 0, 'f', 1)
                            .arg(res.sires.size());
         if (!fromSD)
-            note += QStringLiteral(", each runner's horse line looked up once");
+            note += QStringLiteral(" (%1 runner files and the %2 horse files of their runners)")
+                        .arg(runnerFiles)
+                        .arg(read.size() - runnerFiles);
         report(fromSD ? "sire results 2024 from SD lines" : "sire results 2024 from SE lines", t,
                measure([&] { cat(read); }, true), measure([&] { readAll(read); }), note);
     }

@@ -6,6 +6,7 @@
 #include "store/globals.h"
 #include "store/horsemaster.h"
 #include "store/master_util.h"
+#include "store/runcache.h"
 #include "store/runner.h"
 #include "store/sireresult.h"
 #include "store/text_helpers.h"
@@ -70,10 +71,27 @@ SbListResult Mk_SbList_Count(const SbListChoice& c, const QStringList& files, bo
     const QByteArray dist = Cnv_Uni_SJIS(c.dist);
     const bool anyCourse = c.course == u"全場", anyTrack = c.track == u"全", anyDist = c.dist == u"全距離";
     // Surface of a track code, and the sire of a horse from its horse line (SE source): each
-    // looked up once per run.
+    // looked up once per run, each horse file read once.
+    const StoreRunCache horseFiles;
     QHash<QByteArray, QByteArray> surfaces;
-    QHash<QByteArray, std::pair<QByteArray, QByteArray>> sireOf;
+    QHash<QByteArray, int> sireOfHorse; // SE source: the horse's slot in out.sires, -1 without a sire
     QHash<QByteArray, int> index;
+    // The slot of a sire, made at its first run; -1 for no sire number.
+    const auto slotOf = [&](QByteArrayView num, QByteArrayView name) {
+        qint64 v;
+        if (!numfmt::tryParseInt(num.data(), num.size(), v) || v < 1)
+            return -1;
+        const QByteArray key = num.toByteArray();
+        auto at = index.find(key);
+        if (at == index.end()) {
+            at = index.insert(key, int(out.sires.size()));
+            TShukei s;
+            s.bamei = Cnv_SJIS_Uni(name.toByteArray());
+            s.hnnum = QString::fromLatin1(key);
+            out.sires.push_back(std::move(s));
+        }
+        return *at;
+    };
 
     for (int i = 0; i < files.size(); ++i) {
         if (!live(i)) {
@@ -107,22 +125,23 @@ SbListResult Mk_SbList_Count(const SbListChoice& c, const QStringList& files, bo
                         return true;
                 }
             }
-            const QByteArray ketto = trimmedField(p, n, f.KettoNum).toByteArray();
-            QByteArray num, name;
+            const QByteArrayView kettoView = trimmedField(p, n, f.KettoNum);
+            // A key over the line's bytes for the look-ups; what is kept is copied.
+            const QByteArray ketto = QByteArray::fromRawData(kettoView.data(), kettoView.size());
+            int slot;
             if (out.fromSD) {
-                num = trimmedField(p, n, f.sireNum).toByteArray();
-                name = trimmedField(p, n, f.sireName).toByteArray();
+                slot = slotOf(trimmedField(p, n, f.sireNum), trimmedField(p, n, f.sireName));
             } else {
-                auto s = sireOf.find(ketto);
-                if (s == sireOf.end()) {
+                auto s = sireOfHorse.find(ketto);
+                if (s == sireOfHorse.end()) {
                     const QByteArray line = Fnd_UM_Rec(QString::fromLatin1(ketto));
-                    s = sireOf.insert(ketto, {trimmedField(line.constData(), line.size(), um.sireNum).toByteArray(),
-                                              trimmedField(line.constData(), line.size(), um.sireName).toByteArray()});
+                    s = sireOfHorse.insert(kettoView.toByteArray(),
+                                           slotOf(trimmedField(line.constData(), line.size(), um.sireNum),
+                                                  trimmedField(line.constData(), line.size(), um.sireName)));
                 }
-                num = s->first;
-                name = s->second;
+                slot = *s;
             }
-            if (numfmt::strToInt64Def(num, 0) < 1)
+            if (slot < 0)
                 return true;
             const QByteArrayView jyuni = trimmedField(p, n, f.KakuteiJyuni);
             int placing = intOf(jyuni);
@@ -132,18 +151,11 @@ SbListResult Mk_SbList_Count(const SbListChoice& c, const QStringList& files, bo
             const QByteArrayView ijyo = trimmedField(p, n, f.IJyoCD);
             const bool out45 = ijyo == "4" || ijyo == "5";
 
-            auto at = index.find(num);
-            if (at == index.end()) {
-                at = index.insert(num, int(out.sires.size()));
-                TShukei s;
-                s.bamei = Cnv_SJIS_Uni(name);
-                s.hnnum = QString::fromLatin1(num);
-                out.sires.push_back(std::move(s));
-            }
-            TShukei& s = out.sires[size_t(*at)];
-            s.sktnm.insert(ketto);
-            if (jyuni == "01")
-                s.kktnm.insert(ketto);
+            TShukei& s = out.sires[size_t(slot)];
+            if (!s.sktnm.contains(ketto))
+                s.sktnm.insert(kettoView.toByteArray());
+            if (jyuni == "01" && !s.kktnm.contains(ketto))
+                s.kktnm.insert(kettoView.toByteArray());
             if (placing >= 1 || out45)
                 ++s.skai;
             if (placing == 1)

@@ -14,45 +14,45 @@ namespace numfmt {
 
 bool tryParseInt(const char* s, qsizetype len, qint64& out)
 {
-    qsizetype i = 0;
-    auto at = [&](qsizetype k) -> char { return k < len ? s[k] : '\0'; };
-    while (at(i) == ' ')
-        ++i;
+    // The text ends at its length or at a NUL byte.
+    const char* p = s;
+    const char* const end = s + len;
+    while (p < end && *p == ' ')
+        ++p;
     bool neg = false;
-    if (at(i) == '-' || at(i) == '+') {
-        neg = at(i) == '-';
-        ++i;
+    if (p < end && (*p == '-' || *p == '+')) {
+        neg = *p == '-';
+        ++p;
     }
-    int base = 10;
-    if (at(i) == '$') {
+    unsigned base = 10;
+    if (p < end && (*p == '$' || *p == 'x' || *p == 'X')) {
         base = 16;
-        ++i;
-    } else if (at(i) == 'x' || at(i) == 'X') {
+        ++p;
+    } else if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         base = 16;
-        ++i;
-    } else if (at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X')) {
-        base = 16;
-        i += 2;
+        p += 2;
     }
-    const qsizetype start = i;
+    const char* const start = p;
     unsigned long long v = 0;
     const unsigned long long limit = neg ? 0x8000000000000000ULL : 0x7FFFFFFFFFFFFFFFULL;
-    for (;; ++i) {
-        char c = at(i);
-        int d;
+    for (; p < end; ++p) {
+        const char c = *p;
+        unsigned d;
         if (c >= '0' && c <= '9')
-            d = c - '0';
+            d = unsigned(c - '0');
         else if (base == 16 && c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
+            d = unsigned(c - 'a' + 10);
         else if (base == 16 && c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
+            d = unsigned(c - 'A' + 10);
         else
             break;
-        if (v > (limit - d) / base)
+        // v * base + d > limit, without a division per digit.
+        unsigned long long shifted;
+        if (__builtin_mul_overflow(v, static_cast<unsigned long long>(base), &shifted) || shifted > limit - d)
             return false;
-        v = v * base + d;
+        v = shifted + d;
     }
-    if (i == start || at(i) != '\0')
+    if (p == start || (p < end && *p != '\0'))
         return false;
     out = neg ? static_cast<qint64>(0 - v) : static_cast<qint64>(v);
     return true;

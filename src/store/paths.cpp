@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringBuilder>
 
 #include <cassert>
 
@@ -95,7 +96,7 @@ QString dayFile(const char* type, const QString& Year, const QString& MonthDay, 
     if (!ok)
         return QString();
     const QLatin1String t(type);
-    return gDataDir + t + u'/' + y + u'/' + mm + u'/' + t + y + md + group + u'.' + QLatin1String(ext);
+    return gDataDir % t % u'/' % y % u'/' % mm % u'/' % t % y % md % group % u'.' % QLatin1String(ext);
 }
 
 QString build(bool ok, const QString& rel)

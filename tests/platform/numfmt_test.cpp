@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(NumFmt, IntegerParseFollowsRuntimeRules)
@@ -23,6 +25,25 @@ TEST(NumFmt, IntegerParseFollowsRuntimeRules)
     }
     EXPECT_EQ(numfmt::strToIntDef(QStringLiteral("１２"), -1), -1); // full-width digits are no number
     EXPECT_EQ(numfmt::strToInt64Def(QByteArray("12345678901"), 0), 12345678901LL);
+
+    // The 64-bit edges, in both text types; a text longer than numbers usually are.
+    struct Wide {
+        QString in;
+        qint64 want;
+    } wide[] = {
+        {QStringLiteral("9223372036854775807"), std::numeric_limits<qint64>::max()},
+        {QStringLiteral("9223372036854775808"), -1},
+        {QStringLiteral("-9223372036854775808"), std::numeric_limits<qint64>::min()},
+        {QStringLiteral("-9223372036854775809"), -1},
+        {QStringLiteral("$7FFFFFFFFFFFFFFF"), std::numeric_limits<qint64>::max()},
+        {QStringLiteral("$10000000000000000"), -1},
+        {QString(70, u' ') + QStringLiteral("42"), 42},
+        {QString(70, u' ') + QStringLiteral("4２"), -1},
+    };
+    for (const auto& c : wide) {
+        EXPECT_EQ(numfmt::strToInt64Def(c.in, -1), c.want) << c.in.toStdString();
+        EXPECT_EQ(numfmt::strToInt64Def(c.in.toLatin1(), -1), c.want) << c.in.toStdString();
+    }
 }
 
 TEST(NumFmt, FloatParse)
