@@ -216,7 +216,9 @@ private:
     void calendar();
     void win5();
     void figures();
-    bool covered(int year) const { return m_firstStamp < QStringLiteral("%1010500000000").arg(year); }
+    // Whether the feed holds the year from its first race day on (there is no racing up to the
+    // fourth of January).
+    bool covered(int year) const { return m_firstStamp < QString::number(year) + QStringLiteral("0105000000"); }
 
     QString m_dir;
     CheckReport m_report;
@@ -747,6 +749,9 @@ void Checker::weights(const QByteArray& key, const Rec& ra, const std::vector<Ru
 // Careers: age, rest between runs, earnings the sum of the prizes, the class following the wins.
 void Checker::horses()
 {
+    for (const auto& [ketto, h] : m_horses)
+        if (h.syutoku != h.prize + h.added)
+            fail("career.earnings", QStringLiteral("%1: earned %2 of prizes %3 and added %4").arg(QString::fromLatin1(ketto)).arg(h.syutoku).arg(h.prize).arg(h.added));
     for (auto& [ketto, runs] : m_runs) {
         std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.date < b.date; });
         const auto hit = m_horses.find(ketto);
@@ -788,8 +793,6 @@ void Checker::horses()
         // The horse's record, when made after its last run, holds what the runs earned.
         if (lastFlat && lastFlat->ck >= 0 && h.makeDate >= lastFlat->date && h.prize != lastFlat->ck + lastFlat->prize)
             fail("career.earnings", QStringLiteral("%1: %2 earned on its record, %3 + %4 by its last run").arg(who).arg(h.prize).arg(lastFlat->ck).arg(lastFlat->prize));
-        if (h.syutoku != h.prize + h.added)
-            fail("career.earnings", QStringLiteral("%1: earned %2 of prizes %3 and added %4").arg(who).arg(h.syutoku).arg(h.prize).arg(h.added));
         if (!runs.empty() && runs.front().date / 10000 - h.birthYear < 2)
             fail("career.age", QStringLiteral("%1 born %2 ran %3").arg(who).arg(h.birthYear).arg(runs.front().date));
     }
@@ -866,8 +869,11 @@ void Checker::people(const std::map<QByteArray, QByteArray>& latest, const std::
                 const auto& line = s == 0 ? flat[std::size_t(k)] : jump[std::size_t(k)];
                 for (int i = 0; i < 6; ++i) {
                     if (whole ? line[std::size_t(i)] != fed[std::size_t(s)][std::size_t(i)] : line[std::size_t(i)] < fed[std::size_t(s)][std::size_t(i)]) {
-                        fail("people.totals", QStringLiteral("%1 %2 %3: %4 starts on the record, %5 in the feed").arg(name).arg(year)
-                                                  .arg(s == 0 ? QStringLiteral("flat") : QStringLiteral("jumps")).arg(total(line)).arg(total(fed[std::size_t(s)])));
+                        const auto list = [](const std::array<qint64, 6>& c) {
+                            return QStringLiteral("%1-%2-%3-%4-%5-%6").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]).arg(c[4]).arg(c[5]);
+                        };
+                        fail("people.totals", QStringLiteral("%1 %2 %3: %4 on the record, %5 in the feed").arg(name).arg(year)
+                                                  .arg(s == 0 ? QStringLiteral("flat") : QStringLiteral("jumps"), list(line), list(fed[std::size_t(s)])));
                         i = 6;
                         s = 2;
                     }
@@ -974,7 +980,7 @@ void Checker::figures()
 {
     QStringList& f = m_report.figures;
     f << QStringLiteral("races with results: %1, of them at the ten racecourses: %2").arg(m_results).arg(m_central);
-    f << QStringLiteral("delivered up to: %1").arg(m_moment);
+    f << QStringLiteral("delivered from %1 up to %2").arg(m_firstStamp, m_moment);
     std::map<int, int> g1, gradedCount;
     for (const RaceInfo& r : m_races) {
         g1[r.date / 10000] += r.grade == u'A';

@@ -577,8 +577,9 @@ void Generator::win5(const std::vector<Race>& races, bool future)
     legs.erase(legs.begin(), legs.end() - 5);
     const QDate day = races.front().date;
     const QString key = ymd(day);
-    const QDateTime saleAt = at(day.addDays(-1), 1000);
-    const QDateTime finalAt = future ? at(day, addMinutes(legs.back()->hasso, 20)) : at(day.addDays(1), 1000);
+    // The coming weekend's records are real-time data, the stand-in serves them by the clock.
+    const QDateTime saleAt = future ? at(day.addDays(-1), 1000) : due(at(day.addDays(-1), 1000));
+    const QDateTime finalAt = future ? at(day, addMinutes(legs.back()->hasso, 20)) : due(at(day.addDays(1), 1000));
     const char* spec = future ? "0B51" : "RACE";
     m_feed.add(spec, wfRecord(legs, '1', saleAt.date(), m_carry), key, saleAt);
     m_feed.add(spec, wfRecord(legs, '7', finalAt.date(), m_carry), key, finalAt);
