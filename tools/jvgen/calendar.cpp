@@ -119,10 +119,14 @@ std::vector<std::pair<int, int>> namePairs(bool grand, int fromSuffix, int toSuf
 
 Calendar::Calendar(std::uint64_t seed)
 {
+    // Names: each G1 (and each big race abroad) has a grand word of its own; the other graded
+    // races take word and suffix pairs of the plain words, and the plain special races the rest.
     Rng rng(seed * 0x9E3779B97F4A7C15ull + 0x51ED);
-    auto grand = namePairs(true, 1, 4, rng);
+    std::vector<std::pair<int, int>> grand;
+    for (const auto& [w, s] : namePairs(true, 1, 1, rng))
+        grand.push_back({w, rng.range(1, 4)});
     auto plain = namePairs(false, 1, 4, rng);
-    auto grandJump = namePairs(true, 5, 5, rng);
+    auto plainJump = namePairs(false, 5, 5, rng);
     const auto take = [](std::vector<std::pair<int, int>>& pairs, bool isGrand) {
         if (pairs.empty())
             throw std::logic_error("too few race names");
@@ -194,15 +198,17 @@ Calendar::Calendar(std::uint64_t seed)
                 g.surface = !young && rng.chance(0.15) ? Surface::Dirt : Surface::Turf;
                 const std::vector<CourseDef>& list = coursesOf(g.jyo, g.surface);
                 std::vector<double> w;
+                // Two-year-olds run up to 2000 m, three-year-olds up to 2400 m.
+                const int longest = g.syubetu == 11 ? 2000 : g.syubetu == 12 ? 2400 : 2500;
                 for (const CourseDef& c : list)
-                    w.push_back(c.kyori >= 1200 && c.kyori <= 2500 ? 1.0 : young ? 0.0 : 0.3);
+                    w.push_back(c.kyori >= 1200 && c.kyori <= longest ? 1.0 : young ? 0.0 : 0.3);
                 const CourseDef& c = list[std::size_t(rng.weighted(w))];
                 g.kyori = c.kyori;
                 g.track = c.track;
                 g.fillies = rng.chance(0.15);
                 const double r = rng.real();
                 g.jyuryo = young ? (r < 0.5 ? 3 : 2) : r < 0.35 ? 1 : r < 0.85 ? 2 : 4;
-                g.name = take(g2 ? grand : plain, g2);
+                g.name = take(plain, false);
                 m_graded.push_back(g);
             }
         }
@@ -219,18 +225,19 @@ Calendar::Calendar(std::uint64_t seed)
         g.track = c.track;
         g.syubetu = j.month <= 5 ? 19 : 18;
         g.jyuryo = j.grade == 'F' ? 4 : 2;
-        g.name = take(grandJump, true);
+        g.name = take(plainJump, false);
         m_graded.push_back(g);
     }
     for (int k = 0; k < 10; ++k)
         m_abroadNames.push_back(take(grand, true));
-    // The plain names: the pairs no graded race took, and every word with 特別.
+    // The plain names: of the open races the pairs no graded race took, of the class races every
+    // word with 特別.
     for (const auto& [w, s] : plain)
-        m_flatNames.push_back(raceNameOf(false, w, s));
-    for (int w = 0; w < raceWordCount(false); ++w) {
-        m_flatNames.push_back(raceNameOf(false, w, 0));
-        m_jumpNames.push_back(raceNameOf(false, w, 5));
-    }
+        m_openNames.push_back(raceNameOf(false, w, s));
+    for (int w = 0; w < raceWordCount(false); ++w)
+        m_classNames.push_back(raceNameOf(false, w, 0));
+    for (const auto& [w, s] : plainJump)
+        m_jumpNames.push_back(raceNameOf(false, w, s));
 }
 
 QDate Calendar::dayOf(const GradedRace& g, int year)

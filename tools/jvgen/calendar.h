@@ -62,10 +62,15 @@ public:
     const std::vector<GradedRace>& gradedRaces() const { return m_graded; }
     // The day a graded race is run in a year.
     static QDate dayOf(const GradedRace& g, int year);
-    // Names of the other special races, flat or jump: none is a graded race's name. The special
-    // number of name k is plainTokuNum(jump, k).
-    const std::vector<RaceName>& plainNames(bool jump) const { return jump ? m_jumpNames : m_flatNames; }
-    static int plainTokuNum(bool jump, int k) { return (jump ? 900 : 400) + k; }
+    // Names of the other special races: of the flat class races, the flat open races and the
+    // jump races; none is a graded race's name. The special number of name k of a kind is
+    // plainTokuNum(kind, k).
+    enum class Plain { Class, Open, Jump };
+    const std::vector<RaceName>& plainNames(Plain kind) const
+    {
+        return kind == Plain::Class ? m_classNames : kind == Plain::Open ? m_openNames : m_jumpNames;
+    }
+    static int plainTokuNum(Plain kind, int k) { return (kind == Plain::Class ? 400 : kind == Plain::Open ? 600 : 900) + k; }
     // Names of the local and overseas races: none is a race name of the calendar.
     const std::vector<RaceName>& abroadNames() const { return m_abroadNames; }
 
@@ -74,7 +79,7 @@ private:
     const std::map<qint64, std::vector<MeetingDay>>& year(int y) const;
 
     std::vector<GradedRace> m_graded;
-    std::vector<RaceName> m_flatNames, m_jumpNames, m_abroadNames;
+    std::vector<RaceName> m_classNames, m_openNames, m_jumpNames, m_abroadNames;
     mutable std::map<int, std::map<qint64, std::vector<MeetingDay>>> m_years;
 };
 

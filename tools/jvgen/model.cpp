@@ -323,9 +323,9 @@ void World::populate(const QDate& start, double scale)
         std::array<double, 6> share; // unraced, maiden, 1, 2, 3 wins, open
     };
     const std::vector<Crop> crops = {
-        {3, 1800, {0.12, 0.5, 0.26, 0.07, 0.02, 0.03}}, {4, 1200, {0, 0, 0.45, 0.25, 0.15, 0.15}},
-        {5, 900, {0, 0, 0.35, 0.28, 0.17, 0.2}},        {6, 550, {0, 0, 0.3, 0.28, 0.2, 0.22}},
-        {7, 280, {0, 0, 0.3, 0.3, 0.18, 0.22}},         {2, 1800, {0.75, 0.2, 0.05, 0, 0, 0}},
+        {3, 1800, {0.12, 0.5, 0.26, 0.07, 0.02, 0.03}}, {4, 1200, {0, 0, 0.45, 0.28, 0.15, 0.12}},
+        {5, 900, {0, 0, 0.35, 0.3, 0.2, 0.15}},         {6, 550, {0, 0, 0.3, 0.3, 0.23, 0.17}},
+        {7, 280, {0, 0, 0.3, 0.3, 0.23, 0.17}},         {2, 1800, {0.75, 0.2, 0.05, 0, 0, 0}},
     };
     for (const Crop& c : crops) {
         if (c.age == 2 && start.month() < 6)
@@ -898,10 +898,11 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
         if (!jockeys[std::size_t(j)].frozen())
             jockeyPool[std::size_t(j % int(ms.size()))].push_back(j);
     // The day's special races other than the graded ones: each name at one racecourse only.
-    std::array<std::vector<int>, 2> names; // flat, jump
-    for (int jump = 0; jump < 2; ++jump) {
-        std::vector<int>& v = names[std::size_t(jump)];
-        v.resize(calendar.plainNames(jump == 1).size());
+    using Plain = Calendar::Plain;
+    std::array<std::vector<int>, 3> names; // by kind
+    for (Plain kind : {Plain::Class, Plain::Open, Plain::Jump}) {
+        std::vector<int>& v = names[std::size_t(kind)];
+        v.resize(calendar.plainNames(kind).size());
         std::iota(v.begin(), v.end(), 0);
         for (int i = int(v.size()) - 1; i > 0; --i)
             std::swap(v[std::size_t(i)], v[std::size_t(rng.range(0, i))]);
@@ -992,12 +993,8 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                 default:
                     named = true;
                     r.syubetu = month <= 5 && rng.chance(0.4) ? 12 : older;
-                    if (main || sunday) {
-                        r.cls = 5;
-                        r.grade = rng.chance(0.5) ? u'L' : u'E';
-                    } else {
-                        r.cls = 4;
-                    }
+                    r.cls = 5;
+                    r.grade = rng.chance(main || sunday ? 0.5 : 0.2) ? u'L' : u'E';
                     break;
                 }
                 if (r.jyoken.isEmpty())
@@ -1025,12 +1022,12 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                 else
                     r.jyuryo = named && !young && k < 0.2 ? 1 : young ? 3 : 4;
                 if (named) {
-                    const bool jump = r.surface == Surface::Jump;
-                    std::vector<int>& free = names[jump ? 1 : 0];
+                    const Plain kind = r.surface == Surface::Jump ? Plain::Jump : r.cls == 5 ? Plain::Open : Plain::Class;
+                    std::vector<int>& free = names[std::size_t(kind)];
                     const int k = free.back();
                     free.pop_back();
-                    r.name = calendar.plainNames(jump)[std::size_t(k)];
-                    r.tokuNum = Calendar::plainTokuNum(jump, k);
+                    r.name = calendar.plainNames(kind)[std::size_t(k)];
+                    r.tokuNum = Calendar::plainTokuNum(kind, k);
                 }
             }
             const bool young = r.syubetu == 11 || r.syubetu == 12;
@@ -1039,7 +1036,10 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             const qint64 first = winnerPrize(r);
             for (int p = 0; p < 5; ++p)
                 r.honsyokin[std::size_t(p)] = placePrize(first, p + 1);
-            const int want = rng.range(std::min(10, v.maxRunners), v.maxRunners);
+            // Full fields for the graded races.
+            const int want = r.grade == u'A' ? v.maxRunners
+                : r.grade == u'B' || r.grade == u'C' ? rng.range(v.maxRunners - 4, v.maxRunners)
+                                                       : rng.range(std::min(10, v.maxRunners), v.maxRunners);
             fillField(r, rng, r.cls <= 1 ? std::max(want, 12) : want);
             chooseJockeys(r, jockeyPool[m], rng);
             races.push_back(std::move(r));

@@ -340,6 +340,9 @@ const std::vector<Word>& raceWords(bool grand)
         {u"天馬", "Temma"}, {u"北辰", "Hokushin"}, {u"旭日", "Kyokujitsu"}, {u"紫雲", "Shiun"},
         {u"大鵬", "Taiho"}, {u"金鵄", "Kinshi"}, {u"銀河", "Ginga"}, {u"日輪", "Nichirin"},
         {u"彩雲", "Saiun"}, {u"雄峰", "Yuho"}, {u"瑞雲", "Zuiun"}, {u"凱歌", "Gaika"},
+        {u"天翔", "Tensho"}, {u"金剛", "Kongo"}, {u"紫宸", "Shishin"}, {u"鳳雛", "Hosu"},
+        {u"昇竜", "Shoryu"}, {u"大空", "Ozora"}, {u"黄金", "Kogane"}, {u"萬里", "Banri"},
+        {u"宝冠", "Hokan"}, {u"翔鶴", "Shokaku"},
     };
     return grand ? grandWords : words;
 }

@@ -511,8 +511,9 @@ QByteArray raRecord(const World&, const Race& r, char dk, const QDate& made)
     rec.raw("YoubiCD", weekday[r.date.dayOfWeek() - 1]).n("TokuNum", r.tokuNum);
     rec.text("Hondai", r.name.name).text("HondaiEng", r.name.eng).text("Ryakusyo10", r.name.short10)
         .text("Ryakusyo6", r.name.short6).text("Ryakusyo3", r.name.short3);
+    // The how-many-th running: one more each year.
     if (r.tokuNum > 0)
-        rec.n("Nkai", 1 + (r.tokuNum * 7) % 70);
+        rec.n("Nkai", std::max(1, 20 + (r.tokuNum * 37) % 50 + r.date.year() - 2020));
     rec.raw("GradeCD", QString(r.grade).toLatin1()).n("SyubetuCD", r.syubetu).text("KigoCD", r.kigo)
         .n("JyuryoCD", r.jyuryo);
     const int ages = jyokenSlots(r.syubetu);
