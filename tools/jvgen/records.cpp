@@ -890,16 +890,19 @@ QByteArray umRecord(const World& w, const Horse& h, const QDate& made)
         rec.raw(QStringLiteral("Ketto3InfoHansyokuNum%1").arg(k + 1).toLatin1().constData(), anc.num.toLatin1())
             .text(QStringLiteral("Ketto3InfoBamei%1").arg(k + 1).toLatin1().constData(), anc.name.kana);
     }
-    Counts all = h.career.flat;
-    for (int i = 0; i < 6; ++i)
-        all.c[std::size_t(i)] += h.career.jump.c[std::size_t(i)];
+    // Counts of the races here, and of every race with those met in local racing or abroad.
+    Counts here = h.career.flat, all;
+    for (int i = 0; i < 6; ++i) {
+        here.c[std::size_t(i)] += h.career.jump.c[std::size_t(i)];
+        all.c[std::size_t(i)] = here.c[std::size_t(i)] + h.elsewhere.c[std::size_t(i)];
+    }
     rec.n("TozaiCD", t.tozai).raw("ChokyosiCode", t.code.toLatin1()).text("ChokyosiRyakusyo", t.name.shortName)
         .raw("BreederCode", b.code.toLatin1()).raw("BreederName", fitSjis(b.name.kanji, kBreederNameBytes))
         .text("SanchiName", b.address)
         .raw("BanusiCode", o.code.toLatin1()).text("BanusiName", o.name.kanji).n("RuikeiHonsyoHeiti", h.career.prize)
         .n("RuikeiHonsyoSyogai", h.career.prizeJump).n("RuikeiFukaHeichi", h.career.added).n("RuikeiFukaSyogai", 0)
         .n("RuikeiSyutokuHeichi", h.career.prize + h.career.added).n("RuikeiSyutokuSyogai", h.career.prizeJump)
-        .raw("ChakuSogo", counts(all, 3)).raw("ChakuChuo", counts(all, 3));
+        .raw("ChakuSogo", counts(all, 3)).raw("ChakuChuo", counts(here, 3));
     for (int k = 0; k < 7; ++k)
         rec.raw(QStringLiteral("ChakuKaisuBa%1").arg(k + 1).toLatin1().constData(), counts(h.byTrack[std::size_t(k)], 3));
     for (int k = 0; k < 12; ++k)
