@@ -45,6 +45,19 @@ TEST_F(FeedCheck, GeneratedFeedHoldsEveryInvariant)
     const jvgen::CheckReport report = jvgen::checkFeed(feed());
     EXPECT_TRUE(report.ok()) << report.text().toStdString();
     EXPECT_GT(report.records, 50000);
+    // Nothing of the data specs is delivered after the feed's end; the coming race days' real-time
+    // files come later.
+    int realTime = 0;
+    for (const QString& spec : QDir(feed()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& name : QDir(feed() + spec).entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+            const QString stamp = name.section(u'_', 2).left(14);
+            if (spec.startsWith(u"0B"))
+                realTime += stamp > u"20240114235959";
+            else
+                EXPECT_LE(stamp, QStringLiteral("20240114235959")) << (spec + u'/' + name).toStdString();
+        }
+    }
+    EXPECT_GT(realTime, 0);
 }
 
 TEST_F(FeedCheck, TamperedFeedsAreCaught)
