@@ -22,8 +22,9 @@ class TUmaListPanel : public QObject {
     Q_OBJECT
 public:
     // Who: the walk; codeLabel: the window's code label; cancel: the class's stop flag;
-    // canClose: the class's Escape permission (trainer), or null. The controls are made on `parent`: below the profile for
-    // the breeder and owner windows (with the heading), on a tab for the trainer window.
+    // canClose: the class's Escape permission (trainer), or null. The controls are made on
+    // `parent`: below the profile for the breeder and owner windows (with the heading), on a tab
+    // for the trainer window.
     TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLabel, char* cancel, char* canClose,
                   QWidget* parent, const QString& heading);
 
