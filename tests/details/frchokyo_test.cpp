@@ -32,20 +32,8 @@ constexpr const char* kTrainer = "01001";
 constexpr const char* kOwner = "123456";
 constexpr const char* kBreeder = "00001234";
 
-class OrgWindowTest : public DetailWindowTest {
+class OrgWindowTest : public DatedWindowTest {
 protected:
-    void SetUp() override
-    {
-        DetailWindowTest::SetUp();
-        clock.emplace(QDateTime(QDate(2024, 6, 8), QTime(12, 0)));
-        opener = new Opener(top.get(), 100, 60);
-    }
-    void TearDown() override
-    {
-        clock.reset();
-        DetailWindowTest::TearDown();
-    }
-
     // A horse of the trainer, the owner and the breeder.
     static void horse(const char* ketto, const char* name, const char* del, const char* chaku, const char* birth)
     {
@@ -99,9 +87,6 @@ protected:
             s << g->Cells(kUlBamei, r);
         return s;
     }
-
-    Opener* opener = nullptr;
-    std::optional<appclock::FixedNow> clock;
 };
 
 TEST_F(OrgWindowTest, TrainerAffiliationsAndTheLocalDefaults)

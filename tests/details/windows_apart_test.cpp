@@ -6,7 +6,6 @@
 #include "details/rc_list_tab.h"
 #include "details/uma_list.h"
 #include "details/uma_training_tab.h"
-#include "platform/clock.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "support/windows_apart.h"
@@ -44,23 +43,13 @@ void headingDblClick(StringGrid* g, int col)
     g->setLeftCol(0);
 }
 
-class TwoWindows : public DetailWindowTest {
+class TwoWindows : public DatedWindowTest {
 protected:
-    void SetUp() override
-    {
-        DetailWindowTest::SetUp();
-        clock.emplace(QDateTime(QDate(2024, 6, 8), QTime(12, 0)));
-        opener = new Opener(top.get(), 100, 60);
-    }
     void TearDown() override
     {
-        clock.reset();
         TfrTop::setWindowOpener(QStringLiteral("TfrKishu"), nullptr);
-        DetailWindowTest::TearDown();
+        DatedWindowTest::TearDown();
     }
-
-    std::optional<appclock::FixedNow> clock;
-    Opener* opener = nullptr;
 };
 
 // Two horses of two mares, each with its own siblings, runs and slope and woodchip training.
