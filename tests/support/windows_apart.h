@@ -19,8 +19,8 @@ struct WindowStep {
 
 template <class W>
 struct WindowsApart {
-    std::function<W*(int)> open;       // opens window i
-    std::function<void(W*)> close;     // closes one
+    std::function<W*(int)> open;         // opens window i
+    std::function<void(W*)> close;       // closes one
     std::function<QStringList(W*)> look; // what a window shows, one line per part
 
     // Fails at the first step after which some window shows other than it does alone.
