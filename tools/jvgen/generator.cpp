@@ -115,7 +115,8 @@ private:
     // The moment a file would be delivered: never after the feed's end, which stands for the
     // moment the feed is handed over (real-time files excepted: the stand-in serves them by clock).
     QDateTime due(const QDateTime& stamp) const { return std::min(stamp, m_now); }
-    void deliverMasters(const QDateTime& stamp, bool all);
+    // The masters: everything the day before the feed's start, later what changed.
+    void deliverMasters(const QDateTime& stamp);
     void deliverNewHorses(const QDate& day);
     void deliverFoals(const QDate& day, const QString& key, const QDateTime& stamp);
     void training(const Horse& h, const QDate& day, Rng& rng);
@@ -164,7 +165,7 @@ void Generator::summarise(const Race& r, char dk, bool payout)
 FeedSummary Generator::run()
 {
     m_world.populate(m_o.from, m_o.scale);
-    deliverMasters(at(m_o.from.addDays(-1), 2100), true);
+    deliverMasters(at(m_o.from.addDays(-1), 2100));
     for (QDate d = m_o.from; d <= m_o.to; d = d.addDays(1)) {
         m_world.upkeep(d);
         const int dow = d.dayOfWeek();
@@ -178,7 +179,7 @@ FeedSummary Generator::run()
         m_feed.flush();
     }
     // Horses that came in since the last race weekend.
-    deliverMasters(m_now, false);
+    deliverMasters(m_now);
     if (m_o.nextWeekend) {
         // The coming race days: the next weekend, or the Sunday after a feed ending on a Saturday.
         std::vector<QDate> days;
@@ -238,11 +239,10 @@ void Generator::deliverNewHorses(const QDate& day)
     }
 }
 
-void Generator::deliverMasters(const QDateTime& stamp, bool all)
+void Generator::deliverMasters(const QDateTime& stamp)
 {
-    // The first delivery (the day before the feed) holds everything; later ones what changed.
     const QDate day = stamp.date();
-    const bool first = all && day < m_o.from;
+    const bool first = day < m_o.from;
     const QString key = ymd(first ? m_o.from : day);
     if (first) {
         for (const BreedingHorse& b : m_world.breeding)
@@ -273,12 +273,12 @@ void Generator::deliverMasters(const QDateTime& stamp, bool all)
         p.touched = false;
     }
     for (Owner& o : m_world.owners) {
-        if (all || o.touched)
+        if (first || o.touched)
             m_feed.add("DIFN", bnRecord(o, day), key, stamp);
         o.touched = false;
     }
     for (Breeder& b : m_world.breeders) {
-        if (all || b.touched)
+        if (first || b.touched)
             m_feed.add("DIFN", brRecord(b, day), key, stamp);
         b.touched = false;
     }
@@ -339,7 +339,7 @@ void Generator::weekend(const std::vector<QDate>& days, bool future)
     for (std::vector<Race>& races : programmes)
         raceDay(races, future);
     if (!future)
-        deliverMasters(due(at(days.back().addDays(8 - days.back().dayOfWeek()), 1030)), false);
+        deliverMasters(due(at(days.back().addDays(8 - days.back().dayOfWeek()), 1030)));
 }
 
 void Generator::cards(std::vector<Race>& races)
