@@ -253,7 +253,12 @@ bool Checker::read(const FeedFile& f, const std::function<void(const Rec&)>& eac
         fail("feed.readable", f.path);
         return false;
     }
-    m_buffer = file.readAll();
+    // Read whole into the one buffer.
+    m_buffer.resize(file.size());
+    if (file.read(m_buffer.data(), m_buffer.size()) != m_buffer.size()) {
+        fail("feed.readable", f.path);
+        return false;
+    }
     ++m_report.files;
     const char* p = m_buffer.constData();
     const char* end = p + m_buffer.size();
