@@ -155,6 +155,43 @@ qint64 earningsFloor(int level)
     return floor[level];
 }
 
+// One entry of an odds block: combination, odds (tenths), upper odds of a range, popularity.
+struct Entry {
+    QByteArray kumi;
+    qint64 odds = 0, high = 0, ninki = 0;
+};
+
+// The entries of an odds block with odds; widths: combination, odds, [upper odds,] popularity.
+std::vector<Entry> entries(const Rec& r, const Field& f, std::initializer_list<int> widths)
+{
+    std::vector<Entry> out;
+    for (int i = 0; i < f.count; ++i) {
+        const QByteArrayView e = r.at(f, i);
+        if (e.isEmpty() || num(e.first(2)) <= 0)
+            continue;
+        std::vector<QByteArrayView> parts;
+        int at = 0;
+        for (int w : widths) {
+            parts.push_back(e.sliced(at, w));
+            at += w;
+        }
+        Entry x;
+        x.kumi = parts[0].toByteArray();
+        x.odds = num(parts[1]);
+        x.high = parts.size() == 4 ? num(parts[2]) : x.odds;
+        x.ninki = num(parts.back());
+        if (x.odds > 0)
+            out.push_back(x);
+    }
+    return out;
+}
+
+// A book holds its take-out unless odds stand at their floor of 1.0 or their ceiling.
+bool bounded(const std::vector<Entry>& v, qint64 ceiling)
+{
+    return std::any_of(v.begin(), v.end(), [&](const Entry& e) { return e.odds <= 10 || e.odds >= ceiling; });
+}
+
 struct FeedFile {
     QString path, spec, key, stamp;
     bool realTime = false;
@@ -210,6 +247,10 @@ private:
     void raceDay(const std::vector<FeedFile>& files);
     void race(const QByteArray& key, const RaceRecs& recs, const std::map<QByteArray, qint64>& ck);
     void odds(const QByteArray& key, const RaceRecs& recs, const std::vector<Runner>& runners);
+    void popularity(const QString& where, const std::vector<Entry>& v, const char* market);
+    std::map<int, qint64> winMarket(const QString& where, const std::vector<Entry>& wins, const std::vector<Entry>& places,
+                                    const std::vector<Runner>& runners);
+    void combinations(const QString& where, const RaceRecs& recs, const std::map<int, qint64>& winOdds);
     void weights(const QByteArray& key, const Rec& ra, const std::vector<Runner>& runners);
     void horses();
     void people(const std::map<QByteArray, QByteArray>& latest, const std::map<QByteArray, Rides>& rides, const char* who);
@@ -533,80 +574,34 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
     weights(key, ra, runners);
 }
 
-// Win odds from the runners' chances with the take-out, every other kind of odds consistent with
-// them, popularity in odds order, place ranges below the win odds, payouts the final odds.
-void Checker::odds(const QByteArray& key, const RaceRecs& recs, const std::vector<Runner>& runners)
+// Popularity follows the odds in every market.
+void Checker::popularity(const QString& where, const std::vector<Entry>& v, const char* market)
 {
-    const QString where = QString::fromLatin1(key);
-    for (int k = 0; k < 6; ++k) {
-        if (recs.o[k].isEmpty()) {
-            fail("odds.delivered", QStringLiteral("%1 O%2 missing").arg(where).arg(k + 1));
+    std::vector<const Entry*> s;
+    for (const Entry& e : v)
+        s.push_back(&e);
+    std::sort(s.begin(), s.end(), [](const Entry* a, const Entry* b) { return a->odds < b->odds; });
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (s[i]->odds > s[i - 1]->odds && s[i]->ninki <= s[i - 1]->ninki) {
+            fail("odds.popularity", QStringLiteral("%1 %2: %3 at %4 is popularity %5, %6 at %7 is %8")
+                                        .arg(where, QLatin1String(market), QString::fromLatin1(s[i]->kumi)).arg(s[i]->odds)
+                                        .arg(s[i]->ninki).arg(QString::fromLatin1(s[i - 1]->kumi)).arg(s[i - 1]->odds).arg(s[i - 1]->ninki));
             return;
         }
     }
-    if (recs.hr.isEmpty()) {
-        fail("odds.delivered", where + QStringLiteral(" HR missing"));
-        return;
-    }
-    // One market's entries: combination, odds (tenths), upper odds of a range, popularity.
-    struct Entry {
-        QByteArray kumi;
-        qint64 odds = 0, high = 0, ninki = 0;
-    };
-    const auto entries = [](const Rec& r, const Field& f, std::initializer_list<int> widths) {
-        std::vector<Entry> out;
-        for (int i = 0; i < f.count; ++i) {
-            const QByteArrayView e = r.at(f, i);
-            if (e.isEmpty() || num(e.first(2)) <= 0)
-                continue;
-            std::vector<QByteArrayView> parts;
-            int at = 0;
-            for (int w : widths) {
-                parts.push_back(e.sliced(at, w));
-                at += w;
-            }
-            Entry x;
-            x.kumi = parts[0].toByteArray();
-            x.odds = num(parts[1]);
-            x.high = parts.size() == 4 ? num(parts[2]) : x.odds;
-            x.ninki = num(parts.back());
-            if (x.odds > 0)
-                out.push_back(x);
-        }
-        return out;
-    };
-    const Rec o1{recs.o[0]};
-    static const Field win = O1_Layout().field(QStringLiteral("OddsTansyo")), place = O1_Layout().field(QStringLiteral("OddsFukusyo")),
-                       waku = O1_Layout().field(QStringLiteral("OddsWakuren"));
-    const std::vector<Entry> wins = entries(o1, win, {2, 4, 2});
-    const std::vector<Entry> places = entries(o1, place, {2, 4, 4, 2});
-    // Popularity follows the odds in every market.
-    const auto ordered = [&](const std::vector<Entry>& v, const char* market) {
-        std::vector<const Entry*> s;
-        for (const Entry& e : v)
-            s.push_back(&e);
-        std::sort(s.begin(), s.end(), [](const Entry* a, const Entry* b) { return a->odds < b->odds; });
-        for (std::size_t i = 1; i < s.size(); ++i) {
-            if (s[i]->odds > s[i - 1]->odds && s[i]->ninki <= s[i - 1]->ninki) {
-                fail("odds.popularity", QStringLiteral("%1 %2: %3 at %4 is popularity %5, %6 at %7 is %8")
-                                            .arg(where, QLatin1String(market), QString::fromLatin1(s[i]->kumi)).arg(s[i]->odds)
-                                            .arg(s[i]->ninki).arg(QString::fromLatin1(s[i - 1]->kumi)).arg(s[i - 1]->odds).arg(s[i - 1]->ninki));
-                return;
-            }
-        }
-    };
-    ordered(wins, "win");
-    // The win market: the take-out of a fifth, the runners' lines agreeing.
+}
+
+// The win market: the take-out of a fifth, the runners' lines agreeing, the place ranges below
+// the win odds. Returns the win odds by horse number.
+std::map<int, qint64> Checker::winMarket(const QString& where, const std::vector<Entry>& wins, const std::vector<Entry>& places,
+                                         const std::vector<Runner>& runners)
+{
     std::map<int, qint64> winOdds;
     double book = 0;
     for (const Entry& e : wins) {
         winOdds[int(num(e.kumi))] = e.odds;
         book += 0.8 / (e.odds / 10.0);
     }
-    // The book holds the take-out unless odds stand at their floor of 1.0 or their ceiling.
-    const auto bounded = [](const std::vector<Entry>& v, qint64 ceiling) {
-        return std::any_of(v.begin(), v.end(), [&](const Entry& e) { return e.odds <= 10 || e.odds >= ceiling; });
-    };
     if (!bounded(wins, 9999) && (book < 0.95 || book > 1.08))
         fail("odds.take-out", QStringLiteral("%1 win: 0.8 x sum(1/odds) = %2").arg(where).arg(book, 0, 'f', 3));
     for (const Runner& r : runners) {
@@ -618,23 +613,31 @@ void Checker::odds(const QByteArray& key, const RaceRecs& recs, const std::vecto
                                         .arg(it == winOdds.end() ? -1 : it->second));
     }
     for (const Entry& e : places) {
-        const qint64 w = winOdds.count(int(num(e.kumi))) ? winOdds[int(num(e.kumi))] : 0;
+        const auto it = winOdds.find(int(num(e.kumi)));
+        const qint64 w = it == winOdds.end() ? 0 : it->second;
         if (e.odds > e.high || e.high > std::max<qint64>(w, 10))
             fail("odds.place-range", QStringLiteral("%1 runner %2: place %3-%4, win %5").arg(where, QString::fromLatin1(e.kumi)).arg(e.odds).arg(e.high).arg(w));
     }
-    // The combination markets: books of their take-outs, odds as the win odds make them.
-    std::vector<double> q;
-    std::map<int, std::size_t> index;
+    return winOdds;
+}
+
+// The combination markets: books of their take-outs, odds as the win odds make them (the chance
+// of an order is the winner's, then the next one's among those left), the quinella place below the
+// quinella, payouts the final odds of the winning combinations.
+void Checker::combinations(const QString& where, const RaceRecs& recs, const std::map<int, qint64>& winOdds)
+{
+    std::map<int, double> q;
     double qTotal = 0;
-    for (const auto& [umaban, o] : winOdds) {
-        index[umaban] = q.size();
-        q.push_back(1.0 / double(o));
-        qTotal += q.back();
-    }
-    for (double& x : q)
-        x /= qTotal;
-    const auto p = [&](QByteArrayView uma) { return q[index.count(int(num(uma))) ? index[int(num(uma))] : 0]; };
+    for (const auto& [umaban, o] : winOdds)
+        qTotal += q[umaban] = 1.0 / double(o);
+    const auto p = [&](QByteArrayView uma) {
+        const auto it = q.find(int(num(uma)));
+        return it == q.end() ? 0.0 : it->second / qTotal;
+    };
     const auto exacta = [&](QByteArrayView a, QByteArrayView b) { return p(a) * p(b) / (1 - p(a)); };
+    const auto trifecta = [&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+        return exacta(a, b) * p(c) / std::max(1e-9, 1 - p(a) - p(b));
+    };
     struct Market {
         const char* name;
         int o;
@@ -655,19 +658,15 @@ void Checker::odds(const QByteArray& key, const RaceRecs& recs, const std::vecto
     };
     static const Layout* layouts[] = {&O1_Layout(), &O2_Layout(), &O3_Layout(), &O4_Layout(), &O5_Layout(), &O6_Layout()};
     const Rec hr{recs.hr};
-    static const Layout& hl = HR_Layout();
-    const auto payField = [&](const QString& n) { return hr.at(hl.field(n)); };
     std::map<QByteArray, qint64> quinella;
     for (const Market& m : markets) {
-        const Rec o{recs.o[m.o]};
-        const std::vector<Entry> v = entries(o, layouts[m.o]->field(QString::fromLatin1(m.block)), m.widths);
-        ordered(v, m.name);
+        const std::vector<Entry> v = entries(Rec{recs.o[m.o]}, layouts[m.o]->field(QString::fromLatin1(m.block)), m.widths);
+        popularity(where, v, m.name);
         std::map<QByteArray, const Entry*> byKumi;
-        double mbook = 0;
+        double book = 0;
         int off = 0;
         for (const Entry& e : v) {
             byKumi[e.kumi] = &e;
-            const QByteArrayView a = QByteArrayView(e.kumi).first(2), b = QByteArrayView(e.kumi).sliced(2, 2);
             if (m.o == 1)
                 quinella[e.kumi] = e.odds;
             if (m.o == 2) {
@@ -676,36 +675,60 @@ void Checker::odds(const QByteArray& key, const RaceRecs& recs, const std::vecto
                     fail("odds.place-range", QStringLiteral("%1 quinella place %2: %3-%4, quinella %5").arg(where, QString::fromLatin1(e.kumi)).arg(e.odds).arg(e.high).arg(cap));
                 continue;
             }
+            const QByteArrayView k(e.kumi), a = k.first(2), b = k.sliced(2, 2);
             double chance;
             if (m.horses == 2) {
                 chance = m.ordered ? exacta(a, b) : exacta(a, b) + exacta(b, a);
             } else {
-                const QByteArrayView c = QByteArrayView(e.kumi).sliced(4, 2);
-                const auto h = [&](QByteArrayView x, QByteArrayView y, QByteArrayView z) { return exacta(x, y) * p(z) / std::max(1e-9, 1 - p(x) - p(y)); };
-                chance = m.ordered ? h(a, b, c) : h(a, b, c) + h(a, c, b) + h(b, a, c) + h(b, c, a) + h(c, a, b) + h(c, b, a);
+                const QByteArrayView c = k.sliced(4, 2);
+                chance = m.ordered ? trifecta(a, b, c)
+                                   : trifecta(a, b, c) + trifecta(a, c, b) + trifecta(b, a, c) + trifecta(b, c, a) + trifecta(c, a, b) + trifecta(c, b, a);
             }
-            mbook += m.takeout / (e.odds / 10.0);
+            book += m.takeout / (e.odds / 10.0);
             const double expected = m.takeout / chance * 10;
             if (expected < 50000 && std::abs(double(e.odds) - expected) > 1 + 0.1 * expected && off++ == 0)
                 fail("odds.combinations", QStringLiteral("%1 %2 %3: odds %4, %5 from the win odds").arg(where, QLatin1String(m.name), QString::fromLatin1(e.kumi))
                                               .arg(e.odds / 10.0).arg(expected / 10.0, 0, 'f', 1));
         }
-        if (m.takeout > 0 && !bounded(v, m.ceiling) && (mbook < 0.9 || mbook > 1.1))
-            fail("odds.take-out", QStringLiteral("%1 %2: book %3").arg(where, QLatin1String(m.name)).arg(mbook, 0, 'f', 3));
-        // Payouts: the final odds of the winning combinations (a range for the quinella place).
+        if (m.takeout > 0 && !bounded(v, m.ceiling) && (book < 0.9 || book > 1.1))
+            fail("odds.take-out", QStringLiteral("%1 %2: book %3").arg(where, QLatin1String(m.name)).arg(book, 0, 'f', 3));
         for (int k = 1; k <= (m.o == 2 ? 3 : 1); ++k) {
-            const QByteArray kumi = payField(QStringLiteral("%1Kumi%2").arg(QLatin1String(m.payStem)).arg(k)).toByteArray();
-            const qint64 pay = num(payField(QStringLiteral("%1Pay%2").arg(QLatin1String(m.payStem)).arg(k)));
+            const QByteArray kumi = hr.at(HR_Layout().field(QStringLiteral("%1Kumi%2").arg(QLatin1String(m.payStem)).arg(k))).toByteArray();
+            const qint64 pay = num(hr.at(HR_Layout().field(QStringLiteral("%1Pay%2").arg(QLatin1String(m.payStem)).arg(k))));
             const auto it = byKumi.find(kumi);
             if (it == byKumi.end() || pay < it->second->odds * 10 || pay > it->second->high * 10)
                 fail("payouts.final-odds", QStringLiteral("%1 %2 %3 pays %4, odds %5").arg(where, QLatin1String(m.name), QString::fromLatin1(kumi)).arg(pay)
                                                .arg(it == byKumi.end() ? QStringLiteral("none") : QStringLiteral("%1-%2").arg(it->second->odds).arg(it->second->high)));
         }
     }
+}
+
+// Win odds from the runners' chances with the take-out, every other kind of odds consistent with
+// them, popularity in odds order, place ranges below the win odds, payouts the final odds.
+void Checker::odds(const QByteArray& key, const RaceRecs& recs, const std::vector<Runner>& runners)
+{
+    const QString where = QString::fromLatin1(key);
+    if (recs.hr.isEmpty() || std::any_of(std::begin(recs.o), std::end(recs.o), [](const QByteArray& o) { return o.isEmpty(); })) {
+        fail("odds.delivered", where + QStringLiteral(": odds or payouts missing"));
+        return;
+    }
+    const Rec o1{recs.o[0]};
+    static const Field win = O1_Layout().field(QStringLiteral("OddsTansyo")), place = O1_Layout().field(QStringLiteral("OddsFukusyo")),
+                       waku = O1_Layout().field(QStringLiteral("OddsWakuren"));
+    const std::vector<Entry> wins = entries(o1, win, {2, 4, 2});
+    const std::vector<Entry> places = entries(o1, place, {2, 4, 4, 2});
+    const std::vector<Entry> brackets = entries(o1, waku, {2, 5, 2});
+    popularity(where, wins, "win");
+    popularity(where, brackets, "bracket quinella");
+    const std::map<int, qint64> winOdds = winMarket(where, wins, places, runners);
+    combinations(where, recs, winOdds);
     // Win, place and bracket payouts.
+    const Rec hr{recs.hr};
+    const auto payField = [&](const QString& n) { return hr.at(HR_Layout().field(n)); };
     const QByteArray winner = payField(QStringLiteral("PayTansyoUmaban1")).toByteArray();
     const qint64 winPay = num(payField(QStringLiteral("PayTansyoPay1")));
-    if (!winOdds.count(int(num(winner))) || winPay != winOdds[int(num(winner))] * 10)
+    const auto w = winOdds.find(int(num(winner)));
+    if (w == winOdds.end() || winPay != w->second * 10)
         fail("payouts.final-odds", QStringLiteral("%1 win %2 pays %3").arg(where, QString::fromLatin1(winner)).arg(winPay));
     for (int k = 1; k <= 3; ++k) {
         const QByteArray uma = payField(QStringLiteral("PayFukusyoUmaban%1").arg(k)).toByteArray();
@@ -718,8 +741,6 @@ void Checker::odds(const QByteArray& key, const RaceRecs& recs, const std::vecto
         if (k == 1 && uma == winner && winPay > 0)
             m_placeRatio.push_back(double(pay) / double(winPay));
     }
-    const std::vector<Entry> brackets = entries(o1, waku, {2, 5, 2});
-    ordered(brackets, "bracket quinella");
     const QByteArray wakuKumi = payField(QStringLiteral("PayWakurenKumi1")).toByteArray();
     if (num(wakuKumi) > 0) {
         const auto e = std::find_if(brackets.begin(), brackets.end(), [&](const Entry& x) { return x.kumi == wakuKumi; });
