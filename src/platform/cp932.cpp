@@ -1,5 +1,7 @@
 #include "platform/cp932.h"
 
+#include <QHash>
+
 #include <unicode/ucnv.h>
 
 #include <memory>
@@ -48,6 +50,28 @@ bool needsFold(char16_t c)
         || c == 0x00AC;
 }
 
+// Short texts that are not plain ASCII repeat a great deal (names, course keys, marks) and the
+// converter costs far more than a look-up: their conversions are kept, a few thousand per thread.
+template <class From, class To>
+class Recent {
+public:
+    static constexpr qsizetype kShort = 32;
+    const To* find(const From& key) const
+    {
+        const auto it = m_map.constFind(key);
+        return it == m_map.cend() ? nullptr : &*it;
+    }
+    void keep(const From& key, const To& value)
+    {
+        if (m_map.size() >= 4096)
+            m_map.clear();
+        m_map.insert(key, value);
+    }
+
+private:
+    QHash<From, To> m_map;
+};
+
 } // namespace
 
 QByteArray encode(const QChar* s, qsizetype len)
@@ -64,6 +88,12 @@ QByteArray encode(const QChar* s, qsizetype len)
         for (qsizetype k = 0; k < len; ++k)
             out[k] = static_cast<char>(src[k]);
         return out;
+    }
+    thread_local Recent<QString, QByteArray> recent;
+    const bool isShort = len <= Recent<QString, QByteArray>::kShort;
+    if (isShort) {
+        if (const QByteArray* hit = recent.find(QString::fromRawData(s, len)))
+            return *hit;
     }
     std::vector<char16_t> folded;
     for (qsizetype k = i; k < len; ++k) {
@@ -90,6 +120,8 @@ QByteArray encode(const QChar* s, qsizetype len)
     if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING)
         return QByteArray();
     out.resize(n);
+    if (isShort)
+        recent.keep(QString(s, len), out);
     return out;
 }
 
@@ -107,6 +139,12 @@ QString decode(const char* b, qsizetype len)
         ++i;
     if (i == len)
         return QString::fromLatin1(b, len);
+    thread_local Recent<QByteArray, QString> recent;
+    const bool isShort = len <= 2 * Recent<QByteArray, QString>::kShort;
+    if (isShort) {
+        if (const QString* hit = recent.find(QByteArray::fromRawData(b, len)))
+            return *hit;
+    }
     UConverter* conv = converter();
     ucnv_resetToUnicode(conv);
     QString out(len, Qt::Uninitialized); // never more UTF-16 units than bytes
@@ -116,6 +154,8 @@ QString decode(const char* b, qsizetype len)
     if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING)
         return QString();
     out.truncate(n);
+    if (isShort)
+        recent.keep(QByteArray(b, len), out);
     return out;
 }
 

@@ -13,7 +13,10 @@
 #include "store/master_util.h"
 #include "store/race.h"
 #include "store/runner.h"
+#include "store/storefile.h"
 #include "store/text_helpers.h"
+
+#include <QHash>
 
 #include <array>
 #include <optional>
@@ -341,6 +344,105 @@ RunFigures rateRun(const Run& r, const QString& courseKey, QChar todaySurface, c
 
 } // namespace
 
+namespace pastrows {
+
+// What one stored past run gives the runner's rows and aggregates.
+struct PastEntry {
+    bool found = false; // the horse has a runner line that day
+    int corner4 = 0;
+    std::optional<int> pace;
+    bool makesRow = false; // DataKubun 7, A or B
+    int sgIdx = -150;      // for gMaxSgIdx
+    QString row;
+};
+
+// The past runs rated during a PastRowsMemo, by horse, run and today's surface; dropped when the
+// store changes.
+struct Memo {
+    quint64 changes = storeChangeCount();
+    QHash<QString, PastEntry> entries;
+};
+
+} // namespace pastrows
+
+namespace {
+
+using pastrows::PastEntry;
+thread_local pastrows::Memo* t_pastMemo = nullptr;
+
+// The runs of the entry (date yyyymmdd and racecourse code) of the horse's race index, rated for a
+// race on todaySurface. cardRunner >= 0: also the race card's cells of that runner at `slot`.
+PastEntry ratePastEntry(const QString& KettoNum, const QString& entry, QChar todaySurface, int cardRunner, int slot)
+{
+    PastEntry e;
+    const QByteArray line = Fnd_SE_RecByDayKetto(entry.left(4), entry.mid(4, 4), entry.mid(8, 2), KettoNum);
+    if (line.isEmpty())
+        return e;
+    e.found = true;
+    Run r = readRun(line);
+    e.corner4 = numOr(r[rf::Jyuni4c], 0);
+
+    const bool central = isCentral(r[rf::JyoCD]);
+    std::optional<QByteArray> raceLine;
+    auto race = [&]() -> const QByteArray& {
+        if (!raceLine)
+            raceLine = Fnd_RA_Rec(r[rf::Year], r[rf::MonthDay], r[rf::JyoCD], r[rf::RaceNum]);
+        return *raceLine;
+    };
+    // A missing race line leaves the runner line's own race fields.
+    if (needsRaceLine(r, central) && !race().isEmpty()) {
+        for (rf::Name n : kRaceFields)
+            r[n] = raceField(race(), kRunFieldNames[n]);
+    }
+    const QString courseKey = Cnv_TrackCD_Short(r[rf::TrackCD], r[rf::Kyori]);
+    const QChar runSurface = courseSurface(courseKey);
+    QString going;
+    if (central && gCmpChuIdx)
+        going = Cnv_BabaCD_Name(raceField(race(), runSurface == u'芝' ? "SibaBabaCD" : "DirtBabaCD"));
+
+    const RunFigures rated = rateRun(r, courseKey, todaySurface, going);
+    e.pace = rated.pace;
+    const QString& dk = r[rf::DataKubun];
+    if (dk != u"7" && dk != u"A" && dk != u"B")
+        return e;
+    e.makesRow = true;
+    PastFigures fig = settlePastFigures(rated.rw, rated.ls, runSurface);
+    e.sgIdx = numOr(fig.SgIdx, -150);
+
+    if (cardRunner >= 0) {
+        const QString date = r[rf::Year] + r[rf::MonthDay];
+        if (jyoNumber(r[rf::JyoCD]) < 11 && r[rf::JyokenCD5] == u"999" && r[rf::GradeCD] == u"E"
+            && date > u"20190104" && date <= u"20190317" && !race().isEmpty())
+            r[rf::GradeCD] = raceField(race(), "GradeCD");
+        const QString marker = abnormalMarker(r[rf::IJyoCD]);
+        const CellTexts t = cellTexts(r, courseKey, fig, marker, classLabelText(r, date, raceField(race(), "Ryakusyo3")));
+        gCardKakoKey[slot][cardRunner] = date + r[rf::JyoCD] + r[rf::RaceNum];
+        gCardKakoTxt1[slot][cardRunner] = t.txt1;
+        gCardKakoTxt2[slot][cardRunner] = t.txt2;
+        gCardKakoTxt3[slot][cardRunner] = t.txt3;
+        if (!marker.isEmpty())
+            fig.SgIdx = spelledMarker(marker);
+    }
+    e.row = buildRow(r, courseKey, fig, rated.rwBaba, rated.lsBaba);
+    return e;
+}
+
+} // namespace
+
+PastRowsMemo::PastRowsMemo()
+{
+    if (t_pastMemo)
+        return;
+    m_memo = std::make_unique<pastrows::Memo>();
+    t_pastMemo = m_memo.get();
+}
+
+PastRowsMemo::~PastRowsMemo()
+{
+    if (m_memo)
+        t_pastMemo = nullptr;
+}
+
 PastFigures settlePastFigures(const QString& RwIdx, const QString& LsIdx, QChar runSurface)
 {
     PastFigures f{QString(), RwIdx, LsIdx};
@@ -395,67 +497,42 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
 
     const QString runs = Get_URDidx(KettoNum);
     const qint64 today = numfmt::strToInt64Def(Year + MonthDay, 0);
+    // The race card's rows carry cell texts: they are always rated anew.
+    pastrows::Memo* memo = card ? nullptr : t_pastMemo;
+    if (memo && memo->changes != storeChangeCount()) {
+        memo->entries.clear();
+        memo->changes = storeChangeCount();
+    }
     int cornerSum = 0, cornerCount = 0, paceSum = 0, paceCount = 0;
     int slot = 0;
     for (qsizetype at = 0; at < runs.size() && slot < kKakoSlots; at += urdidx::EntryLen) {
         const QString entry = runs.mid(at, urdidx::EntryLen);
         if (numfmt::strToInt64Def(entry.left(8), 0) >= today)
             continue;
-        const QByteArray line = Fnd_SE_RecByDayKetto(entry.left(4), entry.mid(4, 4), entry.mid(8, 2), KettoNum);
-        if (line.isEmpty())
+        PastEntry rated;
+        if (memo) {
+            const QString key = KettoNum + entry + todaySurface;
+            auto kept = memo->entries.constFind(key);
+            if (kept == memo->entries.cend())
+                kept = memo->entries.insert(key, ratePastEntry(KettoNum, entry, todaySurface, -1, slot));
+            rated = *kept;
+        } else {
+            rated = ratePastEntry(KettoNum, entry, todaySurface, card ? runner : -1, slot);
+        }
+        if (!rated.found)
             continue;
-        Run r = readRun(line);
-        const int corner4 = numOr(r[rf::Jyuni4c], 0);
-        if (corner4 > 0) {
-            cornerSum += corner4;
+        if (rated.corner4 > 0) {
+            cornerSum += rated.corner4;
             ++cornerCount;
         }
-
-        const bool central = isCentral(r[rf::JyoCD]);
-        std::optional<QByteArray> raceLine;
-        auto race = [&]() -> const QByteArray& {
-            if (!raceLine)
-                raceLine = Fnd_RA_Rec(r[rf::Year], r[rf::MonthDay], r[rf::JyoCD], r[rf::RaceNum]);
-            return *raceLine;
-        };
-        // A missing race line leaves the runner line's own race fields.
-        if (needsRaceLine(r, central) && !race().isEmpty()) {
-            for (rf::Name n : kRaceFields)
-                r[n] = raceField(race(), kRunFieldNames[n]);
-        }
-        const QString courseKey = Cnv_TrackCD_Short(r[rf::TrackCD], r[rf::Kyori]);
-        const QChar runSurface = courseSurface(courseKey);
-        QString going;
-        if (central && gCmpChuIdx)
-            going = Cnv_BabaCD_Name(raceField(race(), runSurface == u'芝' ? "SibaBabaCD" : "DirtBabaCD"));
-
-        const RunFigures rated = rateRun(r, courseKey, todaySurface, going);
         if (rated.pace) {
             paceSum += *rated.pace;
             ++paceCount;
         }
-        const QString& dk = r[rf::DataKubun];
-        if (dk != u"7" && dk != u"A" && dk != u"B")
+        if (!rated.makesRow)
             continue;
-        PastFigures fig = settlePastFigures(rated.rw, rated.ls, runSurface);
-        gMaxSgIdx = qMax(gMaxSgIdx, numOr(fig.SgIdx, -150));
-
-        if (card) {
-            const QString date = r[rf::Year] + r[rf::MonthDay];
-            if (jyoNumber(r[rf::JyoCD]) < 11 && r[rf::JyokenCD5] == u"999" && r[rf::GradeCD] == u"E"
-                && date > u"20190104" && date <= u"20190317" && !race().isEmpty())
-                r[rf::GradeCD] = raceField(race(), "GradeCD");
-            const QString marker = abnormalMarker(r[rf::IJyoCD]);
-            const CellTexts t = cellTexts(r, courseKey, fig, marker,
-                                          classLabelText(r, date, raceField(race(), "Ryakusyo3")));
-            gCardKakoKey[slot][runner] = date + r[rf::JyoCD] + r[rf::RaceNum];
-            gCardKakoTxt1[slot][runner] = t.txt1;
-            gCardKakoTxt2[slot][runner] = t.txt2;
-            gCardKakoTxt3[slot][runner] = t.txt3;
-            if (!marker.isEmpty())
-                fig.SgIdx = spelledMarker(marker);
-        }
-        gKakoIdx[slot++] = buildRow(r, courseKey, fig, rated.rwBaba, rated.lsBaba);
+        gMaxSgIdx = qMax(gMaxSgIdx, rated.sgIdx);
+        gKakoIdx[slot++] = rated.row;
     }
     if (cornerCount > 0)
         gAvgJyuni4c = float(double(cornerSum) / cornerCount);

@@ -5,6 +5,12 @@
 #include <QChar>
 #include <QString>
 
+#include <memory>
+
+namespace pastrows {
+struct Memo;
+}
+
 // Builds the rows of one runner into gKakoIdx and sets gMaxSgIdx, gAvgJyuni4c and gAvgPaceTime.
 // Year, MonthDay: the race being evaluated (runs on or after it are skipped); RunnerIndex: the
 // runner's 1-based place in horse-number order; CourseKey: the race's ("芝1600"), whose first
@@ -13,6 +19,22 @@
 void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& MonthDay, int RunnerIndex,
                  const QString& GradeCD, const QString& JyokenCD5, const QString& SyubetuCD,
                  const QString& CourseKey, const QString& KettoNum, const QString& RaceNum, const QString& JyoCD);
+
+// Keeps the past runs rated for a run over many races (the prediction totals): a horse's past run
+// gives the same row each time the horse runs again, while the store and the settings stay as
+// they are. While one lives on this thread, Mk_Kako_Idx for other windows than the race card
+// rates each past run once per today's surface; a change of the store drops what it kept. A
+// guard inside another does nothing.
+class PastRowsMemo {
+public:
+    PastRowsMemo();
+    ~PastRowsMemo();
+    PastRowsMemo(const PastRowsMemo&) = delete;
+    PastRowsMemo& operator=(const PastRowsMemo&) = delete;
+
+private:
+    std::unique_ptr<pastrows::Memo> m_memo;
+};
 
 // The three figures of one run as the row holds them.
 struct PastFigures {

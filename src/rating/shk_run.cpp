@@ -3,6 +3,7 @@
 #include "platform/numfmt.h"
 #include "rating/compidx.h"
 #include "rating/evaluation.h"
+#include "rating/past_rows.h"
 #include "rating/pc_marks.h"
 #include "rating/race_yoso.h"
 #include "rating/shk_bets.h"
@@ -444,8 +445,9 @@ ShkRunOutcome runShkTotals(const ShkConditions& c, const ShkGridSet& grids, cons
     gShkYosoCnt = gShkJikuCnt = gShkHitCnt = 0;
     gShkBuySum = gShkPaySum = gShkMaxPay = 0;
     try {
-        // Each store file is read once for the whole run.
+        // Each store file is read once for the whole run, each past run of a horse rated once.
         const StoreRunCache cache;
+        const PastRowsMemo pastRows;
         for (const QString& path : std::as_const(gShkRAFiles)) {
             const int year = number(path.left(path.lastIndexOf(u'/')).right(4));
             if (year >= c.dtpFromDate.year() && year <= c.dtpToDate.year() && path.endsWith(QLatin1String(".sdt")))

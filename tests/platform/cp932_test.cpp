@@ -28,11 +28,13 @@ TEST(Cp932, MapsLikeCodePage932)
         {bytes({0x5C}), 0x005C},       // backslash stays a backslash
         {bytes({0xB1}), 0xFF71},       // half-width katakana a
     };
-    for (const auto& c : cases) {
-        const QString u(QChar(c.uni));
-        EXPECT_EQ(cp932::decode(c.sjis), u) << std::hex << int(c.uni);
-        EXPECT_EQ(cp932::encode(u), c.sjis) << std::hex << int(c.uni);
-    }
+    // The second time from the conversions kept for short texts.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases) {
+            const QString u(QChar(c.uni));
+            EXPECT_EQ(cp932::decode(c.sjis), u) << std::hex << int(c.uni);
+            EXPECT_EQ(cp932::encode(u), c.sjis) << std::hex << int(c.uni);
+        }
 }
 
 TEST(Cp932, FoldsCodePointsOfOtherInputMethods)
@@ -45,8 +47,9 @@ TEST(Cp932, FoldsCodePointsOfOtherInputMethods)
         {0x2014, bytes({0x81, 0x5C})}, {0x00A2, bytes({0x81, 0x91})}, {0x00A3, bytes({0x81, 0x92})},
         {0x00AC, bytes({0x81, 0xCA})},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(cp932::encode(QString(QChar(c.in))), c.sjis) << std::hex << int(c.in);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : cases)
+            EXPECT_EQ(cp932::encode(QString(QChar(c.in))), c.sjis) << std::hex << int(c.in);
 }
 
 TEST(Cp932, UnmappableCharacterBecomesOneByte)

@@ -142,4 +142,70 @@ TEST_F(GeneratedMonth, RowsOfJraRunsCarryFigures)
     gBbdCmp = false;
 }
 
+// Rows kept by a PastRowsMemo, as the prediction totals keep them, are the rows rated anew: over
+// the month's second half, for races on either surface (today's surface plays a part), and after a
+// change of the store (a past run's time patched) that the kept rows must not hide.
+TEST_F(GeneratedMonth, KeptPastRowsAreTheRowsRatedAnew)
+{
+    Set_StdTime_Tbls();
+    gDistIdx = true;
+    gCmpChuIdx = gCmpChiIdx = false;
+    struct Rated {
+        QStringList rows;
+        int maxSg;
+        float avg4c;
+        int avgPace;
+        bool operator==(const Rated&) const = default;
+    };
+    using Race = jvgen::FeedSummary::RaceEntry;
+    const auto rate = [](const char* window, const Race& r, const QString& horse, const QString& course) {
+        // The race card's rows carry cell texts and are never kept.
+        gCardKakoKey = QList<QStringList>(kKakoSlots, QStringList(1));
+        gCardKakoTxt1 = gCardKakoTxt2 = gCardKakoTxt3 = gCardKakoKey;
+        Mk_Kako_Idx(QString::fromLatin1(window), r.year, r.monthDay, 1, QString(), QString(), QString(), course,
+                    horse, r.raceNum, r.jyo);
+        return Rated{gKakoIdx, gMaxSgIdx, gAvgJyuni4c, gAvgPaceTime};
+    };
+    const auto same = [&](const Race& r, const QString& horse, const QString& course) {
+        const Rated kept = rate("frShmain", r, horse, course);
+        EXPECT_EQ(kept, rate("frmMain", r, horse, course)) << (r.year + r.monthDay + r.jyo + r.raceNum + u' ' + horse).toStdString();
+        return kept;
+    };
+
+    const StoreRunCache cache;
+    const PastRowsMemo kept;
+    int rows = 0;
+    const Race* lastRace = nullptr;
+    QString lastHorse;
+    for (const Race& r : feed->races) {
+        if (r.dataKubun != '7' || r.monthDay < u"0515")
+            continue;
+        for (const QString& course : {QStringLiteral("芝1600"), QStringLiteral("ダ1200")})
+            for (const QString& horse : r.kettoNum) {
+                const Rated rated = same(r, horse, course);
+                if (!rated.rows[0].isEmpty()) {
+                    ++rows;
+                    lastRace = &r;
+                    lastHorse = horse;
+                }
+            }
+    }
+    ASSERT_GT(rows, 100);
+
+    // The latest past run of the last horse rated gets another time.
+    const QString course = QStringLiteral("芝1600");
+    const Rated before = rate("frShmain", *lastRace, lastHorse, course);
+    const QString date = Get_KakoIdx_Field(before.rows[0], QStringLiteral("RaceDate"));
+    const Field time = SE_Layout().field(QStringLiteral("Time"));
+    const Field ketto = SE_Layout().field(QStringLiteral("KettoNum"));
+    patchStoreLines(Mk_SE_Path(date.left(4), date.mid(4, 4), Get_KakoIdx_Field(before.rows[0], QStringLiteral("JyoCD"))),
+                    SE_Layout().lineLen(), [&](const char* stored, QByteArray& line) {
+                        line = QByteArray(stored, SE_Layout().lineLen());
+                        line.replace(time.pos - 1, time.width, "1599");
+                        return LinePatch{line.mid(ketto.pos - 1, ketto.width) == lastHorse.toLatin1(), false};
+                    });
+    const Rated after = same(*lastRace, lastHorse, course);
+    EXPECT_NE(after.rows[0], before.rows[0]);
+}
+
 } // namespace
