@@ -361,6 +361,7 @@ struct PastEntry {
 struct Memo {
     quint64 changes = storeChangeCount();
     QHash<QString, PastEntry> entries;
+    QHash<QString, KeptPastRow> rows; // of the entries
 };
 
 } // namespace pastrows
@@ -443,6 +444,14 @@ PastRowsMemo::~PastRowsMemo()
         t_pastMemo = nullptr;
 }
 
+KeptPastRow* keptPastRow(const QString& row)
+{
+    if (!t_pastMemo)
+        return nullptr;
+    const auto it = t_pastMemo->rows.find(row);
+    return it == t_pastMemo->rows.end() ? nullptr : &*it;
+}
+
 PastFigures settlePastFigures(const QString& RwIdx, const QString& LsIdx, QChar runSurface)
 {
     PastFigures f{QString(), RwIdx, LsIdx};
@@ -501,6 +510,7 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
     pastrows::Memo* memo = card ? nullptr : t_pastMemo;
     if (memo && memo->changes != storeChangeCount()) {
         memo->entries.clear();
+        memo->rows.clear();
         memo->changes = storeChangeCount();
     }
     int cornerSum = 0, cornerCount = 0, paceSum = 0, paceCount = 0;
@@ -513,8 +523,11 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
         if (memo) {
             const QString key = KettoNum + entry + todaySurface;
             auto kept = memo->entries.constFind(key);
-            if (kept == memo->entries.cend())
+            if (kept == memo->entries.cend()) {
                 kept = memo->entries.insert(key, ratePastEntry(KettoNum, entry, todaySurface, -1, slot));
+                if (kept->makesRow)
+                    memo->rows.insert(kept->row, KeptPastRow());
+            }
             rated = *kept;
         } else {
             rated = ratePastEntry(KettoNum, entry, todaySurface, card ? runner : -1, slot);

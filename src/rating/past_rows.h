@@ -2,10 +2,12 @@
 // Past-performance rows: each runner's last ten runs before the race, newest first, as 110-byte
 // lines (KAKO_IDX_Layout, read with Get_KakoIdx_Field) with the run's figures SgIdx, RwIdx and
 // LsIdx, the runner's aggregates, and for the race card the texts of its past-run cells.
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace pastrows {
 struct Memo;
@@ -35,6 +37,16 @@ public:
 private:
     std::unique_ptr<pastrows::Memo> m_memo;
 };
+
+// What the evaluation works out of a row made while a PastRowsMemo lives, kept with it: its
+// Shift-JIS bytes and its class index, each at its first use.
+struct KeptPastRow {
+    QByteArray bytes;
+    std::optional<int> classIndex;
+};
+// The kept facts of a row made while a PastRowsMemo lives; null for any other row. Valid until
+// the next past run is rated.
+KeptPastRow* keptPastRow(const QString& row);
 
 // The three figures of one run as the row holds them.
 struct PastFigures {

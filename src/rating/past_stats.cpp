@@ -4,6 +4,7 @@
 #include "platform/numfmt.h"
 #include "rating/eval_helpers.h"
 #include "rating/figure_inputs.h"
+#include "rating/past_rows.h"
 #include "rating/speed_figures.h"
 #include "store/kako_idx.h"
 #include "store/master_util.h"
@@ -36,10 +37,21 @@ int intOf(QByteArrayView s, int def)
     return numfmt::tryParseInt(s.data() + b, e - b, v) && v >= INT_MIN && v <= INT_MAX ? int(v) : def;
 }
 
-// One past-performance row, encoded once and read field by field without copies.
+// One past-performance row, encoded once (once per run while a PastRowsMemo keeps it) and read
+// field by field without copies.
 class Row {
 public:
-    explicit Row(const QString& text) : m_bytes(Cnv_Uni_SJIS(text)) {}
+    explicit Row(const QString& text) : m_kept(keptPastRow(text))
+    {
+        if (!m_kept) {
+            m_bytes = Cnv_Uni_SJIS(text);
+            return;
+        }
+        if (m_kept->bytes.isNull())
+            m_kept->bytes = Cnv_Uni_SJIS(text);
+        m_bytes = m_kept->bytes;
+    }
+    KeptPastRow* kept() const { return m_kept; }
     QByteArray raw(const QString& name) const { return Get_KakoIdx_FieldA(m_bytes, name); }
     QByteArrayView bytes(const QString& name) const
     {
@@ -53,6 +65,7 @@ public:
     int number(const QString& name, int def) const { return intOf(bytes(name), def); }
 
 private:
+    KeptPastRow* m_kept;
     QByteArray m_bytes;
 };
 
@@ -112,7 +125,15 @@ PastRun readRun(const RaceContext& race, const Row& row)
     if (sg > -150 && surface == surfaces().turf && r.dist <= 1700 && r.nyusen >= 1 && r.nyusen <= 3
         && row.number(QStringLiteral("RwBaba"), -100) >= 25 && row.number(QStringLiteral("LsBaba"), -100) >= 20)
         r.idx = sg - Rnd_Float(row.number(QStringLiteral("RwBaba"), -100) / 10.0);
-    r.cls = r.jyo >= 1 && r.jyo <= 10 ? classIndex(row, row.text(QStringLiteral("RaceDate"))) : sg;
+    if (r.jyo < 1 || r.jyo > 10) {
+        r.cls = sg;
+    } else if (KeptPastRow* kept = row.kept()) {
+        if (!kept->classIndex)
+            kept->classIndex = classIndex(row, row.text(QStringLiteral("RaceDate")));
+        r.cls = *kept->classIndex;
+    } else {
+        r.cls = classIndex(row, row.text(QStringLiteral("RaceDate")));
+    }
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -206,6 +207,41 @@ TEST_F(GeneratedMonth, KeptPastRowsAreTheRowsRatedAnew)
                     });
     const Rated after = same(*lastRace, lastHorse, course);
     EXPECT_NE(after.rows[0], before.rows[0]);
+}
+
+// A race's whole rating (rows, evaluation, marks) is the same with the past rows and their class
+// indexes kept from the races before, as the prediction totals keep them.
+TEST_F(GeneratedMonth, RatingsWithKeptPastRowsAreTheSame)
+{
+    Set_StdTime_Tbls();
+    gDistIdx = true;
+    gCmpChuIdx = gCmpChiIdx = false;
+    using Race = jvgen::FeedSummary::RaceEntry;
+    const auto rateRace = [](const Race& r) {
+        const QByteArray ra = Fnd_RA_Rec(r.year, r.monthDay, r.jyo, r.raceNum);
+        const auto f = [&](const char* n) { return QString::fromLatin1(Get_RA_FieldA(ra, QString::fromLatin1(n))).trimmed(); };
+        const QString course = Cnv_TrackCD_Short(f("TrackCD"), f("Kyori"));
+        Mk_Race_Yoso(QStringLiteral("frRcSel"), r.year, r.monthDay, r.jyo, r.raceNum, course,
+                     Cnv_BabaCD_Name(course.startsWith(u'芝') ? f("SibaBabaCD") : f("DirtBabaCD")), f("JyokenCD5"),
+                     f("GradeCD"), f("JyuryoCD"), f("SyubetuCD"), f("KigoCD"), f("Ryakusyo6"));
+        const RaceArrays& a = gWorkSet;
+        QList<int> keys;
+        for (const QList<int>& k : a.Key)
+            keys += k;
+        return std::make_tuple(a.Cols, a.Score, keys, a.BestIdx, a.Interval);
+    };
+    QList<const Race*> races;
+    for (const Race& r : feed->races)
+        if (r.dataKubun == '7' && r.jyo.toInt() >= 1 && r.jyo.toInt() <= 10 && r.monthDay >= u"0515")
+            races << &r;
+    ASSERT_GT(races.size(), 50);
+    QList<decltype(rateRace(*races[0]))> anew;
+    for (const Race* r : races)
+        anew << rateRace(*r);
+    const PastRowsMemo kept;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < races.size(); ++i)
+            ASSERT_EQ(rateRace(*races[i]), anew[i]) << (races[i]->monthDay + races[i]->jyo + races[i]->raceNum).toStdString();
 }
 
 } // namespace
