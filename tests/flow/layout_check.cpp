@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -161,35 +163,55 @@ QString controlPath(const QWidget* w, const QWidget* window)
 }
 
 // The text of one control, cell or tab when any run of it leaves its room: the room is the clip a
-// run was drawn under within `room`; the need spans the room and every run that leaves it.
+// run was drawn under within `room`; the need spans the room and every run that leaves it. A cell
+// may hold lines below its row that are not meant to show; a control's text must show whole also
+// from top to bottom (a label its parent cuts off shows nothing).
 void collect(const QList<TextRecorder::Run>& runs, const QRect& room, const QString& control, int col,
              QList<TextOverflow>& out)
 {
+    const bool cell = col >= 0;
+    // A run drawn again at the same place under a narrower clip is a selection's highlight over
+    // the text: the widest clip it is drawn under is its room.
+    auto widestClip = [&](const TextRecorder::Run& run) {
+        QRectF clip = run.clip;
+        for (const TextRecorder::Run& other : runs)
+            if (other.text == run.text && other.ink == run.ink)
+                clip = clip.isEmpty() || other.clip.isEmpty() ? QRectF() : clip.united(other.clip);
+        return clip;
+    };
     QString text;
-    QRectF span, shown;
+    QRectF wide, tall, shown = QRectF(room);
+    QList<QRectF> seen;
     for (const TextRecorder::Run& run : runs) {
+        if (seen.contains(run.ink))
+            continue;
+        seen.append(run.ink);
         QRectF r = QRectF(room);
-        if (!run.clip.isEmpty())
-            r &= run.clip;
-        // A run outside the room's rows is not shown at all (a line below its cell).
-        if (r.isEmpty() || run.ink.bottom() <= r.top() || run.ink.top() >= r.bottom())
+        if (const QRectF clip = widestClip(run); !clip.isEmpty())
+            r &= clip;
+        const bool outsideRows = r.isEmpty() || run.ink.bottom() <= r.top() || run.ink.top() >= r.bottom();
+        if (cell && outsideRows)
             continue;
         text += run.text;
-        shown = shown.isNull() ? r : shown.united(r);
-        if (run.ink.left() < r.left() - 0.5 || run.ink.right() > r.right() + 0.5)
-            span = span.isNull() ? run.ink : span.united(run.ink);
+        if (!r.isEmpty())
+            shown = shown.united(r);
+        if (outsideRows || run.ink.left() < r.left() - 0.5 || run.ink.right() > r.right() + 0.5)
+            wide = wide.isNull() ? run.ink : wide.united(run.ink);
+        else if (!cell && (run.ink.top() < r.top() - 1 || run.ink.bottom() > r.bottom() + 1))
+            tall = tall.isNull() ? run.ink : tall.united(run.ink);
     }
-    if (span.isNull())
-        return;
-    const qreal left = qMin(span.left(), shown.left()), right = qMax(span.right(), shown.right());
-    out.append({control, col, text, int(std::ceil(right - left - 0.5)), int(shown.width())});
+    if (!wide.isNull()) {
+        const qreal need = qMax(wide.right(), shown.right()) - qMin(wide.left(), shown.left());
+        out.append({control, col, text, int(std::ceil(need - 0.5)), room.isEmpty() ? 0 : int(shown.width())});
+    } else if (!tall.isNull()) {
+        const qreal need = qMax(tall.bottom(), shown.bottom()) - qMin(tall.top(), shown.top());
+        out.append({control, col, text, int(std::ceil(need - 0.5)), int(shown.height()), true});
+    }
 }
 
 void checkWidget(QWidget* w, QWidget* window, QList<TextOverflow>& out)
 {
     const QRect vis = visibleRect(w, window);
-    if (vis.isEmpty())
-        return;
     TextDevice dev;
     w->render(&dev, QPoint(), QRegion(), QWidget::RenderFlags());
     collect(dev.engine.runs, vis, controlPath(w, window), -1, out);
@@ -303,7 +325,8 @@ QList<TextOverflow> overflowsIn(QWidget* window, QWidget* scope, int gridRows)
             checkGrid(g, window, gridRows, out);
         else if (auto* bar = qobject_cast<QTabBar*>(w))
             checkTabBar(bar, window, out);
-        else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w))
+        else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+                 qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
             checkWidget(w, window, out);
     }
     return out;

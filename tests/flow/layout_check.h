@@ -2,7 +2,8 @@
 // Finds the texts a window paints wider than the place they are painted in: the captions of its
 // labels, buttons, check boxes, radio buttons, tabs and group boxes, and the cells of the first
 // rows of its grids. A text counts as cut when a run of its glyphs reaches past the visible part
-// of its control (the control's rectangle inside every parent up to the window) or of its cell.
+// of its control (the control's rectangle inside every parent up to the window) or of its cell:
+// across, or for a control's text also above or below.
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,7 @@ struct TextOverflow {
     QString text;
     int need = 0; // pixels the text spans
     int room = 0; // pixels it may use
+    bool tall = false; // need and room are heights: the text is cut at its top or bottom
 
     // What a list of accepted clippings names: the control, and the column of a grid, never the
     // text, which changes with the data.

@@ -194,11 +194,12 @@ TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
         int own = 0;
         for (const TextOverflow& o : it.value()) {
             std::cout << "  " << it.key().toStdString() << ' ' << o.place().toStdString() << " \""
-                      << o.text.toStdString() << "\" " << o.need << " > " << o.room << '\n';
+                      << o.text.toStdString() << "\" " << o.need << " > " << o.room << (o.tall ? " high" : "") << '\n';
             if (!accepted(it.key(), o)) {
                 ++own;
                 ADD_FAILURE() << it.key().toStdString() << ' ' << o.place().toStdString() << " \""
-                              << o.text.toStdString() << "\" needs " << o.need << " px, has " << o.room;
+                              << o.text.toStdString() << "\" needs " << o.need << " px, has " << o.room
+                              << (o.tall ? " (height)" : "");
             }
         }
         std::cout << "layout " << it.key().toStdString() << ": " << it.value().size() << " overflows, " << own

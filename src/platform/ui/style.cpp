@@ -3,8 +3,28 @@
 #include "platform/ui/fonts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyleFactory>
+
+namespace {
+
+// An editable combo box of numbers (the distance boxes).
+bool isNumberBox(const QWidget* w)
+{
+    const auto* c = qobject_cast<const QComboBox*>(w);
+    if (!c || !c->isEditable() || c->count() == 0)
+        return false;
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    for (int i = 0; i < c->count(); ++i)
+        if (!number.match(c->itemText(i)).hasMatch())
+            return false;
+    return true;
+}
+
+} // namespace
 
 TFormStyle::TFormStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
@@ -21,6 +41,19 @@ int TFormStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     case PM_CheckBoxLabelSpacing: return 4;
     case PM_RadioButtonLabelSpacing: return 3;
     default: return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+void TFormStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // Date pickers and number boxes show digits and separators only, which the fixed-pitch face
+    // draws at the widths the layouts measured in the proportional one; their edit fields draw
+    // text themselves, without the layout rule.
+    if (widget->font().family() == kFontPGothic && (qobject_cast<QDateTimeEdit*>(widget) || isNumberBox(widget))) {
+        QFont f = widget->font();
+        f.setFamily(kFontGothic);
+        widget->setFont(f);
     }
 }
 
