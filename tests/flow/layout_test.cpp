@@ -4,8 +4,6 @@
 #include "layout_check.h"
 #include "program_fixture.h"
 
-#include "platform/ui/fonts.h"
-#include "platform/ui/style.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 
@@ -15,9 +13,9 @@
 
 namespace {
 
-// Where each MDI child opens and its size: the outer size where its Part sets the window's height
-// and width, else the client area of its form. Windows opened from the race card (at 5, 5) place
-// themselves by it.
+// Where each MDI child opens and its size: the outer size where the window sets its height and
+// width when it is created, else the client area of its form. Windows opened from the race card (at
+// 5, 5) place themselves by it.
 struct Design {
     const char* window;
     bool outer;
@@ -44,8 +42,8 @@ struct Accepted {
     const char* window;
     const char* place;
 };
-// Clippings the layouts intend: columns and labels whose width the window's Part fixes narrower
-// than their text, so that the original cut the same text at the same edge.
+// Clippings the layouts intend: columns and labels whose design width is narrower than their text,
+// so that the original cut the same text at the same edge.
 const Accepted kAccepted[] = {
     // Headings wider than their column: "枠" (10), "PC" and "US" (13, 16), "増減" (22), "WIN5",
     // "取除" and "騎変" (23), the market list's "開始日", "取齢" and "賞金(万円)".
@@ -61,10 +59,14 @@ const Accepted kAccepted[] = {
     {"TfrSales", "stgSalesList col 2"},
     {"TfrSales", "stgSalesList col 6"},
     {"TfrSales", "stgSalesList col 15"},
-    // Values of fixed columns: win odds of 100 and more in the 26-pixel odds column, long owner
-    // names in the 150-pixel owner column, and the sex-and-age column (30), which shows the race
-    // year as the age when a record holder's birth year is unknown.
+    // Values of fixed columns: win odds of 100 and more in the 26-pixel odds column, a weight
+    // change of two digits (18), an average corner of 10 and more (18), long owner names (150),
+    // long horse names in half-width letters in the silks grid (50), and the sex-and-age column
+    // (30), which shows the race year as the age when a record holder's birth year is unknown.
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 16"},
+    {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 19"},
+    {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 40"},
+    {"TfrMain", "frMainClient/pgcMain/tbsMain/pgcKaiFuku/tbsFuku/dgrFuku col 3"},
     {"TfrMain", "frMainClient/pgcMain/tbsBnu/stgSubList4 col 18"},
     {"TfrRecList", "stgRecList col 28"},
     // The 15-pixel bold "m" placed 10 pixels from the right edge of its group.
@@ -81,12 +83,6 @@ bool accepted(const QString& window, const TextOverflow& o)
 
 class LayoutSweep : public ProgramFlow {
 protected:
-    void SetUp() override
-    {
-        ProgramFlow::SetUp();
-        installFontSubstitutions();
-        installFormStyle();
-    }
 
     // Sweeps a window once per class; the first window of a class stands for the others.
     void sweep(QWidget* w)

@@ -29,7 +29,6 @@ TEST(FormStyle, CaptionsStartWhereTheLayoutsLeftRoomForThem)
 
 TEST(FormStyle, LabelsDrawTheirTextByTheLayoutRule)
 {
-    installFontSubstitutions();
     TFormStyle style;
     QFont f(kFontPGothic);
     f.setPixelSize(12);
