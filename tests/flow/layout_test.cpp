@@ -69,6 +69,10 @@ const Accepted kAccepted[] = {
     {"TfrMain", "frMainClient/pgcMain/tbsMain/pgcKaiFuku/tbsFuku/dgrFuku col 3"},
     {"TfrMain", "frMainClient/pgcMain/tbsBnu/stgSubList4 col 18"},
     {"TfrRecList", "stgRecList col 28"},
+    // An unnamed foal's "(dam's name の year)" in the fixed-pitch horse lists' 150-pixel name
+    // column: with a dam's name of nine characters it takes 156.
+    {"TfrUmaRes", "pgcUList/TabSheet3/stgUmaList col 0"},
+    {"TfrSbData", "pgcUList/TabSheet2/stgUmaList col 0"},
     // The 15-pixel bold "m" placed 10 pixels from the right edge of its group.
     {"TfrShkMain", "GroupBox4/Label13"},
 };
@@ -83,7 +87,6 @@ bool accepted(const QString& window, const TextOverflow& o)
 
 class LayoutSweep : public ProgramFlow {
 protected:
-
     // Sweeps a window once per class; the first window of a class stands for the others.
     void sweep(QWidget* w)
     {
@@ -104,17 +107,10 @@ protected:
     {
         const QList<TMdiChild*> before = top->MDIChildren();
         const QWidgetList tops = QApplication::topLevelWidgets();
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, [this] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                sweep(d);
-                closeDialog(d);
-            }
-        });
-        watch.start();
-        action();
-        watch.stop();
+        {
+            const ModalCloser closer([this](QDialog* d) { sweep(d); });
+            action();
+        }
         QApplication::processEvents();
         QList<QWidget*> opened;
         for (TMdiChild* c : top->MDIChildren())
@@ -127,12 +123,11 @@ protected:
             sweep(w);
             if (keep)
                 continue;
-            QPointer<QWidget> guard = w;
+            // A window that refuses the close request closes by its own close button.
+            const QPointer<QWidget> guard = w;
             w->close();
-            // A window that closes only by its own close button is closed by it.
-            if (auto* close = guard ? guard->findChild<QPushButton*>(QStringLiteral("btnClose")) : nullptr;
-                guard && guard->isVisible() && close)
-                close->click();
+            if (guard && guard->isVisible())
+                guard->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
         }
         settle();
     }
@@ -185,17 +180,20 @@ TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
             a->setEnabled(true); // the export commands follow the active card
             a->trigger();
         });
+    // Every window of the size table was opened, and each overflow is an accepted one.
+    for (const Design& d : kDesign)
+        EXPECT_TRUE(m_found.contains(QLatin1String(d.window))) << d.window << " not opened";
     int total = 0;
     for (auto it = m_found.cbegin(); it != m_found.cend(); ++it) {
         int own = 0;
         for (const TextOverflow& o : it.value()) {
-            std::cout << "  " << it.key().toStdString() << ' ' << o.place().toStdString() << " \""
-                      << o.text.toStdString() << "\" " << o.need << " > " << o.room << (o.tall ? " high" : "") << '\n';
+            const std::string line = it.key().toStdString() + ' ' + o.place().toStdString() + " \"" + o.text.toStdString()
+                                     + "\" needs " + std::to_string(o.need) + (o.tall ? " px high, has " : " px, has ")
+                                     + std::to_string(o.room);
+            std::cout << "  " << line << '\n';
             if (!accepted(it.key(), o)) {
                 ++own;
-                ADD_FAILURE() << it.key().toStdString() << ' ' << o.place().toStdString() << " \""
-                              << o.text.toStdString() << "\" needs " << o.need << " px, has " << o.room
-                              << (o.tall ? " (height)" : "");
+                ADD_FAILURE() << line;
             }
         }
         std::cout << "layout " << it.key().toStdString() << ": " << it.value().size() << " overflows, " << own

@@ -126,26 +126,15 @@ protected:
         return out;
     }
     // Runs a menu command; returns the classes of the windows it opened: new MDI children, and
-    // modal dialogs, which are closed as soon as they show (after `shown` has seen them).
-    QStringList run(const QString& item, const std::function<void(QDialog*)>& shown = {})
+    // modal dialogs, which are closed as soon as they show.
+    QStringList run(const QString& item)
     {
         QAction* a = top->menuItem(item);
         if (!a)
             return {QStringLiteral("(no such item)")};
         const QStringList before = childClasses();
         QStringList opened;
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, [&opened, &shown] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            opened << QString::fromLatin1(d->metaObject()->className());
-            if (shown)
-                shown(d);
-            closeDialog(d);
-        });
-        watch.start();
+        const ModalCloser closer([&opened](QDialog* d) { opened << QString::fromLatin1(d->metaObject()->className()); });
         a->setEnabled(true); // the export commands follow the active card
         a->trigger();
         QApplication::processEvents();
@@ -154,4 +143,24 @@ protected:
             after.removeOne(c);
         return opened + after;
     }
+
+    // While it lives, every modal dialog that shows is handed to `seen`, then closed.
+    class ModalCloser {
+    public:
+        explicit ModalCloser(std::function<void(QDialog*)> seen)
+        {
+            m_watch.setInterval(10);
+            QObject::connect(&m_watch, &QTimer::timeout, [seen = std::move(seen)] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                seen(d);
+                closeDialog(d);
+            });
+            m_watch.start();
+        }
+
+    private:
+        QTimer m_watch;
+    };
 };
