@@ -307,14 +307,6 @@ void reveal(QWidget* w)
                 tabs->setCurrentWidget(p);
 }
 
-} // namespace
-
-QString TextOverflow::place() const
-{
-    return col < 0 ? control : control + QStringLiteral(" col ") + QString::number(col);
-}
-
-namespace {
 QList<TextOverflow> overflowsIn(QWidget* window, QWidget* scope, int gridRows)
 {
     QList<TextOverflow> out;
@@ -331,16 +323,18 @@ QList<TextOverflow> overflowsIn(QWidget* window, QWidget* scope, int gridRows)
     }
     return out;
 }
+
 } // namespace
 
-QList<TextOverflow> visibleOverflows(QWidget* window, int gridRows)
+QString TextOverflow::place() const
 {
-    return overflowsIn(window, window, gridRows);
+    return col < 0 ? control : control + QStringLiteral(" col ") + QString::number(col);
 }
 
 QList<TextOverflow> windowOverflows(QWidget* window, int gridRows)
 {
-    QList<TextOverflow> out = visibleOverflows(window, gridRows);
+    QList<TextOverflow> out;
+    appendNew(out, overflowsIn(window, window, gridRows));
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         const int shown = tabs->currentIndex();
         reveal(tabs);

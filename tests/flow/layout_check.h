@@ -1,7 +1,7 @@
 #pragma once
 // Finds the texts a window paints wider than the place they are painted in: the captions of its
-// labels, buttons, check boxes, radio buttons, tabs and group boxes, and the cells of the first
-// rows of its grids. A text counts as cut when a run of its glyphs reaches past the visible part
+// labels, buttons, check boxes, radio buttons, tabs and group boxes, the texts of its edit fields
+// and combo boxes, and the cells of the first rows of its grids. A text counts as cut when a run of its glyphs reaches past the visible part
 // of its control (the control's rectangle inside every parent up to the window) or of its cell:
 // across, or for a control's text also above or below.
 #include <QList>
@@ -22,9 +22,7 @@ struct TextOverflow {
     QString place() const;
 };
 
-// The overflows of what the window shows now: controls hidden or on another tab page are left out.
-QList<TextOverflow> visibleOverflows(QWidget* window, int gridRows = 30);
-
-// The overflows of every tab page of the window in turn (each page control shows each of its pages
-// once, and its first page again at the end), without repeats.
+// The overflows of what the window shows, then of every tab page in turn (each page control shows
+// each of its enabled pages once, then the page it showed before), without repeats. Hidden
+// controls are left out.
 QList<TextOverflow> windowOverflows(QWidget* window, int gridRows = 30);

@@ -30,9 +30,9 @@ std::pair<int, int> inkColumns(const QImage& img, int fromRow = 0, int toRow = -
     return {first, last};
 }
 
-QImage drawn(const QFont& font, const QRect& r, int flags, const QString& text, int width = 120)
+QImage drawn(const QFont& font, const QRect& r, int flags, const QString& text)
 {
-    QImage img(width, 20, QImage::Format_RGB32);
+    QImage img(120, 20, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setFont(font);
