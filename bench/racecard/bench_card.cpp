@@ -1,12 +1,13 @@
 // Race card benchmark: on a store set up from a generated year, the card of an 18-runner race
 // late in the year, created offscreen and loaded once cold, then again warm. Prints the warm
-// median of a whole opening (creation and load), of a reload (the card keeps its store files while
-// the store is unchanged) and of a reload after a change of the store (every file read again),
-// their split into the store reads, the rating engine and the grid fill, the files a warm reload
-// opens, the ratio to a plain read of the lines the card shows (each line read at its place: the
-// race's line, its runners' lines, their horse and jockey lines, and the runner and race lines of
-// the past runs shown) and to a plain whole-file read of the files a reload after a change opens,
-// user and system CPU time, and the machine's load.
+// median of a whole opening (creation and load) while another card is open and as the only card,
+// of a reload (the cards keep their store files while the store is unchanged) and of a reload
+// after a change of the store (every file read again), their split into the store reads, the
+// rating engine and the grid fill, the files a warm reload opens, the ratio to a plain read of the
+// lines the card shows (each line read at its place: the race's line, its runners' lines, their
+// horse and jockey lines, and the runner and race lines of the past runs shown) and to a plain
+// whole-file read of the files a reload after a change opens, user and system CPU time, and the
+// machine's load.
 //
 //   bench_card [folder [weeks [runs]]]   (a temporary folder, 52 weeks, 30 warm runs by default)
 //
@@ -235,21 +236,24 @@ int main(int argc, char** argv)
     std::printf("race %s: %s %s, %d runners, %d past runs\n", qPrintable(race.text()),
                 qPrintable(card->lbl_RaceNum->text()), qPrintable(card->lbl_RaceName->text()),
                 card->stgUmaList->RowCount() - 1, pastRuns);
-    card->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-    // Warm: whole openings, then reloads of one card.
-    const Cpu c0 = Cpu::now();
-    const Timed opening = medianTimed(runs, [&] {
+    const auto openAndClose = [&] {
         setOpening(race);
         TfrMain* c = Opn_Race_Card(&top);
         c->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    });
-    setOpening(race);
-    card = Opn_Race_Card(&top);
+    };
+
+    // Warm: whole openings while the first card stays open (the cards share their store files),
+    // then reloads of one card; and openings of the only card (it reads its files).
+    const Cpu c0 = Cpu::now();
+    const Timed opening = medianTimed(runs, openAndClose);
     const Timed reload = medianTimed(runs, [&] { card->Upd_Shutuba(); });
     const Cpu cpu = Cpu::now() - c0;
+    card->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const Timed onlyCard = medianTimed(runs, openAndClose);
+    setOpening(race);
+    card = Opn_Race_Card(&top);
     // After a real-time update, say: the store changed, so the reload reads its files again.
     const Timed changed = medianTimed(runs, [&] {
         noteStoreChange();
@@ -303,6 +307,7 @@ int main(int argc, char** argv)
     std::printf("warm median over %d runs: opening %.1f ms, reload %.1f ms (cpu user %.2f s, sys %.2f s for %d "
                 "openings and %d reloads)\n",
                 runs, opening.wall, reload.wall, cpu.user, cpu.sys, runs, runs);
+    std::printf("opening as the only card %.1f ms (CPU %.1f ms)\n", onlyCard.wall, onlyCard.cpu);
     std::printf("reload after a store change %.1f ms (CPU %.1f ms)\n", changed.wall, changed.cpu);
     std::printf("split of a reload: store reads %.2f ms (runner grids %.2f, header and status %.2f), rating engine "
                 "%.1f ms, grid fill %.1f ms, sub tabs and index tab %.1f ms, the window's part %.1f ms (runner grids "
