@@ -101,9 +101,9 @@ void forEachFinalRace(const QString& path, Fn&& fn)
 
 void Upd_BB_All(const BBPump& pump)
 {
-    // The quarter files stay open and the race lines indexed over the pass (unless the caller
+    // The quarter files stay held and the race lines indexed over the pass (unless the caller
     // holds a session already).
-    const StoreWriteSession session;
+    StoreWriteSession session;
     gBBRaceCnt = 0;
     gBBStop = false;
     setDistIdx();
@@ -117,15 +117,16 @@ void Upd_BB_All(const BBPump& pump)
             return !gBBStop;
         });
         if (gBBStop)
-            return;
+            break;
     }
+    session.finish();
 }
 
 void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
 {
     const int from = numfmt::strToIntDef(From, 0);
     const int to = numfmt::strToIntDef(To, 0);
-    const StoreWriteSession session;
+    StoreWriteSession session;
     gBBRaceCnt = 0;
     gBBStop = false;
     setDistIdx();
@@ -135,7 +136,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
         gBBFileIdx = i;
         pumpNow(pump);
         if (gBBStop)
-            return;
+            break;
         if (!isCentralRaceFile(files[i]) || monthOutside(files[i], from, to))
             continue;
         forEachFinalRace(files[i], [&](const char* p, qsizetype n) {
@@ -149,8 +150,9 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
             return !gBBStop;
         });
         if (gBBStop)
-            return;
+            break;
     }
+    session.finish();
 }
 
 bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,

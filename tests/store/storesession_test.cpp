@@ -126,7 +126,7 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
          [] { putFile(raPath(), line(race("01")) + line(race("02")).left(500)); },
          [](const StoreWriteSession*) {
              return QStringList{store(race("03", "C")), found("02"), found("03"),
-                                QString::number(QFileInfo(raPath()).size())};
+                                QString::number(readStoreFile(raPath()).size())};
          },
          {"Appended", "-", "C", "2540"}},
         {"more files than the open-file cap", nullptr,
@@ -204,7 +204,7 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
          [](const StoreWriteSession*) {
              Upd_RA_HassoTime("2024", "1103", "05", "11", "", "1545");
              return QStringList{QString::fromLatin1(Get_RA_FieldA(Fnd_RA_Rec("2024", "1103", "05", "11"), "HassoTime")),
-                                QString::number(QFileInfo(raPath()).size())};
+                                QString::number(readStoreFile(raPath()).size())};
          },
          {"1545", "2540"}},
     };
@@ -280,8 +280,9 @@ TEST_F(StoreSessionTest, BrokenLinesAreDroppedBeforeAWrite)
     qInstallMessageHandler(previous);
 }
 
-// A full disk or a file-size limit cuts a write short: the file is cut back to its length
-// before the write, so no half line is left for a lookup to return or a later append to follow.
+// A full disk or a file-size limit cuts a write short (a session's at its write-back): the file is
+// cut back to its length before the write, so no half line is left for a lookup to return or a
+// later append to follow.
 TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
 {
     for (int withSession : {0, 1}) {
@@ -295,7 +296,12 @@ TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
                 session.emplace();
             {
                 const FileSizeLimit limit(before.size() + 500); // room for part of the next line only
-                EXPECT_EQ(store(race("02", "B")), QStringLiteral("StoreError"));
+                if (session) {
+                    EXPECT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+                    EXPECT_THROW(session->finish(), StoreError);
+                } else {
+                    EXPECT_EQ(store(race("02", "B")), QStringLiteral("StoreError"));
+                }
             }
             EXPECT_EQ(fileBytes(raPath()), before);
             EXPECT_EQ(found("02"), QStringLiteral("-"));
