@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -267,8 +268,8 @@ void LocalJVLink::closeFile()
 {
     m_in.reset();
     m_loaded = false;
-    m_data.clear();
     m_pos = 0;
+    m_end = 0;
     m_eof = false;
     m_damaged = false;
 }
@@ -282,7 +283,7 @@ void LocalJVLink::nextFile()
 int LocalJVLink::openFile(const FeedFile& f)
 {
     auto in = std::make_unique<QFile>(f.path);
-    if (!in->open(QIODevice::ReadOnly))
+    if (!in->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return FileSizeError;
     // A file whose last line lacks its CR LF (a torn write) is damaged before any record is served.
     if (in->size() > 0) {
@@ -299,37 +300,43 @@ int LocalJVLink::openFile(const FeedFile& f)
 int LocalJVLink::nextRecord(QByteArray& buff)
 {
     for (;;) {
-        const qsizetype crlf = m_data.indexOf("\r\n", m_pos);
+        const qsizetype crlf = QByteArrayView(m_data.constData(), m_end).indexOf("\r\n", m_pos);
         if (crlf >= 0 && crlf + 2 - m_pos <= MaxRecordBytes) {
             const qsizetype start = m_pos;
             m_pos = crlf + 2;
             if (crlf == start)
                 continue; // an empty line
-            buff = m_data.mid(start, m_pos - start);
+            // Into the caller's buffer, which keeps its capacity from record to record.
+            buff.resize(m_pos - start);
+            std::memcpy(buff.data(), m_data.constData() + start, static_cast<size_t>(m_pos - start));
             return int(buff.size());
         }
         // Longer than any record (also a file that never ends), or a last line without CR LF.
-        if (crlf >= 0 || m_data.size() - m_pos >= MaxRecordBytes || (m_eof && m_pos < m_data.size())) {
+        if (crlf >= 0 || m_end - m_pos >= MaxRecordBytes || (m_eof && m_pos < m_end)) {
             m_damaged = true;
             return FileDataError;
         }
         if (m_eof)
             return 0;
-        m_data.remove(0, m_pos);
+        // The unread tail (less than a record) moves to the front of the one buffer, the rest of
+        // it is filled from the file: no allocation per block or per file.
+        const qsizetype have = m_end - m_pos;
+        if (m_data.size() < kReadBlock)
+            m_data.resize(kReadBlock);
+        std::memmove(m_data.data(), m_data.constData() + m_pos, static_cast<size_t>(have));
         m_pos = 0;
-        const qsizetype have = m_data.size();
-        m_data.resize(have + kReadBlock);
-        const qint64 got = m_in->read(m_data.data() + have, kReadBlock);
-        m_data.resize(have + qMax<qint64>(got, 0));
+        m_end = have;
+        const qint64 got = m_in->read(m_data.data() + have, m_data.size() - have);
         if (got < 0)
             return FileSizeError;
+        m_end += got;
         m_eof = got == 0;
     }
 }
 
 int LocalJVLink::JVRead(QByteArray& buff, int&, QString& filename)
 {
-    buff.clear();
+    buff.resize(0); // keeps its capacity for the next record
     if (!m_initialised)
         return NotInitialised;
     if (m_mode != Mode::Data && m_mode != Mode::RealTime)

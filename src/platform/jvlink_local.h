@@ -145,8 +145,9 @@ private:
     static constexpr qint64 kReadBlock = 1 << 20;
     std::unique_ptr<QFile> m_in; // the file being read
     bool m_loaded = false;    // m_in is open
-    QByteArray m_data;        // bytes read from m_in, not all served yet
+    QByteArray m_data;        // one block buffer for every file, kept between files
     qsizetype m_pos = 0;      // next record in m_data
+    qsizetype m_end = 0;      // end of the bytes read into m_data
     bool m_eof = false;       // m_in has no more bytes
     bool m_damaged = false;   // a line too long or without its end was met
     qint64 m_openedAt = 0;
