@@ -16,6 +16,7 @@
 //     --keep DIR                   keep the store set up with the session in DIR (made afresh)
 //     --compare DIR                compare the session's store with a store kept earlier
 //     --no-plain                   leave out the setup without the session
+//     --cap MIB                    the session's cap in bytes (default: the store's)
 //     --only read|setup            one reading pass, or only the setup with the session (for
 //                                  strace -c -f and /usr/bin/time -v)
 #include "bench_cpu.h"
@@ -124,9 +125,11 @@ public:
             current = text;
             marks.push_back({text, clock.nsecsElapsed()});
         }
+        records += which == RegText::ExecRecord;
         RegistMemView::setText(tab, which, text);
     }
     QString current;
+    qint64 records = 0; // records dispatched
     std::vector<std::pair<QString, qint64>> marks;
     QElapsedTimer clock;
 };
@@ -138,6 +141,7 @@ struct Args {
     QString compare; // a store kept earlier, compared with the session's
     QString only;    // "read" or "setup"
     bool plain = true;
+    qint64 capBytes = StoreWriteSession::DefaultMaxBytes;
 };
 
 Args parseArgs(const QStringList& a)
@@ -156,6 +160,8 @@ Args parseArgs(const QStringList& a)
             r.only = next, ++i;
         else if (s == u"--no-plain")
             r.plain = false;
+        else if (s == u"--cap")
+            r.capBytes = qint64(next.toInt()) << 20, ++i;
         else
             r.weeks = std::max(1, s.toInt());
     }
@@ -285,18 +291,16 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Reading alone: in a process of its own, then twice in this one.
-    ReadPass fresh;
+    // Reading alone: in a process of its own, then twice in this one (not for the setup alone,
+    // whose process then measures nothing else).
+    ReadPass fresh, warm;
     if (args.only.isEmpty()) {
         fresh = freshRead(feed);
         printRead("read, own process", fresh);
         printRead("read, this process", readFeed(gExeDir));
-    }
-    const ReadPass warm = readFeed(gExeDir);
-    if (args.only.isEmpty())
+        warm = readFeed(gExeDir);
         printRead("read, this process again", warm);
-    const qint64 read = warm.records;
-    const double readSecs = warm.wall;
+    }
 
     // The setup (read loop, dispatch, copy routines and store writers) into a store of its own,
     // from a settings file of its own.
@@ -305,7 +309,7 @@ int main(int argc, char** argv)
         gDataDir = dataDir;
         makeRecordFolders(gDataDir);
         QFile::remove(settingsFilePath());
-        StoreWriteSession::configure(session);
+        StoreWriteSession::configure(session, StoreWriteSession::DefaultOpenFiles, args.capBytes);
         LocalJVLink jv(home.path());
         jv.JVInit(QString());
         BenchView view;
@@ -316,7 +320,7 @@ int main(int argc, char** argv)
         const Phase phase;
         view.clock.start();
         runs.Exc_DataSetup();
-        phase.print(name, read, readSecs);
+        phase.print(name, view.records, warm.wall);
         const auto after = ioCalls();
         const Cpu cpu = phase.cpu();
         std::printf("    CPU %.2f s", cpu.user + cpu.sys);
@@ -325,7 +329,7 @@ int main(int argc, char** argv)
                         / (fresh.cpu.user + fresh.cpu.sys), fresh.cpu.user + fresh.cpu.sys);
         std::printf("; read calls %lld, write calls %lld (%.3f a record)\n", after.first - calls.first,
                     after.second - calls.second,
-                    double(after.first - calls.first + after.second - calls.second) / std::max<qint64>(read, 1));
+                    double(after.first - calls.first + after.second - calls.second) / std::max<qint64>(view.records, 1));
         view.marks.push_back({QString(), view.clock.nsecsElapsed()});
         for (size_t i = 0; i + 1 < view.marks.size(); ++i) {
             std::printf("    %-24s %7.2f s\n", qPrintable(view.marks[i].first),

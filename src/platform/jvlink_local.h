@@ -128,8 +128,12 @@ private:
     void nextFile();
     // Opens the current file for reading; 0 or a read code.
     int openFile(const FeedFile& f);
+    // The first block of the file just opened read, and the file's end checked; 0 or a read code.
+    int checkFile();
     // The next record of the open file into buff: its length, 0 at the file's end, or a code.
     int nextRecord(QByteArray& buff);
+    // Reads the next bytes of the open file into m_data after its unread tail; 0 or a read code.
+    int fill();
     QByteArrayList publishedVideos(const QByteArray& kind) const;
     bool isPublished(const QByteArray& kind, const QString& key) const;
 

@@ -12,27 +12,64 @@ Field Layout::field(const QString& name) const
     return it == m_index.constEnd() ? Field() : m_fields[*it].field;
 }
 
+namespace {
+
+// True when trimming a field (no NUL in it) changes its bytes: a blank at its start, or a last
+// byte before trailing half-width blanks that may end a full-width blank.
+bool changedByTrim(const char* p, int w)
+{
+    if (w == 0)
+        return false;
+    if (p[0] == ' ' || (w > 1 && static_cast<unsigned char>(p[0]) == 0x81 && p[1] == 0x40))
+        return true;
+    int end = w;
+    while (end > 0 && p[end - 1] == ' ')
+        --end;
+    return end > 0 && p[end - 1] == 0x40;
+}
+
+} // namespace
+
 QByteArray Layout::buildLine(const char* record, qsizetype recordLen) const
 {
-    // Blanks first, then each field's trimmed value at its place.
-    QByteArray line(m_lineLen, ' ');
+    QByteArray line(m_lineLen, Qt::Uninitialized);
     char* out = line.data();
+    const qsizetype body = m_lineLen - 2;
     // Records rarely hold a NUL: one search over the record spares one per field.
     const bool nuls = recordLen > 0 && std::memchr(record, '\0', static_cast<size_t>(recordLen));
-    qsizetype off = 2; // after the record type
-    for (int w : m_elements) {
-        qsizetype n = qBound<qsizetype>(0, recordLen - off, qsizetype(w));
-        const char* p = record + off;
-        if (nuls && n > 0) {
-            if (const void* nul = std::memchr(p, '\0', static_cast<size_t>(n)))
-                n = static_cast<const char*>(nul) - p;
+    if (!nuls && recordLen - 2 >= body) {
+        // Most fields are their trimmed value already: the record copied whole, the others mended.
+        std::memcpy(out, record + 2, static_cast<size_t>(body));
+        qsizetype off = 0;
+        for (int w : m_elements) {
+            const char* p = record + 2 + off;
+            if (changedByTrim(p, w)) {
+                qsizetype begin, end;
+                sjis::trimBounds(p, w, begin, end);
+                std::memcpy(out + off, p + begin, static_cast<size_t>(end - begin));
+                std::memset(out + off + (end - begin), ' ', static_cast<size_t>(w - (end - begin)));
+            }
+            off += w;
         }
-        qsizetype begin, end;
-        sjis::trimBounds(p, n, begin, end);
-        std::memcpy(out, p + begin, static_cast<size_t>(end - begin));
-        out += w;
-        off += w;
+    } else {
+        // Blanks first, then each field's trimmed value at its place.
+        std::memset(out, ' ', static_cast<size_t>(body));
+        qsizetype off = 2; // after the record type
+        for (int w : m_elements) {
+            qsizetype n = qBound<qsizetype>(0, recordLen - off, qsizetype(w));
+            const char* p = record + off;
+            if (nuls && n > 0) {
+                if (const void* nul = std::memchr(p, '\0', static_cast<size_t>(n)))
+                    n = static_cast<const char*>(nul) - p;
+            }
+            qsizetype begin, end;
+            sjis::trimBounds(p, n, begin, end);
+            std::memcpy(out, p + begin, static_cast<size_t>(end - begin));
+            out += w;
+            off += w;
+        }
     }
+    out = line.data() + body;
     out[0] = '\r';
     out[1] = '\n';
     return line;

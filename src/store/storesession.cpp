@@ -220,8 +220,16 @@ private:
     qint64 m_bytes = 0;
     Files m_files;
     QHash<QString, Files::iterator> m_byPath;
+    // Buffers of files let go, for the next files taken: a new buffer of that size would be fresh
+    // pages of memory, each faulted in as it is first written.
+    std::vector<QByteArray> m_spare;
     QByteArray m_merged; // a writer's line handed to its merge, reused
 };
+
+namespace {
+constexpr size_t kSpareBuffers = 8;
+constexpr qsizetype kSpareMaxBytes = qsizetype(4) << 20;
+}
 
 Session::Files::iterator Session::take(const QString& path, bool create)
 {
@@ -235,6 +243,14 @@ Session::Files::iterator Session::take(const QString& path, bool create)
     if (!f.file.isOpen()) {
         m_files.pop_front();
         return m_files.end();
+    }
+    if (!m_spare.empty()) {
+        // The largest: a file grows by appends, and a buffer that fits spares copies as it grows.
+        const auto largest = std::max_element(m_spare.begin(), m_spare.end(), [](const QByteArray& a, const QByteArray& b) {
+            return a.capacity() < b.capacity();
+        });
+        f.bytes = std::move(*largest);
+        m_spare.erase(largest);
     }
     try {
         f.file.readAll(f.bytes);
@@ -267,6 +283,10 @@ void Session::let(Files::iterator it)
         failed = e;
     }
     m_bytes -= it->weight;
+    if (m_spare.size() < kSpareBuffers && it->bytes.capacity() <= kSpareMaxBytes) {
+        m_spare.push_back(std::move(it->bytes));
+        m_spare.back().resize(0);
+    }
     m_byPath.remove(it->file.path());
     m_files.erase(it);
     if (failed)
