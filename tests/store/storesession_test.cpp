@@ -311,6 +311,26 @@ TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
     }
 }
 
+// A replace killed before its rename leaves the new file beside the old one: the next writer to
+// lock the file removes it, whatever it then writes.
+TEST_F(StoreSessionTest, ANewFileLeftByAKilledReplaceIsRemoved)
+{
+    for (int withSession : {0, 1}) {
+        SCOPED_TRACE(withSession ? "in a session" : "without a session");
+        freshStore(QStringLiteral("left-%1").arg(withSession));
+        ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+        putFile(raPath() + QStringLiteral(".new"), line(race("01", "B")).left(700));
+        {
+            std::optional<StoreWriteSession> session;
+            if (withSession)
+                session.emplace();
+            EXPECT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+        }
+        EXPECT_EQ(QDir(QFileInfo(raPath()).path()).entryList(QDir::Files), QStringList{QFileInfo(raPath()).fileName()});
+        EXPECT_EQ(fileBytes(raPath()), line(race("01", "A")) + line(race("02", "B")));
+    }
+}
+
 // Two processes store a race each into a file that does not exist yet, in a folder that does not
 // exist yet, starting at the same moment: every race reported as written is in the file.
 TEST_F(StoreSessionTest, TwoProcessesCreatingOneFileLoseNoLine)
