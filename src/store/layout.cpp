@@ -38,18 +38,23 @@ QByteArray Layout::buildLine(const char* record, qsizetype recordLen) const
     // Records rarely hold a NUL: one search over the record spares one per field.
     const bool nuls = recordLen > 0 && std::memchr(record, '\0', static_cast<size_t>(recordLen));
     if (!nuls && recordLen - 2 >= body) {
-        // Most fields are their trimmed value already: the record copied whole, the others mended.
+        // Most fields are their trimmed value already: the record copied whole, the others mended
+        // in place. A field without a blank or a byte 0x40 is its trimmed value, so the fields
+        // before the first such byte are passed over.
         std::memcpy(out, record + 2, static_cast<size_t>(body));
+        const char* blank = static_cast<const char*>(std::memchr(out, ' ', static_cast<size_t>(body)));
+        const qsizetype beforeBlank = blank ? blank - out : body;
+        const char* at = static_cast<const char*>(std::memchr(out, 0x40, static_cast<size_t>(beforeBlank)));
+        const qsizetype first = at ? at - out : beforeBlank;
         qsizetype off = 0;
-        for (int w : m_elements) {
-            const char* p = record + 2 + off;
-            if (changedByTrim(p, w)) {
+        for (auto w = m_elements.begin(); first < body && w != m_elements.end(); off += *w++) {
+            char* p = out + off;
+            if (off + *w > first && changedByTrim(p, *w)) {
                 qsizetype begin, end;
-                sjis::trimBounds(p, w, begin, end);
-                std::memcpy(out + off, p + begin, static_cast<size_t>(end - begin));
-                std::memset(out + off + (end - begin), ' ', static_cast<size_t>(w - (end - begin)));
+                sjis::trimBounds(p, *w, begin, end);
+                std::memmove(p, p + begin, static_cast<size_t>(end - begin));
+                std::memset(p + (end - begin), ' ', static_cast<size_t>(*w - (end - begin)));
             }
-            off += w;
         }
     } else {
         // Blanks first, then each field's trimmed value at its place.
