@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "store/master_util.h"
+#include "store/globals.h"
 #include "store/paths.h"
 #include "store/records.h"
 #include "store/runcache.h"
@@ -46,8 +47,13 @@ QString horseFile(const QString& KettoNum, const QString& ext)
     const QString s = storepath::part(KettoNum.mid(4), 3, ok);
     const QChar d = KettoNum.size() > 7 ? KettoNum[7] : QChar(u'0');
     const int digit = d >= u'0' && d <= u'9' ? d.unicode() - u'0' : 0;
-    const QString letter(QChar(char16_t(u'A' + digit / 2)));
-    return storepath::build(ok, QStringLiteral("UM/%1/UM%1%2%3.%4").arg(y, s, letter, ext));
+    if (!ok)
+        return QString();
+    QString path;
+    path.reserve(gDataDir.size() + 24);
+    path.append(gDataDir).append(QLatin1String("UM/")).append(y).append(QLatin1String("/UM")).append(y).append(s)
+        .append(QChar(char16_t(u'A' + digit / 2))).append(u'.').append(ext);
+    return path;
 }
 
 const KeyFields& umKey()
