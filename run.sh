@@ -11,14 +11,22 @@ mkdir -p "$home"
 jvgen=build/tools/jvgen/jvgen
 if [ ! -d "$home/jvfeed" ]; then
   if [ -x "$jvgen" ]; then
-    echo "Writing the demo feed to $home/jvfeed ..."
+    # A year and a half of races up to yesterday, so that the runners of the coming race days show
+    # their ten past runs, then the coming race days' cards and real-time data.
+    from=$(date -d '-18 months' +%Y%m%d)
+    echo "Writing the demo feed to $home/jvfeed (half a minute or so) ..."
     rm -rf "$home/jvfeed.part"
-    "$jvgen" --out "$home/jvfeed.part" --from "$(date -d '-3 months' +%Y%m%d)" --to "$(date +%Y%m%d)" \
+    "$jvgen" --out "$home/jvfeed.part" --from "$from" --to "$(date -d yesterday +%Y%m%d)" \
       --seed 1 --next-weekend
     mv "$home/jvfeed.part" "$home/jvfeed"
+    echo "$from" > "$home/jvfeed-from.txt"
   else
     echo "The feed generator is not built yet: starting without a demo feed."
   fi
+fi
+if [ -f "$home/jvfeed-from.txt" ]; then
+  echo "The demo feed starts on $(date -d "$(cat "$home/jvfeed-from.txt")" +%Y/%m/%d):" \
+    "set レースデータ開始日付 to that day in the first setup to register all of it."
 fi
 
 QUORVEL_HOME="$home" exec build/src/app/quorvel

@@ -18,7 +18,6 @@ TfrChokyo* frChokyo = nullptr;
 int gChRcCount = 0;
 char gChCancel = 0;
 char gChCanClose = 1;
-GridSort gChUmaSort;
 
 namespace {
 
@@ -37,8 +36,8 @@ TfrChokyo::TfrChokyo(QWidget* owner) : TPersonForm(owner, kChokyo)
     pgcChList->addTab(TabSheet3, QStringLiteral("管理馬成績"));
     m_sheets << TabSheet2 << TabSheet3;
     // Both scans stop on the one flag and block Escape through the one byte.
-    umaList = new TUmaListPanel(this, UmaListOwner::Chokyosi, lbl_Chnum, &gChCancel, &gChUmaSort, &gChCanClose,
-                                TabSheet2, QString());
+    umaList = new TUmaListPanel(this, UmaListOwner::Chokyosi, lbl_Chnum, &gChCancel, &gChCanClose, TabSheet2,
+                                QString());
     umaList->chkDel->setChecked(false);
     rcList = new TRcListTab(this, RcListPerson::Chokyosi, lbl_Chnum, &gChCancel, &gChCanClose, TabSheet3);
     rcList->setScanControls({cboCond, umaList->btnDpk, umaList->stgUmaList, umaList->cboFrYear, umaList->cboToYear,

@@ -3,18 +3,16 @@
 // condition table, the list of the trainer's horses and the runs of his horses. Openers write
 // gOpnChokyosiCode and gOpnChokyosiName and open it by its class name "TfrChokyo".
 #include "details/person_form.h"
-#include "details/sort_state.h"
 
 class TRcListTab;
 class TUmaListPanel;
 
 // Unit-wide state of the trainer windows: the ride list's row count, the one stop flag of both
-// scans, whether Escape may close a window (0 while either scan runs), and the horse list's last
-// sorted column.
+// scans and whether Escape may close a window (0 while either scan runs). A scan locks every other
+// window, so no second trainer window touches them meanwhile.
 extern int gChRcCount;
 extern char gChCancel;
 extern char gChCanClose;
-extern GridSort gChUmaSort;
 
 class TfrChokyo : public TPersonForm {
     Q_OBJECT

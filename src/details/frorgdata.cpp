@@ -17,9 +17,7 @@
 TfrBrData* frBrData = nullptr;
 TfrBnData* frBnData = nullptr;
 char gBrCancel = 0;
-GridSort gBrUmaSort;
 char gBnCancel = 0;
-GridSort gBnUmaSort;
 
 namespace {
 
@@ -75,7 +73,7 @@ TOrgDataForm::TOrgDataForm(QWidget* owner, bool breeder)
     }
 
     umaList = new TUmaListPanel(this, breeder ? UmaListOwner::Breeder : UmaListOwner::Banusi, lbl_Code,
-                                breeder ? &gBrCancel : &gBnCancel, breeder ? &gBrUmaSort : &gBnUmaSort, nullptr, client,
+                                breeder ? &gBrCancel : &gBnCancel, nullptr, client,
                                 breeder ? QStringLiteral("生産馬一覧") : QStringLiteral("持ち馬一覧"));
     umaList->setRunControls({btnClose});
     emptyOnClose({umaList->stgUmaList});

@@ -5,17 +5,14 @@
 // by their class names "TfrBrData" and "TfrBnData".
 #include "details/detail_form.h"
 #include "details/org_profile.h"
-#include "details/sort_state.h"
 
 class QLabel;
 class QPushButton;
 class TUmaListPanel;
 
-// Unit-wide state of each class: the horse list's stop flag and last sorted column.
+// Unit-wide state of each class: the horse list's stop flag (a fill locks every other window).
 extern char gBrCancel;
-extern GridSort gBrUmaSort;
 extern char gBnCancel;
-extern GridSort gBnUmaSort;
 
 class TOrgDataForm : public TDetailForm {
     Q_OBJECT

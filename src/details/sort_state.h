@@ -20,13 +20,14 @@ GridSort Next_Header_Sort(GridSort current, int clicked, bool defaultAsc);
 //   is loaded from the labels before each header sort and stored back afterwards;
 // - D: lbl_ClNum/lbl_SrtAsc ("TRUE"/"FALSE") or lbl_srtcol/lbl_srtasc ("true"/"false"), read and
 //   written directly;
-// - C: the class pair only, shared by every open window of the class.
+// - C: the pair only, no labels.
 class SortHolder {
 public:
     enum class Kind { L, D, C };
 
     // L and D: the column label (decimal text; a text that is no number means no column) and the
-    // direction label with its two texts. L and C: the class pair, which outlives the window.
+    // direction label with its two texts. L and C: the pair (for L the class's working pair,
+    // which outlives the window).
     SortHolder(Kind kind, QLabel* colLabel, QLabel* ascLabel, const QString& trueText, const QString& falseText,
                GridSort* classPair);
     // L with lbl_ClNum/lbl_SrtAsc; D with lbl_srtcol/lbl_srtasc; C.

@@ -35,10 +35,9 @@ const PanelPlaces kTrainerPlaces = {{6, 5}, {142, 7}, {406, 5}, {67, 23},
 
 } // namespace
 
-TUmaListPanel::TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLabel, char* cancel,
-                             GridSort* classSort, char* canClose, QWidget* parent, const QString& heading)
-    : QObject(parent), m_form(form), m_who(who), m_code(codeLabel), m_cancel(cancel), m_classSort(classSort),
-      m_canClose(canClose)
+TUmaListPanel::TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLabel, char* cancel, char* canClose,
+                             QWidget* parent, const QString& heading)
+    : QObject(parent), m_form(form), m_who(who), m_code(codeLabel), m_cancel(cancel), m_canClose(canClose)
 {
     const PanelPlaces& at = who == UmaListOwner::Chokyosi ? kTrainerPlaces : kOrgPlaces;
     if (!heading.isEmpty())
@@ -109,9 +108,8 @@ TUmaListPanel::TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLa
     lbl_ClNum->hide();
     lbl_SrtAsc->hide();
 
-    GridSort* sort = m_classSort;
-    stgUmaList->OnDrawCell = [sort](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_UmaList_Panel_Cell(*g, c, r, rect, s, p, sort->col);
+    stgUmaList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
+        Paint_UmaList_Panel_Cell(*g, c, r, rect, s, p, m_sort.col);
     };
     connect(btnDpk, &QPushButton::clicked, this, &TUmaListPanel::btnDpkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TUmaListPanel::btnCancelClick);
@@ -193,7 +191,7 @@ void TUmaListPanel::btnDpkClick()
             ProgressBar1->setValue(n);
     };
     // The walk fills a model of its own: its window may be gone when it ends.
-    GridSort sort = *m_classSort;
+    GridSort sort = m_sort;
     StringGridModel found;
     found.setColCount(kUmaListCols);
     found.setRowCount(2);
@@ -210,7 +208,7 @@ void TUmaListPanel::btnDpkClick()
     }
     stxtPickCnt->setText(count);
     if (walks) {
-        *m_classSort = sort;
+        m_sort = sort;
         Set_UmaList_Sort(lbl_ClNum, lbl_SrtAsc, sort);
     }
 }
@@ -230,10 +228,10 @@ void TUmaListPanel::stgUmaListDblClick()
         UmaList_Open(m_form, *stgUmaList, stgUmaList->Col(), stgUmaList->Row());
         return;
     }
-    // The class's pair is loaded from this window's labels before the sort and written back after.
+    // The sort goes on from this window's labels and is written back to them.
     stgUmaList->setEnabled(false);
-    *m_classSort = Srt_UmaList_Header(stgUmaList->model(), Get_UmaList_Sort(lbl_ClNum, lbl_SrtAsc), c);
-    Set_UmaList_Sort(lbl_ClNum, lbl_SrtAsc, *m_classSort);
+    m_sort = Srt_UmaList_Header(stgUmaList->model(), Get_UmaList_Sort(lbl_ClNum, lbl_SrtAsc), c);
+    Set_UmaList_Sort(lbl_ClNum, lbl_SrtAsc, m_sort);
     stgUmaList->setEnabled(true);
 }
 

@@ -2,7 +2,7 @@
 // The horse list of the breeder, owner and trainer windows with the controls around it: age range,
 // status boxes, the start and stop buttons, the count and the progress bar, the hidden sort
 // labels. A fill runs as a long run of its window (other windows locked, its close refused); the
-// stop flag and the last sorted column belong to the window class and are shared by its windows.
+// stop flag belongs to the window class, the last sorted column to the window.
 #include "details/sort_state.h"
 #include "details/uma_list_walk.h"
 #include "platform/ui/stringgrid.h"
@@ -22,11 +22,11 @@ class TUmaListPanel : public QObject {
     Q_OBJECT
 public:
     // Who: the walk; codeLabel: the window's code label; cancel: the class's stop flag;
-    // classSort: the class's last sorted column and direction; canClose: the class's Escape
-    // permission (trainer), or null. The controls are made on `parent`: below the profile for
-    // the breeder and owner windows (with the heading), on a tab for the trainer window.
-    TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLabel, char* cancel, GridSort* classSort,
-                  char* canClose, QWidget* parent, const QString& heading);
+    // canClose: the class's Escape permission (trainer), or null. The controls are made on
+    // `parent`: below the profile for the breeder and owner windows (with the heading), on a tab
+    // for the trainer window.
+    TUmaListPanel(TDetailForm* form, UmaListOwner who, QLabel* codeLabel, char* cancel, char* canClose,
+                  QWidget* parent, const QString& heading);
 
     // Controls of the window outside the list that a fill disables too.
     void setRunControls(const QList<QWidget*>& controls) { m_others = controls; }
@@ -60,12 +60,14 @@ private:
     UmaListOwner m_who;
     QLabel* m_code;
     char* m_cancel;
-    GridSort* m_classSort;
+    // The last sorted column and direction, as the labels keep them; another window of the class
+    // sorting its own list leaves this one's tint alone.
+    GridSort m_sort;
     char* m_canClose;
     QList<QWidget*> m_others;
     QPoint m_pressAt;
 };
 
-// Paints one cell of a horse list: the class's last sorted column tinted, the alignments.
+// Paints one cell of a horse list: the window's last sorted column tinted, the alignments.
 void Paint_UmaList_Panel_Cell(StringGrid& Grid, int ACol, int ARow, const QRect& Rect, GridDrawState State,
                               QPainter& Canvas, int SortCol);

@@ -64,7 +64,8 @@ GridClickTarget Browse_Click_Target(int ACol, int ARow, int FixedRows, int First
 }
 
 TBrowseForm::TBrowseForm(QWidget* owner, const BrowseValues& values, GridSort* classPair)
-    : TDetailForm(owner, QString::fromLatin1(values.formName)), m_values(values), m_classPair(classPair)
+    : TDetailForm(owner, QString::fromLatin1(values.formName)), m_values(values),
+      m_classPair(classPair ? classPair : &m_ownPair)
 {
     lbl_ClNum = new QLabel(this);
     lbl_ClNum->setObjectName(QStringLiteral("lbl_ClNum"));

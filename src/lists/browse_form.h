@@ -66,7 +66,7 @@ public:
     QLabel* lbl_ClNum = nullptr;
     QLabel* lbl_SrtAsc = nullptr;
 
-    // The sort state the window shows (its labels, or the class pair for holder C).
+    // The sort state the window shows (its labels, or its pair for holder C).
     GridSort sortState() const;
     void setSortState(GridSort s);
 
@@ -81,7 +81,8 @@ public:
     StringGrid* browseGrid() const { return m_grid; }
 
 protected:
-    // classPair: the class's working sort pair (holders L and C), which outlives the window.
+    // classPair: the class's working sort pair of holder L, which outlives the window; null for
+    // holder C, whose pair is the window's own.
     TBrowseForm(QWidget* owner, const BrowseValues& values, GridSort* classPair);
 
     // Creation, first steps: the window number, the caption, place and size.
@@ -108,6 +109,7 @@ protected:
 
 private:
     BrowseValues m_values;
+    GridSort m_ownPair;
     GridSort* m_classPair;
     StringGrid* m_grid = nullptr;
     QPoint m_pressAt;

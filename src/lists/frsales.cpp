@@ -60,14 +60,9 @@ bool present(const QString& code)
 
 } // namespace
 
-GridSort& TfrSales::sortPair()
+TfrSales::TfrSales(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrSales")), nullptr)
 {
-    static GridSort pair{2, true};
-    return pair;
-}
-
-TfrSales::TfrSales(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrSales")), &sortPair())
-{
+    setSortState({2, true});
     QWidget* client = makeClient();
     QFont big(kFontPGothic);
     big.setPixelSize(15);
@@ -149,7 +144,7 @@ void TfrSales::loadUnderLock(const QString& year, const QString& sale)
     if (!run.form())
         return;
     ProgressBar1->setValue(ProgressBar1->maximum());
-    sortPair() = {2, true};
+    setSortState({2, true});
     std::vector<QStringList> rows;
     for (int r = 1; r <= n; ++r)
         rows.push_back(work.rowCells(r));

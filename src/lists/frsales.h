@@ -1,7 +1,7 @@
 #pragma once
 // The market price list window: a year and a market, the sales of that year completed from the
 // breeding, horse, name and breeder records, a load under the busy protocol on creation and on
-// each change, the header sort kept by the class for all its windows, and the openers.
+// each change, the header sort kept by each window, and the openers.
 #include "lists/browse_form.h"
 #include "lists/sales_list.h"
 
@@ -28,9 +28,6 @@ public:
     // A double-click on the header row or below the last row sorts by the column under the
     // mouse; one on a data cell opens.
     void gridDblClickAt(const QPoint& viewportPos) override;
-
-    // The sort column and direction of every market price window.
-    static GridSort& sortPair();
 
 protected:
     void Srt_HeaderCol(int Col) override;

@@ -317,8 +317,7 @@ void TfrMain::FormCreate()
     // 1-3. Place, flags, window number.
     setGeometry(5, 5, 985, 640);
     const QSize topClient = frTop && frTop->MDIClient() ? frTop->MDIClient()->size() : QSize();
-    gIdxRadioOn = false;
-    gShuNavigating = false;
+    m_idxRadioOn = false;
     numberWindow();
     lbl_Fid->setText(QString::number(Tag()));
 
@@ -413,7 +412,7 @@ void TfrMain::FormCreate()
 
     // 13. The index tab over every going.
     rdbAllCrs->setChecked(true);
-    gIdxRadioOn = true;
+    m_idxRadioOn = true;
 
     // 14. Odds.
     if (!m_chiGrd) {

@@ -44,11 +44,15 @@ public:
     const RaceKey& raceKey() const { return m_key; }
     // The card shows the entries of a special registration.
     bool isToku() const { return m_toku; }
+    // The odds table on show: "単複", "馬連", "馬単", "ワイド", "３連複" or "３連単".
+    const QString& oddsKind() const { return m_oddsKind; }
+    // A ↓/↑ move of this card is running.
+    bool isMoving() const { return m_navigating; }
 
     // Reload the whole card.
     void Upd_Shutuba();
     // Choose the key and load the race: the opening variables while the card is being created or
-    // moved by ↓/↑ (gShuNavigating), else the card's own race.
+    // moved by ↓/↑, else the card's own race.
     void Shutuba_shori();
     // Copy rows 1..mxidx of the runner grid into the rating engine's race-card arrays.
     void Set_ArrSbDsp(int mxidx);
@@ -79,6 +83,8 @@ public:
     void Upd_IdxList(const StringGrid* shuList, StringGrid* idxList);
     void Rfs_IdxList(const QString& flgCrs);
     void Srt_IdxList(int Col);
+    // Checks an index-tab radio button as the card does itself: its handler rebuilds nothing.
+    void Set_IdxRadio(QRadioButton* Button);
     void cboKakoClick();
     void rdbAllCrsClick();
     void rdbTgtCrsClick();
@@ -326,6 +332,10 @@ private:
     void kaimeRadioClick(int PairRows);
 
     RaceKey m_key;
+    // What each card keeps of its own, whatever another card does meanwhile.
+    QString m_oddsKind;        // the odds table on show
+    bool m_navigating = false; // a ↓/↑ reload runs: the header fill leaves the odds-tab controls alone
+    bool m_idxRadioOn = true;  // false while the card sets its index-tab radio button itself
     bool m_toku = false;
     bool m_chiGrd = false;
     bool m_creating = false;

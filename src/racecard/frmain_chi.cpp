@@ -79,9 +79,7 @@ void TfrMain::Upd_Shutuba_Chi()
     Dsp_Ketto_List();
     Dsp_Joken_List();
     Dsp_Banusi_List();
-    gIdxRadioOn = false;
-    rdbAllCrs->setChecked(true);
-    gIdxRadioOn = true;
+    Set_IdxRadio(rdbAllCrs);
     Dsp_IdxList(QStringLiteral("1"));
     if (mode != 1)
         Scr_GridRight(stgKako);

@@ -13,6 +13,7 @@
 #include "racecard/card_buttons.h"
 #include "racecard/card_runners.h"
 #include "racecard/handover.h"
+#include "racecard/odds_tables.h"
 #include "racecard/racecard_dclr.h"
 #include "rating/compidx.h"
 #include "rating/globals.h"
@@ -127,7 +128,7 @@ void TfrMain::Shutuba_shori()
     const StoreRunCache runCache;
     // 1-2. Settings and key: the opening variables only while the card is created or moved.
     Load_CompIdx_Set();
-    m_key = Take_Opening_Key(m_key, m_creating || gShuNavigating);
+    m_key = Take_Opening_Key(m_key, m_creating || m_navigating);
     const RaceKey k = m_key;
 
     // 3-5. Header; odds take no part in rating a race outside the JRA's and local courses.
@@ -156,9 +157,7 @@ void TfrMain::Shutuba_shori()
     // 9-10. Odds target list; the index tab over every going.
     if (!m_toku)
         Set_OddsTarget();
-    gIdxRadioOn = false;
-    rdbAllCrs->setChecked(true);
-    gIdxRadioOn = true;
+    Set_IdxRadio(rdbAllCrs);
 
     // 11. The sub tabs and the index tab; their grids repaint.
     Dsp_Ketto_List();
@@ -210,7 +209,7 @@ RaceLines TfrMain::Dsp_RaceHeader(const QString& Caller, const RaceKey& Key)
     // The odds tab has tables only for a race with post time; a ↓/↑ move leaves it as it is.
     if (!h.hasPostTime())
         Swh_Odds_Ctrl(false);
-    else if (!gShuNavigating)
+    else if (!m_navigating)
         Swh_Odds_Ctrl(true);
     return lines;
 }
@@ -272,11 +271,13 @@ void TfrMain::Set_OddsTarget()
     cboTarget->clear();
     for (int r = 1; r < stgUmaList->RowCount(); ++r)
         cboTarget->addItem(stgUmaList->Cells(1, r).trimmed() + QStringLiteral("番：") + stgUmaList->Cells(4, r).trimmed());
-    // The odds tab's win and place tables load here for a race with post time.
-    gOddsKind = QStringLiteral("単複");
+    // The odds tab's win and place tables load here for a race with post time; the kind's button
+    // follows, so that a reload never leaves another kind checked over these tables.
+    m_oddsKind = oddskind::Tanfuku;
     const bool postTime = lbl_h_time->text() != kNoPostTime;
     if (postTime)
         Dsp_Odds_Tanfuku();
+    rdbTanfuku->setChecked(true);
     if (stgUmaList->Cells(0, 1) != u"仮") {
         if (postTime) {
             if (lbl_Cancel->text().isEmpty())

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <functional>
 
@@ -46,11 +47,7 @@ void forNamed(TfrMain& card, const char* const (&names)[N], const std::function<
 class MoveLock {
 public:
     explicit MoveLock(TfrMain& card) : m_card(card) { set(false); }
-    ~MoveLock()
-    {
-        gShuNavigating = false;
-        set(true);
-    }
+    ~MoveLock() { set(true); }
     MoveLock(const MoveLock&) = delete;
     MoveLock& operator=(const MoveLock&) = delete;
 
@@ -99,7 +96,6 @@ void TfrMain::Mov_Race(bool Forward)
 
 void TfrMain::Mov_Race_To(const QString& Next)
 {
-    gShuNavigating = true;
     forNamed(*this, kHiddenWhileMoving, [](QWidget* w) { w->hide(); });
     forNamed(*this, kDisabledWhileMoving, [](QWidget* w) { w->setEnabled(false); });
     btnCrsDsp->setEnabled(false);
@@ -116,8 +112,11 @@ void TfrMain::Mov_Race_To(const QString& Next)
     for (int r = 1; r < stgRList->RowCount(); ++r)
         stgRList->model().setRowCells(r, {});
     m_kakoHintCell = QPoint(-1, -1);
-    Upd_Shutuba();
-    gShuNavigating = false;
+    {
+        // The reload takes the opening variables; the flag drops however it ends.
+        const QScopedValueRollback moving(m_navigating, true);
+        Upd_Shutuba();
+    }
     rdbTanfuku->setChecked(true);
 
     const QString date = lbl_Date->text();

@@ -162,9 +162,9 @@ void TfrMain::oddsKindClick(const QString& Kind)
     const bool trio = Kind == oddskind::Renhuku || Kind == oddskind::Rentan;
     cboTarget->setVisible(trio);
     stxtKumi->clear();
-    if (gOddsKind == Kind)
+    if (m_oddsKind == Kind)
         return;
-    gOddsKind = Kind;
+    m_oddsKind = Kind;
     if (trio)
         cboTarget->setCurrentIndex(0);
     Dsp_Odds_Table(Kind, 0);
@@ -213,7 +213,7 @@ void TfrMain::stgOddsListSelectCell(int ACol, int ARow, bool& /*CanSelect*/)
 {
     if (ACol < 1 || ARow < 1)
         return;
-    stxtKumi->setText(Odds_Kumi_Text(gOddsKind, stgOddsList->Cells(ACol, ARow), stgOddsList->Cells(0, ARow),
+    stxtKumi->setText(Odds_Kumi_Text(m_oddsKind, stgOddsList->Cells(ACol, ARow), stgOddsList->Cells(0, ARow),
                                      stgOddsList->Cells(ACol, 0), cboTarget->currentText(), stgUmaList->model()));
 }
 
@@ -263,7 +263,7 @@ void TfrMain::Upd_OddsList()
 
     // 8-10. Bet tab, the table in view; the arrays are emptied again.
     Dsp_Kaime(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
-    Dsp_Odds_Table(gOddsKind, cboTarget->currentIndex());
+    Dsp_Odds_Table(m_oddsKind, cboTarget->currentIndex());
     for (QStringList& col : gCardCols)
         col.fill(QString());
     gCardOdds.fill(QString());

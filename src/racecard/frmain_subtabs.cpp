@@ -81,7 +81,7 @@ void TfrMain::buildSubTabs()
     connect(stgIdxList, &StringGrid::MouseDown, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) { m_idxDown = QPoint(X, Y); });
     connect(stgIdxList, &StringGrid::DblClick, this, &TfrMain::stgIdxListDblClick);
-    // The window sets rdbAllCrs itself with gIdxRadioOn off; only then do the handlers keep still.
+    // The card sets rdbAllCrs itself through Set_IdxRadio; only then do the handlers keep still.
     connect(rdbAllCrs, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             rdbAllCrsClick();
@@ -203,21 +203,28 @@ void TfrMain::cboKakoClick()
     Dsp_IdxList(flg);
 }
 
+void TfrMain::Set_IdxRadio(QRadioButton* Button)
+{
+    m_idxRadioOn = false;
+    Button->setChecked(true);
+    m_idxRadioOn = true;
+}
+
 void TfrMain::rdbAllCrsClick()
 {
-    if (gIdxRadioOn)
+    if (m_idxRadioOn)
         Rfs_IdxList(QStringLiteral("1"));
 }
 
 void TfrMain::rdbTgtCrsClick()
 {
-    if (gIdxRadioOn)
+    if (m_idxRadioOn)
         Rfs_IdxList(QStringLiteral("2"));
 }
 
 void TfrMain::rdbRgeCrsClick()
 {
-    if (gIdxRadioOn)
+    if (m_idxRadioOn)
         Rfs_IdxList(QStringLiteral("3"));
 }
 

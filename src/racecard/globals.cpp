@@ -23,9 +23,6 @@ QString gOpnChiMinute;
 const StringGridModel* gOpnChiGrid = nullptr;
 
 TfrMain* frMain = nullptr;
-bool gShuNavigating = false;
-bool gIdxRadioOn = true;
-QString gOddsKind;
 
 QString gCrsDspKey;
 QString gUsyMark;

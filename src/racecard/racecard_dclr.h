@@ -41,13 +41,6 @@ extern const StringGridModel* gOpnChiGrid; // the entry grid; its rows 1 to the 
 
 // The race card created last; null when that card closed (callers cope with none).
 extern TfrMain* frMain;
-// True while a ↓/↑ reload runs: the header fill leaves the odds-tab controls alone.
-extern bool gShuNavigating;
-// False while a card sets its index-tab radio button itself, so that the handlers do not
-// recompute the index table.
-extern bool gIdxRadioOn;
-// The odds table on show: "単複", "馬連", "馬単", "ワイド", "３連複" or "３連単".
-extern QString gOddsKind;
 
 // The course map window's key (yyyymmdd, JyoCD, Kyori, TrackCD), set by the card that opens it.
 extern QString gCrsDspKey;

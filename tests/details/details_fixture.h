@@ -4,11 +4,14 @@
 // for the windows themselves.
 #include "app/app_fixture.h"
 #include "details/details_dclr.h"
+#include "platform/clock.h"
 #include "racecard/racecard_dclr.h"
 #include "support/record_store.h"
 #include "support/store_fixture.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 inline QString u8(const char* s)
 {
@@ -115,4 +118,23 @@ protected:
         AppTest::TearDown();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+// The same at noon of 2024-06-08, with an opener at (100, 60).
+class DatedWindowTest : public DetailWindowTest {
+protected:
+    void SetUp() override
+    {
+        DetailWindowTest::SetUp();
+        clock.emplace(QDateTime(QDate(2024, 6, 8), QTime(12, 0)));
+        opener = new Opener(top.get(), 100, 60);
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        DetailWindowTest::TearDown();
+    }
+
+    std::optional<appclock::FixedNow> clock;
+    Opener* opener = nullptr;
 };

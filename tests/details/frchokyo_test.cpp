@@ -1,7 +1,7 @@
 // The trainer, breeder and owner windows: how the trainer window shows its trainer and sets up its
 // horse list, the one stop flag of its two scans, the breeder and owner windows' profile and
-// silks, their horse lists filled through the window, the openers of a horse list, and the
-// sorted column's tint shared by the windows of one class.
+// silks, their horse lists filled through the window, the openers of a horse list, and each
+// window's tint of the column it sorted last.
 #include "details_fixture.h"
 #include "grid_pixels.h"
 #include "person_records.h"
@@ -32,21 +32,8 @@ constexpr const char* kTrainer = "01001";
 constexpr const char* kOwner = "123456";
 constexpr const char* kBreeder = "00001234";
 
-class OrgWindowTest : public DetailWindowTest {
+class OrgWindowTest : public DatedWindowTest {
 protected:
-    void SetUp() override
-    {
-        DetailWindowTest::SetUp();
-        clock.emplace(QDateTime(QDate(2024, 6, 8), QTime(12, 0)));
-        opener = new Opener(top.get(), 100, 60);
-        gChUmaSort = gBnUmaSort = gBrUmaSort = GridSort();
-    }
-    void TearDown() override
-    {
-        clock.reset();
-        DetailWindowTest::TearDown();
-    }
-
     // A horse of the trainer, the owner and the breeder.
     static void horse(const char* ketto, const char* name, const char* del, const char* chaku, const char* birth)
     {
@@ -100,9 +87,6 @@ protected:
             s << g->Cells(kUlBamei, r);
         return s;
     }
-
-    Opener* opener = nullptr;
-    std::optional<appclock::FixedNow> clock;
 };
 
 TEST_F(OrgWindowTest, TrainerAffiliationsAndTheLocalDefaults)
@@ -312,7 +296,7 @@ TEST_F(OrgWindowTest, HorseListOpenersNeedACode)
     EXPECT_EQ(gOpnUmaMode + gOpnKettoNum, u8("結果2020100002"));
 }
 
-TEST_F(OrgWindowTest, HeadingSortAndTheClassWideTint)
+TEST_F(OrgWindowTest, HeadingSortAndEachWindowsTint)
 {
     threeHorses();
     TfrBnData* first = openOwner();
@@ -342,15 +326,20 @@ TEST_F(OrgWindowTest, HeadingSortAndTheClassWideTint)
         EXPECT_EQ(first->umaList->lbl_ClNum->text() + first->umaList->lbl_SrtAsc->text(), u8(s.state));
         EXPECT_EQ(names(g), s.order) << s.col;
     }
-    // The second window keeps its own labels but tints the column sorted last in the class.
+    // The second window keeps its own labels and tints its own column, whatever the first sorts.
     EXPECT_EQ(second->umaList->lbl_ClNum->text(), u8("4"));
     heading(kUlBamei);
     StringGrid* g2 = second->umaList->stgUmaList;
     const QColor tint = vclColor(0xEEFFE0);
-    for (StringGrid* grid : {g, g2}) {
-        EXPECT_EQ(cellPixels(grid, kUlBamei, 1).middle, tint);
-        EXPECT_NE(cellPixels(grid, kUlSex, 1).middle, tint);
-        EXPECT_NE(cellPixels(grid, kUlBamei, 0).middle, tint);
+    const struct {
+        StringGrid* grid;
+        int sorted, other;
+    } windows[] = {{g, kUlBamei, kUlAge}, {g2, kUlAge, kUlBamei}};
+    for (const auto& w : windows) {
+        EXPECT_EQ(cellPixels(w.grid, w.sorted, 1).middle, tint);
+        EXPECT_NE(cellPixels(w.grid, w.other, 1).middle, tint);
+        EXPECT_NE(cellPixels(w.grid, kUlSex, 1).middle, tint);
+        EXPECT_NE(cellPixels(w.grid, w.sorted, 0).middle, tint);
     }
 }
 

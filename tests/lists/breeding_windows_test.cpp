@@ -1,6 +1,6 @@
 // The offspring search, horse search and market price windows offscreen: the breeding-data gate,
-// searches from the windows, sort state, captions and window-menu entries, the class-wide sort
-// pair in painting, sorting from below the last row, and the locking order.
+// searches from the windows, sort state, captions and window-menu entries, each window's own sort
+// in painting, sorting from below the last row, and the locking order.
 #include "breeding_store.h"
 #include "details/grid_pixels.h"
 #include "lists_fixture.h"
@@ -189,7 +189,7 @@ TEST_F(BreedingWindows, MarketPricesOnCreationAndOnChanges)
     EXPECT_EQ(column(w->stgSalesList, 4), QStringList({T("デルタ")}));
 }
 
-TEST_F(BreedingWindows, MarketPriceWindowsShareTheirSort)
+TEST_F(BreedingWindows, MarketPriceWindowsSortApart)
 {
     storeSalesFixture();
     TfrSales* a = openFromMenu("mnuSalesList", frSales);
@@ -203,14 +203,17 @@ TEST_F(BreedingWindows, MarketPriceWindowsShareTheirSort)
     ASSERT_LT(below, g->viewport()->height());
     a->gridDblClickAt(QPoint(header.center().x(), below));
     EXPECT_EQ(column(g, 8), QStringList({"--", "30 ", "100 ", "5000 "}));
-    EXPECT_EQ(b->sortState(), (GridSort{8, true}));
-    // The second window paints that column tinted when it repaints.
-    b->stgSalesList->viewport()->update();
-    EXPECT_EQ(cellPixels(b->stgSalesList, 8, 1).middle, QColor(0xE0, 0xFF, 0xEE));
-    EXPECT_NE(cellPixels(b->stgSalesList, 2, 1).middle, QColor(0xE0, 0xFF, 0xEE));
+    EXPECT_EQ(a->sortState(), (GridSort{8, true}));
+    // The second window keeps its own sort and tint when it repaints.
+    EXPECT_EQ(b->sortState(), (GridSort{2, true}));
+    for (const auto& [w, sorted, other] : {std::tuple{a, 8, 2}, std::tuple{b, 2, 8}}) {
+        w->stgSalesList->viewport()->update();
+        EXPECT_EQ(cellPixels(w->stgSalesList, sorted, 1).middle, QColor(0xE0, 0xFF, 0xEE));
+        EXPECT_NE(cellPixels(w->stgSalesList, other, 1).middle, QColor(0xE0, 0xFF, 0xEE));
+    }
     // Right of the last column nothing happens.
     a->gridDblClickAt(QPoint(g->viewport()->width() - 1, below));
-    EXPECT_EQ(b->sortState(), (GridSort{8, true}));
+    EXPECT_EQ(a->sortState(), (GridSort{8, true}));
 }
 
 TEST_F(BreedingWindows, MarketPricesWithoutSales)

@@ -53,7 +53,7 @@ protected:
         EXPECT_TRUE(card->btnClose->isEnabled());
         EXPECT_TRUE(top->mnuFile->menuAction()->isEnabled());
         EXPECT_TRUE(card->btnFrw->isEnabled() && card->btnBkw->isEnabled());
-        EXPECT_FALSE(gShuNavigating);
+        EXPECT_FALSE(card->isMoving());
     }
 };
 

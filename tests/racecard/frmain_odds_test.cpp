@@ -94,7 +94,7 @@ TEST_F(OddsCardWindow, KindsAxisAndSelectedCell)
     storeOdds(O5_Layout(), "1", "OddsSanren", {"010203000567001"}, k);
 
     TfrMain* card = openFromList(k);
-    EXPECT_EQ(gOddsKind, u8("単複"));
+    EXPECT_EQ(card->oddsKind(), u8("単複"));
     EXPECT_EQ(card->stgTanfuku->Cells(13, 1), u8("  1.2～  3.4"));
     EXPECT_EQ(card->stgTanfuku->RowHeights(3), 20);
     EXPECT_EQ(card->stxtOddsDate->text(), u8(" 6/02 15:30"));
@@ -102,7 +102,7 @@ TEST_F(OddsCardWindow, KindsAxisAndSelectedCell)
     // Quinella: its odds are final, so the odds button goes off.
     EXPECT_TRUE(card->btnOddsGet->isEnabled());
     card->rdbUmaren->setChecked(true);
-    EXPECT_EQ(gOddsKind, u8("馬連"));
+    EXPECT_EQ(card->oddsKind(), u8("馬連"));
     EXPECT_TRUE(!card->stgOddsList->isHidden() && card->stgTanfuku->isHidden() && card->cboTarget->isHidden());
     EXPECT_EQ(card->stgOddsList->Cells(1, 2), u"12.3");
     EXPECT_EQ(card->stxtOddsDate->text(), u8("<最終オッズ>"));

@@ -149,13 +149,9 @@ TEST_F(CardWindow, EmptyCardThenARaceByNavigation)
     EXPECT_EQ(card->stgUmaList->RowCount(), 1);
     EXPECT_TRUE(card->lbl_Date->text().isEmpty());
     EXPECT_EQ(card->prgExec->value(), 100);
-    // ↓/↑ reload through the opening variables.
-    gShuNavigating = true;
-    gOpnRaceDate = QStringLiteral("20240602");
-    gOpnJyoCD = QStringLiteral("05");
-    gOpnRaceNum = QStringLiteral("11");
-    card->Upd_Shutuba();
-    gShuNavigating = false;
+    // ↑ reloads the card through the opening variables, once its race has a line to move from.
+    storeRace({{"RaceNum", "12"}});
+    card->btnBkwClick();
     EXPECT_EQ(card->raceKey(), race);
     StringGrid* g = card->stgUmaList;
     ASSERT_EQ(g->RowCount(), 3);

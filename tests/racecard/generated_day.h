@@ -9,8 +9,10 @@
 #include "platform/jvlink_local.h"
 
 // Generates the feed of one race day into folder/jvfeed/ and registers its final races and
-// runners; with `mining` also the data-mining forecasts delivered the day before.
-inline jvgen::FeedSummary registerGeneratedDay(const QString& folder, const QDate& day, int seed, bool mining = false)
+// runners; with `mining` also the data-mining forecasts delivered the day before, with `odds`
+// also the races' odds and payouts.
+inline jvgen::FeedSummary registerGeneratedDay(const QString& folder, const QDate& day, int seed, bool mining = false,
+                                               bool odds = false)
 {
     jvgen::Options o;
     o.out = folder + QStringLiteral("jvfeed/");
@@ -39,8 +41,13 @@ inline jvgen::FeedSummary registerGeneratedDay(const QString& folder, const QDat
             continue;
         QByteArray buff;
         const bool race = QLatin1String(r.kind) == QLatin1String("RACE");
+        const auto wanted = [&] {
+            if (buff.startsWith("HR") || (buff[0] == 'O' && buff[1] >= '1' && buff[1] <= '6'))
+                return odds;
+            return buff[2] == '7' && (buff.startsWith("RA") || buff.startsWith("SE"));
+        };
         for (int rc; (rc = jv.JVRead(buff, size, filename)) != 0;)
-            if (rc > 0 && (!race || (buff[2] == '7' && (buff.startsWith("RA") || buff.startsWith("SE")))))
+            if (rc > 0 && (!race || wanted()))
                 runs.dispatchRecord(buff, rc, filter, RegTab::Normal);
         jv.JVClose();
     }

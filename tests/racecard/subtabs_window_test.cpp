@@ -92,9 +92,8 @@ TEST_F(SubTabsWindow, IndexTabHandlers)
     card->cboKakoClick(); // keeps the checked filter
     EXPECT_EQ(rwAverage(), u8("90.00"));
     // While the window sets a radio button itself nothing is rebuilt.
-    gIdxRadioOn = false;
-    card->rdbAllCrs->click();
-    gIdxRadioOn = true;
+    card->Set_IdxRadio(card->rdbAllCrs);
+    EXPECT_TRUE(card->rdbAllCrs->isChecked());
     EXPECT_EQ(rwAverage(), u8("90.00"));
     card->rdbTgtCrs->click();
     EXPECT_EQ(rwAverage(), u8("85.00"));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -19,9 +20,9 @@ namespace jvgen {
 
 namespace {
 
-// Feed files gathered in memory and written out in batches; a file named again later is extended.
-// In the older format the records of the changed types go out in their older layouts, under the
-// older data specs.
+// Feed files kept open while they are written and closed in batches; a file named again later is
+// extended. In the older format the records of the changed types go out in their older layouts,
+// under the older data specs.
 class FeedWriter {
 public:
     FeedWriter(const QString& dir, bool older) : m_dir(dir.endsWith(u'/') ? dir : dir + u'/'), m_older(older) {}
@@ -31,27 +32,36 @@ public:
         const QByteArray record = m_older ? olderRecord(current) : current;
         if (m_older)
             spec = olderSpec(spec);
-        const QString name = QString::fromLatin1(spec) + u'/'
-            + LocalJVLink::feedFileName(record.left(2), key, stamp.toString(QStringLiteral("yyyyMMddhhmmss")));
-        m_files[name] += record;
+        if (stamp != m_stamp) {
+            m_stamp = stamp;
+            m_stampText = stamp.toString(QStringLiteral("yyyyMMddhhmmss"));
+        }
+        const QString name = QString::fromLatin1(spec) + u'/' + LocalJVLink::feedFileName(record.left(2), key, m_stampText);
+        std::unique_ptr<QFile>& f = m_open[name];
+        if (!f) {
+            const QString path = m_dir + name;
+            if (!m_made.contains(QLatin1String(spec))) {
+                QDir().mkpath(m_dir + QLatin1String(spec));
+                m_made.insert(QLatin1String(spec));
+            }
+            f = std::make_unique<QFile>(path);
+            m_count += !f->exists();
+            if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
+                throw std::runtime_error("cannot write " + path.toStdString());
+        }
+        if (f->write(record) != record.size())
+            throw std::runtime_error("cannot write " + f->fileName().toStdString());
+        m_bytes += record.size();
         ++m_records;
     }
     void flush()
     {
-        for (auto& [name, bytes] : m_files) {
-            const QString path = m_dir + name;
-            if (!m_made.contains(name.section(u'/', 0, 0))) {
-                QDir().mkpath(path.section(u'/', 0, -2));
-                m_made.insert(name.section(u'/', 0, 0));
-            }
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size())
-                throw std::runtime_error("cannot write " + path.toStdString());
-            if (f.size() == bytes.size())
-                ++m_count;
-            m_bytes += bytes.size();
+        for (auto& [name, f] : m_open) {
+            if (!f->flush())
+                throw std::runtime_error("cannot write " + f->fileName().toStdString());
+            f->close();
         }
-        m_files.clear();
+        m_open.clear();
     }
     qint64 bytes() const { return m_bytes; }
     int files() const { return m_count; }
@@ -60,7 +70,9 @@ public:
 private:
     QString m_dir;
     bool m_older;
-    std::map<QString, QByteArray> m_files;
+    QDateTime m_stamp; // the last stamp and its text
+    QString m_stampText;
+    std::map<QString, std::unique_ptr<QFile>> m_open;
     QSet<QString> m_made;
     qint64 m_bytes = 0, m_records = 0;
     int m_count = 0;
@@ -91,12 +103,20 @@ int addMinutes(int hhmm, int minutes)
 
 class Generator {
 public:
-    explicit Generator(const Options& o) : m_o(o), m_world(o.seed), m_rng(o.seed * 0x2545F4914F6CDD1Dull + 7), m_feed(o.out, o.older) {}
+    explicit Generator(const Options& o)
+        : m_o(o), m_world(o.seed), m_rng(o.seed * 0x2545F4914F6CDD1Dull + 7), m_feed(o.out, o.older),
+          m_now(o.to, QTime(23, 59, 59))
+    {
+    }
 
     FeedSummary run();
 
 private:
-    void deliverMasters(const QDate& day, bool all);
+    // The moment a file would be delivered: never after the feed's end, which stands for the
+    // moment the feed is handed over (real-time files excepted: the stand-in serves them by clock).
+    QDateTime due(const QDateTime& stamp) const { return std::min(stamp, m_now); }
+    // The masters: everything the day before the feed's start, later what changed.
+    void deliverMasters(const QDateTime& stamp);
     void deliverNewHorses(const QDate& day);
     void deliverFoals(const QDate& day, const QString& key, const QDateTime& stamp);
     void training(const Horse& h, const QDate& day, Rng& rng);
@@ -123,7 +143,7 @@ private:
     std::vector<std::uint8_t> m_foalOut; // per foal: 1 its birth delivered, 2 its sale
     std::size_t m_delivered = 0; // horses whose first records are out
     qint64 m_carry = 0;
-    int m_lastMonth = 0;
+    QDateTime m_now;
 };
 
 void Generator::summarise(const Race& r, char dk, bool payout)
@@ -145,9 +165,7 @@ void Generator::summarise(const Race& r, char dk, bool payout)
 FeedSummary Generator::run()
 {
     m_world.populate(m_o.from, m_o.scale);
-    const QDate first = m_o.from.addDays(-1);
-    deliverMasters(first, true);
-    m_lastMonth = m_o.from.month();
+    deliverMasters(at(m_o.from.addDays(-1), 2100));
     for (QDate d = m_o.from; d <= m_o.to; d = d.addDays(1)) {
         m_world.upkeep(d);
         const int dow = d.dayOfWeek();
@@ -158,20 +176,23 @@ FeedSummary Generator::run()
             weekend(days, false);
         }
         special(d);
-        if (dow == 1 && d != m_o.from) {
-            // Monday: the week's changed masters; people and owners once a month.
-            const bool monthly = d.month() != m_lastMonth;
-            m_lastMonth = d.month();
-            deliverMasters(d, monthly);
-        }
         m_feed.flush();
     }
+    // Horses that came in since the last race weekend.
+    deliverMasters(m_now);
     if (m_o.nextWeekend) {
-        QDate sat = m_o.to.addDays(1);
-        while (sat.dayOfWeek() != 6)
-            sat = sat.addDays(1);
-        m_world.upkeep(sat);
-        weekend({sat, sat.addDays(1)}, true);
+        // The coming race days: the next weekend, or the Sunday after a feed ending on a Saturday.
+        std::vector<QDate> days;
+        if (m_o.to.dayOfWeek() == 6) {
+            days = {m_o.to.addDays(1)};
+        } else {
+            QDate sat = m_o.to.addDays(1);
+            while (sat.dayOfWeek() != 6)
+                sat = sat.addDays(1);
+            days = {sat, sat.addDays(1)};
+        }
+        m_world.upkeep(days.front());
+        weekend(days, true);
         m_feed.flush();
     }
     for (std::size_t i = 0; i < m_delivered; ++i) {
@@ -202,32 +223,34 @@ FeedSummary Generator::run()
 
 void Generator::deliverNewHorses(const QDate& day)
 {
-    const QDateTime stamp = at(day, 2000);
+    const QDateTime stamp = due(at(day, 2000));
     const QString key = ymd(std::max(day, m_o.from));
     for (; m_delivered < m_world.horses.size(); ++m_delivered) {
         Horse& h = m_world.horses[m_delivered];
         if (h.outsider)
             continue;
-        m_feed.add("BLDN", skRecord(m_world, h, day), key, stamp);
-        m_feed.add("HOYU", hyRecord(h, day), key, stamp);
+        const QDate made = stamp.date();
+        m_feed.add("BLDN", skRecord(m_world, h, made), key, stamp);
+        m_feed.add("HOYU", hyRecord(h, made), key, stamp);
         if (h.sold)
-            m_feed.add("HOSN", hsRecord(m_world, h, day), key, stamp);
-        m_feed.add("DIFN", umRecord(m_world, h, day), key, stamp.addSecs(60));
+            m_feed.add("HOSN", hsRecord(m_world, h, made), key, stamp);
+        m_feed.add("DIFN", umRecord(m_world, h, made), key, stamp);
         h.touched = false;
     }
 }
 
-void Generator::deliverMasters(const QDate& day, bool all)
+void Generator::deliverMasters(const QDateTime& stamp)
 {
-    const QDateTime stamp = at(day, 2100);
-    const QString key = ymd(day.addDays(all && day < m_o.from ? 1 : 0));
-    if (all && day < m_o.from) {
+    const QDate day = stamp.date();
+    const bool first = day < m_o.from;
+    const QString key = ymd(first ? m_o.from : day);
+    if (first) {
         for (const BreedingHorse& b : m_world.breeding)
             m_feed.add("BLDN", hnRecord(m_world, b, day), key, stamp);
         for (const CourseRecord& c : m_world.records)
             m_feed.add("DIFN", rcRecord(m_world, c, day), key, stamp);
     }
-    deliverNewHorses(day.addDays(day < m_o.from ? 1 : 0));
+    deliverNewHorses(first ? m_o.from : day);
     deliverFoals(day, key, stamp);
     for (Horse& h : m_world.horses) {
         if (h.touched && !h.outsider) {
@@ -238,20 +261,27 @@ void Generator::deliverMasters(const QDate& day, bool all)
     for (int k : m_world.newRecords)
         m_feed.add("DIFN", rcRecord(m_world, m_world.records[std::size_t(k)], day), key, stamp);
     m_world.newRecords.clear();
-    if (!all)
-        return;
     // A frozen person's record, last made in an earlier year, comes with the first delivery only.
-    const bool first = day < m_o.from;
-    for (const Person& p : m_world.jockeys)
-        if (first || !p.frozen())
+    for (Person& p : m_world.jockeys) {
+        if (first || (p.touched && !p.frozen()))
             m_feed.add("DIFN", ksRecord(m_world, p, p.frozen() ? p.lastMade : day), key, stamp);
-    for (const Person& p : m_world.trainers)
-        if (first || !p.frozen())
+        p.touched = false;
+    }
+    for (Person& p : m_world.trainers) {
+        if (first || (p.touched && !p.frozen()))
             m_feed.add("DIFN", chRecord(m_world, p, p.frozen() ? p.lastMade : day), key, stamp);
-    for (const Owner& o : m_world.owners)
-        m_feed.add("DIFN", bnRecord(o, day), key, stamp);
-    for (const Breeder& b : m_world.breeders)
-        m_feed.add("DIFN", brRecord(b, day), key, stamp);
+        p.touched = false;
+    }
+    for (Owner& o : m_world.owners) {
+        if (first || o.touched)
+            m_feed.add("DIFN", bnRecord(o, day), key, stamp);
+        o.touched = false;
+    }
+    for (Breeder& b : m_world.breeders) {
+        if (first || b.touched)
+            m_feed.add("DIFN", brRecord(b, day), key, stamp);
+        b.touched = false;
+    }
 }
 
 void Generator::deliverFoals(const QDate& day, const QString& key, const QDateTime& stamp)
@@ -301,11 +331,15 @@ void Generator::weekend(const std::vector<QDate>& days, bool future)
         for (Race& r : programmes.back())
             m_world.draw(r, rng);
     }
+    // Every card of the weekend comes out before its first race is run; the changed masters
+    // follow the results.
     deliverNewHorses(days.front().addDays(-3));
-    for (std::vector<Race>& races : programmes) {
+    for (std::vector<Race>& races : programmes)
         cards(races);
+    for (std::vector<Race>& races : programmes)
         raceDay(races, future);
-    }
+    if (!future)
+        deliverMasters(due(at(days.back().addDays(8 - days.back().dayOfWeek()), 1030)));
 }
 
 void Generator::cards(std::vector<Race>& races)
@@ -315,8 +349,10 @@ void Generator::cards(std::vector<Race>& races)
     const QDate day = races.front().date;
     const QDate thursday = day.addDays(4 - day.dayOfWeek());
     const QString key = ymd(day);
+    // The entries of a card not yet due are skipped; a card is out by the feed's end at the latest.
     const QDateTime entriesAt = at(thursday, 1500);
-    const QDateTime cardAt = day.dayOfWeek() == 6 ? at(thursday, 1700) : at(thursday.addDays(1), 1100);
+    const bool entriesOut = entriesAt <= m_now;
+    const QDateTime cardAt = due(day.dayOfWeek() == 6 ? at(thursday, 1700) : at(thursday.addDays(1), 1100));
     Rng rng(m_rng.fork(quint64(day.toJulianDay()) * 3));
     for (const Race& r : races) {
         noteCourse(r);
@@ -329,9 +365,11 @@ void Generator::cards(std::vector<Race>& races)
                 run.futan = run.futanBefore;
             }
         }
-        m_feed.add("RACE", raRecord(m_world, entries, '1', entriesAt.date()), key, entriesAt);
-        for (const Runner& run : entries.runners)
-            m_feed.add("RACE", seRecord(m_world, entries, run, '1', entriesAt.date()), key, entriesAt);
+        if (entriesOut) {
+            m_feed.add("RACE", raRecord(m_world, entries, '1', entriesAt.date()), key, entriesAt);
+            for (const Runner& run : entries.runners)
+                m_feed.add("RACE", seRecord(m_world, entries, run, '1', entriesAt.date()), key, entriesAt);
+        }
         m_feed.add("RACE", raRecord(m_world, r, '2', cardAt.date()), key, cardAt);
         for (const Runner& run : r.runners) {
             m_feed.add("RACE", seRecord(m_world, r, run, '2', cardAt.date()), key, cardAt);
@@ -341,18 +379,21 @@ void Generator::cards(std::vector<Race>& races)
             // Special registrations two weeks before: the runners and a few that stayed out.
             std::vector<Registrant> regs;
             for (const Runner& run : r.runners)
-                regs.push_back({run.horse, run.futan});
+                regs.push_back({run.horse, run.assigned});
             for (int k = 0; k < rng.range(0, 5); ++k) {
-                const int h = rng.range(0, int(m_world.horses.size()) - 1);
-                if (!m_world.horses[std::size_t(h)].retired && m_world.horses[std::size_t(h)].cls == r.cls)
-                    regs.push_back({h, r.runners.front().futan});
+                const int i = rng.range(0, int(m_world.horses.size()) - 1);
+                const Horse& h = m_world.horses[std::size_t(i)];
+                if (!h.retired && !h.entered && m_world.couldEnter(h, r))
+                    regs.push_back({i, m_world.assignedWeight(r, h, 0)});
             }
-            const QDateTime tkAt = at(day.addDays(-13), 1600);
+            const QDateTime tkAt = due(at(day.addDays(-13), 1600));
             m_feed.add("TOKU", tkRecord(m_world, r, regs, tkAt.date()), key, tkAt);
         }
         const QDateTime miningAt = at(day.addDays(-1), 2000);
-        m_feed.add("MING", dmRecord(r, '1', miningAt.date(), 2000), key, miningAt);
-        m_feed.add("MING", tmRecord(r, '1', miningAt.date(), 2000), key, miningAt.addSecs(60));
+        if (miningAt.addSecs(60) <= m_now) {
+            m_feed.add("MING", dmRecord(r, '1', miningAt.date(), 2000), key, miningAt);
+            m_feed.add("MING", tmRecord(r, '1', miningAt.date(), 2000), key, miningAt.addSecs(60));
+        }
         // Training of the last ten days: slope or woodchip at the horse's training centre.
         for (const Runner& run : r.runners) {
             const Horse& h = m_world.horses[std::size_t(run.horse)];
@@ -382,11 +423,14 @@ void Generator::training(const Horse& h, const QDate& day, Rng& rng)
     const int deliveredAt = slope ? 1800 : 1810;
     const QByteArray run = make();
     const double fate = rng.real();
-    if (fate >= 0.005)
+    // A run after the feed's end has not happened yet.
+    if (fate >= 0.005 && at(day, deliveredAt) <= m_now)
         m_feed.add(spec, run, ymd(day), at(day, deliveredAt));
     if (fate < 0.035) {
         const QDate next = day.addDays(1);
-        m_feed.add(spec, fate < 0.015 ? remade(run, '0', next) : remade(make(), '1', next), ymd(day), at(next, deliveredAt));
+        const QByteArray again = fate < 0.015 ? remade(run, '0', next) : remade(make(), '1', next);
+        if (at(next, deliveredAt) <= m_now)
+            m_feed.add(spec, again, ymd(day), at(next, deliveredAt));
     }
 }
 
@@ -494,7 +538,7 @@ void Generator::results(std::vector<Race>& races)
 {
     const QDate day = races.front().date;
     const QDate monday = day.addDays(8 - day.dayOfWeek());
-    const QDateTime resultAt = at(monday, 1000);
+    const QDateTime resultAt = due(at(monday, 1000));
     const QString key = ymd(day);
     for (const Race& r : races) {
         const char dk = r.cancelled ? '9' : '7';
@@ -533,8 +577,9 @@ void Generator::win5(const std::vector<Race>& races, bool future)
     legs.erase(legs.begin(), legs.end() - 5);
     const QDate day = races.front().date;
     const QString key = ymd(day);
-    const QDateTime saleAt = at(day.addDays(-1), 1000);
-    const QDateTime finalAt = future ? at(day, addMinutes(legs.back()->hasso, 20)) : at(day.addDays(1), 1000);
+    // The coming weekend's records are real-time data, the stand-in serves them by the clock.
+    const QDateTime saleAt = future ? at(day.addDays(-1), 1000) : due(at(day.addDays(-1), 1000));
+    const QDateTime finalAt = future ? at(day, addMinutes(legs.back()->hasso, 20)) : due(at(day.addDays(1), 1000));
     const char* spec = future ? "0B51" : "RACE";
     m_feed.add(spec, wfRecord(legs, '1', saleAt.date(), m_carry), key, saleAt);
     m_feed.add(spec, wfRecord(legs, '7', finalAt.date(), m_carry), key, finalAt);
@@ -587,7 +632,7 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
         } while (m_world.jockeys[std::size_t(other)].frozen()
                  || std::any_of(b.runners.begin(), b.runners.end(), [&](const Runner& x) { return x.jockey == other; }));
         run.jockey = other;
-        run.futan = futanBefore - 10 * m_world.jockeys[std::size_t(other)].minarai + 10 * m_world.jockeys[std::size_t(before)].minarai;
+        run.futan = m_world.carried(b, run.assigned, other);
         m_feed.add("0B14", jcRecord(m_world, b, run, before, futanBefore, at(day, 920)), dayKey, at(day, 920));
         break;
     }
@@ -649,7 +694,7 @@ void Generator::special(const QDate& day)
     r.tenko = 1;
     m_world.draw(r, rng);
     m_world.run(r, rng);
-    const QDateTime when = at(day.addDays(1), 900);
+    const QDateTime when = due(at(day.addDays(1), 900));
     const char dk = r.kind;
     const QString key = ymd(day);
     m_feed.add("RACE", raRecord(m_world, r, dk, when.date()), key, when);

@@ -1,7 +1,9 @@
 #pragma once
 // Writes a synthetic JV-Data feed for a period into a feed folder that the local JV-Link stand-in
-// serves: the data specs' files, then optionally the next race weekend's entries, race cards and
-// real-time files.
+// serves: the data specs' files, then optionally the coming race days' entries, race cards and
+// real-time files. The end of the last day stands for the moment the feed is handed over: no file
+// of the data specs is stamped later (a card due later comes out then, training not yet done is
+// left out); the real-time files keep their race-day stamps, which the stand-in serves by clock.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@ struct Options {
     QString out;
     QDate from, to;
     std::uint64_t seed = 1;
-    bool nextWeekend = false;
+    bool nextWeekend = false; // the next weekend, or the Sunday after a period ending on a Saturday
     // The older format: BLOD, DIFF, SNAP and HOSE in place of BLDN, DIFN, SNPN and HOSN, and UM,
     // BR, HN, SK, HS and CK in their older layouts; the same seed makes the same world.
     bool older = false;

@@ -1,5 +1,7 @@
-// jvgen: writes a synthetic JV-Data feed for the local JV-Link stand-in.
+// jvgen: writes a synthetic JV-Data feed for the local JV-Link stand-in, or checks one.
 //   jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older]
+//   jvgen --check <feedDir>
+#include "check.h"
 #include "generator.h"
 
 #include <QCoreApplication>
@@ -11,9 +13,16 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == u"--check") {
+        QElapsedTimer t;
+        t.start();
+        const jvgen::CheckReport report = jvgen::checkFeed(args[2]);
+        QTextStream(stdout) << report.text() << "checked in " << t.elapsed() / 1000.0 << " s\n";
+        return report.ok() ? 0 : 1;
+    }
     jvgen::Options o;
     bool ok = true;
-    const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -36,7 +45,8 @@ int main(int argc, char** argv)
     }
     QTextStream err(stderr);
     if (!ok || o.out.isEmpty() || !o.from.isValid() || !o.to.isValid() || o.to < o.from) {
-        err << "usage: jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older]\n";
+        err << "usage: jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older]\n"
+               "       jvgen --check <feedDir>\n";
         return 2;
     }
     try {

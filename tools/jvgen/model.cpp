@@ -8,79 +8,49 @@ namespace jvgen {
 
 namespace {
 
-struct CourseDef {
-    int kyori, track;
-};
-
-struct Venue {
-    std::vector<CourseDef> turf, dirt, jump;
-    int maxRunners;
-};
-
-// Each racecourse's real courses: turf (left 11, outer 12, straight 10, right 17, outer 18),
-// dirt (left 23, right 24) and jump courses.
-const Venue& venue(int jyo)
-{
-    static const Venue v[10] = {
-        {{{1200, 17}, {1500, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}}, {}, 14},
-        {{{1000, 17}, {1200, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}}, {}, 16},
-        {{{1200, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1150, 24}, {1700, 24}, {2400, 24}}, {{2750, 54}, {3380, 54}}, 16},
-        {{{1000, 10}, {1200, 11}, {1400, 11}, {1600, 12}, {1800, 12}, {2000, 11}, {2200, 11}, {2400, 11}},
-         {{1200, 23}, {1800, 23}, {2500, 23}}, {{2890, 52}, {3250, 52}}, 18},
-        {{{1400, 11}, {1600, 11}, {1800, 11}, {2000, 11}, {2300, 11}, {2400, 11}, {2500, 11}, {3400, 11}},
-         {{1300, 23}, {1400, 23}, {1600, 23}, {2100, 23}}, {{3000, 52}, {3110, 52}}, 18},
-        {{{1200, 18}, {1600, 18}, {1800, 17}, {2000, 17}, {2200, 18}, {2500, 17}, {3600, 17}},
-         {{1200, 24}, {1800, 24}, {2400, 24}, {2500, 24}}, {{2880, 52}, {3200, 52}, {4100, 52}}, 18},
-        {{{1200, 11}, {1400, 11}, {1600, 11}, {2000, 11}, {2200, 11}}, {{1200, 23}, {1400, 23}, {1800, 23}, {1900, 23}},
-         {{3000, 52}, {3300, 52}}, 18},
-        {{{1200, 17}, {1400, 17}, {1600, 18}, {1800, 18}, {2000, 17}, {2200, 18}, {2400, 18}, {3000, 18}, {3200, 18}},
-         {{1200, 24}, {1400, 24}, {1800, 24}, {1900, 24}}, {{3170, 52}, {3930, 52}}, 18},
-        {{{1200, 17}, {1400, 17}, {1600, 18}, {1800, 18}, {2000, 17}, {2200, 17}, {2400, 18}, {3000, 17}, {3200, 18}},
-         {{1200, 24}, {1400, 24}, {1800, 24}, {2000, 24}}, {{2970, 52}, {3140, 52}, {3900, 52}}, 18},
-        {{{1200, 17}, {1700, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}},
-         {{2860, 52}, {3390, 52}}, 16},
-    };
-    return v[jyo - 1];
-}
-
-// Racecourses of the meetings of each month, the main one first.
-const std::vector<int>& monthCourses(int month)
-{
-    static const std::vector<int> m[12] = {
-        {6, 8, 7}, {5, 8, 10}, {6, 9, 7}, {6, 9, 3}, {5, 8, 4}, {5, 9, 2},
-        {3, 7, 2}, {4, 10, 1}, {6, 9}, {5, 8, 4}, {5, 8, 3}, {6, 9, 7},
-    };
-    return m[month - 1];
-}
-
-// Weekends (0-based within the month) whose Sunday main race is a G1.
-bool g1Weekend(int month, int week)
-{
-    static const std::vector<int> w[12] = {{}, {3}, {4}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 3},
-                                           {}, {}, {4}, {2, 3, 4}, {0, 1, 2, 3}, {0, 1, 2, 3}};
-    const auto& v = w[month - 1];
-    return std::find(v.begin(), v.end(), week) != v.end();
-}
-
 QDate saturdayOf(const QDate& d)
 {
     return d.dayOfWeek() == 7 ? d.addDays(-1) : d;
 }
 
-// Prize money for the winner, hundreds of yen.
+// Prize money for the winner of a race of a class (0 newcomers, 1 maidens, 2..4 win classes,
+// 5 open), hundreds of yen.
+qint64 classPrize(int cls)
+{
+    static const qint64 byClass[] = {72000, 55000, 78000, 105000, 155000, 220000};
+    return byClass[std::clamp(cls, 0, 5)];
+}
+
 qint64 winnerPrize(const Race& r)
 {
-    if (r.surface == Surface::Jump)
-        return r.cls == 5 ? (r.grade == u'F' ? 660000 : r.grade == u' ' ? 220000 : 400000) : 80000;
+    if (r.surface == Surface::Jump) {
+        switch (r.grade.unicode()) {
+        case u'F': return 660000;
+        case u'G': return 400000;
+        case u'H': return 300000;
+        default: return r.cls == 5 ? 220000 : 80000;
+        }
+    }
     switch (r.grade.unicode()) {
     case u'A': return 1500000 + 50000 * (r.kyori / 400);
     case u'B': return 600000;
     case u'C': return 400000;
     case u'L': return 240000;
-    default: break;
+    default: return classPrize(r.cls);
     }
-    static const qint64 byClass[] = {72000, 55000, 78000, 105000, 155000, 220000};
-    return byClass[r.cls];
+}
+
+// The shares of the winner's prize money for the first five.
+qint64 placePrize(qint64 first, int place)
+{
+    static const int percent[] = {100, 40, 25, 15, 10};
+    return place >= 1 && place <= 5 ? first * percent[place - 1] / 100 : 0;
+}
+
+// The class level of a race: 1 for newcomers and maidens, the class otherwise.
+int levelOf(const Race& r)
+{
+    return std::max(1, r.cls);
 }
 
 double sigmoid(double x)
@@ -102,12 +72,12 @@ double growth(int age, int month)
 
 int courseSlot(int jyo, Surface s)
 {
-    return (jyo - 1) * 2 + (s == Surface::Dirt ? 1 : 0);
+    return (jyo - 1) * 2 + (s == Surface::Jump ? 1 : 0);
 }
 
 int distanceSlot(Surface s, int kyori)
 {
-    const int band = kyori <= 1200 ? 0 : kyori <= 1800 ? 1 : 2;
+    const int band = kyori <= 1600 ? 0 : kyori <= 2200 ? 1 : 2;
     return (s == Surface::Dirt ? 3 : 0) + band;
 }
 
@@ -132,19 +102,6 @@ const std::vector<QString>& countries()
                                            QStringLiteral("ドイツ"), QStringLiteral("オーストラリア"), QStringLiteral("イタリア")};
     return v;
 }
-
-// The G1 races by special number, with the course they are run on now and their race kind.
-struct G1Race {
-    int tokuNum, jyo, track, kyori, syubetu;
-};
-const G1Race kG1Races[] = {
-    {20, 5, 23, 1600, 14},  {19, 7, 11, 1200, 14},  {45, 9, 17, 2000, 14},  {1, 9, 18, 1600, 12},
-    {2, 6, 17, 2000, 12},   {6, 8, 18, 3200, 14},   {17, 5, 11, 1600, 12},  {202, 5, 11, 1600, 14},
-    {3, 5, 11, 2400, 12},   {4, 5, 11, 2400, 12},   {10, 5, 11, 1600, 13},  {9, 9, 17, 2200, 13},
-    {16, 6, 18, 1200, 13},  {18, 8, 17, 2000, 12},  {5, 8, 18, 3000, 12},   {7, 5, 11, 2000, 13},
-    {11, 8, 18, 2200, 13},  {14, 8, 18, 1600, 13},  {15, 5, 11, 2400, 13},  {200, 7, 23, 1800, 13},
-    {13, 9, 18, 1600, 11},  {12, 9, 18, 1600, 11},  {8, 6, 17, 2500, 13},   {135, 6, 17, 2000, 11},
-};
 
 int ckBand(int kyori)
 {
@@ -181,6 +138,7 @@ int wakubanOf(int umaban, int tosu)
 
 void Tally::add(int place, Surface s, int jyo, int kyori, qint64 money, qint64 addedMoney)
 {
+    byCourse[std::size_t(courseSlot(jyo, s))].add(place);
     if (s == Surface::Jump) {
         jump.add(place);
         prizeJump += money;
@@ -189,8 +147,6 @@ void Tally::add(int place, Surface s, int jyo, int kyori, qint64 money, qint64 a
     flat.add(place);
     prize += money;
     added += addedMoney;
-    if (jyo >= 1 && jyo <= 10)
-        byCourse[std::size_t(courseSlot(jyo, s))].add(place);
     byDistance[std::size_t(distanceSlot(s, kyori))].add(place);
 }
 
@@ -204,7 +160,7 @@ int Race::starters() const
     return int(std::count_if(runners.begin(), runners.end(), [](const Runner& r) { return r.scratch == 0; }));
 }
 
-World::World(std::uint64_t seed) : m_rng(seed) {}
+World::World(std::uint64_t seed) : calendar(seed), m_rng(seed) {}
 
 double World::baseTime(Surface s, int kyori, int cls, int going)
 {
@@ -290,6 +246,8 @@ void World::populate(const QDate& start, double scale)
 {
     const auto scaled = [scale](int n) { return std::max(1, int(std::lround(n * scale))); };
     m_start = start;
+    m_scale = scale;
+    horses.reserve(std::size_t(scaled(40000)));
     m_year = start.year();
     Rng& rng = m_rng;
     const int y = start.year();
@@ -311,8 +269,9 @@ void World::populate(const QDate& start, double scale)
         j.sex = i % 23 == 5 ? 2 : 1;
         j.name = makePersonName(rng, j.sex == 2);
         const bool young = i >= 120;
-        j.birth = QDate(y - (young ? rng.range(18, 21) : rng.range(22, 50)), rng.range(1, 12), rng.range(1, 28));
-        j.licence = QDate(young ? y - rng.range(0, 2) : j.birth.year() + 19, 3, 1);
+        j.birth = QDate(y - (young ? rng.range(19, 22) : rng.range(22, 50)), rng.range(1, 12), rng.range(1, 28));
+        // Every jockey was licensed at eighteen or older, before the year of the feed's start.
+        j.licence = QDate(young ? std::max(j.birth.year() + 18, y - rng.range(1, 3)) : j.birth.year() + 19, 3, 1);
         j.tozai = i % 2 + 1;
         j.skill = young ? rng.normal() * 0.1 - 0.1 : rng.normal() * 0.2 + (i < 15 ? 0.35 : 0.0);
         j.minarai = young ? 1 + (i % 3) : 0;
@@ -364,9 +323,9 @@ void World::populate(const QDate& start, double scale)
         std::array<double, 6> share; // unraced, maiden, 1, 2, 3 wins, open
     };
     const std::vector<Crop> crops = {
-        {3, 1800, {0.12, 0.5, 0.26, 0.07, 0.02, 0.03}}, {4, 1200, {0, 0, 0.45, 0.25, 0.15, 0.15}},
-        {5, 900, {0, 0, 0.35, 0.28, 0.17, 0.2}},        {6, 550, {0, 0, 0.3, 0.28, 0.2, 0.22}},
-        {7, 280, {0, 0, 0.3, 0.3, 0.18, 0.22}},         {2, 1800, {0.75, 0.2, 0.05, 0, 0, 0}},
+        {3, 1800, {0.12, 0.5, 0.26, 0.07, 0.02, 0.03}}, {4, 1200, {0, 0, 0.45, 0.28, 0.15, 0.12}},
+        {5, 900, {0, 0, 0.35, 0.3, 0.2, 0.15}},         {6, 550, {0, 0, 0.3, 0.3, 0.23, 0.17}},
+        {7, 280, {0, 0, 0.3, 0.3, 0.23, 0.17}},         {2, 1800, {0.75, 0.2, 0.05, 0, 0, 0}},
     };
     for (const Crop& c : crops) {
         if (c.age == 2 && start.month() < 6)
@@ -401,10 +360,7 @@ void World::populate(const QDate& start, double scale)
             h.jumpCls = h.jumper && rng.chance(0.4) ? 5 : 0;
             if (h.cls == 0)
                 continue;
-            const int wins = h.cls == 1 ? 0 : h.cls - 1 + (h.cls == 5 ? rng.range(0, 2) : 0);
-            pastRuns(h, wins, rng.range(1, 4 + 3 * (c.age - 2)), rng);
-            h.lastWeight = h.sex == 2 ? rng.range(420, 480) : rng.range(450, 520);
-            h.lastRun = start.addDays(-rng.range(14, 90));
+            pastRuns(h, start, rng);
             if (rng.chance(0.12)) {
                 h.sold = true;
                 h.saleDate = QDate(h.birth.year() + 1, 7, rng.range(10, 20));
@@ -424,29 +380,11 @@ void World::populate(const QDate& start, double scale)
             }
         }
     }
-    // Last year's and the careers' tallies of the people, as if they had been racing before;
-    // a frozen person's last two years end the year before.
-    for (std::vector<Person>* group : {&jockeys, &trainers}) {
-        for (Person& p : *group) {
-            const int years = std::max(0, (p.frozen() ? p.lastMade.year() : y) - p.licence.year());
-            const int perYear = p.guest() ? rng.range(8, 40) : group == &jockeys ? rng.range(150, 600) : rng.range(150, 350);
-            for (int r = 0; r < perYear * (years + 1) / 4; ++r) {
-                const double winRate = 0.08 + std::max(-0.06, p.skill * 0.2);
-                const int place = rng.chance(winRate) ? 1 : rng.range(2, 16);
-                const int jyo = rng.range(1, 10);
-                const Surface s = rng.chance(0.55) ? Surface::Turf : Surface::Dirt;
-                const int kyori = rng.pick(std::vector<int>{1200, 1400, 1600, 1800, 2000, 2400});
-                const qint64 money = place <= 5 ? 80000 / place : 0;
-                p.career.add(place, s, jyo, kyori, money, 0);
-                if (r < perYear / 4)
-                    (p.frozen() ? p.thisYear : p.lastYear).add(place, s, jyo, kyori, money, 0);
-                else if (p.frozen() && r < perYear / 2)
-                    p.lastYear.add(place, s, jyo, kyori, money, 0);
-                (s == Surface::Turf ? p.sibaKyori : p.dartKyori)[std::size_t(ckBand(kyori))].add(place);
-                (s == Surface::Turf ? p.sibaJyo : p.dartJyo)[std::size_t(jyo - 1)].add(place);
-            }
-        }
-    }
+    // The people's careers before the feed, at the pace the feed's races give them.
+    for (Person& p : jockeys)
+        personHistory(p, true, rng);
+    for (Person& p : trainers)
+        personHistory(p, false, rng);
 
     addRacedBreeding(y, rng);
     addCourseRecords(y, rng);
@@ -455,21 +393,128 @@ void World::populate(const QDate& start, double scale)
     addFoalCrop(y, rng);
 }
 
-void World::pastRuns(Horse& h, int wins, int losses, Rng& rng)
+int World::raceDays(const QDate& from, const QDate& to) const
 {
-    for (int r = 0; r < wins + losses; ++r) {
-        const Surface s = h.turf > 0 ? Surface::Turf : Surface::Dirt;
-        const int place = r < wins ? 1 : rng.range(2, 14);
-        const int jyo = rng.range(1, 10);
-        const int kyori = std::clamp(h.bestDistance + rng.range(-2, 2) * 200, 1000, 3600);
-        h.career.add(place, s, jyo, kyori, place <= 5 ? 30000 / place : 0, 0);
-        const int track = s == Surface::Turf ? (jyo == 4 || jyo == 5 || jyo == 7 ? 2 : 1) : (jyo == 4 || jyo == 5 || jyo == 7 ? 5 : 4);
+    QDate d = from;
+    while (d.dayOfWeek() < 6)
+        d = d.addDays(1);
+    int n = 0;
+    for (; d < to; d = d.addDays(d.dayOfWeek() == 6 ? 1 : 6))
+        n += calendar.racing(d);
+    return n;
+}
+
+void World::pastRuns(Horse& h, const QDate& until, Rng& rng)
+{
+    // The debut: from July of its second year, or in the first half of its third; then about six
+    // runs a year, enough of them for the wins its class took.
+    const int by = h.birth.year();
+    QDate debut = rng.chance(0.65) ? QDate(by + 2, rng.range(7, 12), rng.range(1, 28)) : QDate(by + 3, rng.range(1, 5), rng.range(1, 28));
+    if (debut > until.addDays(-30))
+        debut = std::max(QDate(by + 2, 6, 1), until.addDays(-rng.range(30, 90)));
+    int wins = h.cls <= 1 ? 0 : h.cls - 1;
+    if (h.cls == 5)
+        wins += rng.range(0, 2);
+    const int jumps = h.jumper ? rng.range(2, 5) : 0;
+    const int span = int(debut.daysTo(until.addDays(-14)));
+    const int n = std::max({wins + jumps + 1, int(std::lround(span / 60.0 * (0.8 + 0.4 * rng.real()))), 1});
+    // The flat runs that it won: spread over its career, the class rising with each.
+    std::vector<bool> won(std::size_t(n - jumps), false);
+    for (int k = 0; k < wins;) {
+        const int at = rng.range(0, int(won.size()) - 1);
+        if (!won[std::size_t(at)]) {
+            won[std::size_t(at)] = true;
+            ++k;
+        }
+    }
+    const int jumpWin = h.jumpCls == 5 ? rng.range(n - jumps, n - 1) : -1;
+    int level = 1; // maidens, then the class its wins lift it to
+    for (int r = 0; r < n; ++r) {
+        QDate d = debut.addDays(qint64(span) * r / std::max(1, n - 1));
+        d = d.addDays(6 - d.dayOfWeek() + (rng.chance(0.5) ? 1 : 0));
+        const Surface surface = r >= n - jumps ? Surface::Jump : h.turf + rng.normal() * 0.5 > 0 ? Surface::Turf : Surface::Dirt;
+        // A racecourse of that day's meetings that has such a course.
+        std::vector<int> at;
+        for (const MeetingDay& m : meetings(d))
+            if (!coursesOf(m.jyo.toInt(), surface).empty())
+                at.push_back(m.jyo.toInt());
+        for (int k = 3; at.empty() && k <= 10; ++k)
+            at.push_back(k);
+        const int jyo = at[std::size_t(rng.range(0, int(at.size()) - 1))];
+        const std::vector<CourseDef>& list = coursesOf(jyo, surface);
+        const CourseDef& c = *std::min_element(list.begin(), list.end(), [&](const CourseDef& a, const CourseDef& b) {
+            return std::abs(a.kyori - h.bestDistance) < std::abs(b.kyori - h.bestDistance);
+        });
+        int place;
+        qint64 first;
+        if (surface == Surface::Jump) {
+            place = r == jumpWin ? 1 : rng.range(2, 12);
+            first = r > jumpWin && jumpWin >= 0 ? 220000 : 80000;
+        } else {
+            const bool win = r < int(won.size()) && won[std::size_t(r)];
+            place = win ? 1 : rng.chance(0.35) ? rng.range(2, 5) : rng.range(6, 16);
+            first = classPrize(r == 0 ? 0 : level);
+            if (win && level == 5 && h.ability > 1.0 && rng.chance(0.5)) {
+                first = rng.chance(0.7) ? 400000 : 600000;
+                ++h.gradedWins;
+            }
+            if (win) {
+                ++h.wins;
+                level = std::min(5, level + 1);
+            }
+        }
+        const qint64 money = placePrize(first, place);
+        h.career.add(place, surface, jyo, c.kyori, money, 0);
+        const bool left = c.track == 11 || c.track == 12 || c.track == 23;
+        const int track = surface == Surface::Jump ? 6 : (surface == Surface::Dirt ? 3 : 0) + (c.track == 10 ? 0 : left ? 2 : 1);
         h.byTrack[std::size_t(track)].add(place);
-        h.byGoing[std::size_t((s == Surface::Dirt ? 4 : 0) + (rng.chance(0.8) ? 0 : rng.range(1, 3)))].add(place);
-        (s == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(kyori))].add(place);
-        (s == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(place);
+        const int surf = surface == Surface::Turf ? 0 : surface == Surface::Dirt ? 1 : 2;
+        h.byGoing[std::size_t(surf * 4 + (rng.chance(0.8) ? 0 : rng.range(1, 3)))].add(place);
+        if (surface != Surface::Jump) {
+            (surface == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(c.kyori))].add(place);
+            (surface == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(place);
+        }
         ++h.styles[std::size_t(h.style - 1)];
         ++h.starts;
+        h.lastRun = d;
+    }
+    h.lastWeight = h.sex == 2 ? rng.range(420, 480) : rng.range(450, 520);
+    h.readyOn = std::max(h.readyOn, h.lastRun.addDays(rng.range(14, 49)));
+}
+
+void World::personHistory(Person& p, bool jockey, Rng& rng)
+{
+    // A year's rides (or starts of a stable) as the feed's races give them, the more the better
+    // the person; the records of a frozen person end on the day they were last made.
+    const QDate until = p.frozen() ? p.lastMade : m_start;
+    const int perYear = p.guest() ? rng.range(8, 40)
+                                  : jockey ? std::clamp(int(std::lround(380 * std::exp(2.0 * p.skill))), 40, 950)
+                                           : rng.range(180, 320);
+    const double winRate = std::clamp(0.075 + p.skill * 0.12, 0.02, 0.2);
+    for (int y = p.licence.year(); y <= until.year(); ++y) {
+        const QDate from = std::max(p.licence, QDate(y, 1, 1));
+        const QDate to = std::min(until, QDate(y + 1, 1, 1));
+        if (from >= to)
+            continue;
+        const int days = raceDays(from, to);
+        const int rides = int(std::lround(perYear * days / 104.0));
+        Tally* period = y == until.year() ? &p.thisYear : y == until.year() - 1 ? &p.lastYear : nullptr;
+        for (int r = 0; r < rides; ++r) {
+            const int place = rng.chance(winRate) ? 1 : rng.chance(winRate * 2.2) ? rng.range(2, 3) : rng.range(4, 16);
+            const int jyo = rng.range(1, 10);
+            const Surface s = rng.chance(0.03) && !venue(jyo).jump.empty() ? Surface::Jump
+                            : rng.chance(0.55) ? Surface::Turf : Surface::Dirt;
+            const std::vector<CourseDef>& list = coursesOf(jyo, s);
+            const int kyori = list[std::size_t(rng.range(0, int(list.size()) - 1))].kyori;
+            const qint64 money = placePrize(classPrize(rng.range(1, 5)), place);
+            p.career.add(place, s, jyo, kyori, money, 0);
+            if (period)
+                period->add(place, s, jyo, kyori, money, 0);
+            if (s != Surface::Jump) {
+                (s == Surface::Turf ? p.sibaKyori : p.dartKyori)[std::size_t(ckBand(kyori))].add(place);
+                (s == Surface::Turf ? p.sibaJyo : p.dartJyo)[std::size_t(jyo - 1)].add(place);
+            }
+        }
     }
 }
 
@@ -544,12 +589,12 @@ void World::addRacedBreeding(int y, Rng& rng)
         h.turf = rng.normal();
         h.bestDistance = std::clamp(int(1800 + rng.normal() * 400), 1000, 3200) / 100 * 100;
         h.style = rng.range(1, 4);
-        h.cls = 5;
-        pastRuns(h, b.sex == 1 ? rng.range(2, 8) : rng.range(0, 3), rng.range(4, 15), rng);
+        // Stallions were good racehorses; mares may have won less.
+        h.ability = b.sex == 1 ? 1.0 + 0.5 * rng.normal() : 0.5 * rng.normal();
+        h.cls = b.sex == 1 ? 5 : rng.range(2, 5);
         h.retired = true;
         h.retiredOn = QDate(std::min(b.birthYear + rng.range(4, 6), y - 1), 12, rng.range(1, 27));
-        h.lastRun = h.retiredOn.addDays(-rng.range(20, 60));
-        h.lastWeight = h.sex == 2 ? rng.range(420, 480) : rng.range(460, 530);
+        pastRuns(h, h.retiredOn, rng);
         h.touched = true;
         b.kettoNum = h.kettoNum;
         horses.push_back(h);
@@ -620,20 +665,30 @@ void World::addCourseRecords(int y, Rng& rng)
     for (int i = 0; i < int(horses.size()); ++i)
         if (horses[std::size_t(i)].retiredOn.isValid())
             raced.push_back(i);
-    // A race day of those years (from month `fromMonth`) whose race key no record of the
-    // racecourse holds yet; raceNum 0 picks a race number.
+    // A race day of the racecourse in those years (from month `fromMonth`) whose race key no
+    // record of the racecourse holds yet; raceNum 0 picks a race number.
     const auto place = [&](CourseRecord& rec, int fromYear, int toYear, int fromMonth, int raceNum) {
-        QDate d;
-        do {
-            d = QDate(rng.range(fromYear, toYear), rng.range(fromMonth, 12), 1);
-            d = d.addDays((6 - d.dayOfWeek() + 7) % 7 + 7 * rng.range(0, 3) + rng.range(0, 1));
+        for (;;) {
+            const int year = rng.range(fromYear, toYear);
+            std::vector<std::pair<QDate, MeetingDay>> days;
+            for (QDate d = QDate(year, fromMonth, 1); d.year() == year; d = d.addDays(1))
+                if (d.dayOfWeek() >= 6)
+                    for (const MeetingDay& m : meetings(d))
+                        if (m.jyo == rec.jyo)
+                            days.push_back({d, m});
+            if (days.empty())
+                continue;
+            const auto& [d, m] = days[std::size_t(rng.range(0, int(days.size()) - 1))];
             rec.raceNum = raceNum > 0 ? raceNum : rng.range(1, 12);
-        } while (std::any_of(records.begin(), records.end(), [&](const CourseRecord& o) {
-            return o.jyo == rec.jyo && o.date == d && o.raceNum == rec.raceNum;
-        }));
-        rec.date = d;
-        rec.kaiji = rng.range(1, 5);
-        rec.nichiji = rng.range(1, 8);
+            if (std::any_of(records.begin(), records.end(), [&, d = d](const CourseRecord& o) {
+                    return o.jyo == rec.jyo && o.date == d && o.raceNum == rec.raceNum;
+                }))
+                continue;
+            rec.date = d;
+            rec.kaiji = m.kaiji;
+            rec.nichiji = m.nichiji;
+            return;
+        }
     };
     // Course records by age group: three-year-olds and up on every course, two-year-olds on the
     // shorter flat courses; some kinds of record other than a plain record time.
@@ -665,43 +720,55 @@ void World::addCourseRecords(int y, Rng& rng)
             }
         }
     }
-    // Race records of the G1 races: one or two at the race's course, and for a few races a newer
-    // one from a year it was run elsewhere.
-    for (const G1Race& g : kG1Races) {
+    // Race records of the G1 races, on their day of a past year: one or two at the race's course,
+    // and for a few races a newer one from a year it was run at another racecourse of its weekend.
+    const auto onDay = [&](CourseRecord& rec, const GradedRace& g, int year, int jyo) {
+        rec.date = Calendar::dayOf(g, year);
+        rec.jyo = jyoCode(jyo);
+        rec.raceNum = 11;
+        for (const MeetingDay& m : meetings(rec.date)) {
+            if (m.jyo == rec.jyo) {
+                rec.kaiji = m.kaiji;
+                rec.nichiji = m.nichiji;
+            }
+        }
+    };
+    for (const GradedRace& g : calendar.gradedRaces()) {
+        if (g.grade != u'A')
+            continue;
         CourseRecord rec;
         rec.info = '2';
-        rec.surface = g.track >= 23 ? Surface::Dirt : Surface::Turf;
+        rec.surface = g.surface;
         rec.kyori = g.kyori;
         rec.track = g.track;
         rec.twoYear = g.syubetu == 11;
         rec.syubetu = g.syubetu;
         rec.tokuNum = g.tokuNum;
         rec.grade = u'A';
-        rec.hondai = makeRaceName(rng, true, false, 3).name;
+        rec.hondai = g.name.name;
         const int age = g.syubetu == 11 ? 2 : g.syubetu == 12 ? 3 : 0;
         const int base = int(std::lround(baseTime(rec.surface, g.kyori, 5, 1) - 0.5 * 1.5 * g.kyori / 1600.0 * 10));
         const int n = rng.range(1, 2);
         for (int k = 0; k < n; ++k) {
             CourseRecord r = rec;
-            r.jyo = jyoCode(g.jyo);
             r.time = base - 3 * k;
-            place(r, k == 0 ? y - 12 : y - 6, k == 0 ? y - 7 : y - 3, 1, 11);
+            onDay(r, g, k == 0 ? rng.range(y - 12, y - 7) : rng.range(y - 6, y - 3), g.jyo);
             pastHolder(r, age > 0 ? age : rng.range(3, 6), raced, rng);
             records.push_back(r);
         }
         if (!rng.chance(0.2))
             continue;
-        for (int tries = 0; tries < 20; ++tries) {
-            const int jyo = rng.range(1, 10);
-            const auto& courses = rec.surface == Surface::Turf ? venue(jyo).turf : venue(jyo).dirt;
+        const int year = rng.range(y - 2, y - 1);
+        for (const MeetingDay& m : meetings(Calendar::dayOf(g, year))) {
+            const int jyo = m.jyo.toInt();
+            const auto& courses = coursesOf(jyo, g.surface);
             const auto c = std::find_if(courses.begin(), courses.end(), [&](const CourseDef& d) { return d.kyori == g.kyori; });
             if (jyo == g.jyo || c == courses.end())
                 continue;
             CourseRecord r = rec;
-            r.jyo = jyoCode(jyo);
             r.track = c->track;
             r.time = base + 5;
-            place(r, y - 2, y - 1, 1, 11);
+            onDay(r, g, year, jyo);
             pastHolder(r, age > 0 ? age : rng.range(3, 6), raced, rng);
             records.push_back(r);
             break;
@@ -709,30 +776,13 @@ void World::addCourseRecords(int y, Rng& rng)
     }
 }
 
-std::vector<MeetingDay> World::meetings(const QDate& day) const
-{
-    std::vector<MeetingDay> out;
-    const int dow = day.dayOfWeek();
-    if (dow != 6 && dow != 7)
-        return out;
-    const QDate sat = saturdayOf(day);
-    const int month = sat.month();
-    const int week = (sat.day() - 1) / 7;
-    for (int jyo : monthCourses(month)) {
-        int kaiji = 1;
-        for (int m = 1; m < month; ++m) {
-            const auto& c = monthCourses(m);
-            kaiji += int(std::count(c.begin(), c.end(), jyo));
-        }
-        out.push_back({jyoCode(jyo), kaiji, week * 2 + (dow == 7 ? 2 : 1)});
-    }
-    return out;
-}
-
 bool World::eligible(const Horse& h, const Race& r) const
 {
-    if (h.retired || h.entered || h.readyOn > r.date || h.cls < 0)
-        return false;
+    return !h.retired && !h.entered && h.readyOn <= r.date && couldEnter(h, r);
+}
+
+bool World::couldEnter(const Horse& h, const Race& r) const
+{
     const int age = h.age(r.date);
     const bool jump = r.surface == Surface::Jump;
     if (jump != h.jumper)
@@ -751,6 +801,10 @@ bool World::eligible(const Horse& h, const Race& r) const
         return h.cls == 0;
     if (r.jyoken == u"703")
         return h.cls <= 1;
+    // Open races also take the winners among two- and three-year-olds, who have few open races
+    // of their own.
+    if (r.cls == 5)
+        return h.cls == 5 || ((r.syubetu == 11 || r.syubetu == 12) && h.cls >= 2);
     return h.cls == r.cls;
 }
 
@@ -772,19 +826,24 @@ void World::fillField(Race& race, Rng& rng, int want)
         pool.push_back(i);
         weight.push_back(w);
     }
-    // Too few horses of this kind: newcomers to racing fill the field.
+    // Too few horses of this kind: horses new to the feed fill the field, with the careers that
+    // brought them to its class.
     while (int(pool.size()) < 8) {
         const int age = race.syubetu == 11 ? 2 : race.syubetu == 12 ? 3 : rng.range(race.syubetu == 14 || race.syubetu == 19 ? 4 : 3, 5);
-        const int cls = race.jyoken == u"701" || race.jyoken == u"703" ? 0 : race.cls;
+        int cls = race.jyoken == u"701" || race.jyoken == u"703" ? 0 : race.cls;
+        if (race.surface == Surface::Jump)
+            cls = rng.range(1, 2);
+        else if (cls == 5 && age <= 3)
+            cls = 2;
         const int i = newHorse(race.date.year() - age, cls, rng);
         Horse& h = horses[std::size_t(i)];
-        h.readyOn = race.date;
         h.jumper = race.surface == Surface::Jump;
         h.jumpCls = race.surface == Surface::Jump && race.cls == 5 ? 5 : 0;
         if (race.kigo.size() >= 2 && race.kigo[1] == u'2')
             h.sex = 2;
-        if (!eligible(h, race))
-            h.cls = race.cls;
+        if (h.cls > 0)
+            pastRuns(h, race.date.addDays(-14), rng);
+        h.readyOn = race.date;
         pool.push_back(i);
         weight.push_back(1.0);
     }
@@ -838,6 +897,16 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
     for (int j = 0; j < int(jockeys.size()); ++j)
         if (!jockeys[std::size_t(j)].frozen())
             jockeyPool[std::size_t(j % int(ms.size()))].push_back(j);
+    // The day's special races other than the graded ones: each name at one racecourse only.
+    using Plain = Calendar::Plain;
+    std::array<std::vector<int>, 3> names; // by kind
+    for (Plain kind : {Plain::Class, Plain::Open, Plain::Jump}) {
+        std::vector<int>& v = names[std::size_t(kind)];
+        v.resize(calendar.plainNames(kind).size());
+        std::iota(v.begin(), v.end(), 0);
+        for (int i = int(v.size()) - 1; i > 0; --i)
+            std::swap(v[std::size_t(i)], v[std::size_t(rng.range(0, i))]);
+    }
 
     const int youngAge = month <= 6 ? 12 : 11;
     const int older = month <= 5 ? 14 : 13;
@@ -856,104 +925,121 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                 const int minutes = 9 * 60 + 50 + int(m) * 10 + (rn - 1) * 30 + (rn >= 6 ? 20 : 0);
                 return minutes / 60 * 100 + minutes % 60;
             }();
-            bool named = false;
-            switch (rn) {
-            case 1: case 2: case 3:
-                r.syubetu = month >= 9 || (month >= 7 && rn == 1) ? 11 : 12;
-                r.jyoken = QStringLiteral("703");
-                r.cls = 1;
-                break;
-            case 4:
-                if (!sunday && !v.jump.empty()) {
-                    r.surface = Surface::Jump;
-                    r.syubetu = month <= 5 ? 19 : 18;
-                    const bool open = week % 2 == 1;
-                    r.jyoken = open ? QStringLiteral("999") : QStringLiteral("703");
-                    r.cls = open ? 5 : 1;
-                    named = open;
-                    if (open && main && week == 3)
-                        r.grade = rng.chance(0.3) ? u'F' : u'H';
-                } else {
-                    r.syubetu = youngAge;
+            bool named = false, fillies = false;
+            const GradedRace* g = calendar.graded(day, jyo, rn);
+            if (g) {
+                named = true;
+                r.grade = g->grade;
+                r.tokuNum = g->tokuNum;
+                r.name = g->name;
+                r.surface = g->surface;
+                r.kyori = g->kyori;
+                r.track = g->track;
+                r.syubetu = g->syubetu;
+                r.jyuryo = g->jyuryo;
+                r.cls = 5;
+                r.jyoken = QStringLiteral("999");
+                fillies = g->fillies;
+            } else {
+                switch (rn) {
+                case 1: case 2: case 3:
+                    r.syubetu = month >= 9 || (month >= 7 && rn == 1) ? 11 : 12;
                     r.jyoken = QStringLiteral("703");
                     r.cls = 1;
-                }
-                break;
-            case 5:
-                if (month >= 6 || month <= 3) {
-                    r.syubetu = month >= 6 ? 11 : 12;
-                    r.jyoken = QStringLiteral("701");
-                    r.cls = 0;
-                } else {
-                    r.syubetu = 12;
-                    r.jyoken = QStringLiteral("703");
-                    r.cls = 1;
-                }
-                break;
-            case 6:
-                r.syubetu = month <= 6 ? 12 : older;
-                r.cls = 2;
-                break;
-            case 7: case 8: case 12:
-                r.syubetu = older;
-                r.cls = rn == 7 ? 2 : rng.range(2, 3);
-                break;
-            case 9:
-                r.syubetu = older;
-                r.cls = 3;
-                named = true;
-                break;
-            case 10:
-                r.syubetu = older;
-                r.cls = rng.range(3, 4);
-                named = true;
-                break;
-            default:
-                named = true;
-                r.syubetu = month <= 5 && rng.chance(0.4) ? 12 : older;
-                if (main && sunday) {
+                    break;
+                case 4:
+                    if (!sunday && !v.jump.empty()) {
+                        r.surface = Surface::Jump;
+                        r.syubetu = month <= 5 ? 19 : 18;
+                        const bool open = week % 2 == 1;
+                        r.jyoken = open ? QStringLiteral("999") : QStringLiteral("703");
+                        r.cls = open ? 5 : 1;
+                        named = open;
+                    } else {
+                        r.syubetu = youngAge;
+                        r.jyoken = QStringLiteral("703");
+                        r.cls = 1;
+                    }
+                    break;
+                case 5:
+                    if (month >= 6 || month <= 3) {
+                        r.syubetu = month >= 6 ? 11 : 12;
+                        r.jyoken = QStringLiteral("701");
+                        r.cls = 0;
+                    } else {
+                        r.syubetu = 12;
+                        r.jyoken = QStringLiteral("703");
+                        r.cls = 1;
+                    }
+                    break;
+                case 6:
+                    r.syubetu = month <= 6 ? 12 : older;
+                    r.cls = 2;
+                    break;
+                case 7: case 8: case 12:
+                    r.syubetu = older;
+                    r.cls = rn == 7 ? 2 : rng.range(2, 3);
+                    break;
+                case 9:
+                    r.syubetu = older;
+                    r.cls = 3;
+                    named = true;
+                    break;
+                case 10:
+                    r.syubetu = older;
+                    r.cls = rng.range(3, 4);
+                    named = true;
+                    break;
+                default:
+                    named = true;
+                    r.syubetu = month <= 5 && rng.chance(0.4) ? 12 : older;
                     r.cls = 5;
-                    r.grade = g1Weekend(month, week) ? u'A' : week % 2 ? u'B' : u'C';
-                } else if (main || sunday) {
-                    r.cls = 5;
-                    r.grade = rng.pick(std::vector<QChar>{u'C', u'L', u'E', u'L'});
-                } else {
-                    r.cls = 4;
+                    r.grade = rng.chance(main || sunday ? 0.5 : 0.2) ? u'L' : u'E';
+                    break;
                 }
-                break;
+                if (r.jyoken.isEmpty())
+                    r.jyoken = r.cls == 5 ? QStringLiteral("999") : QStringLiteral("%1").arg(r.cls == 2 ? 5 : r.cls == 3 ? 10 : 16, 3, 10, QLatin1Char('0'));
+                if (named && r.grade == u' ' && r.cls == 5)
+                    r.grade = u'E';
+                // Course: maidens and lower classes run more often on dirt.
+                if (r.surface != Surface::Jump)
+                    r.surface = rng.chance(rn <= 3 ? 0.35 : r.cls == 5 ? 0.75 : 0.55) ? Surface::Turf : Surface::Dirt;
+                const std::vector<CourseDef>& courses = coursesOf(jyo, r.surface);
+                std::vector<double> w;
+                for (const CourseDef& c : courses)
+                    w.push_back(c.kyori <= 2400 ? 1.0 : 0.2);
+                const CourseDef& c = courses[std::size_t(rng.weighted(w))];
+                r.kyori = c.kyori;
+                r.track = c.track;
+                fillies = r.surface != Surface::Jump && rng.chance(0.1);
+                // Weight rules: by age (and season), by age and the horse's record, or handicaps.
+                const bool young = r.syubetu == 11 || r.syubetu == 12;
+                const double k = rng.real();
+                if (r.surface == Surface::Jump)
+                    r.jyuryo = r.cls == 5 ? 2 : 4;
+                else if (r.cls == 5)
+                    r.jyuryo = young ? (k < 0.6 ? 3 : 2) : k < 0.6 ? 2 : k < 0.9 ? 1 : 4;
+                else
+                    r.jyuryo = named && !young && k < 0.2 ? 1 : young ? 3 : 4;
+                if (named) {
+                    const Plain kind = r.surface == Surface::Jump ? Plain::Jump : r.cls == 5 ? Plain::Open : Plain::Class;
+                    std::vector<int>& free = names[std::size_t(kind)];
+                    const int k = free.back();
+                    free.pop_back();
+                    r.name = calendar.plainNames(kind)[std::size_t(k)];
+                    r.tokuNum = Calendar::plainTokuNum(kind, k);
+                }
             }
-            if (r.jyoken.isEmpty())
-                r.jyoken = r.cls == 5 ? QStringLiteral("999") : QStringLiteral("%1").arg(r.cls == 2 ? 5 : r.cls == 3 ? 10 : 16, 3, 10, QLatin1Char('0'));
-            if (named && r.grade == u' ' && r.cls == 5)
-                r.grade = u'E';
-            // Course: maidens and lower classes run more often on dirt.
-            if (r.surface != Surface::Jump) {
-                const bool turf = r.grade != u' ' && r.grade != u'E' ? rng.chance(0.9) : rng.chance(rn <= 3 ? 0.35 : 0.55);
-                r.surface = turf ? Surface::Turf : Surface::Dirt;
-            }
-            const auto& courses = r.surface == Surface::Turf ? v.turf : r.surface == Surface::Dirt ? v.dirt : v.jump;
-            std::vector<double> w;
-            for (const CourseDef& c : courses)
-                w.push_back(r.grade == u'A' ? (c.kyori >= 1600 ? 1.0 : 0.3) : (c.kyori <= 2400 ? 1.0 : 0.2));
-            const CourseDef& c = courses[std::size_t(rng.weighted(w))];
-            r.kyori = c.kyori;
-            r.track = c.track;
-            // Conditions.
-            const bool fillies = r.surface != Surface::Jump && rng.chance(r.grade == u'A' ? 0.25 : 0.1);
             const bool young = r.syubetu == 11 || r.syubetu == 12;
-            r.jyuryo = r.grade == u'A' ? (young ? 3 : 4) : named ? rng.range(1, 2) : young ? 3 : 4;
             r.kigo = (r.grade == u'A' || r.grade == u'B' ? QStringLiteral("N") : young ? QStringLiteral("0") : QStringLiteral("A"))
                 + (fillies ? QStringLiteral("2") : QStringLiteral("0")) + (named ? QStringLiteral("0") : QStringLiteral("1"));
-            if (named) {
-                r.tokuNum = 100 + (jyo * 37 + r.kaiji * 11 + r.nichiji * 3 + rn) % 900;
-                // Graded races are stakes, prizes, cups or memorials; the others may be plain specials.
-                const bool graded = r.grade == u'A' || r.grade == u'B' || r.grade == u'C';
-                r.name = makeRaceName(rng, r.grade == u'A' || r.grade == u'B' || r.grade == u'F', r.surface == Surface::Jump,
-                                      graded ? rng.range(1, 4) : -1);
-            }
             const qint64 first = winnerPrize(r);
-            r.honsyokin = {first, first * 4 / 10, first / 4, first * 15 / 100, first / 10};
-            const int want = rng.range(std::min(10, v.maxRunners), v.maxRunners);
+            for (int p = 0; p < 5; ++p)
+                r.honsyokin[std::size_t(p)] = placePrize(first, p + 1);
+            // Full fields for the graded races.
+            const int want = r.grade == u'A' ? v.maxRunners
+                : r.grade == u'B' || r.grade == u'C' ? rng.range(v.maxRunners - 4, v.maxRunners)
+                                                       : rng.range(std::min(10, v.maxRunners), v.maxRunners);
             fillField(r, rng, r.cls <= 1 ? std::max(want, 12) : want);
             chooseJockeys(r, jockeyPool[m], rng);
             races.push_back(std::move(r));
@@ -979,6 +1065,7 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
         {11, 0, 6, "A4", 'B', 2000, 23, false}, {12, 1, 7, "G0", 'B', 2000, 17, true},
     };
     for (const Special& s : specials) {
+        const std::size_t index = std::size_t(&s - specials);
         if (day.month() != s.month || (day.day() - 1) / 7 != s.week || day.dayOfWeek() != s.dow)
             continue;
         r = Race();
@@ -998,7 +1085,7 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
         r.jyuryo = 4;
         r.kigo = QStringLiteral("N00");
         r.hasso = s.kind == 'A' ? 2010 : 2330 - 60 * rng.range(0, 4);
-        r.name = makeRaceName(rng, true, false, 3);
+        r.name = calendar.abroadNames()[index];
         r.tokuNum = 0;
         const qint64 first = s.kind == 'A' ? 800000 : 3000000;
         r.honsyokin = {first, first * 4 / 10, first / 4, first * 15 / 100, first / 10};
@@ -1044,9 +1131,52 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
     return false;
 }
 
+int World::assignedWeight(const Race& race, const Horse& h, double handicapMean) const
+{
+    const int age = h.age(race.date);
+    // By age: two-year-olds, three-year-olds among themselves, three-year-olds among their elders
+    // (more from October), older horses, jumpers; fillies and mares less.
+    int kg;
+    if (race.surface == Surface::Jump)
+        kg = age == 3 ? 58 : 60;
+    else if (race.syubetu == 11)
+        kg = 55;
+    else if (race.syubetu == 12)
+        kg = 57;
+    else if (age == 3)
+        kg = race.date.month() >= 10 ? 56 : 55;
+    else
+        kg = 58;
+    if (h.sex == 2)
+        kg -= race.syubetu == 11 ? 1 : 2;
+    int tenths = kg * 10;
+    switch (race.jyuryo) {
+    case 1: {
+        // The handicapper's weights: by merit around 55 kg, in half kilograms.
+        const double merit = h.ability + growth(age, race.date.month()) - handicapMean;
+        return std::clamp(int(std::lround((55 + 2.5 * merit) * 2)) * 5, 480, 595);
+    }
+    case 2: {
+        // Extra weight for graded wins (and a big purse), three-year-olds spared one.
+        const int extra = race.surface == Surface::Jump ? h.career.jump.c[0] / 2
+                                                         : h.gradedWins + (h.career.prize >= 2000000 ? 1 : 0);
+        return tenths + 10 * std::min(extra, race.surface == Surface::Jump || age <= 3 ? 2 : 3);
+    }
+    default:
+        return tenths;
+    }
+}
+
+int World::carried(const Race& race, int assigned, int jockey) const
+{
+    // An apprentice's allowance, in ordinary flat races that are not handicaps.
+    const int minarai = jockeys[std::size_t(jockey)].minarai;
+    const bool applies = race.tokuNum == 0 && race.surface != Surface::Jump && race.jyuryo != 1;
+    return applies ? assigned - 10 * minarai : assigned;
+}
+
 void World::draw(Race& race, Rng& rng)
 {
-    const int month = race.date.month();
     // Draw, weights carried, body weights.
     const int n = int(race.runners.size());
     std::vector<int> order(static_cast<std::size_t>(n));
@@ -1059,26 +1189,17 @@ void World::draw(Race& race, Rng& rng)
             r.umaban = i + 1;
     }
     std::sort(race.runners.begin(), race.runners.end(), [](const Runner& a, const Runner& b) { return a.umaban < b.umaban; });
+    double handicapMean = 0;
+    for (const Runner& r : race.runners) {
+        const Horse& h = horses[std::size_t(r.horse)];
+        handicapMean += (h.ability + growth(h.age(race.date), race.date.month())) / n;
+    }
     for (Runner& r : race.runners) {
         Horse& h = horses[std::size_t(r.horse)];
         r.wakuban = wakubanOf(r.umaban, n);
-        const int age = h.age(race.date);
-        int kg = age == 2 ? 55 : age == 3 && (race.syubetu == 12 || month <= 8) ? 57 : 58;
-        if (h.sex == 2)
-            kg -= 2;
-        if (race.jyuryo == 1)
-            kg = std::clamp(int(std::lround(54 + 2.5 * h.ability)), 50, 59);
-        else if (race.jyuryo == 2)
-            kg += std::clamp(h.career.flat.c[0] - 2, 0, 3);
-        if (race.surface == Surface::Jump)
-            kg = 60 + (h.jumpCls == 5 ? 2 : 0) - (h.sex == 2 ? 2 : 0);
-        // An apprentice's allowance, in ordinary flat races.
-        const auto carried = [&](int jockey) {
-            const int minarai = jockeys[std::size_t(jockey)].minarai;
-            return (minarai > 0 && race.tokuNum == 0 && race.surface != Surface::Jump ? kg - minarai : kg) * 10;
-        };
-        r.futan = carried(r.jockey);
-        r.futanBefore = r.jockeyBefore >= 0 ? carried(r.jockeyBefore) : 0;
+        r.assigned = assignedWeight(race, h, handicapMean);
+        r.futan = carried(race, r.assigned, r.jockey);
+        r.futanBefore = r.jockeyBefore >= 0 ? carried(race, r.assigned, r.jockeyBefore) : 0;
         r.debut = h.lastWeight == 0;
         const int w = r.debut ? (h.sex == 2 ? rng.range(410, 480) : rng.range(440, 520)) : h.lastWeight + rng.range(-8, 10) / 2 * 2;
         r.weight = w;
@@ -1093,7 +1214,11 @@ void World::run(Race& race, Rng& rng)
     expect(race);
     setOdds(race, rng);
     settle(race);
-    // The horses and people after the race.
+    // The horses and people after the race; the tallies count races of the ten racecourses.
+    const bool central = race.kind == ' ';
+    const int jyo = central ? race.jyo.toInt() : 0;
+    const bool graded = race.grade == u'A' || race.grade == u'B' || race.grade == u'C' || race.grade == u'F'
+        || race.grade == u'G' || race.grade == u'H';
     for (Runner& r : race.runners) {
         Horse& h = horses[std::size_t(r.horse)];
         h.entered = false;
@@ -1107,52 +1232,60 @@ void World::run(Race& race, Rng& rng)
         }
         h.lastWeight = r.weight;
         h.lastRun = race.date;
-        h.readyOn = race.date.addDays(rng.range(14, 49));
+        h.readyOn = race.date.addDays(rng.range(14, 42));
         h.touched = true;
         ++h.starts;
-        const int jyo = race.kind == ' ' ? race.jyo.toInt() : 0;
-        h.career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
-        if (race.kind == ' ') {
-            const bool left = race.track == 11 || race.track == 12 || race.track == 23;
-            const int track = race.surface == Surface::Jump ? 6 : (race.surface == Surface::Dirt ? 3 : 0) + (race.track == 10 ? 0 : left ? 2 : 1);
-            h.byTrack[std::size_t(track)].add(r.place);
-            const int surf = race.surface == Surface::Turf ? 0 : race.surface == Surface::Dirt ? 1 : 2;
-            h.byGoing[std::size_t(surf * 4 + std::clamp(race.going(), 1, 4) - 1)].add(r.place);
-            if (race.surface != Surface::Jump) {
-                (race.surface == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(race.kyori))].add(r.place);
-                (race.surface == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(r.place);
-            }
-        }
         ++h.styles[std::size_t(r.style - 1)];
         if (h.cls == 0)
             h.cls = 1;
-        if (r.place == 1 && race.kind == ' ') {
-            if (race.surface == Surface::Jump)
-                h.jumpCls = 5;
-            else if (h.cls <= 1)
-                h.cls = 2;
-            else
-                h.cls = std::min(5, h.cls + 1);
-        }
-        if (rng.chance(0.015))
+        if (rng.chance(0.015)) {
             h.retired = true;
+            h.retiredOn = race.date;
+        }
+        if (!central) {
+            h.elsewhere.add(r.place);
+            continue;
+        }
+        h.career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        const bool left = race.track == 11 || race.track == 12 || race.track == 23;
+        const int track = race.surface == Surface::Jump ? 6 : (race.surface == Surface::Dirt ? 3 : 0) + (race.track == 10 ? 0 : left ? 2 : 1);
+        h.byTrack[std::size_t(track)].add(r.place);
+        const int surf = race.surface == Surface::Turf ? 0 : race.surface == Surface::Dirt ? 1 : 2;
+        h.byGoing[std::size_t(surf * 4 + std::clamp(race.going(), 1, 4) - 1)].add(r.place);
+        if (race.surface != Surface::Jump) {
+            (race.surface == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(race.kyori))].add(r.place);
+            (race.surface == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(r.place);
+        }
+        if (r.place == 1) {
+            // A win lifts the horse a class; an open race's winner is an open horse.
+            if (race.surface == Surface::Jump) {
+                h.jumpCls = 5;
+            } else {
+                ++h.wins;
+                h.gradedWins += graded;
+                h.cls = race.cls == 5 ? 5 : std::min(5, std::max(h.cls, levelOf(race)) + 1);
+            }
+        }
         for (Person* p : {&jockeys[std::size_t(r.jockey)], &trainers[std::size_t(h.trainer)]}) {
+            p->touched = true;
             p->thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
             p->career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
-            if (race.kind == ' ' && race.surface != Surface::Jump) {
+            if (race.surface != Surface::Jump) {
                 (race.surface == Surface::Turf ? p->sibaKyori : p->dartKyori)[std::size_t(ckBand(race.kyori))].add(r.place);
                 (race.surface == Surface::Turf ? p->sibaJyo : p->dartJyo)[std::size_t(jyo - 1)].add(r.place);
             }
-            if (r.place == 1 && (race.grade == u'A' || race.grade == u'B' || race.grade == u'C' || race.grade == u'F'
-                                 || race.grade == u'G' || race.grade == u'H')) {
+            if (r.place == 1 && graded) {
                 p->gradedWins.push_back({race.date, race.jyo, race.kaiji, race.nichiji, race.raceNum, race.starters(),
                                          race.name.name, race.name.short10, race.name.short6, race.name.short3, race.grade, r.horse});
             }
         }
-        owners[std::size_t(h.owner)].thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
-        owners[std::size_t(h.owner)].career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
-        breeders[std::size_t(h.breeder)].thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
-        breeders[std::size_t(h.breeder)].career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        Owner& o = owners[std::size_t(h.owner)];
+        Breeder& b = breeders[std::size_t(h.breeder)];
+        o.touched = b.touched = true;
+        o.thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        o.career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        b.thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
+        b.career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
     }
 }
 
@@ -1179,12 +1312,17 @@ void World::setOdds(Race& race, Rng& rng)
         const Runner& r = race.runners[i];
         if (r.scratch != 0)
             continue;
-        q[i] = std::exp(1.7 * (r.expected + rng.normal() * 0.3));
+        q[i] = std::exp(1.2 * (r.expected + rng.normal() * 0.3));
         total += q[i];
     }
+    // The public spreads some money over every runner whatever it thinks of it.
+    const int starters = race.starters();
+    for (double& x : q)
+        if (x > 0)
+            x = 0.97 * x + 0.03 * total / starters;
     for (std::size_t i = 0; i < q.size(); ++i) {
         Runner& r = race.runners[i];
-        r.oddsWin = r.scratch != 0 ? 0 : std::clamp(int(0.8 / (q[i] / total) * 10), 10, 9999);
+        r.oddsWin = r.scratch != 0 ? 0 : int(std::clamp(0.8 / (q[i] / total) * 10, 10.0, 9999.0));
     }
     std::vector<int> idx;
     for (int i = 0; i < int(race.runners.size()); ++i)
@@ -1329,27 +1467,36 @@ void World::upkeep(const QDate& day)
         m_year = day.year();
         for (Horse& h : horses) {
             const int age = h.age(day);
-            if (age >= 8 || (age >= 4 && h.cls <= 1) || rng.chance(0.12))
+            if (!h.retired && (age >= 8 || (age >= 4 && h.cls <= 1) || rng.chance(0.12))) {
                 h.retired = true;
+                h.retiredOn = day;
+                h.touched = !h.outsider;
+            }
         }
+        // A new year's tallies: every record is made again.
         for (std::vector<Person>* group : {&jockeys, &trainers}) {
             for (Person& p : *group) {
                 if (p.frozen())
                     continue;
                 p.lastYear = p.thisYear;
                 p.thisYear = Tally();
+                p.touched = true;
             }
         }
         addFoalCrop(m_year, rng);
-        for (Owner& o : owners)
+        for (Owner& o : owners) {
             o.thisYear = Tally();
-        for (Breeder& b : breeders)
+            o.touched = true;
+        }
+        for (Breeder& b : breeders) {
             b.thisYear = Tally();
+            b.touched = true;
+        }
     }
     // The new two-year-olds come in at the start of June.
     if (day.month() >= 6 && m_lastCropYear != day.year()) {
         m_lastCropYear = day.year();
-        for (int i = 0; i < 1800; ++i) {
+        for (int i = 0, n = std::max(1, int(std::lround(1800 * m_scale))); i < n; ++i) {
             const int k = newHorse(day.year() - 2, 0, rng);
             horses[std::size_t(k)].readyOn = day.addDays(rng.range(0, 120));
         }

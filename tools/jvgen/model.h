@@ -1,6 +1,7 @@
 #pragma once
-// The synthetic racing world: racecourses and their courses, the calendar of meetings, horses
-// with pedigrees, people, and races whose results follow from the horses' abilities.
+// The synthetic racing world: horses with pedigrees and careers, people, and races whose entries,
+// weights carried and results follow from the calendar and the horses' abilities.
+#include "calendar.h"
 #include "names.h"
 #include "rng.h"
 
@@ -12,8 +13,6 @@
 
 namespace jvgen {
 
-enum class Surface { Turf, Dirt, Jump };
-
 // Six placing counts: first to fifth and below fifth.
 struct Counts {
     std::array<int, 6> c{};
@@ -21,11 +20,12 @@ struct Counts {
     int starts() const { return c[0] + c[1] + c[2] + c[3] + c[4] + c[5]; }
 };
 
-// Placing counts and prize money of a person or a horse over one period.
+// Placing counts and prize money of a person or a horse over one period, in races of the ten
+// racecourses.
 struct Tally {
     Counts flat, jump;
-    std::array<Counts, 20> byCourse; // racecourse 1..10, turf then dirt
-    std::array<Counts, 6> byDistance; // turf <=1200, <=1800, longer; dirt the same
+    std::array<Counts, 20> byCourse; // racecourse 1..10, flat then jumps
+    std::array<Counts, 6> byDistance; // flat: turf up to 1600 m, to 2200 m, longer; dirt the same
     qint64 prize = 0;                 // hundreds of yen, flat
     qint64 prizeJump = 0;
     qint64 added = 0;
@@ -59,6 +59,7 @@ struct Horse {
     bool jumper = false;
     int cls = 0;          // 0 unraced, 1 maiden, 2..4 win classes, 5 open
     int jumpCls = 0;      // 0 jump maiden, 5 jump open
+    int wins = 0, gradedWins = 0; // flat, in races of the ten racecourses
     QDate readyOn;        // the first day it may run again
     QDate lastRun;
     int lastWeight = 0;   // body weight at the last run, 0 before the debut
@@ -66,8 +67,9 @@ struct Horse {
     QDate retiredOn;      // when it left racing, if before the feed
     bool outsider = false; // a local or foreign horse met abroad: no records of its own
     bool entered = false; // in a race of the current weekend
-    // Career.
+    // Career: races of the ten racecourses, and the starts elsewhere (local racing, abroad).
     Tally career;
+    Counts elsewhere;
     std::array<Counts, 7> byTrack{};  // turf straight/right/left, dirt straight/right/left, jump
     std::array<Counts, 12> byGoing{}; // turf, dirt, jump by the four goings
     std::array<int, 4> styles{};
@@ -97,6 +99,7 @@ struct Person {
     QString syotai; // local base or home country of a person of tozai 3 or 4
     bool frozen() const { return lastMade.isValid(); }
     bool guest() const { return tozai >= 3; }
+    bool touched = false; // its master record changed since the last delivery
     Tally thisYear, lastYear, career;
     std::array<Counts, 9> sibaKyori{}, dartKyori{};
     std::array<Counts, 10> sibaJyo{}, dartJyo{};
@@ -116,6 +119,7 @@ struct Owner {
     PersonName name;
     Silks silks;
     Tally thisYear, career;
+    bool touched = false;
 };
 
 struct Breeder {
@@ -123,6 +127,7 @@ struct Breeder {
     PersonName name;
     QString address;
     Tally thisYear, career;
+    bool touched = false;
 };
 
 struct Runner {
@@ -130,7 +135,8 @@ struct Runner {
     int umaban = 0, wakuban = 0;
     int jockey = -1;
     int jockeyBefore = -1; // the jockey first named, when changed after the entries
-    int futan = 0;   // tenths of a kilogram
+    int assigned = 0; // the weight the race's rule gives the horse, tenths of a kilogram
+    int futan = 0;    // what it carries: the weight less an apprentice's allowance
     int futanBefore = 0;
     int weight = 0;  // body weight in kg, 0 when not weighed
     int weightDiff = 0;
@@ -204,11 +210,6 @@ struct CourseRecord {
     int tenko = 1, baba = 1;
 };
 
-struct MeetingDay {
-    QString jyo;
-    int kaiji = 0, nichiji = 0;
-};
-
 class World {
 public:
     explicit World(std::uint64_t seed);
@@ -218,7 +219,7 @@ public:
     void populate(const QDate& start, double scale = 1.0);
 
     // The meetings of a race day (Saturday or Sunday), empty on other days.
-    std::vector<MeetingDay> meetings(const QDate& day) const;
+    std::vector<MeetingDay> meetings(const QDate& day) const { return calendar.meetings(day); }
 
     // The races of one weekend day, runners entered; results not yet run.
     std::vector<Race> programme(const QDate& day, Rng& rng);
@@ -226,6 +227,12 @@ public:
     bool specialRace(const QDate& day, Rng& rng, Race& race);
     // The draw, weights carried and body weights of a race card.
     void draw(Race& race, Rng& rng);
+    // The weight a horse is given by the race's rule, in tenths of a kilogram; what it carries with
+    // a jockey (an apprentice's allowance off).
+    int assignedWeight(const Race& race, const Horse& h, double handicapMean) const;
+    int carried(const Race& race, int assigned, int jockey) const;
+    // Whether a horse's age, sex and class fit a race's conditions.
+    bool couldEnter(const Horse& h, const Race& r) const;
     // Runs a drawn race: odds, places, times, prize money; updates the horses and people.
     void run(Race& race, Rng& rng);
     // Weekly upkeep: new crops, retirements, new year tallies.
@@ -240,6 +247,7 @@ public:
     std::vector<Horse> foals;
     std::vector<CourseRecord> records;
     std::vector<int> newRecords; // indices into records set since the last delivery
+    Calendar calendar;
 
     // Expected time in tenths of a second of an average runner of class `cls`.
     static double baseTime(Surface s, int kyori, int cls, int going);
@@ -247,8 +255,12 @@ public:
 private:
     int newHorse(int birthYear, int cls, Rng& rng);
     QString nextKettoNum(int birthYear);
-    // Past runs of a horse: wins, then losses.
-    void pastRuns(Horse& h, int wins, int losses, Rng& rng);
+    // The runs of a horse up to a day, as many wins among them as its class took.
+    void pastRuns(Horse& h, const QDate& until, Rng& rng);
+    // A jockey's rides or a trainer's starts from the licence up to the feed.
+    void personHistory(Person& p, bool jockey, Rng& rng);
+    // Race days in [from, to).
+    int raceDays(const QDate& from, const QDate& to) const;
     void addGuests(int y, Rng& rng);
     void addPastPersons(int y, Rng& rng);
     void addRacedBreeding(int y, Rng& rng);
@@ -271,6 +283,7 @@ private:
     int m_trainersInTraining = 0; // trainers 0 .. n-1 of the central training centres take new horses
     int m_foalCrop = 0;           // foals a year
     int m_year = 0;
+    double m_scale = 1.0;
     QDate m_start;
 };
 

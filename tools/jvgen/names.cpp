@@ -3,6 +3,8 @@
 #include "platform/cp932.h"
 #include "store/text_helpers.h"
 
+#include <QHash>
+
 #include <vector>
 
 namespace jvgen {
@@ -119,14 +121,21 @@ const QString kFullSpace = QStringLiteral("　");
 
 QByteArray fitSjis(const QString& s, int width)
 {
-    QByteArray out;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QByteArray c = cp932::encode(s.mid(i, 1));
-        if (out.size() + c.size() > width)
+    // The same names are written again and again: each is encoded once.
+    static thread_local QHash<QString, QByteArray> encoded;
+    auto it = encoded.constFind(s);
+    if (it == encoded.constEnd())
+        it = encoded.insert(s, cp932::encode(s));
+    const QByteArray& b = *it;
+    int n = 0;
+    while (n < b.size()) {
+        const auto c = static_cast<unsigned char>(b[n]);
+        const int len = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+        if (n + len > width)
             break;
-        out += c;
+        n += len;
     }
-    return out;
+    return b.left(n);
 }
 
 HorseName makeHorseName(Rng& rng, QSet<QString>& used)
@@ -305,12 +314,15 @@ QString makeRegion(Rng& rng)
     return rng.pick(places);
 }
 
-RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint)
+namespace {
+
+struct Word {
+    const char16_t* kanji;
+    const char* eng;
+};
+
+const std::vector<Word>& raceWords(bool grand)
 {
-    struct Word {
-        const char16_t* kanji;
-        const char* eng;
-    };
     static const std::vector<Word> words = {
         {u"若葉", "Wakaba"}, {u"白梅", "Hakubai"}, {u"青葉", "Aoba"}, {u"若潮", "Wakashio"},
         {u"朝霧", "Asagiri"}, {u"夕凪", "Yunagi"}, {u"秋桜", "Akizakura"}, {u"初雪", "Hatsuyuki"},
@@ -326,19 +338,35 @@ RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint)
         {u"白虎", "Byakko"}, {u"青龍", "Seiryu"}, {u"朱雀", "Suzaku"}, {u"玄武", "Genbu"},
         {u"光明", "Komyo"}, {u"栄冠", "Eikan"}, {u"飛翔", "Hisho"}, {u"雷鳴", "Raimei"},
         {u"天馬", "Temma"}, {u"北辰", "Hokushin"}, {u"旭日", "Kyokujitsu"}, {u"紫雲", "Shiun"},
+        {u"大鵬", "Taiho"}, {u"金鵄", "Kinshi"}, {u"銀河", "Ginga"}, {u"日輪", "Nichirin"},
+        {u"彩雲", "Saiun"}, {u"雄峰", "Yuho"}, {u"瑞雲", "Zuiun"}, {u"凱歌", "Gaika"},
+        {u"天翔", "Tensho"}, {u"金剛", "Kongo"}, {u"紫宸", "Shishin"}, {u"鳳雛", "Hosu"},
+        {u"昇竜", "Shoryu"}, {u"大空", "Ozora"}, {u"黄金", "Kogane"}, {u"萬里", "Banri"},
+        {u"宝冠", "Hokan"}, {u"翔鶴", "Shokaku"},
     };
+    return grand ? grandWords : words;
+}
+
+} // namespace
+
+int raceWordCount(bool grand)
+{
+    return int(raceWords(grand).size());
+}
+
+RaceName raceNameOf(bool grand, int word, int suffix)
+{
     struct Suffix {
         const char16_t* kanji;
         const char* eng;
         const char16_t* short1;
     };
-    static const std::vector<Suffix> suffixes = {
+    static const Suffix suffixes[] = {
         {u"特別", " Tokubetsu", u"特"}, {u"ステークス", " Stakes", u"Ｓ"}, {u"賞", " Sho", u"賞"},
-        {u"カップ", " Cup", u"Ｃ"}, {u"記念", " Kinen", u"記念"},
+        {u"カップ", " Cup", u"Ｃ"}, {u"記念", " Kinen", u"記念"}, {u"ジャンプステークス", " Jump Stakes", u"ＪＳ"},
     };
-    const Word& w = grand ? rng.pick(grandWords) : rng.pick(words);
-    const Suffix& s = jump ? Suffix{u"ジャンプステークス", " Jump Stakes", u"ＪＳ"}
-                           : suffixes[std::size_t(suffixHint >= 0 ? suffixHint % 5 : rng.range(0, 4))];
+    const Word& w = raceWords(grand)[std::size_t(word)];
+    const Suffix& s = suffixes[suffix];
     RaceName r;
     r.name = fromU16(w.kanji) + fromU16(s.kanji);
     r.eng = QString::fromLatin1(w.eng) + QString::fromLatin1(s.eng);
@@ -346,6 +374,12 @@ RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint)
     r.short6 = (fromU16(w.kanji) + fromU16(s.short1)).left(6);
     r.short3 = fromU16(w.kanji).left(3);
     return r;
+}
+
+RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint)
+{
+    const int word = rng.range(0, raceWordCount(grand) - 1);
+    return raceNameOf(grand, word, jump ? 5 : suffixHint >= 0 ? suffixHint % 5 : rng.range(0, 4));
 }
 
 } // namespace jvgen

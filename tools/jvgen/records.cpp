@@ -24,17 +24,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace jvgen {
 
 namespace {
 
+// Appends v as `width` digits with leading zeros; all nines when it does not fit.
+void appendNum(QByteArray& out, qint64 v, int width)
+{
+    char digits[32];
+    v = std::max<qint64>(0, v);
+    for (int i = width - 1; i >= 0; --i, v /= 10)
+        digits[i] = char('0' + v % 10);
+    if (v > 0)
+        std::fill(digits, digits + width, '9');
+    out.append(digits, width);
+}
+
 QByteArray num(qint64 v, int width)
 {
-    QByteArray s = QByteArray::number(std::max<qint64>(0, v));
-    if (s.size() > width)
-        s = QByteArray(width, '9');
-    return QByteArray(width - s.size(), '0') + s;
+    QByteArray s;
+    s.reserve(width);
+    appendNum(s, v, width);
+    return s;
 }
 
 QByteArray ymd(const QDate& d)
@@ -45,8 +58,9 @@ QByteArray ymd(const QDate& d)
 QByteArray counts(const Counts& c, int digits)
 {
     QByteArray out;
+    out.reserve(6 * digits);
     for (int v : c.c)
-        out += num(v, digits);
+        appendNum(out, v, digits);
     return out;
 }
 
@@ -147,25 +161,39 @@ OddsBook::OddsBook(const Race& race) : m_race(race)
             continue;
         m_uma.push_back(r.umaban);
         m_waku.push_back(r.wakuban);
+        m_win.push_back(r.oddsWin);
         m_q.push_back(1.0 / r.oddsWin);
         total += m_q.back();
     }
     for (double& q : m_q)
         q /= total;
     const int n = int(m_uma.size());
+    // Tenths, truncated as the odds are announced; the widest odds the record holds at most.
     auto odds = [](double takeout, double p, int maxTenths) {
-        return std::clamp(int(takeout / std::max(p, 1e-9) * 10), 10, maxTenths);
+        return int(std::clamp(takeout / std::max(p, 1e-12) * 10, 10.0, double(maxTenths)));
     };
-    std::vector<double> top3(std::size_t(n), 0.0);
-    std::vector<std::vector<double>> both3(std::size_t(n), std::vector<double>(std::size_t(n), 0.0));
+    // The chances of each runner to finish in the first three (two in a field of seven or fewer)
+    // and of each pair to finish there together, from the win market's probabilities.
+    std::vector<double> top3(std::size_t(n), 0.0), top2(std::size_t(n), 0.0);
+    m_wideShare.assign(std::size_t(n), std::vector<double>(std::size_t(n), 0.0));
+    m_pairOdds.assign(std::size_t(n), std::vector<int>(std::size_t(n), 10));
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < n; ++j) {
+            if (i == j)
+                continue;
+            const double ex = m_q[std::size_t(i)] * m_q[std::size_t(j)] / (1 - m_q[std::size_t(i)]);
+            top2[std::size_t(i)] += ex;
+            top2[std::size_t(j)] += ex;
             for (int k = 0; k < n; ++k) {
-                if (i == j || j == k || i == k)
+                if (j == k || i == k)
                     continue;
                 const double p = harville(i, j, k);
                 top3[std::size_t(i)] += p;
-                both3[std::size_t(std::min(i, j))][std::size_t(std::max(i, j))] += p;
+                top3[std::size_t(j)] += p;
+                top3[std::size_t(k)] += p;
+                m_wideShare[std::size_t(std::min(i, j))][std::size_t(std::max(i, j))] += p;
+                m_wideShare[std::size_t(std::min(i, k))][std::size_t(std::max(i, k))] += p;
+                m_wideShare[std::size_t(std::min(j, k))][std::size_t(std::max(j, k))] += p;
                 if (i < j && j < k) {
                     double trio = 0;
                     const int perm[6][3] = {{i, j, k}, {i, k, j}, {j, i, k}, {j, k, i}, {k, i, j}, {k, j, i}};
@@ -175,10 +203,15 @@ OddsBook::OddsBook(const Race& race) : m_race(race)
                 }
                 m_tri.push_back({{i, j, k}, odds(0.725, p, 9999999)});
             }
+        }
+    // The public stakes the place and quinella-place pools in proportion to those chances.
+    const bool two = n <= 7;
+    for (int i = 0; i < n; ++i)
+        m_placeShare.push_back((two ? top2 : top3)[std::size_t(i)] / (two ? 2.0 : 3.0));
+    for (auto& row : m_wideShare)
+        for (double& w : row)
+            w /= 3.0;
     for (int i = 0; i < n; ++i) {
-        const double p = n <= 7 ? top3[std::size_t(i)] * 0.75 : top3[std::size_t(i)];
-        m_placeLow.push_back(std::clamp(int(0.8 / p * 10 * 0.55), 10, 9999));
-        m_placeHigh.push_back(std::clamp(int(0.8 / p * 10 * 1.05), m_placeLow.back(), 9999));
         for (int j = 0; j < n; ++j) {
             if (i == j)
                 continue;
@@ -187,12 +220,39 @@ OddsBook::OddsBook(const Race& race) : m_race(race)
             if (i < j) {
                 const double pr = ex + m_q[std::size_t(j)] * m_q[std::size_t(i)] / (1 - m_q[std::size_t(j)]);
                 m_pair.push_back({{i, j, 0}, odds(0.775, pr, 999999)});
-                const double wide = both3[std::size_t(i)][std::size_t(j)];
-                Combo c{{i, j, 0}, std::clamp(int(0.775 / wide * 10 * 0.8), 10, 99999), 0, 0};
-                c.oddsHigh = std::clamp(int(0.775 / wide * 10 * 1.3), c.odds, 99999);
-                m_wide.push_back(c);
+                m_pairOdds[std::size_t(i)][std::size_t(j)] = m_pair.back().odds;
             }
         }
+    }
+    // Place and quinella-place ranges: what a runner or pair pays with the most and the least
+    // backed companions.
+    std::vector<std::size_t> byShare(static_cast<std::size_t>(n));
+    std::iota(byShare.begin(), byShare.end(), std::size_t(0));
+    std::stable_sort(byShare.begin(), byShare.end(), [&](std::size_t a, std::size_t b) { return m_placeShare[a] > m_placeShare[b]; });
+    const std::size_t placed = two ? 2 : 3;
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::size_t> most = {std::size_t(i)}, least = {std::size_t(i)};
+        for (std::size_t k = 0; k < byShare.size() && most.size() < placed; ++k)
+            if (byShare[k] != std::size_t(i))
+                most.push_back(byShare[k]);
+        for (std::size_t k = byShare.size(); k-- > 0 && least.size() < placed;)
+            if (byShare[k] != std::size_t(i))
+                least.push_back(byShare[k]);
+        m_placeLow.push_back(placePay(std::size_t(i), most));
+        m_placeHigh.push_back(placePay(std::size_t(i), least));
+    }
+    for (const Combo& pair : m_pair) {
+        const int i = pair.k[0], j = pair.k[1];
+        Combo c{{i, j, 0}, 0, 0, 0};
+        for (int k = 0; k < n; ++k) {
+            if (k == i || k == j)
+                continue;
+            const int pay = widePay(i, j, {i, j, k});
+            c.odds = c.odds == 0 ? pay : std::min(c.odds, pay);
+            c.oddsHigh = std::max(c.oddsHigh, pay);
+        }
+        if (c.odds > 0)
+            m_wide.push_back(c);
     }
     // Bracket quinella: pairs of frames, a frame with itself when it holds two runners.
     if (n >= 9) {
@@ -218,6 +278,27 @@ OddsBook::OddsBook(const Race& race) : m_race(race)
     m_exacta = ranked(m_exacta);
     m_trio = ranked(m_trio);
     m_tri = ranked(m_tri);
+    // Win tickets sold: more for the bigger races and fields, and a race's own luck.
+    Rng rng(std::uint64_t(race.date.toJulianDay()) * 977 + std::uint64_t(race.jyo.toInt()) * 31 + std::uint64_t(race.raceNum));
+    const double grade = race.grade == u'A' ? 8 : race.grade == u'B' || race.grade == u'C' ? 3 : race.tokuNum > 0 ? 1.5 : 1;
+    m_sales = qint64((300000 + 40000 * n) * grade * (0.75 + 0.5 * rng.real()));
+}
+
+int OddsBook::placePay(std::size_t i, const std::vector<std::size_t>& placed) const
+{
+    double stakes = 0;
+    for (std::size_t k : placed)
+        stakes += m_placeShare[k];
+    const double pay = 1 + (0.8 - stakes) / (double(placed.size()) * m_placeShare[i]);
+    return std::clamp(int(pay * 10 + 1e-9), 10, m_win[i]);
+}
+
+int OddsBook::widePay(int i, int j, const std::array<int, 3>& placed) const
+{
+    const auto [a, b, c] = placed;
+    const double stakes = wideShare(a, b) + wideShare(a, c) + wideShare(b, c);
+    const double pay = 1 + (0.775 - stakes) / (3 * wideShare(i, j));
+    return std::clamp(int(pay * 10 + 1e-9), 10, m_pairOdds[std::size_t(std::min(i, j))][std::size_t(std::max(i, j))]);
 }
 
 int OddsBook::placeNinki(std::size_t i) const
@@ -288,7 +369,7 @@ QByteArray OddsBook::o1(char dk, const QDate& made, const QDateTime& announced) 
     std::sort(w.begin(), w.end(), [](const Combo& a, const Combo& b) { return a.k < b.k; });
     for (std::size_t i = 0; i < w.size(); ++i)
         rec.raw("OddsWakuren", entry({{num(w[i].k[0] * 10 + w[i].k[1], 2), 2}, {num(w[i].odds, 5), 5}, {num(w[i].ninki, 2), 2}}), int(i));
-    const qint64 sold = 2000000 + qint64(m_uma.size()) * 150000;
+    const qint64 sold = m_sales;
     rec.n("HyosuTansyo", sold).n("HyosuFukusyo", sold * 7 / 10).n("HyosuWakuren", m_waku2.empty() ? 0 : sold / 3);
     return rec.bytes();
 }
@@ -299,7 +380,7 @@ struct ComboType {
     const Layout& (*layout)();
     const char* flag;
     const char* total;
-    qint64 sold;
+    int soldPercent; // of the win tickets
     const char* block;
     int horses, oddsWidth, highWidth, ninkiWidth;
 };
@@ -308,7 +389,7 @@ QByteArray OddsBook::combos(const ComboType& t, const std::vector<Combo>& v, cha
                             const QDateTime& announced) const
 {
     Rec rec = oddsHead(t.layout(), m_race, dk, made, announced);
-    rec.raw(t.flag, "7").n(t.total, t.sold);
+    rec.raw(t.flag, "7").n(t.total, m_sales * t.soldPercent / 100);
     // Entries in the order of their combination.
     std::vector<const Combo*> sorted;
     sorted.reserve(v.size());
@@ -328,32 +409,32 @@ QByteArray OddsBook::combos(const ComboType& t, const std::vector<Combo>& v, cha
 
 QByteArray OddsBook::o2(char dk, const QDate& made, const QDateTime& announced) const
 {
-    static const ComboType t{O2_Layout, "UmarenFlag", "HyosuUmaren", 9000000, "OddsUmaren", 2, 6, 0, 3};
+    static const ComboType t{O2_Layout, "UmarenFlag", "HyosuUmaren", 300, "OddsUmaren", 2, 6, 0, 3};
     return combos(t, m_pair, dk, made, announced);
 }
 
 QByteArray OddsBook::o3(char dk, const QDate& made, const QDateTime& announced) const
 {
-    static const ComboType t{O3_Layout, "WideFlag", "HyosuWide", 4000000, "OddsWide", 2, 5, 5, 3};
+    static const ComboType t{O3_Layout, "WideFlag", "HyosuWide", 130, "OddsWide", 2, 5, 5, 3};
     return combos(t, m_wide, dk, made, announced);
 }
 
 QByteArray OddsBook::o4(char dk, const QDate& made, const QDateTime& announced) const
 {
     // The exacta total answers to the quinella total's name.
-    static const ComboType t{O4_Layout, "UmatanFlag", "HyosuUmaren", 6000000, "OddsUmatan", 2, 6, 0, 3};
+    static const ComboType t{O4_Layout, "UmatanFlag", "HyosuUmaren", 200, "OddsUmatan", 2, 6, 0, 3};
     return combos(t, m_exacta, dk, made, announced);
 }
 
 QByteArray OddsBook::o5(char dk, const QDate& made, const QDateTime& announced) const
 {
-    static const ComboType t{O5_Layout, "SanrenFlag", "HyosuSanren", 12000000, "OddsSanren", 3, 6, 0, 3};
+    static const ComboType t{O5_Layout, "SanrenFlag", "HyosuSanren", 400, "OddsSanren", 3, 6, 0, 3};
     return combos(t, m_trio, dk, made, announced);
 }
 
 QByteArray OddsBook::o6(char dk, const QDate& made, const QDateTime& announced) const
 {
-    static const ComboType t{O6_Layout, "SantanFlag", "HyosuSantan", 30000000, "OddsSantan", 3, 7, 0, 4};
+    static const ComboType t{O6_Layout, "SantanFlag", "HyosuSantan", 1000, "OddsSantan", 3, 7, 0, 4};
     return combos(t, m_tri, dk, made, announced);
 }
 
@@ -390,12 +471,11 @@ QByteArray OddsBook::hr(char dk, const QDate& made) const
         rec.n((s + QStringLiteral("Ninki") + QString::number(slot)).toLatin1().constData(), ninki);
     };
     pay("PayTansyo", 1, num(p1->umaban, 2), p1->oddsWin, p1->ninki);
-    const int placed = m_uma.size() <= 7 ? 2 : 3;
-    const std::array<int, 3> top = {i1, i2, i3};
-    for (int k = 0; k < placed; ++k) {
-        const int i = top[std::size_t(k)];
-        const int value = m_placeLow[std::size_t(i)] + (m_placeHigh[std::size_t(i)] - m_placeLow[std::size_t(i)]) * (k + 1) / 4;
-        pay("PayFukusyo", k + 1, num(m_uma[std::size_t(i)], 2), value, placeNinki(std::size_t(i)));
+    const std::vector<std::size_t> placed = m_uma.size() <= 7 ? std::vector<std::size_t>{std::size_t(i1), std::size_t(i2)}
+                                                               : std::vector<std::size_t>{std::size_t(i1), std::size_t(i2), std::size_t(i3)};
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        const std::size_t i = placed[k];
+        pay("PayFukusyo", int(k) + 1, num(m_uma[i], 2), placePay(i, placed), placeNinki(i));
     }
     if (!m_waku2.empty()) {
         const int a = std::min(p1->wakuban, p2->wakuban), b = std::max(p1->wakuban, p2->wakuban);
@@ -408,7 +488,7 @@ QByteArray OddsBook::hr(char dk, const QDate& made) const
     for (int k = 0; k < 3; ++k) {
         const auto [a, b] = widePairs[std::size_t(k)];
         const Combo c = find(m_wide, {std::min(a, b), std::max(a, b), 0});
-        pay("PayWide", k + 1, kumi(m_uma, c.k, 2), (c.odds + c.oddsHigh) / 2, c.ninki);
+        pay("PayWide", k + 1, kumi(m_uma, c.k, 2), widePay(a, b, {i1, i2, i3}), c.ninki);
     }
     const Combo ex = find(m_exacta, {i1, i2, 0});
     pay("PayUmatan", 1, kumi(m_uma, ex.k, 2), ex.odds, ex.ninki);
@@ -431,8 +511,9 @@ QByteArray raRecord(const World&, const Race& r, char dk, const QDate& made)
     rec.raw("YoubiCD", weekday[r.date.dayOfWeek() - 1]).n("TokuNum", r.tokuNum);
     rec.text("Hondai", r.name.name).text("HondaiEng", r.name.eng).text("Ryakusyo10", r.name.short10)
         .text("Ryakusyo6", r.name.short6).text("Ryakusyo3", r.name.short3);
+    // The how-many-th running: one more each year.
     if (r.tokuNum > 0)
-        rec.n("Nkai", 1 + (r.tokuNum * 7) % 70);
+        rec.n("Nkai", std::max(1, 20 + (r.tokuNum * 37) % 50 + r.date.year() - 2020));
     rec.raw("GradeCD", QString(r.grade).toLatin1()).n("SyubetuCD", r.syubetu).text("KigoCD", r.kigo)
         .n("JyuryoCD", r.jyuryo);
     const int ages = jyokenSlots(r.syubetu);
@@ -525,6 +606,7 @@ QByteArray tkRecord(const World& w, const Race& r, const std::vector<Registrant>
 
 QByteArray wfRecord(const std::vector<const Race*>& legs, char dk, const QDate& made, qint64& carry)
 {
+    constexpr qint64 kWin5Cap = 600000000; // yen per ticket
     const qint64 carryIn = carry;
     Rec rec(WF_Layout());
     const Race& first = *legs.front();
@@ -533,29 +615,35 @@ QByteArray wfRecord(const std::vector<const Race*>& legs, char dk, const QDate& 
         const Race& r = *legs[i];
         rec.raw("RaceInfo", r.jyo.toLatin1() + num(r.kaiji, 2) + num(r.nichiji, 2) + num(r.raceNum, 2), int(i));
     }
-    const qint64 sold = 5200000;
+    // Tickets sold vary by the week, and a carry-over draws more buyers. A leg's winner keeps
+    // about its share of the win pool of the tickets alive, less for an outsider (the public
+    // favours favourites more here), give or take the public's whims.
+    Rng rng(std::uint64_t(first.date.toJulianDay()) * 7919 + 5);
+    const qint64 sold = qint64((4.0 + 4.0 * rng.real()) * 1e6 * (carryIn > 0 ? 1.4 : 1.0));
     rec.n("Hatsubai_Hyo", sold);
     const bool final = dk == '7';
     qint64 valid = sold;
     QByteArray combo;
-    double payout = 1;
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const Runner* w = byPlace(*legs[i], 1);
         if (!final || !w)
             break;
-        valid = std::max<qint64>(0, qint64(valid / (w->oddsWin / 10.0) * 0.9));
+        const double share = std::pow(0.8 / (w->oddsWin / 10.0), 1.3) * (0.7 + 0.6 * rng.real());
+        valid = qint64(double(valid) * std::min(1.0, share));
         rec.n("YukoHyoInfo", valid, int(i));
         combo += num(w->umaban, 2);
-        payout *= w->oddsWin / 10.0;
     }
     rec.raw("HenkanFlag", "0").raw("FuseiritsuFlag", "0").raw("TekichunashiFlag", final && valid == 0 ? "1" : "0")
         .n("COShoki", carryIn);
     if (final && combo.size() == 10) {
-        const qint64 pay = std::min<qint64>(600000000, qint64(payout * 70) / 10 * 10 + carryIn / std::max<qint64>(1, valid));
-        carry = valid == 0 ? carryIn + sold * 70 : 0;
+        // The pool after the take-out, with the carry-over: shared by the winning tickets in tens of
+        // yen up to the cap per ticket; a pool no ticket won, or what the cap leaves, is carried over.
+        const qint64 pool = sold * 70 + carryIn;
+        const qint64 pay = valid > 0 ? std::min<qint64>(kWin5Cap, pool / valid / 10 * 10) : 0;
+        carry = valid == 0 || pay == kWin5Cap ? pool - pay * valid : 0;
         rec.n("COZanDaka", carry);
         if (valid > 0)
-            rec.raw("PayInfo", combo + num(std::max<qint64>(pay, 100), 9) + num(valid, 10), 0);
+            rec.raw("PayInfo", combo + num(pay, 9) + num(valid, 10), 0);
     }
     return rec.bytes();
 }
@@ -802,16 +890,19 @@ QByteArray umRecord(const World& w, const Horse& h, const QDate& made)
         rec.raw(QStringLiteral("Ketto3InfoHansyokuNum%1").arg(k + 1).toLatin1().constData(), anc.num.toLatin1())
             .text(QStringLiteral("Ketto3InfoBamei%1").arg(k + 1).toLatin1().constData(), anc.name.kana);
     }
-    Counts all = h.career.flat;
-    for (int i = 0; i < 6; ++i)
-        all.c[std::size_t(i)] += h.career.jump.c[std::size_t(i)];
+    // Counts of the races here, and of every race with those met in local racing or abroad.
+    Counts here = h.career.flat, all;
+    for (int i = 0; i < 6; ++i) {
+        here.c[std::size_t(i)] += h.career.jump.c[std::size_t(i)];
+        all.c[std::size_t(i)] = here.c[std::size_t(i)] + h.elsewhere.c[std::size_t(i)];
+    }
     rec.n("TozaiCD", t.tozai).raw("ChokyosiCode", t.code.toLatin1()).text("ChokyosiRyakusyo", t.name.shortName)
         .raw("BreederCode", b.code.toLatin1()).raw("BreederName", fitSjis(b.name.kanji, kBreederNameBytes))
         .text("SanchiName", b.address)
         .raw("BanusiCode", o.code.toLatin1()).text("BanusiName", o.name.kanji).n("RuikeiHonsyoHeiti", h.career.prize)
         .n("RuikeiHonsyoSyogai", h.career.prizeJump).n("RuikeiFukaHeichi", h.career.added).n("RuikeiFukaSyogai", 0)
         .n("RuikeiSyutokuHeichi", h.career.prize + h.career.added).n("RuikeiSyutokuSyogai", h.career.prizeJump)
-        .raw("ChakuSogo", counts(all, 3)).raw("ChakuChuo", counts(all, 3));
+        .raw("ChakuSogo", counts(all, 3)).raw("ChakuChuo", counts(here, 3));
     for (int k = 0; k < 7; ++k)
         rec.raw(QStringLiteral("ChakuKaisuBa%1").arg(k + 1).toLatin1().constData(), counts(h.byTrack[std::size_t(k)], 3));
     for (int k = 0; k < 12; ++k)

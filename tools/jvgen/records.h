@@ -35,12 +35,24 @@ private:
     double harville(int i, int j, int k) const;
     // Popularity of runner i in the place market.
     int placeNinki(std::size_t i) const;
+    // What a placed runner pays (tenths) with the others placed, from the place stakes after the
+    // take-out, never above its win odds.
+    int placePay(std::size_t i, const std::vector<std::size_t>& placed) const;
+    // What a pair pays in the quinella-place market with the three placed (a, b, c), never above
+    // its quinella odds.
+    int widePay(int i, int j, const std::array<int, 3>& placed) const;
+    double wideShare(int i, int j) const { return m_wideShare[std::size_t(std::min(i, j))][std::size_t(std::max(i, j))]; }
 
     const Race& m_race;
-    std::vector<int> m_uma, m_waku;
+    std::vector<int> m_uma, m_waku, m_win;
     std::vector<double> m_q;
+    // The share of each runner's place stakes and each pair's quinella-place stakes in their pools.
+    std::vector<double> m_placeShare;
+    std::vector<std::vector<double>> m_wideShare;
+    std::vector<std::vector<int>> m_pairOdds; // quinella odds of i < j
     std::vector<Combo> m_waku2, m_pair, m_wide, m_exacta, m_trio, m_tri;
     std::vector<int> m_placeLow, m_placeHigh;
+    qint64 m_sales = 0; // win tickets sold; the other pools in proportion
 };
 
 struct Registrant {

@@ -1,0 +1,314 @@
+#include "calendar.h"
+
+#include "rng.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace jvgen {
+
+const Venue& venue(int jyo)
+{
+    // Each racecourse's real courses: turf (left 11, outer 12, straight 10, right 17, outer 18),
+    // dirt (left 23, right 24) and jump courses.
+    static const Venue v[10] = {
+        {{{1200, 17}, {1500, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}}, {}, 14},
+        {{{1000, 17}, {1200, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}}, {}, 16},
+        {{{1200, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1150, 24}, {1700, 24}, {2400, 24}}, {{2750, 54}, {3380, 54}}, 16},
+        {{{1000, 10}, {1200, 11}, {1400, 11}, {1600, 12}, {1800, 12}, {2000, 11}, {2200, 11}, {2400, 11}},
+         {{1200, 23}, {1800, 23}, {2500, 23}}, {{2890, 52}, {3250, 52}}, 18},
+        {{{1400, 11}, {1600, 11}, {1800, 11}, {2000, 11}, {2300, 11}, {2400, 11}, {2500, 11}, {3400, 11}},
+         {{1300, 23}, {1400, 23}, {1600, 23}, {2100, 23}}, {{3000, 52}, {3110, 52}}, 18},
+        {{{1200, 18}, {1600, 18}, {1800, 17}, {2000, 17}, {2200, 18}, {2500, 17}, {3600, 17}},
+         {{1200, 24}, {1800, 24}, {2400, 24}, {2500, 24}}, {{2880, 52}, {3200, 52}, {4100, 52}}, 18},
+        {{{1200, 11}, {1400, 11}, {1600, 11}, {2000, 11}, {2200, 11}}, {{1200, 23}, {1400, 23}, {1800, 23}, {1900, 23}},
+         {{3000, 52}, {3300, 52}}, 18},
+        {{{1200, 17}, {1400, 17}, {1600, 18}, {1800, 18}, {2000, 17}, {2200, 18}, {2400, 18}, {3000, 18}, {3200, 18}},
+         {{1200, 24}, {1400, 24}, {1800, 24}, {1900, 24}}, {{3170, 52}, {3930, 52}}, 18},
+        {{{1200, 17}, {1400, 17}, {1600, 18}, {1800, 18}, {2000, 17}, {2200, 17}, {2400, 18}, {3000, 17}, {3200, 18}},
+         {{1200, 24}, {1400, 24}, {1800, 24}, {2000, 24}}, {{2970, 52}, {3140, 52}, {3900, 52}}, 18},
+        {{{1200, 17}, {1700, 17}, {1800, 17}, {2000, 17}, {2600, 17}}, {{1000, 24}, {1700, 24}, {2400, 24}},
+         {{2860, 52}, {3390, 52}}, 16},
+    };
+    return v[jyo - 1];
+}
+
+const std::vector<CourseDef>& coursesOf(int jyo, Surface s)
+{
+    const Venue& v = venue(jyo);
+    return s == Surface::Turf ? v.turf : s == Surface::Dirt ? v.dirt : v.jump;
+}
+
+namespace {
+
+// The racecourses of a weekend's meetings, the main one first, by the Saturday's date: the
+// seasons change at the start of a month or with the fourth weekend.
+std::vector<int> coursesOn(const QDate& saturday)
+{
+    const bool late = saturday.day() >= 22;
+    switch (saturday.month()) {
+    case 1: return late ? std::vector<int>{5, 8, 10} : std::vector<int>{6, 8, 7};
+    case 2: return {5, 8, 10};
+    case 3: return {6, 9, 7};
+    case 4: return late ? std::vector<int>{5, 8, 3} : std::vector<int>{6, 9, 3};
+    case 5: return {5, 8, 4};
+    case 6: return {5, 9, 2};
+    case 7: return late ? std::vector<int>{4, 10, 1} : std::vector<int>{3, 7, 2};
+    case 8: return {4, 10, 1};
+    case 9: return {6, 9};
+    case 10: return {5, 8, 4};
+    case 11: return {5, 8, 3};
+    default: return {6, 9, 7};
+    }
+}
+
+// The year-end break: no racing from 30 December to 4 January.
+bool breakDay(const QDate& d)
+{
+    return (d.month() == 12 && d.day() >= 30) || (d.month() == 1 && d.day() <= 4);
+}
+
+QDate firstSaturday(int year, int month)
+{
+    const QDate d(year, month, 1);
+    return d.addDays((6 - d.dayOfWeek() + 7) % 7);
+}
+
+// The fixed G1 races: weekend, day, special number, course, race kind, fillies only, weight rule.
+struct G1 {
+    int month, week, dow, tokuNum, jyo, track, kyori, syubetu;
+    bool fillies;
+    int jyuryo;
+};
+const G1 kG1[] = {
+    {2, 3, 7, 20, 5, 23, 1600, 14, false, 4},   {3, 3, 7, 19, 7, 11, 1200, 14, false, 4},
+    {4, 0, 7, 45, 9, 17, 2000, 14, false, 4},   {4, 1, 7, 1, 9, 18, 1600, 12, true, 4},
+    {4, 2, 7, 2, 6, 17, 2000, 12, false, 4},    {4, 3, 7, 6, 8, 18, 3200, 14, false, 4},
+    {5, 0, 7, 17, 5, 11, 1600, 12, false, 4},   {5, 1, 7, 202, 5, 11, 1600, 14, true, 4},
+    {5, 2, 7, 3, 5, 11, 2400, 12, true, 4},     {5, 3, 7, 4, 5, 11, 2400, 12, false, 4},
+    {6, 0, 7, 10, 5, 11, 1600, 13, false, 4},   {6, 3, 7, 9, 9, 17, 2200, 13, false, 4},
+    {9, 3, 7, 16, 6, 18, 1200, 13, false, 4},   {10, 1, 7, 18, 8, 17, 2000, 12, true, 4},
+    {10, 2, 7, 5, 8, 18, 3000, 12, false, 4},   {10, 3, 7, 7, 5, 11, 2000, 13, false, 4},
+    {11, 1, 7, 11, 8, 18, 2200, 13, true, 4},   {11, 2, 7, 14, 8, 18, 1600, 13, false, 4},
+    {11, 3, 7, 15, 5, 11, 2400, 13, false, 4},  {12, 0, 7, 200, 7, 23, 1800, 13, false, 4},
+    {12, 1, 7, 13, 9, 18, 1600, 11, true, 3},   {12, 2, 7, 12, 9, 18, 1600, 11, false, 3},
+    {12, 3, 7, 8, 6, 17, 2500, 13, false, 4},   {12, 3, 6, 135, 6, 17, 2000, 11, false, 3},
+};
+
+// The graded jump races, run as race 4 of the main racecourse on Saturdays.
+struct JumpGraded {
+    int month, week;
+    char grade;
+};
+const JumpGraded kJumpGraded[] = {{2, 1, 'H'}, {3, 1, 'G'}, {4, 2, 'F'}, {5, 1, 'H'}, {6, 1, 'G'},
+                                  {8, 1, 'H'}, {9, 1, 'H'}, {10, 1, 'G'}, {11, 1, 'H'}, {12, 3, 'F'}};
+
+// Word and suffix pairs of one word table, shuffled.
+std::vector<std::pair<int, int>> namePairs(bool grand, int fromSuffix, int toSuffix, Rng& rng)
+{
+    std::vector<std::pair<int, int>> v;
+    for (int w = 0; w < raceWordCount(grand); ++w)
+        for (int s = fromSuffix; s <= toSuffix; ++s)
+            v.push_back({w, s});
+    for (int i = int(v.size()) - 1; i > 0; --i)
+        std::swap(v[std::size_t(i)], v[std::size_t(rng.range(0, i))]);
+    return v;
+}
+
+} // namespace
+
+Calendar::Calendar(std::uint64_t seed)
+{
+    // Names: each G1 (and each big race abroad) has a grand word of its own; the other graded
+    // races take word and suffix pairs of the plain words, and the plain special races the rest.
+    Rng rng(seed * 0x9E3779B97F4A7C15ull + 0x51ED);
+    std::vector<std::pair<int, int>> grand;
+    for (const auto& [w, s] : namePairs(true, 1, 1, rng))
+        grand.push_back({w, rng.range(1, 4)});
+    auto plain = namePairs(false, 1, 4, rng);
+    auto plainJump = namePairs(false, 5, 5, rng);
+    const auto take = [](std::vector<std::pair<int, int>>& pairs, bool isGrand) {
+        if (pairs.empty())
+            throw std::logic_error("too few race names");
+        const auto [w, s] = pairs.back();
+        pairs.pop_back();
+        return raceNameOf(isGrand, w, s);
+    };
+    // Special numbers of the graded races other than the G1s: from 21 up, skipping the G1s'.
+    int nextTokuNum = 21;
+    const auto newTokuNum = [&] {
+        while (std::any_of(std::begin(kG1), std::end(kG1), [&](const G1& g) { return g.tokuNum == nextTokuNum; }))
+            ++nextTokuNum;
+        return nextTokuNum++;
+    };
+    const auto add = [&](int month, int week, int dow, int course, int raceNum, QChar grade) {
+        GradedRace g;
+        g.month = month;
+        g.week = week;
+        g.dow = dow;
+        g.course = course;
+        g.raceNum = raceNum;
+        g.grade = grade;
+        g.jyo = coursesOn(QDate(2001, month, 7 * week + 1))[std::size_t(course)];
+        return g;
+    };
+    for (int month = 1; month <= 12; ++month) {
+        for (int week = 0; week < 4; ++week) {
+            if (month == 1 && week == 0)
+                continue; // the year-end break may take that weekend
+            const std::vector<int> courses = coursesOn(QDate(2001, month, 7 * week + 1));
+            // The weekend's G1s, at their own racecourses.
+            std::vector<std::pair<int, int>> taken; // day and place of the racecourse
+            for (const G1& x : kG1) {
+                if (x.month != month || x.week != week)
+                    continue;
+                const auto at = std::find(courses.begin(), courses.end(), x.jyo);
+                if (at == courses.end())
+                    throw std::logic_error("a G1 at a racecourse without a meeting that weekend");
+                GradedRace g = add(month, week, x.dow, int(at - courses.begin()), 11, u'A');
+                g.tokuNum = x.tokuNum;
+                g.surface = x.track >= 23 ? Surface::Dirt : Surface::Turf;
+                g.kyori = x.kyori;
+                g.track = x.track;
+                g.syubetu = x.syubetu;
+                g.fillies = x.fillies;
+                g.jyuryo = x.jyuryo;
+                g.name = take(grand, true);
+                m_graded.push_back(g);
+                taken.push_back({g.dow, g.course});
+            }
+            // Sunday's and Saturday's main race, and Sunday's at the second racecourse every
+            // other weekend: G2s or G3s.
+            static const std::pair<int, int> places[] = {{7, 0}, {6, 0}, {7, 1}};
+            for (const auto& [dow, course] : places) {
+                if (course >= int(courses.size()) || (course == 1 && week % 2 == 1)
+                    || std::find(taken.begin(), taken.end(), std::pair{dow, course}) != taken.end())
+                    continue;
+                const bool g2 = course == 0 && week % 2 == 1;
+                GradedRace g = add(month, week, dow, course, 11, g2 ? u'B' : u'C');
+                g.tokuNum = newTokuNum();
+                const double k = rng.real();
+                if (month >= 7 && k < 0.15)
+                    g.syubetu = 11;
+                else if ((month <= 6 && k < 0.45) || ((month == 9 || month == 10) && k < 0.25))
+                    g.syubetu = 12;
+                else
+                    g.syubetu = month <= 5 ? 14 : 13;
+                const bool young = g.syubetu == 11 || g.syubetu == 12;
+                g.surface = !young && rng.chance(0.15) ? Surface::Dirt : Surface::Turf;
+                const std::vector<CourseDef>& list = coursesOf(g.jyo, g.surface);
+                std::vector<double> w;
+                // Two-year-olds run up to 2000 m, three-year-olds up to 2400 m.
+                const int longest = g.syubetu == 11 ? 2000 : g.syubetu == 12 ? 2400 : 2500;
+                for (const CourseDef& c : list)
+                    w.push_back(c.kyori >= 1200 && c.kyori <= longest ? 1.0 : young ? 0.0 : 0.3);
+                const CourseDef& c = list[std::size_t(rng.weighted(w))];
+                g.kyori = c.kyori;
+                g.track = c.track;
+                g.fillies = rng.chance(0.15);
+                const double r = rng.real();
+                g.jyuryo = young ? (r < 0.5 ? 3 : 2) : r < 0.35 ? 1 : r < 0.85 ? 2 : 4;
+                g.name = take(plain, false);
+                m_graded.push_back(g);
+            }
+        }
+    }
+    for (const JumpGraded& j : kJumpGraded) {
+        GradedRace g = add(j.month, j.week, 6, 0, 4, QChar::fromLatin1(j.grade));
+        const std::vector<CourseDef>& list = coursesOf(g.jyo, Surface::Jump);
+        if (list.empty())
+            throw std::logic_error("a graded jump race where there is no jump course");
+        const CourseDef& c = j.grade == 'F' ? list.back() : list[std::size_t(rng.range(0, int(list.size()) - 1))];
+        g.tokuNum = newTokuNum();
+        g.surface = Surface::Jump;
+        g.kyori = c.kyori;
+        g.track = c.track;
+        g.syubetu = j.month <= 5 ? 19 : 18;
+        g.jyuryo = j.grade == 'F' ? 4 : 2;
+        g.name = take(plainJump, false);
+        m_graded.push_back(g);
+    }
+    for (int k = 0; k < 10; ++k)
+        m_abroadNames.push_back(take(grand, true));
+    // The plain names: of the open races the pairs no graded race took, of the class races every
+    // word with 特別.
+    for (const auto& [w, s] : plain)
+        m_openNames.push_back(raceNameOf(false, w, s));
+    for (int w = 0; w < raceWordCount(false); ++w)
+        m_classNames.push_back(raceNameOf(false, w, 0));
+    for (const auto& [w, s] : plainJump)
+        m_jumpNames.push_back(raceNameOf(false, w, s));
+}
+
+QDate Calendar::dayOf(const GradedRace& g, int year)
+{
+    return firstSaturday(year, g.month).addDays(7 * g.week + (g.dow == 7 ? 1 : 0));
+}
+
+const std::map<qint64, std::vector<MeetingDay>>& Calendar::year(int y) const
+{
+    auto it = m_years.find(y);
+    if (it != m_years.end())
+        return it->second;
+    // A meeting is a run of race days of one racecourse on consecutive weekends, eight days at
+    // most; meetings are numbered from 1 in each year.
+    std::map<qint64, std::vector<MeetingDay>>& days = m_years[y];
+    struct State {
+        int kaiji = 0, nichiji = 0, lastWeekend = -2;
+    };
+    std::map<int, State> state;
+    int weekend = 0;
+    for (QDate sat = firstSaturday(y, 1); sat.year() == y; sat = sat.addDays(7), ++weekend) {
+        std::vector<QDate> raceDays;
+        for (const QDate& d : {sat, sat.addDays(1)})
+            if (!breakDay(d))
+                raceDays.push_back(d);
+        if (raceDays.empty())
+            continue;
+        const std::vector<int> courses = coursesOn(sat);
+        for (int jyo : courses) {
+            State& s = state[jyo];
+            if (s.lastWeekend != weekend - 1 || s.nichiji >= 8) {
+                ++s.kaiji;
+                s.nichiji = 0;
+            }
+            s.lastWeekend = weekend;
+        }
+        for (const QDate& d : raceDays) {
+            std::vector<MeetingDay>& out = days[d.toJulianDay()];
+            for (int jyo : courses) {
+                State& s = state[jyo];
+                out.push_back({QStringLiteral("%1").arg(jyo, 2, 10, QLatin1Char('0')), s.kaiji, ++s.nichiji});
+            }
+        }
+    }
+    return days;
+}
+
+std::vector<MeetingDay> Calendar::meetings(const QDate& day) const
+{
+    const auto& days = year(day.year());
+    const auto it = days.find(day.toJulianDay());
+    return it == days.end() ? std::vector<MeetingDay>{} : it->second;
+}
+
+const GradedRace* Calendar::graded(const QDate& day, int jyo, int raceNum) const
+{
+    const QDate sat = day.dayOfWeek() == 7 ? day.addDays(-1) : day;
+    const int week = (sat.day() - 1) / 7;
+    for (const GradedRace& g : m_graded) {
+        if (g.month == sat.month() && g.week == week && g.dow == day.dayOfWeek() && g.jyo == jyo && g.raceNum == raceNum)
+            return &g;
+    }
+    return nullptr;
+}
+
+const GradedRace* Calendar::gradedByTokuNum(int tokuNum) const
+{
+    for (const GradedRace& g : m_graded)
+        if (g.tokuNum == tokuNum)
+            return &g;
+    return nullptr;
+}
+
+} // namespace jvgen

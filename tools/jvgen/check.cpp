@@ -1,0 +1,1101 @@
+#include "check.h"
+
+#include "calendar.h"
+#include "platform/cp932.h"
+#include "store/horsemaster.h"
+#include "store/odds.h"
+#include "store/payout.h"
+#include "store/person.h"
+#include "store/placing.h"
+#include "store/race.h"
+#include "store/rectime.h"
+#include "store/runner.h"
+#include "store/training.h"
+#include "store/win5.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <set>
+#include <vector>
+
+namespace jvgen {
+
+namespace {
+
+// A record as delivered: its two-letter type, then the line the layouts describe, then CR LF.
+struct Rec {
+    QByteArrayView b;
+    QByteArrayView type() const { return b.first(2); }
+    QByteArrayView at(const Field& f, int index = 0) const
+    {
+        const int p = f.posAt(index);
+        if (p <= 0 || p + 1 + f.width > b.size())
+            return {};
+        return b.sliced(p + 1, f.width);
+    }
+    int makeDate() const;
+};
+
+// A number of digits, blanks around allowed; anything else is -1.
+qint64 num(QByteArrayView v)
+{
+    while (!v.isEmpty() && v.front() == ' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == ' ')
+        v = v.first(v.size() - 1);
+    if (v.isEmpty())
+        return -1;
+    qint64 n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+int Rec::makeDate() const
+{
+    return b.size() > 11 ? int(num(b.sliced(3, 8))) : -1;
+}
+
+QByteArray trimmed(QByteArrayView v)
+{
+    return v.toByteArray().trimmed();
+}
+
+QDate dateOf(int yyyymmdd)
+{
+    return QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
+}
+
+// The six placing counts of a count field (digits per count).
+std::array<qint64, 6> counts(QByteArrayView v, int digits)
+{
+    std::array<qint64, 6> c{};
+    for (int k = 0; k < 6 && (k + 1) * digits <= v.size(); ++k)
+        c[std::size_t(k)] = std::max<qint64>(0, num(v.sliced(k * digits, digits)));
+    return c;
+}
+
+qint64 total(const std::array<qint64, 6>& c)
+{
+    return c[0] + c[1] + c[2] + c[3] + c[4] + c[5];
+}
+
+// The months a racecourse races in (1 札幌 .. 10 小倉); a weekend counts in its Saturday's month.
+bool inSeason(int jyo, int yyyymmdd)
+{
+    QDate d = dateOf(yyyymmdd);
+    if (d.dayOfWeek() == 7)
+        d = d.addDays(-1);
+    const int month = d.month();
+    static const std::vector<int> months[10] = {
+        {6, 7, 8, 9}, {6, 7}, {4, 7, 11}, {4, 5, 7, 8, 9, 10}, {1, 2, 4, 5, 6, 10, 11},
+        {1, 3, 4, 9, 10, 12}, {1, 3, 6, 7, 9, 12}, {1, 2, 4, 5, 10, 11}, {3, 4, 6, 9, 12}, {1, 2, 7, 8},
+    };
+    const auto& m = months[jyo - 1];
+    return std::find(m.begin(), m.end(), month) != m.end();
+}
+
+Surface surfaceOf(int track)
+{
+    return track >= 51 ? Surface::Jump : track >= 23 ? Surface::Dirt : Surface::Turf;
+}
+
+bool courseExists(int jyo, int track, int kyori)
+{
+    for (const CourseDef& c : coursesOf(jyo, surfaceOf(track)))
+        if (c.kyori == kyori && c.track == track)
+            return true;
+    return false;
+}
+
+// The weight a runner is given by age and sex (kg), before the rule of its race adds to it.
+int weightForAge(int syubetu, int age, bool female, int month, bool jump)
+{
+    int kg;
+    if (jump)
+        kg = age == 3 ? 58 : 60;
+    else if (syubetu == 11)
+        kg = 55;
+    else if (syubetu == 12)
+        kg = 57;
+    else
+        kg = age == 3 ? (month >= 10 ? 56 : 55) : 58;
+    return kg - (female ? (syubetu == 11 ? 1 : 2) : 0);
+}
+
+// An apprentice's allowance in kg by the MinaraiCD.
+int allowance(int minarai)
+{
+    static const int kg[] = {0, 1, 2, 3, 2, 4};
+    return minarai >= 0 && minarai <= 5 ? kg[minarai] : 0;
+}
+
+// Class level of a race by its condition: 0 newcomers and maidens, 1..3 the win classes, 4 open.
+int levelOf(QByteArrayView jyoken)
+{
+    const qint64 j = num(jyoken);
+    return j == 701 || j == 703 ? 0 : j == 5 ? 1 : j == 10 ? 2 : j == 16 ? 3 : 4;
+}
+
+// The earnings (hundreds of yen) a horse of a class has at least: the prizes of the wins that
+// brought it there. A young horse may run in an open race with one win.
+qint64 earningsFloor(int level)
+{
+    static const qint64 floor[] = {0, 55000, 133000, 238000, 55000};
+    return floor[level];
+}
+
+// One entry of an odds block: combination, odds (tenths), upper odds of a range, popularity.
+struct Entry {
+    QByteArray kumi;
+    qint64 odds = 0, high = 0, ninki = 0;
+};
+
+// The entries of an odds block with odds; widths: combination, odds, [upper odds,] popularity.
+std::vector<Entry> entries(const Rec& r, const Field& f, std::initializer_list<int> widths)
+{
+    std::vector<Entry> out;
+    for (int i = 0; i < f.count; ++i) {
+        const QByteArrayView e = r.at(f, i);
+        if (e.isEmpty() || num(e.first(2)) <= 0)
+            continue;
+        std::vector<QByteArrayView> parts;
+        int at = 0;
+        for (int w : widths) {
+            parts.push_back(e.sliced(at, w));
+            at += w;
+        }
+        Entry x;
+        x.kumi = parts[0].toByteArray();
+        x.odds = num(parts[1]);
+        x.high = parts.size() == 4 ? num(parts[2]) : x.odds;
+        x.ninki = num(parts.back());
+        if (x.odds > 0)
+            out.push_back(x);
+    }
+    return out;
+}
+
+// A book holds its take-out unless odds stand at their floor of 1.0 or their ceiling.
+bool bounded(const std::vector<Entry>& v, qint64 ceiling)
+{
+    return std::any_of(v.begin(), v.end(), [&](const Entry& e) { return e.odds <= 10 || e.odds >= ceiling; });
+}
+
+struct FeedFile {
+    QString path, spec, key, stamp;
+    bool realTime = false;
+};
+
+struct Runner {
+    int umaban = 0, place = 0, odds = 0, ninki = 0, futan = 0, minarai = 0, barei = 0, sex = 0, scratch = 0;
+    qint64 prize = 0;
+    QByteArray ketto, jockey, trainer;
+};
+
+// A race's final records.
+struct RaceRecs {
+    QByteArray ra, hr, o[6];
+    std::map<int, QByteArray> se; // by horse number
+};
+
+struct RaceInfo {
+    int date = 0, jyo = 0, kaiji = 0, nichiji = 0, raceNum = 0, kyori = 0, track = 0;
+    QChar grade;
+    QByteArray hondai, key;
+};
+
+struct Run {
+    int date = 0, level = 0;
+    bool central = true, flat = true, won = false;
+    qint64 prize = 0, ck = -1;
+    QByteArray key;
+};
+
+struct Horse {
+    int makeDate = -1, birthYear = 0, delDate = 0, raceCount = 0;
+    qint64 prize = 0, syutoku = 0, added = 0;
+    bool deleted = false;
+};
+
+// A jockey's or trainer's rides in the feed, by year: counts flat and over jumps, first ride.
+struct Rides {
+    std::map<int, std::array<std::array<qint64, 6>, 2>> byYear;
+    int first = 0, last = 0;
+};
+
+class Checker {
+public:
+    explicit Checker(const QString& dir) : m_dir(QDir(dir).absolutePath() + u'/') {}
+    CheckReport run();
+
+private:
+    void fail(const char* invariant, const QString& what);
+    bool read(const FeedFile& f, const std::function<void(const Rec&)>& each);
+    void generic(const FeedFile& f, const Rec& r);
+    void master(const Rec& r);
+    void raceDay(const std::vector<FeedFile>& files);
+    void race(const QByteArray& key, const RaceRecs& recs, const std::map<QByteArray, qint64>& ck);
+    void odds(const QByteArray& key, const RaceRecs& recs, const std::vector<Runner>& runners);
+    void popularity(const QString& where, const std::vector<Entry>& v, const char* market);
+    std::map<int, qint64> winMarket(const QString& where, const std::vector<Entry>& wins, const std::vector<Entry>& places,
+                                    const std::vector<Runner>& runners);
+    void combinations(const QString& where, const RaceRecs& recs, const std::map<int, qint64>& winOdds);
+    void weights(const QByteArray& key, const Rec& ra, const std::vector<Runner>& runners);
+    void horses();
+    void people(const std::map<QByteArray, QByteArray>& latest, const std::map<QByteArray, Rides>& rides, const char* who);
+    void calendar();
+    void win5();
+    void figures();
+    // Whether the feed holds the year from its first race day on (there is no racing up to the
+    // fourth of January).
+    bool covered(int year) const { return m_firstStamp < QString::number(year) + QStringLiteral("0105000000"); }
+
+    QString m_dir;
+    CheckReport m_report;
+    QString m_moment, m_firstStamp; // the newest and the oldest stamp of the data files
+    QByteArray m_buffer;
+    // Masters, the latest of each.
+    std::map<QByteArray, Horse> m_horses;
+    std::map<QByteArray, QByteArray> m_ks, m_ch;
+    std::vector<std::pair<int, int>> m_rcDates; // course records: racecourse, date
+    // What the race files hold.
+    std::vector<RaceInfo> m_races;
+    std::map<QByteArray, std::vector<Run>> m_runs;
+    std::map<QByteArray, Rides> m_jockeyRides, m_trainerRides;
+    std::map<int, QByteArray> m_win5; // by date, the final record
+    std::vector<double> m_placeRatio;
+    int m_lastResult = 0;
+    int m_results = 0, m_central = 0;
+};
+
+void Checker::fail(const char* invariant, const QString& what)
+{
+    CheckReport::Broken& b = m_report.broken[QString::fromLatin1(invariant)];
+    if (b.examples.size() < 12)
+        b.examples.append(what);
+    ++b.count;
+}
+
+bool Checker::read(const FeedFile& f, const std::function<void(const Rec&)>& each)
+{
+    QFile file(f.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail("feed.readable", f.path);
+        return false;
+    }
+    // Read whole into the one buffer.
+    m_buffer.resize(file.size());
+    if (file.read(m_buffer.data(), m_buffer.size()) != m_buffer.size()) {
+        fail("feed.readable", f.path);
+        return false;
+    }
+    ++m_report.files;
+    const char* p = m_buffer.constData();
+    const char* end = p + m_buffer.size();
+    while (p < end) {
+        const char* nl = static_cast<const char*>(memchr(p, '\n', std::size_t(end - p)));
+        const char* stop = nl ? nl + 1 : end;
+        const Rec r{QByteArrayView(p, stop - p)};
+        if (r.b.size() > 12) {
+            ++m_report.records;
+            generic(f, r);
+            each(r);
+        }
+        p = stop;
+    }
+    return true;
+}
+
+// Every record: made no later than delivered, and its own dates no later than made.
+void Checker::generic(const FeedFile& f, const Rec& r)
+{
+    const int made = r.makeDate();
+    const int stampDay = f.stamp.left(8).toInt();
+    if (made > stampDay)
+        fail("time.made-before-delivered", QStringLiteral("%1 made %2 in %3").arg(QString::fromLatin1(r.type())).arg(made).arg(f.path.mid(m_dir.size())));
+    const QByteArrayView t = r.type();
+    const auto notAfterMade = [&](int date, const char* what) {
+        if (date > made)
+            fail("time.dated-after-made", QStringLiteral("%1 %2 %3 made %4").arg(QString::fromLatin1(t), QLatin1String(what)).arg(date).arg(made));
+    };
+    if (t == "HC" || t == "WC") {
+        static const Field hc = HC_Layout().field(QStringLiteral("ChokyoDate")), wc = WC_Layout().field(QStringLiteral("ChokyoDate"));
+        notAfterMade(int(num(r.at(t == "HC" ? hc : wc))), "training");
+    } else if (t == "RC") {
+        static const Field y = RC_Layout().field(QStringLiteral("Year")), md = RC_Layout().field(QStringLiteral("MonthDay"));
+        notAfterMade(int(num(r.at(y)) * 10000 + num(r.at(md))), "record");
+    } else if (t == "RA") {
+        static const Field y = RA_Layout().field(QStringLiteral("Year")), md = RA_Layout().field(QStringLiteral("MonthDay"));
+        const char dk = r.b[2];
+        if (dk == '7' || dk == '9' || dk == 'A' || dk == 'B' || dk == '3' || dk == '5' || dk == '6')
+            notAfterMade(int(num(r.at(y)) * 10000 + num(r.at(md))), "result");
+    } else if (t == "UM") {
+        static const Field d = UM_Layout().field(QStringLiteral("DelDate"));
+        notAfterMade(int(num(r.at(d))), "de-registered");
+    } else if (t == "KS" || t == "CH") {
+        const Layout& l = t == "KS" ? KS_Layout() : CH_Layout();
+        notAfterMade(int(num(r.at(l.field(QStringLiteral("IssueDate"))))), "licensed");
+        for (int k = 1; k <= 3; ++k)
+            notAfterMade(int(num(r.at(l.field(QStringLiteral("SaikinJyusyo%1_Date").arg(k))))), "graded win");
+    }
+}
+
+// The latest master of each horse, jockey and trainer; the course records' days.
+void Checker::master(const Rec& r)
+{
+    const QByteArrayView t = r.type();
+    const int made = r.makeDate();
+    if (t == "UM") {
+        static const Layout& l = UM_Layout();
+        static const Field ketto = l.field(QStringLiteral("KettoNum")), birth = l.field(QStringLiteral("BirthDate")),
+                           del = l.field(QStringLiteral("DelKubun")), delDate = l.field(QStringLiteral("DelDate")),
+                           prize = l.field(QStringLiteral("RuikeiHonsyoHeiti")), fuka = l.field(QStringLiteral("RuikeiFukaHeichi")),
+                           syutoku = l.field(QStringLiteral("RuikeiSyutokuHeichi")), sogo = l.field(QStringLiteral("ChakuSogo"));
+        Horse& h = m_horses[r.at(ketto).toByteArray()];
+        if (made < h.makeDate)
+            return;
+        h.makeDate = made;
+        h.birthYear = int(num(r.at(birth)) / 10000);
+        h.deleted = r.at(del) == "1";
+        h.delDate = int(std::max<qint64>(0, num(r.at(delDate))));
+        h.prize = num(r.at(prize));
+        h.added = num(r.at(fuka));
+        h.syutoku = num(r.at(syutoku));
+        h.raceCount = int(total(counts(r.at(sogo), 3)));
+    } else if (t == "KS" || t == "CH") {
+        const Layout& l = t == "KS" ? KS_Layout() : CH_Layout();
+        const QByteArray code = r.at(l.field(t == "KS" ? QStringLiteral("KisyuCode") : QStringLiteral("ChokyosiCode"))).toByteArray();
+        QByteArray& latest = (t == "KS" ? m_ks : m_ch)[code];
+        if (latest.isEmpty() || Rec{latest}.makeDate() <= made)
+            latest = r.b.toByteArray();
+    } else if (t == "RC") {
+        static const Field y = RC_Layout().field(QStringLiteral("Year")), md = RC_Layout().field(QStringLiteral("MonthDay")),
+                           jyo = RC_Layout().field(QStringLiteral("JyoCD"));
+        m_rcDates.push_back({int(num(r.at(jyo))), int(num(r.at(y)) * 10000 + num(r.at(md)))});
+    }
+}
+
+CheckReport Checker::run()
+{
+    // The feed's files: <spec>/<type>_<key>_<stamp>.txt.
+    static const QRegularExpression name(QStringLiteral("\\A[0-9A-Z]{2}_([0-9]{8}(?:[0-9A-Z]{4})?)_([0-9]{14})\\.txt\\z"));
+    std::vector<FeedFile> files;
+    for (const QString& spec : QDir(m_dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        for (const QString& n : QDir(m_dir + spec).entryList(QDir::Files, QDir::Name)) {
+            const QRegularExpressionMatch m = name.match(n);
+            if (m.hasMatch())
+                files.push_back({m_dir + spec + u'/' + n, spec, m.captured(1), m.captured(2), spec.startsWith(QLatin1String("0B"))});
+        }
+    }
+    std::stable_sort(files.begin(), files.end(), [](const FeedFile& a, const FeedFile& b) { return a.stamp < b.stamp; });
+    for (const FeedFile& f : files) {
+        if (f.realTime)
+            continue;
+        m_moment = std::max(m_moment, f.stamp);
+        if (m_firstStamp.isEmpty() || f.stamp < m_firstStamp)
+            m_firstStamp = f.stamp;
+    }
+    if (m_moment.isEmpty()) {
+        fail("feed.files", QStringLiteral("no data files in %1").arg(m_dir));
+        return m_report;
+    }
+    // Masters first, then the race files day by day, then the rest.
+    std::map<QString, std::vector<FeedFile>> days;
+    for (const FeedFile& f : files) {
+        if (f.spec == u"DIFN" || f.spec == u"BLDN" || f.spec == u"HOSN" || f.spec == u"HOYU")
+            read(f, [&](const Rec& r) { master(r); });
+        else if (f.spec == u"RACE" || f.spec == u"SNPN")
+            days[f.key.left(8)].push_back(f);
+        else
+            read(f, [](const Rec&) {});
+    }
+    for (const auto& [day, list] : days)
+        raceDay(list);
+    horses();
+    people(m_ks, m_jockeyRides, "KS");
+    people(m_ch, m_trainerRides, "CH");
+    calendar();
+    win5();
+    figures();
+    return m_report;
+}
+
+QByteArray raceKeyOf(const Rec& r, const Layout& l)
+{
+    static const QString names[] = {QStringLiteral("Year"), QStringLiteral("MonthDay"), QStringLiteral("JyoCD"), QStringLiteral("RaceNum")};
+    QByteArray k;
+    for (const QString& n : names)
+        k += r.at(l.field(n)).toByteArray();
+    return k;
+}
+
+void Checker::raceDay(const std::vector<FeedFile>& files)
+{
+    // The latest delivery of each record of the day's races.
+    std::map<QByteArray, RaceRecs> races;
+    std::map<QByteArray, qint64> ck; // race key + horse: its earnings on the card
+    static const Field seUmaban = SE_RecLayout().field(QStringLiteral("Umaban"));
+    static const Field ckKetto = CK_RecLayout().field(QStringLiteral("KettoNum")),
+                       ckPrize = CK_RecLayout().field(QStringLiteral("RuikeiHonsyoHeiti"));
+    static const Field wfYear = WF_Layout().field(QStringLiteral("Year")), wfMonthDay = WF_Layout().field(QStringLiteral("MonthDay"));
+    static const std::pair<QByteArrayView, const Layout& (*)()> oddsTypes[] = {
+        {"O1", O1_Layout}, {"O2", O2_Layout}, {"O3", O3_Layout}, {"O4", O4_Layout}, {"O5", O5_Layout}, {"O6", O6_Layout}};
+    for (const FeedFile& f : files) {
+        read(f, [&](const Rec& r) {
+            const QByteArrayView t = r.type();
+            if (t == "RA") {
+                races[raceKeyOf(r, RA_Layout())].ra = r.b.toByteArray();
+            } else if (t == "SE") {
+                const int umaban = int(num(r.at(seUmaban)));
+                if (umaban > 0)
+                    races[raceKeyOf(r, SE_RecLayout())].se[umaban] = r.b.toByteArray();
+            } else if (t == "HR") {
+                races[raceKeyOf(r, HR_Layout())].hr = r.b.toByteArray();
+            } else if (t == "CK") {
+                ck[raceKeyOf(r, CK_RecLayout()) + r.at(ckKetto).toByteArray()] = num(r.at(ckPrize));
+            } else if (t == "WF") {
+                if (r.b[2] == '7')
+                    m_win5[int(num(r.at(wfYear)) * 10000 + num(r.at(wfMonthDay)))] = r.b.toByteArray();
+            } else {
+                for (int k = 0; k < 6; ++k)
+                    if (t == oddsTypes[k].first)
+                        races[raceKeyOf(r, oddsTypes[k].second())].o[k] = r.b.toByteArray();
+            }
+        });
+    }
+    for (const auto& [key, recs] : races)
+        race(key, recs, ck);
+}
+
+void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<QByteArray, qint64>& ck)
+{
+    if (recs.ra.isEmpty())
+        return;
+    const Rec ra{recs.ra};
+    const char dk = ra.b[2];
+    if (dk != '7' && dk != '9' && dk != 'A' && dk != 'B')
+        return; // entries and cards of races not run yet
+    static const Layout& rl = RA_Layout();
+    static const Field fJyo = rl.field(QStringLiteral("JyoCD")), fKaiji = rl.field(QStringLiteral("Kaiji")),
+                       fNichiji = rl.field(QStringLiteral("Nichiji")), fRaceNum = rl.field(QStringLiteral("RaceNum")),
+                       fGrade = rl.field(QStringLiteral("GradeCD")), fHondai = rl.field(QStringLiteral("Hondai")),
+                       fKyori = rl.field(QStringLiteral("Kyori")), fTrack = rl.field(QStringLiteral("TrackCD")),
+                       fJyoken = rl.field(QStringLiteral("JyokenCD5"));
+    static const Layout& sl = SE_RecLayout();
+    static const Field sKetto = sl.field(QStringLiteral("KettoNum")), sPlace = sl.field(QStringLiteral("KakuteiJyuni")),
+                       sOdds = sl.field(QStringLiteral("Odds")), sNinki = sl.field(QStringLiteral("Ninki")),
+                       sFutan = sl.field(QStringLiteral("Futan")), sMinarai = sl.field(QStringLiteral("MinaraiCD")),
+                       sBarei = sl.field(QStringLiteral("Barei")), sSex = sl.field(QStringLiteral("SexCD")),
+                       sPrize = sl.field(QStringLiteral("Honsyokin")), sScratch = sl.field(QStringLiteral("IJyoCD")),
+                       sJockey = sl.field(QStringLiteral("KisyuCode")), sTrainer = sl.field(QStringLiteral("ChokyosiCode"));
+    ++m_results;
+    RaceInfo info;
+    info.key = key;
+    info.date = key.left(8).toInt();
+    info.jyo = int(num(ra.at(fJyo)));
+    info.kaiji = int(num(ra.at(fKaiji)));
+    info.nichiji = int(num(ra.at(fNichiji)));
+    info.raceNum = int(num(ra.at(fRaceNum)));
+    info.grade = QChar::fromLatin1(ra.at(fGrade).isEmpty() ? ' ' : ra.at(fGrade).front());
+    info.hondai = trimmed(ra.at(fHondai));
+    info.kyori = int(num(ra.at(fKyori)));
+    info.track = int(num(ra.at(fTrack)));
+    const bool central = dk == '7' || dk == '9';
+    const bool run = dk != '9';
+    if (central) {
+        m_races.push_back(info);
+        ++m_central;
+        if (run)
+            m_lastResult = std::max(m_lastResult, info.date);
+    }
+    const bool flat = info.track < 51;
+    const int level = levelOf(ra.at(fJyoken));
+    std::vector<Runner> runners;
+    for (const auto& [umaban, line] : recs.se) {
+        const Rec se{line};
+        Runner r;
+        r.umaban = umaban;
+        r.place = int(std::max<qint64>(0, num(se.at(sPlace))));
+        r.odds = int(num(se.at(sOdds)));
+        r.ninki = int(num(se.at(sNinki)));
+        r.futan = int(num(se.at(sFutan)));
+        r.minarai = int(num(se.at(sMinarai)));
+        r.barei = int(num(se.at(sBarei)));
+        r.sex = int(num(se.at(sSex)));
+        r.scratch = int(num(se.at(sScratch)));
+        r.prize = std::max<qint64>(0, num(se.at(sPrize)));
+        r.ketto = se.at(sKetto).toByteArray();
+        r.jockey = se.at(sJockey).toByteArray();
+        r.trainer = se.at(sTrainer).toByteArray();
+        runners.push_back(r);
+        if (r.ketto == "0000000000")
+            continue;
+        Run h;
+        h.date = info.date;
+        h.level = level;
+        h.central = central;
+        h.flat = flat;
+        h.won = run && r.scratch == 0 && r.place == 1;
+        h.prize = r.scratch == 0 ? r.prize : 0;
+        const auto it = ck.find(key + r.ketto);
+        h.ck = it == ck.end() ? -1 : it->second;
+        h.key = key;
+        if (r.scratch == 0 && run)
+            m_runs[r.ketto].push_back(h);
+        else if (central)
+            m_runs[r.ketto].push_back({h.date, h.level, true, h.flat, false, 0, h.ck, key + " (did not run)"});
+        // The people's rides in races of the ten racecourses.
+        if (!central || !run || r.scratch != 0)
+            continue;
+        const int year = info.date / 10000;
+        const std::pair<std::map<QByteArray, Rides>*, const QByteArray*> whose[] = {{&m_jockeyRides, &r.jockey}, {&m_trainerRides, &r.trainer}};
+        for (const auto& [rides, code] : whose) {
+            Rides& p = (*rides)[*code];
+            auto& c = p.byYear[year][flat ? 0 : 1];
+            ++c[std::size_t(r.place >= 1 && r.place <= 5 ? r.place - 1 : 5)];
+            p.first = p.first == 0 ? info.date : std::min(p.first, info.date);
+            p.last = std::max(p.last, info.date);
+        }
+    }
+    if (!central || !run)
+        return;
+    odds(key, recs, runners);
+    weights(key, ra, runners);
+}
+
+// Popularity follows the odds in every market.
+void Checker::popularity(const QString& where, const std::vector<Entry>& v, const char* market)
+{
+    std::vector<const Entry*> s;
+    for (const Entry& e : v)
+        s.push_back(&e);
+    std::sort(s.begin(), s.end(), [](const Entry* a, const Entry* b) { return a->odds < b->odds; });
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (s[i]->odds > s[i - 1]->odds && s[i]->ninki <= s[i - 1]->ninki) {
+            fail("odds.popularity", QStringLiteral("%1 %2: %3 at %4 is popularity %5, %6 at %7 is %8")
+                                        .arg(where, QLatin1String(market), QString::fromLatin1(s[i]->kumi)).arg(s[i]->odds)
+                                        .arg(s[i]->ninki).arg(QString::fromLatin1(s[i - 1]->kumi)).arg(s[i - 1]->odds).arg(s[i - 1]->ninki));
+            return;
+        }
+    }
+}
+
+// The win market: the take-out of a fifth, the runners' lines agreeing, the place ranges below
+// the win odds. Returns the win odds by horse number.
+std::map<int, qint64> Checker::winMarket(const QString& where, const std::vector<Entry>& wins, const std::vector<Entry>& places,
+                                         const std::vector<Runner>& runners)
+{
+    std::map<int, qint64> winOdds;
+    double book = 0;
+    for (const Entry& e : wins) {
+        winOdds[int(num(e.kumi))] = e.odds;
+        book += 0.8 / (e.odds / 10.0);
+    }
+    if (!bounded(wins, 9999) && (book < 0.95 || book > 1.08))
+        fail("odds.take-out", QStringLiteral("%1 win: 0.8 x sum(1/odds) = %2").arg(where).arg(book, 0, 'f', 3));
+    for (const Runner& r : runners) {
+        if (r.scratch != 0)
+            continue;
+        const auto it = winOdds.find(r.umaban);
+        if (it == winOdds.end() || it->second != r.odds)
+            fail("odds.popularity", QStringLiteral("%1 runner %2: odds %3 on its line, %4 in the market").arg(where).arg(r.umaban).arg(r.odds)
+                                        .arg(it == winOdds.end() ? -1 : it->second));
+    }
+    for (const Entry& e : places) {
+        const auto it = winOdds.find(int(num(e.kumi)));
+        const qint64 w = it == winOdds.end() ? 0 : it->second;
+        if (e.odds > e.high || e.high > std::max<qint64>(w, 10))
+            fail("odds.place-range", QStringLiteral("%1 runner %2: place %3-%4, win %5").arg(where, QString::fromLatin1(e.kumi)).arg(e.odds).arg(e.high).arg(w));
+    }
+    return winOdds;
+}
+
+// The combination markets: books of their take-outs, odds as the win odds make them (the chance
+// of an order is the winner's, then the next one's among those left), the quinella place below the
+// quinella, payouts the final odds of the winning combinations.
+void Checker::combinations(const QString& where, const RaceRecs& recs, const std::map<int, qint64>& winOdds)
+{
+    std::map<int, double> q;
+    double qTotal = 0;
+    for (const auto& [umaban, o] : winOdds)
+        qTotal += q[umaban] = 1.0 / double(o);
+    const auto p = [&](QByteArrayView uma) {
+        const auto it = q.find(int(num(uma)));
+        return it == q.end() ? 0.0 : it->second / qTotal;
+    };
+    const auto exacta = [&](QByteArrayView a, QByteArrayView b) { return p(a) * p(b) / (1 - p(a)); };
+    const auto trifecta = [&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
+        return exacta(a, b) * p(c) / std::max(1e-9, 1 - p(a) - p(b));
+    };
+    struct Market {
+        const char* name;
+        int o;
+        const char* block;
+        std::initializer_list<int> widths;
+        double takeout;
+        int horses;
+        bool ordered;
+        const char* payStem;
+        qint64 ceiling;
+    };
+    static const Market markets[] = {
+        {"quinella", 1, "OddsUmaren", {4, 6, 3}, 0.775, 2, false, "PayUmaren", 999999},
+        {"quinella place", 2, "OddsWide", {4, 5, 5, 3}, 0, 2, false, "PayWide", 99999},
+        {"exacta", 3, "OddsUmatan", {4, 6, 3}, 0.75, 2, true, "PayUmatan", 999999},
+        {"trio", 4, "OddsSanren", {6, 6, 3}, 0.75, 3, false, "PaySanrenpuku", 999999},
+        {"trifecta", 5, "OddsSantan", {6, 7, 4}, 0.725, 3, true, "PaySanrentan", 9999999},
+    };
+    static const Layout* layouts[] = {&O1_Layout(), &O2_Layout(), &O3_Layout(), &O4_Layout(), &O5_Layout(), &O6_Layout()};
+    const Rec hr{recs.hr};
+    std::map<QByteArray, qint64> quinella;
+    for (const Market& m : markets) {
+        const std::vector<Entry> v = entries(Rec{recs.o[m.o]}, layouts[m.o]->field(QString::fromLatin1(m.block)), m.widths);
+        popularity(where, v, m.name);
+        std::map<QByteArray, const Entry*> byKumi;
+        double book = 0;
+        int off = 0;
+        for (const Entry& e : v) {
+            byKumi[e.kumi] = &e;
+            if (m.o == 1)
+                quinella[e.kumi] = e.odds;
+            if (m.o == 2) {
+                const qint64 cap = quinella.count(e.kumi) ? quinella[e.kumi] : 0;
+                if (e.odds > e.high || e.high > std::max<qint64>(cap, 10))
+                    fail("odds.place-range", QStringLiteral("%1 quinella place %2: %3-%4, quinella %5").arg(where, QString::fromLatin1(e.kumi)).arg(e.odds).arg(e.high).arg(cap));
+                continue;
+            }
+            const QByteArrayView k(e.kumi), a = k.first(2), b = k.sliced(2, 2);
+            double chance;
+            if (m.horses == 2) {
+                chance = m.ordered ? exacta(a, b) : exacta(a, b) + exacta(b, a);
+            } else {
+                const QByteArrayView c = k.sliced(4, 2);
+                chance = m.ordered ? trifecta(a, b, c)
+                                   : trifecta(a, b, c) + trifecta(a, c, b) + trifecta(b, a, c) + trifecta(b, c, a) + trifecta(c, a, b) + trifecta(c, b, a);
+            }
+            book += m.takeout / (e.odds / 10.0);
+            const double expected = m.takeout / chance * 10;
+            if (expected < 50000 && std::abs(double(e.odds) - expected) > 1 + 0.1 * expected && off++ == 0)
+                fail("odds.combinations", QStringLiteral("%1 %2 %3: odds %4, %5 from the win odds").arg(where, QLatin1String(m.name), QString::fromLatin1(e.kumi))
+                                              .arg(e.odds / 10.0).arg(expected / 10.0, 0, 'f', 1));
+        }
+        if (m.takeout > 0 && !bounded(v, m.ceiling) && (book < 0.9 || book > 1.1))
+            fail("odds.take-out", QStringLiteral("%1 %2: book %3").arg(where, QLatin1String(m.name)).arg(book, 0, 'f', 3));
+        for (int k = 1; k <= (m.o == 2 ? 3 : 1); ++k) {
+            const QByteArray kumi = hr.at(HR_Layout().field(QStringLiteral("%1Kumi%2").arg(QLatin1String(m.payStem)).arg(k))).toByteArray();
+            const qint64 pay = num(hr.at(HR_Layout().field(QStringLiteral("%1Pay%2").arg(QLatin1String(m.payStem)).arg(k))));
+            const auto it = byKumi.find(kumi);
+            if (it == byKumi.end() || pay < it->second->odds * 10 || pay > it->second->high * 10)
+                fail("payouts.final-odds", QStringLiteral("%1 %2 %3 pays %4, odds %5").arg(where, QLatin1String(m.name), QString::fromLatin1(kumi)).arg(pay)
+                                               .arg(it == byKumi.end() ? QStringLiteral("none") : QStringLiteral("%1-%2").arg(it->second->odds).arg(it->second->high)));
+        }
+    }
+}
+
+// Win odds from the runners' chances with the take-out, every other kind of odds consistent with
+// them, popularity in odds order, place ranges below the win odds, payouts the final odds.
+void Checker::odds(const QByteArray& key, const RaceRecs& recs, const std::vector<Runner>& runners)
+{
+    const QString where = QString::fromLatin1(key);
+    if (recs.hr.isEmpty() || std::any_of(std::begin(recs.o), std::end(recs.o), [](const QByteArray& o) { return o.isEmpty(); })) {
+        fail("odds.delivered", where + QStringLiteral(": odds or payouts missing"));
+        return;
+    }
+    const Rec o1{recs.o[0]};
+    static const Field win = O1_Layout().field(QStringLiteral("OddsTansyo")), place = O1_Layout().field(QStringLiteral("OddsFukusyo")),
+                       waku = O1_Layout().field(QStringLiteral("OddsWakuren"));
+    const std::vector<Entry> wins = entries(o1, win, {2, 4, 2});
+    const std::vector<Entry> places = entries(o1, place, {2, 4, 4, 2});
+    const std::vector<Entry> brackets = entries(o1, waku, {2, 5, 2});
+    popularity(where, wins, "win");
+    popularity(where, brackets, "bracket quinella");
+    const std::map<int, qint64> winOdds = winMarket(where, wins, places, runners);
+    combinations(where, recs, winOdds);
+    // Win, place and bracket payouts.
+    const Rec hr{recs.hr};
+    const auto payField = [&](const QString& n) { return hr.at(HR_Layout().field(n)); };
+    const QByteArray winner = payField(QStringLiteral("PayTansyoUmaban1")).toByteArray();
+    const qint64 winPay = num(payField(QStringLiteral("PayTansyoPay1")));
+    const auto w = winOdds.find(int(num(winner)));
+    if (w == winOdds.end() || winPay != w->second * 10)
+        fail("payouts.final-odds", QStringLiteral("%1 win %2 pays %3").arg(where, QString::fromLatin1(winner)).arg(winPay));
+    for (int k = 1; k <= 3; ++k) {
+        const QByteArray uma = payField(QStringLiteral("PayFukusyoUmaban%1").arg(k)).toByteArray();
+        const qint64 pay = num(payField(QStringLiteral("PayFukusyoPay%1").arg(k)));
+        if (num(uma) <= 0)
+            continue;
+        const auto e = std::find_if(places.begin(), places.end(), [&](const Entry& x) { return x.kumi == uma; });
+        if (e == places.end() || pay < e->odds * 10 || pay > e->high * 10)
+            fail("payouts.final-odds", QStringLiteral("%1 place %2 pays %3").arg(where, QString::fromLatin1(uma)).arg(pay));
+        if (k == 1 && uma == winner && winPay > 0)
+            m_placeRatio.push_back(double(pay) / double(winPay));
+    }
+    const QByteArray wakuKumi = payField(QStringLiteral("PayWakurenKumi1")).toByteArray();
+    if (num(wakuKumi) > 0) {
+        const auto e = std::find_if(brackets.begin(), brackets.end(), [&](const Entry& x) { return x.kumi == wakuKumi; });
+        if (e == brackets.end() || num(payField(QStringLiteral("PayWakurenPay1"))) != e->odds * 10)
+            fail("payouts.final-odds", QStringLiteral("%1 bracket %2").arg(where, QString::fromLatin1(wakuKumi)));
+    }
+}
+
+// The weight each runner carries follows the race's rule: by age and sex, those plus a little for
+// its record, or a handicap; an apprentice's allowance off in ordinary races.
+void Checker::weights(const QByteArray& key, const Rec& ra, const std::vector<Runner>& runners)
+{
+    static const Field fSyubetu = RA_Layout().field(QStringLiteral("SyubetuCD")), fJyuryo = RA_Layout().field(QStringLiteral("JyuryoCD")),
+                       fToku = RA_Layout().field(QStringLiteral("TokuNum")), fTrack = RA_Layout().field(QStringLiteral("TrackCD"));
+    const int syubetu = int(num(ra.at(fSyubetu))), jyuryo = int(num(ra.at(fJyuryo)));
+    const bool jump = num(ra.at(fTrack)) >= 51;
+    const bool special = num(ra.at(fToku)) > 0;
+    const int month = key.mid(4, 2).toInt();
+    for (const Runner& r : runners) {
+        if (r.scratch != 0)
+            continue;
+        const int allowed = !special && !jump && jyuryo != 1 ? allowance(r.minarai) : 0;
+        const int given = r.futan + 10 * allowed;
+        const int base = 10 * weightForAge(syubetu, r.barei, r.sex == 2, month, jump);
+        const bool ok = jyuryo == 1 ? given >= 480 && given <= 600 : jyuryo == 2 ? given >= base && given <= base + 30 : given == base;
+        if (!ok)
+            fail("career.weight", QStringLiteral("%1 runner %2 (age %3, sex %4, rule %5): carries %6, by age %7")
+                                      .arg(QString::fromLatin1(key)).arg(r.umaban).arg(r.barei).arg(r.sex).arg(jyuryo).arg(r.futan / 10.0).arg(base / 10.0));
+    }
+}
+
+// Careers: age, rest between runs, earnings the sum of the prizes, the class following the wins.
+void Checker::horses()
+{
+    for (const auto& [ketto, h] : m_horses)
+        if (h.syutoku != h.prize + h.added)
+            fail("career.earnings", QStringLiteral("%1: earned %2 of prizes %3 and added %4").arg(QString::fromLatin1(ketto)).arg(h.syutoku).arg(h.prize).arg(h.added));
+    for (auto& [ketto, runs] : m_runs) {
+        std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.date < b.date; });
+        const auto hit = m_horses.find(ketto);
+        const QString who = QString::fromLatin1(ketto);
+        if (hit == m_horses.end()) {
+            // Horses met in local racing or abroad have no records here.
+            if (std::any_of(runs.begin(), runs.end(), [](const Run& r) { return r.central; }))
+                fail("career.master", who + QStringLiteral(" runs without a horse record"));
+            continue;
+        }
+        const Horse& h = hit->second;
+        int minLevel = 0;
+        const Run* lastFlat = nullptr;
+        const Run* last = nullptr;
+        for (const Run& r : runs) {
+            if (r.key.endsWith("(did not run)")) {
+                if (r.ck >= 0 && lastFlat && lastFlat->ck >= 0 && r.ck != lastFlat->ck + lastFlat->prize)
+                    fail("career.earnings", QStringLiteral("%1 at %2: %3 on the card, %4 + %5 before").arg(who, QString::fromLatin1(r.key)).arg(r.ck).arg(lastFlat->ck).arg(lastFlat->prize));
+                continue;
+            }
+            if (last && dateOf(last->date).daysTo(dateOf(r.date)) < 7)
+                fail("career.rest", QStringLiteral("%1 ran %2 and %3").arg(who).arg(last->date).arg(r.date));
+            last = &r;
+            if (!r.central || !r.flat)
+                continue;
+            if (r.ck >= 0 && lastFlat && lastFlat->ck >= 0 && r.ck != lastFlat->ck + lastFlat->prize)
+                fail("career.earnings", QStringLiteral("%1 at %2: %3 on the card, %4 + %5 before").arg(who, QString::fromLatin1(r.key)).arg(r.ck).arg(lastFlat->ck).arg(lastFlat->prize));
+            if (r.ck >= 0 && r.ck < earningsFloor(r.level))
+                fail("career.class", QStringLiteral("%1 in a race of class %2 at %3 with %4 earned").arg(who).arg(r.level).arg(QString::fromLatin1(r.key)).arg(r.ck));
+            if (r.level < 4) {
+                if (r.level < minLevel)
+                    fail("career.class", QStringLiteral("%1 back in class %2 at %3 after class %4").arg(who).arg(r.level).arg(QString::fromLatin1(r.key)).arg(minLevel));
+                minLevel = std::max(minLevel, r.level);
+            }
+            if (r.won)
+                minLevel = r.level == 4 ? 4 : std::max(minLevel, r.level + 1);
+            lastFlat = &r;
+        }
+        // The horse's record, when made after its last run, holds what the runs earned.
+        if (lastFlat && lastFlat->ck >= 0 && h.makeDate >= lastFlat->date && h.prize != lastFlat->ck + lastFlat->prize)
+            fail("career.earnings", QStringLiteral("%1: %2 earned on its record, %3 + %4 by its last run").arg(who).arg(h.prize).arg(lastFlat->ck).arg(lastFlat->prize));
+        if (!runs.empty() && runs.front().date / 10000 - h.birthYear < 2)
+            fail("career.age", QStringLiteral("%1 born %2 ran %3").arg(who).arg(h.birthYear).arg(runs.front().date));
+    }
+}
+
+// People: licensed before they ride, their rows adding up to their year and career lines, the
+// year lines holding the feed's rides.
+void Checker::people(const std::map<QByteArray, QByteArray>& latest, const std::map<QByteArray, Rides>& rides, const char* who)
+{
+    const Layout& l = QByteArrayView(who) == "KS" ? KS_Layout() : CH_Layout();
+    const auto field = [&](const Rec& r, const QString& n) { return r.at(l.field(n)); };
+    int newest = 0;
+    for (const auto& [code, line] : latest) {
+        const Rec r{line};
+        const QString name = QStringLiteral("%1 %2").arg(QLatin1String(who), QString::fromLatin1(code));
+        newest = std::max(newest, r.makeDate());
+        const int issued = int(num(field(r, QStringLiteral("IssueDate"))));
+        const int born = int(num(field(r, QStringLiteral("BirthDate"))));
+        if (born > 0 && issued / 10000 - born / 10000 < 16)
+            fail("people.licence", QStringLiteral("%1 born %2 licensed %3").arg(name).arg(born).arg(issued));
+        const auto rit = rides.find(code);
+        if (rit != rides.end() && issued > rit->second.first)
+            fail("people.licence", QStringLiteral("%1 licensed %2, first ride %3").arg(name).arg(issued).arg(rit->second.first));
+        // The record is made again after every ride it counts.
+        if (rit != rides.end() && r.makeDate() < rit->second.last)
+            fail("time.list-date", QStringLiteral("%1 last made %2, rode %3").arg(name).arg(r.makeDate()).arg(rit->second.last));
+        if (QByteArrayView(who) == "KS") {
+            const int first = int(num(field(r, QStringLiteral("HatuKiJyo1_Date"))));
+            if (first > 0 && first < issued)
+                fail("people.licence", QStringLiteral("%1 licensed %2, first ride %3").arg(name).arg(issued).arg(first));
+        }
+        std::array<std::array<qint64, 6>, 3> flat, jump;
+        std::array<int, 3> setYear{};
+        for (int k = 1; k <= 3; ++k) {
+            const QString s = QStringLiteral("HonZenRuikei%1_").arg(k);
+            std::array<qint64, 6> byCourse{}, byCourseJump{}, byDistance{};
+            for (int j = 1; j <= 20; ++j) {
+                const auto c = counts(field(r, s + QStringLiteral("ChakuKaisuJyo%1").arg(j)), 6);
+                for (int i = 0; i < 6; ++i)
+                    (j % 2 ? byCourse : byCourseJump)[std::size_t(i)] += c[std::size_t(i)];
+            }
+            for (int j = 1; j <= 6; ++j) {
+                const auto c = counts(field(r, s + QStringLiteral("ChakuKaisuKyori%1").arg(j)), 6);
+                for (int i = 0; i < 6; ++i)
+                    byDistance[std::size_t(i)] += c[std::size_t(i)];
+            }
+            flat[std::size_t(k - 1)] = counts(field(r, s + QStringLiteral("ChakuKaisuHeichi")), 6);
+            jump[std::size_t(k - 1)] = counts(field(r, s + QStringLiteral("ChakuKaisuSyogai")), 6);
+            setYear[std::size_t(k - 1)] = int(num(field(r, s + QStringLiteral("SetYear"))));
+            if (byCourse != flat[std::size_t(k - 1)] || byDistance != flat[std::size_t(k - 1)] || byCourseJump != jump[std::size_t(k - 1)])
+                fail("people.totals", QStringLiteral("%1 %2: racecourse rows %3 and distance rows %4 against %5 flat; jumps %6 against %7")
+                                          .arg(name, s).arg(total(byCourse)).arg(total(byDistance)).arg(total(flat[std::size_t(k - 1)]))
+                                          .arg(total(byCourseJump)).arg(total(jump[std::size_t(k - 1)])));
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (flat[2][std::size_t(i)] < flat[0][std::size_t(i)] + flat[1][std::size_t(i)] || jump[2][std::size_t(i)] < jump[0][std::size_t(i)] + jump[1][std::size_t(i)]) {
+                fail("people.totals", QStringLiteral("%1: career below this year and last year together").arg(name));
+                break;
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            const int year = setYear[0] - k;
+            if (total(flat[std::size_t(k)]) + total(jump[std::size_t(k)]) > 0 && issued / 10000 > year)
+                fail("people.licence", QStringLiteral("%1 licensed %2 with rides in %3").arg(name).arg(issued).arg(year));
+            if (rit == rides.end())
+                continue;
+            const auto y = rit->second.byYear.find(year);
+            std::array<std::array<qint64, 6>, 2> fed{};
+            if (y != rit->second.byYear.end())
+                fed = y->second;
+            // A year the feed holds from its start: the year line is the feed's; else at least that.
+            const bool whole = covered(year);
+            for (int s = 0; s < 2; ++s) {
+                const auto& line = s == 0 ? flat[std::size_t(k)] : jump[std::size_t(k)];
+                for (int i = 0; i < 6; ++i) {
+                    if (whole ? line[std::size_t(i)] != fed[std::size_t(s)][std::size_t(i)] : line[std::size_t(i)] < fed[std::size_t(s)][std::size_t(i)]) {
+                        const auto list = [](const std::array<qint64, 6>& c) {
+                            return QStringLiteral("%1-%2-%3-%4-%5-%6").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]).arg(c[4]).arg(c[5]);
+                        };
+                        fail("people.totals", QStringLiteral("%1 %2 %3: %4 on the record, %5 in the feed").arg(name).arg(year)
+                                                  .arg(s == 0 ? QStringLiteral("flat") : QStringLiteral("jumps"), list(line), list(fed[std::size_t(s)])));
+                        i = 6;
+                        s = 2;
+                    }
+                }
+            }
+        }
+    }
+    // The lists' "as of" date is the newest record's make date: not older than the last results.
+    if (newest < m_lastResult)
+        fail("time.list-date", QStringLiteral("%1 newest made %2, results up to %3").arg(QLatin1String(who)).arg(newest).arg(m_lastResult));
+}
+
+// The calendar: each graded race once a year at one course and distance in one month, races only
+// at courses that exist, meetings in their seasons, a race name at one racecourse a day, the days
+// of a meeting in order.
+void Checker::calendar()
+{
+    struct Graded {
+        std::map<int, int> perYear;
+        std::set<QString> courses;
+        std::set<int> months;
+    };
+    std::map<QByteArray, Graded> graded;
+    std::map<std::pair<int, QByteArray>, std::set<int>> names;
+    std::map<std::tuple<int, int, int>, std::map<int, int>> meetings; // year, racecourse, meeting: date -> day
+    for (const RaceInfo& r : m_races) {
+        const QString where = QString::fromLatin1(r.key);
+        if (!courseExists(r.jyo, r.track, r.kyori))
+            fail("calendar.course-exists", QStringLiteral("%1: %2 m on track %3").arg(where).arg(r.kyori).arg(r.track));
+        if (!inSeason(r.jyo, r.date))
+            fail("calendar.season", QStringLiteral("%1: racecourse %2 out of season").arg(where).arg(r.jyo));
+        if (!r.hondai.isEmpty())
+            names[{r.date, r.hondai}].insert(r.jyo);
+        if (QStringLiteral("ABCFGH").contains(r.grade)) {
+            Graded& g = graded[r.hondai];
+            ++g.perYear[r.date / 10000];
+            g.courses.insert(QStringLiteral("%1 %2 %3").arg(r.jyo).arg(r.track).arg(r.kyori));
+            g.months.insert(r.date / 100 % 100);
+        }
+        auto& days = meetings[{r.date / 10000, r.jyo, r.kaiji}];
+        days[r.date] = r.nichiji;
+    }
+    for (const auto& [name, g] : graded) {
+        for (const auto& [year, n] : g.perYear)
+            if (n > 1)
+                fail("calendar.graded-once", QStringLiteral("%1 run %2 times in %3").arg(cp932::decode(name)).arg(n).arg(year));
+        if (g.courses.size() > 1 || g.months.size() > 1)
+            fail("calendar.graded-once", QStringLiteral("%1 at %2 courses in %3 months").arg(cp932::decode(name)).arg(g.courses.size()).arg(g.months.size()));
+    }
+    for (const auto& [day, courses] : names)
+        if (courses.size() > 1)
+            fail("calendar.name-one-course", QStringLiteral("%1: %2 at %3 racecourses").arg(day.first).arg(cp932::decode(day.second)).arg(courses.size()));
+    for (const auto& [meeting, days] : meetings) {
+        int before = 0;
+        for (const auto& [date, day] : days) {
+            if (day <= before || day > 12)
+                fail("calendar.meeting-days", QStringLiteral("%1 racecourse %2 meeting %3: day %4").arg(date).arg(std::get<1>(meeting)).arg(std::get<2>(meeting)).arg(day));
+            before = day;
+        }
+    }
+    for (const auto& [jyo, date] : m_rcDates)
+        if (jyo >= 1 && jyo <= 10 && !inSeason(jyo, date))
+            fail("calendar.season", QStringLiteral("a record time of racecourse %1 dated %2").arg(jyo).arg(date));
+}
+
+// WIN5: sales that vary, carry-overs handed on from week to week, payouts within the pool.
+void Checker::win5()
+{
+    static const Layout& l = WF_Layout();
+    static const Field sold = l.field(QStringLiteral("Hatsubai_Hyo")), valid = l.field(QStringLiteral("YukoHyoInfo")),
+                       carryIn = l.field(QStringLiteral("COShoki")), carryOut = l.field(QStringLiteral("COZanDaka")),
+                       pay = l.field(QStringLiteral("PayInfo")), none = l.field(QStringLiteral("TekichunashiFlag"));
+    std::set<qint64> sales;
+    qint64 carried = -1;
+    for (const auto& [date, line] : m_win5) {
+        const Rec r{line};
+        const qint64 s = num(r.at(sold)), in = num(r.at(carryIn)), out = num(r.at(carryOut));
+        sales.insert(s);
+        if (carried >= 0 && in != carried)
+            fail("win5.carry-over", QStringLiteral("%1: %2 carried in, %3 carried out the week before").arg(date).arg(in).arg(carried));
+        carried = out;
+        qint64 left = s;
+        for (int k = 0; k < 5; ++k) {
+            const qint64 v = num(r.at(valid, k));
+            if (v > left)
+                fail("win5.tickets", QStringLiteral("%1: %2 tickets alive after leg %3, %4 before").arg(date).arg(v).arg(k + 1).arg(left));
+            left = v;
+        }
+        const QByteArrayView p = r.at(pay, 0);
+        const qint64 perTicket = p.size() >= 29 ? num(p.sliced(10, 9)) : -1, winners = p.size() >= 29 ? num(p.sliced(19, 10)) : -1;
+        // The pool: 70% of the sales and the carry-over, shared in tens of yen up to 600 million
+        // yen a ticket; what no ticket wins, or the cap leaves, is carried over.
+        const qint64 pool = s * 70 + in, cap = 600000000;
+        const bool paid = left > 0 && perTicket > 0 && winners == left && perTicket <= cap
+            && (perTicket == cap ? perTicket * winners + out == pool : out == 0 && pool - perTicket * winners < 10 * winners);
+        if ((r.at(none) == "1") != (left == 0) || (left == 0 ? out != pool : !paid))
+            fail("win5.payout", QStringLiteral("%1: %2 winning tickets, pays %3, pool %4, carried out %5").arg(date).arg(left).arg(perTicket).arg(pool).arg(out));
+    }
+    if (m_win5.size() >= 4 && sales.size() * 2 < m_win5.size())
+        fail("win5.sales", QStringLiteral("%1 different sales over %2 weeks").arg(sales.size()).arg(m_win5.size()));
+}
+
+void Checker::figures()
+{
+    QStringList& f = m_report.figures;
+    f << QStringLiteral("races with results: %1, of them at the ten racecourses: %2").arg(m_results).arg(m_central);
+    f << QStringLiteral("delivered from %1 up to %2").arg(m_firstStamp, m_moment);
+    std::map<int, int> g1, gradedCount;
+    for (const RaceInfo& r : m_races) {
+        g1[r.date / 10000] += r.grade == u'A';
+        gradedCount[r.date / 10000] += QStringLiteral("ABC").contains(r.grade);
+    }
+    for (const auto& [year, n] : g1)
+        f << QStringLiteral("G1 races in %1: %2 (graded %3)").arg(year).arg(n).arg(gradedCount[year]);
+    // Past runs of the five-year-olds of the last year, as their records count them.
+    const int lastYear = m_lastResult / 10000;
+    std::vector<int> five;
+    for (const auto& [ketto, h] : m_horses)
+        if (h.birthYear == lastYear - 5 && h.raceCount > 0 && !h.deleted && m_runs.count(ketto))
+            five.push_back(h.raceCount);
+    std::sort(five.begin(), five.end());
+    if (!five.empty()) {
+        const double mean = std::accumulate(five.begin(), five.end(), 0.0) / double(five.size());
+        f << QStringLiteral("past runs of the %1 five-year-olds racing in %2: mean %3, median %4, 10%-90% %5-%6")
+                 .arg(five.size()).arg(lastYear).arg(mean, 0, 'f', 1).arg(five[five.size() / 2]).arg(five[five.size() / 10]).arg(five[five.size() * 9 / 10]);
+        if (mean < 10 || mean > 25)
+            fail("career.runs", QStringLiteral("five-year-olds ran %1 times on average").arg(mean, 0, 'f', 1));
+    }
+    // Runs in a whole year of the feed of the horses aged five and over.
+    for (int year = m_firstStamp.left(4).toInt(); year <= lastYear; ++year) {
+        if (!covered(year) || m_lastResult < year * 10000 + 1228)
+            continue;
+        std::vector<int> runs;
+        for (const auto& [ketto, list] : m_runs) {
+            const auto h = m_horses.find(ketto);
+            if (h == m_horses.end() || year - h->second.birthYear < 5)
+                continue;
+            const int n = int(std::count_if(list.begin(), list.end(), [&](const Run& r) { return r.date / 10000 == year && !r.key.endsWith(')'); }));
+            if (n > 0)
+                runs.push_back(n);
+        }
+        std::sort(runs.begin(), runs.end());
+        if (!runs.empty())
+            f << QStringLiteral("runs in %1 of the %2 horses aged five and over that ran: median %3").arg(year).arg(runs.size()).arg(runs[runs.size() / 2]);
+    }
+    std::sort(m_placeRatio.begin(), m_placeRatio.end());
+    if (!m_placeRatio.empty()) {
+        const auto at = [&](double k) { return m_placeRatio[std::size_t(k * double(m_placeRatio.size() - 1))]; };
+        f << QStringLiteral("winner's place payout / win payout over %1 races: 10% %2, 25% %3, median %4, 75% %5, 90% %6")
+                 .arg(m_placeRatio.size()).arg(at(0.1), 0, 'f', 2).arg(at(0.25), 0, 'f', 2).arg(at(0.5), 0, 'f', 2).arg(at(0.75), 0, 'f', 2).arg(at(0.9), 0, 'f', 2);
+        if (at(0.5) < 0.2 || at(0.5) > 0.5)
+            fail("odds.place-range", QStringLiteral("the winner's place payout is a median %1 of its win payout").arg(at(0.5), 0, 'f', 2));
+    }
+    // The leading jockey of each year: over a whole year 100 to 200 wins.
+    std::map<int, std::pair<qint64, QByteArray>> leader;
+    for (const auto& [code, r] : m_jockeyRides)
+        for (const auto& [year, c] : r.byYear)
+            leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
+    for (const auto& [year, best] : leader) {
+        const bool whole = covered(year) && m_lastResult >= year * 10000 + 1228;
+        f << QStringLiteral("leading jockey of %1%2: %3 with %4 wins").arg(year).arg(whole ? QString() : QStringLiteral(" (part of the year)"))
+                 .arg(QString::fromLatin1(best.second)).arg(best.first);
+        if (whole && (best.first < 100 || best.first > 200))
+            fail("people.leading", QStringLiteral("%1: %2 wins").arg(year).arg(best.first));
+    }
+    qint64 carries = 0;
+    std::set<qint64> sales;
+    for (const auto& [date, line] : m_win5) {
+        const Rec r{line};
+        carries += num(r.at(WF_Layout().field(QStringLiteral("COZanDaka")))) > 0;
+        sales.insert(num(r.at(WF_Layout().field(QStringLiteral("Hatsubai_Hyo")))));
+    }
+    f << QStringLiteral("WIN5: %1 weeks, %2 different sales, %3 carry-overs").arg(m_win5.size()).arg(sales.size()).arg(carries);
+}
+
+} // namespace
+
+QString CheckReport::text() const
+{
+    QString out;
+    for (const QString& f : figures)
+        out += f + u'\n';
+    out += QStringLiteral("%1 records in %2 files\n").arg(records).arg(files);
+    if (broken.empty())
+        return out + QStringLiteral("every invariant holds\n");
+    for (const auto& [name, b] : broken) {
+        out += QStringLiteral("broken: %1 (%2 times)\n").arg(name).arg(b.count);
+        for (const QString& e : b.examples)
+            out += QStringLiteral("  ") + e + u'\n';
+    }
+    return out;
+}
+
+CheckReport checkFeed(const QString& feedDir)
+{
+    return Checker(feedDir).run();
+}
+
+} // namespace jvgen
