@@ -14,6 +14,17 @@ Field Layout::field(const QString& name) const
 
 namespace {
 
+// The first byte at or after p that is no half-width blank, or end.
+const char* skipBlanks(const char* p, const char* end)
+{
+    constexpr quint64 kBlanks = 0x2020202020202020ull;
+    for (quint64 w; end - p >= 8 && (std::memcpy(&w, p, 8), w == kBlanks);)
+        p += 8;
+    while (p < end && *p == ' ')
+        ++p;
+    return p;
+}
+
 // True when trimming a field (no NUL in it) changes its bytes: a blank at its start, or a last
 // byte before trailing half-width blanks that may end a full-width blank.
 bool changedByTrim(const char* p, int w)
@@ -46,10 +57,16 @@ QByteArray Layout::buildLine(const char* record, qsizetype recordLen) const
         const qsizetype beforeBlank = blank ? blank - out : body;
         const char* at = static_cast<const char*>(std::memchr(out, 0x40, static_cast<size_t>(beforeBlank)));
         const qsizetype first = at ? at - out : beforeBlank;
+        // Fields of blanks only (unused entries) stay as they are.
+        const char* nonBlank = out;
         qsizetype off = 0;
         for (auto w = m_elements.begin(); first < body && w != m_elements.end(); off += *w++) {
             char* p = out + off;
-            if (off + *w > first && changedByTrim(p, *w)) {
+            if (off + *w <= first)
+                continue;
+            if (nonBlank < p)
+                nonBlank = skipBlanks(p, out + body);
+            if (nonBlank < p + *w && changedByTrim(p, *w)) {
                 qsizetype begin, end;
                 sjis::trimBounds(p, *w, begin, end);
                 std::memmove(p, p + begin, static_cast<size_t>(end - begin));
