@@ -221,7 +221,8 @@ private:
     Files m_files;
     QHash<QString, Files::iterator> m_byPath;
     // Buffers of files let go, for the next files taken: a new buffer of that size would be fresh
-    // pages of memory, each faulted in as it is first written.
+    // pages of memory, each faulted in as it is first written. At most kSpareBuffers of at most
+    // kSpareMaxBytes each, beside the cap.
     std::vector<QByteArray> m_spare;
     QByteArray m_merged; // a writer's line handed to its merge, reused
 };
