@@ -2,6 +2,7 @@
 
 #include "app/dataconv.h"
 #include "app/globals.h"
+#include "app/program_icon.h"
 #include "app/settings.h"
 #include "platform/inifile.h"
 #include "platform/numfmt.h"
@@ -16,6 +17,7 @@
 #include "store/paths.h"
 #include "store/storefile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -121,7 +123,11 @@ TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
     JVLink1 = m_jvlink.get();
     setObjectName(QStringLiteral("frTop"));
     setFont(QFont(kFontPGothic, 9));
+    // The program's icon for every window; an MDI child without one would show the toolkit's.
+    QApplication::setWindowIcon(programIcon());
     m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    // Closing a child activates the one that was active before it, as the original frame does.
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     // Children reaching beyond the area stay reachable, as in an MDI frame.
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -67,8 +67,8 @@ void TRcListTab::buildControls()
     cboDist = named(new QComboBox(this), "cboDist");
     cboDist->addItems({"全距離", "1000", "1150", "1200", "1300", "1400", "1500", "1600", "1700", "1800", "1900", "2000",
                        "2100", "2200", "2300", "2400", "2500", "2600", "3000", "3200", "3400", "3600"});
-    cboDist->setGeometry(326, 6, 62, 21);
-    placeLabel(this, "Label82", QStringLiteral("ｍ"), 390, 9);
+    cboDist->setGeometry(326, 6, 64, 21);
+    placeLabel(this, "Label82", QStringLiteral("ｍ"), 392, 9);
     btnRcPick = named(new QPushButton(QStringLiteral("一覧取得"), this), "btnRcPick");
     btnRPccl = named(new QPushButton(QStringLiteral("取得中止"), this), "btnRPccl");
     for (QPushButton* b : {btnRcPick, btnRPccl})

@@ -143,10 +143,10 @@ void TfrRceSch::buildControls()
     boxGroup(client, "GroupBox1", QStringLiteral("年齢"), {8, 30, 200, 40}, kAgeBoxes, chkAge, 16, 48);
     QGroupBox* surfGroup = boxGroup(client, "GroupBox2", QStringLiteral("距離"), {212, 30, 250, 40}, kSurfaceBoxes,
                                     chkSurface, 16, 36);
-    cboFrom = place(new QComboBox(surfGroup), "cboFrom", 116, 14, 54, 21);
-    named(new QLabel(QStringLiteral("～"), surfGroup), "Label5")->setGeometry(172, 18, 14, 15);
-    cboTo = place(new QComboBox(surfGroup), "cboTo", 186, 14, 54, 21);
-    named(new QLabel(QStringLiteral("m"), surfGroup), "Label6")->setGeometry(242, 18, 8, 15);
+    cboFrom = place(new QComboBox(surfGroup), "cboFrom", 114, 14, 52, 21);
+    named(new QLabel(QStringLiteral("～"), surfGroup), "Label5")->setGeometry(168, 18, 14, 15);
+    cboTo = place(new QComboBox(surfGroup), "cboTo", 182, 14, 52, 21);
+    named(new QLabel(QStringLiteral("m"), surfGroup), "Label6")->setGeometry(236, 18, 12, 15);
     const QStringList distances = {"1000", "1150", "1200", "1300", "1400", "1500", "1600", "1700",
                                    "1800", "1900", "2000", "2100", "2200", "2300", "2400", "2500",
                                    "2600", "3000", "3200", "3400", "3600", "4000", "4500"};

@@ -91,7 +91,7 @@ void TfrWinF::buildControls()
     lblRDate = named(new QLabel(b), "lblRDate");
     lblRDate->hide();
     Label2 = named(new QLabel(QStringLiteral("WIN5発売票数"), b), "Label2");
-    Label2->setGeometry(176, 12, 76, 16);
+    Label2->setGeometry(176, 12, Label2->sizeHint().width(), 16);
     stxtWF_Hyo = staticText(b, "stxtWF_Hyo", Qt::AlignRight, QRect(254, 8, 120, 24));
     btnGetWF = named(new QPushButton(QStringLiteral("WIN5情報取得"), b), "btnGetWF");
     btnGetWF->setGeometry(500, 8, 114, 25);
@@ -141,6 +141,7 @@ void TfrWinF::FormCreate()
     stxtRDate->setText(d.left(4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 2));
     gOpnRaceDate.clear();
     move(50, 50);
+    resize(630, 350);
     setWindowTitle(QStringLiteral("ＷＩＮ５情報- ") + stxtRDate->text());
     for (int c = 0; c < kWinFCols; ++c) {
         stgRcList->setCells(c, 0, c >= 14 && c <= 17 ? gYsMark[c - 13] : QString::fromUtf8(kHeadings[c]));

@@ -1,142 +1,14 @@
 // The program as a user meets it: every window registered as at program start, the local
 // JV-Link stand-in over a small generated feed, the registration from the menu, the race list
 // and a race card checked against the stored records, then every command of the main menu.
-#include "../app/app_fixture.h"
-#include "../racecard/grid_support.h"
-
-#include "app/frdataget.h"
-#include "details/details_windows.h"
-#include "export/ui/export_windows.h"
-#include "generator.h"
-#include "lists/lists_windows.h"
-#include "platform/clock.h"
-#include "platform/jvlink_local.h"
-#include "platform/ui/jvlink_settings_dialog.h"
-#include "racecard/racecard_dclr.h"
-#include "racecard/racecard_windows.h"
-#include "rating/ui/rating_windows.h"
-#include "store/glb_dclr.h"
-
-#include <QAction>
-#include <QDateEdit>
-#include <QDialog>
-#include <QLabel>
-#include <QMenu>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
-
-#include <set>
+#include "program_fixture.h"
 
 namespace {
-
-struct Command {
-    const char* item;
-    const char* window;
-};
-// The window each command of the main menu opens.
-const Command kCommands[] = {
-    {"mnuRcSel", "TfrRcSel"},        {"mnuGrdList", "TfrGrcList"},   {"mnuWFList", "TfrWFList"},
-    {"mnuChiGrd", "TfrChiGrd"},      {"mnuYosoShu", "TfrShkMain"},   {"mnuCsvOut", "TfrCsvWrite"},
-    {"mnuHtmOut", "TfrHtmWrite"},    {"mnuPdfOut", "TfrPdfWrite"},   {"mnuUmaSch", "TfrUmaSch"},
-    {"mnuRceSch", "TfrRceSch"},      {"mnuSkdSch", "TfrSkdSch"},     {"mnuRecList", "TfrRecList"},
-    {"mnuKshList", "TfrKshList"},    {"mnuChoList", "TfrChoList"},   {"mnuBnuList", "TfrBnList"},
-    {"mnuBreList", "TfrBrList"},     {"mnuHcList", "TfrHcList"},     {"mnuWcList", "TfrWcList"},
-    {"mnuMvList", "TfrMvList"},      {"mnuSalesList", "TfrSales"},   {"mnuShuList", "TfrSbList"},
-    {"mnuSetJVL", "JVLinkSettingsDialog"}, {"mnuOptWnd", "TfrOption"}, {"mnuSetUp", "TfrDataGet"},
-    {"mnuBabaUpd", "TfrBabaUpd"},    {"mnuBabaUpdDate", "TfrBbUpdrg"}, {"mnuChiEdt", "TfrChiHkn"},
-    {"mnuChDtWd", "TfrChDtWd"},      {"mnuSBmake", "TfrSmbDtMk"},   {"mnuVersion", "TfrVerInfo"},
-};
-// Commands left out: the exit, and those that hand a page to the desktop or fetch from the web
-// host (the support page, the newest version); the help page is missing here, so it does nothing.
-const std::set<QString> kNotRun = {"mnuExit", "mnuOpenSite", "mnuNewVer", "mnuHelpFile"};
-
-class ProgramFlow : public AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        installLocalJVLinkSettingsDialog();
-        registerAppWindows();
-        registerExportWindows();
-        registerRatingWindows();
-        registerRaceCardWindows();
-        registerDetailWindows();
-        registerListWindows();
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        for (const Command& c : kCommands)
-            TfrTop::setWindowOpener(QString::fromLatin1(c.window), nullptr);
-        TfrTop::setWindowOpener(QStringLiteral("TfrMain"), nullptr);
-    }
-    static void settle()
-    {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    template <class W>
-    W* child() const
-    {
-        W* found = nullptr;
-        for (TMdiChild* c : top->MDIChildren())
-            if (auto* w = qobject_cast<W*>(c))
-                found = w;
-        return found;
-    }
-    QStringList childClasses() const
-    {
-        QStringList out;
-        for (TMdiChild* c : top->MDIChildren())
-            out << QString::fromLatin1(c->metaObject()->className());
-        return out;
-    }
-    // Runs a menu command; returns the classes of the windows it opened: new MDI children, and
-    // modal dialogs, which are closed as soon as they show.
-    QStringList run(const QString& item)
-    {
-        QAction* a = top->menuItem(item);
-        if (!a)
-            return {QStringLiteral("(no such item)")};
-        const QStringList before = childClasses();
-        QStringList opened;
-        QTimer watch;
-        watch.setInterval(10);
-        QObject::connect(&watch, &QTimer::timeout, [&opened] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            opened << QString::fromLatin1(d->metaObject()->className());
-            // A window that closes only by its own close button is closed by it.
-            if (auto* close = d->findChild<QPushButton*>(QStringLiteral("btnClose")); close && close->isEnabled())
-                close->click();
-            else
-                d->reject();
-        });
-        watch.start();
-        a->setEnabled(true); // the export commands follow the active card
-        a->trigger();
-        QApplication::processEvents();
-        QStringList after = childClasses();
-        for (const QString& c : before)
-            after.removeOne(c);
-        return opened + after;
-    }
-};
 
 TEST_F(ProgramFlow, RegisterOpenTheRaceListAndACardThenEveryMenuCommand)
 {
     const appclock::FixedNow evening(QDateTime(QDate(2024, 6, 2), QTime(20, 0)));
-    jvgen::Options o;
-    o.out = home.path() + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 5, 26);
-    o.to = QDate(2024, 6, 2);
-    o.seed = 5;
-    o.scale = 0.2;
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    // No command may reach a real web host.
-    writeIni({QStringLiteral("[APP_SET]"), QStringLiteral("webhost=http://127.0.0.1:9")});
+    const jvgen::FeedSummary feed = makeFeed();
 
     // First start: nothing registered, the data commands are off.
     top = std::make_unique<TfrTop>(std::make_unique<LocalJVLink>(home.path()));

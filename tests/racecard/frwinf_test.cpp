@@ -64,6 +64,16 @@ protected:
     RaceKey r10, r11;
 };
 
+TEST_F(Win5Window, OpensAtItsPlaceAndSizeWithItsWholeClientArea)
+{
+    TfrWinF* w = openWin5(top.get());
+    QApplication::processEvents();
+    // Top 50, Left 50, Height 350, Width 630: not the bare title bar of a child sized before its
+    // client area existed.
+    EXPECT_EQ(w->geometry(), QRect(50, 50, 630, 350));
+    EXPECT_EQ(w->contentsRect().size(), w->widget()->size());
+}
+
 TEST_F(Win5Window, FetchRefreshesCardsOfUnfinishedLegs)
 {
     TfrMain* card10 = openFromList(r10);

@@ -28,13 +28,14 @@ inline QColor majority(const std::map<QRgb, int>& n)
     return QColor::fromRgb(best->first);
 }
 
-// Pixels close to a colour (text is drawn smoothed).
-inline int near(const std::map<QRgb, int>& n, const QColor& c)
+// Pixels close to a colour (text is drawn smoothed): each channel within `tolerance`.
+inline int near(const std::map<QRgb, int>& n, const QColor& c, int tolerance = 60)
 {
     int count = 0;
     for (const auto& [rgb, k] : n) {
         const QColor p = QColor::fromRgb(rgb);
-        if (qAbs(p.red() - c.red()) < 60 && qAbs(p.green() - c.green()) < 60 && qAbs(p.blue() - c.blue()) < 60)
+        if (qAbs(p.red() - c.red()) < tolerance && qAbs(p.green() - c.green()) < tolerance &&
+            qAbs(p.blue() - c.blue()) < tolerance)
             count += k;
     }
     return count;

@@ -1,4 +1,7 @@
 // Test entry: a QApplication (offscreen) so that widget tests and plain tests share one main.
+#include "platform/ui/fonts.h"
+#include "platform/ui/style.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,6 +13,9 @@ int main(int argc, char** argv)
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QV_OFFSCREEN_CONFIG);
     QApplication app(argc, argv);
+    // The windows' fonts and look as the program has them.
+    installFontSubstitutions();
+    installFormStyle();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
 #include "platform/ui/jvlink_settings_dialog.h"
+#include "platform/ui/style.h"
 #include "racecard/racecard_windows.h"
 #include "rating/ui/rating_windows.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(kAppTitle);
     installFontSubstitutions();
+    installFormStyle();
     installJapaneseLocale();
     installLocalJVLinkSettingsDialog();
     registerAppWindows();

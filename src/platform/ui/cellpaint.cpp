@@ -1,5 +1,6 @@
 #include "platform/ui/cellpaint.h"
 
+#include "platform/ui/fonts.h"
 #include "platform/vclcolor.h"
 
 #include <QFontInfo>
@@ -34,7 +35,7 @@ void Draw_GridCell(QPainter& Canvas, const QRect& Rect, const QString& Text, con
         r.setRight(r.right() - Style.indent);
     else if (!(h & Qt::AlignHCenter))
         r.setLeft(r.left() + Style.indent);
-    Canvas.drawText(r, int(h | Qt::AlignVCenter | Qt::TextSingleLine), Text);
+    drawLayoutText(Canvas, r, int(h | Qt::AlignVCenter | Qt::TextSingleLine), Text);
 }
 
 void Draw_CellLines(QPainter& Canvas, const QRect& Rect, const QString& Text)

@@ -1,5 +1,7 @@
 #include "platform/ui/stringgrid.h"
 
+#include "platform/ui/fonts.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -262,8 +264,25 @@ void StringGrid::drawDefault(int ACol, int ARow, const QRect& r, GridDrawState s
     }
     p.fillRect(r, back);
     p.setPen(fore);
-    p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               Cells(ACol, ARow));
+    drawLayoutText(p, r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Cells(ACol, ARow));
+}
+
+void StringGrid::paintCell(QPainter& p, int ACol, int ARow, const QRect& rect)
+{
+    GridDrawState state;
+    if (ARow < FixedRows() || ACol < FixedCols())
+        state |= gdFixed;
+    if (isSelected(ACol, ARow))
+        state |= gdSelected;
+    if (ACol == m_col && ARow == m_row && hasFocus())
+        state |= gdFocused;
+    p.save();
+    p.setClipRect(rect);
+    if (m_defaultDrawing)
+        drawDefault(ACol, ARow, rect, state, p);
+    if (OnDrawCell)
+        OnDrawCell(this, ACol, ARow, rect, state, p);
+    p.restore();
 }
 
 void StringGrid::paintEvent(QPaintEvent*)
@@ -276,20 +295,7 @@ void StringGrid::paintEvent(QPaintEvent*)
     for (const Span& r : rows) {
         for (const Span& c : cols) {
             const QRect rect(c.pos, r.pos, c.size, r.size);
-            GridDrawState state;
-            if (r.index < FixedRows() || c.index < FixedCols())
-                state |= gdFixed;
-            if (isSelected(c.index, r.index))
-                state |= gdSelected;
-            if (c.index == m_col && r.index == m_row && hasFocus())
-                state |= gdFocused;
-            p.save();
-            p.setClipRect(rect);
-            if (m_defaultDrawing)
-                drawDefault(c.index, r.index, rect, state, p);
-            if (OnDrawCell)
-                OnDrawCell(this, c.index, r.index, rect, state, p);
-            p.restore();
+            paintCell(p, c.index, r.index, rect);
             p.fillRect(QRect(rect.right() + 1, rect.top(), GridLineWidth, rect.height() + GridLineWidth), line);
         }
         if (!cols.isEmpty()) {

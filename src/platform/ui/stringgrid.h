@@ -81,6 +81,9 @@ public:
     bool DefaultDrawing() const { return m_defaultDrawing; }
     void setDefaultDrawing(bool on);
     TDrawCellEvent OnDrawCell;
+    // Paints one cell into rect, clipped to it, as a paint of the grid does: the default drawing
+    // when on, then the draw-cell event. The painter carries the grid's font.
+    void paintCell(QPainter& p, int ACol, int ARow, const QRect& rect);
     TSelectCellEvent OnSelectCell;
     TKeyEvent OnKeyDown;
 

@@ -1,5 +1,6 @@
 #include "platform/ui/tabsheet.h"
 
+#include "platform/ui/fonts.h"
 #include "platform/vclcolor.h"
 
 #include <QPainter>
@@ -71,6 +72,6 @@ void Draw_ColorTab(TPageControl* Control, int TabIndex, const QRect& Rect, bool 
 {
     Canvas.fillRect(Rect, vclColor(Active ? gTabColor : gTabColorOff));
     Canvas.setPen(Control->palette().color(QPalette::WindowText));
-    Canvas.drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip | Qt::TextShowMnemonic,
-                    Control->tabText(TabIndex));
+    drawLayoutText(Canvas, Rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip | Qt::TextShowMnemonic,
+                   Control->tabText(TabIndex));
 }

@@ -817,5 +817,5 @@ void TfrShkMain::drawCell(ShkGrid Which, StringGrid* Sender, int ACol, int ARow,
     Canvas.fillRect(r, brush);
     Canvas.setPen(pen);
     const Qt::Alignment align = columnsOf(Which).value(ACol).align;
-    Canvas.drawText(r, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    drawLayoutText(Canvas, r, int(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
 }

@@ -1,0 +1,352 @@
+#include "layout_check.h"
+
+#include "platform/ui/stringgrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextItem>
+
+namespace {
+
+// A paint engine that draws nothing and keeps each run of text with the clip it was drawn under,
+// in device coordinates.
+class TextRecorder : public QPaintEngine {
+public:
+    struct Run {
+        QString text;
+        QRectF ink; // from the first to the last non-blank glyph, baseline box
+        QRectF clip; // empty: no clip
+    };
+    QList<Run> runs;
+
+    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override
+    {
+        m_transform = QTransform();
+        m_clip = QRegion();
+        m_clipped = false;
+        return true;
+    }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& s) override
+    {
+        const DirtyFlags f = s.state();
+        if (f & DirtyTransform)
+            m_transform = s.transform();
+        if (f & DirtyClipEnabled && !s.isClipEnabled())
+            m_clipped = false;
+        if (f & (DirtyClipRegion | DirtyClipPath)) {
+            const QRegion r = f & DirtyClipRegion ? m_transform.map(s.clipRegion())
+                                                  : QRegion(m_transform.map(s.clipPath()).boundingRect().toAlignedRect());
+            switch (s.clipOperation()) {
+            case Qt::NoClip: m_clipped = false; break;
+            case Qt::ReplaceClip:
+                m_clip = r;
+                m_clipped = true;
+                break;
+            case Qt::IntersectClip:
+                m_clip = m_clipped ? m_clip & r : r;
+                m_clipped = true;
+                break;
+            }
+        }
+    }
+
+    void drawTextItem(const QPointF& p, const QTextItem& ti) override
+    {
+        const QString text = ti.text();
+        int first = 0, last = int(text.size());
+        while (first < last && text.at(first).isSpace())
+            ++first;
+        while (last > first && text.at(last - 1).isSpace())
+            --last;
+        if (first == last)
+            return;
+        const QFontMetricsF fm(ti.font());
+        const qreal left = fm.horizontalAdvance(text.left(first));
+        const qreal right = fm.horizontalAdvance(text.left(last));
+        const QRectF box(p.x() + left, p.y() - ti.ascent(), right - left, ti.ascent() + ti.descent());
+        runs.append({text.mid(first, last - first), m_transform.mapRect(box),
+                     m_clipped ? QRectF(m_clip.boundingRect()) : QRectF()});
+    }
+
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawEllipse(const QRect&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+
+private:
+    QTransform m_transform;
+    QRegion m_clip;
+    bool m_clipped = false;
+};
+
+// A device of screen resolution that only records text.
+class TextDevice : public QPaintDevice {
+public:
+    TextRecorder engine;
+    QPaintEngine* paintEngine() const override { return const_cast<TextRecorder*>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return 4000;
+        case PdmWidthMM:
+        case PdmHeightMM: return 4000 * 254 / 960;
+        case PdmNumColors: return INT_MAX;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+};
+
+// The part of w that its parents up to the window leave visible, in w's coordinates.
+QRect visibleRect(const QWidget* w, const QWidget* window)
+{
+    QRect r = w->rect();
+    for (const QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget())
+        r &= QRect(w->mapFrom(p->parentWidget(), QPoint(0, 0)), p->parentWidget()->size());
+    return r;
+}
+
+QString controlPath(const QWidget* w, const QWidget* window)
+{
+    QStringList parts;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
+            parts.prepend(p->objectName());
+    QString own = w->objectName();
+    if (own.isEmpty() || own.startsWith(QLatin1String("qt_"))) {
+        // Unnamed: its class and its place among the same class under the window.
+        int n = 0;
+        for (const QWidget* s : window->findChildren<QWidget*>())
+            if (s == w)
+                break;
+            else if (s->metaObject() == w->metaObject())
+                ++n;
+        own = QString::fromLatin1(w->metaObject()->className()) + u'#' + QString::number(n);
+    }
+    parts.append(own);
+    return parts.join(u'/');
+}
+
+// The text of one control, cell or tab when any run of it leaves its room: the room is the clip a
+// run was drawn under within `room`; the need spans the room and every run that leaves it. A cell
+// may hold lines below its row that are not meant to show; a control's text must show whole also
+// from top to bottom (a label its parent cuts off shows nothing).
+void collect(const QList<TextRecorder::Run>& runs, const QRect& room, const QString& control, int col,
+             QList<TextOverflow>& out)
+{
+    const bool cell = col >= 0;
+    // A run drawn again at the same place under a narrower clip is a selection's highlight over
+    // the text: the widest clip it is drawn under is its room.
+    auto widestClip = [&](const TextRecorder::Run& run) {
+        QRectF clip = run.clip;
+        for (const TextRecorder::Run& other : runs)
+            if (other.text == run.text && other.ink == run.ink)
+                clip = clip.isEmpty() || other.clip.isEmpty() ? QRectF() : clip.united(other.clip);
+        return clip;
+    };
+    QString text;
+    QRectF wide, tall, shown = QRectF(room);
+    QList<QRectF> seen;
+    for (const TextRecorder::Run& run : runs) {
+        if (seen.contains(run.ink))
+            continue;
+        seen.append(run.ink);
+        QRectF r = QRectF(room);
+        if (const QRectF clip = widestClip(run); !clip.isEmpty())
+            r &= clip;
+        const bool outsideRows = r.isEmpty() || run.ink.bottom() <= r.top() || run.ink.top() >= r.bottom();
+        if (cell && outsideRows)
+            continue;
+        text += run.text;
+        if (!r.isEmpty())
+            shown = shown.united(r);
+        if (outsideRows || run.ink.left() < r.left() - 0.5 || run.ink.right() > r.right() + 0.5)
+            wide = wide.isNull() ? run.ink : wide.united(run.ink);
+        else if (!cell && (run.ink.top() < r.top() - 1 || run.ink.bottom() > r.bottom() + 1))
+            tall = tall.isNull() ? run.ink : tall.united(run.ink);
+    }
+    if (!wide.isNull()) {
+        const qreal need = qMax(wide.right(), shown.right()) - qMin(wide.left(), shown.left());
+        out.append({control, col, text, int(std::ceil(need - 0.5)), room.isEmpty() ? 0 : int(shown.width())});
+    } else if (!tall.isNull()) {
+        const qreal need = qMax(tall.bottom(), shown.bottom()) - qMin(tall.top(), shown.top());
+        out.append({control, col, text, int(std::ceil(need - 0.5)), int(shown.height()), true});
+    }
+}
+
+void checkWidget(QWidget* w, QWidget* window, QList<TextOverflow>& out)
+{
+    const QRect vis = visibleRect(w, window);
+    TextDevice dev;
+    w->render(&dev, QPoint(), QRegion(), QWidget::RenderFlags());
+    collect(dev.engine.runs, vis, controlPath(w, window), -1, out);
+}
+
+void checkTabBar(QTabBar* bar, QWidget* window, QList<TextOverflow>& out)
+{
+    const QRect vis = visibleRect(bar, window);
+    if (vis.isEmpty())
+        return;
+    TextDevice dev;
+    bar->render(&dev, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QString path = controlPath(bar->parentWidget() ? bar->parentWidget() : bar, window);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i) & vis;
+        QList<TextRecorder::Run> runs;
+        for (TextRecorder::Run run : dev.engine.runs)
+            if (tab.contains(run.ink.center().toPoint())) {
+                run.clip = QRectF(); // the tab rule draws unclipped: the tab is the room
+                runs.append(run);
+            }
+        collect(runs, tab, path + QStringLiteral("/tab ") + QString::number(i), -1, out);
+    }
+}
+
+// The cells of the first rows. The grid is scrolled column by column so that each column is seen
+// whole once (a column cut by the view's edge only where no scrolling shows it whole), then
+// scrolled back.
+void checkGrid(StringGrid* g, QWidget* window, int gridRows, QList<TextOverflow>& out)
+{
+    const QString path = controlPath(g, window);
+    const int rows = qMin(gridRows, g->RowCount());
+    auto columnRect = [&](int c) {
+        QRect r;
+        for (int row = 0; row < rows && r.isEmpty(); ++row)
+            r = g->CellRect(c, row);
+        return r;
+    };
+    auto check = [&](int c, const QRect& vis) {
+        for (int r = 0; r < rows; ++r) {
+            const QRect cell = g->CellRect(c, r) & vis;
+            if (cell.isEmpty())
+                continue;
+            TextDevice dev;
+            {
+                QPainter p(&dev);
+                p.setFont(g->font());
+                g->paintCell(p, c, r, g->CellRect(c, r));
+            }
+            collect(dev.engine.runs, cell, path, c, out);
+        }
+    };
+    const int shownLeft = g->LeftCol();
+    QSet<int> done;
+    for (int left = g->FixedCols(); left < g->ColCount(); ++left) {
+        g->setLeftCol(left);
+        const QRect vis = visibleRect(g->viewport(), window);
+        for (int c = 0; c < g->ColCount(); ++c) {
+            const QRect cr = columnRect(c);
+            if (done.contains(c) || cr.isEmpty())
+                continue;
+            if ((cr & vis).width() == cr.width() || c == g->LeftCol()) {
+                check(c, vis);
+                done.insert(c);
+            }
+        }
+    }
+    const QRect vis = visibleRect(g->viewport(), window);
+    for (int c = 0; c < g->ColCount(); ++c)
+        if (!done.contains(c) && !(columnRect(c) & vis).isEmpty())
+            check(c, vis);
+    g->setLeftCol(shownLeft);
+}
+
+void appendNew(QList<TextOverflow>& all, const QList<TextOverflow>& more)
+{
+    QSet<QString> seen;
+    for (const TextOverflow& o : all)
+        seen.insert(o.place() + u'\n' + o.text);
+    for (const TextOverflow& o : more)
+        if (!seen.contains(o.place() + u'\n' + o.text)) {
+            seen.insert(o.place() + u'\n' + o.text);
+            all.append(o);
+        }
+}
+
+// Shows the page of every page control above w that holds it.
+void reveal(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            if (tabs->indexOf(p) >= 0)
+                tabs->setCurrentWidget(p);
+}
+
+QList<TextOverflow> overflowsIn(QWidget* window, QWidget* scope, int gridRows)
+{
+    QList<TextOverflow> out;
+    for (QWidget* w : scope->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* g = qobject_cast<StringGrid*>(w))
+            checkGrid(g, window, gridRows, out);
+        else if (auto* bar = qobject_cast<QTabBar*>(w))
+            checkTabBar(bar, window, out);
+        else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+                 qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+            checkWidget(w, window, out);
+    }
+    return out;
+}
+
+} // namespace
+
+QString TextOverflow::place() const
+{
+    return col < 0 ? control : control + QStringLiteral(" col ") + QString::number(col);
+}
+
+QList<TextOverflow> windowOverflows(QWidget* window, int gridRows)
+{
+    QList<TextOverflow> out;
+    appendNew(out, overflowsIn(window, window, gridRows));
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        const int shown = tabs->currentIndex();
+        reveal(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            appendNew(out, overflowsIn(window, tabs->widget(i), gridRows));
+        }
+        tabs->setCurrentIndex(shown);
+        QApplication::processEvents();
+    }
+    return out;
+}

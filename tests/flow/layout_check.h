@@ -1,0 +1,28 @@
+#pragma once
+// Finds the texts a window paints wider than the place they are painted in: the captions of its
+// labels, buttons, check boxes, radio buttons, tabs and group boxes, the texts of its edit fields
+// and combo boxes, and the cells of the first rows of its grids. A text counts as cut when a run of its glyphs reaches past the visible part
+// of its control (the control's rectangle inside every parent up to the window) or of its cell:
+// across, or for a control's text also above or below.
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+struct TextOverflow {
+    QString control; // object path below the window ("pgcList/stgShuRRes"), unnamed controls by class
+    int col = -1;    // the grid column; -1 for any other control
+    QString text;
+    int need = 0; // pixels the text spans
+    int room = 0; // pixels it may use
+    bool tall = false; // need and room are heights: the text is cut at its top or bottom
+
+    // What a list of accepted clippings names: the control, and the column of a grid, never the
+    // text, which changes with the data.
+    QString place() const;
+};
+
+// The overflows of what the window shows, then of every tab page in turn (each page control shows
+// each of its enabled pages once, then the page it showed before), without repeats. Hidden
+// controls are left out.
+QList<TextOverflow> windowOverflows(QWidget* window, int gridRows = 30);
