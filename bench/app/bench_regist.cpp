@@ -16,7 +16,7 @@
 //     --keep DIR                   keep the store set up with the session in DIR (made afresh)
 //     --compare DIR                compare the session's store with a store kept earlier
 //     --no-plain                   leave out the setup without the session
-//     --cap MIB                    the session's cap in bytes (default: the store's)
+//     --cap MIB                    the session's cap in MiB (default: the store's)
 //     --only read|setup            one reading pass, or only the setup with the session (for
 //                                  strace -c -f and /usr/bin/time -v)
 #include "bench_cpu.h"
