@@ -1,13 +1,24 @@
 // Registration benchmark: a setup through the read loop and the record dispatch (in-memory
-// view, local stand-in) over a generated feed of a year, against the time of merely reading the
-// same feed files, once with the store's write session and once without, each into a store of
-// its own. Prints per phase records per second, the ratio to the reading, user and system CPU
-// seconds, store files opened and peak memory added; the time per data spec; whether the two
-// stores are byte for byte the same. The setup ends with the full track-condition pass: its races
-// per second and share of the setup, and the pass once more on its own against reading the race
-// and runner files it reads.
+// view, local stand-in) over a feed of a year, against the time of merely reading the same feed
+// files, once with the store's write session and once without, each into a store of its own.
+// Prints per phase records per second, the ratio to the reading, user and system CPU seconds,
+// store files opened and peak memory added; the time per data spec; whether the two stores are
+// byte for byte the same. The setup ends with the full track-condition pass: its races per second
+// and share of the setup, and the pass once more on its own against reading the race and runner
+// files it reads.
 //
-//   bench_regist [weeks]   (default 52)
+// The reading is measured three ways: in a process of its own (this program started again with
+// --only read, so the allocator holds nothing from earlier work: the figure the setup's CPU is
+// compared with), then twice in this process (the second pass warm); each with its page faults.
+//
+//   bench_regist [weeks]           a generated feed of that many weeks from 2024-01-01 (default 52)
+//     --feed DIR                   read the feed in DIR instead (e.g. jvgen --out DIR ...)
+//     --keep DIR                   keep the store set up with the session in DIR (made afresh)
+//     --compare DIR                compare the session's store with a store kept earlier
+//     --no-plain                   leave out the setup without the session
+//     --cap MIB                    the session's cap in MiB (default: the store's)
+//     --only read|setup            one reading pass, or only the setup with the session (for
+//                                  strace -c -f and /usr/bin/time -v)
 #include "bench_cpu.h"
 #include "generator.h"
 
@@ -23,6 +34,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -75,6 +87,7 @@ public:
                     storeFilesOpened() - m_opened, m_memory.mib());
     }
     double wall() const { return m_clock.nsecsElapsed() / 1e9; }
+    Cpu cpu() const { return Cpu::now() - m_cpu; }
 
 private:
     PeakGrowth m_memory;
@@ -94,6 +107,8 @@ QString firstDifference(const QString& a, const QString& b)
     }
     names.removeDuplicates();
     for (const QString& n : std::as_const(names)) {
+        if (n == u"sdmkfin.sdt")
+            continue;
         QFile fa(a + n), fb(b + n);
         if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.readAll() != fb.readAll())
             return n;
@@ -110,73 +125,211 @@ public:
             current = text;
             marks.push_back({text, clock.nsecsElapsed()});
         }
+        records += which == RegText::ExecRecord;
         RegistMemView::setText(tab, which, text);
     }
     QString current;
+    qint64 records = 0; // records dispatched
     std::vector<std::pair<QString, qint64>> marks;
     QElapsedTimer clock;
 };
+
+struct Args {
+    int weeks = 52;
+    QString feed;    // a feed folder of its own, else one is generated
+    QString keep;    // where the session's store is kept
+    QString compare; // a store kept earlier, compared with the session's
+    QString only;    // "read" or "setup"
+    bool plain = true;
+    qint64 capBytes = StoreWriteSession::DefaultMaxBytes;
+};
+
+Args parseArgs(const QStringList& a)
+{
+    Args r;
+    for (qsizetype i = 1; i < a.size(); ++i) {
+        const QString& s = a[i];
+        const QString next = i + 1 < a.size() ? a[i + 1] : QString();
+        if (s == u"--feed")
+            r.feed = QDir(next).absolutePath() + u'/', ++i;
+        else if (s == u"--keep")
+            r.keep = QDir(next).absolutePath() + u'/', ++i;
+        else if (s == u"--compare")
+            r.compare = QDir(next).absolutePath() + u'/', ++i;
+        else if (s == u"--only")
+            r.only = next, ++i;
+        else if (s == u"--no-plain")
+            r.plain = false;
+        else if (s == u"--cap")
+            r.capBytes = qint64(next.toInt()) << 20, ++i;
+        else
+            r.weeks = std::max(1, s.toInt());
+    }
+    return r;
+}
+
+long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Read and write system calls of the process so far, from /proc/self/io.
+std::pair<qint64, qint64> ioCalls()
+{
+    QFile f(QStringLiteral("/proc/self/io"));
+    qint64 r = 0, w = 0;
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith("syscr:"))
+                r = line.mid(6).trimmed().toLongLong();
+            else if (line.startsWith("syscw:"))
+                w = line.mid(6).trimmed().toLongLong();
+        }
+    }
+    return {r, w};
+}
+
+// One pass of reading every data spec the setup opens, from the same start times.
+struct ReadPass {
+    qint64 records = 0;
+    double wall = 0;
+    Cpu cpu;
+    long faults = 0;
+};
+
+ReadPass readFeed(const QString& home)
+{
+    const QString start = QStringLiteral("20240101000000");
+    LocalJVLink reader(home);
+    reader.JVInit(QString());
+    ReadPass p;
+    const long faults = minorFaults();
+    const Cpu cpu = Cpu::now();
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray buff;
+    QString last, filename;
+    for (const RegistSpec& s : registSpecs()) {
+        if (QByteArray(s.spec) == "TOKU")
+            continue;
+        int readcount = 0, downloadcount = 0, size = 85000;
+        reader.JVOpen(QString::fromLatin1(s.spec), s.from1986 ? QStringLiteral("19860101000000") : start, 4, readcount,
+                      downloadcount, last);
+        for (int rc; (rc = reader.JVRead(buff, size, filename)) != 0;)
+            p.records += rc > 0;
+        reader.JVClose();
+    }
+    p.wall = clock.nsecsElapsed() / 1e9;
+    p.cpu = Cpu::now() - cpu;
+    p.faults = minorFaults() - faults;
+    return p;
+}
+
+void printRead(const char* name, const ReadPass& p)
+{
+    std::printf("%-24s %7.2f s  %8.0f records/s  user %6.2f s  sys %6.2f s  %8ld page faults\n", name, p.wall,
+                p.records / p.wall, p.cpu.user, p.cpu.sys, p.faults);
+}
+
+// The reading pass in a process of its own: this program started again with --only read.
+ReadPass freshRead(const QString& feed)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--feed"), feed, QStringLiteral("--only"),
+                                                          QStringLiteral("read")});
+    child.waitForFinished(-1);
+    ReadPass p;
+    const QList<QByteArray> v = child.readAllStandardOutput().trimmed().split(' ');
+    if (v.size() == 6 && v[0] == "read-pass") {
+        p.records = v[1].toLongLong();
+        p.wall = v[2].toDouble();
+        p.cpu = {v[3].toDouble(), v[4].toDouble()};
+        p.faults = v[5].toLong();
+    }
+    return p;
+}
+
+// A program folder whose stand-in serves `feed`.
+void useFeed(const QString& home, const QString& feed)
+{
+    LocalJVLinkSettings s;
+    s.feed = feed;
+    LocalJVLink::saveSettings(home + QStringLiteral("jvlink.ini"), s);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int weeks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 52;
+    const Args args = parseArgs(app.arguments());
 
     QTemporaryDir home;
     gExeDir = home.path() + u'/';
-
-    jvgen::Options o;
-    o.out = gExeDir + QStringLiteral("jvfeed/");
-    o.from = QDate(2024, 1, 1);
-    o.to = o.from.addDays(weeks * 7 - 1);
-    o.seed = 1;
-    QElapsedTimer t;
-    t.start();
-    const jvgen::FeedSummary feed = jvgen::generateFeed(o);
-    std::printf("feed: %d weeks, %zu races, %lld records in %d files, %.1f MB, written in %.1f s\n", weeks,
-                feed.races.size(), feed.records, feed.files, feed.bytes / 1e6, t.nsecsElapsed() / 1e9);
-
-    // Reading alone: every data spec the setup opens, from the same start times.
-    const QString start = QStringLiteral("20240101000000");
-    LocalJVLink reader(home.path());
-    reader.JVInit(QString());
-    const Phase reading;
-    qint64 read = 0;
-    for (const RegistSpec& s : registSpecs()) {
-        if (QByteArray(s.spec) == "TOKU")
-            continue;
-        int readcount = 0, downloadcount = 0, size = 85000;
-        QString last, filename;
-        QByteArray buff;
-        reader.JVOpen(QString::fromLatin1(s.spec), s.from1986 ? QStringLiteral("19860101000000") : start, 4, readcount,
-                      downloadcount, last);
-        for (int rc; (rc = reader.JVRead(buff, size, filename)) != 0;)
-            read += rc > 0;
-        reader.JVClose();
+    QString feed = args.feed;
+    if (feed.isEmpty()) {
+        jvgen::Options o;
+        o.out = gExeDir + QStringLiteral("jvfeed/");
+        o.from = QDate(2024, 1, 1);
+        o.to = o.from.addDays(args.weeks * 7 - 1);
+        o.seed = 1;
+        QElapsedTimer t;
+        t.start();
+        const jvgen::FeedSummary summary = jvgen::generateFeed(o);
+        std::printf("feed: %d weeks, %zu races, %lld records in %d files, %.1f MB, written in %.1f s\n", args.weeks,
+                    summary.races.size(), summary.records, summary.files, summary.bytes / 1e6,
+                    t.nsecsElapsed() / 1e9);
+        feed = o.out;
     }
-    const double readSecs = reading.wall();
-    reading.print("read only", read);
+    useFeed(gExeDir, feed);
+
+    if (args.only == u"read") {
+        const ReadPass p = readFeed(gExeDir);
+        std::printf("read-pass %lld %.4f %.4f %.4f %ld\n", p.records, p.wall, p.cpu.user, p.cpu.sys, p.faults);
+        return 0;
+    }
+
+    // Reading alone: in a process of its own, then twice in this one (not for the setup alone,
+    // whose process then measures nothing else).
+    ReadPass fresh, warm;
+    if (args.only.isEmpty()) {
+        fresh = freshRead(feed);
+        printRead("read, own process", fresh);
+        printRead("read, this process", readFeed(gExeDir));
+        warm = readFeed(gExeDir);
+        printRead("read, this process again", warm);
+    }
 
     // The setup (read loop, dispatch, copy routines and store writers) into a store of its own,
     // from a settings file of its own.
     bool failed = false;
-    auto setup = [&](const char* name, bool session) {
-        gDataDir = gExeDir + QString::fromLatin1(name) + u'/';
+    auto setup = [&](const QString& dataDir, const char* name, bool session) {
+        gDataDir = dataDir;
         makeRecordFolders(gDataDir);
         QFile::remove(settingsFilePath());
-        StoreWriteSession::configure(session);
+        StoreWriteSession::configure(session, StoreWriteSession::DefaultOpenFiles, args.capBytes);
         LocalJVLink jv(home.path());
         jv.JVInit(QString());
         BenchView view;
         view.startDate = QDate(2024, 1, 1);
         RegistRuns runs(jv, view);
         runs.beginRun(RegTab::Normal, 10);
+        const auto calls = ioCalls();
         const Phase phase;
         view.clock.start();
         runs.Exc_DataSetup();
-        phase.print(name, read, readSecs);
+        phase.print(name, view.records, warm.wall);
+        const auto after = ioCalls();
+        const Cpu cpu = phase.cpu();
+        std::printf("    CPU %.2f s", cpu.user + cpu.sys);
+        if (fresh.records > 0)
+            std::printf(" = %.2f x the reading CPU of a process of its own (%.2f s)", (cpu.user + cpu.sys)
+                        / (fresh.cpu.user + fresh.cpu.sys), fresh.cpu.user + fresh.cpu.sys);
+        std::printf("; read calls %lld, write calls %lld (%.3f a record)\n", after.first - calls.first,
+                    after.second - calls.second,
+                    double(after.first - calls.first + after.second - calls.second) / std::max<qint64>(view.records, 1));
         view.marks.push_back({QString(), view.clock.nsecsElapsed()});
         for (size_t i = 0; i + 1 < view.marks.size(); ++i) {
             std::printf("    %-24s %7.2f s\n", qPrintable(view.marks[i].first),
@@ -194,13 +347,37 @@ int main(int argc, char** argv)
         failed = failed || !gErrDataSpec.isEmpty();
         StoreWriteSession::configure(true);
     };
-    setup("with session", true);
-    setup("no session", false);
+    QString held = gExeDir + QStringLiteral("with session/");
+    if (!args.keep.isEmpty()) {
+        if (QDir(args.keep).exists() && !QDir(args.keep).isEmpty()) {
+            std::fprintf(stderr, "%s is not empty\n", qPrintable(args.keep));
+            return 2;
+        }
+        held = args.keep;
+    }
+    setup(held, "with session", true);
+    if (args.only == u"setup")
+        return failed ? 1 : 0;
+    const QString plain = gExeDir + QStringLiteral("no session/");
+    if (args.plain)
+        setup(plain, "no session", false);
+
+    // sdmkfin.sdt holds the time each setup ended.
+    bool differs = false;
+    const auto compare = [&](const char* what, const QString& other) {
+        const QString diff = firstDifference(held, other);
+        std::printf("stores %s: %s\n", what, diff.isEmpty() ? "identical" : qPrintable(QStringLiteral("differ at ") + diff));
+        differs = differs || !diff.isEmpty();
+    };
+    if (args.plain)
+        compare("with and without the session", plain);
+    if (!args.compare.isEmpty())
+        compare("with the session and kept", args.compare);
 
     // The full pass on its own over the first store, against reading once the race month file and
     // the day's runner file of every race it rebuilds, and against reading every race and runner
     // file once.
-    gDataDir = gExeDir + QStringLiteral("with session/");
+    gDataDir = held;
     QStringList raceFiles, runnerFiles;
     Get_FileList(gDataDir + QStringLiteral("RA/"), raceFiles, QString(), true);
     Get_FileList(gDataDir + QStringLiteral("SE/"), runnerFiles, QString(), true);
@@ -236,11 +413,5 @@ int main(int argc, char** argv)
     std::printf("Upd_BB_All: %.1f x reading per race, %.1f x reading each file once (%lld bytes read)\n",
                 passSecs / perRaceSecs, passSecs / wholeSecs, bytes);
 
-    // sdmkfin.sdt holds the time each setup ended.
-    QFile::remove(gExeDir + QStringLiteral("with session/sdmkfin.sdt"));
-    QFile::remove(gExeDir + QStringLiteral("no session/sdmkfin.sdt"));
-    const QString diff = firstDifference(gExeDir + QStringLiteral("with session/"), gExeDir + QStringLiteral("no session/"));
-    std::printf("stores with and without the session: %s\n",
-                diff.isEmpty() ? "identical" : qPrintable(QStringLiteral("differ at ") + diff));
-    return failed || !diff.isEmpty() ? 1 : 0;
+    return failed || differs ? 1 : 0;
 }

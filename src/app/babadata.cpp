@@ -11,12 +11,17 @@
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/race.h"
+#include "store/runcache.h"
 #include "store/storesession.h"
 #include "store/text_helpers.h"
 
 #include <QFileInfo>
 
 namespace {
+
+// The race and runner files a pass keeps read: it walks the race files in order, so a few
+// months' files are all it uses again.
+constexpr qint64 kPassCacheBytes = qint64(64) << 20;
 
 // The fields of a stored race line the passes read, resolved once.
 struct RaFields {
@@ -101,9 +106,10 @@ void forEachFinalRace(const QString& path, Fn&& fn)
 
 void Upd_BB_All(const BBPump& pump)
 {
-    // The quarter files stay open and the race lines indexed over the pass (unless the caller
-    // holds a session already).
-    const StoreWriteSession session;
+    // The quarter files stay held and the race lines indexed over the pass (unless the caller
+    // holds a session already); each race and runner file is read once.
+    StoreWriteSession session;
+    const StoreRunCache cache(kPassCacheBytes);
     gBBRaceCnt = 0;
     gBBStop = false;
     setDistIdx();
@@ -117,15 +123,17 @@ void Upd_BB_All(const BBPump& pump)
             return !gBBStop;
         });
         if (gBBStop)
-            return;
+            break;
     }
+    session.finish();
 }
 
 void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
 {
     const int from = numfmt::strToIntDef(From, 0);
     const int to = numfmt::strToIntDef(To, 0);
-    const StoreWriteSession session;
+    StoreWriteSession session;
+    const StoreRunCache cache(kPassCacheBytes);
     gBBRaceCnt = 0;
     gBBStop = false;
     setDistIdx();
@@ -135,7 +143,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
         gBBFileIdx = i;
         pumpNow(pump);
         if (gBBStop)
-            return;
+            break;
         if (!isCentralRaceFile(files[i]) || monthOutside(files[i], from, to))
             continue;
         forEachFinalRace(files[i], [&](const char* p, qsizetype n) {
@@ -149,8 +157,9 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
             return !gBBStop;
         });
         if (gBBStop)
-            return;
+            break;
     }
+    session.finish();
 }
 
 bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,

@@ -180,8 +180,17 @@ bool DataConv::run()
 
     {
         // Only for the records: the file conversion below writes whole files of its own.
-        const StoreWriteSession session = registStoreSession([this](const QString& line) { log(line); });
+        StoreWriteSession session = registStoreSession([this](const QString& line) { log(line); });
         Exc_ConvUpdate();
+        try {
+            session.finish();
+        } catch (const std::exception& e) {
+            // After a failure already shown, only the log names it.
+            if (failed())
+                log(u("  書き込みエラー：") + QString::fromUtf8(e.what()));
+            else
+                writeFailed(QStringLiteral("STORE"), e);
+        }
     }
 
     m_view.setBar(DataConvView::Bar::DataDone, 0, 6);

@@ -36,7 +36,7 @@ void RegistRuns::Exc_RaceAdd(const QString& from, const QString& to)
     const RegTab tab = RegTab::Race;
     beginAdd(tab, from);
     {
-        const StoreWriteSession session = storeSession(tab);
+        StoreWriteSession session = storeSession(tab);
         bool first = true;
         for (const char* spec : {"DIFN", "RACE", "SNPN", "MING"}) {
             if (!first && !runGoesOn())
@@ -44,6 +44,7 @@ void RegistRuns::Exc_RaceAdd(const QString& from, const QString& to)
             first = false;
             Get_JVData_RaceAdd(QString::fromLatin1(spec), from, to);
         }
+        endSession(session, tab);
     }
     if (runGoesOn())
         bbFinPass(tab);
@@ -67,11 +68,12 @@ void RegistRuns::trainingAdd(RegTab tab, const QString& spec, const QString& fro
 {
     beginAdd(tab, from);
     {
-        const StoreWriteSession session = storeSession(tab);
+        StoreWriteSession session = storeSession(tab);
         if (tab == RegTab::Slope)
             Get_JVData_SlopAdd(spec, from, to);
         else
             Get_JVData_WoodAdd(spec, from, to);
+        endSession(session, tab);
     }
     const bool failed = !writeAddKeys(tab, spec, false);
     if (runGoesOn() && !failed) {
@@ -86,8 +88,9 @@ void RegistRuns::Exc_BlodAdd()
     const RegTab tab = RegTab::Breeding;
     beginAdd(tab, QString());
     {
-        const StoreWriteSession session = storeSession(tab);
+        StoreWriteSession session = storeSession(tab);
         Get_JVData_BlodAdd();
+        endSession(session, tab);
     }
     setText(tab, RegText::CancelButton, QStringLiteral("追加中止"));
     const bool failed = !writeAddKeys(tab, QStringLiteral("BLOD"), false);

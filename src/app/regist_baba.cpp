@@ -110,7 +110,7 @@ void RegistRuns::Upd_BB_FinRace(RegTab tab)
     const QByteArray keys = Cnv_Uni_SJIS(gFinRaceKeys);
     const int races = Rnd_Float(keys.size() / 12.0L);
     if (races >= 1) {
-        const StoreWriteSession session = storeSession(tab);
+        StoreWriteSession session = storeSession(tab);
         m_view.setBar(RegBar::Read, m_view.barPosition(RegBar::Read), races);
         setText(tab, RegText::Read, readText(m_view.barPosition(RegBar::Read), races));
         m_view.setStatus(tab, QStringLiteral("処理中"), RegColor::Black);
@@ -124,6 +124,7 @@ void RegistRuns::Upd_BB_FinRace(RegTab tab)
             if (gBBStop)
                 break;
         }
+        session.finish();
     }
     m_view.setBabaTimer(false);
 }

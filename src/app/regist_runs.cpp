@@ -38,6 +38,20 @@ StoreWriteSession RegistRuns::storeSession(RegTab tab)
     return registStoreSession([this, tab](const QString& line) { m_view.addLog(tab, line); });
 }
 
+void RegistRuns::endSession(StoreWriteSession& session, RegTab tab)
+{
+    try {
+        session.finish();
+    } catch (const std::exception& e) {
+        if (!gErrDataSpec.trimmed().isEmpty()) {
+            m_view.addLog(tab, QStringLiteral("  書き込みエラー：") + QString::fromUtf8(e.what()));
+            return;
+        }
+        gErrDataSpec = QStringLiteral("STORE"); // no data spec failed; the run stops all the same
+        reportFailure(tab, QString::fromUtf8(e.what()));
+    }
+}
+
 void RegistRuns::beginRun(RegTab tab, int specCount)
 {
     gJVStatusErrCnt = 0;
@@ -94,8 +108,9 @@ void RegistRuns::Exc_DataSetup()
     m_view.addLog(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
 
     {
-        const StoreWriteSession session = storeSession(tab);
+        StoreWriteSession session = storeSession(tab);
         runSeries(&RegistRuns::Get_JVData_Setup);
+        endSession(session, tab);
     }
 
     bool failed = false;
@@ -146,8 +161,9 @@ void RegistRuns::Exc_DataUpdate()
     m_view.addLog(tab, QStringLiteral("<データ登録開始> ") + registStamp());
 
     {
-        const StoreWriteSession session = storeSession(tab);
+        StoreWriteSession session = storeSession(tab);
         runSeries(&RegistRuns::Get_JVData_Update);
+        endSession(session, tab);
     }
     if (runGoesOn())
         bbFinPass(tab);

@@ -94,6 +94,9 @@ public:
 private:
     // registStoreSession logging to `tab`.
     StoreWriteSession storeSession(RegTab tab);
+    // The end of a run's session: what it holds written back; a failure fails the run (shown
+    // only in the log when the run failed already).
+    void endSession(StoreWriteSession& session, RegTab tab);
 
     struct SpecCall;
     void readDataSpec(SpecCall& c);

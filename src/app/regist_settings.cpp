@@ -2,6 +2,7 @@
 
 #include "platform/inifile.h"
 #include "store/ini_write.h"
+#include "store/storesession.h"
 
 namespace {
 const QString kSection = QStringLiteral("UMA_DB");
@@ -26,6 +27,8 @@ bool flag(const QString& key)
 
 void write(const QString& key, const QString& value)
 {
+    // A key records how far a run got: the lines it covers are on disk first.
+    StoreWriteSession::writeBackActive();
     if (!Wrt_Ini_Str(kSection, key, value))
         throw SettingsWriteError(key);
 }

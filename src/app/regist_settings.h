@@ -17,7 +17,8 @@ namespace umadb {
 QString read(const QString& key);
 // A skip option: on when its value is exactly "1".
 bool flag(const QString& key);
-// Writes a key of UMA_DB; throws SettingsWriteError when the file cannot be written.
+// Writes a key of UMA_DB; throws SettingsWriteError when the file cannot be written. The store
+// files a write session of the thread holds are written back first (StoreError on a failure).
 void write(const QString& key, const QString& value);
 
 } // namespace umadb

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace {
 
@@ -76,6 +77,21 @@ bool copyFile(const QString& from, const QString& to)
         return false;
     const QByteArray bytes = in.readAll();
     return in.error() == QFileDevice::NoError && saveWholeFile(to, bytes);
+}
+
+// The position of the first CR LF in data[from, end), or -1.
+qsizetype findCrLf(const char* data, qsizetype from, qsizetype end)
+{
+    for (qsizetype at = from; at < end;) {
+        const char* lf = static_cast<const char*>(std::memchr(data + at, '\n', static_cast<size_t>(end - at)));
+        if (!lf)
+            return -1;
+        const qsizetype i = lf - data;
+        if (i > from && data[i - 1] == '\r')
+            return i - 1;
+        at = i + 1;
+    }
+    return -1;
 }
 
 // The video kind of a movie type, empty for a type the stand-in does not know.
@@ -267,8 +283,8 @@ void LocalJVLink::closeFile()
 {
     m_in.reset();
     m_loaded = false;
-    m_data.clear();
     m_pos = 0;
+    m_end = 0;
     m_eof = false;
     m_damaged = false;
 }
@@ -282,54 +298,82 @@ void LocalJVLink::nextFile()
 int LocalJVLink::openFile(const FeedFile& f)
 {
     auto in = std::make_unique<QFile>(f.path);
-    if (!in->open(QIODevice::ReadOnly))
+    if (!in->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return FileSizeError;
-    // A file whose last line lacks its CR LF (a torn write) is damaged before any record is served.
-    if (in->size() > 0) {
-        if (!in->seek(in->size() - 2) || in->read(2) != "\r\n")
-            return FileDataError;
-        if (!in->seek(0))
-            return FileSizeError;
-    }
     m_in = std::move(in);
     m_loaded = true;
+    const int rc = checkFile();
+    if (rc != 0)
+        closeFile(); // opened again, and reported again, at the next read
+    return rc;
+}
+
+int LocalJVLink::checkFile()
+{
+    if (const int rc = fill())
+        return rc;
+    // A file whose last line lacks its CR LF (a torn write) is damaged before any record is served;
+    // a file that fits in the buffer is checked there.
+    if (m_eof)
+        return m_end > 0 && !(m_end >= 2 && m_data[m_end - 2] == '\r' && m_data[m_end - 1] == '\n') ? FileDataError : 0;
+    const qint64 size = m_in->size();
+    if (size > 0) {
+        if (!m_in->seek(size - 2) || m_in->read(2) != "\r\n")
+            return FileDataError;
+        if (!m_in->seek(m_end))
+            return FileSizeError;
+    }
+    return 0;
+}
+
+int LocalJVLink::fill()
+{
+    // The unread tail (less than a record) moves to the front of the one buffer, the rest of it is
+    // filled from the file: no allocation per block or per file.
+    const qsizetype have = m_end - m_pos;
+    if (m_data.size() < kReadBlock)
+        m_data.resize(kReadBlock);
+    std::memmove(m_data.data(), m_data.constData() + m_pos, static_cast<size_t>(have));
+    m_pos = 0;
+    m_end = have;
+    const qint64 want = m_data.size() - have;
+    const qint64 got = m_in->read(m_data.data() + have, want);
+    if (got < 0)
+        return FileSizeError;
+    m_end += got;
+    m_eof = got < want; // the file reads on to its end or to a full buffer
     return 0;
 }
 
 int LocalJVLink::nextRecord(QByteArray& buff)
 {
     for (;;) {
-        const qsizetype crlf = m_data.indexOf("\r\n", m_pos);
+        const qsizetype crlf = findCrLf(m_data.constData(), m_pos, m_end);
         if (crlf >= 0 && crlf + 2 - m_pos <= MaxRecordBytes) {
             const qsizetype start = m_pos;
             m_pos = crlf + 2;
             if (crlf == start)
                 continue; // an empty line
-            buff = m_data.mid(start, m_pos - start);
+            // Into the caller's buffer, which keeps its capacity from record to record.
+            buff.resize(m_pos - start);
+            std::memcpy(buff.data(), m_data.constData() + start, static_cast<size_t>(m_pos - start));
             return int(buff.size());
         }
         // Longer than any record (also a file that never ends), or a last line without CR LF.
-        if (crlf >= 0 || m_data.size() - m_pos >= MaxRecordBytes || (m_eof && m_pos < m_data.size())) {
+        if (crlf >= 0 || m_end - m_pos >= MaxRecordBytes || (m_eof && m_pos < m_end)) {
             m_damaged = true;
             return FileDataError;
         }
         if (m_eof)
             return 0;
-        m_data.remove(0, m_pos);
-        m_pos = 0;
-        const qsizetype have = m_data.size();
-        m_data.resize(have + kReadBlock);
-        const qint64 got = m_in->read(m_data.data() + have, kReadBlock);
-        m_data.resize(have + qMax<qint64>(got, 0));
-        if (got < 0)
-            return FileSizeError;
-        m_eof = got == 0;
+        if (const int rc = fill())
+            return rc;
     }
 }
 
 int LocalJVLink::JVRead(QByteArray& buff, int&, QString& filename)
 {
-    buff.clear();
+    buff.resize(0); // keeps its capacity for the next record
     if (!m_initialised)
         return NotInitialised;
     if (m_mode != Mode::Data && m_mode != Mode::RealTime)

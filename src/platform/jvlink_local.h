@@ -128,8 +128,12 @@ private:
     void nextFile();
     // Opens the current file for reading; 0 or a read code.
     int openFile(const FeedFile& f);
+    // The first block of the file just opened read, and the file's end checked; 0 or a read code.
+    int checkFile();
     // The next record of the open file into buff: its length, 0 at the file's end, or a code.
     int nextRecord(QByteArray& buff);
+    // Reads the next bytes of the open file into m_data after its unread tail; 0 or a read code.
+    int fill();
     QByteArrayList publishedVideos(const QByteArray& kind) const;
     bool isPublished(const QByteArray& kind, const QString& key) const;
 
@@ -145,8 +149,9 @@ private:
     static constexpr qint64 kReadBlock = 1 << 20;
     std::unique_ptr<QFile> m_in; // the file being read
     bool m_loaded = false;    // m_in is open
-    QByteArray m_data;        // bytes read from m_in, not all served yet
+    QByteArray m_data;        // one block buffer for every file, kept between files
     qsizetype m_pos = 0;      // next record in m_data
+    qsizetype m_end = 0;      // end of the bytes read into m_data
     bool m_eof = false;       // m_in has no more bytes
     bool m_damaged = false;   // a line too long or without its end was met
     qint64 m_openedAt = 0;

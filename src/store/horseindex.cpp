@@ -12,26 +12,48 @@
 
 namespace urdidx {
 
-QByteArray mergeRunList(const QByteArray& list, const QByteArray& entry)
+namespace {
+// The date of a list entry (its first 8 bytes, fewer at the list's end), or def.
+int dateOf(const char* p, qsizetype n, int def)
 {
-    const int date = numfmt::strToIntDef(entry.left(8), 0);
-    const qsizetype n = (list.size() + EntryLen - 1) / EntryLen;
-    qsizetype at = n;
-    for (qsizetype i = 0; i < n; ++i) {
-        const int listed = numfmt::strToIntDef(list.mid(i * EntryLen, 8), -1);
-        if (listed == date)
-            return list;
-        if (listed < date) {
+    return numfmt::strToIntDef(QByteArray::fromRawData(p, qMin<qsizetype>(8, n)), def);
+}
+} // namespace
+
+qsizetype mergeRunList(const char* list, qsizetype n, const char* entry, char* out)
+{
+    const int date = dateOf(entry, 8, 0);
+    const qsizetype count = (n + EntryLen - 1) / EntryLen;
+    qsizetype at = count;
+    bool listed = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const int d = dateOf(list + i * EntryLen, n - i * EntryLen, -1);
+        listed = d == date;
+        if (d <= date) {
             at = i;
             break;
         }
     }
-    if (at >= MaxEntries)
-        return list; // older than every one of a full list
+    if (listed || at >= MaxEntries) { // the list stays: the date is listed, or older than a full list
+        std::memcpy(out, list, static_cast<size_t>(n));
+        return n;
+    }
     // Entries keep their 10 bytes, also a last one whose code lost a blank to the trim.
-    QByteArray out = list.left(at * EntryLen).leftJustified(at * EntryLen, ' ');
-    out += entry;
-    out += list.mid(at * EntryLen, (MaxEntries - 1 - at) * EntryLen);
+    const qsizetype head = at * EntryLen;
+    const qsizetype kept = qMin(head, n);
+    std::memcpy(out, list, static_cast<size_t>(kept));
+    std::memset(out + kept, ' ', static_cast<size_t>(head - kept));
+    std::memcpy(out + head, entry, EntryLen);
+    const qsizetype tail = qBound<qsizetype>(0, n - head, (MaxEntries - 1 - at) * EntryLen);
+    std::memcpy(out + head + EntryLen, list + head, static_cast<size_t>(tail));
+    return head + EntryLen + tail;
+}
+
+QByteArray mergeRunList(const QByteArray& list, const QByteArray& entry)
+{
+    QByteArray out(ListWidth, Qt::Uninitialized);
+    out.resize(mergeRunList(list.constData(), list.size(), entry.leftJustified(EntryLen, ' ', true).constData(),
+                            out.data()));
     return out;
 }
 
@@ -47,13 +69,15 @@ const KeyFields& indexKey()
     return k;
 }
 
-// The value trimmed, cut at a character boundary when wider than `width`, padded with spaces.
-void appendFitted(QByteArray& out, const QByteArray& v, int width)
+// The value trimmed, cut at a character boundary when wider than `width`, padded with spaces, into
+// out[0, width).
+void putFitted(char* out, const QByteArray& v, int width)
 {
     qsizetype b, e;
     sjis::trimBounds(v.constData(), v.size(), b, e);
     const qsizetype n = cp932::boundaryAtOrBefore(v.constData() + b, e - b, width);
-    sjis::appendPadded(out, v.constData() + b, n, width);
+    std::memcpy(out, v.constData() + b, static_cast<size_t>(n));
+    std::memset(out + n, ' ', static_cast<size_t>(width - n));
 }
 
 } // namespace
@@ -69,23 +93,30 @@ WriteResult mk_URDidx(const QByteArray& knum, const QByteArray& uname, const QBy
         || !storepath::isJyoCode(QString::fromLatin1(jcd)))
         return WriteResult::Refused;
     // Every entry keeps its 10 bytes, so later entries stay at their places.
-    QByteArray entry;
-    appendFitted(entry, rdt, 8);
-    appendFitted(entry, jcd, 2);
+    char entry[EntryLen];
+    putFitted(entry, rdt, 8);
+    putFitted(entry + 8, jcd, 2);
 
-    QByteArray line;
-    line.reserve(LineLen);
-    appendFitted(line, knum, 10);
-    appendFitted(line, sexcd, 1);
-    appendFitted(line, uname, 36);
-    appendFitted(line, entry, ListWidth);
-    line.append("\r\n", 2);
+    // Built in a buffer of the thread, which the writer copies.
+    thread_local QByteArray line;
+    line.resize(LineLen);
+    char* out = line.data();
+    putFitted(out, knum, 10);
+    putFitted(out + 10, sexcd, 1);
+    putFitted(out + 11, uname, 36);
+    std::memcpy(out + ListPos - 1, entry, EntryLen);
+    std::memset(out + ListPos - 1 + EntryLen, ' ', ListWidth - EntryLen);
+    out[LineLen - 2] = '\r';
+    out[LineLen - 1] = '\n';
 
     // A stored record keeps its runs; name and sex code always come from this call.
     return writeStoreLine(path, line, indexKey(), [&entry](const char* stored, QByteArray& l) {
-        const QByteArray list = Trm_Ansi_Both(QByteArray(stored + ListPos - 1, ListWidth));
-        const QByteArray merged = mergeRunList(list, entry).leftJustified(ListWidth, ' ', true);
-        std::memcpy(l.data() + ListPos - 1, merged.constData(), ListWidth);
+        const char* list = stored + ListPos - 1;
+        qsizetype b, e;
+        sjis::trimBounds(list, ListWidth, b, e);
+        char* merged = l.data() + ListPos - 1;
+        const qsizetype n = mergeRunList(list + b, e - b, entry, merged);
+        std::memset(merged + n, ' ', static_cast<size_t>(ListWidth - n));
         return true;
     });
 }

@@ -18,6 +18,9 @@ constexpr int MaxEntries = ListWidth / EntryLen;
 // (date and racecourse code) added: it goes before the first older date, a date already listed
 // leaves the list as it is, and beyond MaxEntries the oldest run drops off.
 QByteArray mergeRunList(const QByteArray& list, const QByteArray& entry);
+// The same over bytes: the merged list of list[0, n) and entry (EntryLen bytes) into out, which
+// has room for ListWidth bytes; returns its length.
+qsizetype mergeRunList(const char* list, qsizetype n, const char* entry, char* out);
 } // namespace urdidx
 
 // Adds the run of date rdt (yyyymmdd) at racecourse jcd to horse knum's record and sets its name

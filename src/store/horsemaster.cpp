@@ -1,13 +1,11 @@
 #include "store/horsemaster.h"
 
 #include "platform/cp932.h"
-#include "store/globals.h"
 #include "store/master_util.h"
+#include "store/globals.h"
 #include "store/paths.h"
 #include "store/records.h"
 #include "store/runcache.h"
-
-#include <QStringBuilder>
 
 namespace {
 
@@ -51,8 +49,11 @@ QString horseFile(const QString& KettoNum, const QString& ext)
     const int digit = d >= u'0' && d <= u'9' ? d.unicode() - u'0' : 0;
     if (!ok)
         return QString();
-    return gDataDir % QLatin1String("UM/") % y % QLatin1String("/UM") % y % s % QChar(char16_t(u'A' + digit / 2))
-           % u'.' % ext;
+    QString path;
+    path.reserve(gDataDir.size() + 24);
+    path.append(gDataDir).append(QLatin1String("UM/")).append(y).append(QLatin1String("/UM")).append(y).append(s)
+        .append(QChar(char16_t(u'A' + digit / 2))).append(u'.').append(ext);
+    return path;
 }
 
 const KeyFields& umKey()

@@ -12,27 +12,86 @@ Field Layout::field(const QString& name) const
     return it == m_index.constEnd() ? Field() : m_fields[*it].field;
 }
 
+namespace {
+
+// The first byte at or after p that is no half-width blank, or end.
+const char* skipBlanks(const char* p, const char* end)
+{
+    constexpr quint64 kBlanks = 0x2020202020202020ull;
+    for (quint64 w; end - p >= 8 && (std::memcpy(&w, p, 8), w == kBlanks);)
+        p += 8;
+    while (p < end && *p == ' ')
+        ++p;
+    return p;
+}
+
+// True when trimming a field (no NUL in it) changes its bytes: a blank at its start, or a last
+// byte before trailing half-width blanks that may end a full-width blank.
+bool changedByTrim(const char* p, int w)
+{
+    if (w == 0)
+        return false;
+    if (p[0] == ' ' || (w > 1 && static_cast<unsigned char>(p[0]) == 0x81 && p[1] == 0x40))
+        return true;
+    int end = w;
+    while (end > 0 && p[end - 1] == ' ')
+        --end;
+    return end > 0 && p[end - 1] == 0x40;
+}
+
+} // namespace
+
 QByteArray Layout::buildLine(const char* record, qsizetype recordLen) const
 {
-    // Blanks first, then each field's trimmed value at its place.
-    QByteArray line(m_lineLen, ' ');
+    QByteArray line(m_lineLen, Qt::Uninitialized);
     char* out = line.data();
+    const qsizetype body = m_lineLen - 2;
     // Records rarely hold a NUL: one search over the record spares one per field.
     const bool nuls = recordLen > 0 && std::memchr(record, '\0', static_cast<size_t>(recordLen));
-    qsizetype off = 2; // after the record type
-    for (int w : m_elements) {
-        qsizetype n = qBound<qsizetype>(0, recordLen - off, qsizetype(w));
-        const char* p = record + off;
-        if (nuls && n > 0) {
-            if (const void* nul = std::memchr(p, '\0', static_cast<size_t>(n)))
-                n = static_cast<const char*>(nul) - p;
+    if (!nuls && recordLen - 2 >= body) {
+        // Most fields are their trimmed value already: the record copied whole, the others mended
+        // in place. A field without a blank or a byte 0x40 is its trimmed value, so the fields
+        // before the first such byte are passed over.
+        std::memcpy(out, record + 2, static_cast<size_t>(body));
+        const char* blank = static_cast<const char*>(std::memchr(out, ' ', static_cast<size_t>(body)));
+        const qsizetype beforeBlank = blank ? blank - out : body;
+        const char* at = static_cast<const char*>(std::memchr(out, 0x40, static_cast<size_t>(beforeBlank)));
+        const qsizetype first = at ? at - out : beforeBlank;
+        // Fields of blanks only (unused entries) stay as they are.
+        const char* nonBlank = out;
+        qsizetype off = 0;
+        for (auto w = m_elements.begin(); first < body && w != m_elements.end(); off += *w++) {
+            char* p = out + off;
+            if (off + *w <= first)
+                continue;
+            if (nonBlank < p)
+                nonBlank = skipBlanks(p, out + body);
+            if (nonBlank < p + *w && changedByTrim(p, *w)) {
+                qsizetype begin, end;
+                sjis::trimBounds(p, *w, begin, end);
+                std::memmove(p, p + begin, static_cast<size_t>(end - begin));
+                std::memset(p + (end - begin), ' ', static_cast<size_t>(*w - (end - begin)));
+            }
         }
-        qsizetype begin, end;
-        sjis::trimBounds(p, n, begin, end);
-        std::memcpy(out, p + begin, static_cast<size_t>(end - begin));
-        out += w;
-        off += w;
+    } else {
+        // Blanks first, then each field's trimmed value at its place.
+        std::memset(out, ' ', static_cast<size_t>(body));
+        qsizetype off = 2; // after the record type
+        for (int w : m_elements) {
+            qsizetype n = qBound<qsizetype>(0, recordLen - off, qsizetype(w));
+            const char* p = record + off;
+            if (nuls && n > 0) {
+                if (const void* nul = std::memchr(p, '\0', static_cast<size_t>(n)))
+                    n = static_cast<const char*>(nul) - p;
+            }
+            qsizetype begin, end;
+            sjis::trimBounds(p, n, begin, end);
+            std::memcpy(out, p + begin, static_cast<size_t>(end - begin));
+            out += w;
+            off += w;
+        }
     }
+    out = line.data() + body;
     out[0] = '\r';
     out[1] = '\n';
     return line;

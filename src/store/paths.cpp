@@ -8,7 +8,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QStringBuilder>
 
 #include <cassert>
 
@@ -78,13 +77,20 @@ QString jyoGroup(const QString& jyoCD)
     return n >= 1 && n <= 10 ? numfmt::zeroPad(n, 2) : n > 10 ? QStringLiteral("0A") : QStringLiteral("0B");
 }
 
+// Writers build a path per record: joined in one buffer, without format strings.
 QString monthFile(const char* type, const QString& Year, const QString& MonthDay)
 {
     bool ok = true;
     const QString y = part(Year, 0, ok);
     const QString mm = part(MonthDay, 2, ok);
-    const QString t = QString::fromLatin1(type);
-    return build(ok, QStringLiteral("%1/%2/%1%2%3.sdt").arg(t, y, mm));
+    if (!ok)
+        return QString();
+    const QLatin1String t(type);
+    QString path;
+    path.reserve(gDataDir.size() + 24);
+    path.append(gDataDir).append(t).append(u'/').append(y).append(u'/').append(t).append(y).append(mm)
+        .append(QLatin1String(".sdt"));
+    return path;
 }
 
 QString dayFile(const char* type, const QString& Year, const QString& MonthDay, const QString& group, const char* ext)
@@ -96,7 +102,11 @@ QString dayFile(const char* type, const QString& Year, const QString& MonthDay, 
     if (!ok)
         return QString();
     const QLatin1String t(type);
-    return gDataDir % t % u'/' % y % u'/' % mm % u'/' % t % y % md % group % u'.' % QLatin1String(ext);
+    QString path;
+    path.reserve(gDataDir.size() + 40);
+    path.append(gDataDir).append(t).append(u'/').append(y).append(u'/').append(mm).append(u'/').append(t).append(y)
+        .append(md).append(group).append(u'.').append(QLatin1String(ext));
+    return path;
 }
 
 QString build(bool ok, const QString& rel)

@@ -44,10 +44,13 @@ const KeyFields& raLookupKey()
     return k;
 }
 
-// The last race month file read by findRaceLineCached (empty bytes for a missing file).
+// The last race month file read by findRaceLineCached (empty bytes for a missing file), and the
+// last race looked up in it.
 struct RaceFileCache {
     QString path;
     QByteArray bytes;
+    QByteArray key;
+    QByteArray line;
 };
 RaceFileCache& raceFileCache()
 {
@@ -115,11 +118,16 @@ QByteArray findRaceLineCached(const QString& Year, const QString& MonthDay, cons
     RaceFileCache& c = raceFileCache();
     if (c.path != path) {
         c.path.clear(); // stays dropped when the read fails
+        c.key.clear();
         c.bytes = readStoreFile(path);
         c.path = path;
     }
-    return findLine(c.bytes.constData(), c.bytes.size(), RA_Layout().lineLen(), raLookupKey(),
-                    joinKey({Year, MonthDay, JyoCD, RaceNum}));
+    const QByteArray key = joinKey({Year, MonthDay, JyoCD, RaceNum});
+    if (key != c.key) {
+        c.line = findLine(c.bytes.constData(), c.bytes.size(), RA_Layout().lineLen(), raLookupKey(), key);
+        c.key = key;
+    }
+    return c.line;
 }
 
 void dropRaceFileCache()

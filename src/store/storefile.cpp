@@ -67,7 +67,7 @@ void patchStoreLines(const QString& path, int lineLen,
         return;
     storeio::ScratchBuffer buf;
     const qint64 end = storeio::readyForLines(fh, buf.bytes(), lineLen, false);
-    storeio::patchLines(fh, buf.bytes(), end, lineLen, patch);
+    storeio::patchLines(buf.bytes(), end, lineLen, patch, [&fh](qint64 off, const QByteArray& line) { fh.writeAt(line, off); });
 }
 
 QByteArray readStoreFile(const QString& path)

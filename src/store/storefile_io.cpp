@@ -97,6 +97,7 @@ LockedFile::LockedFile(const QString& path, bool create) : m_path(path)
         if (::stat(name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
             m_fd = fd;
             m_size = held.st_size;
+            ::unlink(tempPath(name).constData()); // left by a replace that was killed
             return;
         }
         // Replaced or removed by another holder before our lock: take the file there now.
@@ -164,8 +165,9 @@ void LockedFile::cut(qint64 len)
 void LockedFile::replaceWith(const QByteArray& contents)
 {
     const ChangeCounted counted;
-    QByteArray tmp = QFile::encodeName(m_path) + ".XXXXXX";
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    // Only the holder of the file's lock writes its temporary file.
+    const QByteArray tmp = tempPath(QFile::encodeName(m_path));
+    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         fail(m_path, "cannot write file", errno);
     countOpen();
@@ -238,8 +240,8 @@ qint64 readyForLines(LockedFile& f, QByteArray& buf, int len, bool cutTail)
     return buf.size();
 }
 
-bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
-                const std::function<LinePatch(const char* stored, QByteArray& line)>& patch)
+bool patchLines(QByteArray& bytes, qint64 end, int len, const PatchFn& patch,
+                const std::function<void(qint64 off, const QByteArray& line)>& put)
 {
     bool wrote = false;
     QByteArray line;
@@ -247,7 +249,7 @@ bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
         char* stored = bytes.data() + off;
         const LinePatch step = patch(stored, line);
         if (step.write && line.size() == len && std::memcmp(line.constData(), stored, static_cast<size_t>(len)) != 0) {
-            f.writeAt(line, off);
+            put(off, line);
             std::memcpy(stored, line.constData(), static_cast<size_t>(len));
             wrote = true;
         }
@@ -265,9 +267,12 @@ FileStamp fileStamp(const QByteArray& encodedPath)
 
 bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp)
 {
-    buf.resize(0);
+    // The session's lines may not be on disk yet: no stamp matches them.
     if (stamp)
         *stamp = FileStamp();
+    if (Session* s = activeSession(); s && sessionRead(*s, path, buf))
+        return true;
+    buf.resize(0);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)

@@ -39,9 +39,11 @@ public:
     void writeAt(const char* from, qint64 n, qint64 off);
     void writeAt(const QByteArray& data, qint64 off) { writeAt(data.constData(), data.size(), off); }
     void cut(qint64 len);
-    // Replaces the file by a new one holding `contents`: written beside it, locked, then renamed
-    // over it, so a failure or a kill leaves the old file.
+    // Replaces the file by a new one holding `contents`: written beside it (tempPath), locked,
+    // then renamed over it, so a failure or a kill leaves the old file. A file left there by a
+    // killed replace is removed when the file is next opened.
     void replaceWith(const QByteArray& contents);
+    static QByteArray tempPath(const QByteArray& name) { return name + ".new"; }
 
 private:
     QString m_path;
@@ -67,10 +69,12 @@ QByteArray keepWholeLines(const char* data, qint64 size, int len);
 // with broken lines before its end is rewritten with its whole lines. Either is named through
 // noticeRepair when it drops a line's length or more. Returns the end of the whole lines.
 qint64 readyForLines(LockedFile& f, QByteArray& buf, int len, bool cutTail = true);
-// Hands every whole line of bytes before `end` (the file's, readied for lines of `len` bytes) to
-// patch and writes the changed ones back. False when no line was written.
-bool patchLines(LockedFile& f, QByteArray& bytes, qint64 end, int len,
-                const std::function<LinePatch(const char* stored, QByteArray& line)>& patch);
+using PatchFn = std::function<LinePatch(const char* stored, QByteArray& line)>;
+// Hands every whole line of bytes before `end` (a file's, readied for lines of `len` bytes) to
+// patch; a line it changes is handed to put (its offset and new bytes), then copied into bytes.
+// False when no line changed.
+bool patchLines(QByteArray& bytes, qint64 end, int len, const PatchFn& patch,
+                const std::function<void(qint64 off, const QByteArray& line)>& put);
 // Names a store file rewritten without its broken lines: the active session's notice, else a
 // warning.
 void noticeRepair(const QString& path);
@@ -112,11 +116,12 @@ class Session;
 Session* activeSession();
 WriteResult sessionWrite(Session& s, const QString& path, const QByteArray& line, const KeyFields& key,
                          const MergeFn& merge);
-void sessionPatch(Session& s, const QString& path, int lineLen,
-                  const std::function<LinePatch(const char* stored, QByteArray& line)>& patch);
+void sessionPatch(Session& s, const QString& path, int lineLen, const PatchFn& patch);
 // False when the session cannot serve the lookup (the caller reads the file itself).
 bool sessionFind(Session& s, const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
                  QByteArray& found);
+// The bytes of a file the session holds into buf; false when it holds no such file.
+bool sessionRead(Session& s, const QString& path, QByteArray& buf);
 
 // The key of a line: its key fields joined, each cut at the line's end (n bytes without CR LF),
 // as keyEquals compares them.

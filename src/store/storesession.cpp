@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <list>
+#include <optional>
 
 namespace storeio {
 
@@ -14,16 +15,12 @@ namespace {
 thread_local Session* t_active = nullptr;
 std::atomic<bool> g_enabled{true};
 std::atomic<int> g_maxOpen{StoreWriteSession::DefaultOpenFiles};
+std::atomic<qint64> g_maxBytes{StoreWriteSession::DefaultMaxBytes};
 
 bool sameFields(const KeyFields& a, const KeyFields& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].pos != b[i].pos || a[i].width != b[i].width)
-            return false;
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Field& x, const Field& y) { return x.pos == y.pos && x.width == y.width; });
 }
 
 // True when every byte of `fields` lies inside one of `key`: lines with one key then agree on them.
@@ -40,19 +37,145 @@ bool covered(const KeyFields& fields, const KeyFields& key)
     }
     return true;
 }
+
+// FNV-1a, continued over each piece of a key.
+quint64 hashOn(quint64 h, const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(p[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+constexpr quint64 kHashStart = 14695981039346656037ull;
+
+// The bytes of key field f in a line of n bytes (CR LF left out), cut at its end as lineKey cuts.
+qsizetype keyPart(const Field& f, qsizetype n, qsizetype& start)
+{
+    start = f.pos - 1;
+    return start >= n ? 0 : qMin<qsizetype>(f.width, n - start);
+}
+
+// The offset of the first whole line of each key, for one set of key fields: an open-addressing
+// table of line offsets whose keys are compared in the held bytes, so no key is copied per line.
+class LineIndex {
+public:
+    explicit LineIndex(const KeyFields& f) : fields(f) {}
+
+    void build(const char* data, qint64 end, int lineLen)
+    {
+        m_slots.assign(slotsFor(end / lineLen), 0);
+        m_count = 0;
+        for (qint64 off = 0; off + lineLen <= end; off += lineLen)
+            add(data, lineLen, off);
+    }
+    // Adds the line at off unless its key is there already (the first line wins).
+    void add(const char* data, int lineLen, qint64 off)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            grow(data, lineLen);
+        const char* line = data + off;
+        size_t i = lineHash(line, lineLen - 2) & (m_slots.size() - 1);
+        for (; m_slots[i] != 0; i = (i + 1) & (m_slots.size() - 1)) {
+            if (sameKey(data + m_slots[i] - 1, line, lineLen - 2))
+                return;
+        }
+        m_slots[i] = off + 1;
+        ++m_count;
+    }
+    // The offset of the first line whose key equals that of `line` (lineLen bytes), or -1.
+    qint64 findLine(const char* data, int lineLen, const char* line) const
+    {
+        return probe(lineHash(line, lineLen - 2), [&](const char* stored) { return sameKey(stored, line, lineLen - 2); },
+                     data);
+    }
+    // The offset of the first line whose joined key fields equal key, or -1.
+    qint64 findKey(const char* data, int lineLen, const QByteArray& key) const
+    {
+        return probe(hashOn(kHashStart, key.constData(), key.size()),
+                     [&](const char* stored) { return keyEquals(stored, lineLen - 2, fields, key); }, data);
+    }
+    qint64 weight() const { return qint64(m_slots.size() * sizeof(qint64)); }
+
+    KeyFields fields;
+
+private:
+    static size_t slotsFor(qint64 lines)
+    {
+        size_t n = 16;
+        while (n < size_t(2 * lines + 2))
+            n *= 2;
+        return n;
+    }
+    quint64 lineHash(const char* line, qsizetype n) const
+    {
+        quint64 h = kHashStart;
+        for (const Field& f : fields) {
+            qsizetype start;
+            const qsizetype w = keyPart(f, n, start);
+            h = hashOn(h, line + start, w);
+        }
+        return h;
+    }
+    bool sameKey(const char* a, const char* b, qsizetype n) const
+    {
+        for (const Field& f : fields) {
+            qsizetype start;
+            const qsizetype w = keyPart(f, n, start);
+            if (std::memcmp(a + start, b + start, static_cast<size_t>(w)) != 0)
+                return false;
+        }
+        return true;
+    }
+    template <class Eq>
+    qint64 probe(quint64 h, Eq&& eq, const char* data) const
+    {
+        if (m_slots.empty())
+            return -1;
+        for (size_t i = h & (m_slots.size() - 1); m_slots[i] != 0; i = (i + 1) & (m_slots.size() - 1)) {
+            if (eq(data + m_slots[i] - 1))
+                return m_slots[i] - 1;
+        }
+        return -1;
+    }
+    void grow(const char* data, int lineLen)
+    {
+        std::vector<qint64> old = std::move(m_slots);
+        m_slots.assign(qMax<size_t>(16, old.size() * 2), 0);
+        for (const qint64 s : old) {
+            if (s == 0)
+                continue;
+            size_t i = lineHash(data + s - 1, lineLen - 2) & (m_slots.size() - 1);
+            while (m_slots[i] != 0)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = s;
+        }
+    }
+
+    std::vector<qint64> m_slots; // line offset + 1; 0 for an empty slot
+    size_t m_count = 0;
+};
+
 } // namespace
 
-// The files a session holds, most recently used first. Each file's lines are checked once when
-// it is opened for a line length; each set of key fields asked for gets an index of the file's
-// whole lines (key -> offset of the first line with it), kept up to date by the session's writes.
+// The files a session holds, most recently used first. A file's bytes are read once when it is
+// taken; its lines are checked once for each line length asked for; each set of key fields asked
+// for gets an index of the whole lines, kept up to date by the session's writes.
 class Session {
 public:
-    Session(StoreWriteSession::RepairNotice notice, int maxOpen) : m_notice(std::move(notice)), m_max(qMax(1, maxOpen)) {}
+    Session(StoreWriteSession::RepairNotice notice, int maxOpen, qint64 maxBytes)
+        : m_notice(std::move(notice)), m_max(size_t(qMax(1, maxOpen))), m_maxBytes(maxBytes)
+    {
+    }
+    ~Session() { closeAll(false); }
 
     WriteResult write(const QString& path, const QByteArray& line, const KeyFields& key, const MergeFn& merge);
     bool find(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key, QByteArray& found);
-    void patch(const QString& path, int lineLen,
-               const std::function<LinePatch(const char* stored, QByteArray& line)>& fn);
+    void patch(const QString& path, int lineLen, const PatchFn& fn);
+    bool read(const QString& path, QByteArray& buf) const;
+    void writeBackAll();
+    // Writes back and lets go of every file; with report, throws the first failure.
+    void closeAll(bool report);
     void notice(const QString& path)
     {
         if (m_notice)
@@ -61,45 +184,55 @@ public:
             qWarning("store file rewritten without its broken lines: %s", qPrintable(path));
     }
     int openFiles() const { return int(m_files.size()); }
+    qint64 bytesHeld() const { return m_bytes; }
 
 private:
-    struct KeyIndex {
-        KeyFields fields;
-        QHash<QByteArray, qint64> first;
-    };
-    struct OpenFile {
-        OpenFile(const QString& path, bool create) : file(path, create) {}
+    struct Held {
+        Held(const QString& path, bool create) : file(path, create) {}
         LockedFile file;
+        QByteArray bytes;           // the file's bytes as the run leaves them
+        qint64 clean = 0;           // bytes before it are the file's bytes on disk
         int lineLen = 0;            // the line length its lines were checked for
         qint64 whole = 0;           // end of the whole lines from its start
         bool brokenInside = false;  // whole lines follow broken bytes
-        std::vector<KeyIndex> indexes;
+        bool repaired = false;      // broken bytes dropped: named once written back
+        std::vector<LineIndex> indexes;
+        qint64 weight = 0;          // bytes counted against the cap
+        bool dirty() const { return clean < bytes.size() || file.size() != bytes.size(); }
     };
-    using Files = std::list<OpenFile>;
+    using Files = std::list<Held>;
 
-    Files::iterator open(const QString& path, bool create);
-    void close(Files::iterator it);
-    void check(OpenFile& f, int len);
-    void readyForWrite(OpenFile& f);
-    KeyIndex& index(OpenFile& f, const KeyFields& fields);
-    void append(OpenFile& f, const QByteArray& line);
-    void readContents(OpenFile& f);
-    // Before a write to f: m_buf no longer holds its bytes.
-    void changing(const OpenFile& f)
-    {
-        if (m_bufOf == &f)
-            m_bufOf = nullptr;
-    }
+    Files::iterator take(const QString& path, bool create);
+    // After a use of `used`: its weight counted again, then the least recently used files
+    // written back and let go while the caps are passed (never `used`).
+    void settle(Files::iterator used);
+    void let(Files::iterator it);
+    void writeBack(Held& f);
+    void check(Held& f, int len);
+    void readyForWrite(Held& f);
+    LineIndex& index(Held& f, const KeyFields& fields);
+    void append(Held& f, const QByteArray& line);
+    void changed(Held& f, qint64 off) { f.clean = qMin(f.clean, off); }
 
     StoreWriteSession::RepairNotice m_notice;
     size_t m_max;
+    qint64 m_maxBytes;
+    qint64 m_bytes = 0;
     Files m_files;
     QHash<QString, Files::iterator> m_byPath;
-    QByteArray m_buf;            // the bytes of one file, reused
-    const OpenFile* m_bufOf = nullptr; // the file m_buf holds, unchanged since it was read
+    // Buffers of files let go, for the next files taken: a new buffer of that size would be fresh
+    // pages of memory, each faulted in as it is first written. At most kSpareBuffers of at most
+    // kSpareMaxBytes each, beside the cap.
+    std::vector<QByteArray> m_spare;
+    QByteArray m_merged; // a writer's line handed to its merge, reused
 };
 
-Session::Files::iterator Session::open(const QString& path, bool create)
+namespace {
+constexpr size_t kSpareBuffers = 8;
+constexpr qsizetype kSpareMaxBytes = qsizetype(4) << 20;
+}
+
+Session::Files::iterator Session::take(const QString& path, bool create)
 {
     const auto hit = m_byPath.constFind(path);
     if (hit != m_byPath.constEnd()) {
@@ -107,128 +240,197 @@ Session::Files::iterator Session::open(const QString& path, bool create)
         return *hit;
     }
     m_files.emplace_front(path, create);
-    if (!m_files.front().file.isOpen()) {
+    Held& f = m_files.front();
+    if (!f.file.isOpen()) {
         m_files.pop_front();
         return m_files.end();
     }
+    if (!m_spare.empty()) {
+        // The largest: a file grows by appends, and a buffer that fits spares copies as it grows.
+        const auto largest = std::max_element(m_spare.begin(), m_spare.end(), [](const QByteArray& a, const QByteArray& b) {
+            return a.capacity() < b.capacity();
+        });
+        f.bytes = std::move(*largest);
+        m_spare.erase(largest);
+    }
+    try {
+        f.file.readAll(f.bytes);
+    } catch (...) {
+        m_files.pop_front();
+        throw;
+    }
+    f.clean = f.bytes.size();
     m_byPath.insert(path, m_files.begin());
-    if (m_files.size() > m_max)
-        close(std::prev(m_files.end()));
     return m_files.begin();
 }
 
-void Session::close(Files::iterator it)
+void Session::settle(Files::iterator used)
 {
-    changing(*it);
+    qint64 w = used->bytes.capacity();
+    for (const LineIndex& i : used->indexes)
+        w += i.weight();
+    m_bytes += w - used->weight;
+    used->weight = w;
+    while (m_files.size() > 1 && (m_files.size() > m_max || m_bytes > m_maxBytes))
+        let(std::prev(m_files.end()));
+}
+
+void Session::let(Files::iterator it)
+{
+    std::optional<StoreError> failed;
+    try {
+        writeBack(*it);
+    } catch (const StoreError& e) {
+        failed = e;
+    }
+    m_bytes -= it->weight;
+    if (m_spare.size() < kSpareBuffers && it->bytes.capacity() <= kSpareMaxBytes) {
+        m_spare.push_back(std::move(it->bytes));
+        m_spare.back().resize(0);
+    }
     m_byPath.remove(it->file.path());
     m_files.erase(it);
+    if (failed)
+        throw *failed;
 }
 
-void Session::readContents(OpenFile& f)
+void Session::writeBack(Held& f)
 {
-    if (m_bufOf == &f)
+    if (!f.dirty())
         return;
-    m_bufOf = nullptr;
-    f.file.readAll(m_buf);
-    m_bufOf = &f;
+    const int len = qMax(1, f.lineLen);
+    if (f.file.size() - f.clean >= len) {
+        // A line the file holds changes: the file is replaced whole.
+        f.file.replaceWith(f.bytes);
+    } else {
+        // Lines appended (over a torn last line): what a kill leaves is at most a torn last line.
+        if (f.bytes.size() > f.clean)
+            f.file.writeAt(f.bytes.constData() + f.clean, f.bytes.size() - f.clean, f.clean);
+        if (f.file.size() > f.bytes.size())
+            f.file.cut(f.bytes.size());
+    }
+    f.clean = f.bytes.size();
+    if (f.repaired) {
+        f.repaired = false;
+        notice(f.file.path());
+    }
 }
 
-void Session::check(OpenFile& f, int len)
+void Session::writeBackAll()
+{
+    std::optional<StoreError> failed;
+    for (Held& f : m_files) {
+        try {
+            writeBack(f);
+        } catch (const StoreError& e) {
+            if (!failed)
+                failed = e;
+        }
+    }
+    if (failed)
+        throw *failed;
+}
+
+void Session::closeAll(bool report)
+{
+    std::optional<StoreError> failed;
+    while (!m_files.empty()) {
+        try {
+            let(std::prev(m_files.end()));
+        } catch (const StoreError& e) {
+            if (!report)
+                qWarning("%s", e.what());
+            else if (!failed)
+                failed = e;
+        }
+    }
+    if (failed)
+        throw *failed;
+}
+
+void Session::check(Held& f, int len)
 {
     if (f.lineLen == len)
         return;
     f.indexes.clear();
     f.lineLen = len;
-    readContents(f);
-    f.whole = wholePrefix(m_buf.constData(), m_buf.size(), len);
-    f.brokenInside = f.whole != m_buf.size()
-        && !keepWholeLines(m_buf.constData() + f.whole, m_buf.size() - f.whole, len).isEmpty();
+    f.whole = wholePrefix(f.bytes.constData(), f.bytes.size(), len);
+    f.brokenInside = f.whole != f.bytes.size()
+        && !keepWholeLines(f.bytes.constData() + f.whole, f.bytes.size() - f.whole, len).isEmpty();
 }
 
-void Session::readyForWrite(OpenFile& f)
+void Session::readyForWrite(Held& f)
 {
-    if (f.whole == f.file.size())
+    if (f.whole == f.bytes.size())
         return;
     if (f.brokenInside) {
-        changing(f);
-        readyForLines(f.file, m_buf, f.lineLen);
-        m_bufOf = &f;
+        const QByteArray rest = keepWholeLines(f.bytes.constData() + f.whole, f.bytes.size() - f.whole, f.lineLen);
+        f.bytes.resize(f.whole);
+        f.bytes.append(rest);
         f.indexes.clear();
         f.brokenInside = false;
+        f.repaired = true;
     } else {
-        const bool moreThanALine = f.file.size() - f.whole >= f.lineLen;
-        f.file.cut(f.whole); // a torn last line, cut once
-        if (moreThanALine)
-            notice(f.file.path());
+        // A torn last line, cut once.
+        f.repaired = f.repaired || f.bytes.size() - f.whole >= f.lineLen;
+        f.bytes.resize(f.whole);
     }
-    f.whole = f.file.size();
+    changed(f, f.whole);
+    f.whole = f.bytes.size();
 }
 
-Session::KeyIndex& Session::index(OpenFile& f, const KeyFields& fields)
+LineIndex& Session::index(Held& f, const KeyFields& fields)
 {
-    for (KeyIndex& i : f.indexes) {
+    for (LineIndex& i : f.indexes) {
         if (sameFields(i.fields, fields))
             return i;
     }
-    readContents(f);
-    KeyIndex idx{fields, {}};
-    idx.first.reserve(f.whole / f.lineLen);
-    for (qint64 off = f.whole - f.lineLen; off >= 0; off -= f.lineLen)
-        idx.first.insert(lineKey(m_buf.constData() + off, f.lineLen - 2, fields), off); // the first line wins
-    f.indexes.push_back(std::move(idx));
+    f.indexes.emplace_back(fields);
+    f.indexes.back().build(f.bytes.constData(), f.whole, f.lineLen);
     return f.indexes.back();
 }
 
-void Session::append(OpenFile& f, const QByteArray& line)
+void Session::append(Held& f, const QByteArray& line)
 {
-    const qint64 off = f.file.size();
-    changing(f);
-    f.file.writeAt(line, off);
-    f.whole = f.file.size();
-    for (KeyIndex& i : f.indexes) {
-        const QByteArray k = lineKey(line.constData(), line.size() - 2, i.fields);
-        if (!i.first.contains(k))
-            i.first.insert(k, off);
-    }
+    const qint64 off = f.bytes.size();
+    f.bytes.append(line);
+    f.whole = f.bytes.size();
+    for (LineIndex& i : f.indexes)
+        i.add(f.bytes.constData(), f.lineLen, off);
 }
 
 WriteResult Session::write(const QString& path, const QByteArray& line, const KeyFields& key, const MergeFn& merge)
 {
-    const Files::iterator it = open(path, true);
-    try {
-        OpenFile& f = *it;
-        check(f, line.size());
-        readyForWrite(f);
-        if (f.file.size() == 0) {
-            append(f, line);
-            return WriteResult::Created;
-        }
-        const KeyIndex& idx = index(f, key);
-        const auto hit = idx.first.constFind(lineKey(line.constData(), line.size() - 2, key));
-        if (hit == idx.first.constEnd()) {
-            append(f, line);
-            return WriteResult::Appended;
-        }
-        const qint64 off = *hit;
+    const Files::iterator it = take(path, true);
+    Held& f = *it;
+    check(f, line.size());
+    readyForWrite(f);
+    WriteResult result = WriteResult::Replaced;
+    if (f.bytes.isEmpty()) {
+        append(f, line);
+        result = WriteResult::Created;
+    } else if (const qint64 off = index(f, key).findLine(f.bytes.constData(), f.lineLen, line.constData()); off < 0) {
+        append(f, line);
+        result = WriteResult::Appended;
+    } else {
+        const QByteArray* put = &line;
         if (merge) {
-            QByteArray stored(line.size(), Qt::Uninitialized);
-            f.file.readAt(stored.data(), stored.size(), off);
-            QByteArray merged = line;
-            if (!merge(stored.constData(), merged))
-                return WriteResult::Kept;
-            changing(f);
-            f.file.writeAt(merged, off);
-        } else {
-            changing(f);
-            f.file.writeAt(line, off);
+            m_merged.resize(line.size());
+            std::memcpy(m_merged.data(), line.constData(), size_t(line.size()));
+            put = &m_merged;
+            if (!merge(f.bytes.constData() + off, m_merged))
+                result = WriteResult::Kept;
         }
-        // Indexes of fields the writer's key does not hold may have changed: built again when asked.
-        std::erase_if(f.indexes, [&key](const KeyIndex& i) { return !covered(i.fields, key); });
-        return WriteResult::Replaced;
-    } catch (...) {
-        close(it);
-        throw;
+        char* stored = f.bytes.data() + off;
+        if (result == WriteResult::Replaced && std::memcmp(stored, put->constData(), size_t(line.size())) != 0) {
+            std::memcpy(stored, put->constData(), size_t(line.size()));
+            changed(f, off);
+            // Indexes of fields the writer's key does not hold may have changed: built again when asked.
+            std::erase_if(f.indexes, [&key](const LineIndex& i) { return !covered(i.fields, key); });
+        }
     }
+    settle(it);
+    return result;
 }
 
 bool Session::find(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key, QByteArray& found)
@@ -236,52 +438,48 @@ bool Session::find(const QString& path, int lineLen, const KeyFields& fields, co
     found.clear();
     Files::iterator it;
     try {
-        it = open(path, false);
+        it = take(path, false);
     } catch (const StoreError&) {
-        return false; // held by another writer or not writable: read as without a session
+        return false; // held by another writer or not readable here: read as without a session
     }
     if (it == m_files.end())
         return true;
-    try {
-        OpenFile& f = *it;
-        check(f, lineLen);
-        if (f.brokenInside)
-            return false;
-        const KeyIndex& idx = index(f, fields);
-        const auto hit = idx.first.constFind(key);
-        if (hit != idx.first.constEnd()) {
-            found.resize(lineLen);
-            f.file.readAt(found.data(), lineLen, *hit);
-            found.chop(2);
-        }
-        return true;
-    } catch (...) {
-        close(it);
-        throw;
+    Held& f = *it;
+    check(f, lineLen);
+    const bool served = !f.brokenInside;
+    if (served) {
+        const qint64 off = index(f, fields).findKey(f.bytes.constData(), lineLen, key);
+        if (off >= 0)
+            found = QByteArray(f.bytes.constData() + off, lineLen - 2);
     }
+    settle(it);
+    return served;
 }
 
-void Session::patch(const QString& path, int lineLen,
-                    const std::function<LinePatch(const char* stored, QByteArray& line)>& fn)
+void Session::patch(const QString& path, int lineLen, const PatchFn& fn)
 {
-    const Files::iterator it = open(path, false);
+    const Files::iterator it = take(path, false);
     if (it == m_files.end())
         return;
-    try {
-        OpenFile& f = *it;
-        check(f, lineLen);
-        if (f.brokenInside)
-            readyForWrite(f); // a torn last line stays: nothing is appended
-        ScratchBuffer buf;
-        f.file.readAll(buf.bytes());
-        changing(f);
-        // Patched fields may be key fields of an index: built again when asked.
-        if (patchLines(f.file, buf.bytes(), f.whole, lineLen, fn))
-            f.indexes.clear();
-    } catch (...) {
-        close(it);
-        throw;
-    }
+    Held& f = *it;
+    check(f, lineLen);
+    if (f.brokenInside)
+        readyForWrite(f); // a torn last line stays: nothing is appended
+    // Patched fields may be key fields of an index: built again when asked.
+    if (patchLines(f.bytes, f.whole, lineLen, fn, [this, &f](qint64 off, const QByteArray&) { changed(f, off); }))
+        f.indexes.clear();
+    settle(it);
+}
+
+bool Session::read(const QString& path, QByteArray& buf) const
+{
+    const auto hit = m_byPath.constFind(path);
+    if (hit == m_byPath.constEnd())
+        return false;
+    const QByteArray& bytes = (*hit)->bytes;
+    buf.resize(bytes.size());
+    std::memcpy(buf.data(), bytes.constData(), size_t(bytes.size()));
+    return true;
 }
 
 Session* activeSession()
@@ -295,8 +493,7 @@ WriteResult sessionWrite(Session& s, const QString& path, const QByteArray& line
     return s.write(path, line, key, merge);
 }
 
-void sessionPatch(Session& s, const QString& path, int lineLen,
-                  const std::function<LinePatch(const char* stored, QByteArray& line)>& patch)
+void sessionPatch(Session& s, const QString& path, int lineLen, const PatchFn& patch)
 {
     s.patch(path, lineLen, patch);
 }
@@ -305,6 +502,11 @@ bool sessionFind(Session& s, const QString& path, int lineLen, const KeyFields& 
                  QByteArray& found)
 {
     return s.find(path, lineLen, fields, key, found);
+}
+
+bool sessionRead(Session& s, const QString& path, QByteArray& buf)
+{
+    return s.read(path, buf);
 }
 
 void noticeRepair(const QString& path)
@@ -317,19 +519,28 @@ void noticeRepair(const QString& path)
 
 } // namespace storeio
 
-StoreWriteSession::StoreWriteSession(RepairNotice notice, int maxOpenFiles)
+StoreWriteSession::StoreWriteSession(RepairNotice notice, int maxOpenFiles, qint64 maxBytes)
 {
     if (!storeio::g_enabled.load() || storeio::t_active)
         return;
     m_session = std::make_unique<storeio::Session>(std::move(notice),
-                                                   maxOpenFiles > 0 ? maxOpenFiles : storeio::g_maxOpen.load());
+                                                   maxOpenFiles > 0 ? maxOpenFiles : storeio::g_maxOpen.load(),
+                                                   maxBytes > 0 ? maxBytes : storeio::g_maxBytes.load());
     storeio::t_active = m_session.get();
 }
 
 StoreWriteSession::~StoreWriteSession()
 {
+    if (!m_session)
+        return;
+    m_session.reset();
+    storeio::t_active = nullptr;
+}
+
+void StoreWriteSession::finish()
+{
     if (m_session)
-        storeio::t_active = nullptr;
+        m_session->closeAll(true);
 }
 
 int StoreWriteSession::openFiles() const
@@ -337,8 +548,20 @@ int StoreWriteSession::openFiles() const
     return m_session ? m_session->openFiles() : 0;
 }
 
-void StoreWriteSession::configure(bool enabled, int maxOpenFiles)
+qint64 StoreWriteSession::bytesHeld() const
+{
+    return m_session ? m_session->bytesHeld() : 0;
+}
+
+void StoreWriteSession::writeBackActive()
+{
+    if (storeio::t_active)
+        storeio::t_active->writeBackAll();
+}
+
+void StoreWriteSession::configure(bool enabled, int maxOpenFiles, qint64 maxBytes)
 {
     storeio::g_enabled.store(enabled);
     storeio::g_maxOpen.store(qMax(1, maxOpenFiles));
+    storeio::g_maxBytes.store(qMax<qint64>(1, maxBytes));
 }

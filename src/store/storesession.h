@@ -1,9 +1,16 @@
 #pragma once
 // The write session of a run that writes many records (a registration): while a
-// StoreWriteSession lives on a thread, the store's writers and lookups on that thread keep the
-// files they touch open and locked, and their keys indexed, instead of opening, reading and
-// scanning a file for every record. Nothing else changes: the same lines are written at the same
-// places, with the same merge rules and errors.
+// StoreWriteSession lives on a thread, the store's writers, patches and lookups on that thread
+// work on the files it holds in memory: each file is read once, locked, its keys indexed, and
+// every record of the run is applied to its lines there. A file is written back when the session
+// lets it go (the least recently used first, beyond a cap in files and in bytes), when the run
+// asks for it (writeBackActive) and when the run ends (finish). The same lines end up at the same
+// places, with the same merge rules and errors, as without a session; reads of a held file on the
+// thread see its lines as the session holds them.
+//
+// A written-back file is its old content with new lines appended (a kill leaves at most a torn
+// last line, which the next run cuts), or, when a line it held changed, a new file renamed over
+// it (old or new content whole). A failed write-back leaves the file as it was.
 #include <QString>
 
 #include <functional>
@@ -18,23 +25,34 @@ public:
     // Told of each store file rewritten without its broken lines (for the run's log).
     using RepairNotice = std::function<void(const QString& path)>;
     static constexpr int DefaultOpenFiles = 256;
+    static constexpr qint64 DefaultMaxBytes = qint64(128) << 20;
 
     // Opens a session on this thread. Inside another session, or while sessions are disabled,
-    // the guard does nothing. At most maxOpenFiles files stay open (0: the configured number);
-    // the least recently used is closed first.
-    explicit StoreWriteSession(RepairNotice notice = RepairNotice(), int maxOpenFiles = 0);
-    // Closes every file of the session.
+    // the guard does nothing. At most maxOpenFiles files and maxBytes bytes of lines are held (0:
+    // the configured numbers).
+    explicit StoreWriteSession(RepairNotice notice = RepairNotice(), int maxOpenFiles = 0, qint64 maxBytes = 0);
+    // Writes back what finish did not (a failure only logged) and closes every file.
     ~StoreWriteSession();
     StoreWriteSession(const StoreWriteSession&) = delete;
     StoreWriteSession& operator=(const StoreWriteSession&) = delete;
 
-    // Files the session holds open now (0 for a guard that does nothing).
+    // Writes back every file the session holds and closes it; throws StoreError naming the first
+    // file that could not be written (after trying every other).
+    void finish();
+
+    // Files the session holds now (0 for a guard that does nothing).
     int openFiles() const;
+    // Bytes the held files and their key indexes take now.
+    qint64 bytesHeld() const;
+
+    // Writes back every file the session of this thread holds, which stay held; throws StoreError
+    // like finish. A run calls it before it records how far it got, so that no recorded point
+    // lies beyond lines still in memory.
+    static void writeBackActive();
 
     // For tests and the benchmark: with enabled false later guards do nothing, so a run can be
-    // compared with and without a session; maxOpenFiles is the cap of later guards that take the
-    // configured number.
-    static void configure(bool enabled, int maxOpenFiles = DefaultOpenFiles);
+    // compared with and without a session; the caps of later guards that take the configured ones.
+    static void configure(bool enabled, int maxOpenFiles = DefaultOpenFiles, qint64 maxBytes = DefaultMaxBytes);
 
 private:
     std::unique_ptr<storeio::Session> m_session;

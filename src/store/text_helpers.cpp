@@ -52,6 +52,10 @@ qsizetype trailingBlankStart(const char* b, qsizetype from, qsizetype n)
     // A byte 0x20 is never the second byte of a character, so half-width blanks at the end need
     // no walk; only a last byte 0x40 may be the second half of a full-width blank.
     qsizetype end = n;
+    // Eight blanks at a time first: stored fields often end in long runs of them.
+    constexpr quint64 kBlanks = 0x2020202020202020ull;
+    for (quint64 w; end - from >= 8 && (std::memcpy(&w, b + end - 8, 8), w == kBlanks);)
+        end -= 8;
     while (end > from && b[end - 1] == ' ')
         --end;
     if (end == from || b[end - 1] != 0x40)

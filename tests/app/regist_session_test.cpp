@@ -1,6 +1,8 @@
 // The store's write session changes no byte of the store: a generated feed set up with and
 // without it, then set up again over lines a user or a newer record changed meanwhile, gives the
-// same store both ways; the second setup changes nothing but what the merge rules say.
+// same store both ways; the second setup changes nothing but what the merge rules say. A setup
+// killed at any point and run again gives the store of an uninterrupted one; a full disk while
+// the session writes its files back is reported and loses no line stored before the run.
 #include "generator.h"
 
 #include "app/regist_memview.h"
@@ -8,13 +10,21 @@
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
 #include "store/glb_dclr.h"
+#include "support/file_size_limit.h"
 #include "support/temp_store.h"
 
+#include <QDir>
 #include <QDirIterator>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <functional>
 #include <map>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,29 +70,80 @@ void changeStoredLines(const QString& dataDir, const Tree& t)
     patchLines(dataDir + ra->first, RA_Layout().lineLen(), 2, makeDate, "20991231");
 }
 
-// A setup of the whole feed into dataDir from a settings file of its own; a session holds at most
-// maxOpenFiles files.
-void setup(const QString& dataDir, bool session, int maxOpenFiles = StoreWriteSession::DefaultOpenFiles)
+// A setup of the whole feed into dataDir through view, from a settings file of its own unless it
+// resumes what an earlier setup left.
+void runSetup(const QString& dataDir, RegistMemView& view, bool resume = false)
 {
     gDataDir = dataDir;
     makeRecordFolders(gDataDir);
-    QFile::remove(settingsFilePath());
-    StoreWriteSession::configure(session, maxOpenFiles);
+    if (!resume)
+        QFile::remove(settingsFilePath());
     LocalJVLink jv(gExeDir);
     ASSERT_EQ(jv.JVInit(QString()), 0);
-    RegistMemView view;
     view.startDate = QDate(2024, 5, 29);
     RegistRuns runs(jv, view);
     runs.beginRun(RegTab::Normal, 10);
     runs.Exc_DataSetup();
-    StoreWriteSession::configure(true);
-    EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
     QFile::remove(gDataDir + QStringLiteral("sdmkfin.sdt")); // the time the setup ended
 }
 
-TEST(RegistSession, AFeedSetUpWithAndWithoutTheSessionGivesTheSameStore)
+// A setup with or without the session, which holds at most maxOpenFiles files.
+void setup(const QString& dataDir, bool session, int maxOpenFiles = StoreWriteSession::DefaultOpenFiles)
 {
-    TempDir home;
+    StoreWriteSession::configure(session, maxOpenFiles);
+    RegistMemView view;
+    runSetup(dataDir, view);
+    StoreWriteSession::configure(true);
+    EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
+}
+
+void writeTree(const Tree& t, const QString& root)
+{
+    for (const auto& [name, bytes] : t) {
+        QDir().mkpath(QFileInfo(root + name).path());
+        QFile f(root + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+}
+
+// The length of a store file's lines: up to its first LF.
+qsizetype lineLength(const QByteArray& bytes)
+{
+    return bytes.indexOf('\n') + 1;
+}
+
+// A view that counts the records the setup takes, and ends the process as a kill does at the
+// killAt-th.
+class KillingView : public RegistMemView {
+public:
+    explicit KillingView(qint64 killAt = 0) : m_killAt(killAt) {}
+    void setText(RegTab tab, RegText which, const QString& text) override
+    {
+        if (which == RegText::ExecRecord && ++records == m_killAt)
+            ::raise(SIGKILL);
+        RegistMemView::setText(tab, which, text);
+    }
+    qint64 records = 0;
+
+private:
+    qint64 m_killAt;
+};
+
+// Runs fn in a child process; its wait status.
+int inChild(const std::function<int()>& fn)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(fn());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+void generateFeed(const TempDir& home)
+{
     gExeDir = home.path();
     jvgen::Options o;
     o.out = home.file(QStringLiteral("jvfeed/"));
@@ -90,6 +151,12 @@ TEST(RegistSession, AFeedSetUpWithAndWithoutTheSessionGivesTheSameStore)
     o.to = QDate(2024, 6, 2);
     o.seed = 11;
     jvgen::generateFeed(o);
+}
+
+TEST(RegistSession, AFeedSetUpWithAndWithoutTheSessionGivesTheSameStore)
+{
+    TempDir home;
+    generateFeed(home);
     const QString plain = home.file(QStringLiteral("plain/"));
     const QString held = home.file(QStringLiteral("session/"));
 
@@ -114,6 +181,148 @@ TEST(RegistSession, AFeedSetUpWithAndWithoutTheSessionGivesTheSameStore)
         EXPECT_TRUE(it != second.end() && it->second == bytes) << name.toStdString();
     }
     EXPECT_EQ(second.size(), changed.size());
+}
+
+// The store with one line of its largest file changed where the setup writes it over: a setup
+// over it writes back that file only, and replaces it whole.
+Tree withOneLineChanged(Tree t, QString* changed)
+{
+    auto largest = t.begin();
+    for (auto it = t.begin(); it != t.end(); ++it) {
+        if (it->second.size() > largest->second.size())
+            largest = it;
+    }
+    QByteArray& bytes = largest->second;
+    const qsizetype at = lineLength(bytes) - 3; // the last byte of the line's data
+    bytes[at] = bytes[at] == '1' ? '2' : '1';
+    *changed = largest->first;
+    return t;
+}
+
+// A setup killed by a signal at a record, or in the middle of a write that a file-size limit
+// cuts short (SIGXFSZ at its default, which ends the process), then run again on the settings
+// the killed run left: the store is the one an uninterrupted setup makes, with no broken line and
+// no file left beside another.
+TEST(RegistSession, ASetupKilledAnywhereAndRunAgainGivesTheUninterruptedStore)
+{
+    TempDir home;
+    generateFeed(home);
+    KillingView counting;
+    runSetup(home.file(QStringLiteral("reference/")), counting);
+    ASSERT_TRUE(gErrDataSpec.isEmpty());
+    const Tree reference = tree(home.file(QStringLiteral("reference/")));
+    const qint64 records = counting.records;
+    ASSERT_GT(records, 1000);
+    QString changedFile;
+    const Tree changed = withOneLineChanged(reference, &changedFile);
+    const rlim_t largest = rlim_t(reference.at(changedFile).size());
+
+    const struct Case {
+        const char* what;
+        qint64 killAt;    // the record the process is killed at (0: none)
+        rlim_t fileLimit; // a write past this size ends the process (0: none)
+        bool overStore;   // over the store with one line changed, else into an empty one
+    } cases[] = {
+        {"killed at an early record", records / 10, 0, false},
+        {"killed halfway", records / 2, 0, false},
+        {"killed near the end", records - 20, 0, false},
+        {"killed appending lines", 0, 64 << 10, false},
+        {"killed replacing a file", 0, largest / 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = home.file(QString::fromLatin1(c.what).replace(u' ', u'-') + u'/');
+        if (c.overStore)
+            writeTree(changed, dir);
+        const int status = inChild([&] {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            if (c.fileLimit > 0) {
+                rlimit r{};
+                ::getrlimit(RLIMIT_FSIZE, &r);
+                r.rlim_cur = c.fileLimit;
+                ::setrlimit(RLIMIT_FSIZE, &r);
+            }
+            KillingView view(c.killAt);
+            runSetup(dir, view);
+            return 0;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), c.fileLimit > 0 ? SIGXFSZ : SIGKILL);
+        if (c.fileLimit > 0) {
+            // The write was cut short: a file (the new one beside a replaced file) ends at the limit.
+            const Tree killed = tree(dir);
+            const auto torn = std::find_if(killed.begin(), killed.end(), [&](const auto& e) {
+                return rlim_t(e.second.size()) == c.fileLimit && (!c.overStore || e.first.endsWith(QLatin1String(".new")));
+            });
+            EXPECT_TRUE(torn != killed.end());
+        }
+
+        KillingView again;
+        runSetup(dir, again, true);
+        EXPECT_TRUE(gErrDataSpec.isEmpty()) << again.log(RegTab::Normal).join(u'\n').toStdString();
+        const Tree after = tree(dir);
+        EXPECT_TRUE(after == reference);
+        for (const auto& [name, bytes] : after) {
+            const auto it = reference.find(name);
+            EXPECT_TRUE(it != reference.end() && it->second == bytes) << name.toStdString();
+        }
+    }
+}
+
+// A disk that fills while the session writes its files back (a file-size limit, its signal
+// ignored, in a child process): the run reports the failure, and every file keeps every line it
+// held before the run. The limit falls inside the line the second largest file needs appended,
+// so that write is cut short; the largest needs a line changed, so it is replaced whole.
+TEST(RegistSession, AFullDiskInAWriteBackIsReportedAndLosesNoStoredLine)
+{
+    TempDir home;
+    generateFeed(home);
+    const QString dir = home.file(QStringLiteral("store/"));
+    RegistMemView first;
+    runSetup(dir, first);
+    ASSERT_TRUE(gErrDataSpec.isEmpty());
+
+    // Every file lacks its last line (the setup adds it again), and the largest has one changed.
+    QString largest;
+    Tree before = withOneLineChanged(tree(dir), &largest);
+    for (auto& [name, bytes] : before) {
+        if (bytes.size() > lineLength(bytes))
+            bytes.chop(lineLength(bytes));
+    }
+    QDir(dir).removeRecursively();
+    writeTree(before, dir);
+    QString second;
+    for (const auto& [name, bytes] : before) {
+        if (name != largest && (second.isEmpty() || bytes.size() > before.at(second).size()))
+            second = name;
+    }
+    const rlim_t limit = rlim_t(before.at(second).size() + lineLength(before.at(second)) / 2);
+
+    const int status = inChild([&] {
+        const FileSizeLimit full(limit);
+        RegistMemView view;
+        runSetup(dir, view);
+        const bool reported = std::any_of(view.messages.begin(), view.messages.end(), [](const auto& m) {
+            return m.text.startsWith(QStringLiteral("データの書き込みに失敗したため、処理を中止します。"));
+        });
+        return reported && !gErrDataSpec.isEmpty() ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failure is reported";
+
+    const Tree after = tree(dir);
+    for (const auto& [name, bytes] : before) {
+        SCOPED_TRACE(name.toStdString());
+        const auto it = after.find(name);
+        ASSERT_TRUE(it != after.end());
+        EXPECT_TRUE(it->second.startsWith(bytes));
+        EXPECT_EQ(it->second.size() % lineLength(bytes), 0);
+        if (name == largest || name == second)
+            EXPECT_EQ(it->second, bytes);
+    }
+    for (const auto& [name, bytes] : after)
+        EXPECT_TRUE(before.count(name)) << "a file left beside: " << name.toStdString();
 }
 
 } // namespace

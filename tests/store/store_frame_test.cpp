@@ -79,6 +79,38 @@ TEST(StoreLayout, LineBuilderTrimsAndPadsEachElementaryField)
     EXPECT_EQ(Get_RA_FieldA(line, "LapTimeALL").left(12), QByteArray("12 123   11 "));
 }
 
+// A record without a NUL takes the builder's short way (the record copied, only the fields that
+// trimming changes mended); one with a NUL elsewhere the field-by-field way: both give each field
+// its trimmed value.
+TEST(StoreLayout, LineBuilderGivesTheSameFieldsWithAndWithoutANul)
+{
+    const auto sjis = [](const char16_t* s) { return Cnv_Uni_SJIS(QString::fromUtf16(s)); };
+    const struct {
+        const char* what;
+        QByteArray hondai, stored;
+    } cases[] = {
+        {"plain", sjis(u"有馬記念"), sjis(u"有馬記念")},
+        {"full-width blanks around", sjis(u"　有馬記念　　"), sjis(u"有馬記念")},
+        {"half-width blanks before", "  ABC", "ABC"},
+        {"a full-width blank before half-width ones", sjis(u"有馬記念　") + "  ", sjis(u"有馬記念")},
+        {"a trail byte 0x81 before @ is no blank", sjis(u"ａ@"), sjis(u"ａ@")},
+        {"@ after a letter", "AB@", "AB@"},
+        {"blanks only", sjis(u"　　"), ""},
+    };
+    for (const auto& c : cases) {
+        for (const bool nul : {false, true}) {
+            RecordBuilder b(RA_Layout());
+            b.set("Kyori", "  16").set("Hondai", c.hondai);
+            if (nul)
+                b.put(RA_Layout().field(QStringLiteral("LapTimeALL")).pos, QByteArray("12\0", 3));
+            const QByteArray line = RA_Layout().buildLine(b.bytes().constData(), b.bytes().size());
+            EXPECT_EQ(Get_RA_FieldA(line, "Hondai"), c.stored.leftJustified(60, ' ')) << c.what << (nul ? " with a NUL" : "");
+            EXPECT_EQ(Get_RA_FieldA(line, "Kyori"), QByteArray("16  ")) << c.what;
+            EXPECT_TRUE(line.endsWith("\r\n"));
+        }
+    }
+}
+
 TEST(StoreLayout, HrFlagsKeepTheirPlaces)
 {
     RecordBuilder b(HR_Layout());

@@ -126,7 +126,7 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
          [] { putFile(raPath(), line(race("01")) + line(race("02")).left(500)); },
          [](const StoreWriteSession*) {
              return QStringList{store(race("03", "C")), found("02"), found("03"),
-                                QString::number(QFileInfo(raPath()).size())};
+                                QString::number(readStoreFile(raPath()).size())};
          },
          {"Appended", "-", "C", "2540"}},
         {"more files than the open-file cap", nullptr,
@@ -204,7 +204,7 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
          [](const StoreWriteSession*) {
              Upd_RA_HassoTime("2024", "1103", "05", "11", "", "1545");
              return QStringList{QString::fromLatin1(Get_RA_FieldA(Fnd_RA_Rec("2024", "1103", "05", "11"), "HassoTime")),
-                                QString::number(QFileInfo(raPath()).size())};
+                                QString::number(readStoreFile(raPath()).size())};
          },
          {"1545", "2540"}},
     };
@@ -280,8 +280,9 @@ TEST_F(StoreSessionTest, BrokenLinesAreDroppedBeforeAWrite)
     qInstallMessageHandler(previous);
 }
 
-// A full disk or a file-size limit cuts a write short: the file is cut back to its length
-// before the write, so no half line is left for a lookup to return or a later append to follow.
+// A full disk or a file-size limit cuts a write short (a session's at its write-back): the file is
+// cut back to its length before the write, so no half line is left for a lookup to return or a
+// later append to follow.
 TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
 {
     for (int withSession : {0, 1}) {
@@ -295,13 +296,38 @@ TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
                 session.emplace();
             {
                 const FileSizeLimit limit(before.size() + 500); // room for part of the next line only
-                EXPECT_EQ(store(race("02", "B")), QStringLiteral("StoreError"));
+                if (session) {
+                    EXPECT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+                    EXPECT_THROW(session->finish(), StoreError);
+                } else {
+                    EXPECT_EQ(store(race("02", "B")), QStringLiteral("StoreError"));
+                }
             }
             EXPECT_EQ(fileBytes(raPath()), before);
             EXPECT_EQ(found("02"), QStringLiteral("-"));
             EXPECT_EQ(store(race("03", "C")), QStringLiteral("Appended"));
         }
         EXPECT_EQ(fileBytes(raPath()), before + line(race("03", "C")));
+    }
+}
+
+// A replace killed before its rename leaves the new file beside the old one: the next writer to
+// lock the file removes it, whatever it then writes.
+TEST_F(StoreSessionTest, ANewFileLeftByAKilledReplaceIsRemoved)
+{
+    for (int withSession : {0, 1}) {
+        SCOPED_TRACE(withSession ? "in a session" : "without a session");
+        freshStore(QStringLiteral("left-%1").arg(withSession));
+        ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+        putFile(raPath() + QStringLiteral(".new"), line(race("01", "B")).left(700));
+        {
+            std::optional<StoreWriteSession> session;
+            if (withSession)
+                session.emplace();
+            EXPECT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+        }
+        EXPECT_EQ(QDir(QFileInfo(raPath()).path()).entryList(QDir::Files), QStringList{QFileInfo(raPath()).fileName()});
+        EXPECT_EQ(fileBytes(raPath()), line(race("01", "A")) + line(race("02", "B")));
     }
 }
 
