@@ -1,8 +1,9 @@
 #pragma once
-// A read-through cache of store files for one rating run. A driver holds a StoreRunCache while it
-// rates its races; meanwhile the lookups of race, runner, placing, payout, horse and horse-index
-// lines and the walks over a day's runner lines or a track-condition file read each file once,
-// whole, into a block of the cache, and index each kind of key once. Without a guard every read goes to the file.
+// A read-through cache of store files for a rating run, or kept for the race cards' loads. A
+// driver holds a StoreRunCache while it rates its races; meanwhile the lookups of race, runner,
+// placing, payout, horse, horse-index and other master lines and the walks over a day's runner
+// lines or a track-condition file read each file once, whole, into a block of the cache, and index
+// each kind of key once. Without a guard every read goes to the file.
 //
 // The results are the same with and without a guard: a change of the store by this process
 // (storeChangeCount) drops every file held, and a kept cache (StoreCacheKeep) checks the files it
