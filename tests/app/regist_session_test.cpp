@@ -318,8 +318,9 @@ TEST(RegistSession, AFullDiskInAWriteBackIsReportedAndLosesNoStoredLine)
         ASSERT_TRUE(it != after.end());
         EXPECT_TRUE(it->second.startsWith(bytes));
         EXPECT_EQ(it->second.size() % lineLength(bytes), 0);
-        if (name == largest || name == second)
+        if (name == largest || name == second) {
             EXPECT_EQ(it->second, bytes);
+        }
     }
     for (const auto& [name, bytes] : after)
         EXPECT_TRUE(before.count(name)) << "a file left beside: " << name.toStdString();
