@@ -29,4 +29,4 @@ if [ -f "$home/jvfeed-from.txt" ]; then
     "set レースデータ開始日付 to that day in the first setup to register all of it."
 fi
 
-QUORVEL_HOME="$home" exec build/src/app/quorvel
+QUORVEL_HOME="$home" exec build/src/main/quorvel

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace bench_race {
 
 // Race i of the year: 12 months, days spread over the month, 20 racecourse codes, 12 races.
 struct RaceKey {
@@ -59,4 +59,4 @@ void run(int n)
 const bench::Register big("race details: 50,000 races (24 month files)", [] { run(50000); });
 const bench::Register year("race details: 3,500 races (a JRA year)", [] { run(3500); });
 
-} // namespace
+} // namespace bench_race

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+namespace bench_runner {
 
 constexpr int kDays = 250;   // race days at one racecourse
 constexpr int kRaces = 12;   // races a day
@@ -112,4 +112,4 @@ void run()
 
 const bench::Register year("runner lines: 45,000 runners of a year", [] { run(); });
 
-} // namespace
+} // namespace bench_runner

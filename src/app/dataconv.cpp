@@ -50,9 +50,6 @@ const KindTexts kKinds[] = {
      "＞ 競争馬データを変換 (ファイル数:"},
 };
 
-// Refused records named one by one in the log of a data spec; the rest are only counted.
-constexpr int kNamedRefusals = 100;
-
 QString u(const char* text)
 {
     return QString::fromUtf8(text);

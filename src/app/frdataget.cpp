@@ -80,7 +80,7 @@ QProgressBar* progressBar(QWidget* parent, const char* name)
     return p;
 }
 
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text)
+QCheckBox* hiddenCheckBox(QWidget* parent, const char* name, const QString& text)
 {
     auto* c = new QCheckBox(text, parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -197,9 +197,9 @@ void TfrDataGet::buildControls()
     dtp_start_date->setFont(bold);
     top->addWidget(label12, 3, 0);
     top->addWidget(dtp_start_date, 3, 1, Qt::AlignLeft);
-    chkBldSkip = checkBox(body, "chkBldSkip", QStringLiteral("繁殖情報の登録をスキップする"));
-    chkSlpSkip = checkBox(body, "chkSlpSkip", QStringLiteral("坂路調教の登録をスキップする"));
-    chkWdSkip = checkBox(body, "chkWdSkip", QStringLiteral("ウッドチップ調教の登録をスキップする"));
+    chkBldSkip = hiddenCheckBox(body, "chkBldSkip", QStringLiteral("繁殖情報の登録をスキップする"));
+    chkSlpSkip = hiddenCheckBox(body, "chkSlpSkip", QStringLiteral("坂路調教の登録をスキップする"));
+    chkWdSkip = hiddenCheckBox(body, "chkWdSkip", QStringLiteral("ウッドチップ調教の登録をスキップする"));
     lbl_BldSkip = label(body, "lbl_BldSkip", chkBldSkip->text());
     lbl_SlpSkip = label(body, "lbl_SlpSkip", chkSlpSkip->text());
     lbl_WdSkip = label(body, "lbl_WdSkip", chkWdSkip->text());

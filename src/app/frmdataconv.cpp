@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "platform/eventpump.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/formkit.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vclcolor.h"
 
@@ -22,16 +23,9 @@ namespace {
 const QString kLabel1 = QStringLiteral("既存の登録データを新形式のデータに変換します。");
 const QString kLabel2 = QStringLiteral("データ変換ボタンを押して、変換処理を行ってください。");
 // Events are handed to the event loop at most this often while the conversion works.
-constexpr qint64 kPumpIntervalMs = 25;
+constexpr qint64 kConvPumpIntervalMs = 25;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QProgressBar* progressBar(const char* name)
+QProgressBar* convProgressBar(const char* name)
 {
     auto* p = named(new QProgressBar, name);
     p->setTextVisible(false);
@@ -59,8 +53,8 @@ TfrmDataConv::TfrmDataConv(TJVLink& jv, QWidget* parent) : QDialog(parent), m_co
     mem_Msg->setReadOnly(true);
     mem_Msg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mem_Msg->setLineWrapMode(QPlainTextEdit::NoWrap);
-    pgb_DataDone = progressBar("pgb_DataDone");
-    pgb_FileExc = progressBar("pgb_FileExc");
+    pgb_DataDone = convProgressBar("pgb_DataDone");
+    pgb_FileExc = convProgressBar("pgb_FileExc");
     btnExec = named(new QPushButton(QStringLiteral("変換実行")), "btnExec");
     btnExec->setEnabled(false);
     btnCancel = named(new QPushButton(QStringLiteral("処理中止")), "btnCancel");
@@ -173,7 +167,7 @@ int TfrmDataConv::barMaximum(Bar b) const
 
 void TfrmDataConv::pump()
 {
-    if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpIntervalMs)
+    if (m_sincePump.isValid() && m_sincePump.elapsed() < kConvPumpIntervalMs)
         return;
     eventpump::pump();
     m_sincePump.start();

@@ -21,9 +21,9 @@
 
 namespace {
 // The progress events hand pending events to the event loop at most this often.
-constexpr qint64 kPumpIntervalMs = 25;
+constexpr qint64 kDownloadPumpIntervalMs = 25;
 
-QLabel* sunken(QWidget* parent, const char* name)
+QLabel* sunkenLabel(QWidget* parent, const char* name)
 {
     auto* l = named(new QLabel(parent), name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -33,8 +33,8 @@ QLabel* sunken(QWidget* parent, const char* name)
 } // namespace
 
 TfrNvDwn::TfrNvDwn(QWidget* owner)
-    : QDialog(owner), stxtNowVer(sunken(this, "stxtNowVer")), stxtNowUpd(sunken(this, "stxtNowUpd")),
-      stxtNewVer(sunken(this, "stxtNewVer")), stxtNewUpd(sunken(this, "stxtNewUpd")), stxtSize(sunken(this, "stxtSize")),
+    : QDialog(owner), stxtNowVer(sunkenLabel(this, "stxtNowVer")), stxtNowUpd(sunkenLabel(this, "stxtNowUpd")),
+      stxtNewVer(sunkenLabel(this, "stxtNewVer")), stxtNewUpd(sunkenLabel(this, "stxtNewUpd")), stxtSize(sunkenLabel(this, "stxtSize")),
       stxtFname(named(new QLabel(this), "stxtFname")), stxtMsg(named(new QLabel(this), "stxtMsg")),
       ProgressBar1(named(new QProgressBar(this), "ProgressBar1")),
       btnDownload(named(new QPushButton(QStringLiteral("最新版をダウンロード(デスクトップに保存)"), this), "btnDownload")),
@@ -126,7 +126,7 @@ void TfrNvDwn::btnDownloadClick()
             const qint64 unit = total / INT_MAX + 1; // the bar counts in int
             ProgressBar1->setMaximum(int(std::max<qint64>(total / unit, 1)));
             ProgressBar1->setValue(int(std::min(done / unit, total / unit)));
-            if (sincePump.elapsed() >= kPumpIntervalMs) {
+            if (sincePump.elapsed() >= kDownloadPumpIntervalMs) {
                 sincePump.restart();
                 eventpump::pump();
             }

@@ -23,8 +23,6 @@ struct RealTimeRules {
 
 namespace {
 
-QString n(int v) { return QString::number(v); }
-
 void error(const QString& text)
 {
     showMessage(nullptr, kAppCaption, text, MsgIcon::Error);
@@ -94,10 +92,11 @@ QString oddsText(const QByteArray& odds)
 {
     if (numfmt::strToIntDef(odds, 0) == 0)
         return QString();
-    return n(numfmt::strToIntDef(odds.left(3), 0)) + u'.' + n(numfmt::strToIntDef(odds.mid(3, 1), 0));
+    return QString::number(numfmt::strToIntDef(odds.left(3), 0)) + u'.'
+           + QString::number(numfmt::strToIntDef(odds.mid(3, 1), 0));
 }
 
-constexpr RealTimeRules kOdds{.skipOthers = true};
+constexpr RealTimeRules kOddsRules{.skipOthers = true};
 constexpr RealTimeRules kOddsMore{.storeOpen = false, .skipOthers = true};
 constexpr RealTimeRules kTrifecta{.storeOpen = false, .skipOthers = true, .buffer = 85000};
 constexpr RealTimeRules kResults{.quietMaintenance = true, .readMessages = true, .closeMessage = true};
@@ -131,11 +130,11 @@ int RealTimeUpdates::read(const RealTimeRules& rules, const QString& spec, const
             throw;
         }
     } else if (rc != TJVLink::NoData && !rules.quietOpen && !(rules.quietMaintenance && rc == TJVLink::Maintenance)) {
-        error(QStringLiteral("JVOpenエラー：") + n(rc));
+        error(QStringLiteral("JVOpenエラー：") + QString::number(rc));
     }
     const int closed = m_jv.JVClose();
     if (closed != 0 && rules.closeMessage)
-        error(QStringLiteral("JVCloseエラー：") + n(closed));
+        error(QStringLiteral("JVCloseエラー：") + QString::number(closed));
     return closed;
 }
 
@@ -172,7 +171,7 @@ void RealTimeUpdates::readLoop(const RealTimeRules& rules, const Handler& handle
             break;
         default:
             // A code the loop does not know ends it, as a failed download does.
-            text = QStringLiteral("JVReadエラー：") + n(rc);
+            text = QStringLiteral("JVReadエラー：") + QString::number(rc);
             break;
         }
         if (rules.readMessages)
@@ -194,7 +193,7 @@ void RealTimeUpdates::Update_Race_Odds(StringGridModel* stgR, const QString& flg
             writer(h.year.exact(data), h.monthDay.exact(data), h.jyoCD.exact(data), h.raceNum.exact(data));
         };
         bool arrived = false;
-        int closed = read(kOdds, QStringLiteral("0B30"), key, [&](const QByteArray& rec, int len) {
+        int closed = read(kOddsRules, QStringLiteral("0B30"), key, [&](const QByteArray& rec, int len) {
             if (is(rec, "O1")) {
                 if (!Set_O1_Rec(rec, len, gO1Rec))
                     return Take::Taken;

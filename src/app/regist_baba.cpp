@@ -11,14 +11,9 @@
 
 namespace {
 
-QString n(int v)
-{
-    return QString::number(v);
-}
-
 QString readText(int position, int maximum)
 {
-    return QStringLiteral("読み込み： ") + n(position) + QStringLiteral(" / ") + n(maximum);
+    return QStringLiteral("読み込み： ") + QString::number(position) + QStringLiteral(" / ") + QString::number(maximum);
 }
 
 } // namespace
@@ -53,10 +48,10 @@ QString RegistRuns::bbPassEnd(RegTab tab, const QString& t1, int count)
         setText(tab, RegText::Read, readText(max, max));
     }
     m_view.addLog(tab, QStringLiteral("> ") + Pad_SJIS_Right(QStringLiteral("馬場データ処理"), 15) + QStringLiteral("(")
-                           + t1 + QStringLiteral("->") + t2 + QStringLiteral(" ") + Pad_SJIS_Left(n(count), 5)
+                           + t1 + QStringLiteral("->") + t2 + QStringLiteral(" ") + Pad_SJIS_Left(QString::number(count), 5)
                            + QStringLiteral(" race) [") + end.text + QStringLiteral("]"));
     m_view.setStatus(tab, end.text, end.color);
-    setText(tab, RegText::Count, n(count));
+    setText(tab, RegText::Count, QString::number(count));
     m_view.setBabaTimer(false);
     return t2;
 }

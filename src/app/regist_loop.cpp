@@ -13,8 +13,6 @@
 namespace {
 
 const QString kUnknownLabel = QStringLiteral("----");
-// Refused records named one by one in the log of a data spec; the rest are only counted.
-constexpr int kNamedRefusals = 100;
 
 QString n(int v) { return QString::number(v); }
 

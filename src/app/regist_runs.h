@@ -25,6 +25,10 @@ enum class Dispatched {
     Unknown,     // no record type of the program: the rest of its file was passed over
 };
 
+// Records not stored are named one by one in the log of a data spec up to this many; the rest are
+// only counted.
+constexpr int kNamedRefusals = 100;
+
 // The date test of one dispatch.
 struct RecordFilter {
     // The period adds of training and breeding take only their own types (HC, WC; HN and SK).

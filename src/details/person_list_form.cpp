@@ -24,7 +24,7 @@ TfrKshList* frKshList = nullptr;
 
 namespace {
 
-constexpr int kRowHeight = 18;
+constexpr int kFormRowHeight = 18;
 
 struct Heading {
     const char* name;
@@ -54,13 +54,6 @@ constexpr Heading kHeadings[] = {
 
 constexpr int kWidths[kPlColCount] = {120, -1, -1, 30, -1, -1, 20, -1, 32, 125, -1, -1, -1, -1, 30, 35, 35, 35, 34, 40,
                                       35, 35, 35};
-
-template <class W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    named(w, name)->setGeometry(left, top, width, height);
-    return w;
-}
 
 } // namespace
 
@@ -181,7 +174,7 @@ void TPersonListForm::FormCreate()
     grid->setFixedCols(0);
     grid->setTopRow(0);
     grid->setLeftCol(0);
-    grid->setRowHeights(0, kRowHeight);
+    grid->setRowHeights(0, kFormRowHeight);
     for (int c = 0; c < kPlColCount; ++c)
         grid->setColWidths(c, kWidths[c]);
     Upd_List();
@@ -255,7 +248,7 @@ void TPersonListForm::Upd_List()
     ProgressBar1->setValue(ProgressBar1->maximum());
     Set_PersonList_Grid(grid->model(), load);
     for (int r = 0; r < grid->RowCount(); ++r)
-        grid->setRowHeights(r, kRowHeight);
+        grid->setRowHeights(r, kFormRowHeight);
     LblSortState st = sortState();
     Srt_KshList(grid->model(), st, false);
     setSortState(st);

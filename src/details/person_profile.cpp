@@ -21,7 +21,7 @@ QString counts(const QByteArray& line, PersonFieldReader get, const QString& nam
     return Cnv_SJIS_Uni(get(line, name));
 }
 
-int number(const QString& s)
+int profileNumber(const QString& s)
 {
     return numfmt::strToIntDef(s, 0);
 }
@@ -29,7 +29,7 @@ int number(const QString& s)
 // A date part shown as stored, or its stand-in when it reads below `least`.
 QString datePart(const QString& part, int least, const char* standIn)
 {
-    return number(part) < least ? QString::fromLatin1(standIn) : part;
+    return profileNumber(part) < least ? QString::fromLatin1(standIn) : part;
 }
 
 // Count fields of the header rows, in their order.
@@ -55,7 +55,7 @@ PersonCountRow countRow(const CHAKU_STAT_REC& s)
 // The year of a period group as text, "----" when it reads below 1.
 QString setYear(const QByteArray& line, PersonFieldReader get, int group)
 {
-    const int y = number(text(line, get, QStringLiteral("HonZenRuikei%1_SetYear").arg(group)));
+    const int y = profileNumber(text(line, get, QStringLiteral("HonZenRuikei%1_SetYear").arg(group)));
     return y < 1 ? QStringLiteral("----") : QString::number(y);
 }
 
@@ -66,10 +66,10 @@ QString gradedWin(const QByteArray& line, PersonFieldReader get, int n)
     const QString s = QStringLiteral("SaikinJyusyo%1_").arg(n);
     const auto f = [&](const char* name) { return text(line, get, s + QLatin1String(name)); };
     const QString date = f("Date");
-    if (number(date) < 1)
+    if (profileNumber(date) < 1)
         return QString();
     const auto part = [&](int from, int len, int width) {
-        return Pad_SJIS_Left(QString::number(number(date.mid(from, len))), width);
+        return Pad_SJIS_Left(QString::number(profileNumber(date.mid(from, len))), width);
     };
     const QString ryakusyo = Trm_SJIS_Both(f("Ryakusyo10"));
     const QString grade = Cnv_GradeCD_Name(QStringLiteral("999"), f("GradeCD"), ryakusyo);
@@ -161,7 +161,7 @@ PersonProfile Fill_KS_Profile(const QByteArray& KsLine, const QString& Name)
 QByteArray Fnd_KS_ByCodeOrName(const QString& Code, const QString& Name)
 {
     const QString code = Code.trimmed();
-    return number(code) < 1 ? Fnd_KS_RecByName(Name.trimmed()) : Fnd_KS_Rec(code);
+    return profileNumber(code) < 1 ? Fnd_KS_RecByName(Name.trimmed()) : Fnd_KS_Rec(code);
 }
 
 PersonProfile Fill_CH_Profile(const QByteArray& ChLine, const QString& Name)
@@ -185,7 +185,7 @@ PersonProfile Fill_CH_Profile(const QByteArray& ChLine, const QString& Name)
 QByteArray Fnd_CH_ByCodeOrName(const QString& Code, const QString& Name)
 {
     const QString code = Code.trimmed();
-    return number(code) < 1 ? Fnd_CH_RecByName(Name.trimmed()) : Fnd_CH_Rec(code);
+    return profileNumber(code) < 1 ? Fnd_CH_RecByName(Name.trimmed()) : Fnd_CH_Rec(code);
 }
 
 QString Mk_Count_Row_Hint(int Row, const QString& YearLabel)
@@ -195,7 +195,7 @@ QString Mk_Count_Row_Hint(int Row, const QString& YearLabel)
         return surface + QStringLiteral("通算成績です");
     // The four digits after "（" (bytes 3 to 6 of the caption).
     const QString year = Cnv_SJIS_Uni(Cnv_Uni_SJIS(YearLabel).mid(2, 4));
-    if (number(year) <= 1900)
+    if (profileNumber(year) <= 1900)
         return QString();
     return surface + year + QStringLiteral("年成績です");
 }

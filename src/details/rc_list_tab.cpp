@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 17;
+constexpr int kRcRowHeight = 17;
 
 int dateNumber(const QDate& d)
 {
@@ -148,7 +148,7 @@ void TRcListTab::prepare()
     g->setFixedCols(0);
     g->setLeftCol(0);
     for (int r = 0; r < g->RowCount(); ++r)
-        g->setRowHeights(r, kRowHeight);
+        g->setRowHeights(r, kRcRowHeight);
     for (int c = 0; c < kRcColCount; ++c) {
         g->setCells(c, 0, RcList_Header(m_person, c));
         g->setColWidths(c, RcList_ColWidth(m_person, c));
@@ -218,7 +218,7 @@ void TRcListTab::btnRcPickClick()
     StringGridModel& grid = stgRcList->model();
     stxtRcCnt->setText(Set_RcList_Grid(grid, scan));
     for (int r = 1; r < grid.RowCount(); ++r)
-        stgRcList->setRowHeights(r, kRowHeight);
+        stgRcList->setRowHeights(r, kRcRowHeight);
     showSummary(Fill_RcList_Sum(grid));
 }
 

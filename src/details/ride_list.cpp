@@ -19,13 +19,13 @@
 
 namespace {
 
-struct Column {
+struct RideColumn {
     const char16_t* header;
     int width;
 };
 
 // The jockey window's columns.
-constexpr Column kColumns[kRcColCount] = {
+constexpr RideColumn kColumns[kRcColCount] = {
     {u"日付", 52}, {u"場名", 30}, {u"", -1},   {u"Ｒ", 18},     {u"レース名", 74}, {u"", -1},     {u"頭", 18},
     {u"馬", 18},   {u"人", 18},   {u"着", 18}, {u"馬名", 120},  {u"", -1},         {u"性齢", 30}, {u"斤", 22},
     {u"", -1},     {u"", -1},     {u"距離", 42}, {u"天", 18},   {u"状", 18},       {u"Time", 30}, {u"", -1},
@@ -33,7 +33,7 @@ constexpr Column kColumns[kRcColCount] = {
 };
 
 // The trainer window's differences.
-Column trainerColumn(int col)
+RideColumn trainerColumn(int col)
 {
     if (col == kRcKisyu)
         return {u"騎手", 52};
@@ -76,7 +76,7 @@ QByteArrayView raw(const char* line, const Field& f)
     return QByteArrayView(b, e - b);
 }
 
-int number(QByteArrayView v)
+int rideNumber(QByteArrayView v)
 {
     qint64 n = 0;
     return numfmt::tryParseInt(v.data(), v.size(), n) && n >= INT_MIN && n <= INT_MAX ? int(n) : 0;
@@ -115,9 +115,9 @@ QStringList rideRow(const char* line, const QString& course)
     c[kRcBamei] = t(F.bamei);
     c[kRcKettoNum] = t(F.kettoNum);
     const QByteArrayView ketto = raw(line, F.kettoNum);
-    const int born = number(ketto.first(qMin<qsizetype>(4, ketto.size())));
-    c[12] = Cnv_SexCD_Name(t(F.sexCD)) + QString::number(number(raw(line, F.year)) - born);
-    c[13] = numfmt::formatGeneral(number(raw(line, F.futan)) / 10.0);
+    const int born = rideNumber(ketto.first(qMin<qsizetype>(4, ketto.size())));
+    c[12] = Cnv_SexCD_Name(t(F.sexCD)) + QString::number(rideNumber(raw(line, F.year)) - born);
+    c[13] = numfmt::formatGeneral(rideNumber(raw(line, F.futan)) / 10.0);
     c[kRcKisyu] = t(F.kisyuRyakusyo);
     c[kRcKisyuCode] = t(F.kisyuCode);
     c[16] = course;
@@ -140,8 +140,8 @@ QStringList rideRow(const char* line, const QString& course)
 
     QString pace = QStringLiteral("--.-"), l3 = pace;
     const QString haron = t(F.haronTimeL3);
-    if (number(raw(line, F.haronTimeL3)) > 0) {
-        l3 = fixed1(number(raw(line, F.haronTimeL3)) / 10.0);
+    if (rideNumber(raw(line, F.haronTimeL3)) > 0) {
+        l3 = fixed1(rideNumber(raw(line, F.haronTimeL3)) / 10.0);
         pace = fixed1(Calc_PaceTime_Flat(c[kRcTime], course, haron, 6) / 10.0);
     }
     const int raceL3 = numfmt::strToIntDef(r("HaronTimeL3"), 0);
@@ -159,7 +159,7 @@ QStringList rideRow(const char* line, const QString& course)
         c[25] = QStringLiteral("---[--]");
     } else {
         const QByteArrayView sa = raw(line, F.zogenSa);
-        const QString change = sa == "999" ? QStringLiteral("**") : t(F.zogenFugo) + QString::number(number(sa));
+        const QString change = sa == "999" ? QStringLiteral("**") : t(F.zogenFugo) + QString::number(rideNumber(sa));
         c[25] = weight + u'[' + change + u']';
     }
 
@@ -244,9 +244,9 @@ bool Add_RcList_Rows(const QString& Path, const RcListFilter& Filter, QList<QStr
         const QByteArrayView kubun = raw(p, F.dataKubun);
         if (kubun != "6" && kubun != "7" && kubun != "A" && kubun != "B")
             return true;
-        const int date = number(raw(p, F.year)) * 10000 + number(raw(p, F.monthDay));
-        const int jyo = number(raw(p, F.jyoCD));
-        const int kyori = number(raw(p, F.kyori));
+        const int date = rideNumber(raw(p, F.year)) * 10000 + rideNumber(raw(p, F.monthDay));
+        const int jyo = rideNumber(raw(p, F.jyoCD));
+        const int kyori = rideNumber(raw(p, F.kyori));
         if (date < Filter.fromDate || date > Filter.toDate || jyo < Filter.jyoLo || jyo > Filter.jyoHi ||
             kyori < Filter.distLo || kyori > Filter.distHi)
             return true;

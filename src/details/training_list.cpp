@@ -53,7 +53,7 @@ const TrainingFields& fieldsOf(TrainingKind kind)
     return kind == TrainingKind::Slope ? slope : wood;
 }
 
-QString text(const QByteArray& line, const Field& f)
+QString trainingText(const QByteArray& line, const Field& f)
 {
     if (!f.valid() || line.size() < f.pos - 1 + f.width)
         return QString();
@@ -90,22 +90,22 @@ TrainingLine Rd_Training_Line(TrainingKind kind, const QByteArray& line)
 {
     const TrainingFields& f = fieldsOf(kind);
     TrainingLine t;
-    t.DataKubun = text(line, f.DataKubun);
-    t.MakeDate = text(line, f.MakeDate);
-    t.TresenKubun = text(line, f.TresenKubun);
-    t.ChokyoDate = text(line, f.ChokyoDate);
-    t.ChokyoTime = text(line, f.ChokyoTime);
-    t.KettoNum = text(line, f.KettoNum);
-    t.Course = text(line, f.Course);
-    t.HaronTime4 = text(line, f.HaronTime4);
+    t.DataKubun = trainingText(line, f.DataKubun);
+    t.MakeDate = trainingText(line, f.MakeDate);
+    t.TresenKubun = trainingText(line, f.TresenKubun);
+    t.ChokyoDate = trainingText(line, f.ChokyoDate);
+    t.ChokyoTime = trainingText(line, f.ChokyoTime);
+    t.KettoNum = trainingText(line, f.KettoNum);
+    t.Course = trainingText(line, f.Course);
+    t.HaronTime4 = trainingText(line, f.HaronTime4);
     QStringList times;
     for (const Field& tf : f.times) {
-        const QString v = text(line, tf);
+        const QString v = trainingText(line, tf);
         times << (kind == TrainingKind::Slope ? Fmt_Lap_Time(v) : Fmt_Haron_Time(v));
     }
     t.timesText = times.join(u'_');
     for (int i = 0; i < 4; ++i)
-        t.laps[i] = text(line, f.laps[i]);
+        t.laps[i] = trainingText(line, f.laps[i]);
     return t;
 }
 
@@ -207,7 +207,7 @@ std::vector<QStringList> Rd_Uma_Training(TrainingKind kind, const QStringList& f
             if (memcmp(p + f.KettoNum.pos - 1, ketto.constData(), size_t(f.KettoNum.width)) != 0)
                 return true;
             const QByteArray line = QByteArray::fromRawData(p, n);
-            const int date = numfmt::strToIntDef(text(line, f.ChokyoDate), 0);
+            const int date = numfmt::strToIntDef(trainingText(line, f.ChokyoDate), 0);
             if (date >= from && date <= to)
                 rows.push_back(Mk_Uma_Training_Row(kind, Rd_Training_Line(kind, line), Bamei));
             return true;

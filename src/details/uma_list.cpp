@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 18;
+constexpr int kUmaListRowHeight = 18;
 
 QString U(const QByteArray& line, const char* name)
 {
@@ -86,7 +86,7 @@ void Set_UmaList_Grid(StringGrid& g, bool sbData)
         g.setColWidths(c, w[c]);
     }
     for (int r = 0; r < g.RowCount(); ++r)
-        g.setRowHeights(r, kRowHeight);
+        g.setRowHeights(r, kUmaListRowHeight);
 }
 
 bool Is_Present_Code(const QString& s)
@@ -259,7 +259,7 @@ GridSort Fill_UmaList(StringGrid& g, const QList<QStringList>& rows, bool sortRo
 {
     g.setRowCount(qMax<int>(rows.size(), 1) + 1);
     for (int r = 1; r < g.RowCount(); ++r) {
-        g.setRowHeights(r, kRowHeight);
+        g.setRowHeights(r, kUmaListRowHeight);
         g.model().setRowCells(r, r - 1 < rows.size() ? rows[r - 1] : QStringList());
     }
     if (sortRows && rows.size() > 1)

@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr int kRowHeight = 18;
+constexpr int kTrainingRowHeight = 18;
 
-int dateNumber(const QDate& d)
+int trainingDateNumber(const QDate& d)
 {
     return d.year() * 10000 + d.month() * 100 + d.day();
 }
@@ -54,7 +54,7 @@ void putRows(StringGrid& g, const std::vector<QStringList>& rows)
     for (size_t i = 0; i < rows.size(); ++i)
         m.setRowCells(int(i) + 1, rows[i]);
     for (int r = 1; r < m.RowCount(); ++r)
-        g.setRowHeights(r, kRowHeight);
+        g.setRowHeights(r, kTrainingRowHeight);
 }
 
 void setHeaders(StringGrid& g, int cols, const std::function<std::pair<QString, int>(int)>& col)
@@ -63,8 +63,8 @@ void setHeaders(StringGrid& g, int cols, const std::function<std::pair<QString, 
     g.setRowCount(2);
     g.setFixedRows(1);
     g.setFixedCols(0);
-    g.setRowHeights(0, kRowHeight);
-    g.setRowHeights(1, kRowHeight);
+    g.setRowHeights(0, kTrainingRowHeight);
+    g.setRowHeights(1, kTrainingRowHeight);
     for (int c = 0; c < cols; ++c) {
         const auto [header, width] = col(c);
         g.setCells(c, 0, header);
@@ -159,7 +159,7 @@ void TUmaTrainingTab::Upd_List(const QDate& from, const QDate& to, bool pumping)
             return true;
         return run->pump() && self && !m_stop;
     };
-    std::vector<QStringList> rows = Rd_Uma_Training(m_kind, files, m_ketto, name, dateNumber(from), dateNumber(to),
+    std::vector<QStringList> rows = Rd_Uma_Training(m_kind, files, m_ketto, name, trainingDateNumber(from), trainingDateNumber(to),
                                                     goOn, [&] {
                                                         if (self)
                                                             pgc->setValue(pgc->value() + 1);

@@ -25,7 +25,7 @@ constexpr int kBandsPerPage = 18;
 constexpr float kFirstBandTop = 754;
 constexpr float kBandHeight = 40;
 
-int num(const QString& s, int def = 0)
+int cardNum(const QString& s, int def = 0)
 {
     return numfmt::strToIntDef(s, def);
 }
@@ -65,19 +65,19 @@ QString chakuText(const std::array<int, 4>& n)
 // The trainer's record by code, or by short name when the code is no positive number.
 QByteArray trainerRecord(const QString& code, const QString& name)
 {
-    return num(code) > 0 ? Fnd_CH_Rec(code) : Fnd_CH_RecByName(name);
+    return cardNum(code) > 0 ? Fnd_CH_Rec(code) : Fnd_CH_RecByName(name);
 }
 
 // The horse's latest run on or before the race date, from its race index.
 QByteArray latestRunLine(const QString& KettoNum, const PdfRace& race)
 {
     const QString runs = Get_URDidx(KettoNum);
-    const int raceDate = num(race.Year + race.MonthDay);
+    const int raceDate = cardNum(race.Year + race.MonthDay);
     for (qsizetype p = 0; p + 10 <= runs.size(); p += 10) {
         const QString entry = runs.mid(p, 10);
         if (entry.trimmed().isEmpty())
             break;
-        if (num(entry.left(8)) <= raceDate)
+        if (cardNum(entry.left(8)) <= raceDate)
             return Fnd_SE_RecByDayKetto(entry.left(4), entry.mid(4, 4), entry.mid(8, 2), KettoNum);
     }
     return QByteArray();
@@ -144,7 +144,7 @@ int pdfRaceDistance(const QString& lbl_RcDist)
     qsizetype e = b;
     while (e < lbl_RcDist.size() && lbl_RcDist.at(e).isDigit())
         ++e;
-    return num(lbl_RcDist.mid(b, e - b));
+    return cardNum(lbl_RcDist.mid(b, e - b));
 }
 
 QString pdfOddsNotice(const QString& DataKubun, const QString& HappyoTime, const QString& MonthDay)
@@ -152,11 +152,11 @@ QString pdfOddsNotice(const QString& DataKubun, const QString& HappyoTime, const
     if (HappyoTime.trimmed().isEmpty())
         return QString();
     if (DataKubun == u"1" || DataKubun == u"2") {
-        const QString when = QString::number(num(HappyoTime.mid(4, 2))) + QStringLiteral("時")
-                             + QString::number(num(HappyoTime.mid(6, 2))) + QStringLiteral("分 発表分");
+        const QString when = QString::number(cardNum(HappyoTime.mid(4, 2))) + QStringLiteral("時")
+                             + QString::number(cardNum(HappyoTime.mid(6, 2))) + QStringLiteral("分 発表分");
         if (HappyoTime.left(4) == MonthDay)
             return QStringLiteral("オッズ：") + when;
-        return QStringLiteral("オッズ：") + QString::number(num(HappyoTime.mid(2, 2))) + QStringLiteral("日") + when;
+        return QStringLiteral("オッズ：") + QString::number(cardNum(HappyoTime.mid(2, 2))) + QStringLiteral("日") + when;
     }
     if (DataKubun == u"3")
         return QStringLiteral("オッズ：＜最終オッズ＞");
@@ -180,7 +180,7 @@ PdfRace pdfRace(const ExportRaceFields& f)
     const QString dist = f.lbl_RcDist.trimmed();
     r.course = pdfDisplayCourse(dist);
     r.distance = pdfRaceDistance(dist);
-    r.local = num(r.JyoCD) > 10;
+    r.local = cardNum(r.JyoCD) > 10;
     const QByteArray o2 = Fnd_O2_Rec(r.Year, r.MonthDay, r.JyoCD, r.RaceNum);
     if (!o2.isEmpty()) {
         r.oddsNotice = pdfOddsNotice(Cnv_SJIS_Uni(Trm_Ansi_Both(Get_O2_FieldA(o2, QStringLiteral("DataKubun"), {}))),
@@ -194,7 +194,7 @@ QString Fmt_Chaku_Cnt(const QString& Counts)
 {
     int c[6];
     for (int k = 0; k < 6; ++k)
-        c[k] = num(Counts.mid(3 * k, 3).trimmed());
+        c[k] = cardNum(Counts.mid(3 * k, 3).trimmed());
     return chakuText({c[0], c[1], c[2], c[3] + c[4] + c[5]});
 }
 
@@ -205,21 +205,21 @@ QStringList Cnt_Chaku_Pdf(const QString& KettoNum, const PdfRace& race)
         return QStringList(4, QStringLiteral("  -  -  -  "));
     // Rows: distance turf, distance dirt, course turf, course dirt; columns 1st, 2nd, 3rd, other.
     std::array<std::array<int, 4>, 4> rows{};
-    const int raceDate = num(race.Year + race.MonthDay);
+    const int raceDate = cardNum(race.Year + race.MonthDay);
     for (qsizetype p = 0; p + 10 <= runs.size(); p += 10) {
         const QString entry = runs.mid(p, 10);
         if (entry.trimmed().isEmpty())
             break;
-        if (num(entry.left(8)) >= raceDate)
+        if (cardNum(entry.left(8)) >= raceDate)
             continue;
         const QByteArray se = Fnd_SE_RecByJyoKetto(entry.left(4), entry.mid(4, 4), entry.mid(8, 2), KettoNum);
-        const int place = num(lineField(se, Get_SE_FieldA, "KakuteiJyuni"));
-        const int track = num(lineField(se, Get_SE_FieldA, "TrackCD"));
+        const int place = cardNum(lineField(se, Get_SE_FieldA, "KakuteiJyuni"));
+        const int track = cardNum(lineField(se, Get_SE_FieldA, "TrackCD"));
         const int surface = track >= 10 && track <= 22 ? 0 : track >= 23 && track <= 29 ? 1 : -1;
         if (place <= 0 || surface < 0)
             continue;
         const int col = place <= 3 ? place - 1 : 3;
-        if (num(lineField(se, Get_SE_FieldA, "Kyori")) == race.distance)
+        if (cardNum(lineField(se, Get_SE_FieldA, "Kyori")) == race.distance)
             ++rows[surface][col];
         if (lineField(se, Get_SE_FieldA, "JyoCD") == race.JyoCD)
             ++rows[2 + surface][col];
@@ -245,7 +245,7 @@ PdfRunner pdfRunnerData(const RaceCardView& card, int row, const PdfRace& race)
     PdfRunner r;
     r.kettoNum = cell(5);
     const QString frame = cell(0);
-    r.frame = num(frame) == 0 ? QString() : frame;
+    r.frame = cardNum(frame) == 0 ? QString() : frame;
     r.umaban = cell(1);
     r.pcMark = cell(2);
     r.usMark = cell(3);
@@ -344,7 +344,7 @@ void Drw_Pdf_Header(TPDFContents* c, const ExportRaceFields& f, const PdfRace& r
     draw(c, 6, 150, 759, QStringLiteral("師"));
     draw(c, 5, 163, 774, QStringLiteral("当該距離(芝)"));
     draw(c, 5, 163, 768, QStringLiteral("当該距離(ダ)"));
-    const bool turfAndDirt = num(race.JyoCD, 11) <= 10;
+    const bool turfAndDirt = cardNum(race.JyoCD, 11) <= 10;
     draw(c, 5, 163, 762, f.stxtCrs.trimmed() + (turfAndDirt ? QStringLiteral("(芝・ダ)") : QStringLiteral("(ダ)")));
     draw(c, 5, 163, 756, QStringLiteral("馬体重(増減)"));
     const char* const headings[] = {"５走前", "４走前", "３走前", "２走前", "前走"};

@@ -10,7 +10,7 @@
 
 namespace {
 
-int num(const QString& s, int def = 0)
+int kakoNum(const QString& s, int def = 0)
 {
     return numfmt::strToIntDef(s, def);
 }
@@ -54,7 +54,7 @@ QString gradeText(const QString& GradeCD, const QString& Ryakusyo6)
 
 QString ageText(const QString& SyubetuCD)
 {
-    switch (num(SyubetuCD)) {
+    switch (kakoNum(SyubetuCD)) {
     case 11: return QStringLiteral("２歳");
     case 12: return QStringLiteral("３歳");
     case 13: return QStringLiteral("３歳上");
@@ -77,8 +77,8 @@ QString classText(const QString& JyokenCD5, const QString& grade, const QString&
     if (JyokenCD5 == u"703")
         return QStringLiteral("未勝利");
     if (JyokenCD5 != u"000") {
-        const int n = num(JyokenCD5);
-        if (num(RaceDate) < 20190601)
+        const int n = kakoNum(JyokenCD5);
+        if (kakoNum(RaceDate) < 20190601)
             return QString::number(n) + (Ryakusyo3.isEmpty() ? QStringLiteral("00万") : QStringLiteral("00"));
         if (n >= 1 && n <= 5)
             return QStringLiteral("１勝");
@@ -89,7 +89,7 @@ QString classText(const QString& JyokenCD5, const QString& grade, const QString&
         return QStringLiteral("----");
     }
     // 000: a local graded race is named by its Jpn grade; a JRA race has no such class.
-    if (num(JyoCD) < 11)
+    if (kakoNum(JyoCD) < 11)
         return QStringLiteral("****");
     if (GradeCD == u"D")
         return QStringLiteral("重賞");
@@ -107,19 +107,19 @@ QString goingText(const PastRun& r)
     const QString siba = r.ra("SibaBabaCD");
     const QString dirt = r.ra("DirtBabaCD");
     if (!r.CourseKey.startsWith(u'障'))
-        return Cnv_BabaCD_Name(num(siba) > 0 ? siba : dirt);
+        return Cnv_BabaCD_Name(kakoNum(siba) > 0 ? siba : dirt);
     return Cnv_BabaCD_Name(r.TrackCD == u"52" ? dirt : siba);
 }
 
 QString finishText(const PastRun& r)
 {
-    switch (num(r.IJyoCD)) {
+    switch (kakoNum(r.IJyoCD)) {
     case 1: return QStringLiteral("取消");
     case 2:
     case 3: return QStringLiteral("除外");
     case 4: return QStringLiteral("中止");
     case 5: return QStringLiteral("失格");
-    default: return right(QString::number(num(r.KakuteiJyuni)), 2) + QStringLiteral("着");
+    default: return right(QString::number(kakoNum(r.KakuteiJyuni)), 2) + QStringLiteral("着");
     }
 }
 
@@ -147,7 +147,7 @@ QString timeDiffText(const QString& d)
 {
     if (d.size() < 4)
         return QString();
-    return d.left(1) + QString::number(num(d.mid(1, 2))) + u'.' + d.mid(3, 1);
+    return d.left(1) + QString::number(kakoNum(d.mid(1, 2))) + u'.' + d.mid(3, 1);
 }
 
 // Text (bytes from .. from + count - 1) of a block's Shift-JIS form.
@@ -156,7 +156,7 @@ QString part(const QByteArray& b, int from, int count)
     return Cnv_SJIS_Uni(sjisMid(b, from, count));
 }
 
-void draw(TPDFContents* c, float size, float x, float y, const QString& text)
+void kakoDraw(TPDFContents* c, float size, float x, float y, const QString& text)
 {
     if (text.isEmpty())
         return;
@@ -186,11 +186,11 @@ QString Mk_Kako_Pdf(const QString& Year, const QString& MonthDay, const QString&
 {
     const PastRun r = readPastRun(Year, MonthDay, JyoCD, RaceNum, KettoNum);
 
-    const QString date = QString::number(num(MonthDay.left(2))) + u'.' + MonthDay.mid(2, 2);
-    const int ninki = num(r.se("Ninki"));
+    const QString date = QString::number(kakoNum(MonthDay.left(2))) + u'.' + MonthDay.mid(2, 2);
+    const int ninki = kakoNum(r.se("Ninki"));
     const QString line1 = right(date, 5) + left(Cnv_JyoCD_Name(JyoCD), 4) + u' '
-                          + right(QString::number(num(r.ra("SyussoTosu"))), 2) + QStringLiteral("頭")
-                          + right(QString::number(num(r.se("Umaban"))), 2) + QStringLiteral("番")
+                          + right(QString::number(kakoNum(r.ra("SyussoTosu"))), 2) + QStringLiteral("頭")
+                          + right(QString::number(kakoNum(r.se("Umaban"))), 2) + QStringLiteral("番")
                           + right(ninki > 0 ? QString::number(ninki) : QStringLiteral("*"), 2) + QStringLiteral("人");
 
     const QString weight = r.Futan.mid(2, 1) == u"5" ? r.Futan.left(3) : r.Futan.left(2);
@@ -198,7 +198,7 @@ QString Mk_Kako_Pdf(const QString& Year, const QString& MonthDay, const QString&
                           + left(sjisMidText(r.se("KisyuRyakusyo"), 1, 6), 6);
 
     QString time, diff, indices;
-    const int status = num(r.IJyoCD);
+    const int status = kakoNum(r.IJyoCD);
     if (status >= 1 && status <= 5) {
         // Scratched, excluded, stopped or disqualified: nothing to rate.
         indices = QStringLiteral(" **( **/ **)");
@@ -212,9 +212,9 @@ QString Mk_Kako_Pdf(const QString& Year, const QString& MonthDay, const QString&
                           + left(diff, 5);
     const QString line4 = indices + u' ' + right(finishText(r), 4);
 
-    const int l3 = num(r.HaronTimeL3);
+    const int l3 = kakoNum(r.HaronTimeL3);
     const QString early = l3 > 0 ? tenths(f.Calc_PaceTime_Flat(r.Time, r.CourseKey, r.HaronTimeL3, 6)) : tenths(0);
-    const int bataijyu = num(r.se("BaTaijyu"));
+    const int bataijyu = kakoNum(r.se("BaTaijyu"));
     const QString line5 = left(cornersText(r), 8) + u' ' + left(early, 4) + u' ' + left(tenths(l3), 4) + u' '
                           + left(bataijyu == 0 ? QStringLiteral("***") : r.se("BaTaijyu"), 3);
     return line1 + line2 + line3 + line4 + line5;
@@ -226,43 +226,43 @@ void drawPastBlock(TPDFContents* c, const QString& block, float T, int i)
     const float a = 71.0f * i;
     const QString date = part(b, 1, 5).trimmed();
     const bool wide = date.size() == 5;
-    draw(c, 7, (wide ? 198 : 196) + a, T - 7, date);
-    draw(c, 7, (wide ? 215 : 214) + a, T - 7, part(b, 6, 4));
-    draw(c, 7, 229 + a, T - 7, part(b, 11, 4));
-    draw(c, 7, 242 + a, T - 7, part(b, 15, 4));
-    draw(c, 7, 255 + a, T - 7, part(b, 19, 4));
+    kakoDraw(c, 7, (wide ? 198 : 196) + a, T - 7, date);
+    kakoDraw(c, 7, (wide ? 215 : 214) + a, T - 7, part(b, 6, 4));
+    kakoDraw(c, 7, 229 + a, T - 7, part(b, 11, 4));
+    kakoDraw(c, 7, 242 + a, T - 7, part(b, 15, 4));
+    kakoDraw(c, 7, 255 + a, T - 7, part(b, 19, 4));
 
-    draw(c, 7, 199 + a, T - 14, part(b, 23, 14));
-    draw(c, 7, 240 + a, T - 14, part(b, 48, 6));
-    draw(c, 7, 261 + a, T - 14, part(b, 55, 2));
+    kakoDraw(c, 7, 199 + a, T - 14, part(b, 23, 14));
+    kakoDraw(c, 7, 240 + a, T - 14, part(b, 48, 6));
+    kakoDraw(c, 7, 261 + a, T - 14, part(b, 55, 2));
 
     const QString weight = part(b, 38, 3).trimmed();
     if (weight.size() == 3)
-        draw(c, 6, 199 + a, T - 22, weight.left(2) + u'.' + weight.right(1));
+        kakoDraw(c, 6, 199 + a, T - 22, weight.left(2) + u'.' + weight.right(1));
     else
-        draw(c, 7, 199 + a, T - 22, weight);
-    draw(c, 7, 210 + a, T - 22, part(b, 42, 6));
-    draw(c, 7, 232 + a, T - 22, part(b, 58, 6));
+        kakoDraw(c, 7, 199 + a, T - 22, weight);
+    kakoDraw(c, 7, 210 + a, T - 22, part(b, 42, 6));
+    kakoDraw(c, 7, 232 + a, T - 22, part(b, 58, 6));
     const QString diff = part(b, 65, 5);
-    draw(c, 6, 254 + a, T - 22, diff.trimmed() == u"00.0" ? QStringLiteral("---") : diff);
+    kakoDraw(c, 6, 254 + a, T - 22, diff.trimmed() == u"00.0" ? QStringLiteral("---") : diff);
 
-    draw(c, 8, 199 + a, T - 30, part(b, 70, 3));
-    draw(c, 7, 210 + a, T - 30, part(b, 73, 5));
-    draw(c, 7, 226 + a, T - 30, part(b, 78, 4));
-    draw(c, 8, 240 + a, T - 30, part(b, 83, 4));
-    draw(c, 7, 257 + a, T - 30, part(b, 106, 3));
+    kakoDraw(c, 8, 199 + a, T - 30, part(b, 70, 3));
+    kakoDraw(c, 7, 210 + a, T - 30, part(b, 73, 5));
+    kakoDraw(c, 7, 226 + a, T - 30, part(b, 78, 4));
+    kakoDraw(c, 8, 240 + a, T - 30, part(b, 83, 4));
+    kakoDraw(c, 7, 257 + a, T - 30, part(b, 106, 3));
 
-    draw(c, 7, 199 + a, T - 38, part(b, 87, 8));
-    draw(c, 7, 229 + a, T - 38, part(b, 101, 4) + u'(');
-    draw(c, 7, 246 + a, T - 38, part(b, 96, 4) + u')');
+    kakoDraw(c, 7, 199 + a, T - 38, part(b, 87, 8));
+    kakoDraw(c, 7, 229 + a, T - 38, part(b, 101, 4) + u'(');
+    kakoDraw(c, 7, 246 + a, T - 38, part(b, 96, 4) + u')');
 }
 
 void drawNewcomerPoints(TPDFContents* c, const QString& summary, float T)
 {
     const QByteArray b = Cnv_Uni_SJIS(summary);
     auto value = [&](int from, int count) { return Cnv_SJIS_Uni(Trm_Ansi_Both(sjisMid(b, from, count))); };
-    draw(c, 9, 199, T - 9, QStringLiteral("基礎Ｐ:") + value(4, 3));
-    draw(c, 9, 199, T - 18, QStringLiteral("騎手Ｐ:") + value(10, 2));
-    draw(c, 9, 199, T - 27, QStringLiteral("父馬Ｐ:") + value(17, 2));
-    draw(c, 9, 199, T - 35, QStringLiteral("母父Ｐ:") + value(23, 2));
+    kakoDraw(c, 9, 199, T - 9, QStringLiteral("基礎Ｐ:") + value(4, 3));
+    kakoDraw(c, 9, 199, T - 18, QStringLiteral("騎手Ｐ:") + value(10, 2));
+    kakoDraw(c, 9, 199, T - 27, QStringLiteral("父馬Ｐ:") + value(17, 2));
+    kakoDraw(c, 9, 199, T - 35, QStringLiteral("母父Ｐ:") + value(23, 2));
 }

@@ -27,16 +27,9 @@ namespace {
 GridSort s_hcSort, s_wcSort;
 ChoKanaTable s_hcKana, s_wcKana;
 
-constexpr int kRowHeight = 18;
+constexpr int kHcRowHeight = 18;
 
-template <class W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    named(w, name)->setGeometry(left, top, width, height);
-    return w;
-}
-
-BrowseCellLook lookOf(int col)
+BrowseCellLook hcLookOf(int col)
 {
     switch (col) {
     case 2:
@@ -52,7 +45,7 @@ BrowseCellLook lookOf(int col)
 void setRowHeights(StringGrid& g)
 {
     for (int r = 1; r < g.RowCount(); ++r)
-        g.setRowHeights(r, kRowHeight);
+        g.setRowHeights(r, kHcRowHeight);
 }
 
 } // namespace
@@ -123,10 +116,10 @@ void TfrTrainingDayList::buildControls()
     connect(btnUpdList, &QPushButton::clicked, this, &TfrTrainingDayList::btnUpdListClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrTrainingDayList::btnCancelClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrTrainingDayList::close);
-    attachGrid(stgList, 2, lookOf);
+    attachGrid(stgList, 2, hcLookOf);
     // The weekday cell in its colour; every other cell the browse way.
     stgList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_Weekday_Cell(*g, c, r, rect, s, p, sortState().col, lookOf);
+        Paint_Weekday_Cell(*g, c, r, rect, s, p, sortState().col, hcLookOf);
     };
 }
 
@@ -137,7 +130,7 @@ void TfrTrainingDayList::FormCreate()
     chkMiho->setChecked(true);
     chkRitto->setChecked(true);
     const std::vector<BrowseColumn> columns = Day_Training_Columns(m_kind);
-    setColumns(columns.data(), int(columns.size()), kRowHeight);
+    setColumns(columns.data(), int(columns.size()), kHcRowHeight);
     setRowHeights(*stgList);
     stgTmpList->setColCount(kDayTrainingCols);
     stgTmpList->setRowCount(2);

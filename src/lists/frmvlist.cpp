@@ -31,12 +31,12 @@ TfrMvList* frMvList = nullptr;
 
 namespace {
 
-GridSort s_sortPair;   // the class's working sort pair
+GridSort s_mvSortPair;   // the class's working sort pair
 ChoKanaTable s_kana;   // the class's trainer kana table
 
-constexpr int kRowHeight = 18;
+constexpr int kMvRowHeight = 18;
 
-constexpr BrowseColumn kColumns[kMvListCols] = {
+constexpr BrowseColumn kMvColumns[kMvListCols] = {
     {u"調教日付", 75}, {u"", -1},        {u"曜日", 30},     {u"", -1},    {u"", -1},      {u"馬名", 165},
     {u"", -1},         {u"性齢", 30},     {u"", -1},         {u"", -1},    {u"毛色", 35},   {u"", -1},
     {u"調教師", 65},   {u"", -1},        {u"", -1},         {u"所属", 35}, {u"", -1},      {u"賞金", 50},
@@ -44,14 +44,7 @@ constexpr BrowseColumn kColumns[kMvListCols] = {
     {u"レース名", 100}, {u"", -1},
 };
 
-template <class W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    named(w, name)->setGeometry(left, top, width, height);
-    return w;
-}
-
-BrowseCellLook lookOf(int col)
+BrowseCellLook mvLookOf(int col)
 {
     switch (col) {
     case 2:
@@ -68,7 +61,7 @@ BrowseCellLook lookOf(int col)
 
 } // namespace
 
-TfrMvList::TfrMvList(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrMvList")), &s_sortPair)
+TfrMvList::TfrMvList(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrMvList")), &s_mvSortPair)
 {
     buildControls();
     FormCreate();
@@ -110,9 +103,9 @@ void TfrMvList::buildControls()
     connect(pmnPlayCHVTR, &QAction::triggered, this, &TfrMvList::pmnPlayCHVTRClick);
     connect(stgMvList, &StringGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, int X, int Y) { stgMvListMouseDown(b, X, Y); });
-    attachGrid(stgMvList, 2, lookOf);
+    attachGrid(stgMvList, 2, mvLookOf);
     stgMvList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_Weekday_Cell(*g, c, r, rect, s, p, sortState().col, lookOf);
+        Paint_Weekday_Cell(*g, c, r, rect, s, p, sortState().col, mvLookOf);
     };
 }
 
@@ -121,8 +114,8 @@ void TfrMvList::FormCreate()
     createFrame();
     dtpChDate->setDate(appclock::today());
     btnUpdList->setEnabled(gRaceVtr);
-    setColumns(kColumns, kMvListCols, kRowHeight);
-    stgMvList->setRowHeights(1, kRowHeight);
+    setColumns(kMvColumns, kMvListCols, kMvRowHeight);
+    stgMvList->setRowHeights(1, kMvRowHeight);
     addToWindowMenu();
 }
 
@@ -156,7 +149,7 @@ void TfrMvList::Mk_MvList()
         rows.push_back(Mk_MvList_Row(e.left(8).trimmed(), e.mid(8, 10).trimmed(), limit, picked.year(), s_kana));
     Put_Grid_Rows(stgMvList->model(), rows);
     for (int r = 1; r < stgMvList->RowCount(); ++r)
-        stgMvList->setRowHeights(r, kRowHeight);
+        stgMvList->setRowHeights(r, kMvRowHeight);
     stxtMvNum->setText(QString::number(rows.size()));
     Srt_MvList(stgMvList->model(), 0, true);
     setSortState({0, true});

@@ -23,7 +23,7 @@ TfrBnList* frBnList = nullptr;
 
 namespace {
 
-constexpr int kRowHeight = 18;
+constexpr int kOrgRowHeight = 18;
 
 } // namespace
 
@@ -80,7 +80,7 @@ TOrgListForm::TOrgListForm(QWidget* owner, OrgListKind kind)
         grid->setColWidths(c, OrgList_Widths()[c]);
     }
     for (int r = 0; r < grid->RowCount(); ++r)
-        grid->setRowHeights(r, kRowHeight);
+        grid->setRowHeights(r, kOrgRowHeight);
     rdbHon->setChecked(true);
 
     QLabel* col = lbl_srtcol;
@@ -139,7 +139,7 @@ void TOrgListForm::Mk_OrgList(DetailRun* run)
     const GridSort s = Set_OrgList_Grid(grid->model(), rows);
     SortHolder::direct(lbl_srtcol, lbl_srtasc).setState(s);
     for (int r = 1; r < grid->RowCount(); ++r)
-        grid->setRowHeights(r, kRowHeight);
+        grid->setRowHeights(r, kOrgRowHeight);
     stxtCnt->setText(QString::number(rows.size()));
 }
 

@@ -26,9 +26,9 @@ TfrRceSch* frRceSch = nullptr;
 
 namespace {
 
-GridSort s_sortPair; // the class's working sort pair
+GridSort s_rceSortPair; // the class's working sort pair
 
-constexpr BrowseColumn kColumns[kRceSchCols] = {
+constexpr BrowseColumn kRceColumns[kRceSchCols] = {
     {u"レース日", 60}, {u"場名", 35}, {u"", -1},     {u"RN", 20},    {u"レース名", 135}, {u"距離", 50},
     {u"天", 20},       {u"", -1},     {u"状", 20},   {u"", -1},      {u"頭", 20},        {u"番", 20},
     {u"１着馬", 140},  {u"", -1},     {u"性齢", 30}, {u"", -1},      {u"", -1},          {u"Time", 35},
@@ -50,13 +50,6 @@ constexpr Box kSexBoxes[RceSexCount] = {
 constexpr Box kWeightBoxes[RceWeightCount] = {
     {"chkBarei", u"馬齢"}, {"chkTeiryo", u"定量"}, {"chkBettei", u"別定"}, {"chkHande", u"ハンデ"}};
 constexpr Box kGoingBoxes[RceGoingCount] = {{"chkB1", u"良"}, {"chkB2", u"稍"}, {"chkB3", u"重"}, {"chkB4", u"不"}};
-
-template <class W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    named(w, name)->setGeometry(left, top, width, height);
-    return w;
-}
 
 // A group of check boxes in a row, every box ticked.
 template <size_t N>
@@ -88,7 +81,7 @@ QComboBox* fixedList(QWidget* parent, const char* name, int left, int top, int l
     return c;
 }
 
-BrowseCellLook lookOf(int col)
+BrowseCellLook rceLookOf(int col)
 {
     switch (col) {
     case 1: case 3: case 6: case 8: case 10: case 11: case 17: case 19: case 20: case 21: case 22:
@@ -107,7 +100,7 @@ int dateNumber(const QDate& d)
 
 } // namespace
 
-TfrRceSch::TfrRceSch(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrRceSch")), &s_sortPair)
+TfrRceSch::TfrRceSch(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrRceSch")), &s_rceSortPair)
 {
     buildControls();
     FormCreate();
@@ -206,13 +199,13 @@ void TfrRceSch::buildControls()
     connect(btnClose, &QPushButton::clicked, this, &TfrRceSch::close);
     connect(stgRaceList, &StringGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, int X, int Y) { stgRaceListMouseDown(b, X, Y); });
-    attachGrid(stgRaceList, 2, lookOf);
+    attachGrid(stgRaceList, 2, rceLookOf);
 }
 
 void TfrRceSch::FormCreate()
 {
     createFrame();
-    setColumns(kColumns, kRceSchCols, 18);
+    setColumns(kRceColumns, kRceSchCols, 18);
     addToWindowMenu();
     const QDate today = appclock::today();
     dtpFromDate->setDate(today);

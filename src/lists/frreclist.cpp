@@ -17,18 +17,18 @@ TfrRecList* frRecList = nullptr;
 
 namespace {
 
-GridSort s_sortPair; // the class's working sort pair
+GridSort s_recSortPair; // the class's working sort pair
 
-constexpr int kRowHeight = 16;
+constexpr int kRecRowHeight = 16;
 
-BrowseCellLook lookOf(int col)
+BrowseCellLook recLookOf(int col)
 {
     return col == 0 ? BrowseCellLook{Qt::AlignHCenter, 0} : BrowseCellLook{Qt::AlignLeft, 2};
 }
 
 } // namespace
 
-TfrRecList::TfrRecList(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrRecList")), &s_sortPair)
+TfrRecList::TfrRecList(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrRecList")), &s_recSortPair)
 {
     buildControls();
     FormCreate();
@@ -63,7 +63,7 @@ void TfrRecList::buildControls()
     connect(btnClose, &QPushButton::clicked, this, &TfrRecList::close);
     connect(cboCrs, &QComboBox::activated, this, &TfrRecList::cboCrsChange);
     connect(chkHDReg, &QCheckBox::clicked, this, &TfrRecList::cboCrsChange);
-    attachGrid(stgRecList, 2, lookOf);
+    attachGrid(stgRecList, 2, recLookOf);
 }
 
 void TfrRecList::FormCreate()
@@ -103,7 +103,7 @@ void TfrRecList::Dsp_RecList()
     btnClose->setEnabled(false);
     stgRecList->hide();
     const std::vector<BrowseColumn> cols = RecList_Columns(v);
-    setColumns(cols.data(), kRecListCols, kRowHeight);
+    setColumns(cols.data(), kRecListCols, kRecRowHeight);
     const bool noObstacle = chkHDReg->isChecked();
 
     std::vector<QStringList> rows = Scan_RecList(v, text, noObstacle, [&] { return run.pump(); });
@@ -118,7 +118,7 @@ void TfrRecList::Dsp_RecList()
     }
     Put_Grid_Rows(stgRecList->model(), rows);
     for (int r = 1; r < stgRecList->RowCount(); ++r)
-        stgRecList->setRowHeights(r, kRowHeight);
+        stgRecList->setRowHeights(r, kRecRowHeight);
     setSortState(Srt_RecList_Initial(stgRecList->model(), v, int(rows.size())));
     ProgressBar1->setValue(ProgressBar1->maximum());
     for (QWidget* w : std::initializer_list<QWidget*>{cboCrs, chkHDReg, btnClose})

@@ -17,16 +17,16 @@ TfrSales* frSales = nullptr;
 
 namespace {
 
-SalesTables s_tables; // the class's lookup tables
+SalesTables s_salesTables; // the class's lookup tables
 
-constexpr BrowseColumn kColumns[kSalesCols] = {
+constexpr BrowseColumn kSalesColumns[kSalesCols] = {
     {u"市場名", 150}, {u"", -1},       {u"開始日", 35},  {u"", -1},       {u"馬名", 145},   {u"", -1},
     {u"取齢", 25},    {u"", -1},       {u"取価(万", 45}, {u"", -1},       {u"性齢", 28},    {u"", -1},
     {u"", -1},        {u"状態", 30},   {u"", -1},        {u"賞金(万", 40}, {u"", -1},       {u"父名", 125},
     {u"", -1},        {u"母名", 125},  {u"", -1},        {u"生産者", 180}, {u"", -1},
 };
 
-BrowseCellLook lookOf(int col)
+BrowseCellLook salesLookOf(int col)
 {
     switch (col) {
     case 2: case 6: case 13:
@@ -36,13 +36,6 @@ BrowseCellLook lookOf(int col)
     default:
         return {Qt::AlignLeft, 1};
     }
-}
-
-template <class W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    named(w, name)->setGeometry(left, top, width, height);
-    return w;
 }
 
 QString captionOf(const QString& year, const QString& sale)
@@ -86,7 +79,7 @@ TfrSales::TfrSales(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLit
     connect(btnClose, &QPushButton::clicked, this, &TfrSales::close);
     connect(cboYear, &QComboBox::currentIndexChanged, this, &TfrSales::cboYearChange);
     connect(cboSalesName, &QComboBox::currentIndexChanged, this, &TfrSales::cboSalesNameChange);
-    attachGrid(stgSalesList, 2, lookOf);
+    attachGrid(stgSalesList, 2, salesLookOf);
     FormCreate();
 }
 
@@ -100,7 +93,7 @@ void TfrSales::FormCreate()
 {
     m_yearReady = m_saleReady = false;
     createFrame();
-    setColumns(kColumns, kSalesCols, 18);
+    setColumns(kSalesColumns, kSalesCols, 18);
     stgSalesList->setRowHeights(1, 18);
     cboYear->addItems(Set_YearList());
     QString year;
@@ -132,7 +125,7 @@ void TfrSales::loadUnderLock(const QString& year, const QString& sale)
     work.setColCount(kSalesCols);
     work.setFixedRows(1);
     bool first = true;
-    const int n = Ld_SalesList(work, year, sale, s_tables, appclock::today().year(), [&] {
+    const int n = Ld_SalesList(work, year, sale, s_salesTables, appclock::today().year(), [&] {
         if (run.form()) {
             if (first)
                 ProgressBar1->setMaximum((work.RowCount() - 1) * 5);

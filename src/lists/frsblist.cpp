@@ -27,7 +27,7 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, in
     return c;
 }
 
-BrowseCellLook lookOf(int col)
+BrowseCellLook sbLookOf(int col)
 {
     if (col == 0 || col == 2)
         return {Qt::AlignLeft, 1, 0};
@@ -84,10 +84,10 @@ void TfrSbList::buildControls()
     connect(btnUpd, &QPushButton::clicked, this, &TfrSbList::btnUpdClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrSbList::btnCancelClick);
     connect(chkJoken, &QCheckBox::clicked, this, &TfrSbList::chkJokenClick);
-    attachGrid(stgShRcList, 2, lookOf);
+    attachGrid(stgShRcList, 2, sbLookOf);
     // The sorted column is the one of this window's own labels.
     stgShRcList->OnDrawCell = [this](StringGrid* g, int c, int r, const QRect& rect, GridDrawState s, QPainter& p) {
-        Paint_Browse_Cell(*g, c, r, rect, s, p, holder().state().col, 2, lookOf(c));
+        Paint_Browse_Cell(*g, c, r, rect, s, p, holder().state().col, 2, sbLookOf(c));
     };
 }
 

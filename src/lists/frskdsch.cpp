@@ -20,16 +20,16 @@ TfrSkdSch* frSkdSch = nullptr;
 
 namespace {
 
-SkdTables s_tables; // the class's lookup tables
+SkdTables s_skdTables; // the class's lookup tables
 
-constexpr BrowseColumn kColumns[kSkdSchCols] = {
+constexpr BrowseColumn kSkdColumns[kSkdSchCols] = {
     {u"馬名", 160}, {u"", -1},      {u"状", 20},    {u"", -1},     {u"性", 20},    {u"", -1},
     {u"齢", 20},    {u"", -1},      {u"持込", 40},  {u"", -1},     {u"輸入", 30},  {u"毛色", 30},
     {u"", -1},      {u"父名", 125}, {u"", -1},      {u"母名", 125}, {u"", -1},     {u"母父", 125},
     {u"", -1},      {u"産地", 80},  {u"生産", 160}, {u"", -1},     {u"", -1},      {u"", -1},
 };
 
-BrowseCellLook lookOf(int col)
+BrowseCellLook skdLookOf(int col)
 {
     switch (col) {
     case 2: case 4: case 6: case 8:
@@ -39,13 +39,6 @@ BrowseCellLook lookOf(int col)
     default:
         return {Qt::AlignLeft, 3};
     }
-}
-
-template <class W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    named(w, name)->setGeometry(left, top, width, height);
-    return w;
 }
 
 } // namespace
@@ -97,7 +90,7 @@ TfrSkdSch::TfrSkdSch(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringL
     connect(btnStart, &QPushButton::clicked, this, &TfrSkdSch::Exe_Search);
     connect(btnStop, &QPushButton::clicked, this, &TfrSkdSch::btnStopClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrSkdSch::close);
-    attachGrid(stgUmaList, 2, lookOf);
+    attachGrid(stgUmaList, 2, skdLookOf);
     FormCreate();
 }
 
@@ -110,7 +103,7 @@ TfrSkdSch::~TfrSkdSch()
 void TfrSkdSch::FormCreate()
 {
     createFrame();
-    setColumns(kColumns, kSkdSchCols, 18);
+    setColumns(kSkdColumns, kSkdSchCols, 18);
     for (int r = 0; r < 2; ++r)
         stgUmaList->setRowHeights(r, 18);
     addToWindowMenu();
@@ -175,7 +168,7 @@ void TfrSkdSch::Exe_Search()
     work.setFixedRows(1);
     bool first = true;
     const int count = Run_SkdSch(
-        work, conds, appclock::today().year(), s_tables, [&] { run.pump(); },
+        work, conds, appclock::today().year(), s_skdTables, [&] { run.pump(); },
         [&] {
             if (run.form()) {
                 if (first)

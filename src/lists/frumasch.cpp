@@ -22,24 +22,17 @@ TfrUmaSch* frUmaSch = nullptr;
 
 namespace {
 
-GridSort s_sortPair;  // the class's working sort pair
+GridSort s_umaSortPair;  // the class's working sort pair
 ChoKanaTable s_kanaTbl; // the trainer kana table, loaded per search
 
 // This window's widths of the horse list's columns (-1 hidden).
 constexpr int kWidths[kUmaListCols] = {120, -1, 20, -1, 21, -1, 20, -1, 62, -1, -1, 33, -1, 75,
                                        -1,  46, -1, 125, -1, 125, -1, 125, -1, 156, -1, 156, -1};
 
-template <class W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    named(w, name)->setGeometry(left, top, width, height);
-    return w;
-}
-
 } // namespace
 
 TfrUmaSch::TfrUmaSch(QWidget* owner)
-    : TBrowseForm(owner, *browseValues(QStringLiteral("TfrUmaSch")), &s_sortPair)
+    : TBrowseForm(owner, *browseValues(QStringLiteral("TfrUmaSch")), &s_umaSortPair)
 {
     QWidget* client = makeClient();
     named(new QLabel(QStringLiteral("競争馬名"), client), "Label1")->setGeometry(8, 8, 54, 15);

@@ -20,10 +20,10 @@ TfrWFList* frWFList = nullptr;
 
 namespace {
 
-GridSort s_sortPair; // the class's working sort pair
-constexpr int kRowHeight = 15;
+GridSort s_wfSortPair; // the class's working sort pair
+constexpr int kWfRowHeight = 15;
 
-constexpr BrowseColumn kColumns[kWFCols] = {
+constexpr BrowseColumn kWfColumns[kWFCols] = {
     {u"", -1},           {u"日付", 73},   {u"", -1},       {u"的中馬番", 90}, {u"払戻金", 83},  {u"", -1},
     {u"的中数", 58},     {u"", -1},       {u"発売票数", 80}, {u"", -1},       {u"ＣＯ残高", 83}, {u"", -1},
     {u"単勝人気", 90},   {u"", -1},       {u"", -1},       {u"第１Ｒ", 76},  {u"", -1},       {u"第２Ｒ", 76},
@@ -31,7 +31,7 @@ constexpr BrowseColumn kColumns[kWFCols] = {
     {u"", -1},           {u"PC印", 70},   {u"", -1},
 };
 
-BrowseCellLook lookOf(int col)
+BrowseCellLook wfLookOf(int col)
 {
     switch (col) {
     case 3: case 4: case 6: case 8: case 10: case 12:
@@ -49,7 +49,7 @@ RaceRater& TfrWFList::markRater()
     return rater;
 }
 
-TfrWFList::TfrWFList(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrWFList")), &s_sortPair)
+TfrWFList::TfrWFList(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLiteral("TfrWFList")), &s_wfSortPair)
 {
     buildControls();
     FormCreate();
@@ -86,7 +86,7 @@ void TfrWFList::buildControls()
     connect(cboYear, &QComboBox::activated, this, &TfrWFList::cboYearSelect);
     connect(stgWFList, &StringGrid::MouseDown, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers, int X, int Y) { stgWFListMouseDown(b, X, Y); });
-    attachGrid(stgWFList, 1, lookOf);
+    attachGrid(stgWFList, 1, wfLookOf);
 }
 
 void TfrWFList::FormCreate()
@@ -96,8 +96,8 @@ void TfrWFList::FormCreate()
     btnClose->setGeometry(984, 0, 65, 17);
     ProgressBar1->setGeometry(8, 434, 1042, 12);
     addToWindowMenu();
-    setColumns(kColumns, kWFCols, kRowHeight);
-    stgWFList->setRowHeights(1, kRowHeight);
+    setColumns(kWfColumns, kWFCols, kWfRowHeight);
+    stgWFList->setRowHeights(1, kWfRowHeight);
     cboYear->addItems(WF_Year_List());
     if (cboYear->count() > 0)
         cboYear->setCurrentIndex(0);
@@ -125,7 +125,7 @@ void TfrWFList::Ld_WFList(const QString& Year)
         const std::vector<QStringList> rows = Ld_WFList_Rows(Year);
         Put_Grid_Rows(stgWFList->model(), rows);
         for (int r = 1; r < stgWFList->RowCount(); ++r)
-            stgWFList->setRowHeights(r, kRowHeight);
+            stgWFList->setRowHeights(r, kWfRowHeight);
         Srt_Grid_Desc(stgWFList->model(), 2, true);
     }
     btnClose->setEnabled(true);

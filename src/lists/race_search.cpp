@@ -19,17 +19,17 @@
 namespace {
 
 // The race line's fields the search reads, resolved once.
-struct RaFields {
+struct RaSearchFields {
     Field DataKubun, Year, MonthDay, JyoCD, RaceNum, Ryakusyo6, Ryakusyo10, Hondai, GradeCD, SyubetuCD, KigoCD,
         JyokenCD5, JyuryoCD, Kyori, TrackCD, SyussoTosu, TenkoCD, SibaBabaCD, DirtBabaCD, HaronTimeS3, HaronTimeS4,
         HaronTimeL3;
 };
-const RaFields& ra()
+const RaSearchFields& raSearch()
 {
-    static const RaFields f = [] {
+    static const RaSearchFields f = [] {
         const Layout& l = RA_Layout();
         auto g = [&](const char* n) { return l.field(QLatin1String(n)); };
-        return RaFields{g("DataKubun"),  g("Year"),        g("MonthDay"),   g("JyoCD"),       g("RaceNum"),
+        return RaSearchFields{g("DataKubun"),  g("Year"),        g("MonthDay"),   g("JyoCD"),       g("RaceNum"),
                         g("Ryakusyo6"),  g("Ryakusyo10"),  g("Hondai"),     g("GradeCD"),     g("SyubetuCD"),
                         g("KigoCD"),     g("JyokenCD5"),   g("JyuryoCD"),   g("Kyori"),       g("TrackCD"),
                         g("SyussoTosu"), g("TenkoCD"),     g("SibaBabaCD"), g("DirtBabaCD"),  g("HaronTimeS3"),
@@ -197,7 +197,7 @@ RceSchScan::RceSchScan(const RceSchConds& conds) : m_c(conds) {}
 
 bool RceSchScan::passes(const QByteArray& line) const
 {
-    const RaFields& f = ra();
+    const RaSearchFields& f = raSearch();
     const QByteArray kubun = trimmedField(line, f.DataKubun);
     if (kubun != "6" && kubun != "7")
         return false;
@@ -284,7 +284,7 @@ QString RceSch_Tenths(const QString& t)
 
 QStringList RceSchScan::Mk_RceSch_Row(const QByteArray& line)
 {
-    const RaFields& f = ra();
+    const RaSearchFields& f = raSearch();
     const QString year = fieldText(line, f.Year), monthDay = fieldText(line, f.MonthDay), jyo = fieldText(line, f.JyoCD),
                   raceNum = fieldText(line, f.RaceNum), syubetu = fieldText(line, f.SyubetuCD), jyoken = fieldText(line, f.JyokenCD5),
                   kyori = fieldText(line, f.Kyori), track = fieldText(line, f.TrackCD), tenko = fieldText(line, f.TenkoCD);

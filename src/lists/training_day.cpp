@@ -20,9 +20,9 @@
 namespace {
 
 // Columns of a day list.
-enum Col {
-    cDate = 0, cDateKey = 1, cTime = 4, cCentreKey = 6, cName = 7, cKetto = 8, cSexAge = 9, cSex = 10, cAge = 11,
-    cTrainer = 12, cTrainerCode = 13, cKana = 14, cPrize = 17, cMakeDate = 29, cDataKubun = 30
+enum DayCol {
+    dDate = 0, dDateKey = 1, dTime = 4, dCentreKey = 6, dName = 7, dKetto = 8, dSexAge = 9, dSex = 10, dAge = 11,
+    dTrainer = 12, dTrainerCode = 13, dKana = 14, dPrize = 17, dMakeDate = 29, dDataKubun = 30
 };
 
 QString cell(const QStringList& r, int c)
@@ -32,17 +32,17 @@ QString cell(const QStringList& r, int c)
 
 QString rowKey(const QStringList& r)
 {
-    return cell(r, cDate) + u'\x1f' + cell(r, cTime) + u'\x1f' + cell(r, cKetto);
+    return cell(r, dDate) + u'\x1f' + cell(r, dTime) + u'\x1f' + cell(r, dKetto);
 }
 
 int made(const QStringList& r)
 {
-    return numfmt::strToIntDef(cell(r, cMakeDate), 0);
+    return numfmt::strToIntDef(cell(r, dMakeDate), 0);
 }
 
 bool deleted(const QStringList& r)
 {
-    return cell(r, cDataKubun) == u"0";
+    return cell(r, dDataKubun) == u"0";
 }
 
 } // namespace
@@ -83,43 +83,43 @@ QStringList Mk_Day_Training_Row(TrainingKind kind, const TrainingLine& t, const 
     QStringList r(kDayTrainingCols);
     for (int c = 0; c <= 6; ++c)
         r[c] = tab[c];
-    r[cKetto] = t.KettoNum;
+    r[dKetto] = t.KettoNum;
     r[19] = t.timesText;
     r[20] = t.HaronTime4;
     for (int i = 0; i < 4; ++i) {
         r[21 + 2 * i] = Fmt_Lap_Time(t.laps[i]);
         r[22 + 2 * i] = t.laps[i];
     }
-    r[cMakeDate] = t.MakeDate;
-    r[cDataKubun] = t.DataKubun;
+    r[dMakeDate] = t.MakeDate;
+    r[dDataKubun] = t.DataKubun;
 
     const QString age = QString::number(numfmt::strToIntDef(Year, 0) - numfmt::strToIntDef(t.KettoNum.left(4), 0));
-    r[cAge] = age;
+    r[dAge] = age;
     const QByteArray um = Fnd_UM_Rec(t.KettoNum);
     if (!um.isEmpty()) {
         auto f = [&](const char* name) { return lineField(um, Get_UM_FieldA, name); };
-        r[cName] = f("Bamei");
-        r[cSex] = f("SexCD");
-        r[cSexAge] = Cnv_SexCD_Name(r[cSex]) + age;
-        r[cTrainer] = f("ChokyosiRyakusyo");
-        r[cTrainerCode] = f("ChokyosiCode");
+        r[dName] = f("Bamei");
+        r[dSex] = f("SexCD");
+        r[dSexAge] = Cnv_SexCD_Name(r[dSex]) + age;
+        r[dTrainer] = f("ChokyosiRyakusyo");
+        r[dTrainerCode] = f("ChokyosiCode");
         r[16] = f("TozaiCD");
         r[15] = Cnv_TozaiCD_Name(r[16]);
-        r[cPrize] = numfmt::formatGeneral(numfmt::strToIntDef(f("RuikeiSyutokuHeichi"), 0) / 100.0);
-        r[18] = QString::number(numfmt::strToIntDef(r[cPrize], 0));
+        r[dPrize] = numfmt::formatGeneral(numfmt::strToIntDef(f("RuikeiSyutokuHeichi"), 0) / 100.0);
+        r[18] = QString::number(numfmt::strToIntDef(r[dPrize], 0));
     } else {
         const QByteArray sk = Fnd_SK_Rec(t.KettoNum);
-        r[cPrize] = QStringLiteral("未登録");
+        r[dPrize] = QStringLiteral("未登録");
         r[18] = QStringLiteral("-1");
-        r[cSex] = lineField(sk, Get_SK_FieldA, "SexCD");
-        r[cSexAge] = Cnv_SexCD_Name(r[cSex]) + age;
-        r[cName] = lineField(Fnd_HY_Rec(t.KettoNum), Get_HY_FieldA, "Bamei");
-        if (r[cName].isEmpty()) {
+        r[dSex] = lineField(sk, Get_SK_FieldA, "SexCD");
+        r[dSexAge] = Cnv_SexCD_Name(r[dSex]) + age;
+        r[dName] = lineField(Fnd_HY_Rec(t.KettoNum), Get_HY_FieldA, "Bamei");
+        if (r[dName].isEmpty()) {
             const QByteArray dam = Fnd_HN_Rec(lineField(sk, Get_SK_FieldA, "HansyokuNum2"));
-            r[cName] = u'(' + lineField(dam, Get_HN_FieldA, "Bamei") + u'の' + t.KettoNum.left(4) + u')';
+            r[dName] = u'(' + lineField(dam, Get_HN_FieldA, "Bamei") + u'の' + t.KettoNum.left(4) + u')';
         }
     }
-    r[cKana] = kana.Get_ChoKana(r[cTrainerCode]);
+    r[dKana] = kana.Get_ChoKana(r[dTrainerCode]);
     return r;
 }
 
@@ -147,31 +147,31 @@ DayTrainingLines Sel_Day_Training(TrainingKind kind, const QString& Year, const 
 
 void Srt_Day_Training_Date(StringGridModel& grid, TrainingKind kind, bool asc)
 {
-    Srt_Grid_Dir(grid, cName, false, asc);
-    Srt_Grid_Dir(grid, cTime, false, asc);
-    Srt_Grid_Dir(grid, cDateKey, true, asc);
-    Srt_Grid_Dir(grid, cCentreKey, trainingValues(kind).centreKeyNumeric, asc);
+    Srt_Grid_Dir(grid, dName, false, asc);
+    Srt_Grid_Dir(grid, dTime, false, asc);
+    Srt_Grid_Dir(grid, dDateKey, true, asc);
+    Srt_Grid_Dir(grid, dCentreKey, trainingValues(kind).centreKeyNumeric, asc);
 }
 
 void Srt_Day_Training(StringGridModel& grid, TrainingKind kind, int col, bool asc)
 {
     switch (col) {
-    case cDate:
+    case dDate:
         Srt_Day_Training_Date(grid, kind, asc);
         break;
-    case cTime:
-    case cName:
+    case dTime:
+    case dName:
         Srt_Grid_Dir(grid, col, false, asc);
         break;
     case 5:
-        Srt_Grid_Dir(grid, cCentreKey, trainingValues(kind).centreKeyNumeric, asc);
+        Srt_Grid_Dir(grid, dCentreKey, trainingValues(kind).centreKeyNumeric, asc);
         break;
-    case cSexAge:
-        Srt_Grid_Dir(grid, cSex, false, asc);
-        Srt_Grid_Dir(grid, cAge, true, asc);
+    case dSexAge:
+        Srt_Grid_Dir(grid, dSex, false, asc);
+        Srt_Grid_Dir(grid, dAge, true, asc);
         break;
-    case cTrainer:
-        Srt_Grid_Dir(grid, cKana, false, asc);
+    case dTrainer:
+        Srt_Grid_Dir(grid, dKana, false, asc);
         break;
     default:
         Srt_Grid_Dir(grid, col + 1, true, asc);
@@ -209,7 +209,7 @@ std::vector<QStringList> Cpy_TmpList(std::vector<QStringList> rows)
             i += 2;
         }
     }
-    std::erase_if(rows, [](const QStringList& r) { return cell(r, cDate).isEmpty() || deleted(r); });
+    std::erase_if(rows, [](const QStringList& r) { return cell(r, dDate).isEmpty() || deleted(r); });
     return rows;
 }
 

@@ -142,7 +142,7 @@ void paidOdds(const QByteArray& hr, const PayKind& kind, const QString& sep, std
     }
 }
 
-QString label(const QString& plain, const Flags& f)
+QString betLabel(const QString& plain, const Flags& f)
 {
     if (f.hit)
         return plain + QStringLiteral("<的中>");
@@ -310,9 +310,9 @@ KaimeLabels Dsp_Kaime(const StringGridModel& UmaList, int MarkCol, const KaimeGr
         paidOdds(hr, kSanren, QString(), {&Grids.Renfuku});
     }
 
-    labels.Umaren = label(labels.Umaren, fUmaren);
-    labels.Umatan1 = label(labels.Umatan1, fUmatan1);
-    labels.Umatan2 = label(labels.Umatan2, fUmatan2);
-    labels.Renfuku = label(labels.Renfuku, fSanren);
+    labels.Umaren = betLabel(labels.Umaren, fUmaren);
+    labels.Umatan1 = betLabel(labels.Umatan1, fUmatan1);
+    labels.Umatan2 = betLabel(labels.Umatan2, fUmatan2);
+    labels.Renfuku = betLabel(labels.Renfuku, fSanren);
     return labels;
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-int intOf(const QString& s)
+int runnerInt(const QString& s)
 {
     return numfmt::strToIntDef(s, 0);
 }
@@ -139,8 +139,8 @@ QStringList seRow(const Runner& run, int r, const RaceKey& k, const QString& sta
     row[3] = Cnv_Code_Mark(seField(l, f.UserYoso));
     row[4] = seField(l, f.Bamei);
     row[5] = seField(l, f.KettoNum);
-    row[6] = Cnv_SexAge_Text(seField(l, f.SexCD), intOf(seField(l, f.Barei)));
-    const int futan = intOf(seField(l, f.Futan)), futanBefore = intOf(seField(l, f.FutanBefore));
+    row[6] = Cnv_SexAge_Text(seField(l, f.SexCD), runnerInt(seField(l, f.Barei)));
+    const int futan = runnerInt(seField(l, f.Futan)), futanBefore = runnerInt(seField(l, f.FutanBefore));
     row[7] = Cnv_Futan_Text(futan, futanBefore);
     if (futanBefore > 0 && futanBefore != futan)
         row[8] = QStringLiteral("*");
@@ -161,7 +161,7 @@ QStringList seRow(const Runner& run, int r, const RaceKey& k, const QString& sta
     row[18] = Cnv_Taiju_Text(taiju);
     row[19] = Cnv_Zogen_Text(taiju, seField(l, f.ZogenFugo), seField(l, f.ZogenSa), row[15]);
     QString owner = seField(l, f.BanusiCode);
-    if (local && intOf(owner) == 0)
+    if (local && runnerInt(owner) == 0)
         owner = trimmed(Get_UM_FieldA(Fnd_UM_Rec(row[5]), QStringLiteral("BanusiCode")));
     row[44] = owner;
     row[45] = Mk_FK_Path(owner);
@@ -181,31 +181,31 @@ QStringList tokuRow(const QByteArray& entry, int r, const RaceKey& k)
             trainer = entryField(entry, 59, 8), owner;
     bool numericKetto = false;
     ketto.toLongLong(&numericKetto);
-    int birthYear = numericKetto ? intOf(ketto.left(4)) : 0;
+    int birthYear = numericKetto ? runnerInt(ketto.left(4)) : 0;
     // What the registration lacks comes from the horse's latest run.
     const QString run = Latest_Run_Entry(Get_URDidx(ketto), k.Year + k.MonthDay);
     if (!run.isEmpty()) {
         const SeFields& f = se();
         const QByteArray l = Fnd_SE_RecByDayKetto(run.left(4), run.mid(4, 4), run.mid(8, 2), ketto);
-        if (intOf(sex) == 0)
+        if (runnerInt(sex) == 0)
             sex = seField(l, f.SexCD);
-        if (intOf(trainerCode) == 0) {
+        if (runnerInt(trainerCode) == 0) {
             trainer = seField(l, f.ChokyosiRyakusyo);
             trainerCode = seField(l, f.ChokyosiCode);
             tozai = seField(l, f.TozaiCD);
         }
         if (!numericKetto)
-            birthYear = intOf(seField(l, f.KettoNum).left(4));
+            birthYear = runnerInt(seField(l, f.KettoNum).left(4));
         owner = seField(l, f.BanusiCode);
     }
-    if (intOf(owner) == 0)
+    if (runnerInt(owner) == 0)
         owner = trimmed(Get_UM_FieldA(Fnd_UM_Rec(ketto), QStringLiteral("BanusiCode")));
     row[0] = QStringLiteral("仮");
     row[1] = QString::number(r);
     row[4] = entryField(entry, 14, 36);
     row[5] = ketto;
-    row[6] = Cnv_SexAge_Text(sex, birthYear < 1 ? 0 : intOf(k.Year) - birthYear);
-    row[7] = Cnv_Futan_Text(intOf(entryField(entry, 67, 3)), 0);
+    row[6] = Cnv_SexAge_Text(sex, birthYear < 1 ? 0 : runnerInt(k.Year) - birthYear);
+    row[7] = Cnv_Futan_Text(runnerInt(entryField(entry, 67, 3)), 0);
     row[10] = QStringLiteral("00000");
     row[13] = trainer;
     row[14] = trainerCode;
@@ -243,9 +243,9 @@ QString Cnv_Odds_Text(const QString& IJyoCD, const QString& Odds, bool Stopped)
         return QStringLiteral("取消");
     if (Odds == u"****")
         return QStringLiteral("除外");
-    if (intOf(Odds) == 0)
+    if (runnerInt(Odds) == 0)
         return QString();
-    return QString::number(intOf(Odds.left(3))) + u'.' + Odds.mid(3, 1);
+    return QString::number(runnerInt(Odds.left(3))) + u'.' + Odds.mid(3, 1);
 }
 
 QString Odds_Shown(const QString& OddsText, bool Jra)
@@ -288,7 +288,7 @@ QString Cnv_Zogen_Text(const QString& BaTaijyu, const QString& ZogenFugo, const 
     if (BaTaijyu == u"000" || BaTaijyu == u"999" || ZogenSa == u"999")
         return QStringLiteral("--");
     if (!ZogenSa.isEmpty())
-        return ZogenFugo + QString::number(intOf(ZogenSa));
+        return ZogenFugo + QString::number(runnerInt(ZogenSa));
     return TozaiCD == u"1" || TozaiCD == u"2" ? QStringLiteral("初") : QStringLiteral("--");
 }
 
@@ -372,7 +372,7 @@ RunnerLoad Load_Runner_Grids(StringGridModel& UmaList, StringGridModel& Kako, co
     if (Args.toku) {
         out.status = QStringLiteral("1");
         const QByteArray tk = Fnd_TK_Rec(k.Year, k.MonthDay, k.JyoCD, k.RaceNum);
-        out.n = qBound(0, intOf(trimmed(Get_TK_FieldA(tk, QStringLiteral("TorokuTosu"), 0))), 300);
+        out.n = qBound(0, runnerInt(trimmed(Get_TK_FieldA(tk, QStringLiteral("TorokuTosu"), 0))), 300);
         for (int i = 0; i < out.n; ++i) {
             const QByteArray entry = Get_TK_FieldA(tk, QStringLiteral("TokuUmaInfo"), i);
             runners.push_back({entry, 0, Trm_Ansi_Both(entry.mid(13, 36))});

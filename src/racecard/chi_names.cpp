@@ -37,7 +37,7 @@ const PersonFields& personFields(ChiKind kind)
     return kind == ChiKind::Kishu ? ks : ch;
 }
 
-QString text(QByteArrayView b)
+QString chiText(QByteArrayView b)
 {
     return cp932::decode(b.data(), b.size());
 }
@@ -47,7 +47,7 @@ QString listedName(QByteArrayView b)
 {
     QByteArray s = b.toByteArray();
     s.replace(' ', QByteArrayView());
-    return Cnv_Str_FullWidth(text(Trm_Ansi_Both(s)));
+    return Cnv_Str_FullWidth(chiText(Trm_Ansi_Both(s)));
 }
 
 // The text without control characters and half-width blanks at both ends.
@@ -91,9 +91,9 @@ QList<ChiName> Rd_Store_Names(ChiKind kind, QStringList& unreadable)
             forEachLine(file.data(), file.size(), f.layout.lineLen(), [&](const char* p, qsizetype n) {
                 if (n > 0)
                     out.append({listedName(trimmedField(p, n, f.kana)), listedName(trimmedField(p, n, f.ryaku)),
-                                text(trimmedField(p, n, f.code)),
-                                Cnv_TozaiCD_Name(text(trimmedField(p, n, f.tozai))),
-                                text(trimmedField(p, n, f.syotai))});
+                                chiText(trimmedField(p, n, f.code)),
+                                Cnv_TozaiCD_Name(chiText(trimmedField(p, n, f.tozai))),
+                                chiText(trimmedField(p, n, f.syotai))});
                 return true;
             });
         } catch (const StoreError&) {

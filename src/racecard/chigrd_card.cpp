@@ -5,6 +5,7 @@
 #include "platform/stringgrid_model.h"
 #include "racecard/card_runners.h"
 #include "racecard/chigrd.h"
+#include "racecard/subtabs_util.h"
 #include "rating/compidx.h"
 #include "rating/evaluation.h"
 #include "rating/globals.h"
@@ -27,11 +28,6 @@ QString twoChars(const QString& text, const QString& none)
     return t.size() == 1 ? u'0' + t : t;
 }
 
-QString sjisMid(const QString& text, int from, int n)
-{
-    return cp932::decode(cp932::encode(text).mid(from - 1, n));
-}
-
 } // namespace
 
 QString Cut_Futan_Zero(const QString& Futan)
@@ -49,11 +45,11 @@ ChiCardHeader Mk_Chi_Header(const QString& Date, const QString& JyoName, const Q
     h.key = {Date.left(4), Date.mid(4, 4), Cnv_Name_JyoCD(jyo), num};
     h.RaceNum = jyo + num + u'R';
     h.HTime = twoChars(Hour, QStringLiteral("--")) + u'：' + twoChars(Minute, QStringLiteral("--"));
-    const QString surface = sjisMid(Dist, 1, 2);
+    const QString surface = subtabs::sjisMid(Dist, 1, 2);
     if (surface == u"芝")
-        h.Crs = QStringLiteral("芝") + sjisMid(Dist, 3, 4) + u'm';
+        h.Crs = QStringLiteral("芝") + subtabs::sjisMid(Dist, 3, 4) + u'm';
     else if (surface == u"ダ")
-        h.Crs = QStringLiteral("ダート") + sjisMid(Dist, 3, 4) + u'm';
+        h.Crs = QStringLiteral("ダート") + subtabs::sjisMid(Dist, 3, 4) + u'm';
     h.RaceName = RaceName.trimmed();
     return h;
 }

@@ -16,7 +16,7 @@ constexpr int kReadLen[kChiCols] = {5, 28, 4, 4, 10, 8, 5, 8, 5};
 
 const QByteArray kSharp = QByteArrayLiteral("\x81\x94"); // "＃"
 
-QByteArray quoted(const QString& value)
+QByteArray csvQuoted(const QString& value)
 {
     return '"' + Cnv_Uni_SJIS(value.trimmed()).replace('"', "\"\"") + '"';
 }
@@ -28,7 +28,7 @@ QString twoDigits(const QString& text, int min)
     return v != INT_MIN && v >= min ? numfmt::zeroPad(v, 2) : QString();
 }
 
-QString field(const QByteArray& line, int from, int len)
+QString fileField(const QByteArray& line, int from, int len)
 {
     return cp932::decode(Trm_Ansi_Both(line.mid(from - 1, len)));
 }
@@ -87,8 +87,8 @@ QByteArray Chi_Header_Line(const QDate& Date, const QString& JyoName, const QStr
     const QString hour = twoDigits(Hour, 1), minute = twoDigits(Minute, 0);
     // A minute without its hour would read back as the hour.
     const QString time = hour.isEmpty() || minute.isEmpty() ? QString() : hour + minute;
-    return kSharp + Date.toString(QStringLiteral("yyyyMMdd")).toLatin1() + ',' + quoted(JyoName) + ',' + quoted(Dist)
-           + ',' + quoted(RaceName) + ",\"" + twoDigits(RaceNum, 1).toLatin1() + "\",\"" + time.toLatin1() + '"';
+    return kSharp + Date.toString(QStringLiteral("yyyyMMdd")).toLatin1() + ',' + csvQuoted(JyoName) + ',' + csvQuoted(Dist)
+           + ',' + csvQuoted(RaceName) + ",\"" + twoDigits(RaceNum, 1).toLatin1() + "\",\"" + time.toLatin1() + '"';
 }
 
 QByteArray Chi_Entrant_Line(const QStringList& Cells)
@@ -130,7 +130,7 @@ bool Chi_Parse_Race_File(const QByteArray& Bytes, ChiRaceFile& File, QString& Er
         }
         QStringList row;
         for (int c = 0; c < kChiCols; ++c)
-            row << field(line, kReadFrom[c], kReadLen[c]);
+            row << fileField(line, kReadFrom[c], kReadLen[c]);
         const bool isShort = Trm_Ansi_Both(line.mid(53, 30)).isEmpty();
         if (isShort) {
             row[5] = QStringLiteral("**");

@@ -46,13 +46,6 @@ namespace {
 const QString kRaceFile = QStringLiteral("RACE_FILE");
 const QString kRflFilter = QStringLiteral("rflファイル（*.rfl） (*.rfl)");
 
-template <class W>
-W* place(W* w, const char* name, int left, int top, int width, int height)
-{
-    named(w, name)->setGeometry(left, top, width, height);
-    return w;
-}
-
 QLabel* caption(QWidget* parent, const char* text, int left, int top)
 {
     auto* l = new QLabel(QString::fromUtf8(text), parent);

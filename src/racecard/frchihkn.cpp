@@ -14,12 +14,12 @@
 
 namespace {
 
-struct Column {
+struct HknColumn {
     const char* heading;
     int width;
 };
 
-const Column kColumns[kHknCols] = {{"名前カナ", 150}, {"名前略称", 80}, {"コード", 50},
+const HknColumn kHknColumns[kHknCols] = {{"名前カナ", 150}, {"名前略称", 80}, {"コード", 50},
                                    {"東西区分", 55},  {"所属", 100},    {"補完", 40}};
 
 } // namespace
@@ -67,8 +67,8 @@ void TfrChiHkn::makeSheet(Sheet& s, ChiKind kind, const QString& caption, const 
     s.grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     s.grid->setGeometry(6, 6, 500, 456);
     for (int c = 0; c < kHknCols; ++c) {
-        s.grid->setCells(c, 0, QString::fromUtf8(kColumns[c].heading));
-        s.grid->setColWidths(c, kColumns[c].width);
+        s.grid->setCells(c, 0, QString::fromUtf8(kHknColumns[c].heading));
+        s.grid->setColWidths(c, kHknColumns[c].width);
     }
     s.model = std::make_unique<HknSheet>(kind, s.grid->model());
 

@@ -19,12 +19,12 @@
 
 namespace {
 
-struct Column {
+struct DtColumn {
     const char* heading;
     int width; // -1: hidden
 };
 
-const Column kColumns[kDtListCols] = {
+const DtColumn kDtColumns[kDtListCols] = {
     {"月日", 40}, {"", -1}, {"曜", 20}, {"", -1}, {"場名", 35}, {"主なレース", 140},
     {"場名", 35}, {"主なレース", 140}, {"場名", 35}, {"主なレース", 140},
 };
@@ -100,8 +100,8 @@ void TfrmDtList::FormCreate()
     cboYear->setCurrentIndex(Sel_Year_Index(years, target.left(4)));
     // 6. Headings and widths.
     for (int c = 0; c < kDtListCols; ++c) {
-        stgRcDateList->setCells(c, 0, QString::fromUtf8(kColumns[c].heading));
-        stgRcDateList->setColWidths(c, kColumns[c].width);
+        stgRcDateList->setCells(c, 0, QString::fromUtf8(kDtColumns[c].heading));
+        stgRcDateList->setColWidths(c, kDtColumns[c].width);
     }
     stgRcDateList->setRowHeights(0, 15);
     // 7. The list of the year shown.

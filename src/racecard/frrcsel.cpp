@@ -50,15 +50,15 @@ const Column kTkListColumns[kTkListCols] = {
 };
 
 template <class W, class... A>
-W* make(QWidget* parent, const char* name, A&&... args)
+W* selMake(QWidget* parent, const char* name, A&&... args)
 {
     return named(new W(std::forward<A>(args)..., parent), name);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& r,
+QPushButton* selButton(QWidget* parent, const char* name, const QString& text, const QRect& r,
                     const QString& hint = QString())
 {
-    auto* b = make<QPushButton>(parent, name, text);
+    auto* b = selMake<QPushButton>(parent, name, text);
     b->setGeometry(r);
     if (!hint.isEmpty())
         setHint(b, hint);
@@ -68,7 +68,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 // One fixed heading row 15 pixels high, whole rows selected, a vertical scroll bar only.
 StringGrid* listGrid(TTabSheet* sheet, const char* name, const Column* cols, int n)
 {
-    auto* g = make<StringGrid>(sheet, name);
+    auto* g = selMake<StringGrid>(sheet, name);
     g->setColCount(n);
     g->setRowCount(2);
     g->setFixedRows(1);
@@ -116,7 +116,7 @@ void TfrRcSel::buildControls()
     setWidget(b);
     adjustSize(); // an MDI child added before its client area would keep its empty size
 
-    dtpRcDate = make<QDateEdit>(b, "dtpRcDate");
+    dtpRcDate = selMake<QDateEdit>(b, "dtpRcDate");
     dtpRcDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     dtpRcDate->setCalendarPopup(true);
     dtpRcDate->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -125,21 +125,21 @@ void TfrRcSel::buildControls()
     pickerFont.setBold(true);
     dtpRcDate->setFont(pickerFont);
     dtpRcDate->setGeometry(8, 8, 120, 25);
-    btnDList = button(b, "btnDList", QStringLiteral("ﾘｽﾄ"), QRect(132, 8, 36, 25),
+    btnDList = selButton(b, "btnDList", QStringLiteral("ﾘｽﾄ"), QRect(132, 8, 36, 25),
                       QStringLiteral("開催日付の画面を開きます（開催日付の画面からも開催日選択ができます）"));
-    btnWin5 = button(b, "btnWin5", QStringLiteral("WIN5情報"), QRect(172, 8, 58, 25),
+    btnWin5 = selButton(b, "btnWin5", QStringLiteral("WIN5情報"), QRect(172, 8, 58, 25),
                      QStringLiteral("当日のWIN5情報を開きます"));
-    btnDataGet = button(b, "btnDataGet", QStringLiteral("開催情報取得"), QRect(232, 8, 100, 25),
+    btnDataGet = selButton(b, "btnDataGet", QStringLiteral("開催情報取得"), QRect(232, 8, 100, 25),
                         QStringLiteral("当日の開催情報（オッズ情報・レース結果を含む）を取得します"));
-    btnTGMark = button(b, "btnTGMark", QStringLiteral("印"), QRect(334, 8, 51, 25),
+    btnTGMark = selButton(b, "btnTGMark", QStringLiteral("印"), QRect(334, 8, 51, 25),
                        QStringLiteral("当日のレースについて、PC予想の馬印データを一括作成します"));
     btnTGMark->setEnabled(false);
-    btnCancel = button(b, "btnCancel", QStringLiteral("中止"), QRect(232, 8, 153, 25));
+    btnCancel = selButton(b, "btnCancel", QStringLiteral("中止"), QRect(232, 8, 153, 25));
     btnCancel->hide();
-    btnClose = button(b, "btnClose", QStringLiteral("閉じる"), QRect(390, 8, 70, 25));
+    btnClose = selButton(b, "btnClose", QStringLiteral("閉じる"), QRect(390, 8, 70, 25));
     setCancelButton(this, btnClose);
 
-    pgcRcSel = make<TPageControl>(b, "pgcRcSel");
+    pgcRcSel = selMake<TPageControl>(b, "pgcRcSel");
     pgcRcSel->setTabPosition(QTabWidget::South);
     pgcRcSel->setOnDrawTab(Draw_ColorTab);
     pgcRcSel->setGeometry(0, 40, 466, 556);
@@ -151,7 +151,7 @@ void TfrRcSel::buildControls()
     stgTkList = listGrid(tbsToroku, "stgTkList", kTkListColumns, kTkListCols);
     for (StringGrid* g : {stgRcList, stgTkList})
         g->setGeometry(2, 2, 456, 524);
-    prgRcSel = make<QProgressBar>(b, "prgRcSel");
+    prgRcSel = selMake<QProgressBar>(b, "prgRcSel");
     prgRcSel->setTextVisible(false);
     prgRcSel->setGeometry(4, 598, 458, 10);
 

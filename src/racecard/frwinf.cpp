@@ -27,11 +27,11 @@
 
 namespace {
 
-const int kWidths[kWinFCols] = {15, 30, -1, 20, 30, 130, -1, 17, 110, -1, 17, 17, 30, 65, 20, 20, 20, 20, -1};
+const int kWinfWidths[kWinFCols] = {15, 30, -1, 20, 30, 130, -1, 17, 110, -1, 17, 17, 30, 65, 20, 20, 20, 20, -1};
 const char* const kHeadings[kWinFCols] = {"順", "場名", "", "RN", "発走", "レース名", "", "番", "勝ち馬名", "",
                                           "印", "人", "単勝", "残り票数", "", "", "", "", ""};
 
-TStaticText* staticText(QWidget* parent, const char* name, Qt::Alignment align, const QRect& r)
+TStaticText* winfStaticText(QWidget* parent, const char* name, Qt::Alignment align, const QRect& r)
 {
     auto* t = named(new TStaticText(parent), name);
     t->setAlignment(align | Qt::AlignVCenter);
@@ -87,12 +87,12 @@ void TfrWinF::buildControls()
 
     Label1 = named(new QLabel(QStringLiteral("レース日付"), b), "Label1");
     Label1->setGeometry(8, 12, 56, 16);
-    stxtRDate = staticText(b, "stxtRDate", Qt::AlignHCenter, QRect(66, 8, 96, 24));
+    stxtRDate = winfStaticText(b, "stxtRDate", Qt::AlignHCenter, QRect(66, 8, 96, 24));
     lblRDate = named(new QLabel(b), "lblRDate");
     lblRDate->hide();
     Label2 = named(new QLabel(QStringLiteral("WIN5発売票数"), b), "Label2");
     Label2->setGeometry(176, 12, Label2->sizeHint().width(), 16);
-    stxtWF_Hyo = staticText(b, "stxtWF_Hyo", Qt::AlignRight, QRect(254, 8, 120, 24));
+    stxtWF_Hyo = winfStaticText(b, "stxtWF_Hyo", Qt::AlignRight, QRect(254, 8, 120, 24));
     btnGetWF = named(new QPushButton(QStringLiteral("WIN5情報取得"), b), "btnGetWF");
     btnGetWF->setGeometry(500, 8, 114, 25);
     setHint(btnGetWF,
@@ -145,7 +145,7 @@ void TfrWinF::FormCreate()
     setWindowTitle(QStringLiteral("ＷＩＮ５情報- ") + stxtRDate->text());
     for (int c = 0; c < kWinFCols; ++c) {
         stgRcList->setCells(c, 0, c >= 14 && c <= 17 ? gYsMark[c - 13] : QString::fromUtf8(kHeadings[c]));
-        stgRcList->setColWidths(c, kWidths[c]);
+        stgRcList->setColWidths(c, kWinfWidths[c]);
     }
     stgRcList->setRowHeights(0, 15);
     Upd_RcList();

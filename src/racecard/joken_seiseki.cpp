@@ -15,7 +15,7 @@
 
 namespace {
 
-int intOf(const QByteArray& s)
+int jokenInt(const QByteArray& s)
 {
     return numfmt::strToIntDef(s, 0);
 }
@@ -71,7 +71,7 @@ QString Get_Jkn_Seiseki(const QString& KettoNum, const QString& Year, const QStr
         const QByteArray dk = se("DataKubun"), ijyo = se("IJyoCD");
         if ((dk != "7" && dk != "A" && dk != "B") || ijyo == "1" || ijyo == "2" || ijyo == "3")
             continue;
-        const int place = std::clamp(intOf(se("KakuteiJyuni")), 0, 4);
+        const int place = std::clamp(jokenInt(se("KakuteiJyuni")), 0, 4);
         const int slot = place >= 1 && place <= 3 ? place - 1 : 3;
         auto add = [&](Group g) { ++counts[g][std::size_t(slot)]; };
 
@@ -79,7 +79,7 @@ QString Get_Jkn_Seiseki(const QString& KettoNum, const QString& Year, const QStr
         if (!runCode.isEmpty() && runCode != "00000" ? runCode == code || se("KisyuRyakusyo") == name
                                                      : se("KisyuRyakusyo") == name)
             add(Jockey);
-        const int track = intOf(se("TrackCD"));
+        const int track = jokenInt(se("TrackCD"));
         if (track < lo || track > hi)
             continue;
         QByteArray going;
@@ -161,7 +161,7 @@ void Dsp_Race_taiju(StringGridModel& UmaList, const QString& yr, const QString& 
         return true;
     });
     std::stable_sort(lines.begin(), lines.end(), [&](const QByteArray& a, const QByteArray& b) {
-        return intOf(cutField(a, umaban)) < intOf(cutField(b, umaban));
+        return jokenInt(cutField(a, umaban)) < jokenInt(cutField(b, umaban));
     });
     // A file that grew since the count, or a grid with fewer rows, takes no more lines.
     const int m = std::min({n, int(lines.size()), UmaList.RowCount() - 1});

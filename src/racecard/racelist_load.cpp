@@ -23,12 +23,12 @@ const QString kDirt = QStringLiteral("ダ");
 const QString kNoGoing = QStringLiteral("**");
 
 // The trimmed text of a field of a stored line.
-QString text(const QByteArray& line, const Field& f)
+QString fieldText(const QByteArray& line, const Field& f)
 {
     return Cnv_SJIS_Uni(Trm_Ansi_Both(cutField(line, f)));
 }
 
-int number(const QString& s)
+int listNumber(const QString& s)
 {
     return numfmt::strToIntDef(s, 0);
 }
@@ -66,17 +66,17 @@ void sortRows(QList<QStringList>& rows)
     });
 }
 
-struct RaFields {
+struct RaListFields {
     Field DataKubun, JyoCD, RaceNum, HassoTime, HassoTimeBefore, Ryakusyo10, GradeCD, SyubetuCD, JyokenCD5, TrackCD,
         Kyori, TrackCDBefore, KyoriBefore, TenkoCD, SibaBabaCD, DirtBabaCD, TorokuTosu, SyussoTosu;
 };
 
-const RaFields& ra()
+const RaListFields& raList()
 {
-    static const RaFields f = [] {
+    static const RaListFields f = [] {
         const Layout& l = RA_Layout();
         auto g = [&](const char* n) { return l.field(QString::fromLatin1(n)); };
-        return RaFields{g("DataKubun"),     g("JyoCD"),      g("RaceNum"),     g("HassoTime"),  g("HassoTimeBefore"),
+        return RaListFields{g("DataKubun"),     g("JyoCD"),      g("RaceNum"),     g("HassoTime"),  g("HassoTimeBefore"),
                         g("Ryakusyo10"),    g("GradeCD"),    g("SyubetuCD"),   g("JyokenCD5"),  g("TrackCD"),
                         g("Kyori"),         g("TrackCDBefore"), g("KyoriBefore"), g("TenkoCD"), g("SibaBabaCD"),
                         g("DirtBabaCD"),    g("TorokuTosu"), g("SyussoTosu")};
@@ -87,8 +87,8 @@ const RaFields& ra()
 // One row of the race grid from a race line of the date.
 QStringList raceRow(const QByteArray& line, const QString& date)
 {
-    const RaFields& f = ra();
-    auto t = [&](const Field& fd) { return text(line, fd); };
+    const RaListFields& f = raList();
+    auto t = [&](const Field& fd) { return fieldText(line, fd); };
     QStringList row(kRcListCols);
     const QString status = t(f.DataKubun);
     const QString jyo = t(f.JyoCD);
@@ -127,8 +127,8 @@ QStringList raceRow(const QByteArray& line, const QString& date)
     else // obstacle races: the turf going when there is one
         row[9] = turf != kNoGoing ? turf : dirt;
     row[10] = Cnv_TenkoCD_Name(t(f.TenkoCD));
-    const int syusso = number(t(f.SyussoTosu));
-    row[11] = QString::number(syusso != 0 ? syusso : number(t(f.TorokuTosu)));
+    const int syusso = listNumber(t(f.SyussoTosu));
+    row[11] = QString::number(syusso != 0 ? syusso : listNumber(t(f.TorokuTosu)));
     return row;
 }
 
@@ -166,7 +166,7 @@ void setChangeMarks(QList<QStringList>& rows, const QString& Year, const QString
     QHash<QString, int> firstRow; // JyoCD + RaceNum → row
     for (int r = 0; r < rows.size(); ++r) {
         const QString& code = rows[r][2];
-        const int c = number(code);
+        const int c = listNumber(code);
         if (c >= 1 && c <= 10 && !codes.contains(code))
             codes.append(code);
         if (const QString key = rows[r][2] + rows[r][3]; !firstRow.contains(key))
@@ -183,7 +183,7 @@ void setChangeMarks(QList<QStringList>& rows, const QString& Year, const QString
             const bool noOdds = odds == "----" || odds == "****";
             if (!((c >= 1 && c <= 3) || j >= 1 || noOdds))
                 return true;
-            const auto it = firstRow.constFind(text(line, jyoF) + text(line, raceF));
+            const auto it = firstRow.constFind(fieldText(line, jyoF) + fieldText(line, raceF));
             if (it == firstRow.cend())
                 return true;
             QStringList& row = rows[*it];
@@ -205,7 +205,7 @@ QString tenBabaCaption(const QList<QStringList>& rows)
 {
     TENBABA entries[11];
     for (const QStringList& row : rows) {
-        const int code = number(row[2]);
+        const int code = listNumber(row[2]);
         if (code < 1 || code > 10)
             continue;
         TENBABA& e = entries[code];
@@ -239,10 +239,10 @@ QString tenBabaCaption(const QList<QStringList>& rows)
 }
 
 // One row of the special-registration grid.
-QStringList tokuRow(const QByteArray& line, const QString& date)
+QStringList listTokuRow(const QByteArray& line, const QString& date)
 {
     const Layout& l = TK_Layout();
-    auto t = [&](const char* name) { return text(line, l.field(QString::fromLatin1(name))); };
+    auto t = [&](const char* name) { return fieldText(line, l.field(QString::fromLatin1(name))); };
     QStringList row(kTkListCols);
     const QString jyo = t("JyoCD");
     row[0] = t("DataKubun");
@@ -264,7 +264,7 @@ QStringList tokuRow(const QByteArray& line, const QString& date)
         row[4] = ryakusyo10;
     row[7] = Cnv_JyuryoCD_Name(t("JyuryoCD"));
     row[8] = Cnv_TrackCD_Short(t("TrackCD"), t("Kyori"));
-    row[9] = QString::number(number(t("TorokuTosu")));
+    row[9] = QString::number(listNumber(t("TorokuTosu")));
     return row;
 }
 
@@ -298,7 +298,7 @@ RaceListDay Load_RaceList_Day(const QString& Date, const QString& dtflg)
     for (const QString& groupCode : {QStringLiteral("01"), QStringLiteral("30")}) {
         forEachDayLine(Mk_RA_Path(Year, MonthDay, groupCode), RA_Layout(), dayKey, [&](const QByteArray& line) {
             QStringList row = raceRow(line, Date);
-            const int k = number(row[0]);
+            const int k = listNumber(row[0]);
             if (k >= 2 && k <= 6)
                 ++live;
             else if (k == 9)
@@ -313,7 +313,7 @@ RaceListDay Load_RaceList_Day(const QString& Date, const QString& dtflg)
     }
 
     forEachDayLine(Mk_TK_Path(Year, MonthDay), TK_Layout(), dayKey,
-                   [&](const QByteArray& line) { day.toku.append(tokuRow(line, Date)); });
+                   [&](const QByteArray& line) { day.toku.append(listTokuRow(line, Date)); });
     sortRows(day.toku);
 
     day.caption = tenBabaCaption(day.races);

@@ -21,7 +21,7 @@
 
 namespace {
 
-int intOf(const QString& s, int def = 0)
+int resultInt(const QString& s, int def = 0)
 {
     return numfmt::strToIntDef(s, def);
 }
@@ -101,26 +101,26 @@ void dropEmptyAndDoubled(StringGridModel& g)
 
 bool Res_Has_Results(const QString& Status)
 {
-    const int n = intOf(Status);
+    const int n = resultInt(Status);
     return (n >= 3 && n <= 8) || Status == u"A" || Status == u"B";
 }
 
 QString Res_Ninki_Text(const QString& Ninki)
 {
-    const int n = intOf(Ninki);
+    const int n = resultInt(Ninki);
     return n >= 1 ? QString::number(n) : QStringLiteral("--");
 }
 
 QString Res_Odds_Text(const QString& Odds)
 {
-    if (intOf(Odds) == 0)
+    if (resultInt(Odds) == 0)
         return QStringLiteral("-.-");
-    return QString::number(intOf(Odds.left(3))) + u'.' + QString::number(intOf(Odds.mid(3, 1)));
+    return QString::number(resultInt(Odds.left(3))) + u'.' + QString::number(resultInt(Odds.mid(3, 1)));
 }
 
 QString Res_SexAge_Text(const QString& SexCD, const QString& Barei)
 {
-    const int age = intOf(Barei);
+    const int age = resultInt(Barei);
     return Cnv_SexCD_Name(SexCD) + (age < 1 ? QStringLiteral("??") : QString::number(age));
 }
 
@@ -149,7 +149,7 @@ QString Res_Taiju_Text(const QString& BaTaijyu, const QString& ZogenFugo, const 
 
 QString Res_L3F_Text(const QString& HaronTimeL3)
 {
-    const int n = intOf(HaronTimeL3);
+    const int n = resultInt(HaronTimeL3);
     return n >= 1 ? numfmt::formatFixed(n / 10.0, 1) : QStringLiteral("--.-");
 }
 
@@ -169,8 +169,8 @@ ResCourse Res_Course_Key(const QString& Crs)
 ResIdx Res_Runner_Idx(IndexFormulas& F, const ResIdxInput& In)
 {
     const RaceKey& k = In.key;
-    const int jyo = intOf(k.JyoCD, 100);
-    auto noValue = [](const QString& rw) { return intOf(rw, -150) == -150; };
+    const int jyo = resultInt(k.JyoCD, 100);
+    auto noValue = [](const QString& rw) { return resultInt(rw, -150) == -150; };
     auto byClass = [&] {
         return F.Calc_RwIdx_Cls(k.Year, k.MonthDay, k.JyoCD, k.RaceNum, In.K, In.Time, In.NyusenJyuni, In.TimeDiff,
                                 In.Futan, In.TrackCD, In.SyubetuCD, In.JyokenCD5, In.GradeCD, In.KigoCD, In.Ryakusyo6);
@@ -213,7 +213,7 @@ ResIdx Res_Runner_Idx(IndexFormulas& F, const ResIdxInput& In)
         r.rw = F.Calc_RwIdx_Std(k.JyoCD, In.K, In.Time, In.Futan, In.JyokenCD5, In.KigoCD, trackValue(v, 1));
         if (In.DataKubun == u"7" && noValue(r.rw))
             r.rw = byClass();
-        if (intOf(In.HaronTimeL3) >= 1)
+        if (resultInt(In.HaronTimeL3) >= 1)
             r.ls = F.Calc_LsIdx_Std(k.JyoCD, In.K, In.Time, In.HaronTimeL3, In.Futan, In.TimeDiff, In.JyokenCD5,
                                     In.KigoCD, trackValue(v, 5));
     }
@@ -228,7 +228,7 @@ bool Dsp_RaceResList(StringGridModel& RList, const StringGridModel& UmaList, con
     // 1-3. Settings, count, course.
     const StoreRunCache runCache;
     Load_CompIdx_Set();
-    const int jyo = intOf(JyoCD, 100);
+    const int jyo = resultInt(JyoCD, 100);
     const bool foreign = jyo == 100 && !JyoCD.isEmpty();
     const QString status = Get_RA_DataKubun(Year, MonthDay, JyoCD, RaceNum);
     const int n = foreign ? Count_SE_All(Year, MonthDay, JyoCD, RaceNum) : Count_SE_Live(Year, MonthDay, JyoCD, RaceNum);
@@ -258,7 +258,7 @@ bool Dsp_RaceResList(StringGridModel& RList, const StringGridModel& UmaList, con
     const char* placeField = jyo <= 10 && (status == u"6" || status == u"7") ? "NyusenJyuni" : "KakuteiJyuni";
     const bool finalResult = isFinal(status);
     auto place = [&](const ResLine& s) {
-        const int v = intOf(s(placeField));
+        const int v = resultInt(s(placeField));
         return v == 0 && !finalResult ? 100 : v;
     };
     std::stable_sort(runners.begin(), runners.end(), [&](const ResLine& a, const ResLine& b) { return place(a) < place(b); });
@@ -276,7 +276,7 @@ bool Dsp_RaceResList(StringGridModel& RList, const StringGridModel& UmaList, con
         const ResLine& se = runners[i];
         // 7-8. A provisional result lists only the placed runners.
         const QString kakutei = se("KakuteiJyuni");
-        if (!finalResult && status != u"B" && intOf(kakutei) < 1)
+        if (!finalResult && status != u"B" && resultInt(kakutei) < 1)
             continue;
         QString jockey = se("KisyuRyakusyo"), trainer = se("ChokyosiRyakusyo");
         if (jyo > 10) {
@@ -321,13 +321,13 @@ bool Dsp_RaceResList(StringGridModel& RList, const StringGridModel& UmaList, con
         row[5] = se("Umaban");
         row[6] = se("Bamei");
         row[7] = Res_SexAge_Text(se("SexCD"), se("Barei"));
-        row[8] = numfmt::formatGeneral(intOf(in.Futan) / 10.0);
+        row[8] = numfmt::formatGeneral(resultInt(in.Futan) / 10.0);
         row[9] = jockey;
         row[10] = trainer;
         row[11] = in.Time;
         row[12] = in.TimeDiff;
         if (!finalResult) {
-            if (intOf(in.Time) < 1)
+            if (resultInt(in.Time) < 1)
                 row[11] = QStringLiteral("----");
             if (in.TimeDiff == u"0000")
                 row[12] = QStringLiteral("---");
@@ -422,7 +422,7 @@ QStringList Mk_HaraiLines(const QByteArray& HrLine)
             bool listed = false;
             switch (b.rule) {
             case Rule::Umaban:
-            case Rule::KumiNumber: listed = intOf(kumi) > 0; break;
+            case Rule::KumiNumber: listed = resultInt(kumi) > 0; break;
             case Rule::KumiText: listed = !kumi.isEmpty(); break;
             case Rule::Trifecta: listed = !kumi.isEmpty() && kumi != u"000000"; break;
             }
@@ -438,8 +438,8 @@ QStringList Mk_HaraiLines(const QByteArray& HrLine)
             else
                 for (int p = 0; p < b.pairs; ++p)
                     combo += (p > 0 ? QStringLiteral("-") : QString()) + kumi.mid(2 * p, 2);
-            const int ninki = intOf(field("Ninki", k));
-            out << combo + u' ' + QString::number(intOf(field("Pay", k))).rightJustified(b.width) + QStringLiteral("円(")
+            const int ninki = resultInt(field("Ninki", k));
+            out << combo + u' ' + QString::number(resultInt(field("Pay", k))).rightJustified(b.width) + QStringLiteral("円(")
                        + (ninki < 1 ? QStringLiteral("--") : QString::number(ninki).rightJustified(4))
                        + QStringLiteral("番人気)");
         }

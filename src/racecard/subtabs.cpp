@@ -16,7 +16,7 @@ using subtabs::text;
 
 namespace {
 
-int intOf(const QString& s)
+int tabInt(const QString& s)
 {
     return numfmt::strToIntDef(s.trimmed(), 0);
 }
@@ -80,7 +80,7 @@ int rateAt(const QByteArray& b, int point)
 
 JokenHeaders Mk_Joken_Headers(const QString& course, const QString& TrackCD, const QString& Kyori)
 {
-    const int t = intOf(TrackCD);
+    const int t = tabInt(TrackCD);
     QString surface, direction;
     if (t >= 10 && t <= 22)
         surface = QStringLiteral("芝");
@@ -154,12 +154,12 @@ QColor Joken_Cell_Brush(const QString& text, int renRate, int fukRate)
 namespace {
 
 // "hh：mm" of an hhmm text.
-QString postTime(const QString& hhmm)
+QString tabPostTime(const QString& hhmm)
 {
     return hhmm.left(2) + QStringLiteral("：") + hhmm.mid(2, 2);
 }
 
-QString courseSuffix(int track)
+QString trackSuffix(int track)
 {
     if (track == 12 || track == 16 || track == 18 || track == 22)
         return QStringLiteral("外");
@@ -169,7 +169,7 @@ QString courseSuffix(int track)
 }
 
 // A weight carried in tenths as "55.0".
-QString weightText(const QString& futan)
+QString tabWeightText(const QString& futan)
 {
     return futan.left(2) + u'.' + futan.mid(2, 1);
 }
@@ -201,24 +201,24 @@ ChangeInfo Mk_Change_Info(const StringGridModel& Uma, const SubTabRace& Race)
     auto f = [&](const char* name) { return text(Get_RA_FieldA(ra, QString::fromLatin1(name))); };
     const QString hassoBefore = f("HassoTimeBefore"), kyoriBefore = f("KyoriBefore"), hasso = f("HassoTime"),
                   kyori = f("Kyori");
-    const int track = intOf(f("TrackCD"));
-    int trackBefore = intOf(f("TrackCDBefore"));
+    const int track = tabInt(f("TrackCD"));
+    int trackBefore = tabInt(f("TrackCDBefore"));
 
     // Course texts: a missing earlier track or distance is the current one.
     const QByteArray after = cp932::encode(Cnv_TrackCD_Short(f("TrackCD"), kyori));
     QByteArray before = cp932::encode(Cnv_TrackCD_Short(f("TrackCDBefore"), kyoriBefore));
     if (before.left(2) == "??")
         before = after.left(2) + before.mid(2, 4);
-    if (intOf(kyoriBefore) == 0)
+    if (tabInt(kyoriBefore) == 0)
         before = before.left(2) + after.mid(2, 4);
     if (trackBefore == 0)
         trackBefore = track;
-    const QString bfCrs = cp932::decode(before) + courseSuffix(trackBefore);
-    const QString afCrs = cp932::decode(after) + courseSuffix(track);
+    const QString bfCrs = cp932::decode(before) + trackSuffix(trackBefore);
+    const QString afCrs = cp932::decode(after) + trackSuffix(track);
 
     if (!hassoBefore.isEmpty() && hassoBefore != u"0000") {
-        info.bfTime = postTime(hassoBefore);
-        info.afTime = postTime(hasso);
+        info.bfTime = tabPostTime(hassoBefore);
+        info.afTime = tabPostTime(hasso);
     } else {
         info.bfTime = QStringLiteral("変更なし");
     }
@@ -230,7 +230,7 @@ ChangeInfo Mk_Change_Info(const StringGridModel& Uma, const SubTabRace& Race)
     }
 
     const QString counts = Cnt_Change_Uma(Uma);
-    const int cancels = intOf(counts.left(2)), changes = intOf(counts.mid(2, 2));
+    const int cancels = tabInt(counts.left(2)), changes = tabInt(counts.mid(2, 2));
     if (cancels > 0 || changes > 0) {
         for (int r = 1; r < Uma.RowCount(); ++r) {
             const QString h = Uma.Cells(1, r).trimmed() + QStringLiteral("番");
@@ -247,8 +247,8 @@ ChangeInfo Mk_Change_Info(const StringGridModel& Uma, const SubTabRace& Race)
                     codeBefore = code;
                 if (noValue(futanBefore))
                     futanBefore = futan;
-                info.change << QStringList{h,    jockeyName(codeBefore), codeBefore, weightText(futanBefore),
-                                           jockeyName(code), code,       weightText(futan)};
+                info.change << QStringList{h,    jockeyName(codeBefore), codeBefore, tabWeightText(futanBefore),
+                                           jockeyName(code), code,       tabWeightText(futan)};
             }
         }
     }

@@ -14,7 +14,7 @@ using subtabs::text;
 
 namespace {
 
-constexpr int kNone = -150;
+constexpr int kNoMining = -150;
 
 bool positiveNumber(const QString& s)
 {
@@ -48,8 +48,8 @@ void runDifference(StringGridModel& Sub, int c, int r, const QString& KettoNum, 
                 shown = QStringLiteral("[障害]");
             } else {
                 const int g = Calc_Time_Sa(jyo, course, f("Time"));
-                shown = g == kNone ? QStringLiteral("***") : QString::number(g);
-                if (g >= kNone + 1) {
+                shown = g == kNoMining ? QStringLiteral("***") : QString::number(g);
+                if (g >= kNoMining + 1) {
                     max = qMax(max, g);
                     sum += g;
                     ++count;
@@ -89,10 +89,10 @@ int Calc_Time_Sa(const QString& JyoCD, const QString& CourseKey, const QString& 
 {
     const QString s1 = Get_StdTbl1_Val(JyoCD, CourseKey), s5 = Get_StdTbl5_Val(JyoCD, CourseKey);
     if (!positiveNumber(s1) || !positiveNumber(s5))
-        return kNone;
+        return kNoMining;
     const int t = Cnv_Time_Tenths(Time);
     const int m = Rnd_Float((Cnv_Time_Tenths(s1) + Cnv_Time_Tenths(s5)) / 2.0L);
-    return t <= 0 ? kNone : m - t;
+    return t <= 0 ? kNoMining : m - t;
 }
 
 bool Fill_Mining_List(StringGridModel& Sub, const StringGridModel& Uma, const StringGridModel& Kako,
@@ -131,7 +131,7 @@ bool Fill_Mining_List(StringGridModel& Sub, const StringGridModel& Uma, const St
             Sub.setCells(c, p, QString());
         Sub.setCells(30, p, Uma.Cells(42, p).trimmed());
 
-        int max = kNone, sum = 0, count = 0;
+        int max = kNoMining, sum = 0, count = 0;
         for (int c = 31; c <= 49; c += 2) {
             Sub.setCells(c + 1, p, Kako.Cells(c - 10, p).trimmed());
             runDifference(Sub, c, p, ketto, max, sum, count);

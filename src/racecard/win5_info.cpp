@@ -16,7 +16,7 @@ namespace {
 
 const QString kWinFId = QStringLiteral("frWinF");
 
-QString text(const QByteArray& field)
+QString win5Text(const QByteArray& field)
 {
     return Cnv_SJIS_Uni(Trm_Ansi_Both(field));
 }
@@ -81,7 +81,7 @@ QString Win5_Combination(const QByteArray& Entry)
 QStringList Win5_Result_Lines(const QByteArray& WF, int DecidedLegs)
 {
     QStringList out;
-    const QString kind = text(Get_WF_FieldA(WF, QStringLiteral("DataKubun"), 0, QString()));
+    const QString kind = win5Text(Get_WF_FieldA(WF, QStringLiteral("DataKubun"), 0, QString()));
     const QList<QByteArray> pays = payEntries(WF);
     if (kind == u"2") {
         out << QStringLiteral("[対象%1レース確定]").arg(DecidedLegs);
@@ -119,7 +119,7 @@ Win5Day Load_Win5_Day(const QString& Date)
     day.hyo = comma(wfField("Hatsubai_Hyo"));
     if (day.hyo == u"0")
         day.hyo = QStringLiteral("--");
-    const QString kind = text(wfField("DataKubun"));
+    const QString kind = win5Text(wfField("DataKubun"));
     day.getEnabled = kind != u"7" && kind != u"9";
     if (Trm_Ansi_Both(wfField("COShoki")).toLongLong() > 0)
         day.result << QStringLiteral("[前回からのキャリーオーバー]")
@@ -128,8 +128,8 @@ Win5Day Load_Win5_Day(const QString& Date)
     int decided = 0;
     for (int k = 0; k < 5; ++k) {
         const QByteArray info = wfField("RaceInfo", k);
-        const QString JyoCD = text(info.left(2));
-        const QString RaceNum = text(info.mid(6, 2));
+        const QString JyoCD = win5Text(info.left(2));
+        const QString RaceNum = win5Text(info.mid(6, 2));
         const QByteArray remaining = wfField("YukoHyoInfo", k);
         const qint64 left = Trm_Ansi_Both(remaining).toLongLong();
         if (left > 0)
@@ -138,7 +138,7 @@ Win5Day Load_Win5_Day(const QString& Date)
         const QByteArray hr = Fnd_HR_Rec(Year, MonthDay, JyoCD, RaceNum);
         QStringList winners;
         for (const char* f : {"PayTansyoUmaban1", "PayTansyoUmaban2", "PayTansyoUmaban3"}) {
-            const QString w = text(Get_HR_FieldA(hr, QLatin1String(f)));
+            const QString w = win5Text(Get_HR_FieldA(hr, QLatin1String(f)));
             if (numfmt::strToIntDef(w, 0) > 0)
                 winners << w;
         }
@@ -146,7 +146,7 @@ Win5Day Load_Win5_Day(const QString& Date)
             winners << QString();
 
         const QByteArray ra = Fnd_RA_Rec(Year, MonthDay, JyoCD, RaceNum);
-        auto raField = [&](const char* name) { return text(Get_RA_FieldA(ra, QLatin1String(name))); };
+        auto raField = [&](const char* name) { return win5Text(Get_RA_FieldA(ra, QLatin1String(name))); };
         const QString dist = Cnv_TrackCD_Short(raField("TrackCD"), raField("Kyori"));
         const QString going = dist.startsWith(u"芝")   ? Cnv_BabaCD_Name(raField("SibaBabaCD"))
                               : dist.startsWith(u"ダ") ? Cnv_BabaCD_Name(raField("DirtBabaCD"))
@@ -163,7 +163,7 @@ Win5Day Load_Win5_Day(const QString& Date)
         for (const QString& winner : winners) {
             const QByteArray se = winner.isEmpty() ? QByteArray()
                                                    : Fnd_SE_RecByUmaban(Year, MonthDay, JyoCD, RaceNum, winner);
-            auto seField = [&](const char* n) { return text(Get_SE_FieldA(se, QLatin1String(n))); };
+            auto seField = [&](const char* n) { return win5Text(Get_SE_FieldA(se, QLatin1String(n))); };
             const QString odds = seField("Odds");
             const int ninki = numfmt::strToIntDef(seField("Ninki"), 0);
             QStringList row(kWinFCols);

@@ -29,7 +29,7 @@ const Surfaces& surfaces()
 }
 
 // A field text read as an integer after trimming its padding; `def` when it is no number.
-int intOf(QByteArrayView s, int def)
+int statInt(QByteArrayView s, int def)
 {
     qsizetype b, e;
     sjis::trimBounds(s.data(), s.size(), b, e);
@@ -62,7 +62,7 @@ public:
         const QByteArrayView v = bytes(name);
         return cp932::decode(v.data(), v.size());
     }
-    int number(const QString& name, int def) const { return intOf(bytes(name), def); }
+    int number(const QString& name, int def) const { return statInt(bytes(name), def); }
 
 private:
     KeptPastRow* m_kept;
@@ -97,7 +97,7 @@ PlainRun plainRun(const RaceContext& race, const Row& row)
     r.days = Get_Days_Diff(row.text(QStringLiteral("RaceDate")), race.raceDate);
     const QByteArray dist = row.raw(QStringLiteral("Dist"));
     const QByteArray surface = dist.left(2);
-    r.dist = intOf(dist.mid(2, 4), 0);
+    r.dist = statInt(dist.mid(2, 4), 0);
     r.same = surface == race.surface;
     r.dirt = surface == surfaces().dirt;
     const QString jyo = row.text(QStringLiteral("JyoCD"));
@@ -109,7 +109,7 @@ PlainRun plainRun(const RaceContext& race, const Row& row)
     return r;
 }
 
-PastRun readRun(const RaceContext& race, const Row& row)
+PastRun readStatRun(const RaceContext& race, const Row& row)
 {
     PastRun r;
     static_cast<PlainRun&>(r) = plainRun(race, row);
@@ -137,7 +137,7 @@ PastRun readRun(const RaceContext& race, const Row& row)
     return r;
 }
 
-void keepBest(int& best, int v)
+void keepHigher(int& best, int v)
 {
     best = std::max(best, v);
 }
@@ -168,9 +168,9 @@ void addBodyWeight(PastStats& s, const PastRun& r, int today)
         s.idxLightest = r.idx;
     }
     if (r.weight >= today && r.weight <= today + 4)
-        keepBest(s.bestAbove, r.idx);
+        keepHigher(s.bestAbove, r.idx);
     if (r.weight >= today - 4 && r.weight <= today)
-        keepBest(s.bestBelow, r.idx);
+        keepHigher(s.bestBelow, r.idx);
 }
 
 } // namespace
@@ -190,7 +190,7 @@ RaceContext::RaceContext(const QString& WindowId, const QString& Year, const QSt
     classCode = numOr(jyokenCD5, 0);
     const QByteArray key = Cnv_Uni_SJIS(CourseKey);
     surface = key.left(2);
-    distance = intOf(key.mid(2, 4), 0);
+    distance = statInt(key.mid(2, 4), 0);
     fillies = KigoCD.mid(1, 1) == u"2";
     smallCourse = jyo == 3 || jyo == 4 || jyo == 7 || jyo == 10;
 }
@@ -217,9 +217,9 @@ RunnerInput readRunnerInput(const RaceArrays& a, int i)
     r.lastWeight = numOr(col(14).trimmed(), 0);
     const QByteArray sexAge = Cnv_Uni_SJIS(col(18));
     r.sex = Cnv_SJIS_Uni(sexAge.left(2));
-    r.age = intOf(sexAge.mid(2, 2), 0);
+    r.age = statInt(sexAge.mid(2, 2), 0);
     const QByteArray futan = Cnv_Uni_SJIS(col(19));
-    r.futan = futan.size() >= 4 ? intOf(futan.left(2) + futan.at(3), 0) : intOf(futan.left(2), 0) * 10;
+    r.futan = futan.size() >= 4 ? statInt(futan.left(2) + futan.at(3), 0) : statInt(futan.left(2), 0) * 10;
     return r;
 }
 
@@ -230,7 +230,7 @@ void FormStats::add(int v)
     ++n;
     sum += v;
     keepLatest(latest, v);
-    keepBest(best, v);
+    keepHigher(best, v);
 }
 
 std::vector<PlainRun> plainPastRuns(const RaceContext& race, const RaceArrays& a, int i)
@@ -254,7 +254,7 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
         if (text.trimmed().isEmpty())
             break;
         const Row row(text);
-        const PastRun r = readRun(race, row);
+        const PastRun r = readStatRun(race, row);
         s.runs = k;
         if (k == 1) {
             s.interval = r.days;
@@ -273,22 +273,22 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
         }
         const bool indexed = r.idx > -150;
 
-        keepBest(s.best, r.idx);
-        keepBest(s.bestCls, r.cls);
+        keepHigher(s.best, r.idx);
+        keepHigher(s.bestCls, r.cls);
         s.longest = std::max(s.longest, r.dist);
         if (r.same) {
-            keepBest(s.bestSame, r.idx);
-            keepBest(s.bestSameCls, r.cls);
+            keepHigher(s.bestSame, r.idx);
+            keepHigher(s.bestSameCls, r.cls);
             s.longestSame = std::max(s.longestSame, r.dist);
             if (k <= 5 && r.days <= 365) {
-                keepBest(s.bestSameRecent, r.idx);
-                keepBest(s.bestSameClsRecent, r.cls);
+                keepHigher(s.bestSameRecent, r.idx);
+                keepHigher(s.bestSameClsRecent, r.cls);
             }
             if (r.days <= 366)
-                keepBest(s.bestSameYear, r.idx);
+                keepHigher(s.bestSameYear, r.idx);
             if (k <= 3) {
-                keepBest(s.bestSame3, r.idx);
-                keepBest(s.bestSameCls3, r.cls);
+                keepHigher(s.bestSame3, r.idx);
+                keepHigher(s.bestSameCls3, r.cls);
             }
             if (k <= 5 && r.near)
                 s.near.add(r.idx);
@@ -301,24 +301,24 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
                 if (r.sameDist) {
                     if (r.idx != -150)
                         keepLatest(s.latestCourseDist, r.idx);
-                    keepBest(s.bestCourseDist, r.idx);
+                    keepHigher(s.bestCourseDist, r.idx);
                 }
             }
         }
         const int side = r.same ? 0 : 1;
         if (k <= 3) {
-            keepBest(s.best3, r.idx);
+            keepHigher(s.best3, r.idx);
             s.longest3 = std::max(s.longest3, r.dist);
             s.shortest3 = std::min(s.shortest3, r.dist);
             if (!r.obstacle && r.sameClass)
-                keepBest(s.sameClassBest[side], r.idx);
+                keepHigher(s.sameClassBest[side], r.idx);
             if (!r.obstacle && r.days <= rules.yearSlotDays) {
                 s.yearSlot[side][k - 1] = float(r.idx);
                 if (indexed) {
                     ++s.yearCount[side];
                     yearSum[side] += r.idx;
                     if (r.same && r.sameCourse && r.sameDist)
-                        keepBest(s.bestCourseDistYear, r.idx);
+                        keepHigher(s.bestCourseDistYear, r.idx);
                 }
             }
         }
@@ -327,7 +327,7 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
                 if (k <= 3)
                     s.form3.add(r.idx);
                 if (k <= 2)
-                    keepBest(s.bestForm2, r.idx);
+                    keepHigher(s.bestForm2, r.idx);
                 s.form5.add(r.idx);
             } else {
                 s.form5Other.add(r.idx);
@@ -375,7 +375,7 @@ int formValueWithoutForm(const RaceContext& race, const RunnerInput& r, const Pa
     const QByteArray counts = Get_CK_FieldA(ck, QStringLiteral("Uma_JyoDart"));
     int starts = 0;
     for (int c = 0; c < 6; ++c)
-        starts += intOf(counts.mid(c * 3, 3), 0);
+        starts += statInt(counts.mid(c * 3, 3), 0);
     if (starts != 0)
         return -1500;
     const FormStats& o = s.form5Other;

@@ -33,7 +33,7 @@ QStringList gShkIJyoCD;
 namespace {
 
 // Events are handed to the event loop at most this often during a run.
-constexpr qint64 kPumpIntervalMs = 30;
+constexpr qint64 kShkPumpIntervalMs = 30;
 
 const QString kWindowId = QStringLiteral("frmShkMain");
 
@@ -65,7 +65,7 @@ const RaFields& raFields()
     return f;
 }
 
-struct SeFields {
+struct ShkSeFields {
     const Layout& l = SE_Layout();
     KeyFields raceKey = fieldsOf(l, {"Year", "MonthDay", "JyoCD", "RaceNum"});
     Field Umaban = l.field(QStringLiteral("Umaban"));
@@ -79,9 +79,9 @@ struct SeFields {
     Field TrackCD = l.field(QStringLiteral("TrackCD"));
 };
 
-const SeFields& seFields()
+const ShkSeFields& shkSeFields()
 {
-    static const SeFields f;
+    static const ShkSeFields f;
     return f;
 }
 
@@ -91,7 +91,7 @@ QString text(const QByteArray& line, const Field& f)
     return Cnv_SJIS_Uni(Trm_Ansi_Both(cutField(line, f)));
 }
 
-int number(const QString& s)
+int shkNumber(const QString& s)
 {
     return numfmt::strToIntDef(s, 0);
 }
@@ -151,7 +151,7 @@ QString Cnv_Class_Label(const QString& Surface, const QString& JyokenCD5, const 
             return obstacle.value(GradeCD, QStringLiteral("障OP"));
         return flat.value(GradeCD, QStringLiteral("ＯＰ"));
     }
-    return numfmt::zeroPad(number(JyokenCD5), 2) + QStringLiteral("00");
+    return numfmt::zeroPad(shkNumber(JyokenCD5), 2) + QStringLiteral("00");
 }
 
 QString shkRangeError(const ShkConditions& c)
@@ -181,7 +181,7 @@ ShkRun::ShkRun(const ShkConditions& c, const ShkRunHooks& hooks) : m_c(c), m_hoo
         {u"関東", 5, 6, u""}, {u"関西", 8, 9, u""}, {u"中４", 0, 0, u"05060809"}, {u"地６", 0, 0, u"010203040710"},
         {u"札函", 1, 2, u""}, {u"福新", 3, 4, u""}, {u"名小", 0, 0, u"0710"},     {u"全場", 1, 10, u""},
     };
-    m_courseLo = m_courseHi = number(Cnv_Name_JyoCD(crs)); // 0 for a text that names no racecourse
+    m_courseLo = m_courseHi = shkNumber(Cnv_Name_JyoCD(crs)); // 0 for a text that names no racecourse
     if (crs.isEmpty()) {
         m_courseLo = 1;
         m_courseHi = 10;
@@ -199,7 +199,7 @@ ShkRun::ShkRun(const ShkConditions& c, const ShkRunHooks& hooks) : m_c(c), m_hoo
 
 bool ShkRun::pumpAndTest()
 {
-    if (m_hooks.pump && (!m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs)) {
+    if (m_hooks.pump && (!m_sincePump.isValid() || m_sincePump.elapsed() >= kShkPumpIntervalMs)) {
         m_sincePump.start();
         m_hooks.pump();
     }
@@ -230,7 +230,7 @@ bool ShkRun::Chk_Race_Joken(const QString& SyubetuCD, const QString& JyokenCD5, 
                             const QString& GradeCD) const
 {
     const ShkConditions& c = m_c;
-    const int joken = number(JyokenCD5);
+    const int joken = shkNumber(JyokenCD5);
     const bool cls = (c.chkShin && (JyokenCD5 == u"701" || JyokenCD5 == u"702"))
                      || (c.chkMishori && JyokenCD5 == u"703") || (c.chk500man && joken >= 1 && joken <= 5)
                      || (c.chk1000man && joken >= 6 && joken <= 10) || (c.chk1600man && joken >= 11 && joken <= 16)
@@ -243,8 +243,8 @@ bool ShkRun::Chk_Race_Joken(const QString& SyubetuCD, const QString& JyokenCD5, 
                      || (c.chk3jyo && (SyubetuCD == u"13" || SyubetuCD == u"18"))
                      || (c.chk4jyo && (SyubetuCD == u"14" || SyubetuCD == u"19"));
     const QString surface = Cpy_SJIS_Str(CourseText, 1, 2);
-    const int dist = number(Cpy_SJIS_Str(CourseText, 3, 4));
-    const bool inRange = dist >= number(c.cboFrom) && dist <= number(c.cboTo);
+    const int dist = shkNumber(Cpy_SJIS_Str(CourseText, 3, 4));
+    const bool inRange = dist >= shkNumber(c.cboFrom) && dist <= shkNumber(c.cboTo);
     const bool track = inRange
                        && ((c.chkTurf && surface == u"芝") || (c.chkDart && surface == u"ダ")
                            || (c.chkSho && surface == u"障"));
@@ -271,7 +271,7 @@ void ShkRun::Scn_RA_File(const QString& FilePath)
             return true;
         const QString Year = text(line, f.Year);
         const QString MonthDay = text(line, f.MonthDay);
-        const int date = number(Year + MonthDay);
+        const int date = shkNumber(Year + MonthDay);
         if (date < m_fromDate || date > m_toDate)
             return true;
 
@@ -296,9 +296,9 @@ void ShkRun::Scn_RA_File(const QString& FilePath)
             surface.clear();
         const QString goingName = surface.isEmpty() ? QStringLiteral("--") : Cnv_BabaCD_Name(goingCode);
 
-        const int raceNum = number(RaceNum);
-        const int runners = number(SyussoTosu);
-        const int month = number(MonthDay.left(2));
+        const int raceNum = shkNumber(RaceNum);
+        const int runners = shkNumber(SyussoTosu);
+        const int month = shkNumber(MonthDay.left(2));
         if (!Chk_Race_Joken(SyubetuCD, JyokenCD5, JyuryoCD, KigoCD, goingName, course, GradeCD)
             || raceNum < m_c.cboFrRcN || raceNum > m_c.cboToRcN || runners < m_c.cboFrShu || runners > m_c.cboToShu
             || month < m_c.cboMthFr || month > m_c.cboMthTo)
@@ -308,7 +308,7 @@ void ShkRun::Scn_RA_File(const QString& FilePath)
         if (!m_nameText.isEmpty() && !text(line, f.Hondai).contains(m_nameText)
             && !Ryakusyo10.contains(m_nameText) && !Ryakusyo6.contains(m_nameText))
             return true;
-        if (m_courseList.isEmpty() ? number(JyoCD) < m_courseLo || number(JyoCD) > m_courseHi
+        if (m_courseList.isEmpty() ? shkNumber(JyoCD) < m_courseLo || shkNumber(JyoCD) > m_courseHi
                                    : !m_courseList.contains(JyoCD))
             return true;
 
@@ -356,7 +356,7 @@ void ShkRun::Run_Race_Yoso(const QString& Year, const QString& MonthDay, const Q
                            const QString& GradeCD, const QString& JyokenCD5, const QString& GoingName,
                            const QString& CourseText, const QString& RaceNum, const QString& JyoCD)
 {
-    const SeFields& f = seFields();
+    const ShkSeFields& f = shkSeFields();
     // The race's lines stand together in its day file; entries without a horse number are no
     // runners.
     QList<QByteArray> lines;
@@ -449,7 +449,7 @@ ShkRunOutcome runShkTotals(const ShkConditions& c, const ShkGridSet& grids, cons
         const StoreRunCache cache;
         const PastRowsMemo pastRows;
         for (const QString& path : std::as_const(gShkRAFiles)) {
-            const int year = number(path.left(path.lastIndexOf(u'/')).right(4));
+            const int year = shkNumber(path.left(path.lastIndexOf(u'/')).right(4));
             if (year >= c.dtpFromDate.year() && year <= c.dtpToDate.year() && path.endsWith(QLatin1String(".sdt")))
                 run.Scn_RA_File(path);
             if (gShkCancel)

@@ -13,13 +13,13 @@ ShkSortState gShkSortState[kShkGridCount];
 
 namespace {
 
-int number(const QString& s)
+int tallyNumber(const QString& s)
 {
     return numfmt::strToIntDef(s, 0);
 }
 
 // One tally row's sums.
-struct Tally {
+struct ShkTally {
     int races = 0;
     int axis = 0;
     int hits = 0;
@@ -49,7 +49,7 @@ QString rate(qint64 count, qint64 base)
 }
 
 // The cells of a tally row; keyCol holds the sort key of an eleven-column grid.
-QStringList tallyRow(const QString& label, const QString* keyCol, const Tally& t)
+QStringList tallyRow(const QString& label, const QString* keyCol, const ShkTally& t)
 {
     QStringList row{label};
     if (keyCol)
@@ -69,14 +69,14 @@ ShkRows sequentialRows(const StringGridModel& g, int kind, bool keyCol, bool ski
     QString openText;
     int open = 0;
     bool opened = false;
-    Tally t;
+    ShkTally t;
     auto close = [&] {
         if (opened)
             rows << tallyRow(openText, keyCol ? &openText : nullptr, t);
     };
     for (int r = 1; r < g.RowCount(); ++r) {
         const QString text = key(g.Cells(0, r));
-        const int k = number(text);
+        const int k = tallyNumber(text);
         if (skipZero && k == 0)
             continue;
         if (!opened || k > open) {
@@ -84,7 +84,7 @@ ShkRows sequentialRows(const StringGridModel& g, int kind, bool keyCol, bool ski
             opened = true;
             open = k;
             openText = text;
-            t = Tally();
+            t = ShkTally();
         }
         t.add(g, r, kind);
     }
@@ -94,7 +94,7 @@ ShkRows sequentialRows(const StringGridModel& g, int kind, bool keyCol, bool ski
 
 // Rows of an indexed tally in index order, skipping records without races.
 template <size_t N, class Label>
-ShkRows indexedRows(const std::array<Tally, N>& tallies, Label label)
+ShkRows indexedRows(const std::array<ShkTally, N>& tallies, Label label)
 {
     ShkRows rows;
     for (size_t i = 0; i < N; ++i) {
@@ -177,9 +177,9 @@ ShkRows Sum_Month_Res(const StringGridModel& Races, int Kind)
     ShkRows rows = sequentialRows(Races, Kind, true, false, [](const QString& date) { return date.left(6); });
     if (rows.size() < 2)
         return rows;
-    std::array<Tally, 13> months;
+    std::array<ShkTally, 13> months;
     for (int r = 1; r < Races.RowCount(); ++r) {
-        const int m = number(Races.Cells(0, r).mid(4, 2));
+        const int m = tallyNumber(Races.Cells(0, r).mid(4, 2));
         if (m >= 1 && m <= 12)
             months[m].add(Races, r, Kind);
     }
@@ -197,10 +197,10 @@ ShkRows Sum_Month_Res(const StringGridModel& Races, int Kind)
 
 ShkRows Sum_Course_Res(const StringGridModel& Races, int Kind)
 {
-    std::array<Tally, 11> courses;
-    std::array<std::array<Tally, 4>, 11> surfaces;
+    std::array<ShkTally, 11> courses;
+    std::array<std::array<ShkTally, 4>, 11> surfaces;
     for (int r = 1; r < Races.RowCount(); ++r) {
-        const int code = number(Races.Cells(2, r));
+        const int code = tallyNumber(Races.Cells(2, r));
         if (code < 1 || code > 10)
             continue;
         const QString s = Cpy_SJIS_Str(Races.Cells(6, r), 1, 2);
@@ -227,7 +227,7 @@ ShkRows Sum_Course_Res(const StringGridModel& Races, int Kind)
 
 ShkRows Sum_Class_Res(const StringGridModel& Races, int Kind)
 {
-    std::array<Tally, 26> t;
+    std::array<ShkTally, 26> t;
     for (int r = 1; r < Races.RowCount(); ++r) {
         const int i = Cnv_Class_Index(Races.Cells(18, r));
         if (i < 0)
@@ -241,7 +241,7 @@ ShkRows Sum_Class_Res(const StringGridModel& Races, int Kind)
 
 ShkRows Sum_Kyori_Res(const StringGridModel& Races, int Kind)
 {
-    std::array<Tally, 56> t;
+    std::array<ShkTally, 56> t;
     for (int r = 1; r < Races.RowCount(); ++r) {
         const QString course = Races.Cells(6, r);
         const int band = Cnv_Kyori_Band(course);
@@ -257,7 +257,7 @@ ShkRows Sum_Kyori_Res(const StringGridModel& Races, int Kind)
 
 ShkRows Sum_SeiJyu_Res(const StringGridModel& Races, int Kind)
 {
-    std::array<Tally, 17> t;
+    std::array<ShkTally, 17> t;
     for (int r = 1; r < Races.RowCount(); ++r)
         for (const auto& [index, group] : {std::pair{Cnv_Sei_Index(Races.Cells(19, r)), 4},
                                            std::pair{Cnv_Jyuryo_Index(Races.Cells(20, r)), 10},
@@ -300,7 +300,7 @@ void fillShkTallies(const ShkGridSet& Grids, int Kind)
 
 int Cnv_Class_Index(const QString& Label)
 {
-    const int v = number(Label);
+    const int v = tallyNumber(Label);
     if (v != 0) {
         static const int tops[] = {400, 500, 900, 1000, 1400, 1500, 1600};
         for (int i = 0; i < 7; ++i)
@@ -326,7 +326,7 @@ QString Cnv_Index_Class(int Index)
 int Cnv_Kyori_Band(const QString& CourseText)
 {
     const QString surface = Cpy_SJIS_Str(CourseText, 1, 2);
-    const int d = number(Cpy_SJIS_Str(CourseText, 3, 4).trimmed());
+    const int d = tallyNumber(Cpy_SJIS_Str(CourseText, 3, 4).trimmed());
     if (d < 1000)
         return -1;
     if (surface == u"芝")

@@ -13,13 +13,13 @@
 
 namespace {
 
-const QString kStars = QStringLiteral("**");
-const QString kDashes = QStringLiteral("--");
+const QString kFigStars = QStringLiteral("**");
+const QString kFigDashes = QStringLiteral("--");
 
 // A figure of the usual range: "--" at -100 or lower.
 QString figure(int v)
 {
-    return figureText(v, -100, kDashes);
+    return figureText(v, -100, kFigDashes);
 }
 
 // Less 3 for an M race that is not an open race.
@@ -52,13 +52,13 @@ int top3Time(const QString& Year, const QString& MonthDay, const QString& JyoCD,
 QString Calc_RwIdx_Std(const QString& JyoCD, const QString& CourseKey, const QString& Time, const QString& Futan,
                        const QString& JyokenCD5, const QString& KigoCD, const QString& RwBaba)
 {
-    const QString standard = courseSurface(CourseKey) == u'障' ? kStars : Get_StdTbl1_Val(JyoCD, CourseKey);
+    const QString standard = courseSurface(CourseKey) == u'障' ? kFigStars : Get_StdTbl1_Val(JyoCD, CourseKey);
     const int baba = numOr(RwBaba, -150);
-    if (standard == kStars || baba == -150)
-        return kStars;
+    if (standard == kFigStars || baba == -150)
+        return kFigStars;
     const int t = Cnv_Time_Tenths(Time);
     if (t <= 0)
-        return kDashes;
+        return kFigDashes;
     const double diff = (Cnv_Time_Tenths(standard) - t) * distFactor(CourseKey);
     const double w = weightTerm(Futan);
     if (isCentral(JyoCD))
@@ -71,11 +71,11 @@ QString Calc_LsIdx_Std(const QString& JyoCD, const QString& CourseKey, const QSt
                        const QString& JyokenCD5, const QString& KigoCD, const QString& LsBaba)
 {
     if (CourseKey.isEmpty() || courseSurface(CourseKey) == u'障')
-        return kStars;
+        return kFigStars;
     const int s2 = numOr(Get_StdTbl2_Val(JyoCD, CourseKey), -150);
     const int baba = numOr(LsBaba, -150);
     if (s2 == -150 || baba == -150)
-        return kStars;
+        return kFigStars;
     const int t = Cnv_Time_Tenths(Time);
     const int l3 = numOr(HaronTimeL3, 0);
     const int half = l3 + Rnd_Float((t - l3) / 2.0);
@@ -97,7 +97,7 @@ QString Calc_RwIdx_Cls(const QString& Year, const QString& MonthDay, const QStri
     Q_UNUSED(TrackCD);
     const int level = Get_ChuCls_Base(MonthDay, JyoCD, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6);
     if (level <= -150)
-        return kStars;
+        return kFigStars;
     const int top3 = Get_Top3Time_Cls(Year, MonthDay, JyoCD, RaceNum);
     const int t = Cnv_Time_Tenths(Time);
     return figure(Rnd_Float((level + 10) + (top3 - t) * distFactor(CourseKey) * double(gChuDff) + weightTerm(Futan)));
@@ -119,7 +119,7 @@ QString Calc_LsIdx_Cls(const QString& Year, const QString& MonthDay, const QStri
     const int s4 = numOr(Get_StdTbl4_Val(JyoCD, CourseKey), -1);
     const int l3 = numOr(HaronTimeL3, -1);
     if (level <= -150 || s1 <= 0 || t <= 0 || s4 <= 0 || l3 <= 0)
-        return kStars;
+        return kFigStars;
     const int k = level + 10;
     const int top3 = Get_Top3Time_Cls(Year, MonthDay, JyoCD, RaceNum);
     const int g7 = numOr(Get_StdTbl7_Adj(CourseKey, Going), 0);
@@ -149,7 +149,7 @@ QString Calc_RwIdx_ClsDiff(const QString& Year, const QString& MonthDay, const Q
     const int level = central ? Get_ChuCls_Base(MonthDay, JyoCD, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6)
                               : Get_ChiCls_Base(JyoCD, SyubetuCD, JyokenCD5, GradeCD, Ryakusyo6);
     if (level <= -150)
-        return kStars;
+        return kFigStars;
     return QString::number(Rnd_Float(level + margin * distFactor(CourseKey) + weightTerm(Futan)));
 }
 
@@ -160,10 +160,10 @@ QString Calc_LsIdx_Pace(const QString& JyoCD, const QString& CourseKey, const QS
     Q_UNUSED(JyoCD);
     const int l3 = numOr(HaronTimeL3, 0);
     if (Cnv_Time_Tenths(Time) <= 0 || l3 <= 0)
-        return kStars;
+        return kFigStars;
     const int pace = Calc_PaceTime_Flat(Time, CourseKey, HaronTimeL3, 6);
     if (pace == -150) // a course too short for the pace formula
-        return kStars;
+        return kFigStars;
     int x = Rnd_Float((pace - l3) / 10.0 + weightTerm(Futan)) + 90;
     const int d = numOr(TimeDiff, 0);
     if (d > 0) // truncated toward zero
@@ -172,7 +172,7 @@ QString Calc_LsIdx_Pace(const QString& JyoCD, const QString& CourseKey, const QS
     const int whole = numOr(RwIdx, 0);
     if (x < whole)
         x = Rnd_Float((x + whole) / 2.0);
-    return figureText(x, -100, kStars);
+    return figureText(x, -100, kFigStars);
 }
 
 QString Calc_ClsIdx_Res(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
@@ -210,8 +210,8 @@ QString Calc_ClsIdx_Res(const QString& Year, const QString& MonthDay, const QStr
         byPlace = -p * 2 / 3.0;
     const float a = float((byMargin + byPlace) / 2);
     if (p == 0 || level <= -150)
-        return kStars;
-    return figureText(Rnd_Float(weightTerm(Futan) + (level + double(a))), -150, kStars);
+        return kFigStars;
+    return figureText(Rnd_Float(weightTerm(Futan) + (level + double(a))), -150, kFigStars);
 }
 
 QString Calc_RwIdx_Chi(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
@@ -222,7 +222,7 @@ QString Calc_RwIdx_Chi(const QString& Year, const QString& MonthDay, const QStri
     Q_UNUSED(KigoCD);
     const int level = Get_ChiCls_Base(JyoCD, SyubetuCD, JyokenCD5, GradeCD, Ryakusyo6);
     if (level <= -150)
-        return kStars;
+        return kFigStars;
     const int top3 = Get_Top3Time_Cls(Year, MonthDay, JyoCD, RaceNum);
     const int t = Cnv_Time_Tenths(Time);
     return figure(Rnd_Float(level + (top3 - t) * distFactor(CourseKey) * double(gChiDff) + weightTerm(Futan)) + 5);
@@ -263,7 +263,7 @@ QString Calc_RwIdx_Kai(const QString& JyoCD, const QString& CourseKey, const QSt
         margin = x >= 0 ? x : Rnd_Float(x / 2.0); // a winner's margin counts half
     }
     if (base <= 0)
-        return kStars;
+        return kFigStars;
     return QString::number(base - margin + (kg - 55));
 }
 

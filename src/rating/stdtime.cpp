@@ -25,7 +25,7 @@ struct StdTable {
 // By table number; tables 3 and 6 are read by nothing.
 StdTable gResolved[9];
 
-const QString kStars = QStringLiteral("**");
+const QString kNoTime = QStringLiteral("**");
 const QString kNone = QStringLiteral("-150");
 
 StdTable resolve(const QStringList& rows)
@@ -78,7 +78,7 @@ QString correctionOr(int table, const QString& key, int col)
     return c && c->correction ? c->text : kNone;
 }
 
-int jyoNumber(const QString& JyoCD)
+int courseNumber(const QString& JyoCD)
 {
     int v = 0;
     return numfmt::tryParseInt(JyoCD, v) ? v : 0;
@@ -87,14 +87,14 @@ int jyoNumber(const QString& JyoCD)
 // The racecourse's column: 1-10 its own, above 10 the local column 11, else none (0).
 int courseColumn(const QString& JyoCD)
 {
-    const int j = jyoNumber(JyoCD);
+    const int j = courseNumber(JyoCD);
     return j >= 1 && j <= 10 ? j : j > 10 ? 11 : 0;
 }
 
 // As courseColumn, with every other value in the local column.
 int courseColumnN(const QString& JyoCD)
 {
-    const int j = jyoNumber(JyoCD);
+    const int j = courseNumber(JyoCD);
     return j >= 1 && j <= 10 ? j : 11;
 }
 
@@ -139,7 +139,7 @@ void resolveStdTimeTables()
 QString Get_StdTbl1_Val(const QString& JyoCD, const QString& CourseKey)
 {
     const QString key = CourseKey == u"ダ1860" ? QStringLiteral("ダ1870") : CourseKey;
-    return positiveOr(1, key, courseColumn(JyoCD), kStars);
+    return positiveOr(1, key, courseColumn(JyoCD), kNoTime);
 }
 
 QString Get_StdTbl1_ValN(const QString& CourseKey, const QString& JyoCD)
@@ -159,13 +159,13 @@ QString Get_StdTbl2_ValN(const QString& CourseKey, const QString& JyoCD)
 
 QString Get_StdTbl4_Val(const QString& JyoCD, const QString& CourseKey)
 {
-    return positiveOr(4, CourseKey, courseColumn(JyoCD), kStars);
+    return positiveOr(4, CourseKey, courseColumn(JyoCD), kNoTime);
 }
 
 QString Get_StdTbl5_Val(const QString& JyoCD, const QString& CourseKey)
 {
-    const int j = jyoNumber(JyoCD);
-    return positiveOr(5, CourseKey, j >= 1 && j <= 10 ? 1 : 0, kStars);
+    const int j = courseNumber(JyoCD);
+    return positiveOr(5, CourseKey, j >= 1 && j <= 10 ? 1 : 0, kNoTime);
 }
 
 QString Get_StdTbl7_Adj(const QString& CourseKey, const QString& Going)

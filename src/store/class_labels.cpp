@@ -8,14 +8,14 @@ using codetable::lookup;
 
 namespace {
 
-int intOf(const QString& s)
+int codeNumber(const QString& s)
 {
     return numfmt::strToIntDef(s, 0);
 }
 
 bool namedByWins(const QString& date)
 {
-    return intOf(date) >= 20190601;
+    return codeNumber(date) >= 20190601;
 }
 
 // 1 to 3 for the win classes of class number n, 0 for none.
@@ -86,7 +86,7 @@ QString classLabel(const ClassLabel& m, const QString& syubetuCD, const QString&
     } else if (jyokenCD == u"703") {
         cls = QStringLiteral("未勝利");
     } else if (jyokenCD != u"000") {
-        const int n = intOf(jyokenCD);
+        const int n = codeNumber(jyokenCD);
         if (!namedByWins(date))
             cls = QString::number(n) + QString::fromUtf16(m.prizeSuffix);
         else if (const int w = winClass(n))
@@ -98,7 +98,7 @@ QString classLabel(const ClassLabel& m, const QString& syubetuCD, const QString&
 // The class of a class race as "1勝" .. "3勝", or as its prize money in hundreds ("500").
 QString classShort(const QString& jyokenCD, const QString& date)
 {
-    const int n = intOf(jyokenCD);
+    const int n = codeNumber(jyokenCD);
     if (!namedByWins(date))
         return QString::number(n) + QStringLiteral("00");
     const int w = winClass(n);
@@ -237,6 +237,6 @@ QString Cnv_Class_Category(const QString& SyubetuCD, const QString& JyokenCD, co
         cls = lookup(kCategoryLocal, GradeCD);
     else if (cls = lookup(kCategoryMaiden, JyokenCD); cls.isEmpty())
         // A class code keeps one category across the change of class names.
-        cls = QString::number(intOf(JyokenCD)) + QStringLiteral("00");
+        cls = QString::number(codeNumber(JyokenCD)) + QStringLiteral("00");
     return lookup(kCategoryAge, SyubetuCD) + cls;
 }

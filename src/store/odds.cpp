@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Block {
+struct OddsBlock {
     const char* name;
     std::vector<int> parts; // key, odds value(s), popularity rank
     int count;
@@ -22,14 +22,14 @@ struct Block {
 // One odds type: the common head, its flags, its entry blocks and its totals.
 class OddsType {
 public:
-    OddsType(const char* type, int recLen, std::initializer_list<const char*> flags, const std::vector<Block>& blocks,
+    OddsType(const char* type, int recLen, std::initializer_list<const char*> flags, const std::vector<OddsBlock>& blocks,
              std::initializer_list<const char*> totals)
     {
         LayoutBuilder b(type, recLen, recLen - 2);
         b.raceHead().parts("HappyoTime", 2, 4).f("TorokuTosu", 2).f("SyussoTosu", 2);
         for (const char* flag : flags)
             b.f(QString::fromLatin1(flag), 1);
-        for (const Block& blk : blocks) {
+        for (const OddsBlock& blk : blocks) {
             entryBlock(b, QString::fromLatin1(blk.name), blk.parts, blk.count);
             m_keyWidth.insert(QString::fromLatin1(blk.name), blk.parts.front());
         }

@@ -77,7 +77,7 @@ Field fieldOf(const Layout& l, const char* name)
     return fieldsOf(l, {name}).front();
 }
 
-struct SeFields {
+struct SePatchFields {
     const Layout& l = SE_Layout();
     int lineLen = l.lineLen();
     KeyFields raceKey = fieldsOf(l, {"Year", "MonthDay", "JyoCD", "RaceNum"});
@@ -102,9 +102,9 @@ struct SeFields {
     Field kyori = fieldOf(l, "Kyori");
 };
 
-const SeFields& SE()
+const SePatchFields& SE()
 {
-    static const SeFields f;
+    static const SePatchFields f;
     return f;
 }
 
@@ -150,7 +150,7 @@ public:
     }
     bool matches(const char* line) const
     {
-        const SeFields& f = SE();
+        const SePatchFields& f = SE();
         if (!keyEquals(line, f.lineLen - 2, f.runnerKey, m_key))
             return false;
         return !m_byName || trimLow(QByteArray(line + f.bamei.pos - 1, f.bamei.width)) == m_name;
@@ -169,7 +169,7 @@ void patchRunner(const QString& Year, const QString& MonthDay, const QString& Jy
 {
     if (!plausible(Year, MonthDay, JyoCD))
         return;
-    const SeFields& f = SE();
+    const SePatchFields& f = SE();
     patchLines(Mk_SE_Path(Year, MonthDay, JyoCD), f.lineLen, [&](const char* line, QByteArray& out) {
         if (!key.matches(line) || !take(line))
             return Next;
@@ -202,7 +202,7 @@ void goingFor(int track, bool turfNew, bool dirtNew, bool& turf, bool& dirt)
 void Upd_SE_Odds(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                  const QString& Umaban, const QString& Odds, const QString& Ninki)
 {
-    const SeFields& f = SE();
+    const SePatchFields& f = SE();
     patchRunner(Year, MonthDay, JyoCD, RunnerKey(Year, MonthDay, JyoCD, RaceNum, Umaban), anyLine,
                 {{f.odds, Odds}, {f.ninki, Ninki}});
 }
@@ -211,7 +211,7 @@ void Upd_SE_BaTaijyu(const QString& Year, const QString& MonthDay, const QString
                      const QString& Umaban, const QString& Bamei, const QString& BaTaijyu, const QString& ZogenFugo,
                      const QString& ZogenSa)
 {
-    const SeFields& f = SE();
+    const SePatchFields& f = SE();
     patchRunner(Year, MonthDay, JyoCD, RunnerKey(Year, MonthDay, JyoCD, RaceNum, Umaban, &Bamei), anyLine,
                 {{f.baTaijyu, BaTaijyu}, {f.zogenFugo, ZogenFugo}, {f.zogenSa, ZogenSa}});
 }
@@ -229,7 +229,7 @@ void Upd_SE_Kisyu(const QString& Year, const QString& MonthDay, const QString& J
                   const QString& Futan, const QString& KisyuCode, const QString& KisyuRyakusyo,
                   const QString& MinaraiCD)
 {
-    const SeFields& f = SE();
+    const SePatchFields& f = SE();
     patchRunner(Year, MonthDay, JyoCD, RunnerKey(Year, MonthDay, JyoCD, RaceNum, Umaban, &Bamei), cardLine,
                 {{f.futan, Futan},
                  {f.futanBefore, FutanBefore},
@@ -264,7 +264,7 @@ void Upd_RA_Course(const QString& Year, const QString& MonthDay, const QString& 
     if (!plausible(Year, MonthDay, JyoCD))
         return;
     const RaFields& ra = RA();
-    const SeFields& se = SE();
+    const SePatchFields& se = SE();
     const QByteArray key = joinKey({Year, MonthDay, JyoCD, RaceNum});
     {
         const DropRaceCache drop;

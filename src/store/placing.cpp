@@ -67,12 +67,12 @@ const char* at(const char* rec, int pos)
     return rec + pos + 1;
 }
 
-enum class Surface { None, Turf, Dirt };
+enum class PlacingSurface { None, Turf, Dirt };
 
-Surface surfaceOf(const QString& TrackCD)
+PlacingSurface placingSurface(const QString& TrackCD)
 {
     const int t = numfmt::strToIntDef(TrackCD, 0);
-    return t >= 10 && t <= 22 ? Surface::Turf : t >= 23 && t <= 29 ? Surface::Dirt : Surface::None;
+    return t >= 10 && t <= 22 ? PlacingSurface::Turf : t >= 23 && t <= 29 ? PlacingSurface::Dirt : PlacingSurface::None;
 }
 
 int distanceBand(const QString& Kyori)
@@ -135,19 +135,19 @@ QByteArray cutGroup(const char* rec, const Field& series, int index, int digits)
 
 QByteArray pickKyori(const char* rec, const Subject& s, const QString& TrackCD, const QString& Kyori)
 {
-    const Surface surface = surfaceOf(TrackCD);
-    if (surface == Surface::None)
+    const PlacingSurface surface = placingSurface(TrackCD);
+    if (surface == PlacingSurface::None)
         return QByteArray();
-    return cutGroup(rec, surface == Surface::Turf ? s.sibaKyori : s.dartKyori, distanceBand(Kyori), s.digits);
+    return cutGroup(rec, surface == PlacingSurface::Turf ? s.sibaKyori : s.dartKyori, distanceBand(Kyori), s.digits);
 }
 
 QByteArray pickJyo(const char* rec, const Subject& s, const QString& JyoCD, const QString& TrackCD)
 {
-    const Surface surface = surfaceOf(TrackCD);
+    const PlacingSurface surface = placingSurface(TrackCD);
     const int i = courseIndex(JyoCD);
-    if (surface == Surface::None || i < 0)
+    if (surface == PlacingSurface::None || i < 0)
         return QByteArray();
-    return cutGroup(rec, surface == Surface::Turf ? s.sibaJyo : s.dartJyo, i, s.digits);
+    return cutGroup(rec, surface == PlacingSurface::Turf ? s.sibaJyo : s.dartJyo, i, s.digits);
 }
 
 // Turf and dirt groups of the racecourse side by side. Each half keeps its place even when a
@@ -155,7 +155,7 @@ QByteArray pickJyo(const char* rec, const Subject& s, const QString& JyoCD, cons
 QByteArray pickJyoDbl(const char* rec, const Subject& s, const QString& JyoCD, const QString& TrackCD)
 {
     const int i = courseIndex(JyoCD);
-    if (surfaceOf(TrackCD) == Surface::None || i < 0)
+    if (placingSurface(TrackCD) == PlacingSurface::None || i < 0)
         return QByteArray(12 * s.digits, ' ');
     return cutGroup(rec, s.sibaJyo, i, s.digits) + cutGroup(rec, s.dartJyo, i, s.digits);
 }
@@ -202,10 +202,10 @@ QByteArray buildLine(const char* rec)
     const QString kyori = QString::fromLatin1(kyoriA);
 
     QString turf, dirt;
-    switch (surfaceOf(track)) {
-    case Surface::Turf: turf = track, dirt = QStringLiteral("23"); break;
-    case Surface::Dirt: turf = QStringLiteral("11"), dirt = track; break;
-    case Surface::None: turf = dirt = QStringLiteral("50"); break;
+    switch (placingSurface(track)) {
+    case PlacingSurface::Turf: turf = track, dirt = QStringLiteral("23"); break;
+    case PlacingSurface::Dirt: turf = QStringLiteral("11"), dirt = track; break;
+    case PlacingSurface::None: turf = dirt = QStringLiteral("50"); break;
     }
 
     // The raw values in line order; the line layout then trims and pads each count by itself.

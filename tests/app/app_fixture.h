@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
+#include "support/qstring_util.h"
 #include "support/scripted_jvlink.h"
 #include "support/temp_store.h"
 
@@ -18,10 +19,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const IniKey& k, std::ostream* os)
 {
     *os << k.section.toStdString() << '/' << k.key.toStdString() << '=' << k.value.toStdString();

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace {
+namespace realtime_test {
 
 const QString Y = QStringLiteral("2024");
 const QString MD = QStringLiteral("1103");
@@ -503,4 +503,4 @@ TEST_F(RealTimeTest, StoreErrorClosesTheReadAndNamesTheFile)
     EXPECT_EQ(opensAndCloses(), (QStringList{QStringLiteral("JVRTOpen 0B11 20241103"), QStringLiteral("JVClose")}));
 }
 
-} // namespace
+} // namespace realtime_test

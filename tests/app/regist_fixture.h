@@ -7,6 +7,7 @@
 #include "app/regist_state.h"
 #include "jv_records.h"
 #include "store/glb_dclr.h"
+#include "support/qstring_util.h"
 #include "support/scripted_jvlink.h"
 #include "support/temp_store.h"
 
@@ -14,11 +15,6 @@
 
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // The in-memory view with a hook on every pump: the moment a user could press a button.
 class TestView : public RegistMemView {

@@ -6,17 +6,13 @@
 #include "details/details_dclr.h"
 #include "platform/clock.h"
 #include "racecard/racecard_dclr.h"
+#include "support/qstring_util.h"
 #include "support/record_store.h"
 #include "support/store_fixture.h"
 
 #include <QCoreApplication>
 
 #include <optional>
-
-inline QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Fields after the defaults of a master record (DataKubun 1, MakeDate) and its key.
 inline Fields withKey(const char* keyName, const char* key, const Fields& fields)

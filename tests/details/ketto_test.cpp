@@ -2,7 +2,7 @@
 // window (one HN look-up per box), the box kinds and colours, and the breeding horse's header.
 #include "breeding_fixture.h"
 
-namespace {
+namespace ketto_test {
 
 constexpr const char* kHorse = "2020100001";
 
@@ -149,4 +149,4 @@ TEST_F(KettoTest, KindsAndColoursByBoxNumber)
     }
 }
 
-} // namespace
+} // namespace ketto_test

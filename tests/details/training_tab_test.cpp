@@ -14,7 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
+namespace training_tab_test {
 
 constexpr const char* kHorse = "2019104567";
 
@@ -404,4 +404,4 @@ TEST_F(TrainingTabTest, VideoCommandsAreOffWithoutRaceVideos)
     EXPECT_TRUE(jvlink->calls.filter(QStringLiteral("JVMVPlay")).isEmpty());
 }
 
-} // namespace
+} // namespace training_tab_test

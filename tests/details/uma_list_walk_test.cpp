@@ -8,7 +8,7 @@
 
 #include <QSet>
 
-namespace {
+namespace uma_list_walk_test {
 
 constexpr const char* kTrainer = "01001";
 constexpr const char* kOwner = "123456";
@@ -266,4 +266,4 @@ TEST_F(UmaListWalkTest, FillIntoTheGridWithCountOrderAndStop)
     EXPECT_EQ(column(kUlBamei), QStringList{QString()});
 }
 
-} // namespace
+} // namespace uma_list_walk_test

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
+namespace uma_profile_test {
 
 constexpr const char* kHorse = "2019104567";
 
@@ -313,4 +313,4 @@ TEST_F(UmaFukuTest, RefetchButton)
     EXPECT_TRUE(jv.calls.isEmpty());
 }
 
-} // namespace
+} // namespace uma_profile_test

@@ -5,7 +5,7 @@
 #include "rating/globals.h"
 #include "support/recording_formulas.h"
 
-namespace {
+namespace uma_rireki_test {
 
 constexpr const char* kHorse = "2019104567";
 
@@ -381,4 +381,4 @@ TEST_F(RirekiStoreTest, HorseWithoutARaceIndex)
     }
 }
 
-} // namespace
+} // namespace uma_rireki_test

@@ -4,6 +4,7 @@
 // that record every call.
 #include "rating/globals.h"
 #include "store/glb_dclr.h"
+#include "support/qstring_util.h"
 #include "support/record_store.h"
 #include "support/recording_formulas.h"
 #include "support/store_fixture.h"
@@ -14,11 +15,6 @@
 #include <ostream>
 #include <utility>
 #include <vector>
-
-inline QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class ExportStoreTest : public StoreTest {
 protected:

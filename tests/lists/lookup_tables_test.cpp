@@ -8,7 +8,7 @@
 
 #include <QDir>
 
-namespace {
+namespace lookup_tables_test {
 
 QString T(const char* s)
 {
@@ -133,4 +133,4 @@ TEST_F(FillPassTest, StopEndsThePassAfterTheRow)
     EXPECT_EQ(g.Cells(1, 2), "");
 }
 
-} // namespace
+} // namespace lookup_tables_test

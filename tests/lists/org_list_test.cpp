@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-namespace {
+namespace org_list_test {
 
 // Counts: wins, then one 2nd and one 3rd when runs, the rest unplaced.
 Fields orgFields(OrgListKind k, const char* name, const char* kana, const char* eng, const char* year1,
@@ -182,4 +182,4 @@ TEST(OrgListSort, FirstOrderAndHeaderSorts)
     EXPECT_EQ(g.Cells(0, 1), QString());
 }
 
-} // namespace
+} // namespace org_list_test

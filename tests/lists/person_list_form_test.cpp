@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
+namespace person_list_form_test {
 
 struct Twin {
     const char* cls;     // the class the menu opens
@@ -161,4 +161,4 @@ TEST_F(PersonListFormTest, DoubleClickOnANameOpensThePersonWithoutALookUp)
     }
 }
 
-} // namespace
+} // namespace person_list_form_test

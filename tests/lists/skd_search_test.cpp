@@ -2,7 +2,7 @@
 #include "breeding_store.h"
 #include "lists/skd_search.h"
 
-namespace {
+namespace skd_search_test {
 
 constexpr int kThisYear = 2024;
 
@@ -143,4 +143,4 @@ TEST(SkdSearchSort, HeaderSorts)
     }
 }
 
-} // namespace
+} // namespace skd_search_test

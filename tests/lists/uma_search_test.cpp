@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-namespace {
+namespace uma_search_test {
 
 constexpr int kThisYear = 2024;
 
@@ -106,4 +106,4 @@ TEST_F(UmaSearchTest, StopKeepsTheHitsFound)
     EXPECT_EQ(names(scan(UmaSchConds(), 1)), QStringList({T("ガンマ")}));
 }
 
-} // namespace
+} // namespace uma_search_test

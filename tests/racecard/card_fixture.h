@@ -7,6 +7,7 @@
 #include "racecard/racecard_dclr.h"
 #include "rating/rating_dclr.h"
 #include "store/glb_dclr.h"
+#include "support/qstring_util.h"
 #include "support/scripted_jvlink.h"
 #include "support/store_fixture.h"
 
@@ -16,16 +17,6 @@
 #include <memory>
 #include <ostream>
 #include <utility>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The texts of a column below the heading row.
 inline QStringList columnTexts(const StringGridModel& g, int c)

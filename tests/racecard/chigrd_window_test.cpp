@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace {
+namespace chigrd_window_test {
 
 QByteArray sj(const char* utf8)
 {
@@ -386,9 +386,9 @@ TEST_F(ChiWindowTest, PaintsTheGridWithItsHeaderRow)
     EXPECT_EQ(g->CellRect(5, 1).left(), g->CellRect(3, 1).right() + 2);
 }
 
-} // namespace
+} // namespace chigrd_window_test
 
-namespace {
+namespace chigrd_window_test {
 
 // The generator's race file: a local graded race of the next race weekend, central horses of the
 // feed in the short form; loaded, the horses' trainers come from their runs in the store.
@@ -425,4 +425,4 @@ TEST_F(ChiWindowTest, TheGeneratedRaceFileLoads)
     EXPECT_EQ(w->freeNumbers(), (QStringList{u8("13番"), u8("14番"), u8("15番"), u8("16番"), u8("17番"), u8("18番")}));
 }
 
-} // namespace
+} // namespace chigrd_window_test

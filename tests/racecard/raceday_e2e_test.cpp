@@ -14,6 +14,7 @@
 #include "platform/numfmt.h"
 #include "racecard/racecard_dclr.h"
 #include "store/glb_dclr.h"
+#include "support/qstring_util.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,11 +24,6 @@ namespace {
 
 const QString Y = QStringLiteral("2024");
 const QString MD = QStringLiteral("0331");
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class RaceDayEndToEnd : public AppTest {
 protected:

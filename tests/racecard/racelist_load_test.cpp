@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace racelist_load_test {
 
 using Values = std::vector<std::pair<const char*, const char*>>;
 
@@ -310,4 +310,4 @@ TEST(RaceListButtons, AfterReloadAndAfterAPageChange)
         EXPECT_EQ(RcSel_Page_Buttons(*c.grid, c.racePage), c.expected) << c.name;
 }
 
-} // namespace
+} // namespace racelist_load_test

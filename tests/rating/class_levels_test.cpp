@@ -1,13 +1,9 @@
 #include "rating/class_levels.h"
+#include "support/qstring_util.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // 表 courses are 05, 06, 08, 09; 01 and 02 are 裏１; the others 裏１ from 0701 to 1007, else 裏２.
 // KigoCD: characters 2-3 of 20 to 24 mark a fillies-and-mares race, a first "M" an M race.

@@ -1,5 +1,5 @@
 #include "rating/compidx.h"
-#include "rating_test_util.h"
+#include "support/qstring_util.h"
 
 #include "platform/cp932.h"
 #include "store/globals.h"

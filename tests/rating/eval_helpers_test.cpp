@@ -1,14 +1,9 @@
 #include "rating/eval_helpers.h"
-#include "rating_test_util.h"
+#include "support/qstring_util.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(EvalHelpers, SpecialAdjustment)
 {

@@ -1,7 +1,7 @@
 // Evaluation of open races over runner arrays filled directly from hand-written rows.
 #include "eval_fixture.h"
 
-namespace {
+namespace eval_open_test {
 
 // An open race at 東京, 芝1600 on 2024-06-02, handicap, so that the weight-carried term is 0.
 constexpr Race kOpen{.jyo = "05", .joken = "999", .md = "0602", .grade = "A"};
@@ -199,4 +199,4 @@ TEST_F(OpenEvaluation, NearDistanceRuleDoesNotDependOnTheRunnerBefore)
     }
 }
 
-} // namespace
+} // namespace eval_open_test

@@ -2,17 +2,12 @@
 // A store in a temporary folder for the speed figures and track values: the rating settings at
 // their defaults, the standard-time tables filled, and runner and race lines written by code.
 #include "rating/rating_dclr.h"
-#include "rating_test_util.h"
 #include "store/glb_dclr.h"
+#include "support/qstring_util.h"
 #include "support/store_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-inline QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class FigureTest : public StoreTest {
 protected:

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace {
+namespace past_rows_test {
 
 using Fields = std::initializer_list<std::pair<const char*, QString>>;
 
@@ -332,4 +332,4 @@ TEST_F(PastRowsTest, TheRunCacheGivesTheSameRows)
     gBbdCmp = false;
 }
 
-} // namespace
+} // namespace past_rows_test

@@ -1,14 +1,14 @@
 // Prediction marks over hand-set scores, keys, best indexes and odds.
 #include "rating/compidx.h"
 #include "rating/pc_marks.h"
-#include "rating_test_util.h"
 #include "store/globals.h"
+#include "support/qstring_util.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace {
+namespace pc_marks_test {
 
 // A runner's values; the defaults fall with the position, so that unset runners rank in order.
 struct Runner {
@@ -158,4 +158,4 @@ TEST_F(PcMarks, Cases)
         EXPECT_EQ(marksOf(c), QString::fromLatin1(c.want)) << c.name;
 }
 
-} // namespace
+} // namespace pc_marks_test

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-using Fields = std::initializer_list<std::pair<const char*, QString>>;
+using YosoFields = std::initializer_list<std::pair<const char*, QString>>;
 
 class RaceYosoTest : public FigureTest {
 protected:
@@ -31,7 +31,7 @@ protected:
         const struct {
             const char* umaban;
             const char* time;
-            Fields today;
+            YosoFields today;
         } runners[] = {
             {"06", "1350", {{"Odds", u8("0000")}}},
             {"02", "1352", {{"Odds", u8("1234")}, {"Ninki", u8("05")}, {"Futan", u8("555")}}},
@@ -45,8 +45,8 @@ protected:
         };
         for (const auto& r : runners) {
             const QString ketto = QStringLiteral("20201000") + QLatin1String(r.umaban);
-            const Fields past = {{"Time", u8(r.time)}, {"BaTaijyu", u8("476")}};
-            const Fields pastOfRunner1 = {{"Time", u8(r.time)}, {"BaTaijyu", u8("476")}, {"Jyuni4c", u8("05")},
+            const YosoFields past = {{"Time", u8(r.time)}, {"BaTaijyu", u8("476")}};
+            const YosoFields pastOfRunner1 = {{"Time", u8(r.time)}, {"BaTaijyu", u8("476")}, {"Jyuni4c", u8("05")},
                                           {"HaronTimeL3", u8("348")}};
             storeRunner("0505", "11", r.umaban, ketto, QByteArray(r.umaban) == "01" ? pastOfRunner1 : past);
             storeRunner("0602", "11", r.umaban, ketto, r.today);
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override { std::copy(std::begin(m_marks), std::end(m_marks), std::begin(gYsMark)); }
 
-    static void storeRace(const char* md, const char* raceNum, Fields fields)
+    static void storeRace(const char* md, const char* raceNum, YosoFields fields)
     {
         RecordBuilder b(RA_Layout());
         b.set("DataKubun", "7").set("MakeDate", "20240601").set("Year", "2024").set("MonthDay", md).set("JyoCD", "05")
@@ -73,7 +73,7 @@ protected:
     }
 
     static void storeRunner(const char* md, const char* raceNum, const char* umaban, const QString& ketto,
-                            Fields fields)
+                            YosoFields fields)
     {
         RecordBuilder b(SE_RecLayout());
         b.set("DataKubun", QByteArray(md) == "0505" ? "7" : "2").set("MakeDate", "20240601").set("Year", "2024")

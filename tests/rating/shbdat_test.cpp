@@ -2,7 +2,7 @@
 // readers and the pedigree points, and the dialog offscreen.
 #include "rating/rating_dclr.h"
 #include "rating/ui/rating_ui_dclr.h"
-#include "rating_test_util.h"
+#include "support/qstring_util.h"
 
 #include "app/frtop.h"
 #include "platform/numfmt.h"
@@ -23,11 +23,6 @@
 #include <memory>
 
 namespace {
-
-QString u8(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QByteArray sjis(const char* s)
 {

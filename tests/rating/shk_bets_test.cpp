@@ -1,8 +1,8 @@
 // Tickets, axis placings, tally keys and labels, and the sort rules of the totals grids.
 #include "rating/rating_dclr.h"
-#include "rating_test_util.h"
 #include "store/globals.h"
 #include "store/marks.h"
+#include "support/qstring_util.h"
 
 #include <gtest/gtest.h>
 

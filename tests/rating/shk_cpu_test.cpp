@@ -11,7 +11,7 @@ protected:
     {
         RaceYosoTest::SetUp();
         // The race with its results: 11R of six runners, and 12R of four, the user having marked two.
-        const Fields today = {{"DataKubun", u8("7")}, {"JyuryoCD", u8("3")}, {"SibaBabaCD", u8("1")},
+        const YosoFields today = {{"DataKubun", u8("7")}, {"JyuryoCD", u8("3")}, {"SibaBabaCD", u8("1")},
                               {"SyussoTosu", u8("06")}};
         storeRace("0602", "11", today);
         storeRace("0602", "12", today);

@@ -3,8 +3,8 @@
 // February 2024 written by code, the user's marks set into the runner lines by a helper, and the
 // eight grids a run fills.
 #include "rating/rating_dclr.h"
-#include "rating_test_util.h"
 #include "store/glb_dclr.h"
+#include "support/qstring_util.h"
 #include "support/store_fixture.h"
 
 #include <QDir>

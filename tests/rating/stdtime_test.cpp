@@ -1,5 +1,5 @@
 #include "rating/stdtime.h"
-#include "rating_test_util.h"
+#include "support/qstring_util.h"
 
 #include "platform/numfmt.h"
 #include "rating/globals.h"

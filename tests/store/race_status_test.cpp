@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-namespace {
+namespace race_status_test {
 
 void storeRace(const char* monthDay, const QString& jyo, const QString& raceNum, const char* kubun,
                const char* year = "2024")
@@ -159,4 +159,4 @@ TEST_F(RaceStatus, CountOfFinalResults)
     EXPECT_EQ(Count_Fin_Race("", "", "", true), 0);
 }
 
-} // namespace
+} // namespace race_status_test

@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace storesession_test {
 
 // A race of racecourse 05 in November 2024 (or another month) with its name and MakeDate.
 QByteArray race(const char* raceNum, const char* name = "A", const char* makeDate = "20241101",
@@ -376,4 +376,4 @@ TEST_F(StoreSessionTest, TwoProcessesCreatingOneFileLoseNoLine)
     EXPECT_GT(bothWritten, 0);
 }
 
-} // namespace
+} // namespace storesession_test

@@ -27,7 +27,8 @@
 
 namespace jvgen {
 
-namespace {
+// A namespace of its own: the checker's records, runners and horses are not the model's.
+namespace feedcheck {
 
 // A record as delivered: its two-letter type, then the line the layouts describe, then CR LF.
 struct Rec {
@@ -1075,7 +1076,7 @@ void Checker::figures()
     f << QStringLiteral("WIN5: %1 weeks, %2 different sales, %3 carry-overs").arg(m_win5.size()).arg(sales.size()).arg(carries);
 }
 
-} // namespace
+} // namespace feedcheck
 
 QString CheckReport::text() const
 {
@@ -1095,7 +1096,7 @@ QString CheckReport::text() const
 
 CheckReport checkFeed(const QString& feedDir)
 {
-    return Checker(feedDir).run();
+    return feedcheck::Checker(feedDir).run();
 }
 
 } // namespace jvgen

@@ -83,7 +83,7 @@ QDateTime at(const QDate& d, int hhmm, int sec = 0)
     return QDateTime(d, QTime(hhmm / 100, hhmm % 100, sec));
 }
 
-QString ymd(const QDate& d)
+QString ymdText(const QDate& d)
 {
     return d.toString(QStringLiteral("yyyyMMdd"));
 }
@@ -224,7 +224,7 @@ FeedSummary Generator::run()
 void Generator::deliverNewHorses(const QDate& day)
 {
     const QDateTime stamp = due(at(day, 2000));
-    const QString key = ymd(std::max(day, m_o.from));
+    const QString key = ymdText(std::max(day, m_o.from));
     for (; m_delivered < m_world.horses.size(); ++m_delivered) {
         Horse& h = m_world.horses[m_delivered];
         if (h.outsider)
@@ -243,7 +243,7 @@ void Generator::deliverMasters(const QDateTime& stamp)
 {
     const QDate day = stamp.date();
     const bool first = day < m_o.from;
-    const QString key = ymd(first ? m_o.from : day);
+    const QString key = ymdText(first ? m_o.from : day);
     if (first) {
         for (const BreedingHorse& b : m_world.breeding)
             m_feed.add("BLDN", hnRecord(m_world, b, day), key, stamp);
@@ -348,7 +348,7 @@ void Generator::cards(std::vector<Race>& races)
         return;
     const QDate day = races.front().date;
     const QDate thursday = day.addDays(4 - day.dayOfWeek());
-    const QString key = ymd(day);
+    const QString key = ymdText(day);
     // The entries of a card not yet due are skipped; a card is out by the feed's end at the latest.
     const QDateTime entriesAt = at(thursday, 1500);
     const bool entriesOut = entriesAt <= m_now;
@@ -401,7 +401,7 @@ void Generator::cards(std::vector<Race>& races)
                 const QDate td = day.addDays(-back - rng.range(0, 1));
                 training(h, td, rng);
                 if (r.grade != u' ' && back == 3)
-                    m_videos += "training " + ymd(td).toLatin1() + h.kettoNum.toLatin1() + "\r\n";
+                    m_videos += "training " + ymdText(td).toLatin1() + h.kettoNum.toLatin1() + "\r\n";
             }
         }
     }
@@ -425,12 +425,12 @@ void Generator::training(const Horse& h, const QDate& day, Rng& rng)
     const double fate = rng.real();
     // A run after the feed's end has not happened yet.
     if (fate >= 0.005 && at(day, deliveredAt) <= m_now)
-        m_feed.add(spec, run, ymd(day), at(day, deliveredAt));
+        m_feed.add(spec, run, ymdText(day), at(day, deliveredAt));
     if (fate < 0.035) {
         const QDate next = day.addDays(1);
         const QByteArray again = fate < 0.015 ? remade(run, '0', next) : remade(make(), '1', next);
         if (at(next, deliveredAt) <= m_now)
-            m_feed.add(spec, again, ymd(day), at(next, deliveredAt));
+            m_feed.add(spec, again, ymdText(day), at(next, deliveredAt));
     }
 }
 
@@ -492,7 +492,7 @@ void Generator::writeChiGrdFile()
         field.resize(12);
     auto pad = [](const QByteArray& b, int width) { return b + QByteArray(qMax<qsizetype>(0, width - b.size()), ' '); };
     QByteArray file = cp932::encode(QStringLiteral("＃%1,\"大井\",\"ダ2000\",\"東京記念\",\"11\",\"2010\"")
-                                        .arg(ymd(day)))
+                                        .arg(ymdText(day)))
                       + "\r\n";
     int num = 0;
     for (const Horse* h : field) {
@@ -507,7 +507,7 @@ void Generator::writeChiGrdFile()
     beside.cdUp();
     const QString dir = beside.absoluteFilePath(QStringLiteral("chigrd"));
     QDir().mkpath(dir);
-    writeFile(dir + QStringLiteral("/oi_") + ymd(day) + QStringLiteral(".rfl"), file);
+    writeFile(dir + QStringLiteral("/oi_") + ymdText(day) + QStringLiteral(".rfl"), file);
 }
 
 void Generator::raceDay(std::vector<Race>& races, bool future)
@@ -539,7 +539,7 @@ void Generator::results(std::vector<Race>& races)
     const QDate day = races.front().date;
     const QDate monday = day.addDays(8 - day.dayOfWeek());
     const QDateTime resultAt = due(at(monday, 1000));
-    const QString key = ymd(day);
+    const QString key = ymdText(day);
     for (const Race& r : races) {
         const char dk = r.cancelled ? '9' : '7';
         m_feed.add("RACE", raRecord(m_world, r, dk, resultAt.date()), key, resultAt);
@@ -576,7 +576,7 @@ void Generator::win5(const std::vector<Race>& races, bool future)
         return;
     legs.erase(legs.begin(), legs.end() - 5);
     const QDate day = races.front().date;
-    const QString key = ymd(day);
+    const QString key = ymdText(day);
     // The coming weekend's records are real-time data, the stand-in serves them by the clock.
     const QDateTime saleAt = future ? at(day.addDays(-1), 1000) : due(at(day.addDays(-1), 1000));
     const QDateTime finalAt = future ? at(day, addMinutes(legs.back()->hasso, 20)) : due(at(day.addDays(1), 1000));
@@ -588,7 +588,7 @@ void Generator::win5(const std::vector<Race>& races, bool future)
 void Generator::realTime(std::vector<Race>& races, Rng& rng)
 {
     const QDate day = races.front().date;
-    const QString dayKey = ymd(day);
+    const QString dayKey = ymdText(day);
     const std::vector<MeetingDay> ms = m_world.meetings(day);
     // Weather and going on the morning, and a change at noon at the first racecourse.
     for (const MeetingDay& m : ms) {
@@ -696,7 +696,7 @@ void Generator::special(const QDate& day)
     m_world.run(r, rng);
     const QDateTime when = due(at(day.addDays(1), 900));
     const char dk = r.kind;
-    const QString key = ymd(day);
+    const QString key = ymdText(day);
     m_feed.add("RACE", raRecord(m_world, r, dk, when.date()), key, when);
     for (const Runner& run : r.runners)
         m_feed.add("RACE", seRecord(m_world, r, run, dk, when.date()), key, when);

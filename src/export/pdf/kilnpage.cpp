@@ -10,13 +10,13 @@
 #include <stdexcept>
 
 namespace {
-QByteArray num(qint64 v)
+QByteArray pdfNum(qint64 v)
 {
     return QByteArray::number(v);
 }
 QByteArray ref(const TPDFObject* o)
 {
-    return num(o->ObjectID()) + " 0 R";
+    return pdfNum(o->ObjectID()) + " 0 R";
 }
 } // namespace
 
@@ -27,7 +27,7 @@ TPDFObject::TPDFObject(TKilnpage* AOwner) : FOwner(AOwner)
 
 QByteArray TPDFObject::GetObjectString() const
 {
-    return num(FObjectID) + " 0 obj\r\n" + GetObjectBody() + "endobj\r\n";
+    return pdfNum(FObjectID) + " 0 obj\r\n" + GetObjectBody() + "endobj\r\n";
 }
 
 int TPDFObjectList::AddItem(TPDFObject* AItem)
@@ -91,8 +91,8 @@ TPDFPage* TPDFPages::AddPage()
 
 QByteArray TPDFPages::GetObjectBody() const
 {
-    return "<<\r\n/Kids " + FKids.GetArrayString() + "\r\n/Count " + num(FKids.Count())
-           + "\r\n/Type /Pages\r\n/MediaBox [ 0 0 " + num(FWidth) + ' ' + num(FHeight) + " ]\r\n>>\r\n";
+    return "<<\r\n/Kids " + FKids.GetArrayString() + "\r\n/Count " + pdfNum(FKids.Count())
+           + "\r\n/Type /Pages\r\n/MediaBox [ 0 0 " + pdfNum(FWidth) + ' ' + pdfNum(FHeight) + " ]\r\n>>\r\n";
 }
 
 TPDFPage::TPDFPage(TKilnpage* AOwner) : TPDFObject(AOwner), FContents(new TPDFContents(AOwner)) {}
@@ -125,11 +125,11 @@ QByteArray TPDFInfo::GetObjectBody() const
 QByteArray TPDFFontDescriptor::GetObjectBody() const
 {
     const TPDFFontDescriptorDef& d = *FFontDescriptorDef;
-    return "<<\r\n/Type /FontDescriptor\r\n/FontName /" + d.FontName.toLatin1() + "\r\n/Flags " + num(d.Flags)
-           + "\r\n/FontBBox [ " + num(d.FontBBox.left) + ' ' + num(d.FontBBox.top) + ' ' + num(d.FontBBox.right)
-           + ' ' + num(d.FontBBox.bottom) + " ]\r\n/StemV " + num(d.StemV) + "\r\n/Ascent " + num(d.Ascent)
-           + "\r\n/CapHeight " + num(d.CapHeight) + "\r\n/Descent " + num(d.Descent) + "\r\n/ItalicAngle "
-           + num(d.ItalicAngle) + "\r\n>>\r\n";
+    return "<<\r\n/Type /FontDescriptor\r\n/FontName /" + d.FontName.toLatin1() + "\r\n/Flags " + pdfNum(d.Flags)
+           + "\r\n/FontBBox [ " + pdfNum(d.FontBBox.left) + ' ' + pdfNum(d.FontBBox.top) + ' ' + pdfNum(d.FontBBox.right)
+           + ' ' + pdfNum(d.FontBBox.bottom) + " ]\r\n/StemV " + pdfNum(d.StemV) + "\r\n/Ascent " + pdfNum(d.Ascent)
+           + "\r\n/CapHeight " + pdfNum(d.CapHeight) + "\r\n/Descent " + pdfNum(d.Descent) + "\r\n/ItalicAngle "
+           + pdfNum(d.ItalicAngle) + "\r\n>>\r\n";
 }
 
 void TPDFFont::SetFontDef(std::unique_ptr<TPDFFontDef> AFontDef)
@@ -151,7 +151,7 @@ void TPDFFont::setDef(const TPDFFontDef* def)
 
 QByteArray TPDFFont::GetObjectBody() const
 {
-    QByteArray s = "<<\r\n/Type /Font\r\n/Name /F" + num(FFontName) + "\r\n" + FFontDef->DetailString();
+    QByteArray s = "<<\r\n/Type /Font\r\n/Name /F" + pdfNum(FFontName) + "\r\n" + FFontDef->DetailString();
     if (FFontDescriptor)
         s += "/FontDescriptor " + ref(FFontDescriptor) + "\r\n";
     if (FDescendantFont)
@@ -234,16 +234,16 @@ void TKilnpage::EndDoc(bool ACloseStream)
 QByteArray TKilnpage::SaveToBytes() const
 {
     const qsizetype n = FObjectList.size();
-    QByteArray xref = "xref\r\n0 " + num(n + 1) + "\r\n0000000000 65535 f\r\n";
+    QByteArray xref = "xref\r\n0 " + pdfNum(n + 1) + "\r\n0000000000 65535 f\r\n";
     QByteArray out = "%PDF-1.2 \r\n";
     for (const TPDFObject* o : FObjectList) {
-        xref += num(out.size()).rightJustified(10, '0') + " 00000 n\r\n";
+        xref += pdfNum(out.size()).rightJustified(10, '0') + " 00000 n\r\n";
         out += o->GetObjectString();
     }
     const qsizetype start = out.size();
     out += xref;
-    out += "trailer\r\n<<\r\n/Size " + num(n + 1) + "\r\n/Root " + ref(FRoot) + "\r\n/Info " + ref(FInfo)
-           + "\r\n>>\r\nstartxref\r\n" + num(start) + "\r\n%%EOF\r\n";
+    out += "trailer\r\n<<\r\n/Size " + pdfNum(n + 1) + "\r\n/Root " + ref(FRoot) + "\r\n/Info " + ref(FInfo)
+           + "\r\n>>\r\nstartxref\r\n" + pdfNum(start) + "\r\n%%EOF\r\n";
     return out;
 }
 
@@ -294,7 +294,7 @@ QByteArray TKilnpage::GetFontResources() const
     QByteArray s;
     for (int i = 0; i < FFonts.Count(); ++i) {
         const auto* f = static_cast<const TPDFFont*>(FFonts.GetItem(i));
-        s += "/F" + num(f->FontName()) + ' ' + ref(f) + "\r\n";
+        s += "/F" + pdfNum(f->FontName()) + ' ' + ref(f) + "\r\n";
     }
     return s;
 }

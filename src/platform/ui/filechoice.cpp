@@ -3,14 +3,14 @@
 #include <QFileDialog>
 
 namespace {
-FileChoiceInterceptor* gInterceptor = nullptr;
+FileChoiceInterceptor* gChoiceInterceptor = nullptr;
 } // namespace
 
 QString chooseFile(QWidget* parent, const FileChoice& choice)
 {
-    if (gInterceptor) {
-        gInterceptor->m_shown.append(choice);
-        return gInterceptor->m_answer;
+    if (gChoiceInterceptor) {
+        gChoiceInterceptor->m_shown.append(choice);
+        return gChoiceInterceptor->m_answer;
     }
     // Native or Qt-drawn as Qt::AA_DontUseNativeDialogs says.
     QFileDialog dialog(parent, choice.title, choice.directory);
@@ -38,12 +38,12 @@ QString chooseFile(QWidget* parent, const FileChoice& choice)
     return dialog.selectedFiles().value(0);
 }
 
-FileChoiceInterceptor::FileChoiceInterceptor(const QString& answer) : m_answer(answer), m_outer(gInterceptor)
+FileChoiceInterceptor::FileChoiceInterceptor(const QString& answer) : m_answer(answer), m_outer(gChoiceInterceptor)
 {
-    gInterceptor = this;
+    gChoiceInterceptor = this;
 }
 
 FileChoiceInterceptor::~FileChoiceInterceptor()
 {
-    gInterceptor = m_outer;
+    gChoiceInterceptor = m_outer;
 }

@@ -15,6 +15,14 @@ W* named(W* w, const char* name)
     return w;
 }
 
+// named(), then placed at (left, top) with the given size.
+template <class W>
+W* place(W* w, const char* name, int left, int top, int width, int height)
+{
+    named(w, name)->setGeometry(left, top, width, height);
+    return w;
+}
+
 // A dialog frame with a title but no title-bar buttons: the window closes only through its own
 // buttons.
 void setNoTitleButtons(QWidget* w);

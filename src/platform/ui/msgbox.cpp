@@ -3,7 +3,7 @@
 #include <QApplication>
 
 namespace {
-MessageBoxInterceptor* gInterceptor = nullptr;
+MessageBoxInterceptor* gBoxInterceptor = nullptr;
 
 QMessageBox::Icon qtIcon(MsgIcon icon)
 {
@@ -34,8 +34,8 @@ QMessageBox::StandardButton showMessage(QWidget* parent, const QString& caption,
 {
     if (buttons == QMessageBox::NoButton)
         buttons = QMessageBox::Ok;
-    if (gInterceptor)
-        return gInterceptor->answer({caption, text, icon, buttons});
+    if (gBoxInterceptor)
+        return gBoxInterceptor->answer({caption, text, icon, buttons});
 
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -45,14 +45,14 @@ QMessageBox::StandardButton showMessage(QWidget* parent, const QString& caption,
 }
 
 MessageBoxInterceptor::MessageBoxInterceptor(QMessageBox::StandardButton answer)
-    : m_answer(answer), m_outer(gInterceptor)
+    : m_answer(answer), m_outer(gBoxInterceptor)
 {
-    gInterceptor = this;
+    gBoxInterceptor = this;
 }
 
 MessageBoxInterceptor::~MessageBoxInterceptor()
 {
-    gInterceptor = m_outer;
+    gBoxInterceptor = m_outer;
 }
 
 QMessageBox::StandardButton MessageBoxInterceptor::answer(const ShownMessage& m)
