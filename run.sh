@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
+if [ ! -x build/src/main/quorvel ]; then
+  echo "Building the program: the first build takes a few minutes, later ones only what changed."
+fi
 ./scripts/build.sh quorvel jvgen
 
 home="$PWD/build/quorvel-home"
