@@ -361,7 +361,7 @@ void DataConv::record(const QByteArray& buff, int len, int start, const QString&
 {
     QByteArray label;
     const Dispatched d = Cnv_DispatchRecord(buff, len, start, &label);
-    // Junk in a file: what its skip loses is counted, unlike a file of a type not taken.
+    // The records a junk line loses with the rest of its file, counted before the skip.
     const int passedOver = d == Dispatched::Unknown ? std::max(0, m_jv.recordsLeftInFile()) : 0;
     if (d == Dispatched::FileSkipped || d == Dispatched::Unknown)
         m_jv.JVSkip();

@@ -95,6 +95,21 @@ protected:
         return events;
     }
 
+    // Opens a data spec with option 4 from 2024-01-01; true when the open answers 0.
+    bool openFrom2024(const char* dataspec)
+    {
+        int readcount = 0, downloadcount = 0;
+        QString last;
+        return jv->JVOpen(QLatin1String(dataspec), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last) == 0;
+    }
+    // JVRead into buff.
+    int read(QByteArray& buff)
+    {
+        int size = 0;
+        QString file;
+        return jv->JVRead(buff, size, file);
+    }
+
     TempDir dir;
     qint64 now = 0;
     std::unique_ptr<LocalJVLink> jv;
@@ -217,19 +232,15 @@ TEST_F(LocalJVLinkTest, RecordsLeftInFileCountsWhatASkipPassesOver)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write(QStringLiteral("jvfeed/RACE/HR_20240101_20240102000000.txt"), c.bytes);
-        int readcount = 0, downloadcount = 0;
-        QString last;
-        ASSERT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last), 0);
+        ASSERT_TRUE(openFrom2024("RACE"));
         EXPECT_EQ(jv->recordsLeftInFile(), 0); // no file read yet
         QByteArray buff;
-        int size = 0;
-        QString file;
         for (int i = 0; i < c.read; ++i)
-            ASSERT_GT(jv->JVRead(buff, size, file), 0);
+            ASSERT_GT(read(buff), 0);
         EXPECT_EQ(jv->recordsLeftInFile(), c.left);
         // The read goes on where it was.
         int more = 0;
-        while (jv->JVRead(buff, size, file) > 0)
+        while (read(buff) > 0)
             ++more;
         EXPECT_EQ(more, c.left);
         EXPECT_EQ(jv->recordsLeftInFile(), 0);
@@ -248,19 +259,15 @@ TEST_F(LocalJVLinkTest, RecordsLeftInFileReadsPastTheBlockBuffer)
     ASSERT_EQ(bytes.mid((1 << 20) - 1, 2), "\r\n");
     ASSERT_EQ(bytes.mid((2 << 20) - 1, 2), "\r\n");
     write(QStringLiteral("jvfeed/DIFN/KS_20240101_20240102000000.txt"), bytes);
-    int readcount = 0, downloadcount = 0;
-    QString last;
-    ASSERT_EQ(jv->JVOpen(QStringLiteral("DIFN"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last), 0);
+    ASSERT_TRUE(openFrom2024("DIFN"));
     QByteArray buff;
-    int size = 0;
-    QString file;
-    ASSERT_EQ(jv->JVRead(buff, size, file), 1025);
+    ASSERT_EQ(read(buff), 1025);
     EXPECT_EQ(jv->recordsLeftInFile(), records - 1);
-    ASSERT_EQ(jv->JVRead(buff, size, file), 1024);
+    ASSERT_EQ(read(buff), 1024);
     EXPECT_EQ(buff.left(12), "KS0000000000");
     EXPECT_TRUE(buff.endsWith("01\r\n"));
     int more = 0;
-    while (jv->JVRead(buff, size, file) > 0)
+    while (read(buff) > 0)
         ++more;
     EXPECT_EQ(more, records - 2);
     EXPECT_TRUE(buff.isEmpty());

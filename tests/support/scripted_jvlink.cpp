@@ -69,6 +69,7 @@ int ScriptedJVLink::recordsLeftInFile()
     calls.append(QStringLiteral("recordsLeftInFile"));
     return takeNext(recordsLeft);
 }
+
 int ScriptedJVLink::JVFiledelete(const QString& filename) { return answer(QStringLiteral("JVFiledelete"), {filename}); }
 int ScriptedJVLink::JVClose() { return answer(QStringLiteral("JVClose")); }
 
