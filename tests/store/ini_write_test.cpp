@@ -5,6 +5,11 @@
 
 #include <QFile>
 
+#include <cstdio>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,6 +32,50 @@ TEST(IniWrite, WritesOneKeyOfTheSettingsFile)
 
     gExeDir = dir.file("missing/");
     EXPECT_FALSE(Wrt_Ini_Str("A", "b", "c"));
+    gExeDir = saved;
+}
+
+// Two programs write new keys to one settings file at the same time: every write reports
+// success and every key is there.
+TEST(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
+{
+    TempDir dir;
+    const QString saved = gExeDir;
+    gExeDir = dir.path();
+    ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000"));
+    constexpr int kKeys = 300;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t children[2];
+    std::fflush(nullptr);
+    for (int k = 0; k < 2; ++k) {
+        children[k] = fork();
+        ASSERT_GE(children[k], 0);
+        if (children[k] == 0) {
+            ::close(gate[1]);
+            char c;
+            while (::read(gate[0], &c, 1) < 0) {
+            }
+            int failed = 0;
+            for (int i = 0; i < kKeys; ++i)
+                failed += !Wrt_Ini_Str("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i), QString::number(i));
+            _exit(failed == 0 ? 0 : 1);
+        }
+    }
+    ::close(gate[0]);
+    ::close(gate[1]); // both start now
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write reported failure";
+    }
+    const IniFile ini(settingsFilePath());
+    int lost = 0;
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < kKeys; ++i)
+            lost += ini.readString("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i)) != QString::number(i);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(ini.keys("UMA_DB").size(), 2 * kKeys + 1);
     gExeDir = saved;
 }
 
