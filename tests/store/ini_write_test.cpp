@@ -2,13 +2,9 @@
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "support/temp_store.h"
+#include "support/together.h"
 
 #include <QFile>
-
-#include <cstdio>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -44,31 +40,14 @@ TEST(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
     gExeDir = dir.path();
     ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000"));
     constexpr int kKeys = 300;
-    int gate[2];
-    ASSERT_EQ(pipe(gate), 0);
-    pid_t children[2];
-    std::fflush(nullptr);
-    for (int k = 0; k < 2; ++k) {
-        children[k] = fork();
-        ASSERT_GE(children[k], 0);
-        if (children[k] == 0) {
-            ::close(gate[1]);
-            char c;
-            while (::read(gate[0], &c, 1) < 0) {
-            }
-            int failed = 0;
-            for (int i = 0; i < kKeys; ++i)
-                failed += !Wrt_Ini_Str("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i), QString::number(i));
-            _exit(failed == 0 ? 0 : 1);
-        }
-    }
-    ::close(gate[0]);
-    ::close(gate[1]); // both start now
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write reported failure";
-    }
+    const std::vector<int> status = runTogether(2, [](int k) {
+        int failed = 0;
+        for (int i = 0; i < kKeys; ++i)
+            failed += !Wrt_Ini_Str("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i), QString::number(i));
+        return failed == 0 ? 0 : 1;
+    });
+    for (int st : status)
+        EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a write reported failure";
     const IniFile ini(settingsFilePath());
     int lost = 0;
     for (int k = 0; k < 2; ++k)
