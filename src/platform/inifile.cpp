@@ -156,6 +156,11 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error)
     return true;
 }
 
+QString errText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
 // How long a writer waits for another one to finish its save.
 constexpr int kLockWaitMs = 10000;
 
@@ -173,7 +178,7 @@ public:
         if (m_fd < 0 && (err == EACCES || err == EPERM || err == EROFS))
             m_fd = ::open(QFile::encodeName(iniPath).constData(), O_RDONLY | O_CLOEXEC);
         if (m_fd < 0) {
-            m_error = QStringLiteral("Cannot open the lock file %1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(err)));
+            m_error = QStringLiteral("Cannot open the lock file %1: %2").arg(lockPath, errText(err));
             return;
         }
         const QDeadlineTimer deadline(kLockWaitMs);
@@ -184,7 +189,7 @@ public:
             if (err != EWOULDBLOCK || deadline.hasExpired()) {
                 m_error = err == EWOULDBLOCK
                               ? QStringLiteral("Another program keeps the lock file %1").arg(lockPath)
-                              : QStringLiteral("Cannot lock %1: %2").arg(lockPath, QString::fromLocal8Bit(std::strerror(err)));
+                              : QStringLiteral("Cannot lock %1: %2").arg(lockPath, errText(err));
                 ::close(m_fd);
                 m_fd = -1;
                 return;
