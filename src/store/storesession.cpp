@@ -56,8 +56,11 @@ qsizetype keyPart(const Field& f, qsizetype n, qsizetype& start)
     return start >= n ? 0 : qMin<qsizetype>(f.width, n - start);
 }
 
+} // namespace
+
 // The offset of the first whole line of each key, for one set of key fields: an open-addressing
 // table of line offsets whose keys are compared in the held bytes, so no key is copied per line.
+// Not file-local: the session, which the header names, holds these.
 class LineIndex {
 public:
     explicit LineIndex(const KeyFields& f) : fields(f) {}
@@ -155,8 +158,6 @@ private:
     std::vector<qint64> m_slots; // line offset + 1; 0 for an empty slot
     size_t m_count = 0;
 };
-
-} // namespace
 
 // The files a session holds, most recently used first. A file's bytes are read once when it is
 // taken; its lines are checked once for each line length asked for; each set of key fields asked
