@@ -34,7 +34,8 @@ QLabel* sunkenLabel(QWidget* parent, const char* name)
 
 TfrNvDwn::TfrNvDwn(QWidget* owner)
     : QDialog(owner), stxtNowVer(sunkenLabel(this, "stxtNowVer")), stxtNowUpd(sunkenLabel(this, "stxtNowUpd")),
-      stxtNewVer(sunkenLabel(this, "stxtNewVer")), stxtNewUpd(sunkenLabel(this, "stxtNewUpd")), stxtSize(sunkenLabel(this, "stxtSize")),
+      stxtNewVer(sunkenLabel(this, "stxtNewVer")), stxtNewUpd(sunkenLabel(this, "stxtNewUpd")),
+      stxtSize(sunkenLabel(this, "stxtSize")),
       stxtFname(named(new QLabel(this), "stxtFname")), stxtMsg(named(new QLabel(this), "stxtMsg")),
       ProgressBar1(named(new QProgressBar(this), "ProgressBar1")),
       btnDownload(named(new QPushButton(QStringLiteral("最新版をダウンロード(デスクトップに保存)"), this), "btnDownload")),

@@ -48,8 +48,9 @@ QString RegistRuns::bbPassEnd(RegTab tab, const QString& t1, int count)
         setText(tab, RegText::Read, readText(max, max));
     }
     m_view.addLog(tab, QStringLiteral("> ") + Pad_SJIS_Right(QStringLiteral("馬場データ処理"), 15) + QStringLiteral("(")
-                           + t1 + QStringLiteral("->") + t2 + QStringLiteral(" ") + Pad_SJIS_Left(QString::number(count), 5)
-                           + QStringLiteral(" race) [") + end.text + QStringLiteral("]"));
+                           + t1 + QStringLiteral("->") + t2 + QStringLiteral(" ")
+                           + Pad_SJIS_Left(QString::number(count), 5) + QStringLiteral(" race) [") + end.text
+                           + QStringLiteral("]"));
     m_view.setStatus(tab, end.text, end.color);
     setText(tab, RegText::Count, QString::number(count));
     m_view.setBabaTimer(false);

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kTrainingRowHeight = 18;
 
-int trainingDateNumber(const QDate& d)
+int trainingDay(const QDate& d)
 {
     return d.year() * 10000 + d.month() * 100 + d.day();
 }
@@ -159,7 +159,7 @@ void TUmaTrainingTab::Upd_List(const QDate& from, const QDate& to, bool pumping)
             return true;
         return run->pump() && self && !m_stop;
     };
-    std::vector<QStringList> rows = Rd_Uma_Training(m_kind, files, m_ketto, name, trainingDateNumber(from), trainingDateNumber(to),
+    std::vector<QStringList> rows = Rd_Uma_Training(m_kind, files, m_ketto, name, trainingDay(from), trainingDay(to),
                                                     goOn, [&] {
                                                         if (self)
                                                             pgc->setValue(pgc->value() + 1);

@@ -87,8 +87,9 @@ QByteArray Chi_Header_Line(const QDate& Date, const QString& JyoName, const QStr
     const QString hour = twoDigits(Hour, 1), minute = twoDigits(Minute, 0);
     // A minute without its hour would read back as the hour.
     const QString time = hour.isEmpty() || minute.isEmpty() ? QString() : hour + minute;
-    return kSharp + Date.toString(QStringLiteral("yyyyMMdd")).toLatin1() + ',' + csvQuoted(JyoName) + ',' + csvQuoted(Dist)
-           + ',' + csvQuoted(RaceName) + ",\"" + twoDigits(RaceNum, 1).toLatin1() + "\",\"" + time.toLatin1() + '"';
+    return kSharp + Date.toString(QStringLiteral("yyyyMMdd")).toLatin1() + ',' + csvQuoted(JyoName) + ','
+           + csvQuoted(Dist) + ',' + csvQuoted(RaceName) + ",\"" + twoDigits(RaceNum, 1).toLatin1() + "\",\""
+           + time.toLatin1() + '"';
 }
 
 QByteArray Chi_Entrant_Line(const QStringList& Cells)

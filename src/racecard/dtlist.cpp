@@ -33,16 +33,16 @@ int toInt(QByteArrayView b)
     return numfmt::strToIntDef(QString::fromLatin1(b), 0);
 }
 
-struct RaFields {
+struct RaDtFields {
     Field DataKubun, JyoCD, MonthDay, JyokenCD5, GradeCD, Ryakusyo10;
 };
 
-const RaFields& ra()
+const RaDtFields& raDt()
 {
-    static const RaFields f = [] {
+    static const RaDtFields f = [] {
         const Layout& l = RA_Layout();
         auto g = [&](const char* n) { return l.field(QString::fromLatin1(n)); };
-        return RaFields{g("DataKubun"), g("JyoCD"), g("MonthDay"), g("JyokenCD5"), g("GradeCD"), g("Ryakusyo10")};
+        return RaDtFields{g("DataKubun"), g("JyoCD"), g("MonthDay"), g("JyokenCD5"), g("GradeCD"), g("Ryakusyo10")};
     }();
     return f;
 }
@@ -51,7 +51,7 @@ const RaFields& ra()
 // of strictly higher rank (so of two equal races the first stays).
 void takeRace(QList<Day>& days, QHash<QByteArray, qsizetype>& index, const char* p, qsizetype n)
 {
-    const RaFields& f = ra();
+    const RaDtFields& f = raDt();
     const QByteArrayView kubun = trimmedField(p, n, f.DataKubun);
     if (kubun == "0" || kubun == "9")
         return;

@@ -66,17 +66,17 @@ void sortRows(QList<QStringList>& rows)
     });
 }
 
-struct RaListFields {
+struct RaFields {
     Field DataKubun, JyoCD, RaceNum, HassoTime, HassoTimeBefore, Ryakusyo10, GradeCD, SyubetuCD, JyokenCD5, TrackCD,
         Kyori, TrackCDBefore, KyoriBefore, TenkoCD, SibaBabaCD, DirtBabaCD, TorokuTosu, SyussoTosu;
 };
 
-const RaListFields& raList()
+const RaFields& ra()
 {
-    static const RaListFields f = [] {
+    static const RaFields f = [] {
         const Layout& l = RA_Layout();
         auto g = [&](const char* n) { return l.field(QString::fromLatin1(n)); };
-        return RaListFields{g("DataKubun"),     g("JyoCD"),      g("RaceNum"),     g("HassoTime"),  g("HassoTimeBefore"),
+        return RaFields{g("DataKubun"),     g("JyoCD"),      g("RaceNum"),     g("HassoTime"),  g("HassoTimeBefore"),
                         g("Ryakusyo10"),    g("GradeCD"),    g("SyubetuCD"),   g("JyokenCD5"),  g("TrackCD"),
                         g("Kyori"),         g("TrackCDBefore"), g("KyoriBefore"), g("TenkoCD"), g("SibaBabaCD"),
                         g("DirtBabaCD"),    g("TorokuTosu"), g("SyussoTosu")};
@@ -87,7 +87,7 @@ const RaListFields& raList()
 // One row of the race grid from a race line of the date.
 QStringList raceRow(const QByteArray& line, const QString& date)
 {
-    const RaListFields& f = raList();
+    const RaFields& f = ra();
     auto t = [&](const Field& fd) { return fieldText(line, fd); };
     QStringList row(kRcListCols);
     const QString status = t(f.DataKubun);

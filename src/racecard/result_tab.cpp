@@ -439,7 +439,8 @@ QStringList Mk_HaraiLines(const QByteArray& HrLine)
                 for (int p = 0; p < b.pairs; ++p)
                     combo += (p > 0 ? QStringLiteral("-") : QString()) + kumi.mid(2 * p, 2);
             const int ninki = resultInt(field("Ninki", k));
-            out << combo + u' ' + QString::number(resultInt(field("Pay", k))).rightJustified(b.width) + QStringLiteral("円(")
+            out << combo + u' ' + QString::number(resultInt(field("Pay", k))).rightJustified(b.width)
+                       + QStringLiteral("円(")
                        + (ninki < 1 ? QStringLiteral("--") : QString::number(ninki).rightJustified(4))
                        + QStringLiteral("番人気)");
         }

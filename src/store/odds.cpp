@@ -22,8 +22,8 @@ struct OddsBlock {
 // One odds type: the common head, its flags, its entry blocks and its totals.
 class OddsType {
 public:
-    OddsType(const char* type, int recLen, std::initializer_list<const char*> flags, const std::vector<OddsBlock>& blocks,
-             std::initializer_list<const char*> totals)
+    OddsType(const char* type, int recLen, std::initializer_list<const char*> flags,
+             const std::vector<OddsBlock>& blocks, std::initializer_list<const char*> totals)
     {
         LayoutBuilder b(type, recLen, recLen - 2);
         b.raceHead().parts("HappyoTime", 2, 4).f("TorokuTosu", 2).f("SyussoTosu", 2);

@@ -126,8 +126,9 @@ QByteArray TPDFFontDescriptor::GetObjectBody() const
 {
     const TPDFFontDescriptorDef& d = *FFontDescriptorDef;
     return "<<\r\n/Type /FontDescriptor\r\n/FontName /" + d.FontName.toLatin1() + "\r\n/Flags " + pdfNum(d.Flags)
-           + "\r\n/FontBBox [ " + pdfNum(d.FontBBox.left) + ' ' + pdfNum(d.FontBBox.top) + ' ' + pdfNum(d.FontBBox.right)
-           + ' ' + pdfNum(d.FontBBox.bottom) + " ]\r\n/StemV " + pdfNum(d.StemV) + "\r\n/Ascent " + pdfNum(d.Ascent)
+           + "\r\n/FontBBox [ " + pdfNum(d.FontBBox.left) + ' ' + pdfNum(d.FontBBox.top) + ' '
+           + pdfNum(d.FontBBox.right) + ' ' + pdfNum(d.FontBBox.bottom) + " ]\r\n/StemV " + pdfNum(d.StemV)
+           + "\r\n/Ascent " + pdfNum(d.Ascent)
            + "\r\n/CapHeight " + pdfNum(d.CapHeight) + "\r\n/Descent " + pdfNum(d.Descent) + "\r\n/ItalicAngle "
            + pdfNum(d.ItalicAngle) + "\r\n>>\r\n";
 }
