@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -274,3 +275,39 @@ TEST_F(DataGetWindowTest, AddsRunInTheFrameOfTheirTab)
 }
 
 } // namespace
+
+// A close during a run (the window's close box) would free the window under the run's loop: it is
+// refused, stops the run instead, and the window closes when the run has ended.
+TEST_F(DataGetWindowTest, CloseDuringARunStopsItAndClosesAtItsEnd)
+{
+    writeIni({"[UMA_DB]", "nfmdt_cv=1", "lasttime=20240609120000", "set_start=20240101000000",
+              "TOKU_start=20240101000000", "RACE_start=20240101000000", "SLOP_start=20240101000000",
+              "WOOD_start=20240101000000", "BLOD_skip=1"});
+    auto probe = std::make_unique<ProbeJVLink>();
+    ProbeJVLink* jv = probe.get();
+    jvlink = jv;
+    top = std::make_unique<TfrTop>(std::move(probe));
+    ASSERT_TRUE(top->FormCreate());
+    show();
+    QPointer<TfrDataGet> w = open();
+    ctl<QDateEdit>("dtp_Add_Start3")->setDate(QDate(2023, 12, 30));
+    int refused = 0;
+    // An accepted close frees the window at once, as its deferred deletion would at a later pump.
+    jv->onOpen = [&] {
+        QTimer::singleShot(0, w, [&] {
+            if (w->close())
+                delete w.data();
+            else
+                ++refused;
+        });
+    };
+    jv->opens = {{0, 1, 0, QStringLiteral("20240105000000")}};
+    jv->reads = {ScriptedJVLink::record(jvRecord(HC_Layout(), "20231230"), QStringLiteral("t1")), ScriptedJVLink::code(0)};
+    ctl<QPushButton>("btnAddStart3")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(gDataGetCancel);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(topMenusEnabled());
+    EXPECT_TRUE(top->mnuSetUp->isEnabled());
+}
