@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+
 bool gConvCancel = false;
 
 namespace {
@@ -317,6 +319,7 @@ void DataConv::Upd_BB_RegRace()
 void DataConv::readRecords(const QString& spec, int start)
 {
     m_refused = 0;
+    m_passedOver = 0;
     QByteArray buff;
     QString filename;
     int size = 85000;
@@ -351,20 +354,23 @@ void DataConv::readRecords(const QString& spec, int start)
         writeFailed(spec, e);
     }
     if (m_refused > 0)
-        log(u("  登録できないレコード：") + QString::number(m_refused) + u("件"));
+        log(refusedTotalLine(m_refused, m_passedOver));
 }
 
 void DataConv::record(const QByteArray& buff, int len, int start, const QString& filename)
 {
     QByteArray label;
     const Dispatched d = Cnv_DispatchRecord(buff, len, start, &label);
+    // The records a junk line loses with the rest of its file, counted before the skip.
+    const int passedOver = d == Dispatched::Unknown ? std::max(0, m_jv.recordsLeftInFile()) : 0;
     if (d == Dispatched::FileSkipped || d == Dispatched::Unknown)
         m_jv.JVSkip();
+    m_passedOver += passedOver;
     if ((d != Dispatched::Dropped && d != Dispatched::Refused && d != Dispatched::Unknown) || ++m_refused > kNamedRefusals)
         return;
     if (d == Dispatched::Unknown) {
         // The rest of its file was passed over unread.
-        log(u("  種別不明のレコード：") + filename.trimmed() + QLatin1Char(' ') + QString::number(len) + u("byte"));
+        log(unknownRecordLine(filename, len, passedOver));
         return;
     }
     const QString type = QString::fromLatin1(buff.left(2));

@@ -76,6 +76,7 @@ private:
     DataConvView& m_view;
     bool m_fileFailed = false;
     int m_refused = 0;
+    int m_passedOver = 0; // records after one of no known type, passed over with the rest of its file
     // Reused buffers of the file conversion.
     QByteArray m_in;
     QByteArray m_out;

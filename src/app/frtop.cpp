@@ -245,7 +245,8 @@ bool TfrTop::FormCreate()
             return startError(iniPath + QStringLiteral("\r\n") + ini->errorString());
     }
 
-    if (s.lasttime.isEmpty())
+    m_registeredAtStart = !s.lasttime.isEmpty();
+    if (!m_registeredAtStart)
         Swh_MnuItem(false);
     Set_Start_Globals(s);
     if (s.readOnly)
@@ -308,8 +309,7 @@ void TfrTop::showEvent(QShowEvent* e)
 void TfrTop::FormShow()
 {
     updateStatusBar();
-    const IniFile ini(settingsFilePath());
-    if (!ini.readString(QStringLiteral("UMA_DB"), QStringLiteral("lasttime")).isEmpty())
+    if (m_registeredAtStart)
         openWindow(QStringLiteral("TfrRcSel"));
     gNVchkArmed = true;
     gPosTrack = true;

@@ -173,6 +173,7 @@ private:
     QLabel* m_panel1;
     bool m_closeEnabled = true;
     bool m_shown = false;
+    bool m_registeredAtStart = false; // lasttime set when the start read the settings file
 };
 
 // The top window instance.

@@ -53,6 +53,23 @@ QString readFailureText(int code, const QString& filename, bool update)
     return QStringLiteral("JVReadエラー：") + QString::number(code);
 }
 
+QString unknownRecordLine(const QString& filename, int len, int passedOver)
+{
+    QString line = QStringLiteral("  種別不明のレコード：") + filename.trimmed() + QLatin1Char(' ') + QString::number(len)
+        + QStringLiteral("byte");
+    if (passedOver > 0)
+        line += QStringLiteral(" [以降の") + QString::number(passedOver) + QStringLiteral("件を読み飛ばし]");
+    return line;
+}
+
+QString refusedTotalLine(int refused, int passedOver)
+{
+    QString line = QStringLiteral("  登録できないレコード：") + QString::number(refused + passedOver) + QStringLiteral("件");
+    if (passedOver > 0)
+        line += QStringLiteral(" [うち読み飛ばし ") + QString::number(passedOver) + QStringLiteral("件]");
+    return line;
+}
+
 bool isTimeStamp(const QString& s)
 {
     if (s.size() != 14)

@@ -27,6 +27,13 @@ QString updateTimeLine(const RegistSpec& s, const QString& stamp);
 // is told to run the update again, or else the setup), a failed download (-502), any other code.
 QString readFailureText(int code, const QString& filename, bool update);
 
+// The log line of a record of no known type: its file and length, and the records after it in
+// its file, which were passed over unread with it (said when there are any).
+QString unknownRecordLine(const QString& filename, int len, int passedOver);
+// The total of a data spec's records not stored: `refused` records refused or of no known type,
+// and the records passed over after the latter (included, and said when there are any).
+QString refusedTotalLine(int refused, int passedOver);
+
 // A from-time JVOpen takes: 14 digits.
 bool isTimeStamp(const QString& s);
 // The from-time of a data spec whose stored one is unusable: the date of its _start key when that

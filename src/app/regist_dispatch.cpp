@@ -7,6 +7,7 @@
 #include "platform/numfmt.h"
 #include "store/glb_dclr.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -244,14 +245,19 @@ bool addTakes(RecordFilter::Variant v, const TypeEntry& e)
 
 } // namespace
 
-Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const RecordFilter& filter, RegTab tab)
+Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const RecordFilter& filter, RegTab tab,
+                                      int* passedOver)
 {
     const bool raceAdd = filter.variant == RecordFilter::RaceAdd;
     const bool period = filter.variant != RecordFilter::Setup && filter.variant != RecordFilter::Update;
     const Resolved* r = findType(rec);
     if (!r || (raceAdd && r->entry->raceAdd == RaceAdd::NotTaken) || !addTakes(filter.variant, *r->entry)) {
+        // Junk in a file: what its skip loses is counted, unlike a file of a type not taken.
+        const bool unknown = !r && !isNoticeType(rec);
+        if (unknown && passedOver)
+            *passedOver = std::max(0, m_jv.recordsLeftInFile());
         Skip_JVFile(filter.readcount);
-        return r || isNoticeType(rec) ? Dispatched::FileSkipped : Dispatched::Unknown;
+        return unknown ? Dispatched::Unknown : Dispatched::FileSkipped;
     }
     const TypeEntry& e = *r->entry;
     if (!e.copy(rec, len))

@@ -57,6 +57,7 @@ struct RegistRuns::SpecCall {
     QString seenFile;     // the raw file name last compared with the file text
     QString logPrefix;
     int refused = 0;      // records not stored: dropped, refused or of no known type
+    int passedOver = 0;   // records after one of no known type, passed over with the rest of its file
 
     bool is(RecordFilter::Variant v) const { return kind == v; }
     bool isAdd() const { return tab != RegTab::Normal; }
@@ -441,15 +442,16 @@ void RegistRuns::record(SpecCall& c, const QByteArray& buff, int len, const QStr
         m_view.setStatus(c.tab, QStringLiteral("処理中"), RegColor::Black);
         m_view.pump();
     }
-    const Dispatched d = dispatchRecord(buff, len, c.filter, c.tab);
+    int passedOver = 0;
+    const Dispatched d = dispatchRecord(buff, len, c.filter, c.tab, &passedOver);
     if (d != Dispatched::Dropped && d != Dispatched::Refused && d != Dispatched::Unknown)
         return;
+    c.passedOver += passedOver;
     if (++c.refused > kNamedRefusals)
         return;
     if (d == Dispatched::Unknown) {
         // The rest of its file was passed over unread.
-        m_view.addLog(c.tab, QStringLiteral("  種別不明のレコード：") + filename.trimmed() + QStringLiteral(" ") + n(len)
-                                 + QStringLiteral("byte"));
+        m_view.addLog(c.tab, unknownRecordLine(filename, len, passedOver));
         return;
     }
     const QString type = QString::fromLatin1(buff.left(2));
@@ -499,7 +501,7 @@ void RegistRuns::endDataSpec(SpecCall& c)
     m_view.setStatus(c.tab, status, end.color);
     setText(c.tab, RegText::Count, n(count));
     if (c.refused > 0)
-        m_view.addLog(c.tab, QStringLiteral("  登録できないレコード：") + n(c.refused) + QStringLiteral("件"));
+        m_view.addLog(c.tab, refusedTotalLine(c.refused, c.passedOver));
     if (c.is(RecordFilter::BlodAdd))
         m_view.addLog(c.tab, QString());
     m_view.addLog(c.tab, c.logPrefix + Pad_SJIS_Left(n(count), 5) + QStringLiteral(" file) [") + status

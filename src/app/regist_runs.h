@@ -82,7 +82,10 @@ public:
 
     // One record read by a loop: copied, shown, tested by date and stored. rec holds the record
     // from its two-letter type on; len is the byte count JVRead returned. `tab` shows the key.
-    Dispatched dispatchRecord(const QByteArray& rec, int len, const RecordFilter& filter, RegTab tab);
+    // For a record of no known type, passedOver (when given) gets the records after it in its
+    // file, which the skip passes over (0 when JV-Link cannot tell).
+    Dispatched dispatchRecord(const QByteArray& rec, int len, const RecordFilter& filter, RegTab tab,
+                              int* passedOver = nullptr);
 
     // One tick of the download progress timer: follows JVStatus on the download bar.
     void tmrDownloadTimer();

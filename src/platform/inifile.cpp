@@ -3,10 +3,17 @@
 #include "platform/cp932.h"
 #include "platform/savefile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,12 +79,30 @@ QByteArray foldName(QByteArrayView name)
     return out;
 }
 
+// A name given as text, folded as its bytes in the file would be.
 QByteArray foldName(const QString& name)
 {
     for (QChar c : name)
         if (c.unicode() >= 0x80)
-            return name.toCaseFolded().toUtf8();
+            return foldName(QByteArrayView(cp932::encode(name)));
     return name.toLatin1().toLower();
+}
+
+// Whether a name as it stands in the file folds to `folded`.
+bool sameName(QByteArrayView name, QByteArrayView folded)
+{
+    if (!isAscii(name))
+        return foldName(name) == folded;
+    if (name.size() != folded.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != folded[i])
+            return false;
+    }
+    return true;
 }
 
 quint64 fnv1a(QByteArrayView b)
@@ -105,6 +130,89 @@ quint64 nameHash(QByteArrayView name)
     return h;
 }
 
+// The slot of a key name in the index of keys: the section and the name's hash mixed.
+quint64 keySlot(qsizetype section, quint64 nameHash)
+{
+    return nameHash ^ (quint64(section) + 1) * 0x9E3779B97F4A7C15ULL;
+}
+
+// The bytes of a file; a missing file gives none. False when an existing file cannot be read.
+bool readWhole(const QString& path, QByteArray& bytes, QString* error)
+{
+    bytes.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (!f.exists())
+            return true;
+        *error = f.errorString();
+        return false;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        *error = f.errorString();
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+QString errText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// How long a writer waits for another one to finish its save.
+constexpr int kLockWaitMs = 10000;
+
+// The exclusive flock() lock of a settings file's lock file while this lives. In a folder where
+// the lock file cannot be made, the settings file itself is locked: no temporary file can be made
+// there either, so it is rewritten in place and keeps its lock.
+class WriteLock {
+public:
+    explicit WriteLock(const QString& iniPath)
+    {
+        const QString lockPath = IniFile::lockPath(iniPath);
+        // Read access suffices for flock(), so a lock file another user made serves as well.
+        m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        int err = errno;
+        if (m_fd < 0 && (err == EACCES || err == EPERM || err == EROFS))
+            m_fd = ::open(QFile::encodeName(iniPath).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            m_error = QStringLiteral("Cannot open the lock file %1: %2").arg(lockPath, errText(err));
+            return;
+        }
+        const QDeadlineTimer deadline(kLockWaitMs);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            err = errno;
+            if (err == EINTR)
+                continue;
+            if (err != EWOULDBLOCK || deadline.hasExpired()) {
+                m_error = err == EWOULDBLOCK
+                              ? QStringLiteral("Another program keeps the lock file %1").arg(lockPath)
+                              : QStringLiteral("Cannot lock %1: %2").arg(lockPath, errText(err));
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+            QThread::msleep(2);
+        }
+    }
+    ~WriteLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    QString error() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    QString m_error;
+};
+
 } // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path)
@@ -112,142 +220,151 @@ IniFile::IniFile(const QString& path) : m_path(path)
     load();
 }
 
+QString IniFile::lockPath(const QString& path)
+{
+    return path + QStringLiteral(".lock");
+}
+
 QByteArrayView IniFile::text(qsizetype i) const
 {
     const Line& l = m_lines[i];
-    return l.own >= 0 ? QByteArrayView(m_own[l.own]) : QByteArrayView(m_data.constData() + l.off, l.len);
+    return l.own ? QByteArrayView(m_own[l.off]) : QByteArrayView(m_data.constData() + l.off, l.len);
 }
 
 void IniFile::setText(qsizetype i, const QByteArray& text)
 {
     Line& l = m_lines[i];
-    if (l.own < 0) {
-        l.own = m_own.size();
-        m_own.append(text);
-    } else {
-        m_own[l.own] = text;
+    if (l.own) {
+        m_own[l.off] = text;
+        return;
     }
+    l.own = true;
+    l.off = m_own.size();
+    l.len = 0;
+    m_own.append(text);
 }
 
 bool IniFile::load()
 {
+    m_error.clear();
+    m_writes.clear();
+    QByteArray bytes;
+    m_loaded = readWhole(m_path, bytes, &m_error);
+    parse(m_loaded ? std::move(bytes) : QByteArray());
+    return m_loaded;
+}
+
+void IniFile::parse(QByteArray bytes)
+{
+    m_data = std::move(bytes);
+    m_bom = m_data.startsWith(kBom) ? kBom.size() : 0;
     m_lines.clear();
     m_own.clear();
     m_sections.clear();
-    m_bom.clear();
-    m_data.clear();
-    m_error.clear();
-    m_loaded = false;
-    QFile f(m_path);
-    if (!f.exists())
-        return m_loaded = true;
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_error = f.errorString();
-        return false;
-    }
-    m_data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        m_error = f.errorString();
-        m_data.clear();
-        return false;
-    }
-    if (m_data.startsWith(kBom)) {
-        m_bom = kBom;
-        m_data.remove(0, kBom.size());
-    }
+    m_sectionByHash.clear();
+    m_sectionByName.clear();
+    m_keys.clear();
+    m_head = m_tail = -1;
+
     const char* const b = m_data.constData();
     const qsizetype n = m_data.size();
     m_lines.reserve(m_data.count('\n') + m_data.count('\r') + 1);
-    for (qsizetype p = 0; p < n;) {
+    qsizetype headers = 0;
+    for (qsizetype p = m_bom; p < n;) {
         qsizetype q = p;
         while (q < n && b[q] != '\r' && b[q] != '\n')
             ++q;
-        Line l{p, q - p, -1, End::None};
+        Line l{p, q - p, m_lines.size() + 1, false, End::None};
         p = q;
         if (q < n) {
             l.end = b[q] == '\n' ? End::Lf : q + 1 < n && b[q + 1] == '\n' ? End::CrLf : End::Cr;
             p = q + (l.end == End::CrLf ? 2 : 1);
         }
         m_lines.append(l);
+        headers += headerName(text(m_lines.size() - 1)).has_value();
     }
-    buildIndex();
-    return m_loaded = true;
-}
+    if (m_lines.isEmpty())
+        return;
+    m_head = 0;
+    m_tail = m_lines.size() - 1;
+    m_lines[m_tail].next = -1;
 
-void IniFile::indexKey(Section& s, qsizetype i)
-{
-    const auto name = keyName(text(i));
-    const quint64 h = nameHash(*name);
-    // A second line of a name stays out; so does a name whose hash another name holds already,
-    // which findKey then finds by walking the section.
-    if (!s.keys.contains(h))
-        s.keys.insert(h, i);
-    s.lastKey = i;
-}
-
-void IniFile::buildIndex()
-{
-    m_sections.clear();
-    Section* cur = nullptr; // null outside a section and in a repeated one
+    // Sized once: growing tables this large costs more than filling them.
+    m_sections.reserve(headers);
+    m_sectionByHash.reserve(headers);
+    m_keys.reserve(m_lines.size() - headers);
+    qsizetype id = -1; // the section of the lines; -1 outside one and in a repeated one
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const QByteArrayView line = text(i);
-        if (const auto name = headerName(line)) {
-            if (cur)
-                cur->end = i;
-            const QByteArray folded = foldName(*name);
-            cur = nullptr;
-            if (!m_sections.contains(folded)) {
-                Section s;
-                s.header = i;
-                s.lastKey = i;
-                cur = &m_sections.insert(folded, s).value();
-            }
-        } else if (cur && line.contains('=')) {
-            indexKey(*cur, i);
-        }
+        if (headerName(line))
+            id = indexSection(i);
+        else if (id >= 0 && line.contains('='))
+            indexKey(id, i);
     }
-    if (cur)
-        cur->end = m_lines.size();
 }
 
-bool IniFile::save()
+qsizetype IniFile::indexSection(qsizetype i)
 {
-    static const char* const ends[] = {"", "\r\n", "\n", "\r"}; // by End
-    QByteArray all = m_bom;
-    all.reserve(m_data.size() + m_bom.size() + 64 * (m_own.size() + 1));
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        all += text(i);
-        all += ends[static_cast<int>(m_lines[i].end)];
+    const QByteArrayView name = *headerName(text(i));
+    const qsizetype id = m_sections.size();
+    SectionRef& first = m_sectionByHash[nameHash(name)];
+    if (first.id < 0) {
+        first.id = id;
+    } else {
+        // A repeated name, or another name of the same hash, which is then indexed by name.
+        const QByteArray folded = foldName(name);
+        if (sameName(*headerName(text(m_sections[first.id].header)), folded) || m_sectionByName.contains(folded))
+            return -1;
+        m_sectionByName.insert(folded, id);
     }
-    // A settings file in a folder where no temporary file can be made is still written.
-    if (!saveWholeFile(m_path, all, &m_error, true))
-        return false;
-    m_error.clear();
-    return true;
+    m_sections.append(Section{i, i});
+    return id;
 }
 
-const IniFile::Section* IniFile::findSection(const QString& section) const
+void IniFile::indexKey(qsizetype id, qsizetype i)
 {
-    const auto it = m_sections.constFind(foldName(section));
-    return it == m_sections.cend() ? nullptr : &it.value();
+    // A second line of a name stays out; so does a name whose slot another name holds already,
+    // which findKey then finds by walking the section.
+    KeyLine& first = m_keys[keySlot(id, nameHash(*keyName(text(i))))];
+    if (first.section < 0)
+        first = KeyLine{id, i};
+    m_sections[id].lastKey = i;
 }
 
-qsizetype IniFile::findKey(const Section& s, const QString& key) const
+qsizetype IniFile::findSection(const QString& section) const
+{
+    const QByteArray folded = foldName(section);
+    const auto it = m_sectionByHash.constFind(fnv1a(folded));
+    if (it == m_sectionByHash.cend())
+        return -1;
+    if (sameName(*headerName(text(m_sections[it->id].header)), folded))
+        return it->id;
+    return m_sectionByName.value(folded, -1);
+}
+
+qsizetype IniFile::findKey(qsizetype id, const QString& key) const
 {
     const QByteArray folded = foldName(key);
-    const qsizetype k = s.keys.value(fnv1a(folded), -1);
-    if (k < 0 || foldName(*keyName(text(k))) == folded)
-        return k;
-    for (qsizetype i = s.header + 1; i < s.end; ++i) // another name with the same hash
-        if (const auto name = keyName(text(i)); name && foldName(*name) == folded)
+    const auto it = m_keys.constFind(keySlot(id, fnv1a(folded)));
+    if (it == m_keys.cend())
+        return -1;
+    if (it->section == id && sameName(*keyName(text(it->line)), folded))
+        return it->line;
+    // Another name holds the slot: the section's lines up to the next header.
+    for (qsizetype i = m_lines[m_sections[id].header].next; i >= 0; i = m_lines[i].next) {
+        const QByteArrayView t = text(i);
+        if (headerName(t))
+            break;
+        if (const auto name = keyName(t); name && sameName(*name, folded))
             return i;
+    }
     return -1;
 }
 
 QString IniFile::readString(const QString& section, const QString& key) const
 {
-    const Section* s = findSection(section);
-    const qsizetype k = s ? findKey(*s, key) : -1;
+    const qsizetype id = findSection(section);
+    const qsizetype k = id >= 0 ? findKey(id, key) : -1;
     if (k < 0)
         return QString();
     const QByteArrayView t = text(k);
@@ -255,57 +372,120 @@ QString IniFile::readString(const QString& section, const QString& key) const
     return cp932::decode(v.data(), v.size());
 }
 
-void IniFile::insertLine(qsizetype at, const QByteArray& text)
+qsizetype IniFile::insertAfter(qsizetype after, const QByteArray& text)
 {
-    if (at > 0 && m_lines[at - 1].end == End::None)
-        m_lines[at - 1].end = End::CrLf;
-    m_lines.insert(at, Line{0, 0, m_own.size(), End::CrLf});
+    const qsizetype i = m_lines.size();
+    Line l{m_own.size(), 0, after >= 0 ? m_lines[after].next : m_head, true, End::CrLf};
     m_own.append(text);
-    auto move = [at](qsizetype& i) {
-        if (i >= at)
-            ++i;
-    };
-    for (Section& s : m_sections) {
-        move(s.header);
-        move(s.end);
-        move(s.lastKey);
-        for (qsizetype& k : s.keys)
-            move(k);
+    m_lines.append(l);
+    if (after < 0) {
+        m_head = i;
+    } else {
+        if (m_lines[after].end == End::None)
+            m_lines[after].end = End::CrLf;
+        m_lines[after].next = i;
     }
+    if (after == m_tail)
+        m_tail = i;
+    return i;
+}
+
+qsizetype IniFile::addSection(const QString& name)
+{
+    // Indexed under the name as given, which is the name the file reads back unless it holds
+    // what no header can ("]", blanks at the ends).
+    const QByteArray folded = foldName(name);
+    const qsizetype id = m_sections.size();
+    const qsizetype h = insertAfter(m_tail, '[' + cp932::encode(name) + ']');
+    m_sections.append(Section{h, h});
+    if (SectionRef& first = m_sectionByHash[fnv1a(folded)]; first.id < 0)
+        first.id = id;
+    else
+        m_sectionByName.insert(folded, id);
+    return id;
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QByteArray folded = foldName(section);
-    auto it = m_sections.find(folded);
-    if (it == m_sections.end()) {
-        // A new last section: no line of the index lies after it.
-        const qsizetype h = m_lines.size();
-        if (h > 0 && m_lines[h - 1].end == End::None)
-            m_lines[h - 1].end = End::CrLf;
-        m_lines.append(Line{0, 0, m_own.size(), End::CrLf});
-        m_own.append('[' + cp932::encode(section) + ']');
-        Section s;
-        s.header = h;
-        s.end = h + 1;
-        s.lastKey = h;
-        it = m_sections.insert(folded, s);
-    }
-    Section& s = it.value();
-    if (const qsizetype k = findKey(s, key); k >= 0) {
+    m_writes.append(Write{section, key, value});
+    apply(m_writes.last());
+}
+
+void IniFile::apply(const Write& w)
+{
+    qsizetype id = findSection(w.section);
+    if (id < 0)
+        id = addSection(w.section);
+    if (const qsizetype k = findKey(id, w.key); k >= 0) {
         const QByteArrayView t = text(k);
-        setText(k, t.first(t.indexOf('=') + 1).toByteArray() + cp932::encode(value));
+        setText(k, t.first(t.indexOf('=') + 1).toByteArray() + cp932::encode(w.value));
         return;
     }
-    const qsizetype at = s.lastKey + 1;
-    insertLine(at, cp932::encode(key) + '=' + cp932::encode(value));
-    indexKey(s, at);
+    indexKey(id, insertAfter(m_sections[id].lastKey, cp932::encode(w.key) + '=' + cp932::encode(w.value)));
+}
+
+QByteArray IniFile::bytes() const
+{
+    static const char* const ends[] = {"", "\r\n", "\n", "\r"}; // by End
+    qsizetype size = m_data.size();
+    for (const QByteArray& t : m_own)
+        size += t.size() + 2;
+    QByteArray all;
+    all.reserve(size);
+    all.append(m_data.constData(), m_bom);
+    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next) {
+        all += text(i);
+        all += ends[static_cast<int>(m_lines[i].end)];
+    }
+    return all;
+}
+
+void IniFile::rebase(const QByteArray& all)
+{
+    qsizetype p = m_bom;
+    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next) {
+        Line& l = m_lines[i];
+        l.len = text(i).size();
+        l.off = p;
+        l.own = false;
+        p += l.len + (l.end == End::CrLf ? 2 : l.end == End::None ? 0 : 1);
+    }
+    m_data = all;
+    m_own.clear();
+    m_writes.clear();
+}
+
+bool IniFile::save()
+{
+    const WriteLock lock(m_path);
+    if (!lock.held()) {
+        m_error = lock.error();
+        return false;
+    }
+    QByteArray now;
+    if (!readWhole(m_path, now, &m_error))
+        return false;
+    if (now != m_data) {
+        // Another program saved the file since it was read here: this object's writes go onto
+        // what it saved.
+        const QList<Write> writes = m_writes;
+        parse(std::move(now));
+        for (const Write& w : writes)
+            apply(w);
+    }
+    const QByteArray all = bytes();
+    // A settings file in a folder where no temporary file can be made is still written.
+    if (!saveWholeFile(m_path, all, &m_error, true))
+        return false;
+    rebase(all);
+    m_error.clear();
+    return true;
 }
 
 QStringList IniFile::sections() const
 {
     QStringList out;
-    for (qsizetype i = 0; i < m_lines.size(); ++i)
+    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next)
         if (const auto name = headerName(text(i)))
             out.append(cp932::decode(name->data(), name->size()));
     return out;
@@ -314,16 +494,20 @@ QStringList IniFile::sections() const
 QStringList IniFile::keys(const QString& section) const
 {
     QStringList out;
-    const Section* s = findSection(section);
-    if (!s)
+    const qsizetype id = findSection(section);
+    if (id < 0)
         return out;
-    for (qsizetype i = s->header + 1; i < s->end; ++i)
-        if (const auto name = keyName(text(i)))
+    for (qsizetype i = m_lines[m_sections[id].header].next; i >= 0; i = m_lines[i].next) {
+        const QByteArrayView t = text(i);
+        if (headerName(t))
+            break;
+        if (const auto name = keyName(t))
             out.append(cp932::decode(name->data(), name->size()));
+    }
     return out;
 }
 
 bool IniFile::hasSection(const QString& section) const
 {
-    return findSection(section) != nullptr;
+    return findSection(section) >= 0;
 }

@@ -9,7 +9,12 @@
 //
 // Reading accepts CR LF, LF and CR line ends and skips a UTF-8 byte-order mark before the first
 // line (both kept as they are when the file is saved); lines the class adds end in CR LF. Names
-// are indexed once per load, so a look-up does not walk the file.
+// are indexed once per load, so a look-up does not walk the file, and loading, writing a key and
+// saving take time in proportion to the file's size.
+//
+// Several programs may write one file: a save is exclusive among them (see lockPath()) and
+// applies the keys written since the last load or save to the file as it is on disk at that
+// moment, so a key another program saved meanwhile is kept.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -27,8 +32,11 @@ public:
     bool load();
     // The result of the last load().
     bool loaded() const { return m_loaded; }
-    // Writes the file whole through a temporary file, creating it when missing. False when it
-    // cannot be written; the file on disk is then left as it was.
+    // Writes the file whole through a temporary file, creating it when missing. Holding the
+    // file's lock, it reads the file again and, when another program changed it since this
+    // object last read or saved it, applies this object's writes since then to the new content.
+    // False when the file cannot be locked, read or written; the file on disk is then left as it
+    // was and the writes stay to be saved.
     [[nodiscard]] bool save();
 
     QString readString(const QString& section, const QString& key) const;
@@ -41,40 +49,69 @@ public:
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }
 
+    // The file whose flock() lock makes writers of `path` exclusive: path + ".lock", kept for
+    // good. The settings file cannot carry the lock itself, as a save renames a new file over it.
+    static QString lockPath(const QString& path);
+
 private:
     enum class End : char { None, CrLf, Lf, Cr };
-    // A line: bytes of the file as read, or a text of its own once written.
+    // A line: bytes of m_data, or a text of its own (m_own[off]) once written. Lines are chained
+    // in file order, so adding one moves nothing.
     struct Line {
         qsizetype off = 0;
         qsizetype len = 0;
-        qsizetype own = -1; // index in m_own, or -1
+        qsizetype next = -1;
+        bool own = false;
         End end = End::None;
     };
-    // The first section of a name: its header line, the next header line (or the line count),
-    // the last line with a key, and the first line of each key name by the name's hash.
+    // The first section of a name: its header line and its last line with a key.
     struct Section {
         qsizetype header = 0;
-        qsizetype end = 0;
         qsizetype lastKey = 0;
-        QHash<quint64, qsizetype> keys;
+    };
+    struct SectionRef {
+        qsizetype id = -1;
+    };
+    // The first line of a key name in a section.
+    struct KeyLine {
+        qsizetype section = -1;
+        qsizetype line = -1;
+    };
+    struct Write {
+        QString section, key, value;
     };
     QByteArrayView text(qsizetype i) const;
-    void buildIndex();
-    // Registers key line i in s when it is the first of its name.
-    void indexKey(Section& s, qsizetype i);
-    const Section* findSection(const QString& section) const;
-    // The line of a key of s, or -1.
-    qsizetype findKey(const Section& s, const QString& key) const;
-    // Inserts a line of its own (CR LF) at `at` and moves the index past it.
-    void insertLine(qsizetype at, const QByteArray& text);
+    // Takes `bytes` as the file's content and indexes it.
+    void parse(QByteArray bytes);
+    // Registers the header line i of a section; -1 for a repeated name.
+    qsizetype indexSection(qsizetype i);
+    // Registers key line i of section id when it is the first of its name.
+    void indexKey(qsizetype id, qsizetype i);
+    qsizetype findSection(const QString& section) const;
+    // The line of a key of section id, or -1.
+    qsizetype findKey(qsizetype id, const QString& key) const;
+    // Adds a line of its own (CR LF) after line `after` (-1: at the start) and returns it.
+    qsizetype insertAfter(qsizetype after, const QByteArray& text);
     void setText(qsizetype i, const QByteArray& text);
+    // A new last section; its id.
+    qsizetype addSection(const QString& name);
+    void apply(const Write& w);
+    // The file's bytes as they stand.
+    QByteArray bytes() const;
+    // Takes `all`, the bytes just saved, as the file's content, lines and index kept.
+    void rebase(const QByteArray& all);
 
     QString m_path;
     QString m_error;
     bool m_loaded = false;
-    QByteArray m_bom;
-    QByteArray m_data; // the file as read, without its byte-order mark
+    QByteArray m_data; // the file as last read or saved, byte-order mark included
+    qsizetype m_bom = 0;
     QList<Line> m_lines;
+    qsizetype m_head = -1, m_tail = -1;
     QList<QByteArray> m_own;
-    QHash<QByteArray, Section> m_sections; // by folded name
+    QList<Write> m_writes; // since the last load or save
+    QList<Section> m_sections;
+    QHash<quint64, SectionRef> m_sectionByHash;  // by the hash of the folded name
+    QHash<QByteArray, qsizetype> m_sectionByName; // folded names whose hash another name holds
+    QHash<quint64, KeyLine> m_keys;               // by the section and the hash of the folded name
 };

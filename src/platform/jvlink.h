@@ -40,6 +40,9 @@ public:
     virtual int JVRead(QByteArray& buff, int& size, QString& filename) = 0;
     // Passes over the rest of the current file.
     virtual int JVSkip() = 0;
+    // Not a method of the control: the records that the file of the last record read holds after
+    // it, which JVSkip would pass over; 0 when no file is being read, -1 when the control cannot tell.
+    virtual int recordsLeftInFile() { return -1; }
     virtual int JVFiledelete(const QString& filename) = 0;
     // Ends the open read; follows every open, a failed one too.
     virtual int JVClose() = 0;

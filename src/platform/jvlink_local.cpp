@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -93,6 +94,37 @@ qsizetype findCrLf(const char* data, qsizetype from, qsizetype end)
     }
     return -1;
 }
+
+// Counts the records in bytes given block by block: the lines that end in CR LF and hold a byte
+// before it, as nextRecord serves them (a lone LF belongs to its line).
+class RecordCounter {
+public:
+    void add(const char* p, qsizetype n)
+    {
+        for (qsizetype at = 0; at < n;) {
+            const char* lf = static_cast<const char*>(std::memchr(p + at, '\n', static_cast<size_t>(n - at)));
+            if (!lf)
+                break;
+            const qsizetype i = lf - p;
+            const qint64 end = m_offset + i; // the LF in the whole of the bytes
+            if (i > 0 ? p[i - 1] == '\r' : m_lastCr) {
+                m_count += end - 1 > m_lineStart;
+                m_lineStart = end + 1;
+            }
+            at = i + 1;
+        }
+        if (n > 0)
+            m_lastCr = p[n - 1] == '\r';
+        m_offset += n;
+    }
+    qint64 count() const { return m_count; }
+
+private:
+    qint64 m_offset = 0;    // bytes before the block
+    qint64 m_lineStart = 0; // where the current line began
+    qint64 m_count = 0;
+    bool m_lastCr = false;  // the last byte of the previous block was a CR
+};
 
 // The video kind of a movie type, empty for a type the stand-in does not know.
 QByteArray videoKind(const QString& movietype)
@@ -420,6 +452,33 @@ int LocalJVLink::JVSkip()
     if (m_file < m_files.size())
         nextFile();
     return 0;
+}
+
+int LocalJVLink::recordsLeftInFile()
+{
+    if (!m_loaded)
+        return 0;
+    RecordCounter counter;
+    counter.add(m_data.constData() + m_pos, m_end - m_pos);
+    if (!m_eof) {
+        const qint64 at = m_in->pos();
+        if (m_scan.size() < kReadBlock)
+            m_scan.resize(kReadBlock);
+        qint64 got;
+        do {
+            got = m_in->read(m_scan.data(), m_scan.size());
+            if (got > 0)
+                counter.add(m_scan.constData(), got);
+        } while (got == m_scan.size());
+        // A file that cannot be read on from where it was is damaged for the next read.
+        if (!m_in->seek(at)) {
+            m_damaged = true;
+            return -1;
+        }
+        if (got < 0)
+            return -1;
+    }
+    return int(std::min<qint64>(counter.count(), std::numeric_limits<int>::max()));
 }
 
 // The feed is the service's side, not a cache: a damaged file stays until the feed is mended.

@@ -95,6 +95,9 @@ public:
     int JVStatus() override;
     int JVRead(QByteArray& buff, int& size, QString& filename) override;
     int JVSkip() override;
+    // Counted in the unread bytes of the block buffer and in the rest of the file, read in blocks;
+    // the read goes on where it was.
+    int recordsLeftInFile() override;
     int JVFiledelete(const QString& filename) override;
     int JVClose() override;
     QString m_CurrentFileTimeStamp() const override { return m_currentStamp; }
@@ -150,6 +153,7 @@ private:
     std::unique_ptr<QFile> m_in; // the file being read
     bool m_loaded = false;    // m_in is open
     QByteArray m_data;        // one block buffer for every file, kept between files
+    QByteArray m_scan;        // block buffer of recordsLeftInFile, made at its first use
     qsizetype m_pos = 0;      // next record in m_data
     qsizetype m_end = 0;      // end of the bytes read into m_data
     bool m_eof = false;       // m_in has no more bytes

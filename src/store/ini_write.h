@@ -6,6 +6,7 @@
 QString settingsFilePath();
 
 // Writes Value under Key of Section in the settings file and closes it again; a missing file,
-// section or key is created. False when the file cannot be read or written; the file is then
-// left as it was.
+// section or key is created. The key is applied under the file's lock to the file as it is then,
+// so writes of other programs are kept (see IniFile::save()). False when the file cannot be
+// locked, read or written; the file is then left as it was.
 bool Wrt_Ini_Str(const QString& Section, const QString& Key, const QString& Value);

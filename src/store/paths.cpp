@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cassert>
 
 const QStringList& recordFolderNames()
@@ -207,6 +208,12 @@ RawKeyCheck& RawKeyCheck::jyo()
     return *this;
 }
 
+RawKeyCheck& RawKeyCheck::digits(const char* name)
+{
+    m_checks.push_back({Kind::Digits, field(name), {}});
+    return *this;
+}
+
 RawKeyCheck& RawKeyCheck::race()
 {
     m_checks.push_back({Kind::RaceDate, field("Year"), field("MonthDay")});
@@ -228,6 +235,9 @@ bool RawKeyCheck::operator()(const char* rec) const
             break;
         case Kind::Jyo:
             ok = rawJyo(at(c.field));
+            break;
+        case Kind::Digits:
+            ok = std::all_of(at(c.field), at(c.field) + c.field.width, isDigit);
             break;
         }
         if (!ok)

@@ -63,10 +63,12 @@ public:
     // The race key: Year and MonthDay make a calendar date, and JyoCD (when the layout has it)
     // is a code of the racecourse table.
     RawKeyCheck& race();
+    // Every byte of the field is a digit (a number that a later path or index is made of).
+    RawKeyCheck& digits(const char* field);
     bool operator()(const char* rec) const;
 
 private:
-    enum class Kind { Date, RaceDate, Jyo };
+    enum class Kind { Date, RaceDate, Jyo, Digits };
     struct Check {
         Kind kind;
         Field field;

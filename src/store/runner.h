@@ -18,6 +18,7 @@ QString Mk_SE_Path(const QString& Year, const QString& MonthDay, const QString& 
 
 // Stores gSERec (jcd: the record's own JyoCD), then writes the runner's sire result line (final
 // results at the JRA racecourses) and its race index entry, also when a newer stored line was kept.
+// Refused, nothing written, when the race key is implausible or KettoNum is not ten digits.
 WriteResult RShosaADD(const QString& jcd);
 // The same for the conversion of an older store: the sire result line goes to the older layout.
 WriteResult RShosaADD_old(const QString& jcd);

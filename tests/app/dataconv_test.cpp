@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -378,6 +379,24 @@ TEST_F(ConvTest, TrackConditionPassAfterTheRaceData)
     EXPECT_EQ(line.mid(50, 4) + line.mid(98, 4), "***T***T");
     EXPECT_EQ(conv_view.barPosition(DataConvView::Bar::FileExc), 3);
     EXPECT_EQ(conv_view.barMaximum(DataConvView::Bar::FileExc), 3);
+}
+
+TEST_F(ConvTest, AJunkLineNamesTheRecordsItsFileLost)
+{
+    jv.opens = {{0, 1, 0, QStringLiteral("20240104000000")}};
+    jv.recordsLeft = {107};
+    jv.reads = {R::record(jvRecord(KS_Layout(), "20240106"), QStringLiteral("k1")), R::record(" \r\n", QStringLiteral("k1")),
+                R::code(0)};
+
+    conv.Get_JVData_Conv(QStringLiteral("DIFF"));
+
+    EXPECT_EQ(conv_view.lines.filter(QStringLiteral("レコード：")),
+              (QStringList{QStringLiteral("  種別不明のレコード：k1 3byte [以降の107件を読み飛ばし]"),
+                           QStringLiteral("  登録できないレコード：108件 [うち読み飛ばし 107件]")}));
+    // Counted before the skip passes them over.
+    EXPECT_EQ(jv.calls.filter(QRegularExpression(QStringLiteral("^(recordsLeftInFile|JVSkip)"))),
+              (QStringList{"recordsLeftInFile", "JVSkip"}));
+    EXPECT_FALSE(Fnd_KS_Rec(QStringLiteral("01234")).isEmpty());
 }
 
 TEST_F(ConvTest, OtherFilesOfTheFoldersAreLeftAlone)

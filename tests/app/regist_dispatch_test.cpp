@@ -146,6 +146,34 @@ TEST_F(DispatchTest, UntakenTypesPassOverTheirFileAndCountItRead)
     EXPECT_EQ(view.text(RegTab::Normal, RegText::ExecRecord), QString());
 }
 
+TEST_F(DispatchTest, OnlyJunkCountsTheRecordsItsFilePassesOver)
+{
+    jv.recordsLeft = {107, -1};
+    const RecordFilter race = raceAdd(20231201, 20231231);
+    const struct {
+        QByteArray rec;
+        RecordFilter filter;
+        Dispatched d;
+        int passedOver;
+        QStringList calls;
+    } cases[] = {
+        {"ZZ0123456789\r\n", setup(0), Dispatched::Unknown, 107, {"recordsLeftInFile", "JVSkip"}},
+        {"\x1a\r\n", setup(0), Dispatched::Unknown, 0, {"recordsLeftInFile", "JVSkip"}}, // JV-Link cannot tell
+        // Files skipped by design are no loss.
+        {"WH0123456789\r\n", setup(0), Dispatched::FileSkipped, -9, {"JVSkip"}},
+        {jvRecord(UM_Layout(), "20231215"), race, Dispatched::FileSkipped, -9, {"JVSkip"}},
+        {jvRecord(HR_Layout(), "20240102"), race, Dispatched::FileSkipped, -9, {"JVSkip"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rec.left(2).toHex().constData());
+        jv.calls.clear();
+        int passedOver = -9;
+        EXPECT_EQ(runs.dispatchRecord(c.rec, int(c.rec.size()), c.filter, RegTab::Normal, &passedOver), c.d);
+        EXPECT_EQ(passedOver, c.passedOver);
+        EXPECT_EQ(jv.calls, c.calls);
+    }
+}
+
 TEST_F(DispatchTest, RefusedRecordsAreNeverStored)
 {
     // A record of the wrong length: the copy routine refuses it, nothing is shown or skipped.

@@ -8,6 +8,7 @@
 #include "platform/jvlink_local.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -129,15 +130,71 @@ TEST_F(JunkFeed, SetupStoresEveryGoodRecordAndNamesEveryBadOne)
         if (line.startsWith(QStringLiteral("  種別不明のレコード：")))
             unknown << line;
         else if (line.startsWith(QStringLiteral("  登録できないレコード：")))
-            (line.endsWith(QStringLiteral("件")) ? totals : named) << line;
+            (line.contains(QRegularExpression(QStringLiteral("：[0-9]+件"))) ? totals : named) << line;
     }
     EXPECT_EQ(named.size(), 7) << named.join(u'\n').toStdString();
     for (const char* type : {"RA ", "SE ", "O1 ", "BN ", "KS "})
         EXPECT_TRUE(named.join(u'\n').contains(QStringLiteral("：") + QLatin1String(type))) << type;
+    // The line at the end of its file loses nothing; the first of the file of its own loses the second.
     EXPECT_EQ(unknown, (QStringList{QStringLiteral("  種別不明のレコード：") + QFileInfo(hr).fileName() + QStringLiteral(" 44byte"),
-                                    QStringLiteral("  種別不明のレコード：ZZ_20240504_20240506100000.txt 5byte")}));
-    // DIFN counts its two, RACE its five and the two lines of no known type.
-    EXPECT_EQ(totals, (QStringList{QStringLiteral("  登録できないレコード：2件"), QStringLiteral("  登録できないレコード：7件")}));
+                                    QStringLiteral("  種別不明のレコード：ZZ_20240504_20240506100000.txt 5byte [以降の1件を読み飛ばし]")}));
+    // DIFN counts its two, RACE its five, the two lines of no known type and the one passed over.
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("  登録できないレコード：2件"),
+                                   QStringLiteral("  登録できないレコード：8件 [うち読み飛ばし 1件]")}));
+}
+
+TEST_F(JunkFeed, AJunkLineNamesTheRecordsItsFileLost)
+{
+    // A jockey file of 157 records with a junk line after the 50th: the rest of the file is
+    // passed over, and the log counts those 107 records.
+    auto jockey = [](int i) {
+        return jvRecord(KS_Layout(), "20240106", {{"KisyuCode", QByteArray::number(10000 + i)}});
+    };
+    const struct {
+        const char* what;
+        QByteArray junk; // with its CR LF; none: a clean file
+        QStringList lines;
+    } cases[] = {
+        {"blank", " \r\n",
+         {QStringLiteral("  種別不明のレコード：KS_20240106_20240106100000.txt 3byte [以降の107件を読み飛ばし]"),
+          QStringLiteral("  登録できないレコード：108件 [うち読み飛ばし 107件]")}},
+        {"Ctrl-Z", "\x1a\r\n",
+         {QStringLiteral("  種別不明のレコード：KS_20240106_20240106100000.txt 3byte [以降の107件を読み飛ばし]"),
+          QStringLiteral("  登録できないレコード：108件 [うち読み飛ばし 107件]")}},
+        {"ten NUL bytes", QByteArray(10, '\0') + "\r\n",
+         {QStringLiteral("  種別不明のレコード：KS_20240106_20240106100000.txt 12byte [以降の107件を読み飛ばし]"),
+          QStringLiteral("  登録できないレコード：108件 [うち読み飛ばし 107件]")}},
+        {"clean", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes;
+        for (int i = 0; i < 157; ++i)
+            bytes += (i == 50 ? c.junk : QByteArray()) + jockey(i);
+        const QString feedDir = tmp.path() + QStringLiteral("jvfeed/DIFN/");
+        QDir().mkpath(feedDir);
+        QFile f(feedDir + QStringLiteral("KS_20240106_20240106100000.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        gDataDir = tmp.path() + QLatin1String(c.what).toString().replace(u' ', u'_') + u'/';
+        makeRecordFolders(gDataDir);
+        view.clearLog(RegTab::Normal);
+        gErrDataSpec.clear();
+        QFile::remove(settingsFilePath()); // no resume point of the case before
+
+        LocalJVLink local(tmp.path());
+        local.JVInit(QString());
+        RegistRuns real(local, view);
+        real.Get_JVData_Setup(QStringLiteral("DIFN"));
+
+        EXPECT_EQ(log().filter(QStringLiteral("レコード：")), c.lines);
+        int stored = 0;
+        for (int i = 0; i < 157; ++i)
+            stored += !Fnd_KS_Rec(QString::number(10000 + i)).isEmpty();
+        EXPECT_EQ(stored, c.junk.isEmpty() ? 157 : 50);
+        EXPECT_EQ(view.status(RegTab::Normal).text, QStringLiteral("登録済"));
+    }
 }
 
 } // namespace

@@ -452,6 +452,37 @@ TEST_F(LoopTest, RefusedRecordsAreCountedAndNamed)
     EXPECT_EQ(view.status(RegTab::Normal).text, QStringLiteral("登録済"));
 }
 
+TEST_F(LoopTest, RunnersWithJunkPedigreeNumbersAreRefusedAndNamed)
+{
+    struct Case {
+        QByteArray ketto;
+        const char* umaban;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"../../../.", "01", false}, {"          ", "02", false}, {"2019AB5678", "04", false},
+        {"12345", "05", false},      {"2019105678", "03", true},
+    };
+    open(0, 1);
+    for (const Case& c : cases) {
+        jv.reads << R::record(jvRecord(SE_RecLayout(), "20240106", {{"KettoNum", c.ketto}, {"Umaban", c.umaban}}), "f1");
+    }
+    jv.reads << R::code(0);
+
+    runs.Get_JVData_Setup(QStringLiteral("RACE"));
+
+    QStringList named;
+    for (const Case& c : cases) {
+        if (!c.stored)
+            named << QStringLiteral("  登録できないレコード：SE 20240106 05 11 ") + QLatin1String(c.umaban) + QStringLiteral(" テストホース");
+    }
+    EXPECT_EQ(log().filter(QStringLiteral("登録できないレコード")), named + QStringList{QStringLiteral("  登録できないレコード：4件")});
+    EXPECT_EQ(Count_SE_All("2024", "0106", "05", "11"), 1);
+    EXPECT_FALSE(Fnd_SE_Rec("2024", "0106", "05", "11", "2019105678").isEmpty());
+    EXPECT_EQ(Get_URDidx("2019105678"), QStringLiteral("2024010605"));
+    EXPECT_EQ(view.status(RegTab::Normal).text, QStringLiteral("登録済"));
+}
+
 TEST_F(LoopTest, DownloadTimerFollowsJVStatus)
 {
     gDownloadCnt = 5;

@@ -6,6 +6,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -247,7 +254,81 @@ TEST(IniFile, SaveThatCannotWriteEveryByteLeavesTheFileWhole)
     }
     EXPECT_FALSE(ini.errorString().isEmpty());
     EXPECT_EQ(readAll(path), original);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"quorvel.ini"})); // no temporary file left
+    // No temporary file left; the lock file stays for good.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"quorvel.ini", "quorvel.ini.lock"}));
+}
+
+// Another program saves the file between this object's read and its save: the save applies this
+// object's writes to what is on disk then, and a second save does so again.
+TEST(IniFile, SaveKeepsWhatAnotherProgramSavedSinceTheRead)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    const QByteArray original = "[WINDOW]\r\ntop=10\r\n\r\n[UMA_DB]\r\nlasttime=1\r\n";
+    struct Key {
+        const char *section, *key, *value;
+    };
+    const struct {
+        const char* name;
+        Key theirs, ours;
+        QByteArray want;
+    } cases[] = {
+        {"keys of one section", {"UMA_DB", "HOYU_ltime", "2"}, {"UMA_DB", "TOKU_ltime", "3"},
+         original + "HOYU_ltime=2\r\nTOKU_ltime=3\r\n"},
+        {"new sections", {"A", "x", "1"}, {"B", "y", "2"}, original + "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
+        {"one key, saved here last", {"UMA_DB", "lasttime", "2"}, {"uma_db", "LastTime", "3"},
+         "[WINDOW]\r\ntop=10\r\n\r\n[UMA_DB]\r\nlasttime=3\r\n"},
+        {"a key both add", {"WINDOW", "left", "5"}, {"WINDOW", "left", "7"},
+         "[WINDOW]\r\ntop=10\r\nleft=7\r\n\r\n[UMA_DB]\r\nlasttime=1\r\n"},
+    };
+    auto write = [&](IniFile& ini, const Key& k) {
+        ini.writeString(k.section, k.key, k.value);
+        return ini.save();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, original);
+        IniFile ours(path);
+        IniFile theirs(path);
+        ASSERT_TRUE(write(theirs, c.theirs));
+        ASSERT_TRUE(write(ours, c.ours));
+        EXPECT_EQ(readAll(path), c.want);
+        EXPECT_EQ(ours.readString(c.ours.section, c.ours.key), c.ours.value);
+
+        // Once more after this object's save.
+        IniFile later(path);
+        ASSERT_TRUE(write(later, {"UMA_DB", "theirs", "4"}));
+        ASSERT_TRUE(write(ours, {"UMA_DB", "ours", "5"}));
+        const IniFile now(path);
+        EXPECT_EQ(now.readString("UMA_DB", "theirs"), "4");
+        EXPECT_EQ(now.readString("UMA_DB", "ours"), "5");
+        EXPECT_EQ(now.readString(c.ours.section, c.ours.key), c.ours.value);
+    }
+}
+
+// While another program holds the lock file, a save waits and writes nothing.
+TEST(IniFile, SaveWaitsForTheLockOfAnotherProgram)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    writeAll(path, "[A]\r\nk=1\r\n");
+    // A lock of its own open file conflicts with the save's as another program's would.
+    const int held = ::open(QFile::encodeName(IniFile::lockPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QByteArray whileHeld;
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        whileHeld = readAll(path);
+        ::close(held);
+    });
+    IniFile ini(path);
+    ini.writeString("A", "j", "2");
+    const bool saved = ini.save();
+    holder.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(whileHeld, "[A]\r\nk=1\r\n");
+    EXPECT_EQ(readAll(path), "[A]\r\nk=1\r\nj=2\r\n");
 }
 
 } // namespace

@@ -95,6 +95,21 @@ protected:
         return events;
     }
 
+    // Opens a data spec with option 4 from 2024-01-01; true when the open answers 0.
+    bool openFrom2024(const char* dataspec)
+    {
+        int readcount = 0, downloadcount = 0;
+        QString last;
+        return jv->JVOpen(QLatin1String(dataspec), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last) == 0;
+    }
+    // JVRead into buff.
+    int read(QByteArray& buff)
+    {
+        int size = 0;
+        QString file;
+        return jv->JVRead(buff, size, file);
+    }
+
     TempDir dir;
     qint64 now = 0;
     std::unique_ptr<LocalJVLink> jv;
@@ -197,6 +212,65 @@ TEST_F(LocalJVLinkTest, SkipPassesOverTheRestOfAFileWithoutASwitch)
     ASSERT_GT(jv->JVRead(buff, size, file), 0);
     jv->JVSkip();
     EXPECT_EQ(jv->JVRead(buff, size, file), 0);
+    jv->JVClose();
+}
+
+TEST_F(LocalJVLinkTest, RecordsLeftInFileCountsWhatASkipPassesOver)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int read; // records read before the query
+        int left;
+    } cases[] = {
+        {"first of three", "HR1\r\nHR2\r\nHR3\r\n", 1, 2},
+        {"last", "HR1\r\nHR2\r\nHR3\r\n", 3, 0},
+        {"empty lines are no records", "HR1\r\n\r\nHR2\r\n\r\n\r\n", 1, 1},
+        {"a lone LF stays in its record", "HR1\r\nHR2\nx\r\nHR3\r\n", 1, 2},
+        {"junk lines are records", "HR1\r\n \r\n\x1a\r\n" + QByteArray(10, '\0') + "\r\nHR2\r\n", 1, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(QStringLiteral("jvfeed/RACE/HR_20240101_20240102000000.txt"), c.bytes);
+        ASSERT_TRUE(openFrom2024("RACE"));
+        EXPECT_EQ(jv->recordsLeftInFile(), 0); // no file read yet
+        QByteArray buff;
+        for (int i = 0; i < c.read; ++i)
+            ASSERT_GT(read(buff), 0);
+        EXPECT_EQ(jv->recordsLeftInFile(), c.left);
+        // The read goes on where it was.
+        int more = 0;
+        while (read(buff) > 0)
+            ++more;
+        EXPECT_EQ(more, c.left);
+        EXPECT_EQ(jv->recordsLeftInFile(), 0);
+        jv->JVClose();
+    }
+}
+
+TEST_F(LocalJVLinkTest, RecordsLeftInFileReadsPastTheBlockBuffer)
+{
+    // A first record of 1025 bytes, then records of 1024: a CR LF is split at 1 MiB (the end of
+    // the read buffer) and at 2 MiB (the end of the first block read past it).
+    QByteArray bytes = "KS" + QByteArray(1021, '0') + "\r\n";
+    const int records = 1 + 2200;
+    for (int i = 1; i < records; ++i)
+        bytes += "KS" + QByteArray::number(i).rightJustified(1020, '0') + "\r\n";
+    ASSERT_EQ(bytes.mid((1 << 20) - 1, 2), "\r\n");
+    ASSERT_EQ(bytes.mid((2 << 20) - 1, 2), "\r\n");
+    write(QStringLiteral("jvfeed/DIFN/KS_20240101_20240102000000.txt"), bytes);
+    ASSERT_TRUE(openFrom2024("DIFN"));
+    QByteArray buff;
+    ASSERT_EQ(read(buff), 1025);
+    EXPECT_EQ(jv->recordsLeftInFile(), records - 1);
+    ASSERT_EQ(read(buff), 1024);
+    EXPECT_EQ(buff.left(12), "KS0000000000");
+    EXPECT_TRUE(buff.endsWith("01\r\n"));
+    int more = 0;
+    while (read(buff) > 0)
+        ++more;
+    EXPECT_EQ(more, records - 2);
+    EXPECT_TRUE(buff.isEmpty());
     jv->JVClose();
 }
 

@@ -2,6 +2,7 @@
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "support/temp_store.h"
+#include "support/together.h"
 
 #include <QFile>
 
@@ -27,6 +28,33 @@ TEST(IniWrite, WritesOneKeyOfTheSettingsFile)
 
     gExeDir = dir.file("missing/");
     EXPECT_FALSE(Wrt_Ini_Str("A", "b", "c"));
+    gExeDir = saved;
+}
+
+// Two programs write new keys to one settings file at the same time: every write reports
+// success and every key is there.
+TEST(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
+{
+    TempDir dir;
+    const QString saved = gExeDir;
+    gExeDir = dir.path();
+    ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000"));
+    constexpr int kKeys = 300;
+    const std::vector<int> status = runTogether(2, [](int k) {
+        int failed = 0;
+        for (int i = 0; i < kKeys; ++i)
+            failed += !Wrt_Ini_Str("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i), QString::number(i));
+        return failed == 0 ? 0 : 1;
+    });
+    for (int st : status)
+        EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a write reported failure";
+    const IniFile ini(settingsFilePath());
+    int lost = 0;
+    for (int k = 0; k < 2; ++k)
+        for (int i = 0; i < kKeys; ++i)
+            lost += ini.readString("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i)) != QString::number(i);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(ini.keys("UMA_DB").size(), 2 * kKeys + 1);
     gExeDir = saved;
 }
 

@@ -83,7 +83,7 @@ TEST_F(KeyCheck, JunkKeysAreRefusedByEveryWriterFamily)
          [](const QByteArray& r) {
              return copy<SE_REC, Set_SE_Rec, gSERec>(r) ? RShosaADD(raw(SE_RecLayout(), r, "JyoCD")) : WriteResult::Refused;
          },
-         nullptr, "Year", true},
+         "KettoNum", "Year", true},
         {"HR", HR_Layout, plain<HR_REC, Set_HR_Rec, gHRRec, HarModADD>, nullptr, "Year", true},
         {"O1", O1_Layout, odds<O1_REC, Set_O1_Rec, gO1Rec, OdTanHukADD>(O1_Layout), nullptr, "Year", true},
         {"O2", O2_Layout, odds<O2_REC, Set_O2_Rec, gO2Rec, OdUrenADD>(O2_Layout), nullptr, "Year", true},

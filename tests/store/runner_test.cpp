@@ -255,6 +255,27 @@ TEST_F(RunnerStore, NoIndexEntryWithoutAPedigreeNumber)
     EXPECT_TRUE(QDir(dataPath("UM")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
+TEST_F(RunnerStore, JunkPedigreeNumbersAreRefusedWithNothingWritten)
+{
+    const QByteArray junk[] = {
+        "../../../.", "          ", "2021AB5678", "12345     ", "     12345", "2021 05678", "-202110567",
+        QByteArray("202110567\0", 10), QByteArray("2021\x82\xa0" "5678", 10),
+    };
+    for (const QByteArray& k : junk) {
+        SCOPED_TRACE(k.toHex(' ').constData());
+        RecordBuilder b = seRecord("05");
+        b.set("KettoNum", k);
+        EXPECT_EQ(storeSE(b), WriteResult::Refused);
+    }
+    // Neither the runner file, nor the sire result line, nor any race index.
+    for (const char* folder : {"SE", "SD", "UM"})
+        EXPECT_TRUE(QDir(dataPath(folder)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) << folder;
+
+    EXPECT_TRUE(written(storeSE(seRecord("05"))));
+    EXPECT_FALSE(runner().isEmpty());
+    EXPECT_EQ(Get_URDidx(kHorse), QStringLiteral("2024110305"));
+}
+
 TEST_F(RunnerStore, CountsOfOneRace)
 {
     struct Runner {

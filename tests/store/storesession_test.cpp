@@ -4,6 +4,7 @@
 #include "store/glb_dclr.h"
 #include "support/file_size_limit.h"
 #include "support/store_fixture.h"
+#include "support/together.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,8 +12,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -338,31 +337,17 @@ TEST_F(StoreSessionTest, TwoProcessesCreatingOneFileLoseNoLine)
     int bothWritten = 0;
     for (int trial = 0; trial < 40; ++trial) {
         const QString year = QString::number(3000 + trial);
-        int gate[2];
-        ASSERT_EQ(pipe(gate), 0);
-        pid_t children[2];
-        for (int k = 0; k < 2; ++k) {
-            children[k] = fork();
-            ASSERT_GE(children[k], 0);
-            if (children[k] == 0) {
-                ::close(gate[1]);
-                char c;
-                while (::read(gate[0], &c, 1) < 0) {
-                }
-                QByteArray rec = race(k == 0 ? "01" : "02");
-                rec.replace(11, 4, year.toLatin1());
-                const QString result = store(rec);
-                _exit(result == QLatin1String("Created") || result == QLatin1String("Appended") ? 0 : 1);
-            }
-        }
-        ::close(gate[0]);
-        ::close(gate[1]); // both start now
+        const std::vector<int> status = runTogether(2, [&](int k) {
+            QByteArray rec = race(k == 0 ? "01" : "02");
+            rec.replace(11, 4, year.toLatin1());
+            const QString result = store(rec);
+            return result == QLatin1String("Created") || result == QLatin1String("Appended") ? 0 : 1;
+        });
         bool written[2];
         for (int k = 0; k < 2; ++k) {
-            int status = 0;
-            ASSERT_EQ(waitpid(children[k], &status, 0), children[k]);
-            ASSERT_TRUE(WIFEXITED(status)) << "trial " << trial;
-            written[k] = WEXITSTATUS(status) == 0;
+            ASSERT_GE(status[k], 0) << "trial " << trial;
+            ASSERT_TRUE(WIFEXITED(status[k])) << "trial " << trial;
+            written[k] = WEXITSTATUS(status[k]) == 0;
         }
         bothWritten += written[0] && written[1];
         const QByteArray bytes = fileBytes(Mk_RA_Path(year, "1103", "05"));

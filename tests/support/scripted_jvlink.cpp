@@ -63,6 +63,13 @@ int ScriptedJVLink::JVRead(QByteArray& buff, int&, QString& filename)
 }
 
 int ScriptedJVLink::JVSkip() { return answer(QStringLiteral("JVSkip")); }
+
+int ScriptedJVLink::recordsLeftInFile()
+{
+    calls.append(QStringLiteral("recordsLeftInFile"));
+    return takeNext(recordsLeft);
+}
+
 int ScriptedJVLink::JVFiledelete(const QString& filename) { return answer(QStringLiteral("JVFiledelete"), {filename}); }
 int ScriptedJVLink::JVClose() { return answer(QStringLiteral("JVClose")); }
 

@@ -38,6 +38,7 @@ public:
     QList<OpenAnswer> opens;
     QList<ReadAnswer> reads;
     QList<ReadAnswer> mvReads;
+    QList<int> recordsLeft;
     QList<CourseAnswer> courses;
     // Bytes that JVFukuFile writes to its path, one entry per call; an empty entry writes nothing.
     QList<QByteArray> fukuWrites;
@@ -55,6 +56,8 @@ public:
     int JVStatus() override;
     int JVRead(QByteArray& buff, int& size, QString& filename) override;
     int JVSkip() override;
+    // Answers with the next of `recordsLeft`.
+    int recordsLeftInFile() override;
     int JVFiledelete(const QString& filename) override;
     int JVClose() override;
     QString m_CurrentFileTimeStamp() const override { return currentFileTimeStamp; }
