@@ -405,6 +405,12 @@ void TfrDataGet::btnCloseClick()
 
 bool TfrDataGet::FormCloseQuery()
 {
+    // The run's loop still works on this window: it is stopped, and the window closes when it ends.
+    if (m_running) {
+        btnCancelClick();
+        m_closeAfterRun = true;
+        return false;
+    }
     if (TWindowLocking* lock = TWindowLocking::instance()) {
         lock->swt_formCloseButton(true);
         lock->swc_enable(QString(), true);
@@ -473,6 +479,7 @@ void TfrDataGet::runFrame(RegTab t)
     if (lock)
         lock->swt_formCloseButton(false);
     frTop->tmRVchk->stop();
+    m_running = true;
     m_runs->beginRun(t, t == RegTab::Normal ? 10 : t == RegTab::Race ? 4 : 1);
     c.cancelButton->setEnabled(true);
     const RunLocks locks = runLocks(t);
@@ -522,6 +529,11 @@ void TfrDataGet::runFrame(RegTab t)
         frTop->Upd_Opn_Rcsel(Fmt_Date_Sep(appclock::today(), QString()));
     if (gVtrChk)
         frTop->tmRVchk->start();
+    m_running = false;
+    if (m_closeAfterRun) {
+        m_closeAfterRun = false;
+        close();
+    }
 }
 
 void TfrDataGet::showBreedingNotes(bool skipped)

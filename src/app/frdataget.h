@@ -136,6 +136,9 @@ private:
     QTimer* tmrBabaUpd = nullptr;
     TPageControl* PageControl1 = nullptr;
     QElapsedTimer m_sincePump;
+    // A run is going on; a close asked for meanwhile stops it and closes the window at its end.
+    bool m_running = false;
+    bool m_closeAfterRun = false;
 };
 
 // The registration window while it exists (at most one: it disables its menu command).

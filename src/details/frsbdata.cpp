@@ -227,8 +227,9 @@ void TfrSbData::btnDpkClick()
     const QString num = lbl_ha_num->text().trimmed();
     if (!Is_Present_Code(num) || !Is_Present_Code(lbl_BYear->text().trimmed()))
         return;
+    const QPointer<TfrSbData> self(this);
     Mk_Sanku_Sire(num);
-    if (m_closeAfterRun)
+    if (self && m_closeAfterRun)
         close();
 }
 

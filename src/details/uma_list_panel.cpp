@@ -177,6 +177,8 @@ void TUmaListPanel::btnDpkClick()
     if (walks) {
         setRunning(true);
         run.pump();
+        if (!run.form())
+            return; // gone with its window: this panel too
     }
 
     char* cancel = m_cancel;

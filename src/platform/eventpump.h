@@ -3,6 +3,7 @@
 // helper, so that their stop buttons and progress timers act. A loop tests its cancel flag right
 // after each call, and a window that can close meanwhile is held in a QPointer.
 #include <QElapsedTimer>
+#include <QPointer>
 
 namespace eventpump {
 
@@ -12,6 +13,15 @@ void pump();
 // The same without user input (mouse, keys): windows repaint and timers run, but nothing the user
 // does can close or change a window in the middle of a run that has no stop button.
 void pumpWithoutInput();
+
+// pump() for a run whose window the events may destroy (its opener closed, the window deleted with
+// it): true while `guard` still holds the window. After false nothing of it may be touched.
+template <class T>
+bool pump(const QPointer<T>& guard)
+{
+    pump();
+    return !guard.isNull();
+}
 
 // pump() at most once per interval, for a loop that would otherwise pump per line or record;
 // without userInput, pumpWithoutInput().

@@ -168,8 +168,7 @@ void TfrMain::Dsp_JknSeiseki()
         for (int r = 1; r < rows; ++r) {
             Dsp_JknSeiseki_Row(stgSubList2->model(), r, key, conditions);
             prgKyori->setValue(r);
-            eventpump::pump();
-            if (!self || m_closed)
+            if (!eventpump::pump(self) || m_closed)
                 return;
         }
     }

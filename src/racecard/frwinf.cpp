@@ -176,8 +176,7 @@ void TfrWinF::btnGetWFClick()
     const QString date = lblRDate->text();
     btnGetWF->setEnabled(false);
     const QPointer<TfrWinF> self(this);
-    eventpump::pump();
-    if (!self)
+    if (!eventpump::pump(self))
         return;
     // A leg not announced yet has no racecourse: there is nothing of it to fetch.
     QList<RaceDayRow> legs;

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -202,17 +203,28 @@ public:
     std::function<void()> onOpen;
 };
 
-TEST_F(DataGetWindowTest, AddsRunInTheFrameOfTheirTab)
+// A registered store whose kinds all start on 2024-01-01, the top window on a probe double.
+class ProbedRunTest : public DataGetWindowTest {
+protected:
+    void SetUp() override
+    {
+        DataGetWindowTest::SetUp();
+        writeIni({"[UMA_DB]", "nfmdt_cv=1", "lasttime=20240609120000", "set_start=20240101000000",
+                  "TOKU_start=20240101000000", "RACE_start=20240101000000", "SLOP_start=20240101000000",
+                  "WOOD_start=20240101000000", "BLOD_skip=1"});
+        auto probe = std::make_unique<ProbeJVLink>();
+        jv = probe.get();
+        jvlink = jv;
+        top = std::make_unique<TfrTop>(std::move(probe));
+        ASSERT_TRUE(top->FormCreate());
+        show();
+    }
+
+    ProbeJVLink* jv = nullptr;
+};
+
+TEST_F(ProbedRunTest, AddsRunInTheFrameOfTheirTab)
 {
-    writeIni({"[UMA_DB]", "nfmdt_cv=1", "lasttime=20240609120000", "set_start=20240101000000",
-              "TOKU_start=20240101000000", "RACE_start=20240101000000", "SLOP_start=20240101000000",
-              "WOOD_start=20240101000000", "BLOD_skip=1"});
-    auto probe = std::make_unique<ProbeJVLink>();
-    ProbeJVLink* jv = probe.get();
-    jvlink = jv;
-    top = std::make_unique<TfrTop>(std::move(probe));
-    ASSERT_TRUE(top->FormCreate());
-    show();
     open();
     // Before any run every tab's status reads "登録前" in black.
     for (const char* sts : {"lbl_STS", "lbl_STS2", "lbl_STS3", "lbl_STS4", "lbl_STS5"}) {
@@ -271,6 +283,33 @@ TEST_F(DataGetWindowTest, AddsRunInTheFrameOfTheirTab)
     EXPECT_TRUE(ctl<QCheckBox>("chkBldSkip")->isHidden());
     EXPECT_TRUE(ctl<QLabel>("lbl_BldSkip")->isHidden());
     EXPECT_EQ(ctl<QPushButton>("btnAddCancel4")->text(), QStringLiteral("追加中止"));
+}
+
+// A close during a run (the window's close box) would free the window under the run's loop: it is
+// refused, stops the run instead, and the window closes when the run has ended.
+TEST_F(ProbedRunTest, CloseDuringARunStopsItAndClosesAtItsEnd)
+{
+    QPointer<TfrDataGet> w = open();
+    ctl<QDateEdit>("dtp_Add_Start3")->setDate(QDate(2023, 12, 30));
+    int refused = 0;
+    // An accepted close frees the window at once, as its deferred deletion would at a later pump.
+    jv->onOpen = [&] {
+        QTimer::singleShot(0, w, [&] {
+            if (w->close())
+                delete w.data();
+            else
+                ++refused;
+        });
+    };
+    jv->opens = {{0, 1, 0, QStringLiteral("20240105000000")}};
+    jv->reads = {ScriptedJVLink::record(jvRecord(HC_Layout(), "20231230"), QStringLiteral("t1")), ScriptedJVLink::code(0)};
+    ctl<QPushButton>("btnAddStart3")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(gDataGetCancel);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(topMenusEnabled());
+    EXPECT_TRUE(top->mnuSetUp->isEnabled());
 }
 
 } // namespace

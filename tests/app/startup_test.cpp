@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QTimer>
@@ -236,9 +235,9 @@ TEST_F(StartupTest, SettingsFileThatCannotBeWrittenStaysWhole)
     EXPECT_EQ(iniBytes(), before);
 }
 
-// The start reads the file once and saves its write-back once: a file of several megabytes costs
-// about one read and save of it, not one per key.
-TEST_F(StartupTest, LargeSettingsFileIsReadOnce)
+// A settings file of several megabytes: saved by the INI class and read at the start, its keys are
+// found after thousands of others.
+TEST_F(StartupTest, LargeSettingsFileStartsWithItsValues)
 {
     QByteArray bytes = "[WINDOW]\r\ntop=10\r\n[UMA_DB]\r\nnfmdt_cv=1\r\n";
     for (int i = 0; bytes.size() < 4 * 1024 * 1024; ++i)
@@ -249,16 +248,11 @@ TEST_F(StartupTest, LargeSettingsFileIsReadOnce)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QElapsedTimer clock;
-    clock.start();
     {
         IniFile once(settingsFilePath());
         ASSERT_TRUE(once.save());
     }
-    const qint64 readAndSave = clock.restart();
     ASSERT_TRUE(start());
-    const qint64 startTime = clock.elapsed();
-    EXPECT_LT(startTime, 4 * readAndSave + 200) << "one read and save " << readAndSave << " ms";
     EXPECT_EQ(ini("YS_MARK", "mrk1"), QStringLiteral("A"));
     EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("8"));
 }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -216,6 +217,18 @@ TEST_F(SbDataTest, StopWhileCollectingOrBuildingAndCloseDuringTheScan)
     settle();
     EXPECT_TRUE(p.isNull());
     EXPECT_TRUE(opener->isEnabled());
+}
+
+// The opener goes at the scan's first pump: the window goes with it, the scan ends and the other
+// windows are enabled again.
+TEST_F(SbDataTest, ScanEndsWhenTheWindowGoesWithItsOpener)
+{
+    QPointer<TfrSbData> w = open("種牡馬", kSire, "種馬エー");
+    QTimer::singleShot(0, opener, [this] { delete opener; });
+    w->btnDpk->click();
+    settle();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(top->mnuFile->menuAction()->isEnabled());
 }
 
 class UmaResTabsTest : public SbDataTest {};

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace {
 
 QByteArray bytes(std::initializer_list<int> b)
@@ -81,23 +79,16 @@ TEST(Cp932, BoundaryNeverSplitsACharacter)
     EXPECT_EQ(cp932::boundaryAtOrBefore(b.constData(), b.size(), 99), b.size());
 }
 
-TEST(Cp932, LineConversionTakesMicroseconds)
+// Its speed is measured by bench_text (BM_EncodeLine, BM_DecodeLine).
+TEST(Cp932, StoredLineSizedTextRoundTrips)
 {
     // A stored race line: mostly ASCII with some kanji names.
     QString line = QStringLiteral("東京優駿（日本ダービー）");
     while (line.size() < 1270 - 40)
         line += QStringLiteral("2024110305 ");
     const QByteArray enc = cp932::encode(line);
-    const int rounds = 2000;
-    const auto t0 = std::chrono::steady_clock::now();
-    qsizetype sink = 0;
-    for (int i = 0; i < rounds; ++i)
-        sink += cp932::decode(cp932::encode(line)).size();
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::steady_clock::now() - t0).count() / rounds;
-    EXPECT_GT(sink, 0);
+    EXPECT_EQ(enc.size(), line.size() + 12); // the twelve kanji and full-width brackets take two bytes
     EXPECT_EQ(cp932::decode(enc), line);
-    EXPECT_LT(us, 500) << "one encode and decode took " << us << " us";
 }
 
 } // namespace

@@ -12,3 +12,12 @@ TEST(EventPump, HandsPendingEventsToTheLoopAndReturns)
     eventpump::pump(); // nothing pending: returns at once
     EXPECT_EQ(ran, 1);
 }
+
+TEST(EventPump, GuardedPumpTellsWhetherTheObjectOutlivedTheEvents)
+{
+    auto* window = new QObject;
+    const QPointer<QObject> guard(window);
+    EXPECT_TRUE(eventpump::pump(guard));
+    QTimer::singleShot(0, window, [window] { delete window; });
+    EXPECT_FALSE(eventpump::pump(guard));
+}

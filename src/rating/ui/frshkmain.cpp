@@ -613,12 +613,12 @@ void TfrShkMain::btnStartClick()
         const WindowLockGuard lock(Tag());
         Swt_CloseButton(false);
         startRun();
-        eventpump::pump();
+        if (!eventpump::pump(self))
+            return;
         ShkRunHooks hooks;
         hooks.showRace = [this](const QString& text) { stxtExec->setText(text); };
         hooks.pump = [self] {
-            eventpump::pump();
-            if (!self)
+            if (!eventpump::pump(self))
                 throw WindowGone();
         };
         hooks.writeMarks = writeMarkLine;

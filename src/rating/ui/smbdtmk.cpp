@@ -141,8 +141,7 @@ void TfrSmbDtMk::Button1Click()
     QString error;
     for (int year = from; year <= to && !gSmbCancel; ++year) {
         ProgressBar0->setValue(year - from);
-        eventpump::pump();
-        if (!self)
+        if (!eventpump::pump(self))
             return;
         if (gSmbCancel)
             break;
