@@ -1,16 +1,11 @@
 // Program entry: the top window runs the start-up; when it succeeds the window is shown and
 // the program runs until it closes.
 #include "app/app_dclr.h"
-#include "details/details_windows.h"
-#include "export/ui/export_windows.h"
-#include "lists/lists_windows.h"
+#include "main/program_windows.h"
 #include "platform/jvlink_local.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
-#include "platform/ui/jvlink_settings_dialog.h"
 #include "platform/ui/style.h"
-#include "racecard/racecard_windows.h"
-#include "rating/ui/rating_windows.h"
 
 #include <QApplication>
 
@@ -23,13 +18,7 @@ int main(int argc, char** argv)
     installFontSubstitutions();
     installFormStyle();
     installJapaneseLocale();
-    installLocalJVLinkSettingsDialog();
-    registerAppWindows();
-    registerExportWindows();
-    registerRatingWindows();
-    registerRaceCardWindows();
-    registerDetailWindows();
-    registerListWindows();
+    registerProgramWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
     if (!top.FormCreate())

@@ -99,7 +99,7 @@ TEST_F(RaceVideoCheckTest, TimerRunsThePassOnlyWithBothSettingsOn)
     EXPECT_EQ(top->tmRVchk->interval(), 120000);
     fakeRaceCard(top.get(), "20240526", "東京11R");
     jvlink->calls.clear();
-    for (const auto [raceVtr, vtrChk, asked] : {std::tuple{true, true, true}, {true, false, false}, {false, true, false}}) {
+    for (const auto& [raceVtr, vtrChk, asked] : {std::tuple{true, true, true}, {true, false, false}, {false, true, false}}) {
         gRaceVtr = raceVtr;
         gVtrChk = vtrChk;
         jvlink->calls.clear();

@@ -10,11 +10,6 @@
 
 namespace {
 
-QByteArray sjis(const char* utf8)
-{
-    return cp932::encode(QString::fromUtf8(utf8));
-}
-
 // A page canvas of an open document.
 class ContentsTest : public ::testing::Test {
 protected:

@@ -5,16 +5,11 @@
 #include "../racecard/grid_support.h"
 
 #include "app/frdataget.h"
-#include "details/details_windows.h"
-#include "export/ui/export_windows.h"
 #include "generator.h"
-#include "lists/lists_windows.h"
+#include "main/program_windows.h"
 #include "platform/clock.h"
 #include "platform/jvlink_local.h"
-#include "platform/ui/jvlink_settings_dialog.h"
 #include "racecard/racecard_dclr.h"
-#include "racecard/racecard_windows.h"
-#include "rating/ui/rating_windows.h"
 #include "store/glb_dclr.h"
 
 #include <QAction>
@@ -55,13 +50,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        installLocalJVLinkSettingsDialog();
-        registerAppWindows();
-        registerExportWindows();
-        registerRatingWindows();
-        registerRaceCardWindows();
-        registerDetailWindows();
-        registerListWindows();
+        registerProgramWindows();
     }
     void TearDown() override
     {
