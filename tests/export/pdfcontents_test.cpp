@@ -2,7 +2,6 @@
 // widths and line breaking.
 #include "export/pdf/pdfcontents.h"
 #include "pdf_support.h"
-#include "platform/cp932.h"
 
 #include <gtest/gtest.h>
 
