@@ -68,10 +68,7 @@ DetailRun::~DetailRun()
 
 bool DetailRun::pump()
 {
-    if (!m_sincePump.isValid() || m_sincePump.elapsed() >= kPumpIntervalMs) {
-        eventpump::pump();
-        m_sincePump.start();
-    }
+    m_pump.pump();
     return live();
 }
 

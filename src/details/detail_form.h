@@ -5,7 +5,7 @@
 #include "platform/ui/mdichild.h"
 #include "platform/ui/winlock.h"
 
-#include <QElapsedTimer>
+#include "platform/eventpump.h"
 #include <QList>
 #include <QPointer>
 
@@ -71,7 +71,7 @@ public:
 private:
     QPointer<TDetailForm> m_form;
     std::optional<WindowLockGuard> m_lock;
-    QElapsedTimer m_sincePump;
+    eventpump::Throttled m_pump{kPumpIntervalMs};
 };
 
 // Opening protocol, opener side: its first step, the opener's Top and Left into gOpnFrmTop and

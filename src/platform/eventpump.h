@@ -2,7 +2,6 @@
 // Long loops on the user-interface thread hand pending events to the event loop through this one
 // helper, so that their stop buttons and progress timers act. A loop tests its cancel flag right
 // after each call, and a window that can close meanwhile is held in a QPointer.
-#include <QElapsedTimer>
 #include <QPointer>
 
 namespace eventpump {
@@ -23,8 +22,13 @@ bool pump(const QPointer<T>& guard)
     return !guard.isNull();
 }
 
+// Milliseconds of the steady clock the throttles read; a test may step a clock of its own instead
+// (setClock(nullptr) gives the steady clock back).
+qint64 clockMs();
+void setClock(qint64 (*clock)());
+
 // pump() at most once per interval, for a loop that would otherwise pump per line or record;
-// without userInput, pumpWithoutInput().
+// without userInput, pumpWithoutInput(). The first call pumps.
 class Throttled {
 public:
     explicit Throttled(int intervalMs = 25, bool userInput = true) : m_interval(intervalMs), m_input(userInput) {}
@@ -33,7 +37,8 @@ public:
 private:
     int m_interval;
     bool m_input;
-    QElapsedTimer m_since;
+    bool m_pumped = false;
+    qint64 m_last = 0; // clockMs() of the last pump
 };
 
 } // namespace eventpump

@@ -4,7 +4,6 @@
 
 #include "platform/ui/stringgrid.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -122,24 +121,42 @@ TEST_F(DetailFormTest, RunEndsWhenItsWindowGoes)
     EXPECT_TRUE(top->MDIChildren().isEmpty());
 }
 
+// A clock the test steps by hand, read by the run's throttle while the object lives.
+class SteppedClock {
+public:
+    SteppedClock() { eventpump::setClock(&read); }
+    ~SteppedClock() { eventpump::setClock(nullptr); }
+    SteppedClock(const SteppedClock&) = delete;
+    SteppedClock& operator=(const SteppedClock&) = delete;
+    void advance(qint64 ms) { s_now += ms; }
+
+private:
+    static qint64 read() { return s_now; }
+    static inline qint64 s_now = 1000;
+};
+
 TEST_F(DetailFormTest, PumpsAtMostEveryTwentyMilliseconds)
 {
+    SteppedClock clock;
     auto* runner = new Form(top.get());
     DetailRun run(runner);
     int handled = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] { ++handled; });
-    tick.start(0);
-    QElapsedTimer t;
-    t.start();
-    int calls = 0;
-    while (t.elapsed() < 100) {
+    const struct {
+        qint64 advance; // ms since the step before
+        bool pumps;     // the pending events run
+    } steps[] = {
+        {0, true}, // the first call pumps
+        {0, false},  {19, false}, {1, true}, // 20 ms after the last pump
+        {5, false},  {14, false}, {50, true}, {20, true},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        clock.advance(steps[i].advance);
+        QMetaObject::invokeMethod(runner, [&handled] { ++handled; }, Qt::QueuedConnection);
+        const int before = handled;
         EXPECT_TRUE(run.pump());
-        ++calls;
+        EXPECT_EQ(handled > before, steps[i].pumps);
     }
-    EXPECT_GE(handled, 1);
-    EXPECT_LE(handled, int(t.elapsed() / DetailRun::kPumpIntervalMs) + 1);
-    EXPECT_GT(calls, handled);
 }
 
 TEST(SortState, HeaderSortFlipsOrStartsWithTheDefault)
