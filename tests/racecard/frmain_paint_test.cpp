@@ -66,15 +66,7 @@ TEST_F(GeneratedCard, PaintsFramesChangesRowsAndTabs)
         const QRect cell = g->CellRect(0, r);
         if (cell.isEmpty())
             continue;
-        const auto n = colours(img, cell);
-        EXPECT_EQ(majority(n), Cnv_Wakuban_Color(frame));
-        const bool whiteText = frame == u"2" || frame == u"4";
-        // The frame number's digit comes from the fixed-pitch face, whose thin "1" is drawn
-        // smoothed no darker than a dark grey.
-        EXPECT_GT(near(n, whiteText ? QColor(Qt::white) : QColor(Qt::black), 100), 0);
-        if (frame != u"1" && !whiteText) {
-            EXPECT_EQ(near(n, Qt::white), 0);
-        }
+        expectFrameCell(img, cell, frame);
         ++seen[frame];
     }
     EXPECT_EQ(seen.size(), 8u);
