@@ -19,8 +19,10 @@ struct Timing {
     Cpu cpu;
 };
 
-// The best of five runs after one to warm up; CPU time of that run (of the children for cat).
-inline Timing measure(const std::function<void()>& run, bool children = false)
+// The best of `runs` runs after one to warm up, `reset` (when given) before each, untimed; CPU
+// time of that run (of the children for cat).
+inline Timing measure(const std::function<void()>& run, bool children = false, int runs = 5,
+                      const std::function<void()>& reset = {})
 {
     const auto cpuNow = [&] {
         if (!children)
@@ -29,9 +31,13 @@ inline Timing measure(const std::function<void()>& run, bool children = false)
         getrusage(RUSAGE_CHILDREN, &u);
         return Cpu{u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6, u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6};
     };
+    if (reset)
+        reset();
     run();
     Timing best;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < runs; ++i) {
+        if (reset)
+            reset();
         const Cpu c0 = cpuNow();
         QElapsedTimer t;
         t.start();

@@ -1,5 +1,5 @@
 #pragma once
-// User and system CPU time of the process, for the benchmarks' figures.
+// User and system CPU time and page faults of the process, for the benchmarks' figures.
 #include <sys/resource.h>
 
 struct Cpu {
@@ -12,3 +12,11 @@ struct Cpu {
     }
     Cpu operator-(const Cpu& o) const { return {user - o.user, sys - o.sys}; }
 };
+
+// Minor page faults so far: memory touched for the first time.
+inline long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}

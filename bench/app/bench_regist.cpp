@@ -168,13 +168,6 @@ Args parseArgs(const QStringList& a)
     return r;
 }
 
-long minorFaults()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt;
-}
-
 // Read and write system calls of the process so far, from /proc/self/io.
 std::pair<qint64, qint64> ioCalls()
 {

@@ -4,7 +4,7 @@
 // time and the ratio to the plain read.
 //
 //   bench_settings <work folder> [sections] [runs]   (defaults 200000 and 3)
-#include "bench_cpu.h"
+#include "../bench_measure.h"
 
 #include "app/settings.h"
 #include "platform/inifile.h"
@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
@@ -21,28 +20,6 @@
 #include <functional>
 
 namespace {
-
-struct Timing {
-    double wall = 1e9; // seconds
-    Cpu cpu;
-};
-
-// The best of `runs` runs after one to warm up; `reset` runs before each, untimed.
-Timing measure(int runs, const std::function<void()>& reset, const std::function<void()>& run)
-{
-    Timing best;
-    for (int i = 0; i <= runs; ++i) {
-        reset();
-        const Cpu c0 = Cpu::now();
-        QElapsedTimer t;
-        t.start();
-        run();
-        const double wall = t.nsecsElapsed() / 1e9;
-        if (i > 0 && wall < best.wall)
-            best = {wall, Cpu::now() - c0};
-    }
-    return best;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -88,14 +65,13 @@ int main(int argc, char** argv)
         if (!writeFile(path, bytes))
             std::exit(1);
     };
-    const auto none = [] {};
     struct Phase {
         const char* name;
         std::function<void()> reset, run;
     };
     const Phase phases[] = {
-        {"read bytes", none, [&] { readFile(path); }},
-        {"load", none, [&] { IniFile ini(path); }},
+        {"read bytes", {}, [&] { readFile(path); }},
+        {"load", {}, [&] { IniFile ini(path); }},
         {"load, save", restore,
          [&] {
              IniFile ini(path);
@@ -129,7 +105,7 @@ int main(int argc, char** argv)
     };
     double readWall = 0;
     for (const Phase& p : phases) {
-        const Timing t = measure(runs, p.reset, p.run);
+        const Timing t = measure(p.run, false, runs, p.reset);
         if (readWall == 0)
             readWall = t.wall;
         std::printf("%-12s %9.4f s  user %8.4f s  sys %7.4f s  %7.1f x read\n", p.name, t.wall, t.cpu.user, t.cpu.sys,

@@ -27,13 +27,6 @@
 
 namespace {
 
-long minorFaults()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt;
-}
-
 // Wall time, CPU time, store files opened and page faults (memory touched for the first time) over
 // one phase.
 class Phase {

@@ -12,6 +12,7 @@
 #include "store/glb_dclr.h"
 #include "support/file_size_limit.h"
 #include "support/temp_store.h"
+#include "support/together.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,12 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
-#include <functional>
 #include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -129,18 +127,6 @@ public:
 private:
     qint64 m_killAt;
 };
-
-// Runs fn in a child process; its wait status.
-int inChild(const std::function<int()>& fn)
-{
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(fn());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
 
 void generateFeed(const TempDir& home)
 {

@@ -20,10 +20,8 @@ namespace {
 
 QStringList rowsOf(const char* name, const StringGrid* g)
 {
-    QStringList out{QStringLiteral("%1 current %2,%3").arg(QLatin1String(name)).arg(g->Col()).arg(g->Row())};
-    for (int r = 0; r < g->RowCount(); ++r)
-        out << QString::fromLatin1(name) + u' ' + QString::number(r) + u':' + g->model().rowCells(r).join(u'|');
-    return out;
+    return QStringList{QStringLiteral("%1 current %2,%3").arg(QLatin1String(name)).arg(g->Col()).arg(g->Row())}
+           + gridRows(name, g->model());
 }
 
 QString texts(std::initializer_list<const QLabel*> labels)

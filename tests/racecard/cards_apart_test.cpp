@@ -17,14 +17,6 @@
 
 namespace {
 
-QStringList rowsOf(const char* name, const StringGridModel& g)
-{
-    QStringList out;
-    for (int r = 0; r < g.RowCount(); ++r)
-        out << QString::fromLatin1(name) + u' ' + QString::number(r) + u':' + g.rowCells(r).join(u'|');
-    return out;
-}
-
 struct OddsKindButton {
     const QString& kind;
     QRadioButton* TfrMain::*button;
@@ -51,11 +43,11 @@ void expectCheckedKindInView(TfrMain* c)
     SCOPED_TRACE(checked->kind.toStdString());
     if (checked->kind == oddskind::Tanfuku) {
         EXPECT_TRUE(!c->stgTanfuku->isHidden() && c->stgOddsList->isHidden());
-        EXPECT_EQ(rowsOf("", c->stgTanfuku->model()), rowsOf("", tanfuku));
-        EXPECT_EQ(rowsOf("", c->stgWakuren->model()), rowsOf("", wakuren));
+        EXPECT_EQ(gridRows("", c->stgTanfuku->model()), gridRows("", tanfuku));
+        EXPECT_EQ(gridRows("", c->stgWakuren->model()), gridRows("", wakuren));
     } else {
         EXPECT_TRUE(c->stgTanfuku->isHidden() && !c->stgOddsList->isHidden());
-        EXPECT_EQ(rowsOf("", c->stgOddsList->model()), rowsOf("", matrix));
+        EXPECT_EQ(gridRows("", c->stgOddsList->model()), gridRows("", matrix));
     }
 }
 
@@ -90,9 +82,9 @@ QStringList look(TfrMain* c)
     out << QStringLiteral("combination ") + c->stxtKumi->text();
     out << QStringLiteral("notice %1 %2").arg(c->stxtOddsDate->text()).arg(c->btnOddsGet->isEnabled());
     out << QStringLiteral("index sort ") + c->lbl_SrCol->text() + u' ' + c->lbl_SrAsc->text();
-    out << rowsOf("stgTanfuku", c->stgTanfuku->model()) << rowsOf("stgWakuren", c->stgWakuren->model())
-        << rowsOf("stgOddsList", c->stgOddsList->model()) << rowsOf("stgIdxList", c->stgIdxList->model())
-        << rowsOf("stgUmaren", c->stgUmaren->model()) << rowsOf("stgUmaList", c->stgUmaList->model());
+    out << gridRows("stgTanfuku", c->stgTanfuku->model()) << gridRows("stgWakuren", c->stgWakuren->model())
+        << gridRows("stgOddsList", c->stgOddsList->model()) << gridRows("stgIdxList", c->stgIdxList->model())
+        << gridRows("stgUmaren", c->stgUmaren->model()) << gridRows("stgUmaList", c->stgUmaList->model());
     return out;
 }
 

@@ -21,16 +21,10 @@ TEST_F(GeneratedCard, PaintsFramesChangesRowsAndTabs)
 
     // A JRA race with every frame whose horse number 2 kept its first jockey, its horse number 1
     // given a changed weight and jockey.
-    const jvgen::FeedSummary::RaceEntry* race = nullptr;
-    for (const auto& r : feed.races) {
-        const QByteArray two = r.dataKubun == '7' && r.umaban.size() >= 8 && r.jyo.toInt() >= 1 && r.jyo.toInt() <= 10
-            ? Fnd_SE_RecByUmaban(r.year, r.monthDay, r.jyo, r.raceNum, QStringLiteral("02"))
-            : QByteArray();
-        if (!two.isEmpty() && Get_SE_FieldA(two, QStringLiteral("KisyuRyakusyoBefore")).trimmed().isEmpty()) {
-            race = &r;
-            break;
-        }
-    }
+    const auto* race = jraRace(feed, 8, [](const jvgen::FeedSummary::RaceEntry& r) {
+        const QByteArray two = Fnd_SE_RecByUmaban(r.year, r.monthDay, r.jyo, r.raceNum, QStringLiteral("02"));
+        return !two.isEmpty() && Get_SE_FieldA(two, QStringLiteral("KisyuRyakusyoBefore")).trimmed().isEmpty();
+    });
     ASSERT_NE(race, nullptr);
     const RaceKey k{race->year, race->monthDay, race->jyo, race->raceNum};
     const QString sePath = Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD);
@@ -66,15 +60,7 @@ TEST_F(GeneratedCard, PaintsFramesChangesRowsAndTabs)
         const QRect cell = g->CellRect(0, r);
         if (cell.isEmpty())
             continue;
-        const auto n = colours(img, cell);
-        EXPECT_EQ(majority(n), Cnv_Wakuban_Color(frame));
-        const bool whiteText = frame == u"2" || frame == u"4";
-        // The frame number's digit comes from the fixed-pitch face, whose thin "1" is drawn
-        // smoothed no darker than a dark grey.
-        EXPECT_GT(near(n, whiteText ? QColor(Qt::white) : QColor(Qt::black), 100), 0);
-        if (frame != u"1" && !whiteText) {
-            EXPECT_EQ(near(n, Qt::white), 0);
-        }
+        expectFrameCell(img, cell, frame);
         ++seen[frame];
     }
     EXPECT_EQ(seen.size(), 8u);

@@ -8,6 +8,8 @@
 #include "generator.h"
 #include "platform/jvlink_local.h"
 
+#include <functional>
+
 // Generates the feed of one race day into folder/jvfeed/ and registers its final races and
 // runners; with `mining` also the data-mining forecasts delivered the day before, with `odds`
 // also the races' odds and payouts.
@@ -54,11 +56,15 @@ inline jvgen::FeedSummary registerGeneratedDay(const QString& folder, const QDat
     return feed;
 }
 
-// A JRA race of the feed with final results and at least n runners; null when there is none.
-inline const jvgen::FeedSummary::RaceEntry* jraRace(const jvgen::FeedSummary& feed, int n)
+// The first JRA race of the feed with final results, at least n runners and, when given, `also`;
+// null when there is none.
+inline const jvgen::FeedSummary::RaceEntry*
+jraRace(const jvgen::FeedSummary& feed, int n,
+        const std::function<bool(const jvgen::FeedSummary::RaceEntry&)>& also = {})
 {
     for (const auto& r : feed.races)
-        if (r.dataKubun == '7' && r.umaban.size() >= n && r.jyo.toInt() >= 1 && r.jyo.toInt() <= 10)
+        if (r.dataKubun == '7' && r.umaban.size() >= n && r.jyo.toInt() >= 1 && r.jyo.toInt() <= 10
+            && (!also || also(r)))
             return &r;
     return nullptr;
 }

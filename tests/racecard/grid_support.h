@@ -1,11 +1,13 @@
 #pragma once
 // Grids in the window tests: the mouse on a cell, and the colours of a grabbed area.
 #include "platform/ui/stringgrid.h"
+#include "store/code_tables.h"
 
 #include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <map>
 
@@ -39,6 +41,20 @@ inline int near(const std::map<QRgb, int>& n, const QColor& c, int tolerance = 6
             count += k;
     }
     return count;
+}
+
+// A frame number's cell: its frame's colour, the digit white on frames 2 and 4 and black on the
+// others. The digit comes from the fixed-pitch face, whose thin "1" is drawn smoothed no darker than
+// a dark grey.
+inline void expectFrameCell(const QImage& img, const QRect& cell, const QString& frame)
+{
+    const auto n = colours(img, cell);
+    EXPECT_EQ(majority(n), Cnv_Wakuban_Color(frame));
+    const bool whiteText = frame == u"2" || frame == u"4";
+    EXPECT_GT(near(n, whiteText ? QColor(Qt::white) : QColor(Qt::black), 100), 0);
+    if (frame != u"1" && !whiteText) {
+        EXPECT_EQ(near(n, Qt::white), 0);
+    }
 }
 
 inline QPoint cellCentre(StringGrid* g, int col, int row)

@@ -68,15 +68,7 @@ TEST_F(ResultWindow, ResultListPaintsFramesRecordAndChangedJockey)
     for (int r = 1; r <= 8; ++r) {
         const QString frame = g->Cells(4, r);
         SCOPED_TRACE(frame.toStdString());
-        const auto n = colours(img, g->CellRect(4, r));
-        EXPECT_EQ(majority(n), Cnv_Wakuban_Color(frame));
-        const bool whiteText = frame == u"2" || frame == u"4";
-        // The frame number's digit comes from the fixed-pitch face, whose thin "1" is drawn
-        // smoothed no darker than a dark grey.
-        EXPECT_GT(near(n, whiteText ? QColor(Qt::white) : QColor(Qt::black), 100), 0);
-        if (frame != u"1" && !whiteText) {
-            EXPECT_EQ(near(n, Qt::white), 0);
-        }
+        expectFrameCell(img, g->CellRect(4, r), frame);
     }
     // The record winner's time and "R" in red, the time bold: more ink than the same time
     // plain on the next row.

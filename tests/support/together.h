@@ -1,5 +1,6 @@
 #pragma once
-// Child processes that start at one moment, for tests of several programs writing one file.
+// Tests in child processes: several that start at one moment, for programs writing one file, and
+// one alone, for a run that ends its process (a kill, a file-size limit).
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -34,4 +35,11 @@ inline std::vector<int> runTogether(int n, const std::function<int(int)>& body)
         if (children[k] > 0 && waitpid(children[k], &status[k], 0) != children[k])
             status[k] = -1;
     return status;
+}
+
+// Runs body in a child process that exits with its result; its wait status, -1 when it could not
+// be forked.
+inline int inChild(const std::function<int()>& body)
+{
+    return runTogether(1, [&body](int) { return body(); })[0];
 }

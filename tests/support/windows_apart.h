@@ -2,6 +2,8 @@
 // Windows of one class kept apart: several windows open at once and driven through one
 // interleaving of steps must each show, after every step, what the same window shows after the
 // same steps of its own when it is the only one open.
+#include "platform/stringgrid_model.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -9,6 +11,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// A grid's rows as lines of what a window shows: "name row:cell|cell|...".
+inline QStringList gridRows(const char* name, const StringGridModel& g)
+{
+    QStringList out;
+    for (int r = 0; r < g.RowCount(); ++r)
+        out << QString::fromLatin1(name) + u' ' + QString::number(r) + u':' + g.rowCells(r).join(u'|');
+    return out;
+}
 
 template <class W>
 struct WindowStep {

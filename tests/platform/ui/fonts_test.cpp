@@ -1,4 +1,5 @@
 #include "platform/ui/fonts.h"
+#include "text_ink.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -8,27 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QFont pixelFont(const QString& family, int pixels)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    return f;
-}
-
-// The first and last columns holding ink (a pixel darker than mid grey), -1 when none.
-std::pair<int, int> inkColumns(const QImage& img, int fromRow = 0, int toRow = -1)
-{
-    int first = -1, last = -1;
-    for (int x = 0; x < img.width(); ++x)
-        for (int y = fromRow; y <= (toRow < 0 ? img.height() - 1 : toRow); ++y)
-            if (qGray(img.pixel(x, y)) < 128) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-    return {first, last};
-}
 
 QImage drawn(const QFont& font, const QRect& r, int flags, const QString& text)
 {

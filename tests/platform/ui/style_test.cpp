@@ -1,6 +1,7 @@
 #include "platform/ui/style.h"
 
 #include "platform/ui/fonts.h"
+#include "text_ink.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -30,21 +31,15 @@ TEST(FormStyle, CaptionsStartWhereTheLayoutsLeftRoomForThem)
 TEST(FormStyle, LabelsDrawTheirTextByTheLayoutRule)
 {
     TFormStyle style;
-    QFont f(kFontPGothic);
-    f.setPixelSize(12);
     // A birth year in the 28-pixel label of the person windows.
     QLabel label(QStringLiteral("1995"));
     label.setStyle(&style);
-    label.setFont(f);
+    label.setFont(pixelFont(kFontPGothic, 12));
     label.setGeometry(0, 0, 40, 15);
     QImage img(40, 15, QImage::Format_RGB32);
     img.fill(Qt::white);
     label.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
-    int last = -1;
-    for (int x = 0; x < img.width(); ++x)
-        for (int y = 0; y < img.height(); ++y)
-            if (qGray(img.pixel(x, y)) < 128)
-                last = x;
+    const int last = inkColumns(img).second;
     EXPECT_GE(last, 18);
     EXPECT_LT(last, 24);
 }
