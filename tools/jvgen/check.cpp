@@ -635,10 +635,9 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
         const auto it = q.find(int(num(uma)));
         return it == q.end() ? 0.0 : it->second / qTotal;
     };
-    const auto exacta = [&](QByteArrayView a, QByteArrayView b) { return p(a) * p(b) / (1 - p(a)); };
-    const auto trifecta = [&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
-        return exacta(a, b) * p(c) / std::max(1e-9, 1 - p(a) - p(b));
-    };
+    // Of the horses' chances: an order of two, and of three.
+    const auto exacta = [](double a, double b) { return a * b / (1 - a); };
+    const auto trifecta = [&](double a, double b, double c) { return exacta(a, b) * c / std::max(1e-9, 1 - a - b); };
     struct Market {
         const char* name;
         int o;
@@ -676,12 +675,14 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
                     fail("odds.place-range", QStringLiteral("%1 quinella place %2: %3-%4, quinella %5").arg(where, QString::fromLatin1(e.kumi)).arg(e.odds).arg(e.high).arg(cap));
                 continue;
             }
-            const QByteArrayView k(e.kumi), a = k.first(2), b = k.sliced(2, 2);
+            // Each horse's chance looked up once for all the orders of its combination.
+            const QByteArrayView k(e.kumi);
+            const double a = p(k.first(2)), b = p(k.sliced(2, 2));
             double chance;
             if (m.horses == 2) {
                 chance = m.ordered ? exacta(a, b) : exacta(a, b) + exacta(b, a);
             } else {
-                const QByteArrayView c = k.sliced(4, 2);
+                const double c = p(k.sliced(4, 2));
                 chance = m.ordered ? trifecta(a, b, c)
                                    : trifecta(a, b, c) + trifecta(a, c, b) + trifecta(b, a, c) + trifecta(b, c, a) + trifecta(c, a, b) + trifecta(c, b, a);
             }
