@@ -47,6 +47,13 @@ qint64 placePrize(qint64 first, int place)
     return place >= 1 && place <= 5 ? first * percent[place - 1] / 100 : 0;
 }
 
+// A race's prize money for the first five from the winner's.
+void setPrizes(Race& r, qint64 first)
+{
+    for (int p = 0; p < 5; ++p)
+        r.honsyokin[std::size_t(p)] = placePrize(first, p + 1);
+}
+
 // The class level of a race: 1 for newcomers and maidens, the class otherwise.
 int levelOf(const Race& r)
 {
@@ -1033,9 +1040,7 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             const bool young = r.syubetu == 11 || r.syubetu == 12;
             r.kigo = (r.grade == u'A' || r.grade == u'B' ? QStringLiteral("N") : young ? QStringLiteral("0") : QStringLiteral("A"))
                 + (fillies ? QStringLiteral("2") : QStringLiteral("0")) + (named ? QStringLiteral("0") : QStringLiteral("1"));
-            const qint64 first = winnerPrize(r);
-            for (int p = 0; p < 5; ++p)
-                r.honsyokin[std::size_t(p)] = placePrize(first, p + 1);
+            setPrizes(r, winnerPrize(r));
             // Full fields for the graded races.
             const int want = r.grade == u'A' ? v.maxRunners
                 : r.grade == u'B' || r.grade == u'C' ? rng.range(v.maxRunners - 4, v.maxRunners)
@@ -1087,8 +1092,7 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
         r.hasso = s.kind == 'A' ? 2010 : 2330 - 60 * rng.range(0, 4);
         r.name = calendar.abroadNames()[index];
         r.tokuNum = 0;
-        const qint64 first = s.kind == 'A' ? 800000 : 3000000;
-        r.honsyokin = {first, first * 4 / 10, first / 4, first * 15 / 100, first / 10};
+        setPrizes(r, s.kind == 'A' ? 800000 : 3000000);
         // A few central horses of the open class, the rest local or foreign horses.
         for (int i = 0; i < int(horses.size()) && r.runners.size() < 4; ++i) {
             Horse& h = horses[std::size_t(i)];
