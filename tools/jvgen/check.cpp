@@ -94,10 +94,7 @@ qint64 total(const std::array<qint64, 6>& c)
 // The months a racecourse races in (1 札幌 .. 10 小倉); a weekend counts in its Saturday's month.
 bool inSeason(int jyo, int yyyymmdd)
 {
-    QDate d = dateOf(yyyymmdd);
-    if (d.dayOfWeek() == 7)
-        d = d.addDays(-1);
-    const int month = d.month();
+    const int month = saturdayOf(dateOf(yyyymmdd)).month();
     static const std::vector<int> months[10] = {
         {6, 7, 8, 9}, {6, 7}, {4, 7, 11}, {4, 5, 7, 8, 9, 10}, {1, 2, 4, 5, 6, 10, 11},
         {1, 3, 4, 9, 10, 12}, {1, 3, 6, 7, 9, 12}, {1, 2, 4, 5, 10, 11}, {3, 4, 6, 9, 12}, {1, 2, 7, 8},

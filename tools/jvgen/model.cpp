@@ -8,11 +8,6 @@ namespace jvgen {
 
 namespace {
 
-QDate saturdayOf(const QDate& d)
-{
-    return d.dayOfWeek() == 7 ? d.addDays(-1) : d;
-}
-
 // Prize money for the winner of a race of a class (0 newcomers, 1 maidens, 2..4 win classes,
 // 5 open), hundreds of yen.
 qint64 classPrize(int cls)
