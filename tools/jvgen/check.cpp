@@ -659,11 +659,9 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
     for (const Market& m : markets) {
         const std::vector<Entry> v = entries(Rec{recs.o[m.o]}, layouts[m.o]->field(QString::fromLatin1(m.block)), m.widths);
         popularity(where, v, m.name);
-        std::map<QByteArray, const Entry*> byKumi;
         double book = 0;
         int off = 0;
         for (const Entry& e : v) {
-            byKumi[e.kumi] = &e;
             if (m.o == 1)
                 quinella[e.kumi] = e.odds;
             if (m.o == 2) {
@@ -694,10 +692,11 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
         for (int k = 1; k <= (m.o == 2 ? 3 : 1); ++k) {
             const QByteArray kumi = hr.at(HR_Layout().field(QStringLiteral("%1Kumi%2").arg(QLatin1String(m.payStem)).arg(k))).toByteArray();
             const qint64 pay = num(hr.at(HR_Layout().field(QStringLiteral("%1Pay%2").arg(QLatin1String(m.payStem)).arg(k))));
-            const auto it = byKumi.find(kumi);
-            if (it == byKumi.end() || pay < it->second->odds * 10 || pay > it->second->high * 10)
+            // The block's last entry of that combination, by a scan: a market has one to three payouts.
+            const auto it = std::find_if(v.rbegin(), v.rend(), [&](const Entry& e) { return e.kumi == kumi; });
+            if (it == v.rend() || pay < it->odds * 10 || pay > it->high * 10)
                 fail("payouts.final-odds", QStringLiteral("%1 %2 %3 pays %4, odds %5").arg(where, QLatin1String(m.name), QString::fromLatin1(kumi)).arg(pay)
-                                               .arg(it == byKumi.end() ? QStringLiteral("none") : QStringLiteral("%1-%2").arg(it->second->odds).arg(it->second->high)));
+                                               .arg(it == v.rend() ? QStringLiteral("none") : QStringLiteral("%1-%2").arg(it->odds).arg(it->high)));
         }
     }
 }
