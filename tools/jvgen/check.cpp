@@ -167,17 +167,18 @@ std::vector<Entry> entries(const Rec& r, const Field& f, std::initializer_list<i
         const QByteArrayView e = r.at(f, i);
         if (e.isEmpty() || num(e.first(2)) <= 0)
             continue;
-        std::vector<QByteArrayView> parts;
+        std::array<QByteArrayView, 4> parts;
+        std::size_t n = 0;
         int at = 0;
         for (int w : widths) {
-            parts.push_back(e.sliced(at, w));
+            parts[n++] = e.sliced(at, w);
             at += w;
         }
         Entry x;
         x.kumi = parts[0].toByteArray();
         x.odds = num(parts[1]);
-        x.high = parts.size() == 4 ? num(parts[2]) : x.odds;
-        x.ninki = num(parts.back());
+        x.high = n == 4 ? num(parts[2]) : x.odds;
+        x.ninki = num(parts[n - 1]);
         if (x.odds > 0)
             out.push_back(x);
     }
