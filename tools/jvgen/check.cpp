@@ -791,10 +791,14 @@ void Checker::horses()
         int minLevel = 0;
         const Run* lastFlat = nullptr;
         const Run* last = nullptr;
+        // A card's earnings: those of the card of the last flat run here and what that run won.
+        const auto cardEarnings = [&](const Run& r) {
+            if (r.ck >= 0 && lastFlat && lastFlat->ck >= 0 && r.ck != lastFlat->ck + lastFlat->prize)
+                fail("career.earnings", QStringLiteral("%1 at %2: %3 on the card, %4 + %5 before").arg(who, QString::fromLatin1(r.key)).arg(r.ck).arg(lastFlat->ck).arg(lastFlat->prize));
+        };
         for (const Run& r : runs) {
             if (r.key.endsWith("(did not run)")) {
-                if (r.ck >= 0 && lastFlat && lastFlat->ck >= 0 && r.ck != lastFlat->ck + lastFlat->prize)
-                    fail("career.earnings", QStringLiteral("%1 at %2: %3 on the card, %4 + %5 before").arg(who, QString::fromLatin1(r.key)).arg(r.ck).arg(lastFlat->ck).arg(lastFlat->prize));
+                cardEarnings(r);
                 continue;
             }
             if (last && dateOf(last->date).daysTo(dateOf(r.date)) < 7)
@@ -802,8 +806,7 @@ void Checker::horses()
             last = &r;
             if (!r.central || !r.flat)
                 continue;
-            if (r.ck >= 0 && lastFlat && lastFlat->ck >= 0 && r.ck != lastFlat->ck + lastFlat->prize)
-                fail("career.earnings", QStringLiteral("%1 at %2: %3 on the card, %4 + %5 before").arg(who, QString::fromLatin1(r.key)).arg(r.ck).arg(lastFlat->ck).arg(lastFlat->prize));
+            cardEarnings(r);
             if (r.ck >= 0 && r.ck < earningsFloor(r.level))
                 fail("career.class", QStringLiteral("%1 in a race of class %2 at %3 with %4 earned").arg(who).arg(r.level).arg(QString::fromLatin1(r.key)).arg(r.ck));
             if (r.level < 4) {
