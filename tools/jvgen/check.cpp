@@ -273,6 +273,8 @@ private:
     std::map<QByteArray, std::vector<Run>> m_runs;
     std::map<QByteArray, Rides> m_jockeyRides, m_trainerRides;
     std::map<int, QByteArray> m_win5; // by date, the final record
+    std::size_t m_win5Sales = 0;      // different sales over the weeks
+    int m_win5Carries = 0;            // weeks that carried over
     std::vector<double> m_placeRatio;
     int m_lastResult = 0;
     int m_results = 0, m_central = 0;
@@ -983,6 +985,7 @@ void Checker::win5()
         if (carried >= 0 && in != carried)
             fail("win5.carry-over", QStringLiteral("%1: %2 carried in, %3 carried out the week before").arg(date).arg(in).arg(carried));
         carried = out;
+        m_win5Carries += out > 0;
         qint64 left = s;
         for (int k = 0; k < 5; ++k) {
             const qint64 v = num(r.at(valid, k));
@@ -1000,6 +1003,7 @@ void Checker::win5()
         if ((r.at(none) == "1") != (left == 0) || (left == 0 ? out != pool : !paid))
             fail("win5.payout", QStringLiteral("%1: %2 winning tickets, pays %3, pool %4, carried out %5").arg(date).arg(left).arg(perTicket).arg(pool).arg(out));
     }
+    m_win5Sales = sales.size();
     if (m_win5.size() >= 4 && sales.size() * 2 < m_win5.size())
         fail("win5.sales", QStringLiteral("%1 different sales over %2 weeks").arg(sales.size()).arg(m_win5.size()));
 }
@@ -1067,14 +1071,7 @@ void Checker::figures()
         if (whole && (best.first < 100 || best.first > 200))
             fail("people.leading", QStringLiteral("%1: %2 wins").arg(year).arg(best.first));
     }
-    qint64 carries = 0;
-    std::set<qint64> sales;
-    for (const auto& [date, line] : m_win5) {
-        const Rec r{line};
-        carries += num(r.at(WF_Layout().field(QStringLiteral("COZanDaka")))) > 0;
-        sales.insert(num(r.at(WF_Layout().field(QStringLiteral("Hatsubai_Hyo")))));
-    }
-    f << QStringLiteral("WIN5: %1 weeks, %2 different sales, %3 carry-overs").arg(m_win5.size()).arg(sales.size()).arg(carries);
+    f << QStringLiteral("WIN5: %1 weeks, %2 different sales, %3 carry-overs").arg(m_win5.size()).arg(m_win5Sales).arg(m_win5Carries);
 }
 
 } // namespace feedcheck
