@@ -635,7 +635,7 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
         const auto it = q.find(int(num(uma)));
         return it == q.end() ? 0.0 : it->second / qTotal;
     };
-    // Of the horses' chances: an order of two, and of three.
+    // The chance of an order of two horses, and of three, from the horses' own chances.
     const auto exacta = [](double a, double b) { return a * b / (1 - a); };
     const auto trifecta = [&](double a, double b, double c) { return exacta(a, b) * c / std::max(1e-9, 1 - a - b); };
     struct Market {
