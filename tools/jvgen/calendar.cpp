@@ -294,7 +294,7 @@ std::vector<MeetingDay> Calendar::meetings(const QDate& day) const
 
 const GradedRace* Calendar::graded(const QDate& day, int jyo, int raceNum) const
 {
-    const QDate sat = day.dayOfWeek() == 7 ? day.addDays(-1) : day;
+    const QDate sat = saturdayOf(day);
     const int week = (sat.day() - 1) / 7;
     for (const GradedRace& g : m_graded) {
         if (g.month == sat.month() && g.week == week && g.dow == day.dayOfWeek() && g.jyo == jyo && g.raceNum == raceNum)

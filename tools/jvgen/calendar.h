@@ -24,6 +24,12 @@ struct Venue {
     int maxRunners;
 };
 
+// The Saturday of a weekend day: a weekend's racing counts from its Saturday.
+inline QDate saturdayOf(const QDate& d)
+{
+    return d.dayOfWeek() == 7 ? d.addDays(-1) : d;
+}
+
 // The courses of racecourse 1..10.
 const Venue& venue(int jyo);
 const std::vector<CourseDef>& coursesOf(int jyo, Surface s);

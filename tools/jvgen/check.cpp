@@ -94,10 +94,7 @@ qint64 total(const std::array<qint64, 6>& c)
 // The months a racecourse races in (1 札幌 .. 10 小倉); a weekend counts in its Saturday's month.
 bool inSeason(int jyo, int yyyymmdd)
 {
-    QDate d = dateOf(yyyymmdd);
-    if (d.dayOfWeek() == 7)
-        d = d.addDays(-1);
-    const int month = d.month();
+    const int month = saturdayOf(dateOf(yyyymmdd)).month();
     static const std::vector<int> months[10] = {
         {6, 7, 8, 9}, {6, 7}, {4, 7, 11}, {4, 5, 7, 8, 9, 10}, {1, 2, 4, 5, 6, 10, 11},
         {1, 3, 4, 9, 10, 12}, {1, 3, 6, 7, 9, 12}, {1, 2, 4, 5, 10, 11}, {3, 4, 6, 9, 12}, {1, 2, 7, 8},
@@ -170,17 +167,18 @@ std::vector<Entry> entries(const Rec& r, const Field& f, std::initializer_list<i
         const QByteArrayView e = r.at(f, i);
         if (e.isEmpty() || num(e.first(2)) <= 0)
             continue;
-        std::vector<QByteArrayView> parts;
+        std::array<QByteArrayView, 4> parts;
+        std::size_t n = 0;
         int at = 0;
         for (int w : widths) {
-            parts.push_back(e.sliced(at, w));
+            parts[n++] = e.sliced(at, w);
             at += w;
         }
         Entry x;
         x.kumi = parts[0].toByteArray();
         x.odds = num(parts[1]);
-        x.high = parts.size() == 4 ? num(parts[2]) : x.odds;
-        x.ninki = num(parts.back());
+        x.high = n == 4 ? num(parts[2]) : x.odds;
+        x.ninki = num(parts[n - 1]);
         if (x.odds > 0)
             out.push_back(x);
     }
@@ -275,6 +273,8 @@ private:
     std::map<QByteArray, std::vector<Run>> m_runs;
     std::map<QByteArray, Rides> m_jockeyRides, m_trainerRides;
     std::map<int, QByteArray> m_win5; // by date, the final record
+    std::size_t m_win5Sales = 0;      // different sales over the weeks
+    int m_win5Carries = 0;            // weeks that carried over
     std::vector<double> m_placeRatio;
     int m_lastResult = 0;
     int m_results = 0, m_central = 0;
@@ -635,10 +635,9 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
         const auto it = q.find(int(num(uma)));
         return it == q.end() ? 0.0 : it->second / qTotal;
     };
-    const auto exacta = [&](QByteArrayView a, QByteArrayView b) { return p(a) * p(b) / (1 - p(a)); };
-    const auto trifecta = [&](QByteArrayView a, QByteArrayView b, QByteArrayView c) {
-        return exacta(a, b) * p(c) / std::max(1e-9, 1 - p(a) - p(b));
-    };
+    // The chance of an order of two horses, and of three, from the horses' own chances.
+    const auto exacta = [](double a, double b) { return a * b / (1 - a); };
+    const auto trifecta = [&](double a, double b, double c) { return exacta(a, b) * c / std::max(1e-9, 1 - a - b); };
     struct Market {
         const char* name;
         int o;
@@ -663,11 +662,9 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
     for (const Market& m : markets) {
         const std::vector<Entry> v = entries(Rec{recs.o[m.o]}, layouts[m.o]->field(QString::fromLatin1(m.block)), m.widths);
         popularity(where, v, m.name);
-        std::map<QByteArray, const Entry*> byKumi;
         double book = 0;
         int off = 0;
         for (const Entry& e : v) {
-            byKumi[e.kumi] = &e;
             if (m.o == 1)
                 quinella[e.kumi] = e.odds;
             if (m.o == 2) {
@@ -676,12 +673,14 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
                     fail("odds.place-range", QStringLiteral("%1 quinella place %2: %3-%4, quinella %5").arg(where, QString::fromLatin1(e.kumi)).arg(e.odds).arg(e.high).arg(cap));
                 continue;
             }
-            const QByteArrayView k(e.kumi), a = k.first(2), b = k.sliced(2, 2);
+            // Each horse's chance looked up once for all the orders of its combination.
+            const QByteArrayView k(e.kumi);
+            const double a = p(k.first(2)), b = p(k.sliced(2, 2));
             double chance;
             if (m.horses == 2) {
                 chance = m.ordered ? exacta(a, b) : exacta(a, b) + exacta(b, a);
             } else {
-                const QByteArrayView c = k.sliced(4, 2);
+                const double c = p(k.sliced(4, 2));
                 chance = m.ordered ? trifecta(a, b, c)
                                    : trifecta(a, b, c) + trifecta(a, c, b) + trifecta(b, a, c) + trifecta(b, c, a) + trifecta(c, a, b) + trifecta(c, b, a);
             }
@@ -696,10 +695,11 @@ void Checker::combinations(const QString& where, const RaceRecs& recs, const std
         for (int k = 1; k <= (m.o == 2 ? 3 : 1); ++k) {
             const QByteArray kumi = hr.at(HR_Layout().field(QStringLiteral("%1Kumi%2").arg(QLatin1String(m.payStem)).arg(k))).toByteArray();
             const qint64 pay = num(hr.at(HR_Layout().field(QStringLiteral("%1Pay%2").arg(QLatin1String(m.payStem)).arg(k))));
-            const auto it = byKumi.find(kumi);
-            if (it == byKumi.end() || pay < it->second->odds * 10 || pay > it->second->high * 10)
+            // The block's last entry of that combination, by a scan: a market has one to three payouts.
+            const auto it = std::find_if(v.rbegin(), v.rend(), [&](const Entry& e) { return e.kumi == kumi; });
+            if (it == v.rend() || pay < it->odds * 10 || pay > it->high * 10)
                 fail("payouts.final-odds", QStringLiteral("%1 %2 %3 pays %4, odds %5").arg(where, QLatin1String(m.name), QString::fromLatin1(kumi)).arg(pay)
-                                               .arg(it == byKumi.end() ? QStringLiteral("none") : QStringLiteral("%1-%2").arg(it->second->odds).arg(it->second->high)));
+                                               .arg(it == v.rend() ? QStringLiteral("none") : QStringLiteral("%1-%2").arg(it->odds).arg(it->high)));
         }
     }
 }
@@ -793,10 +793,14 @@ void Checker::horses()
         int minLevel = 0;
         const Run* lastFlat = nullptr;
         const Run* last = nullptr;
+        // A card's earnings: those of the card of the last flat run here and what that run won.
+        const auto cardEarnings = [&](const Run& r) {
+            if (r.ck >= 0 && lastFlat && lastFlat->ck >= 0 && r.ck != lastFlat->ck + lastFlat->prize)
+                fail("career.earnings", QStringLiteral("%1 at %2: %3 on the card, %4 + %5 before").arg(who, QString::fromLatin1(r.key)).arg(r.ck).arg(lastFlat->ck).arg(lastFlat->prize));
+        };
         for (const Run& r : runs) {
             if (r.key.endsWith("(did not run)")) {
-                if (r.ck >= 0 && lastFlat && lastFlat->ck >= 0 && r.ck != lastFlat->ck + lastFlat->prize)
-                    fail("career.earnings", QStringLiteral("%1 at %2: %3 on the card, %4 + %5 before").arg(who, QString::fromLatin1(r.key)).arg(r.ck).arg(lastFlat->ck).arg(lastFlat->prize));
+                cardEarnings(r);
                 continue;
             }
             if (last && dateOf(last->date).daysTo(dateOf(r.date)) < 7)
@@ -804,8 +808,7 @@ void Checker::horses()
             last = &r;
             if (!r.central || !r.flat)
                 continue;
-            if (r.ck >= 0 && lastFlat && lastFlat->ck >= 0 && r.ck != lastFlat->ck + lastFlat->prize)
-                fail("career.earnings", QStringLiteral("%1 at %2: %3 on the card, %4 + %5 before").arg(who, QString::fromLatin1(r.key)).arg(r.ck).arg(lastFlat->ck).arg(lastFlat->prize));
+            cardEarnings(r);
             if (r.ck >= 0 && r.ck < earningsFloor(r.level))
                 fail("career.class", QStringLiteral("%1 in a race of class %2 at %3 with %4 earned").arg(who).arg(r.level).arg(QString::fromLatin1(r.key)).arg(r.ck));
             if (r.level < 4) {
@@ -982,6 +985,7 @@ void Checker::win5()
         if (carried >= 0 && in != carried)
             fail("win5.carry-over", QStringLiteral("%1: %2 carried in, %3 carried out the week before").arg(date).arg(in).arg(carried));
         carried = out;
+        m_win5Carries += out > 0;
         qint64 left = s;
         for (int k = 0; k < 5; ++k) {
             const qint64 v = num(r.at(valid, k));
@@ -999,6 +1003,7 @@ void Checker::win5()
         if ((r.at(none) == "1") != (left == 0) || (left == 0 ? out != pool : !paid))
             fail("win5.payout", QStringLiteral("%1: %2 winning tickets, pays %3, pool %4, carried out %5").arg(date).arg(left).arg(perTicket).arg(pool).arg(out));
     }
+    m_win5Sales = sales.size();
     if (m_win5.size() >= 4 && sales.size() * 2 < m_win5.size())
         fail("win5.sales", QStringLiteral("%1 different sales over %2 weeks").arg(sales.size()).arg(m_win5.size()));
 }
@@ -1066,14 +1071,7 @@ void Checker::figures()
         if (whole && (best.first < 100 || best.first > 200))
             fail("people.leading", QStringLiteral("%1: %2 wins").arg(year).arg(best.first));
     }
-    qint64 carries = 0;
-    std::set<qint64> sales;
-    for (const auto& [date, line] : m_win5) {
-        const Rec r{line};
-        carries += num(r.at(WF_Layout().field(QStringLiteral("COZanDaka")))) > 0;
-        sales.insert(num(r.at(WF_Layout().field(QStringLiteral("Hatsubai_Hyo")))));
-    }
-    f << QStringLiteral("WIN5: %1 weeks, %2 different sales, %3 carry-overs").arg(m_win5.size()).arg(sales.size()).arg(carries);
+    f << QStringLiteral("WIN5: %1 weeks, %2 different sales, %3 carry-overs").arg(m_win5.size()).arg(m_win5Sales).arg(m_win5Carries);
 }
 
 } // namespace feedcheck

@@ -8,11 +8,6 @@ namespace jvgen {
 
 namespace {
 
-QDate saturdayOf(const QDate& d)
-{
-    return d.dayOfWeek() == 7 ? d.addDays(-1) : d;
-}
-
 // Prize money for the winner of a race of a class (0 newcomers, 1 maidens, 2..4 win classes,
 // 5 open), hundreds of yen.
 qint64 classPrize(int cls)
@@ -45,6 +40,13 @@ qint64 placePrize(qint64 first, int place)
 {
     static const int percent[] = {100, 40, 25, 15, 10};
     return place >= 1 && place <= 5 ? first * percent[place - 1] / 100 : 0;
+}
+
+// A race's prize money for the first five from the winner's.
+void setPrizes(Race& r, qint64 first)
+{
+    for (int p = 0; p < 5; ++p)
+        r.honsyokin[std::size_t(p)] = placePrize(first, p + 1);
 }
 
 // The class level of a race: 1 for newcomers and maidens, the class otherwise.
@@ -110,6 +112,27 @@ int ckBand(int kyori)
     while (k < 8 && kyori > upper[k])
         ++k;
     return k;
+}
+
+// The flat runs by distance band and by racecourse that a horse's or a person's record keeps.
+template <typename Who>
+void addSplits(Who& who, Surface s, int jyo, int kyori, int place)
+{
+    if (s == Surface::Jump)
+        return;
+    (s == Surface::Turf ? who.sibaKyori : who.dartKyori)[std::size_t(ckBand(kyori))].add(place);
+    (s == Surface::Turf ? who.sibaJyo : who.dartJyo)[std::size_t(jyo - 1)].add(place);
+}
+
+// A horse's start at the ten racecourses in its career lines; going 1 (good) .. 4.
+void addStart(Horse& h, int place, Surface s, int jyo, int track, int kyori, int going, qint64 money)
+{
+    h.career.add(place, s, jyo, kyori, money, 0);
+    const bool left = track == 11 || track == 12 || track == 23;
+    h.byTrack[std::size_t(s == Surface::Jump ? 6 : (s == Surface::Dirt ? 3 : 0) + (track == 10 ? 0 : left ? 2 : 1))].add(place);
+    const int surf = s == Surface::Turf ? 0 : s == Surface::Dirt ? 1 : 2;
+    h.byGoing[std::size_t(surf * 4 + going - 1)].add(place);
+    addSplits(h, s, jyo, kyori, place);
 }
 
 } // namespace
@@ -463,17 +486,8 @@ void World::pastRuns(Horse& h, const QDate& until, Rng& rng)
                 level = std::min(5, level + 1);
             }
         }
-        const qint64 money = placePrize(first, place);
-        h.career.add(place, surface, jyo, c.kyori, money, 0);
-        const bool left = c.track == 11 || c.track == 12 || c.track == 23;
-        const int track = surface == Surface::Jump ? 6 : (surface == Surface::Dirt ? 3 : 0) + (c.track == 10 ? 0 : left ? 2 : 1);
-        h.byTrack[std::size_t(track)].add(place);
-        const int surf = surface == Surface::Turf ? 0 : surface == Surface::Dirt ? 1 : 2;
-        h.byGoing[std::size_t(surf * 4 + (rng.chance(0.8) ? 0 : rng.range(1, 3)))].add(place);
-        if (surface != Surface::Jump) {
-            (surface == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(c.kyori))].add(place);
-            (surface == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(place);
-        }
+        const int going = rng.chance(0.8) ? 1 : 1 + rng.range(1, 3);
+        addStart(h, place, surface, jyo, c.track, c.kyori, going, placePrize(first, place));
         ++h.styles[std::size_t(h.style - 1)];
         ++h.starts;
         h.lastRun = d;
@@ -510,10 +524,7 @@ void World::personHistory(Person& p, bool jockey, Rng& rng)
             p.career.add(place, s, jyo, kyori, money, 0);
             if (period)
                 period->add(place, s, jyo, kyori, money, 0);
-            if (s != Surface::Jump) {
-                (s == Surface::Turf ? p.sibaKyori : p.dartKyori)[std::size_t(ckBand(kyori))].add(place);
-                (s == Surface::Turf ? p.sibaJyo : p.dartJyo)[std::size_t(jyo - 1)].add(place);
-            }
+            addSplits(p, s, jyo, kyori, place);
         }
     }
 }
@@ -1033,9 +1044,7 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             const bool young = r.syubetu == 11 || r.syubetu == 12;
             r.kigo = (r.grade == u'A' || r.grade == u'B' ? QStringLiteral("N") : young ? QStringLiteral("0") : QStringLiteral("A"))
                 + (fillies ? QStringLiteral("2") : QStringLiteral("0")) + (named ? QStringLiteral("0") : QStringLiteral("1"));
-            const qint64 first = winnerPrize(r);
-            for (int p = 0; p < 5; ++p)
-                r.honsyokin[std::size_t(p)] = placePrize(first, p + 1);
+            setPrizes(r, winnerPrize(r));
             // Full fields for the graded races.
             const int want = r.grade == u'A' ? v.maxRunners
                 : r.grade == u'B' || r.grade == u'C' ? rng.range(v.maxRunners - 4, v.maxRunners)
@@ -1087,8 +1096,7 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
         r.hasso = s.kind == 'A' ? 2010 : 2330 - 60 * rng.range(0, 4);
         r.name = calendar.abroadNames()[index];
         r.tokuNum = 0;
-        const qint64 first = s.kind == 'A' ? 800000 : 3000000;
-        r.honsyokin = {first, first * 4 / 10, first / 4, first * 15 / 100, first / 10};
+        setPrizes(r, s.kind == 'A' ? 800000 : 3000000);
         // A few central horses of the open class, the rest local or foreign horses.
         for (int i = 0; i < int(horses.size()) && r.runners.size() < 4; ++i) {
             Horse& h = horses[std::size_t(i)];
@@ -1246,16 +1254,7 @@ void World::run(Race& race, Rng& rng)
             h.elsewhere.add(r.place);
             continue;
         }
-        h.career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
-        const bool left = race.track == 11 || race.track == 12 || race.track == 23;
-        const int track = race.surface == Surface::Jump ? 6 : (race.surface == Surface::Dirt ? 3 : 0) + (race.track == 10 ? 0 : left ? 2 : 1);
-        h.byTrack[std::size_t(track)].add(r.place);
-        const int surf = race.surface == Surface::Turf ? 0 : race.surface == Surface::Dirt ? 1 : 2;
-        h.byGoing[std::size_t(surf * 4 + std::clamp(race.going(), 1, 4) - 1)].add(r.place);
-        if (race.surface != Surface::Jump) {
-            (race.surface == Surface::Turf ? h.sibaKyori : h.dartKyori)[std::size_t(ckBand(race.kyori))].add(r.place);
-            (race.surface == Surface::Turf ? h.sibaJyo : h.dartJyo)[std::size_t(jyo - 1)].add(r.place);
-        }
+        addStart(h, r.place, race.surface, jyo, race.track, race.kyori, std::clamp(race.going(), 1, 4), r.prize);
         if (r.place == 1) {
             // A win lifts the horse a class; an open race's winner is an open horse.
             if (race.surface == Surface::Jump) {
@@ -1270,10 +1269,7 @@ void World::run(Race& race, Rng& rng)
             p->touched = true;
             p->thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
             p->career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
-            if (race.surface != Surface::Jump) {
-                (race.surface == Surface::Turf ? p->sibaKyori : p->dartKyori)[std::size_t(ckBand(race.kyori))].add(r.place);
-                (race.surface == Surface::Turf ? p->sibaJyo : p->dartJyo)[std::size_t(jyo - 1)].add(r.place);
-            }
+            addSplits(*p, race.surface, jyo, race.kyori, r.place);
             if (r.place == 1 && graded) {
                 p->gradedWins.push_back({race.date, race.jyo, race.kaiji, race.nichiji, race.raceNum, race.starters(),
                                          race.name.name, race.name.short10, race.name.short6, race.name.short3, race.grade, r.horse});

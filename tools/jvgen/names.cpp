@@ -127,15 +127,7 @@ QByteArray fitSjis(const QString& s, int width)
     if (it == encoded.constEnd())
         it = encoded.insert(s, cp932::encode(s));
     const QByteArray& b = *it;
-    int n = 0;
-    while (n < b.size()) {
-        const auto c = static_cast<unsigned char>(b[n]);
-        const int len = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
-        if (n + len > width)
-            break;
-        n += len;
-    }
-    return b.left(n);
+    return b.left(cp932::boundaryAtOrBefore(b.constData(), b.size(), width));
 }
 
 HorseName makeHorseName(Rng& rng, QSet<QString>& used)

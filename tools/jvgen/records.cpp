@@ -173,7 +173,8 @@ OddsBook::OddsBook(const Race& race) : m_race(race)
         return int(std::clamp(takeout / std::max(p, 1e-12) * 10, 10.0, double(maxTenths)));
     };
     // The chances of each runner to finish in the first three (two in a field of seven or fewer)
-    // and of each pair to finish there together, from the win market's probabilities.
+    // and of each pair to finish there together, from the win market's probabilities; with them
+    // the odds of every order of two and of three.
     std::vector<double> top3(std::size_t(n), 0.0), top2(std::size_t(n), 0.0);
     m_wideShare.assign(std::size_t(n), std::vector<double>(std::size_t(n), 0.0));
     m_pairOdds.assign(std::size_t(n), std::vector<int>(std::size_t(n), 10));
@@ -184,6 +185,12 @@ OddsBook::OddsBook(const Race& race) : m_race(race)
             const double ex = m_q[std::size_t(i)] * m_q[std::size_t(j)] / (1 - m_q[std::size_t(i)]);
             top2[std::size_t(i)] += ex;
             top2[std::size_t(j)] += ex;
+            m_exacta.push_back({{i, j, 0}, odds(0.75, ex, 999999)});
+            if (i < j) {
+                const double pr = ex + m_q[std::size_t(j)] * m_q[std::size_t(i)] / (1 - m_q[std::size_t(j)]);
+                m_pair.push_back({{i, j, 0}, odds(0.775, pr, 999999)});
+                m_pairOdds[std::size_t(i)][std::size_t(j)] = m_pair.back().odds;
+            }
             for (int k = 0; k < n; ++k) {
                 if (j == k || i == k)
                     continue;
@@ -211,19 +218,6 @@ OddsBook::OddsBook(const Race& race) : m_race(race)
     for (auto& row : m_wideShare)
         for (double& w : row)
             w /= 3.0;
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            if (i == j)
-                continue;
-            const double ex = m_q[std::size_t(i)] * m_q[std::size_t(j)] / (1 - m_q[std::size_t(i)]);
-            m_exacta.push_back({{i, j, 0}, odds(0.75, ex, 999999)});
-            if (i < j) {
-                const double pr = ex + m_q[std::size_t(j)] * m_q[std::size_t(i)] / (1 - m_q[std::size_t(j)]);
-                m_pair.push_back({{i, j, 0}, odds(0.775, pr, 999999)});
-                m_pairOdds[std::size_t(i)][std::size_t(j)] = m_pair.back().odds;
-            }
-        }
-    }
     // Place and quinella-place ranges: what a runner or pair pays with the most and the least
     // backed companions.
     std::vector<std::size_t> byShare(static_cast<std::size_t>(n));
