@@ -329,6 +329,12 @@ void giveBuffer(QByteArray&& buf)
         t_pool.push_back(std::move(buf));
 }
 
+bool sameFields(const KeyFields& a, const KeyFields& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Field& x, const Field& y) { return x.pos == y.pos && x.width == y.width; });
+}
+
 QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
 {
     QByteArray key;

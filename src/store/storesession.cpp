@@ -17,12 +17,6 @@ std::atomic<bool> g_enabled{true};
 std::atomic<int> g_maxOpen{StoreWriteSession::DefaultOpenFiles};
 std::atomic<qint64> g_maxBytes{StoreWriteSession::DefaultMaxBytes};
 
-bool sameFields(const KeyFields& a, const KeyFields& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Field& x, const Field& y) { return x.pos == y.pos && x.width == y.width; });
-}
-
 // True when every byte of `fields` lies inside one of `key`: lines with one key then agree on them.
 bool covered(const KeyFields& fields, const KeyFields& key)
 {
