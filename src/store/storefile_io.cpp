@@ -339,9 +339,9 @@ QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
 {
     QByteArray key;
     for (const Field& f : fields) {
-        const qsizetype start = f.pos - 1;
-        if (start < n)
-            key.append(line + start, qMin<qsizetype>(f.width, n - start));
+        qsizetype start;
+        if (const qsizetype w = keyPart(f, n, start))
+            key.append(line + start, w);
     }
     return key;
 }

@@ -43,13 +43,6 @@ quint64 hashOn(quint64 h, const char* p, qsizetype n)
 }
 constexpr quint64 kHashStart = 14695981039346656037ull;
 
-// The bytes of key field f in a line of n bytes (CR LF left out), cut at its end as lineKey cuts.
-qsizetype keyPart(const Field& f, qsizetype n, qsizetype& start)
-{
-    start = f.pos - 1;
-    return start >= n ? 0 : qMin<qsizetype>(f.width, n - start);
-}
-
 } // namespace
 
 // The offset of the first whole line of each key, for one set of key fields: an open-addressing
