@@ -264,7 +264,7 @@ void IniFile::parse(QByteArray bytes)
     m_sectionByHash.clear();
     m_sectionByName.clear();
     m_keys.clear();
-    m_head = m_tail = -1;
+    m_tail = -1;
 
     const char* const b = m_data.constData();
     const qsizetype n = m_data.size();
@@ -285,7 +285,6 @@ void IniFile::parse(QByteArray bytes)
     }
     if (m_lines.isEmpty())
         return;
-    m_head = 0;
     m_tail = m_lines.size() - 1;
     m_lines[m_tail].next = -1;
 
@@ -375,12 +374,10 @@ QString IniFile::readString(const QString& section, const QString& key) const
 qsizetype IniFile::insertAfter(qsizetype after, const QByteArray& text)
 {
     const qsizetype i = m_lines.size();
-    Line l{m_own.size(), 0, after >= 0 ? m_lines[after].next : m_head, true, End::CrLf};
+    Line l{m_own.size(), 0, after >= 0 ? m_lines[after].next : -1, true, End::CrLf};
     m_own.append(text);
     m_lines.append(l);
-    if (after < 0) {
-        m_head = i;
-    } else {
+    if (after >= 0) {
         if (m_lines[after].end == End::None)
             m_lines[after].end = End::CrLf;
         m_lines[after].next = i;
@@ -433,7 +430,7 @@ QByteArray IniFile::bytes() const
     QByteArray all;
     all.reserve(size);
     all.append(m_data.constData(), m_bom);
-    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next) {
+    for (qsizetype i = first(); i >= 0; i = m_lines[i].next) {
         all += text(i);
         all += ends[static_cast<int>(m_lines[i].end)];
     }
@@ -443,7 +440,7 @@ QByteArray IniFile::bytes() const
 void IniFile::rebase(const QByteArray& all)
 {
     qsizetype p = m_bom;
-    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next) {
+    for (qsizetype i = first(); i >= 0; i = m_lines[i].next) {
         Line& l = m_lines[i];
         l.len = text(i).size();
         l.off = p;
@@ -485,7 +482,7 @@ bool IniFile::save()
 QStringList IniFile::sections() const
 {
     QStringList out;
-    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next)
+    for (qsizetype i = first(); i >= 0; i = m_lines[i].next)
         if (const auto name = headerName(text(i)))
             out.append(cp932::decode(name->data(), name->size()));
     return out;
