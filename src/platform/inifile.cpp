@@ -58,6 +58,11 @@ std::optional<QByteArrayView> keyName(QByteArrayView line)
     return trimmed(line.first(eq));
 }
 
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 bool isAscii(QByteArrayView b)
 {
     for (char c : b)
@@ -74,8 +79,7 @@ QByteArray foldName(QByteArrayView name)
         return cp932::decode(name.data(), name.size()).toCaseFolded().toUtf8();
     QByteArray out = name.toByteArray();
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = lowerAscii(c);
     return out;
 }
 
@@ -95,13 +99,9 @@ bool sameName(QByteArrayView name, QByteArrayView folded)
         return foldName(name) == folded;
     if (name.size() != folded.size())
         return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != folded[i])
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (lowerAscii(name[i]) != folded[i])
             return false;
-    }
     return true;
 }
 
@@ -122,9 +122,7 @@ quint64 nameHash(QByteArrayView name)
         return fnv1a(foldName(name));
     quint64 h = 14695981039346656037ULL;
     for (char c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        h ^= static_cast<unsigned char>(c);
+        h ^= static_cast<unsigned char>(lowerAscii(c));
         h *= 1099511628211ULL;
     }
     return h;
