@@ -315,8 +315,7 @@ void DataConv::Upd_BB_RegRace()
 
 void DataConv::readRecords(const QString& spec, int start)
 {
-    m_refused = 0;
-    m_passedOver = 0;
+    m_refusals = Refusals();
     QByteArray buff;
     QString filename;
     int size = 85000;
@@ -350,8 +349,8 @@ void DataConv::readRecords(const QString& spec, int start)
         // A store file or the settings file could not be written: the data spec fails here.
         writeFailed(spec, e);
     }
-    if (m_refused > 0)
-        log(refusedTotalLine(m_refused, m_passedOver));
+    if (m_refusals.refused > 0)
+        log(refusedTotalLine(m_refusals.refused, m_refusals.passedOver));
 }
 
 void DataConv::record(const QByteArray& buff, int len, int start, const QString& filename)
@@ -362,8 +361,7 @@ void DataConv::record(const QByteArray& buff, int len, int start, const QString&
     const int passedOver = d == Dispatched::Unknown ? std::max(0, m_jv.recordsLeftInFile()) : 0;
     if (d == Dispatched::FileSkipped || d == Dispatched::Unknown)
         m_jv.JVSkip();
-    m_passedOver += passedOver;
-    if ((d != Dispatched::Dropped && d != Dispatched::Refused && d != Dispatched::Unknown) || ++m_refused > kNamedRefusals)
+    if (!m_refusals.count(d, passedOver))
         return;
     if (d == Dispatched::Unknown) {
         // The rest of its file was passed over unread.

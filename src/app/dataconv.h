@@ -3,6 +3,8 @@
 // older lines in ".sdt" files, their current lines in ".sdtn" files. One run brings the older
 // store up to date through the older data specs, rewrites every older file as a current one and
 // deletes the older files. The conversion window shows it through a DataConvView.
+#include "app/regist_runs.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -75,8 +77,7 @@ private:
     TJVLink& m_jv;
     DataConvView& m_view;
     bool m_fileFailed = false;
-    int m_refused = 0;
-    int m_passedOver = 0; // records after one of no known type, passed over with the rest of its file
+    Refusals m_refusals;
     // Reused buffers of the file conversion.
     QByteArray m_in;
     QByteArray m_out;

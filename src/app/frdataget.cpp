@@ -34,9 +34,6 @@ TfrDataGet* frDataGet = nullptr;
 namespace {
 
 const QString kDesignCaption = QStringLiteral("JRA-VANデータ登録");
-// Events are handed to the event loop at most this often while a run reads: often enough for
-// the cancel buttons and timers, rarely enough that repainting does not slow the reading.
-constexpr qint64 kPumpIntervalMs = 25;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = QString())
 {
@@ -720,10 +717,7 @@ bool TfrDataGet::babaTimer() const
 
 void TfrDataGet::pump()
 {
-    if (m_sincePump.isValid() && m_sincePump.elapsed() < kPumpIntervalMs)
-        return;
-    eventpump::pump();
-    m_sincePump.start();
+    m_pump.pump();
 }
 
 void TfrDataGet::message(const QString& text, RegIcon icon)

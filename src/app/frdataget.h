@@ -3,9 +3,8 @@
 // service. Its first tab runs the setup or the normal update; the four other tabs hold the period
 // adds. The window shows what the runs report through its RegistView side.
 #include "app/regist_view.h"
+#include "platform/eventpump.h"
 #include "platform/ui/mdichild.h"
-
-#include <QElapsedTimer>
 
 #include <memory>
 
@@ -135,7 +134,9 @@ private:
     QTimer* tmrDownload = nullptr;
     QTimer* tmrBabaUpd = nullptr;
     TPageControl* PageControl1 = nullptr;
-    QElapsedTimer m_sincePump;
+    // Events are handed to the event loop at most every 25 ms while a run reads: often enough for
+    // the cancel buttons and timers, rarely enough that repainting does not slow the reading.
+    eventpump::Throttled m_pump{25};
     // A run is going on; a close asked for meanwhile stops it and closes the window at its end.
     bool m_running = false;
     bool m_closeAfterRun = false;

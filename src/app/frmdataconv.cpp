@@ -22,8 +22,6 @@ namespace {
 
 const QString kLabel1 = QStringLiteral("既存の登録データを新形式のデータに変換します。");
 const QString kLabel2 = QStringLiteral("データ変換ボタンを押して、変換処理を行ってください。");
-// Events are handed to the event loop at most this often while the conversion works.
-constexpr qint64 kConvPumpIntervalMs = 25;
 
 QProgressBar* convProgressBar(const char* name)
 {
@@ -167,10 +165,7 @@ int TfrmDataConv::barMaximum(Bar b) const
 
 void TfrmDataConv::pump()
 {
-    if (m_sincePump.isValid() && m_sincePump.elapsed() < kConvPumpIntervalMs)
-        return;
-    eventpump::pump();
-    m_sincePump.start();
+    m_pump.pump();
 }
 
 void TfrmDataConv::message(const QString& text)

@@ -3,9 +3,9 @@
 // format. It runs the conversion (app/dataconv.h) and shows its log and progress; it closes only
 // through its own close button, never while a run goes on.
 #include "app/dataconv.h"
+#include "platform/eventpump.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -56,5 +56,6 @@ private:
     };
     BarState m_bars[2];
     bool m_closing = false;
-    QElapsedTimer m_sincePump;
+    // Events are handed to the event loop at most every 25 ms while the conversion works.
+    eventpump::Throttled m_pump{25};
 };

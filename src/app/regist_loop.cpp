@@ -54,8 +54,7 @@ struct RegistRuns::SpecCall {
     QString lastRead;     // the file of the last record read
     QString seenFile;     // the raw file name last compared with the file text
     QString logPrefix;
-    int refused = 0;      // records not stored: dropped, refused or of no known type
-    int passedOver = 0;   // records after one of no known type, passed over with the rest of its file
+    Refusals refusals;
 
     bool is(RecordFilter::Variant v) const { return kind == v; }
     bool isAdd() const { return tab != RegTab::Normal; }
@@ -442,10 +441,7 @@ void RegistRuns::record(SpecCall& c, const QByteArray& buff, int len, const QStr
     }
     int passedOver = 0;
     const Dispatched d = dispatchRecord(buff, len, c.filter, c.tab, &passedOver);
-    if (d != Dispatched::Dropped && d != Dispatched::Refused && d != Dispatched::Unknown)
-        return;
-    c.passedOver += passedOver;
-    if (++c.refused > kNamedRefusals)
+    if (!c.refusals.count(d, passedOver))
         return;
     if (d == Dispatched::Unknown) {
         // The rest of its file was passed over unread.
@@ -498,8 +494,8 @@ void RegistRuns::endDataSpec(SpecCall& c)
     const int count = end.done ? c.readcount : m_view.barPosition(RegBar::Read);
     m_view.setStatus(c.tab, status, end.color);
     setText(c.tab, RegText::Count, n(count));
-    if (c.refused > 0)
-        m_view.addLog(c.tab, refusedTotalLine(c.refused, c.passedOver));
+    if (c.refusals.refused > 0)
+        m_view.addLog(c.tab, refusedTotalLine(c.refusals.refused, c.refusals.passedOver));
     if (c.is(RecordFilter::BlodAdd))
         m_view.addLog(c.tab, QString());
     m_view.addLog(c.tab, c.logPrefix + Pad_SJIS_Left(n(count), 5) + QStringLiteral(" file) [") + status

@@ -29,6 +29,22 @@ enum class Dispatched {
 // only counted.
 constexpr int kNamedRefusals = 100;
 
+// The records of a data spec that were not stored, for its log.
+struct Refusals {
+    int refused = 0;    // dropped, refused or of no known type
+    int passedOver = 0; // after one of no known type, passed over with the rest of its file
+
+    // Counts a record dispatched as d, after which `lost` records of its file were passed over;
+    // true when the log names it.
+    bool count(Dispatched d, int lost)
+    {
+        if (d != Dispatched::Dropped && d != Dispatched::Refused && d != Dispatched::Unknown)
+            return false;
+        passedOver += lost;
+        return ++refused <= kNamedRefusals;
+    }
+};
+
 // The date test of one dispatch.
 struct RecordFilter {
     // The period adds of training and breeding take only their own types (HC, WC; HN and SK).

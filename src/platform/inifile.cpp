@@ -58,6 +58,11 @@ std::optional<QByteArrayView> keyName(QByteArrayView line)
     return trimmed(line.first(eq));
 }
 
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 bool isAscii(QByteArrayView b)
 {
     for (char c : b)
@@ -74,8 +79,7 @@ QByteArray foldName(QByteArrayView name)
         return cp932::decode(name.data(), name.size()).toCaseFolded().toUtf8();
     QByteArray out = name.toByteArray();
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = lowerAscii(c);
     return out;
 }
 
@@ -95,13 +99,9 @@ bool sameName(QByteArrayView name, QByteArrayView folded)
         return foldName(name) == folded;
     if (name.size() != folded.size())
         return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != folded[i])
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (lowerAscii(name[i]) != folded[i])
             return false;
-    }
     return true;
 }
 
@@ -122,9 +122,7 @@ quint64 nameHash(QByteArrayView name)
         return fnv1a(foldName(name));
     quint64 h = 14695981039346656037ULL;
     for (char c : name) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        h ^= static_cast<unsigned char>(c);
+        h ^= static_cast<unsigned char>(lowerAscii(c));
         h *= 1099511628211ULL;
     }
     return h;
@@ -264,7 +262,7 @@ void IniFile::parse(QByteArray bytes)
     m_sectionByHash.clear();
     m_sectionByName.clear();
     m_keys.clear();
-    m_head = m_tail = -1;
+    m_tail = -1;
 
     const char* const b = m_data.constData();
     const qsizetype n = m_data.size();
@@ -285,7 +283,6 @@ void IniFile::parse(QByteArray bytes)
     }
     if (m_lines.isEmpty())
         return;
-    m_head = 0;
     m_tail = m_lines.size() - 1;
     m_lines[m_tail].next = -1;
 
@@ -375,12 +372,10 @@ QString IniFile::readString(const QString& section, const QString& key) const
 qsizetype IniFile::insertAfter(qsizetype after, const QByteArray& text)
 {
     const qsizetype i = m_lines.size();
-    Line l{m_own.size(), 0, after >= 0 ? m_lines[after].next : m_head, true, End::CrLf};
+    Line l{m_own.size(), 0, after >= 0 ? m_lines[after].next : -1, true, End::CrLf};
     m_own.append(text);
     m_lines.append(l);
-    if (after < 0) {
-        m_head = i;
-    } else {
+    if (after >= 0) {
         if (m_lines[after].end == End::None)
             m_lines[after].end = End::CrLf;
         m_lines[after].next = i;
@@ -433,7 +428,7 @@ QByteArray IniFile::bytes() const
     QByteArray all;
     all.reserve(size);
     all.append(m_data.constData(), m_bom);
-    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next) {
+    for (qsizetype i = first(); i >= 0; i = m_lines[i].next) {
         all += text(i);
         all += ends[static_cast<int>(m_lines[i].end)];
     }
@@ -443,7 +438,7 @@ QByteArray IniFile::bytes() const
 void IniFile::rebase(const QByteArray& all)
 {
     qsizetype p = m_bom;
-    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next) {
+    for (qsizetype i = first(); i >= 0; i = m_lines[i].next) {
         Line& l = m_lines[i];
         l.len = text(i).size();
         l.off = p;
@@ -485,7 +480,7 @@ bool IniFile::save()
 QStringList IniFile::sections() const
 {
     QStringList out;
-    for (qsizetype i = m_head; i >= 0; i = m_lines[i].next)
+    for (qsizetype i = first(); i >= 0; i = m_lines[i].next)
         if (const auto name = headerName(text(i)))
             out.append(cp932::decode(name->data(), name->size()));
     return out;

@@ -81,6 +81,9 @@ private:
         QString section, key, value;
     };
     QByteArrayView text(qsizetype i) const;
+    // The first line in file order, or -1: line 0, as a line is only ever added after another or
+    // into an empty file.
+    qsizetype first() const { return m_lines.isEmpty() ? -1 : 0; }
     // Takes `bytes` as the file's content and indexes it.
     void parse(QByteArray bytes);
     // Registers the header line i of a section; -1 for a repeated name.
@@ -90,7 +93,7 @@ private:
     qsizetype findSection(const QString& section) const;
     // The line of a key of section id, or -1.
     qsizetype findKey(qsizetype id, const QString& key) const;
-    // Adds a line of its own (CR LF) after line `after` (-1: at the start) and returns it.
+    // Adds a line of its own (CR LF) after line `after` (-1: into an empty file) and returns it.
     qsizetype insertAfter(qsizetype after, const QByteArray& text);
     void setText(qsizetype i, const QByteArray& text);
     // A new last section; its id.
@@ -107,7 +110,7 @@ private:
     QByteArray m_data; // the file as last read or saved, byte-order mark included
     qsizetype m_bom = 0;
     QList<Line> m_lines;
-    qsizetype m_head = -1, m_tail = -1;
+    qsizetype m_tail = -1; // the last line in file order
     QList<QByteArray> m_own;
     QList<Write> m_writes; // since the last load or save
     QList<Section> m_sections;

@@ -1,11 +1,13 @@
 #include "store/horsemaster.h"
 
 #include "platform/cp932.h"
-#include "store/master_util.h"
 #include "store/globals.h"
+#include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
 #include "store/runcache.h"
+
+#include <QStringBuilder>
 
 namespace {
 
@@ -49,11 +51,8 @@ QString horseFile(const QString& KettoNum, const QString& ext)
     const int digit = d >= u'0' && d <= u'9' ? d.unicode() - u'0' : 0;
     if (!ok)
         return QString();
-    QString path;
-    path.reserve(gDataDir.size() + 24);
-    path.append(gDataDir).append(QLatin1String("UM/")).append(y).append(QLatin1String("/UM")).append(y).append(s)
-        .append(QChar(char16_t(u'A' + digit / 2))).append(u'.').append(ext);
-    return path;
+    return gDataDir % QLatin1String("UM/") % y % QLatin1String("/UM") % y % s % QChar(char16_t(u'A' + digit / 2))
+           % u'.' % ext;
 }
 
 const KeyFields& umKey()

@@ -17,8 +17,7 @@ namespace {
 // The first byte at or after p that is no half-width blank, or end.
 const char* skipBlanks(const char* p, const char* end)
 {
-    constexpr quint64 kBlanks = 0x2020202020202020ull;
-    for (quint64 w; end - p >= 8 && (std::memcpy(&w, p, 8), w == kBlanks);)
+    while (end - p >= 8 && sjis::eightBlanks(p))
         p += 8;
     while (p < end && *p == ' ')
         ++p;

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cassert>
@@ -87,11 +88,7 @@ QString monthFile(const char* type, const QString& Year, const QString& MonthDay
     if (!ok)
         return QString();
     const QLatin1String t(type);
-    QString path;
-    path.reserve(gDataDir.size() + 24);
-    path.append(gDataDir).append(t).append(u'/').append(y).append(u'/').append(t).append(y).append(mm)
-        .append(QLatin1String(".sdt"));
-    return path;
+    return gDataDir % t % u'/' % y % u'/' % t % y % mm % QLatin1String(".sdt");
 }
 
 QString dayFile(const char* type, const QString& Year, const QString& MonthDay, const QString& group, const char* ext)
@@ -103,11 +100,7 @@ QString dayFile(const char* type, const QString& Year, const QString& MonthDay, 
     if (!ok)
         return QString();
     const QLatin1String t(type);
-    QString path;
-    path.reserve(gDataDir.size() + 40);
-    path.append(gDataDir).append(t).append(u'/').append(y).append(u'/').append(mm).append(u'/').append(t).append(y)
-        .append(md).append(group).append(u'.').append(QLatin1String(ext));
-    return path;
+    return gDataDir % t % u'/' % y % u'/' % mm % u'/' % t % y % md % group % u'.' % QLatin1String(ext);
 }
 
 QString build(bool ok, const QString& rel)

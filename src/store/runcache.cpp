@@ -89,20 +89,11 @@ struct CachedFile {
     const KeyIndex* index(const KeyFields& fields, int lineLen);
 };
 
-namespace {
-
-bool sameFields(const KeyFields& a, const KeyFields& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Field& x, const Field& y) { return x.pos == y.pos && x.width == y.width; });
-}
-
-} // namespace
-
 const KeyIndex* CachedFile::index(const KeyFields& fields, int lineLen)
 {
-    auto k = std::find_if(indexes.begin(), indexes.end(),
-                          [&](const KeyIndex& i) { return i.lineLen == lineLen && sameFields(i.fields, fields); });
+    auto k = std::find_if(indexes.begin(), indexes.end(), [&](const KeyIndex& i) {
+        return i.lineLen == lineLen && storeio::sameFields(i.fields, fields);
+    });
     if (k == indexes.end())
         k = indexes.insert(indexes.end(), KeyIndex{fields, lineLen, 0, {}, {}});
     if (++k->lookups == 1)

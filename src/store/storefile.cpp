@@ -82,8 +82,8 @@ bool keyEquals(const char* line, qsizetype n, const KeyFields& fields, const QBy
     qsizetype at = 0;
     for (const Field& f : fields) {
         // A field beyond the line's end is cut short, as the reader cuts it.
-        const qsizetype start = f.pos - 1;
-        const qsizetype w = start >= n ? 0 : qMin<qsizetype>(f.width, n - start);
+        qsizetype start;
+        const qsizetype w = storeio::keyPart(f, n, start);
         if (at + w > key.size() || std::memcmp(line + start, key.constData() + at, static_cast<size_t>(w)) != 0)
             return false;
         at += w;

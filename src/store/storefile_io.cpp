@@ -329,13 +329,19 @@ void giveBuffer(QByteArray&& buf)
         t_pool.push_back(std::move(buf));
 }
 
+bool sameFields(const KeyFields& a, const KeyFields& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Field& x, const Field& y) { return x.pos == y.pos && x.width == y.width; });
+}
+
 QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
 {
     QByteArray key;
     for (const Field& f : fields) {
-        const qsizetype start = f.pos - 1;
-        if (start < n)
-            key.append(line + start, qMin<qsizetype>(f.width, n - start));
+        qsizetype start;
+        if (const qsizetype w = keyPart(f, n, start))
+            key.append(line + start, w);
     }
     return key;
 }

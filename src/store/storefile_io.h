@@ -123,6 +123,17 @@ bool sessionFind(Session& s, const QString& path, int lineLen, const KeyFields& 
 // The bytes of a file the session holds into buf; false when it holds no such file.
 bool sessionRead(Session& s, const QString& path, QByteArray& buf);
 
+// Key fields at the same places: indexes by one set serve the other.
+bool sameFields(const KeyFields& a, const KeyFields& b);
+
+// The bytes of key field f in a line of n bytes (CR LF left out): from `start`, cut at the line's
+// end, so a field beyond it is empty.
+inline qsizetype keyPart(const Field& f, qsizetype n, qsizetype& start)
+{
+    start = f.pos - 1;
+    return start >= n ? 0 : qMin<qsizetype>(f.width, n - start);
+}
+
 // The key of a line: its key fields joined, each cut at the line's end (n bytes without CR LF),
 // as keyEquals compares them.
 QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields);

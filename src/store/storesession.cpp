@@ -17,12 +17,6 @@ std::atomic<bool> g_enabled{true};
 std::atomic<int> g_maxOpen{StoreWriteSession::DefaultOpenFiles};
 std::atomic<qint64> g_maxBytes{StoreWriteSession::DefaultMaxBytes};
 
-bool sameFields(const KeyFields& a, const KeyFields& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const Field& x, const Field& y) { return x.pos == y.pos && x.width == y.width; });
-}
-
 // True when every byte of `fields` lies inside one of `key`: lines with one key then agree on them.
 bool covered(const KeyFields& fields, const KeyFields& key)
 {
@@ -48,13 +42,6 @@ quint64 hashOn(quint64 h, const char* p, qsizetype n)
     return h;
 }
 constexpr quint64 kHashStart = 14695981039346656037ull;
-
-// The bytes of key field f in a line of n bytes (CR LF left out), cut at its end as lineKey cuts.
-qsizetype keyPart(const Field& f, qsizetype n, qsizetype& start)
-{
-    start = f.pos - 1;
-    return start >= n ? 0 : qMin<qsizetype>(f.width, n - start);
-}
 
 } // namespace
 

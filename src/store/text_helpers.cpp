@@ -53,8 +53,7 @@ qsizetype trailingBlankStart(const char* b, qsizetype from, qsizetype n)
     // no walk; only a last byte 0x40 may be the second half of a full-width blank.
     qsizetype end = n;
     // Eight blanks at a time first: stored fields often end in long runs of them.
-    constexpr quint64 kBlanks = 0x2020202020202020ull;
-    for (quint64 w; end - from >= 8 && (std::memcpy(&w, b + end - 8, 8), w == kBlanks);)
+    while (end - from >= 8 && eightBlanks(b + end - 8))
         end -= 8;
     while (end > from && b[end - 1] == ' ')
         --end;

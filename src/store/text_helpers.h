@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstring>
+
 QByteArray Cnv_Uni_SJIS(const QString& S);
 // Plain Shift-JIS decoding, the way back from the store's bytes.
 QString Cnv_SJIS_Uni(const QByteArray& S);
@@ -42,6 +44,13 @@ QString lineField(const QByteArray& line, QByteArray (*get)(const QByteArray&, c
 
 // Byte-level building blocks shared with the store's line builder.
 namespace sjis {
+// True when the eight bytes at p are half-width blanks: one compare passes over eight of a long run.
+inline bool eightBlanks(const char* p)
+{
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w == 0x2020202020202020ull;
+}
 // Start of the run of blanks that ends b[from..n), or n when the last character is no blank.
 qsizetype trailingBlankStart(const char* b, qsizetype from, qsizetype n);
 // [begin, end) of the value of b[0..n) without blanks at either end. The right walk goes by

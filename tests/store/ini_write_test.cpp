@@ -10,12 +10,20 @@
 
 namespace {
 
-TEST(IniWrite, WritesOneKeyOfTheSettingsFile)
-{
-    TempDir dir;
-    const QString saved = gExeDir;
-    gExeDir = dir.path();
+// The settings file in a folder of its own; the program folder is set back after each test.
+class IniWrite : public ::testing::Test {
+protected:
+    void SetUp() override { gExeDir = dir.path(); }
+    void TearDown() override { gExeDir = m_saved; }
 
+    TempDir dir;
+
+private:
+    const QString m_saved = gExeDir;
+};
+
+TEST_F(IniWrite, WritesOneKeyOfTheSettingsFile)
+{
     EXPECT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000")); // creates the file
     EXPECT_TRUE(Wrt_Ini_Str("FILE_OUT", "mkfld", "/x/ptxt/"));        // adds a section
     EXPECT_TRUE(Wrt_Ini_Str("uma_db", "LASTTIME", " 20250101000000 "));
@@ -28,16 +36,12 @@ TEST(IniWrite, WritesOneKeyOfTheSettingsFile)
 
     gExeDir = dir.file("missing/");
     EXPECT_FALSE(Wrt_Ini_Str("A", "b", "c"));
-    gExeDir = saved;
 }
 
 // Two programs write new keys to one settings file at the same time: every write reports
 // success and every key is there.
-TEST(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
+TEST_F(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
 {
-    TempDir dir;
-    const QString saved = gExeDir;
-    gExeDir = dir.path();
     ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000"));
     constexpr int kKeys = 300;
     const std::vector<int> status = runTogether(2, [](int k) {
@@ -55,7 +59,6 @@ TEST(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
             lost += ini.readString("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i)) != QString::number(i);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(ini.keys("UMA_DB").size(), 2 * kKeys + 1);
-    gExeDir = saved;
 }
 
 } // namespace
