@@ -36,13 +36,6 @@ int trainingDay(const QDate& d)
     return d.year() * 10000 + d.month() * 100 + d.day();
 }
 
-template <class W>
-W* placed(W* w, const QByteArray& name, int left, int top, int width, int height)
-{
-    named(w, name.constData())->setGeometry(left, top, width, height);
-    return w;
-}
-
 // The cells of rows 1 and below emptied, then the rows given (one empty row when none), every
 // data row kRowHeight high.
 void putRows(StringGrid& g, const std::vector<QStringList>& rows)
@@ -79,25 +72,27 @@ TUmaTrainingTab::TUmaTrainingTab(TDetailForm* form, TTabSheet* sheet, TrainingKi
 {
     const QByteArray t = trainingValues(kind).type;
     const bool slope = kind == TrainingKind::Slope;
-    dtpFrom = placed(new QDateEdit(sheet), "dtp" + t + "from", 4, 4, 100, 21);
+    dtpFrom = place(new QDateEdit(sheet), ("dtp" + t + "from").constData(), 4, 4, 100, 21);
     named(new QLabel(QStringLiteral("～"), sheet), ("Label" + t + "to").constData())->setGeometry(108, 8, 14, 15);
-    dtpTo = placed(new QDateEdit(sheet), "dtp" + t + "to", 124, 4, 100, 21);
+    dtpTo = place(new QDateEdit(sheet), ("dtp" + t + "to").constData(), 124, 4, 100, 21);
     for (QDateEdit* d : {dtpFrom, dtpTo}) {
         d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         d->setCalendarPopup(true);
     }
-    btnGet = placed(new QPushButton(QStringLiteral("一覧取得"), sheet), "btn" + t + "get", 232, 3, 75, 23);
+    btnGet = place(new QPushButton(QStringLiteral("一覧取得"), sheet), ("btn" + t + "get").constData(),
+                   232, 3, 75, 23);
     setHint(btnGet, slope ? QStringLiteral("指定範囲の坂路調教情報を取得します")
                           : QStringLiteral("指定範囲のウッドチップ調教情報を取得します"));
-    btnEsc = placed(new QPushButton(QStringLiteral("取得中止"), sheet), "btn" + t + "esc", 232, 3, 75, 23);
+    btnEsc = place(new QPushButton(QStringLiteral("取得中止"), sheet), ("btn" + t + "esc").constData(),
+                   232, 3, 75, 23);
     btnEsc->hide();
-    pgc = placed(new QProgressBar(sheet), "pgc" + t, 316, 8, 400, 14);
+    pgc = place(new QProgressBar(sheet), ("pgc" + t).constData(), 316, 8, 400, 14);
     pgc->setTextVisible(false);
-    stxtNum = placed(new QLabel(sheet), "stxt" + t + "num", 740, 6, 100, 17);
+    stxtNum = place(new QLabel(sheet), ("stxt" + t + "num").constData(), 740, 6, 100, 17);
     stxtNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stxtNum->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     named(new QLabel(QStringLiteral("件"), sheet), ("Label" + t + "num").constData())->setGeometry(844, 8, 14, 15);
-    grid = placed(new StringGrid(sheet), "stg" + t + "list", 4, 30, 866, 300);
+    grid = place(new StringGrid(sheet), ("stg" + t + "list").constData(), 4, 30, 866, 300);
     grid->setDefaultDrawing(false);
     lbl_ClNum = named(new QLabel(sheet), ("lbl_" + t + "_ClNum").constData());
     lbl_SrtAsc = named(new QLabel(sheet), ("lbl_" + t + "_SrtAsc").constData());
@@ -229,13 +224,13 @@ void TUmaTrainingTab::setSortState(GridSort s)
 
 TUmaVideoTab::TUmaVideoTab(TDetailForm* form, TTabSheet* sheet) : QObject(sheet), m_form(form)
 {
-    btnMvlstGet = placed(new QPushButton(QStringLiteral("映像情報取得"), sheet), "btnMvlstGet", 4, 3, 100, 23);
+    btnMvlstGet = place(new QPushButton(QStringLiteral("映像情報取得"), sheet), "btnMvlstGet", 4, 3, 100, 23);
     setHint(btnMvlstGet, QStringLiteral("調教映像の公開状況を確認して一覧を作成します"));
-    stxtMvNum = placed(new QLabel(sheet), "stxtMvNum", 740, 6, 100, 17);
+    stxtMvNum = place(new QLabel(sheet), "stxtMvNum", 740, 6, 100, 17);
     stxtMvNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stxtMvNum->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     named(new QLabel(QStringLiteral("件"), sheet), "LabelMvnum")->setGeometry(844, 8, 14, 15);
-    stgChMovList = placed(new StringGrid(sheet), "stgChMovList", 4, 30, 866, 300);
+    stgChMovList = place(new StringGrid(sheet), "stgChMovList", 4, 30, 866, 300);
     stgChMovList->setDefaultDrawing(false);
     PopupMenu2 = named(new QMenu(form), "PopupMenu2");
     pmnPlayCHVTR = named(PopupMenu2->addAction(QStringLiteral("調教映像を再生")), "pmnPlayCHVTR");

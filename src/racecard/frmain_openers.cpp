@@ -9,6 +9,7 @@
 #include "platform/ui/formkit.h"
 #include "platform/ui/stringgrid.h"
 #include "racecard/racecard_dclr.h"
+#include "racecard/subtabs_util.h"
 #include "store/breeding.h"
 #include "store/code_tables.h"
 #include "store/person.h"
@@ -19,12 +20,6 @@
 #include <QPushButton>
 
 namespace {
-
-// Bytes From (1-based) to From + Count - 1 of the Shift-JIS form of a text.
-QString openerSjisBytes(const QString& Text, int From, int Count)
-{
-    return Cnv_SJIS_Uni(Cnv_Uni_SJIS(Text).mid(From - 1, Count));
-}
 
 // Creates a window of a class through the top window's openers, owned by the card; a class
 // without an opener (its window not built yet) opens nothing.
@@ -88,7 +83,7 @@ void TfrMain::Opn_Card_Cell(StringGrid* Grid, int ACol, int ARow)
     if (Grid == dgrFuku)
         runner = ARow + 1;
     else if (Grid == stgCancel)
-        runner = Fnd_Row_ByUmaban(uma, openerSjisBytes(Grid->Cells(0, ARow), 1, 2).trimmed());
+        runner = Fnd_Row_ByUmaban(uma, subtabs::sjisMid(Grid->Cells(0, ARow), 1, 2).trimmed());
     // The silks grid shows pictures only: its values come from the runner grid.
     const StringGridModel& src = Grid == dgrFuku ? uma : Grid->model();
     const int srcRow = Grid == dgrFuku ? runner : ARow;
@@ -203,7 +198,7 @@ void TfrMain::openHorse(const CardOpener& O, const StringGridModel& Src, int Src
     };
     gOpnUmaBanusiCode = own(O.ownerCol, 44);
     gOpnSexBarei = own(O.sexCol, 6);
-    gOpnSexCD = Cnv_Name_SexCD(openerSjisBytes(gOpnSexBarei, 1, 2));
+    gOpnSexCD = Cnv_Name_SexCD(subtabs::sjisMid(gOpnSexBarei, 1, 2));
     gOpnChokyosiCode = own(O.trainerCol, 14);
     openClass(QStringLiteral("TfrUmaRes"), this);
     // The horse window may have fetched a new silks picture.
@@ -214,7 +209,8 @@ void TfrMain::openUserMark(StringGrid* Grid, int ARow)
 {
     const bool fromIdx = Grid == stgIdxList;
     // Special-registration and local graded cards do not store the mark.
-    gUsyNoSave = openerSjisBytes(windowTitle(), 1, 8).trimmed() == u"出馬表 -" ? QString() : QStringLiteral("nosave");
+    gUsyNoSave =
+        subtabs::sjisMid(windowTitle(), 1, 8).trimmed() == u"出馬表 -" ? QString() : QStringLiteral("nosave");
     gUsyFromIdx = fromIdx ? -1 : 0;
     gUsyUmaList = stgUmaList;
     gUsySubList1 = stgSubList1;

@@ -55,16 +55,6 @@ W* selMake(QWidget* parent, const char* name, A&&... args)
     return named(new W(std::forward<A>(args)..., parent), name);
 }
 
-QPushButton* selButton(QWidget* parent, const char* name, const QString& text, const QRect& r,
-                    const QString& hint = QString())
-{
-    auto* b = selMake<QPushButton>(parent, name, text);
-    b->setGeometry(r);
-    if (!hint.isEmpty())
-        setHint(b, hint);
-    return b;
-}
-
 // One fixed heading row 15 pixels high, whole rows selected, a vertical scroll bar only.
 StringGrid* listGrid(TTabSheet* sheet, const char* name, const Column* cols, int n)
 {
@@ -125,18 +115,18 @@ void TfrRcSel::buildControls()
     pickerFont.setBold(true);
     dtpRcDate->setFont(pickerFont);
     dtpRcDate->setGeometry(8, 8, 120, 25);
-    btnDList = selButton(b, "btnDList", QStringLiteral("ﾘｽﾄ"), QRect(132, 8, 36, 25),
-                      QStringLiteral("開催日付の画面を開きます（開催日付の画面からも開催日選択ができます）"));
-    btnWin5 = selButton(b, "btnWin5", QStringLiteral("WIN5情報"), QRect(172, 8, 58, 25),
-                     QStringLiteral("当日のWIN5情報を開きます"));
-    btnDataGet = selButton(b, "btnDataGet", QStringLiteral("開催情報取得"), QRect(232, 8, 100, 25),
-                        QStringLiteral("当日の開催情報（オッズ情報・レース結果を含む）を取得します"));
-    btnTGMark = selButton(b, "btnTGMark", QStringLiteral("印"), QRect(334, 8, 51, 25),
-                       QStringLiteral("当日のレースについて、PC予想の馬印データを一括作成します"));
+    btnDList = placeButton(b, "btnDList", QStringLiteral("ﾘｽﾄ"), QRect(132, 8, 36, 25),
+                           QStringLiteral("開催日付の画面を開きます（開催日付の画面からも開催日選択ができます）"));
+    btnWin5 = placeButton(b, "btnWin5", QStringLiteral("WIN5情報"), QRect(172, 8, 58, 25),
+                          QStringLiteral("当日のWIN5情報を開きます"));
+    btnDataGet = placeButton(b, "btnDataGet", QStringLiteral("開催情報取得"), QRect(232, 8, 100, 25),
+                             QStringLiteral("当日の開催情報（オッズ情報・レース結果を含む）を取得します"));
+    btnTGMark = placeButton(b, "btnTGMark", QStringLiteral("印"), QRect(334, 8, 51, 25),
+                            QStringLiteral("当日のレースについて、PC予想の馬印データを一括作成します"));
     btnTGMark->setEnabled(false);
-    btnCancel = selButton(b, "btnCancel", QStringLiteral("中止"), QRect(232, 8, 153, 25));
+    btnCancel = placeButton(b, "btnCancel", QStringLiteral("中止"), QRect(232, 8, 153, 25));
     btnCancel->hide();
-    btnClose = selButton(b, "btnClose", QStringLiteral("閉じる"), QRect(390, 8, 70, 25));
+    btnClose = placeButton(b, "btnClose", QStringLiteral("閉じる"), QRect(390, 8, 70, 25));
     setCancelButton(this, btnClose);
 
     pgcRcSel = selMake<TPageControl>(b, "pgcRcSel");

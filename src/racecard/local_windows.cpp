@@ -53,15 +53,6 @@ QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& r, const c
     return l;
 }
 
-QPushButton* placeButton(QWidget* parent, const char* name, const QString& text, const QRect& r, const QString& hint)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setGeometry(r);
-    if (!hint.isEmpty())
-        setHint(b, hint);
-    return b;
-}
-
 QLineEdit* placeEdit(QWidget* parent, const char* name, const QRect& r, int maxLength)
 {
     auto* e = named(new QLineEdit(parent), name);

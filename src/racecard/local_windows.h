@@ -11,7 +11,6 @@
 class QDialog;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 // Registers "TfrmDtList", "TfrChiHkn" and "TfrChDtWd" with the top window's openers.
@@ -27,8 +26,6 @@ void setDialogFrame(QDialog* d, const char* name, const QString& caption, const 
 
 // Controls of the local dialogs, placed by hand; a name becomes the control's object name.
 QLabel* placeLabel(QWidget* parent, const QString& text, const QRect& r, const char* name = nullptr);
-QPushButton* placeButton(QWidget* parent, const char* name, const QString& text, const QRect& r,
-                         const QString& hint = {});
 QLineEdit* placeEdit(QWidget* parent, const char* name, const QRect& r, int maxLength = 32767);
 
 // Creates a dialog, shows it modally and releases it (unless it went meanwhile).

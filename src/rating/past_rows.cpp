@@ -525,7 +525,8 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
             auto kept = memo->entries.constFind(key);
             if (kept == memo->entries.cend()) {
                 kept = memo->entries.insert(key, ratePastEntry(KettoNum, entry, todaySurface, -1, slot));
-                if (kept->makesRow)
+                // The same run rated for the other surface often makes the same row: its facts stay.
+                if (kept->makesRow && !memo->rows.contains(kept->row))
                     memo->rows.insert(kept->row, KeptPastRow());
             }
             rated = *kept;

@@ -1,6 +1,7 @@
 #include "rating/stdtime.h"
 
 #include "platform/numfmt.h"
+#include "rating/figure_inputs.h"
 #include "rating/globals.h"
 #include "rating/stdtime_rows.h"
 #include "store/text_helpers.h"
@@ -78,23 +79,17 @@ QString correctionOr(int table, const QString& key, int col)
     return c && c->correction ? c->text : kNone;
 }
 
-int courseNumber(const QString& JyoCD)
-{
-    int v = 0;
-    return numfmt::tryParseInt(JyoCD, v) ? v : 0;
-}
-
 // The racecourse's column: 1-10 its own, above 10 the local column 11, else none (0).
 int courseColumn(const QString& JyoCD)
 {
-    const int j = courseNumber(JyoCD);
+    const int j = jyoNumber(JyoCD);
     return j >= 1 && j <= 10 ? j : j > 10 ? 11 : 0;
 }
 
 // As courseColumn, with every other value in the local column.
 int courseColumnN(const QString& JyoCD)
 {
-    const int j = courseNumber(JyoCD);
+    const int j = jyoNumber(JyoCD);
     return j >= 1 && j <= 10 ? j : 11;
 }
 
@@ -164,8 +159,7 @@ QString Get_StdTbl4_Val(const QString& JyoCD, const QString& CourseKey)
 
 QString Get_StdTbl5_Val(const QString& JyoCD, const QString& CourseKey)
 {
-    const int j = courseNumber(JyoCD);
-    return positiveOr(5, CourseKey, j >= 1 && j <= 10 ? 1 : 0, kNoTime);
+    return positiveOr(5, CourseKey, isCentral(JyoCD) ? 1 : 0, kNoTime);
 }
 
 QString Get_StdTbl7_Adj(const QString& CourseKey, const QString& Going)

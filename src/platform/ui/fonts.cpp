@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <optional>
+
 void installFontSubstitutions()
 {
     // The IPA faces keep the metrics the layouts were drawn for (a 13-pixel line at 12 pixels,
@@ -33,10 +35,27 @@ struct Run {
     qreal width;
 };
 
+// The fixed-pitch face at the size and style of font. Kept for the last font asked, which a grid
+// asks for cell after cell: a new QFont looks its engine up anew, substitutions and all.
+const QFont& digitFace(const QFont& font)
+{
+    struct Faces {
+        QFont base, digits;
+    };
+    thread_local std::optional<Faces> kept;
+    if (!kept || !(kept->base == font) || kept->base.resolveMask() != font.resolveMask()) {
+        QFont digits = font;
+        digits.setFamily(kFontGothic);
+        kept = Faces{font, digits};
+    }
+    return kept->digits;
+}
+
 QList<Run> runsOf(const QFont& font, const QString& line, const QPaintDevice* device, int underline = -1)
 {
-    QFont fixed = font;
-    fixed.setFamily(kFontGothic);
+    const QFont& fixed = digitFace(font);
+    // An underline leaves the advances as they are.
+    const QFontMetricsF fm(font, device), fixedFm(fixed, device);
     QList<Run> runs;
     for (int i = 0; i < line.size();) {
         const bool digit = isDigit(line.at(i));
@@ -46,7 +65,7 @@ QList<Run> runsOf(const QFont& font, const QString& line, const QPaintDevice* de
         Run r{line.mid(i, j - i), digit ? fixed : font, 0};
         if (i == underline)
             r.font.setUnderline(true);
-        r.width = QFontMetricsF(r.font, device).horizontalAdvance(r.text);
+        r.width = (digit ? fixedFm : fm).horizontalAdvance(r.text);
         runs.append(r);
         i = j;
     }
@@ -108,6 +127,8 @@ void drawLayoutText(QPainter& painter, const QRectF& rect, int flags, const QStr
     painter.save();
     if (!(flags & Qt::TextDontClip))
         painter.setClipRect(rect, Qt::IntersectClip);
+    // The face the painter has; each change costs it a font lookup, so only a change sets one.
+    QFont set = font;
     for (const QString& raw : lines) {
         int underline = -1;
         const QString line = flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic) ? withoutMnemonic(raw, underline) : raw;
@@ -123,7 +144,10 @@ void drawLayoutText(QPainter& painter, const QRectF& rect, int flags, const QStr
         // The line starts on a whole pixel, as the platform's text drawer placed it.
         x = qRound(x);
         for (const Run& r : runs) {
-            painter.setFont(r.font);
+            if (!(r.font == set)) {
+                painter.setFont(r.font);
+                set = r.font;
+            }
             painter.drawText(QPointF(x, qRound(y + fm.ascent())), r.text);
             x += r.width;
         }

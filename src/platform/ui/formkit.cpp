@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusTipEvent>
@@ -59,4 +60,13 @@ QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, in
     l->setObjectName(name);
     l->setGeometry(left, top, width < 0 ? l->sizeHint().width() : width, 15);
     return l;
+}
+
+QPushButton* placeButton(QWidget* parent, const char* name, const QString& text, const QRect& r, const QString& hint)
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    b->setGeometry(r);
+    if (!hint.isEmpty())
+        setHint(b, hint);
+    return b;
 }

@@ -5,6 +5,8 @@
 class QAbstractButton;
 class QColor;
 class QLabel;
+class QPushButton;
+class QRect;
 class QWidget;
 
 // Gives a new control its name and returns it: named(new QLabel(parent), "lbl_Date").
@@ -44,3 +46,7 @@ void setTextColor(QWidget* w, const QColor& c);
 // A named label with its text at (left, top), 15 pixels high, as wide as its text unless a width
 // is given.
 QLabel* placeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width = -1);
+
+// A named push button with its text at r, and its hint when one is given.
+QPushButton* placeButton(QWidget* parent, const char* name, const QString& text, const QRect& r,
+                         const QString& hint = {});
