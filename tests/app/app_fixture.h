@@ -2,6 +2,8 @@
 // A program folder in a temporary folder (QUORVEL_HOME points at it), a scripted JV-Link, and
 // message boxes answered and recorded.
 #include "app/app_dclr.h"
+#include "app/dataconv.h"
+#include "app/regist_state.h"
 #include "platform/cp932.h"
 #include "platform/inifile.h"
 #include "platform/ui/msgbox.h"
@@ -31,6 +33,9 @@ protected:
         m_oldHome = qgetenv("QUORVEL_HOME");
         qputenv("QUORVEL_HOME", home.path().toUtf8());
         gExeDir = home.path();
+        // What a run clears when it starts: a test that stopped or failed one must not end the next.
+        gErrDataSpec.clear();
+        gConvCancel = false;
     }
     void TearDown() override
     {
