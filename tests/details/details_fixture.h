@@ -111,6 +111,9 @@ protected:
     {
         TfrTop::setWindowOpener(QStringLiteral("TfrUmaRes"), nullptr);
         TfrTop::setWindowOpener(QStringLiteral("TfrMain"), nullptr);
+        // Left by a test that registers the race card's windows, the race list would open at the
+        // next test's start.
+        TfrTop::setWindowOpener(QStringLiteral("TfrRcSel"), nullptr);
         AppTest::TearDown();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
