@@ -1,5 +1,7 @@
 #include "store/storefile_io.h"
 
+#include "platform/filelock.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,8 @@ namespace storeio {
 namespace {
 
 std::atomic<qint64> g_opened{0};
+// How long a lock that another holder keeps is waited for before the file counts as in use.
+constexpr int kLockWaitMs = 2000;
 std::atomic<quint64> g_changes{0};
 
 // Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
@@ -81,8 +84,7 @@ LockedFile::LockedFile(const QString& path, bool create) : m_path(path)
             fail(path, "cannot open file", err);
         }
         countOpen();
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int err = errno;
+        if (const int err = lockExclusive(fd, kLockWaitMs)) {
             ::close(fd);
             if (err == EWOULDBLOCK)
                 throw StoreError(path, QStringLiteral("cannot lock file (file is in use)"));
@@ -172,7 +174,7 @@ void LockedFile::replaceWith(const QByteArray& contents)
         fail(m_path, "cannot write file", errno);
     countOpen();
     struct stat st;
-    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(m_fd, &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
+    bool ok = lockExclusive(fd, kLockWaitMs) == 0 && ::fstat(m_fd, &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
     for (qint64 done = 0; ok && done < contents.size();) {
         const ssize_t w = ::write(fd, contents.constData() + done, static_cast<size_t>(contents.size() - done));
         if (w < 0 && errno == EINTR)

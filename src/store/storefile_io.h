@@ -13,8 +13,8 @@ namespace storeio {
 
 QString errnoText(int err);
 
-// A store file open for reading and writing, locked exclusively (flock, without waiting:
-// another holder makes the open fail). The lock is taken before a byte is read or written, and a
+// A store file open for reading and writing, locked exclusively (flock; a holder that keeps it
+// for more than a moment makes the open fail). The lock is taken before a byte is read or written, and a
 // file replaced or removed between the open and the lock is opened again, so a holder never
 // writes into a file that is no longer the store's.
 class LockedFile {

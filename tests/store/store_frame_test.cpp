@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -273,18 +274,86 @@ TEST_F(RaceStore, PathBreakingCodesAreRefused)
     EXPECT_TRUE(Fnd_RA_Rec("../x", "1103", "05", "01").isEmpty());
 }
 
-TEST_F(RaceStore, FileErrorsReachTheCaller)
+// Another process holds the file's lock: it lets go after holdMs, or (holdMs < 0) once `release`
+// is called. Returns when the lock is held.
+class LockHolder {
+public:
+    LockHolder(const QString& path, int holdMs)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_go) != 0)
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::close(m_go[1]);
+            const int fd = ::open(name.constData(), O_RDONLY);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+            (void)!::write(ready[1], held ? "1" : "0", 1);
+            if (holdMs >= 0) {
+                ::usleep(useconds_t(holdMs) * 1000);
+            } else {
+                char c;
+                (void)!::read(m_go[0], &c, 1); // until the parent closes its end
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_go[0]);
+        char c = 0;
+        m_held = ::read(ready[0], &c, 1) == 1 && c == '1';
+        ::close(ready[0]);
+    }
+    ~LockHolder() { release(); }
+    bool held() const { return m_held; }
+    void release()
+    {
+        if (m_go[1] >= 0)
+            ::close(m_go[1]);
+        m_go[1] = -1;
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    int m_go[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_held = false;
+};
+
+TEST_F(RaceStore, ALockHeldForAMomentIsWaitedForOneHeldOnIsInUse)
 {
     storeRA(raRecord("05", "01"));
     const QString path = Mk_RA_Path("2024", "1103", "05");
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0); // another program holds the file
-    const QByteArray rec = raRecord("05", "02");
-    ASSERT_TRUE(Set_RA_Rec(rec, rec.size(), gRARec));
-    EXPECT_THROW(RGaiyoADD("05"), StoreError);
-    ::close(fd);
-    EXPECT_EQ(RGaiyoADD("05"), WriteResult::Appended);
+    const struct {
+        int holdMs; // < 0: held until after the write
+        bool written;
+    } cases[] = {{0, true}, {30, true}, {300, true}, {-1, false}};
+    int race = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holdMs);
+        const QByteArray num = QByteArray::number(race++).rightJustified(2, '0');
+        const QByteArray rec = raRecord("05", num.constData());
+        ASSERT_TRUE(Set_RA_Rec(rec, rec.size(), gRARec));
+        LockHolder other(path, c.holdMs);
+        ASSERT_TRUE(other.held());
+        QString error;
+        try {
+            EXPECT_EQ(RGaiyoADD("05"), WriteResult::Appended);
+        } catch (const StoreError& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        other.release();
+        EXPECT_EQ(error.contains(QStringLiteral("file is in use")), !c.written) << error.toStdString();
+        EXPECT_EQ(Fnd_RA_Rec("2024", "1103", "05", num).isEmpty(), !c.written);
+    }
+}
+
+TEST_F(RaceStore, FileErrorsReachTheCaller)
+{
+    storeRA(raRecord("05", "01"));
 
     // A folder where the month file should be: it cannot be opened as a file.
     QDir().mkpath(dataPath("RA/2024/RA2024120.sdt"));
