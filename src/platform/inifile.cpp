@@ -1,18 +1,18 @@
 #include "platform/inifile.h"
 
 #include "platform/cp932.h"
+#include "platform/filelock.h"
 #include "platform/savefile.h"
 
-#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
-#include <QThread>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -179,20 +179,12 @@ public:
             m_error = QStringLiteral("Cannot open the lock file %1: %2").arg(lockPath, errText(err));
             return;
         }
-        const QDeadlineTimer deadline(kLockWaitMs);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            err = errno;
-            if (err == EINTR)
-                continue;
-            if (err != EWOULDBLOCK || deadline.hasExpired()) {
-                m_error = err == EWOULDBLOCK
-                              ? QStringLiteral("Another program keeps the lock file %1").arg(lockPath)
-                              : QStringLiteral("Cannot lock %1: %2").arg(lockPath, errText(err));
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
-            QThread::msleep(2);
+        err = lockExclusive(m_fd, kLockWaitMs);
+        if (err != 0) {
+            m_error = err == EWOULDBLOCK ? QStringLiteral("Another program keeps the lock file %1").arg(lockPath)
+                                         : QStringLiteral("Cannot lock %1: %2").arg(lockPath, errText(err));
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     ~WriteLock()
@@ -210,6 +202,18 @@ private:
     int m_fd = -1;
     QString m_error;
 };
+
+// Removes the temporary files that saves of `path` killed midway left beside it. Called under the
+// lock, so no save of another program is writing one.
+void removeStraySaves(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir dir(info.path());
+    const QString mask = info.fileName() + QLatin1String(kSaveTempMark) + QLatin1Char('*');
+    for (const QString& name : dir.entryList({mask}, QDir::Files | QDir::Hidden | QDir::System))
+        if (isSaveTempOf(path, name))
+            QFile::remove(dir.filePath(name));
+}
 
 } // namespace
 
@@ -468,6 +472,7 @@ bool IniFile::save()
         for (const Write& w : writes)
             apply(w);
     }
+    removeStraySaves(m_path);
     const QByteArray all = bytes();
     // A settings file in a folder where no temporary file can be made is still written.
     if (!saveWholeFile(m_path, all, &m_error, true))

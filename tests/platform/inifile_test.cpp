@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -256,6 +257,48 @@ TEST(IniFile, SaveThatCannotWriteEveryByteLeavesTheFileWhole)
     EXPECT_EQ(readAll(path), original);
     // No temporary file left; the lock file stays for good.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"quorvel.ini", "quorvel.ini.lock"}));
+}
+
+// A save killed midway leaves its temporary file; the next save removes it (under the lock, so
+// no other program's save is writing it) and nothing else beside the file.
+TEST(IniFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    const QByteArray original = windowsFile();
+    writeAll(path, original);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    const QStringList strays = {"quorvel.ini.~Ab12Cd", "quorvel.ini.~zzzzzz"};
+    const QStringList others = {"quorvel.ini.backup", "quorvel.ini.~short", "other.ini.~Ab12Cd", "quorvel.ini.lock"};
+    for (const QString& name : strays + others)
+        writeAll(dir.file(name), original.left(10));
+
+    IniFile ini(path);
+    ini.writeString("UMA_DB", "lasttime", "20250101000000");
+    ASSERT_TRUE(ini.save());
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList want = others + QStringList{"quorvel.ini"};
+    left.sort();
+    want.sort();
+    EXPECT_EQ(left, want);
+    // Every key stays, the file keeps its permissions.
+    const IniFile before = [&] {
+        const QString copy = dir.file("copy.ini");
+        writeAll(copy, original);
+        return IniFile(copy);
+    }();
+    const IniFile now(path);
+    for (const QString& section : before.sections()) {
+        for (const QString& key : before.keys(section)) {
+            if (key.compare(QStringLiteral("lasttime"), Qt::CaseInsensitive) != 0) {
+                EXPECT_EQ(now.readString(section, key), before.readString(section, key)) << key.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(now.readString("UMA_DB", "lasttime"), "20250101000000");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 // Another program saves the file between this object's read and its save: the save applies this
