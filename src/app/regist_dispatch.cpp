@@ -4,7 +4,6 @@
 
 #include "app/regist_state.h"
 #include "platform/jvlink.h"
-#include "platform/numfmt.h"
 #include "store/glb_dclr.h"
 
 #include <algorithm>
@@ -221,10 +220,14 @@ Vals cutAll(const char* buffer, const std::vector<Field>& fields)
     return v;
 }
 
-// The record date of a type with a date; 0 when its fields are no number.
+// The record date of a type with a date, yyyymmdd; -1 when its fields are not all digits (a
+// damaged record: refused and named, where a date taken as 0 would leave it out unseen).
 int recordDate(const TypeEntry& e, const Vals& v)
 {
-    return numfmt::strToIntDef(e.dateFields == 2 ? v[0] + v[1] : v[0], 0);
+    const QByteArray date = e.dateFields == 2 ? v[0] + v[1] : v[0];
+    if (date.size() != 8 || !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return date.toInt();
 }
 
 bool isType(const TypeEntry& e, char a, char b)
@@ -270,6 +273,8 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
     bool write = true;
     if (e.dateFields > 0) {
         const int date = recordDate(e, v);
+        if (date < 0)
+            return Dispatched::Refused;
         if (period) {
             write = date >= filter.from && date <= filter.to;
             if (raceAdd && date > filter.to && e.raceAdd == RaceAdd::SkipAfterEnd) {
@@ -313,13 +318,16 @@ Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteAr
     const Vals v = cutAll(buffer, older && e.older.layout ? r->olderFields : r->fields);
     if (label)
         *label = e.label(v);
+    const int date = e.dateFields > 0 ? recordDate(e, v) : 0;
+    if (date < 0)
+        return Dispatched::Refused;
     // Finished races come from the runners here: one key per runner, whatever its date.
     if (isType(e, 'S', 'E')) {
         static const Field dataKubun = SE_RecLayout().field(QStringLiteral("DataKubun"));
         if (t(cut(buffer, dataKubun)) == "7")
             gFinRaceKeys += s(v[0] + v[1] + v[2] + v[3]);
     }
-    if (e.dateFields > 0 && recordDate(e, v) < (e.dateFloor ? e.dateFloor : start))
+    if (e.dateFields > 0 && date < (e.dateFloor ? e.dateFloor : start))
         return Dispatched::LeftOut;
     const WriteResult w = (older && e.older.write ? e.older.write : e.write)(v);
     if (w == WriteResult::Refused)

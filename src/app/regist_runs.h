@@ -20,7 +20,8 @@ enum class Dispatched {
     Kept,        // the writer kept a newer stored line
     LeftOut,     // the date test left it out
     Dropped,     // the copy routine refused it (a length that is not the type's)
-    Refused,     // the writer refused it (a key that makes no plausible store path)
+    Refused,     // its date is not digits, or the writer refused it (a key that makes no plausible
+                 // store path)
     FileSkipped, // a type that is not taken: the rest of its file was passed over
     Unknown,     // no record type of the program: the rest of its file was passed over
 };

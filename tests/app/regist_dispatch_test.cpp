@@ -76,15 +76,43 @@ TEST_F(DispatchTest, EveryTypeIsStoredFromItsDateOnAndTheRaceAddTakesItsColumn)
     EXPECT_FALSE(Fnd_KS_Rec("01234").isEmpty());
 }
 
-TEST_F(DispatchTest, RecordDatesThatAreNoNumberCountAsZero)
+TEST_F(DispatchTest, RecordDatesThatAreNotDigitsAreRefusedEverywhere)
 {
-    const QByteArray noDate = jvRecord(HR_Layout(), "2024AB06");
-    EXPECT_EQ(dispatch(noDate, setup(20240106)), Dispatched::LeftOut);
-    EXPECT_EQ(dispatch(noDate, update(0)), Dispatched::Refused); // passes the date test; no date to store under
-    EXPECT_EQ(dispatch(noDate, raceAdd(20231201, 20231231)), Dispatched::LeftOut);
-    EXPECT_EQ(dispatch(jvRecord(RC_Layout(), "        "), update(0)), Dispatched::LeftOut);
+    // A damaged date is refused (and so named) in every run, where a date of digits before the
+    // start is only left out.
+    const QByteArray junk[] = {"2O240106", "        ", QByteArray(8, '\0'), "202403x3", "2024 106"};
+    const struct {
+        const char* type;
+        const Layout& (*layout)();
+        const char* field; // the date field the junk goes into; empty: Year and MonthDay
+    } types[] = {{"RA", RA_Layout, ""}, {"WF", WF_Layout, ""}, {"HR", HR_Layout, ""},
+                 {"RC", RC_Layout, ""}, {"HC", HC_Layout, "ChokyoDate"}, {"WC", WC_Layout, "ChokyoDate"}};
+    for (const auto& t : types) {
+        for (const QByteArray& date : junk) {
+            SCOPED_TRACE(std::string(t.type) + " [" + date.toStdString() + "]");
+            const QByteArray rec = *t.field ? jvRecord(t.layout(), "20240106", {{t.field, date}})
+                                            : jvRecord(t.layout(), "20240106", {{"Year", date.left(4)}, {"MonthDay", date.mid(4)}});
+            EXPECT_EQ(dispatch(rec, setup(20240101)), Dispatched::Refused);
+            EXPECT_EQ(dispatch(rec, update(0)), Dispatched::Refused);
+            EXPECT_EQ(dispatch(rec, raceAdd(20231201, 20240131), RegTab::Race),
+                      QByteArray(t.type) == "RC" || *t.field ? Dispatched::FileSkipped : Dispatched::Refused);
+            const RecordFilter::Variant add = QByteArray(t.type) == "WC" ? RecordFilter::WoodAdd : RecordFilter::SlopAdd;
+            if (*t.field)
+                EXPECT_EQ(dispatch(rec, {add, 0, 20231201, 20240131, 3}), Dispatched::Refused);
+            else // the training types are not taken by the conversion
+                EXPECT_EQ(Cnv_DispatchRecord(rec, int(rec.size()), 20240101), Dispatched::Refused);
+        }
+    }
+    EXPECT_EQ(gFinRaceKeys, QString());
+    EXPECT_TRUE(QDir(gDataDir + QStringLiteral("RA")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    // Dates of digits keep their date tests.
+    const QByteArray older = jvRecord(HR_Layout(), "20231231");
+    EXPECT_EQ(dispatch(older, setup(20240106)), Dispatched::LeftOut);
+    EXPECT_EQ(Cnv_DispatchRecord(older, int(older.size()), 20240101), Dispatched::LeftOut);
     EXPECT_EQ(dispatch(jvRecord(RC_Layout(), "19660101"), update(20240106)), Dispatched::Stored);
     EXPECT_EQ(dispatch(jvRecord(RC_Layout(), "19651231"), update(0)), Dispatched::LeftOut);
+    EXPECT_EQ(dispatch(jvRecord(RC_Layout(), "00000000"), update(0)), Dispatched::LeftOut);
 }
 
 TEST_F(DispatchTest, FinishedRacesAreListedByVariant)

@@ -1,6 +1,6 @@
 // A setup over a generated feed into which bad records were put: junk keys, NUL bytes in codes,
-// dates that are no calendar date and lines of no known type. Every good record is stored, every
-// bad one named and counted, and the store is the one the clean feed gives.
+// dates that are no calendar date or no number, and lines of no known type. Every good record is
+// stored, every bad one named and counted, and the store is the one the clean feed gives.
 #include "regist_fixture.h"
 
 #include "generator.h"
@@ -69,13 +69,13 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    // The first feed file of a data spec holding records of a type.
-    QString feedFile(const char* spec, const char* type) const
+    // The first feed file of a data spec holding records of a type, or its last (the newest).
+    QString feedFile(const char* spec, const char* type, bool last = false) const
     {
         const QDir dir(tmp.path() + QStringLiteral("jvfeed/") + QLatin1String(spec));
         const QStringList names = dir.entryList({QLatin1String(type) + QStringLiteral("_*.txt")}, QDir::Files, QDir::Name);
         EXPECT_FALSE(names.isEmpty()) << spec << " " << type;
-        return names.isEmpty() ? QString() : dir.filePath(names.first());
+        return names.isEmpty() ? QString() : dir.filePath(last ? names.last() : names.first());
     }
 };
 
@@ -106,8 +106,14 @@ TEST_F(JunkFeed, SetupStoresEveryGoodRecordAndNamesEveryBadOne)
 
     const QString ra = feedFile("RACE", "RA"), se = feedFile("RACE", "SE"), o1 = feedFile("RACE", "O1");
     const QString hr = feedFile("RACE", "HR"), bn = feedFile("DIFN", "BN"), ks = feedFile("DIFN", "KS");
+    // (The training of the setup is delivered from its start on: the newest file.)
+    const QString wf = feedFile("RACE", "WF"), hc = feedFile("SLOP", "HC", true);
+    // Dates that are no number: each record is named, not left out as if it were older.
     insert(ra, {changed(ra, RA_Layout(), {{"JyoCD", QByteArray("1\0", 2)}}),
-                changed(ra, RA_Layout(), {{"Year", "2024"}, {"MonthDay", "1399"}})});
+                changed(ra, RA_Layout(), {{"Year", "2024"}, {"MonthDay", "1399"}}),
+                changed(ra, RA_Layout(), {{"Year", "2O24"}})});
+    insert(wf, {changed(wf, WF_Layout(), {{"MonthDay", "03x3"}})});
+    insert(hc, {changed(hc, HC_Layout(), {{"ChokyoDate", QByteArray(8, '\0')}})});
     insert(se, {changed(se, SE_RecLayout(), {{"JyoCD", ".."}}),
                 changed(se, SE_RecLayout(), {{"Year", "9999"}, {"MonthDay", "9999"}})});
     insert(o1, {changed(o1, O1_Layout(), {{"JyoCD", "  "}})});
@@ -132,15 +138,17 @@ TEST_F(JunkFeed, SetupStoresEveryGoodRecordAndNamesEveryBadOne)
         else if (line.startsWith(QStringLiteral("  登録できないレコード：")))
             (line.contains(QRegularExpression(QStringLiteral("：[0-9]+件"))) ? totals : named) << line;
     }
-    EXPECT_EQ(named.size(), 7) << named.join(u'\n').toStdString();
-    for (const char* type : {"RA ", "SE ", "O1 ", "BN ", "KS "})
+    EXPECT_EQ(named.size(), 10) << named.join(u'\n').toStdString();
+    for (const char* type : {"RA ", "SE ", "O1 ", "BN ", "KS ", "WF ", "HC "})
         EXPECT_TRUE(named.join(u'\n').contains(QStringLiteral("：") + QLatin1String(type))) << type;
     // The line at the end of its file loses nothing; the first of the file of its own loses the second.
     EXPECT_EQ(unknown, (QStringList{QStringLiteral("  種別不明のレコード：") + QFileInfo(hr).fileName() + QStringLiteral(" 44byte"),
                                     QStringLiteral("  種別不明のレコード：ZZ_20240504_20240506100000.txt 5byte [以降の1件を読み飛ばし]")}));
-    // DIFN counts its two, RACE its five, the two lines of no known type and the one passed over.
+    // DIFN counts its two, RACE its seven, the two lines of no known type and the one passed
+    // over, SLOP its one.
     EXPECT_EQ(totals, (QStringList{QStringLiteral("  登録できないレコード：2件"),
-                                   QStringLiteral("  登録できないレコード：8件 [うち読み飛ばし 1件]")}));
+                                   QStringLiteral("  登録できないレコード：10件 [うち読み飛ばし 1件]"),
+                                   QStringLiteral("  登録できないレコード：1件")}));
 }
 
 TEST_F(JunkFeed, AJunkLineNamesTheRecordsItsFileLost)
