@@ -21,11 +21,12 @@
 #include <cstdlib>
 #include <functional>
 
-// The benchmark's folder, ending in "/": the first argument, else the temporary folder. Made, and
-// set as the program's home and store folder.
+// The benchmark's folder, ending in "/": the first argument, else (also for an empty one, given to
+// pass a later argument) the temporary folder. Made, and set as the program's home and store folder.
 inline QString benchFolder(int argc, char** argv, const QTemporaryDir& tmp)
 {
-    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    const QString arg = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString dir = !arg.isEmpty() ? QDir(arg).absolutePath() + u'/' : tmp.path() + u'/';
     QDir().mkpath(dir);
     qputenv("QUORVEL_HOME", dir.toLocal8Bit());
     gExeDir = dir;

@@ -8,6 +8,7 @@
 //
 // A folder that already holds a store is used as it is, so that repeated runs skip the generation
 // and the setup.
+#include "../generated_store.h"
 #include "bench_cpu.h"
 #include "generator.h"
 
@@ -70,11 +71,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv); // message boxes are intercepted, never shown
     MessageBoxInterceptor boxes;
     QTemporaryDir tmp;
-    const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + u'/' : tmp.path() + u'/';
+    const QString dir = benchFolder(argc, argv, tmp);
     const int weeks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 52;
-    QDir().mkpath(dir);
-    gExeDir = dir;
-    gDataDir = dir + QStringLiteral("data/");
 
     jvgen::Options o;
     o.out = dir + QStringLiteral("jvfeed/");

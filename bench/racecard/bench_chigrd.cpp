@@ -3,7 +3,8 @@
 // common two-character name prefix, warm, against `cat` of the same files and a plain whole-file
 // read in this process. Prints medians, ratios, user and system CPU time, and the machine's load.
 //
-//   bench_chigrd [folder [runs]]   (a temporary folder and 20 runs by default)
+//   bench_chigrd [folder [runs]]   (a temporary folder, also for an empty folder argument, and 20
+//                                   runs by default)
 //
 // A folder that already holds a store is used as it is, so that repeated runs skip the generation
 // and the setup.
