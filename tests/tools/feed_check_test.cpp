@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <set>
 
 namespace {
@@ -138,13 +137,13 @@ std::vector<Record> recordsOf(const QString& feed, const char* spec, const char*
     return out;
 }
 
-// One field of a record set to another value.
+// One field of a record set to another value; no record when the feed has no such race.
 struct Change {
-    const Record* rec;
-    const Layout& (*layout)();
-    const char* field;
-    int index;
+    const Record* rec = nullptr;
+    const Layout& (*layout)() = nullptr;
+    const char* field = nullptr;
     QByteArray value;
+    int index = 0;
 };
 
 QByteArray nameField(const QString& name)
@@ -178,71 +177,53 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
     const auto named = [&](const char* year) {
         return [&, year](const Record* r) { return !hondai(r).isEmpty() && date(r).startsWith(year); };
     };
-    // Each case picks the records it changes, or none when the feed has no such race.
+    // The name of race b given to race a, if both were found.
+    const auto nameOf = [](const Record* a, const Record* b) {
+        return a && b ? Change{a, RA_Layout, "Hondai", b->get(RA_Layout(), "Hondai")} : Change{};
+    };
     const struct {
         const char* what;
-        std::function<std::vector<Change>()> changes;
+        std::function<Change()> change;
         const char* broken;
     } cases[] = {
         {"a race over 2000 m for two-year-olds",
-         [&]() -> std::vector<Change> {
-             const Record* r = find([&](const Record* r) { return ra(r, "TrackCD").toInt() < 51 && ra(r, "Kyori").toInt() > 2000; });
-             if (!r)
-                 return {};
-             return {{r, RA_Layout, "SyubetuCD", 0, "11"}};
-         },
+         [&] { return Change{find([&](const Record* r) { return ra(r, "TrackCD").toInt() < 51 && ra(r, "Kyori").toInt() > 2000; }), RA_Layout, "SyubetuCD", "11"}; },
          "calendar.distance-by-age-class"},
         {"a race of the first win class over 3200 m",
-         [&]() -> std::vector<Change> {
-             const Record* r = find([&](const Record* r) { return ra(r, "JyokenCD5") == "005" && ra(r, "TrackCD").toInt() < 51; });
-             if (!r)
-                 return {};
-             return {{r, RA_Layout, "Kyori", 0, "3200"}};
-         },
+         [&] { return Change{find([&](const Record* r) { return ra(r, "JyokenCD5") == "005" && ra(r, "TrackCD").toInt() < 51; }), RA_Layout, "Kyori", "3200"}; },
          "calendar.distance-by-age-class"},
         {"a two-year-old's card with a run over 2800 m",
-         [&]() -> std::vector<Change> {
+         [&] {
              std::set<QByteArray> young;
              for (const Record& r : finals)
                  if (ra(&r, "SyubetuCD") == "11")
                      young.insert(raceKey(&r, RA_Layout()));
              for (const Record& c : cards)
                  if (young.count(raceKey(&c, CK_RecLayout())))
-                     return {{&c, CK_RecLayout, "UmaSibaKyori", 8, "000000000000000001"}};
-             return {};
+                     return Change{&c, CK_RecLayout, "UmaSibaKyori", "000000000000000001", 8};
+             return Change{};
          },
          "calendar.distance-by-age-class"},
         {"a name twice in a year",
-         [&]() -> std::vector<Change> {
+         [&] {
              const Record* a = find(named("2024"));
-             const Record* b = a ? find([&](const Record* r) { return named("2024")(r) && date(r) != date(a); }) : nullptr;
-             if (!b)
-                 return {};
-             return {{a, RA_Layout, "Hondai", 0, ra(b, "Hondai")}};
+             return nameOf(a, a ? find([&](const Record* r) { return named("2024")(r) && date(r) != date(a); }) : nullptr);
          },
          "calendar.name-once-a-year"},
         {"a name at another course the next year",
-         [&]() -> std::vector<Change> {
+         [&] {
              const Record* a = find(named("2023"));
-             const Record* b = a ? find([&](const Record* r) {
+             return nameOf(a, a ? find([&](const Record* r) {
                  return named("2024")(r) && (ra(r, "JyoCD") != ra(a, "JyoCD") || ra(r, "Kyori") != ra(a, "Kyori"));
              })
-                                 : nullptr;
-             if (!b)
-                 return {};
-             return {{a, RA_Layout, "Hondai", 0, ra(b, "Hondai")}};
+                                : nullptr);
          },
          "calendar.name-once-a-year"},
         {"fresh leaves in December",
-         [&]() -> std::vector<Change> {
-             const Record* r = find(named("202312"));
-             if (!r)
-                 return {};
-             return {{r, RA_Layout, "Hondai", 0, nameField(QStringLiteral("若葉特別"))}};
-         },
+         [&] { return Change{find(named("202312")), RA_Layout, "Hondai", nameField(QStringLiteral("若葉特別"))}; },
          "calendar.name-season"},
         {"one stem at two racecourses on a day",
-         [&]() -> std::vector<Change> {
+         [&] {
              for (const Record& a : finals) {
                  const Record* b = find([&](const Record* r) {
                      return !hondai(&a).isEmpty() && !hondai(r).isEmpty() && date(r) == date(&a) && ra(r, "JyoCD") != ra(&a, "JyoCD");
@@ -250,41 +231,32 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
                  if (!b)
                      continue;
                  const QString other = cp932::decode(hondai(b));
-                 const QString stem = jvgen::raceStem(other);
-                 const QString name = stem + (other.endsWith(QStringLiteral("カップ")) ? QStringLiteral("特別") : QStringLiteral("カップ"));
-                 return {{&a, RA_Layout, "Hondai", 0, nameField(name)}};
+                 const QString suffix = other.endsWith(QStringLiteral("カップ")) ? QStringLiteral("特別") : QStringLiteral("カップ");
+                 return Change{&a, RA_Layout, "Hondai", nameField(jvgen::raceStem(other) + suffix)};
              }
-             return {};
+             return Change{};
          },
          "calendar.stems-apart"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Change> changes = c.changes();
-        ASSERT_FALSE(changes.empty());
-        // The files as they were, then the changes made in them.
-        std::map<QString, QByteArray> before;
-        for (const Change& ch : changes) {
-            QFile f(ch.rec->path);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            before.emplace(ch.rec->path, f.readAll());
-        }
-        std::map<QString, QByteArray> after = before;
-        for (const Change& ch : changes) {
-            const Field field = ch.layout().field(QString::fromLatin1(ch.field));
-            ASSERT_EQ(field.width, ch.value.size());
-            after[ch.rec->path].replace(ch.rec->at + field.posAt(ch.index) + 1, field.width, ch.value);
-        }
-        const auto write = [](const std::map<QString, QByteArray>& files) {
-            for (const auto& [path, bytes] : files) {
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                ASSERT_EQ(f.write(bytes), bytes.size());
-            }
-        };
-        write(after);
+        const Change ch = c.change();
+        ASSERT_NE(ch.rec, nullptr);
+        const Field field = ch.layout().field(QString::fromLatin1(ch.field));
+        ASSERT_EQ(field.width, ch.value.size());
+        QFile f(ch.rec->path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = ch.rec->at + field.posAt(ch.index) + 1;
+        ASSERT_TRUE(f.seek(at));
+        const QByteArray before = f.read(field.width);
+        ASSERT_NE(before, ch.value);
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(ch.value), field.width);
+        f.flush();
         const jvgen::CheckReport report = jvgen::checkFeed(feed());
-        write(before);
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(before), field.width);
+        f.close();
         EXPECT_EQ(report.broken.count(QString::fromLatin1(c.broken)), 1u) << report.text().toStdString();
     }
     EXPECT_TRUE(jvgen::checkFeed(feed()).ok());

@@ -138,12 +138,6 @@ void shuffle(std::vector<T>& v, Rng& rng)
         std::swap(v[std::size_t(i)], v[std::size_t(rng.range(0, i))]);
 }
 
-// The condition of a race by month: older horses are four and up until May.
-int olderOf(int month)
-{
-    return month <= 5 ? 14 : 13;
-}
-
 } // namespace
 
 Calendar::Calendar(std::uint64_t seed)
@@ -270,7 +264,7 @@ Calendar::Calendar(std::uint64_t seed)
                             continue;
                         SpecialRace g = add(month, week, dow, course, raceNum, u' ');
                         g.tokuNum = newTokuNum();
-                        g.syubetu = olderOf(month);
+                        g.syubetu = month <= 5 ? 14 : 13; // older horses: four and up until May
                         g.cls = raceNum == 9 ? 3 : raceNum == 10 ? rng.range(3, 4) : 5;
                         if (jump) {
                             g.surface = Surface::Jump;
