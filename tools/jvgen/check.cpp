@@ -1003,7 +1003,8 @@ void Checker::programmeDay(const std::map<QByteArray, RaceRecs>& races, const st
     static const Layout& rl = RA_Layout();
     static const Field fJyo = rl.field(QStringLiteral("JyoCD")), fGrade = rl.field(QStringLiteral("GradeCD")),
                        fHondai = rl.field(QStringLiteral("Hondai")), fKyori = rl.field(QStringLiteral("Kyori")),
-                       fTrack = rl.field(QStringLiteral("TrackCD")), fSyubetu = rl.field(QStringLiteral("SyubetuCD")), fJyoken = rl.field(QStringLiteral("JyokenCD5"));
+                       fTrack = rl.field(QStringLiteral("TrackCD")), fSyubetu = rl.field(QStringLiteral("SyubetuCD")),
+                       fJyoken = rl.field(QStringLiteral("JyokenCD5"));
     for (const auto& [key, recs] : races) {
         const Rec ra{recs.ra};
         if (recs.ra.isEmpty() || num(ra.at(fJyo)) < 1 || num(ra.at(fJyo)) > 10)
@@ -1040,7 +1041,7 @@ void Checker::programme()
     for (const ProgRace& r : m_programme) {
         const QString where = QString::fromLatin1(r.key);
         if (!distanceFits(surfaceOf(r.track), r.syubetu, r.level + 1, r.grade, r.kyori))
-            fail("calendar.distance-by-age-class", QStringLiteral("%1: kind %2, class %3, grade %4 over %5 m on track %6")
+            fail("calendar.distance-by-age-class", QStringLiteral("%1: kind %2, class level %3, grade %4 over %5 m on track %6")
                                                       .arg(where).arg(r.syubetu).arg(r.level).arg(r.grade).arg(r.kyori).arg(r.track));
         if (r.syubetu == 11 && r.longRuns > 0)
             fail("calendar.distance-by-age-class", QStringLiteral("%1: the two-year-olds' cards count %2 runs over 2000 m").arg(where).arg(r.longRuns));
