@@ -167,9 +167,17 @@ TEST_F(GeneratedMonth, KeptPastRowsAreTheRowsRatedAnew)
                     horse, r.raceNum, r.jyo);
         return Rated{gKakoIdx, gMaxSgIdx, gAvgJyuni4c, gAvgPaceTime};
     };
+    // The card spells the marker of a scratched, excluded or stopped run out (取消), the other
+    // windows keep its short form (消): the card's rows in the short form.
+    const auto shortMarkers = [](Rated rated) {
+        for (QString& row : rated.rows)
+            row.replace(QStringLiteral("取消"), QStringLiteral("消  ")).replace(QStringLiteral("除外"), QStringLiteral("除  "))
+                .replace(QStringLiteral("中止"), QStringLiteral("止  "));
+        return rated;
+    };
     const auto same = [&](const Race& r, const QString& horse, const QString& course) {
         const Rated kept = rate("frShmain", r, horse, course);
-        EXPECT_EQ(kept, rate("frmMain", r, horse, course)) << (r.year + r.monthDay + r.jyo + r.raceNum + u' ' + horse).toStdString();
+        EXPECT_EQ(kept, shortMarkers(rate("frmMain", r, horse, course))) << (r.year + r.monthDay + r.jyo + r.raceNum + u' ' + horse).toStdString();
         return kept;
     };
 

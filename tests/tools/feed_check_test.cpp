@@ -1,8 +1,10 @@
 // The generator's own check over a generated feed: every invariant holds over five weeks across
 // a year's end with the next weekend's cards, and the same feed tampered with in one place is
 // caught by the invariant that place breaks. A whole year is checked by hand (jvgen --check).
+#include "calendar.h"
 #include "check.h"
 #include "generator.h"
+#include "platform/cp932.h"
 #include "store/glb_dclr.h"
 #include "support/temp_store.h"
 
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -99,6 +102,197 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         ASSERT_EQ(f.write(before), before.size());
         f.close();
         EXPECT_EQ(report.broken.count(QString::fromLatin1(c.broken)), 1u) << report.text().toStdString();
+    }
+}
+
+// A record of the feed: its file, where it starts there, its bytes.
+struct Record {
+    QString path;
+    qsizetype at = 0;
+    QByteArray b;
+    QByteArray get(const Layout& l, const char* name, int index = 0) const
+    {
+        const Field f = l.field(QString::fromLatin1(name));
+        return b.mid(f.posAt(index) + 1, f.width);
+    }
+};
+
+// Every record of the files of a spec folder whose names start with `type`.
+std::vector<Record> recordsOf(const QString& feed, const char* spec, const char* type)
+{
+    std::vector<Record> out;
+    const QDir dir(feed + QLatin1String(spec));
+    for (const QString& name : dir.entryList({QLatin1String(type) + u'*'}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray all = f.readAll();
+        for (qsizetype at = 0; at < all.size();) {
+            const qsizetype end = all.indexOf("\r\n", at);
+            const qsizetype stop = end < 0 ? all.size() : end + 2;
+            out.push_back({dir.filePath(name), at, all.mid(at, stop - at)});
+            at = stop;
+        }
+    }
+    return out;
+}
+
+// One field of a record set to another value; no record when the feed has no such race.
+struct Change {
+    const Record* rec = nullptr;
+    const Layout& (*layout)() = nullptr;
+    const char* field = nullptr;
+    QByteArray value;
+    int index = 0;
+};
+
+QByteArray nameField(const QString& name)
+{
+    const QByteArray b = cp932::encode(name);
+    return b + QByteArray(60 - b.size(), ' ');
+}
+
+TEST_F(FeedCheck, TamperedProgrammesAreCaught)
+{
+    // The final records of the races of the ten racecourses, and the cards' records.
+    std::vector<Record> finals;
+    for (Record& r : recordsOf(feed(), "RACE", "RA_")) {
+        const int jyo = r.get(RA_Layout(), "JyoCD").toInt();
+        if (r.b.size() > 2 && r.b[2] == '7' && jyo >= 1 && jyo <= 10)
+            finals.push_back(std::move(r));
+    }
+    const std::vector<Record> cards = recordsOf(feed(), "SNPN", "CK_");
+    const auto ra = [](const Record* r, const char* name) { return r->get(RA_Layout(), name); };
+    const auto hondai = [&](const Record* r) { return ra(r, "Hondai").trimmed(); };
+    const auto date = [&](const Record* r) { return ra(r, "Year") + ra(r, "MonthDay"); };
+    const auto raceKey = [](const Record* r, const Layout& l) {
+        return r->get(l, "Year") + r->get(l, "MonthDay") + r->get(l, "JyoCD") + r->get(l, "RaceNum");
+    };
+    const auto find = [&](const std::function<bool(const Record*)>& fits) -> const Record* {
+        for (const Record& r : finals)
+            if (fits(&r))
+                return &r;
+        return nullptr;
+    };
+    const auto named = [&](const char* year) {
+        return [&, year](const Record* r) { return !hondai(r).isEmpty() && date(r).startsWith(year); };
+    };
+    // The name of race b given to race a, if both were found.
+    const auto nameOf = [](const Record* a, const Record* b) {
+        return a && b ? Change{a, RA_Layout, "Hondai", b->get(RA_Layout(), "Hondai")} : Change{};
+    };
+    const struct {
+        const char* what;
+        std::function<Change()> change;
+        const char* broken;
+    } cases[] = {
+        {"a race over 2000 m for two-year-olds",
+         [&] { return Change{find([&](const Record* r) { return ra(r, "TrackCD").toInt() < 51 && ra(r, "Kyori").toInt() > 2000; }), RA_Layout, "SyubetuCD", "11"}; },
+         "calendar.distance-by-age-class"},
+        {"a race of the first win class over 3200 m",
+         [&] { return Change{find([&](const Record* r) { return ra(r, "JyokenCD5") == "005" && ra(r, "TrackCD").toInt() < 51; }), RA_Layout, "Kyori", "3200"}; },
+         "calendar.distance-by-age-class"},
+        {"a two-year-old's card with a run over 2800 m",
+         [&] {
+             std::set<QByteArray> young;
+             for (const Record& r : finals)
+                 if (ra(&r, "SyubetuCD") == "11")
+                     young.insert(raceKey(&r, RA_Layout()));
+             for (const Record& c : cards)
+                 if (young.count(raceKey(&c, CK_RecLayout())))
+                     return Change{&c, CK_RecLayout, "UmaSibaKyori", "000000000000000001", 8};
+             return Change{};
+         },
+         "calendar.distance-by-age-class"},
+        {"a name twice in a year",
+         [&] {
+             const Record* a = find(named("2024"));
+             return nameOf(a, a ? find([&](const Record* r) { return named("2024")(r) && date(r) != date(a); }) : nullptr);
+         },
+         "calendar.name-once-a-year"},
+        {"a name at another course the next year",
+         [&] {
+             const Record* a = find(named("2023"));
+             return nameOf(a, a ? find([&](const Record* r) {
+                 return named("2024")(r) && (ra(r, "JyoCD") != ra(a, "JyoCD") || ra(r, "Kyori") != ra(a, "Kyori"));
+             })
+                                : nullptr);
+         },
+         "calendar.name-once-a-year"},
+        {"fresh leaves in December",
+         [&] { return Change{find(named("202312")), RA_Layout, "Hondai", nameField(QStringLiteral("若葉特別"))}; },
+         "calendar.name-season"},
+        {"one stem at two racecourses on a day",
+         [&] {
+             for (const Record& a : finals) {
+                 const Record* b = find([&](const Record* r) {
+                     return !hondai(&a).isEmpty() && !hondai(r).isEmpty() && date(r) == date(&a) && ra(r, "JyoCD") != ra(&a, "JyoCD");
+                 });
+                 if (!b)
+                     continue;
+                 const QString other = cp932::decode(hondai(b));
+                 const QString suffix = other.endsWith(QStringLiteral("カップ")) ? QStringLiteral("特別") : QStringLiteral("カップ");
+                 return Change{&a, RA_Layout, "Hondai", nameField(jvgen::raceStem(other) + suffix)};
+             }
+             return Change{};
+         },
+         "calendar.stems-apart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Change ch = c.change();
+        ASSERT_NE(ch.rec, nullptr);
+        const Field field = ch.layout().field(QString::fromLatin1(ch.field));
+        ASSERT_EQ(field.width, ch.value.size());
+        QFile f(ch.rec->path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 at = ch.rec->at + field.posAt(ch.index) + 1;
+        ASSERT_TRUE(f.seek(at));
+        const QByteArray before = f.read(field.width);
+        ASSERT_NE(before, ch.value);
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(ch.value), field.width);
+        f.flush();
+        const jvgen::CheckReport report = jvgen::checkFeed(feed());
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(before), field.width);
+        f.close();
+        EXPECT_EQ(report.broken.count(QString::fromLatin1(c.broken)), 1u) << report.text().toStdString();
+    }
+    EXPECT_TRUE(jvgen::checkFeed(feed()).ok());
+}
+
+// The special races of the calendar under several seeds: each name once, at a distance its
+// race may run, in its season on every day it may fall on, and no stem at two racecourses on a
+// day of a whole year.
+TEST(Calendar, SpecialRacesFollowTheProgrammeRules)
+{
+    for (std::uint64_t seed : {1u, 2u, 7u, 42u}) {
+        SCOPED_TRACE(seed);
+        const jvgen::Calendar cal(seed);
+        std::set<QString> names;
+        for (const jvgen::SpecialRace& g : cal.specialRaces()) {
+            const QString where = QStringLiteral("%1 %2/%3 %4 racecourse %5 race %6").arg(g.name.name).arg(g.month).arg(g.week).arg(g.dow).arg(g.jyo).arg(g.raceNum);
+            EXPECT_TRUE(names.insert(g.name.name).second) << where.toStdString();
+            EXPECT_TRUE(jvgen::distanceFits(g.surface, g.syubetu, g.cls, g.grade, g.kyori)) << where.toStdString() << " " << g.kyori;
+            const int season = jvgen::raceSeason(g.name.name);
+            for (int year = 2024; year <= 2030 && season != 0; ++year) {
+                const QDate d = jvgen::Calendar::dayOf(g, year);
+                if (jvgen::saturdayOf(d).month() == g.month) {
+                    EXPECT_NE(season & 1 << d.month(), 0) << where.toStdString() << " on " << d.toString(Qt::ISODate).toStdString();
+                }
+            }
+        }
+        EXPECT_GT(names.size(), 900u);
+        for (QDate d(2025, 1, 1); d.year() == 2025; d = d.addDays(1)) {
+            std::map<QString, std::set<int>> stems;
+            for (const jvgen::MeetingDay& m : cal.meetings(d))
+                for (int rn = 1; rn <= 12; ++rn)
+                    if (const jvgen::SpecialRace* g = cal.special(d, m.jyo.toInt(), rn))
+                        stems[jvgen::raceStem(g->name.name)].insert(g->jyo);
+            for (const auto& [stem, at] : stems)
+                EXPECT_EQ(at.size(), 1u) << d.toString(Qt::ISODate).toStdString() << " " << stem.toStdString();
+        }
     }
 }
 

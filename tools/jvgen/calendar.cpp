@@ -3,6 +3,7 @@
 #include "rng.h"
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace jvgen {
@@ -39,6 +40,27 @@ const std::vector<CourseDef>& coursesOf(int jyo, Surface s)
     return s == Surface::Turf ? v.turf : s == Surface::Dirt ? v.dirt : v.jump;
 }
 
+bool distanceFits(Surface s, int syubetu, int cls, QChar grade, int kyori)
+{
+    if (s == Surface::Jump)
+        return true;
+    const bool graded = grade == u'A' || grade == u'B' || grade == u'C';
+    if (syubetu == 11)
+        return kyori >= 1000 && kyori <= 2000;
+    if (syubetu == 12 && !graded)
+        return kyori <= 2600;
+    return kyori < 3000 || graded || cls >= 4;
+}
+
+const CourseDef& raceCourse(int jyo, Surface s, int syubetu, int cls, QChar grade, Rng& rng)
+{
+    const std::vector<CourseDef>& courses = coursesOf(jyo, s);
+    std::vector<double> w;
+    for (const CourseDef& c : courses)
+        w.push_back(!distanceFits(s, syubetu, cls, grade, c.kyori) ? 0.0 : c.kyori <= 2400 || s == Surface::Jump ? 1.0 : 0.2);
+    return courses[std::size_t(rng.weighted(w))];
+}
+
 namespace {
 
 // The racecourses of a weekend's meetings, the main one first, by the Saturday's date: the
@@ -60,6 +82,12 @@ std::vector<int> coursesOn(const QDate& saturday)
     case 11: return {5, 8, 3};
     default: return {6, 9, 7};
     }
+}
+
+// The racecourses of the weekends of a week of a month (week 4: the Saturdays from the 29th).
+std::vector<int> coursesOfWeek(int month, int week)
+{
+    return coursesOn(QDate(2001, month, 7 * std::min(week, 3) + 1));
 }
 
 // The year-end break: no racing from 30 December to 4 January.
@@ -103,38 +131,31 @@ struct JumpGraded {
 const JumpGraded kJumpGraded[] = {{2, 1, 'H'}, {3, 1, 'G'}, {4, 2, 'F'}, {5, 1, 'H'}, {6, 1, 'G'},
                                   {8, 1, 'H'}, {9, 1, 'H'}, {10, 1, 'G'}, {11, 1, 'H'}, {12, 3, 'F'}};
 
-// Word and suffix pairs of one word table, shuffled.
-std::vector<std::pair<int, int>> namePairs(bool grand, int fromSuffix, int toSuffix, Rng& rng)
+template <typename T>
+void shuffle(std::vector<T>& v, Rng& rng)
 {
-    std::vector<std::pair<int, int>> v;
-    for (int w = 0; w < raceWordCount(grand); ++w)
-        for (int s = fromSuffix; s <= toSuffix; ++s)
-            v.push_back({w, s});
     for (int i = int(v.size()) - 1; i > 0; --i)
         std::swap(v[std::size_t(i)], v[std::size_t(rng.range(0, i))]);
-    return v;
 }
 
 } // namespace
 
 Calendar::Calendar(std::uint64_t seed)
 {
-    // Names: each G1 (and each big race abroad) has a grand word of its own; the other graded
-    // races take word and suffix pairs of the plain words, and the plain special races the rest.
+    // Names: each G1 (and each big race abroad) has a grand word of its own; the other special
+    // races are named at the end, by season.
     Rng rng(seed * 0x9E3779B97F4A7C15ull + 0x51ED);
-    std::vector<std::pair<int, int>> grand;
-    for (const auto& [w, s] : namePairs(true, 1, 1, rng))
-        grand.push_back({w, rng.range(1, 4)});
-    auto plain = namePairs(false, 1, 4, rng);
-    auto plainJump = namePairs(false, 5, 5, rng);
-    const auto take = [](std::vector<std::pair<int, int>>& pairs, bool isGrand) {
-        if (pairs.empty())
+    std::vector<int> grand(std::size_t(raceWordCount(true)));
+    std::iota(grand.begin(), grand.end(), 0);
+    shuffle(grand, rng);
+    const auto takeGrand = [&] {
+        if (grand.empty())
             throw std::logic_error("too few race names");
-        const auto [w, s] = pairs.back();
-        pairs.pop_back();
-        return raceNameOf(isGrand, w, s);
+        const int w = grand.back();
+        grand.pop_back();
+        return raceNameOf(true, w, rng.range(1, 4));
     };
-    // Special numbers of the graded races other than the G1s: from 21 up, skipping the G1s'.
+    // Special numbers of the special races other than the G1s: from 21 up, skipping the G1s'.
     int nextTokuNum = 21;
     const auto newTokuNum = [&] {
         while (std::any_of(std::begin(kG1), std::end(kG1), [&](const G1& g) { return g.tokuNum == nextTokuNum; }))
@@ -142,21 +163,21 @@ Calendar::Calendar(std::uint64_t seed)
         return nextTokuNum++;
     };
     const auto add = [&](int month, int week, int dow, int course, int raceNum, QChar grade) {
-        GradedRace g;
+        SpecialRace g;
         g.month = month;
         g.week = week;
         g.dow = dow;
         g.course = course;
         g.raceNum = raceNum;
         g.grade = grade;
-        g.jyo = coursesOn(QDate(2001, month, 7 * week + 1))[std::size_t(course)];
+        g.jyo = coursesOfWeek(month, week)[std::size_t(course)];
         return g;
     };
     for (int month = 1; month <= 12; ++month) {
         for (int week = 0; week < 4; ++week) {
             if (month == 1 && week == 0)
                 continue; // the year-end break may take that weekend
-            const std::vector<int> courses = coursesOn(QDate(2001, month, 7 * week + 1));
+            const std::vector<int> courses = coursesOfWeek(month, week);
             // The weekend's G1s, at their own racecourses.
             std::vector<std::pair<int, int>> taken; // day and place of the racecourse
             for (const G1& x : kG1) {
@@ -165,7 +186,7 @@ Calendar::Calendar(std::uint64_t seed)
                 const auto at = std::find(courses.begin(), courses.end(), x.jyo);
                 if (at == courses.end())
                     throw std::logic_error("a G1 at a racecourse without a meeting that weekend");
-                GradedRace g = add(month, week, x.dow, int(at - courses.begin()), 11, u'A');
+                SpecialRace g = add(month, week, x.dow, int(at - courses.begin()), 11, u'A');
                 g.tokuNum = x.tokuNum;
                 g.surface = x.track >= 23 ? Surface::Dirt : Surface::Turf;
                 g.kyori = x.kyori;
@@ -173,8 +194,8 @@ Calendar::Calendar(std::uint64_t seed)
                 g.syubetu = x.syubetu;
                 g.fillies = x.fillies;
                 g.jyuryo = x.jyuryo;
-                g.name = take(grand, true);
-                m_graded.push_back(g);
+                g.name = takeGrand();
+                m_special.push_back(g);
                 taken.push_back({g.dow, g.course});
             }
             // Sunday's and Saturday's main race, and Sunday's at the second racecourse every
@@ -185,7 +206,7 @@ Calendar::Calendar(std::uint64_t seed)
                     || std::find(taken.begin(), taken.end(), std::pair{dow, course}) != taken.end())
                     continue;
                 const bool g2 = course == 0 && week % 2 == 1;
-                GradedRace g = add(month, week, dow, course, 11, g2 ? u'B' : u'C');
+                SpecialRace g = add(month, week, dow, course, 11, g2 ? u'B' : u'C');
                 g.tokuNum = newTokuNum();
                 const double k = rng.real();
                 if (month >= 7 && k < 0.15)
@@ -208,13 +229,12 @@ Calendar::Calendar(std::uint64_t seed)
                 g.fillies = rng.chance(0.15);
                 const double r = rng.real();
                 g.jyuryo = young ? (r < 0.5 ? 3 : 2) : r < 0.35 ? 1 : r < 0.85 ? 2 : 4;
-                g.name = take(plain, false);
-                m_graded.push_back(g);
+                m_special.push_back(g);
             }
         }
     }
     for (const JumpGraded& j : kJumpGraded) {
-        GradedRace g = add(j.month, j.week, 6, 0, 4, QChar::fromLatin1(j.grade));
+        SpecialRace g = add(j.month, j.week, 6, 0, 4, QChar::fromLatin1(j.grade));
         const std::vector<CourseDef>& list = coursesOf(g.jyo, Surface::Jump);
         if (list.empty())
             throw std::logic_error("a graded jump race where there is no jump course");
@@ -225,22 +245,108 @@ Calendar::Calendar(std::uint64_t seed)
         g.track = c.track;
         g.syubetu = j.month <= 5 ? 19 : 18;
         g.jyuryo = j.grade == 'F' ? 4 : 2;
-        g.name = take(plainJump, false);
-        m_graded.push_back(g);
+        m_special.push_back(g);
     }
     for (int k = 0; k < 10; ++k)
-        m_abroadNames.push_back(take(grand, true));
-    // The plain names: of the open races the pairs no graded race took, of the class races every
-    // word with 特別.
-    for (const auto& [w, s] : plain)
-        m_openNames.push_back(raceNameOf(false, w, s));
-    for (int w = 0; w < raceWordCount(false); ++w)
-        m_classNames.push_back(raceNameOf(false, w, 0));
-    for (const auto& [w, s] : plainJump)
-        m_jumpNames.push_back(raceNameOf(false, w, s));
+        m_abroadNames.push_back(takeGrand());
+    // The other special races of every meeting day: the open jump race of a Saturday of an odd
+    // week at a racecourse with a jump course, races 9 and 10 of the win classes and the open race
+    // 11, each at its own course year after year.
+    for (int month = 1; month <= 12; ++month) {
+        for (int week = 0; week <= 4; ++week) {
+            const std::vector<int> courses = coursesOfWeek(month, week);
+            for (int dow : {6, 7}) {
+                for (int course = 0; course < int(courses.size()); ++course) {
+                    const int jyo = courses[std::size_t(course)];
+                    for (int raceNum : {4, 9, 10, 11}) {
+                        const bool jump = raceNum == 4;
+                        if ((jump && (dow != 6 || week % 2 == 0 || venue(jyo).jump.empty())) || find(month, week, dow, jyo, raceNum))
+                            continue;
+                        SpecialRace g = add(month, week, dow, course, raceNum, u' ');
+                        g.tokuNum = newTokuNum();
+                        g.syubetu = month <= 5 ? 14 : 13; // older horses: four and up until May
+                        g.cls = raceNum == 9 ? 3 : raceNum == 10 ? rng.range(3, 4) : 5;
+                        if (jump) {
+                            g.surface = Surface::Jump;
+                            g.syubetu = month <= 5 ? 19 : 18;
+                        } else {
+                            if (raceNum == 11 && month <= 5 && rng.chance(0.4))
+                                g.syubetu = 12;
+                            g.surface = rng.chance(g.cls == 5 ? 0.75 : 0.55) ? Surface::Turf : Surface::Dirt;
+                            g.fillies = rng.chance(0.1);
+                        }
+                        if (g.cls == 5)
+                            g.grade = !jump && rng.chance(course == 0 || dow == 7 ? 0.5 : 0.2) ? u'L' : u'E';
+                        const CourseDef& c = raceCourse(jyo, g.surface, g.syubetu, g.cls, g.grade, rng);
+                        g.kyori = c.kyori;
+                        g.track = c.track;
+                        // Weight rules: by age (and season), by age and the horse's record, or handicaps.
+                        const bool young = g.syubetu == 12;
+                        const double k = rng.real();
+                        if (jump)
+                            g.jyuryo = 2;
+                        else if (g.cls == 5)
+                            g.jyuryo = young ? (k < 0.6 ? 3 : 2) : k < 0.6 ? 2 : k < 0.9 ? 1 : 4;
+                        else
+                            g.jyuryo = k < 0.2 ? 1 : 4;
+                        m_special.push_back(g);
+                    }
+                }
+            }
+        }
+    }
+    nameRaces(rng);
 }
 
-QDate Calendar::dayOf(const GradedRace& g, int year)
+void Calendar::nameRaces(Rng& rng)
+{
+    // The suffix of a name by the kind of race: jumps ジャンプステークス, graded races any but 特別,
+    // open races mostly ステークス, class races mostly 特別.
+    const auto suffixOf = [&](const SpecialRace& g) {
+        if (g.surface == Surface::Jump)
+            return 5;
+        if (g.grade == u'B' || g.grade == u'C')
+            return rng.range(1, 4);
+        if (g.cls == 5)
+            return 1 + rng.weighted({0.45, 0.25, 0.2, 0.1});
+        return rng.chance(g.cls == 4 ? 0.5 : 0.15) ? (g.cls == 4 ? 1 : 2) : 0;
+    };
+    // The months a special race may fall in: a Sunday of a fifth weekend may be the first of the
+    // next month.
+    const auto monthsOf = [](const SpecialRace& g) {
+        return 1 << g.month | (g.week == 4 && g.dow == 7 ? 1 << (g.month % 12 + 1) : 0);
+    };
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < m_special.size(); ++i)
+        if (m_special[i].grade != u'A')
+            open.push_back(i);
+    shuffle(open, rng);
+    std::vector<int> seasonal, anytime;
+    for (int w = 0; w < raceWordCount(false); ++w)
+        (raceWordSeason(false, w) ? seasonal : anytime).push_back(w);
+    shuffle(seasonal, rng);
+    shuffle(anytime, rng);
+    const auto name = [&](std::size_t at, int word) {
+        SpecialRace& g = m_special[open[at]];
+        g.name = raceNameOf(false, word, suffixOf(g));
+        open.erase(open.begin() + std::ptrdiff_t(at));
+    };
+    // A word of a season to a race in it, then the other words to the rest.
+    for (int w : seasonal) {
+        const int season = raceWordSeason(false, w);
+        const auto fits = std::find_if(open.begin(), open.end(), [&](std::size_t i) { return (monthsOf(m_special[i]) & ~season) == 0; });
+        if (fits != open.end())
+            name(std::size_t(fits - open.begin()), w);
+    }
+    if (anytime.size() < open.size())
+        throw std::logic_error("too few race names");
+    while (!open.empty()) {
+        name(open.size() - 1, anytime.back());
+        anytime.pop_back();
+    }
+}
+
+QDate Calendar::dayOf(const SpecialRace& g, int year)
 {
     return firstSaturday(year, g.month).addDays(7 * g.week + (g.dow == 7 ? 1 : 0));
 }
@@ -292,23 +398,18 @@ std::vector<MeetingDay> Calendar::meetings(const QDate& day) const
     return it == days.end() ? std::vector<MeetingDay>{} : it->second;
 }
 
-const GradedRace* Calendar::graded(const QDate& day, int jyo, int raceNum) const
+const SpecialRace* Calendar::find(int month, int week, int dow, int jyo, int raceNum) const
 {
-    const QDate sat = saturdayOf(day);
-    const int week = (sat.day() - 1) / 7;
-    for (const GradedRace& g : m_graded) {
-        if (g.month == sat.month() && g.week == week && g.dow == day.dayOfWeek() && g.jyo == jyo && g.raceNum == raceNum)
+    for (const SpecialRace& g : m_special)
+        if (g.month == month && g.week == week && g.dow == dow && g.jyo == jyo && g.raceNum == raceNum)
             return &g;
-    }
     return nullptr;
 }
 
-const GradedRace* Calendar::gradedByTokuNum(int tokuNum) const
+const SpecialRace* Calendar::special(const QDate& day, int jyo, int raceNum) const
 {
-    for (const GradedRace& g : m_graded)
-        if (g.tokuNum == tokuNum)
-            return &g;
-    return nullptr;
+    const QDate sat = saturdayOf(day);
+    return find(sat.month(), (sat.day() - 1) / 7, day.dayOfWeek(), jyo, raceNum);
 }
 
 } // namespace jvgen

@@ -1,7 +1,8 @@
 #pragma once
 // The racing calendar: the racecourses and their courses, which racecourses hold a weekend's
-// meetings (by season) and how the meetings are numbered, and the graded races, each run once a
-// year on the same weekend at one course and distance.
+// meetings (by season) and how the meetings are numbered, and the special races (the graded ones
+// and every other race with a name), each run once a year on the same weekend at one course and
+// distance, with names of their season.
 #include "names.h"
 
 #include <QDate>
@@ -34,15 +35,24 @@ inline QDate saturdayOf(const QDate& d)
 const Venue& venue(int jyo);
 const std::vector<CourseDef>& coursesOf(int jyo, Surface s);
 
+// Whether a race of a kind (SyubetuCD), class (0 newcomers, 1 maidens, 2..4 the win classes,
+// 5 open) and grade may be run over a distance: two-year-olds from 1000 to 2000 m, three-year-olds
+// among themselves up to 2600 m unless graded, stayer distances of 3000 m and more only for older
+// horses of the third win class and up, and for graded races; jumps over any of their courses.
+bool distanceFits(Surface s, int syubetu, int cls, QChar grade, int kyori);
+// A course of a racecourse for such a race: the distances that fit, up to 2400 m most often.
+const CourseDef& raceCourse(int jyo, Surface s, int syubetu, int cls, QChar grade, Rng& rng);
+
 struct MeetingDay {
     QString jyo;
     int kaiji = 0, nichiji = 0;
 };
 
-// A graded race: run each year on day `dow` (6 or 7) of the weekend whose Saturday falls on days
+// A special race: run each year on day `dow` (6 or 7) of the weekend whose Saturday falls on days
 // 7 * week + 1 .. 7 * week + 7 of the month, as race `raceNum` of the racecourse holding that
-// weekend's meeting in place `course` (0 the main one).
-struct GradedRace {
+// weekend's meeting in place `course` (0 the main one). Graded races are of grade A, B, C (flat) or
+// F, G, H (jumps); listed and open races L or E; class races ' '.
+struct SpecialRace {
     int month = 1, week = 0, dow = 7, course = 0, raceNum = 11;
     int jyo = 0;
     QChar grade;
@@ -50,6 +60,7 @@ struct GradedRace {
     Surface surface = Surface::Turf;
     int kyori = 0, track = 0;
     int syubetu = 13;
+    int cls = 5;
     bool fillies = false;
     int jyuryo = 2;
     RaceName name;
@@ -62,21 +73,11 @@ public:
     // The meetings of a day, the main racecourse first; empty on a day without racing.
     std::vector<MeetingDay> meetings(const QDate& day) const;
     bool racing(const QDate& day) const { return year(day.year()).count(day.toJulianDay()) > 0; }
-    // The graded race of a racecourse's race on a day, or null.
-    const GradedRace* graded(const QDate& day, int jyo, int raceNum) const;
-    const GradedRace* gradedByTokuNum(int tokuNum) const;
-    const std::vector<GradedRace>& gradedRaces() const { return m_graded; }
-    // The day a graded race is run in a year.
-    static QDate dayOf(const GradedRace& g, int year);
-    // Names of the other special races: of the flat class races, the flat open races and the
-    // jump races; none is a graded race's name. The special number of name k of a kind is
-    // plainTokuNum(kind, k).
-    enum class Plain { Class, Open, Jump };
-    const std::vector<RaceName>& plainNames(Plain kind) const
-    {
-        return kind == Plain::Class ? m_classNames : kind == Plain::Open ? m_openNames : m_jumpNames;
-    }
-    static int plainTokuNum(Plain kind, int k) { return (kind == Plain::Class ? 400 : kind == Plain::Open ? 600 : 900) + k; }
+    // The special race of a racecourse's race on a day, or null.
+    const SpecialRace* special(const QDate& day, int jyo, int raceNum) const;
+    const std::vector<SpecialRace>& specialRaces() const { return m_special; }
+    // The day a special race is run in a year.
+    static QDate dayOf(const SpecialRace& g, int year);
     // Names of the local and overseas races: none is a race name of the calendar.
     const std::vector<RaceName>& abroadNames() const { return m_abroadNames; }
 
@@ -84,8 +85,12 @@ private:
     // Per day of a year (Julian day), its meetings.
     const std::map<qint64, std::vector<MeetingDay>>& year(int y) const;
 
-    std::vector<GradedRace> m_graded;
-    std::vector<RaceName> m_classNames, m_openNames, m_jumpNames, m_abroadNames;
+    const SpecialRace* find(int month, int week, int dow, int jyo, int raceNum) const;
+    // Names of their season for every special race but the G1s, each word once.
+    void nameRaces(Rng& rng);
+
+    std::vector<SpecialRace> m_special;
+    std::vector<RaceName> m_abroadNames;
     mutable std::map<int, std::map<qint64, std::vector<MeetingDay>>> m_years;
 };
 

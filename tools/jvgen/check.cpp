@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include "calendar.h"
+#include "names.h"
 #include "platform/cp932.h"
 #include "store/horsemaster.h"
 #include "store/odds.h"
@@ -214,6 +215,14 @@ struct RaceInfo {
     QByteArray hondai, key;
 };
 
+// A race of the ten racecourses as last delivered, run or still to come.
+struct ProgRace {
+    QByteArray key, hondai;
+    int date = 0, jyo = 0, syubetu = 0, level = 0, kyori = 0, track = 0;
+    QChar grade;
+    qint64 longRuns = 0; // runs over 2000 m that its runners' cards count
+};
+
 struct Run {
     int date = 0, level = 0;
     bool central = true, flat = true, won = false;
@@ -254,6 +263,8 @@ private:
     void horses();
     void people(const std::map<QByteArray, QByteArray>& latest, const std::map<QByteArray, Rides>& rides, const char* who);
     void calendar();
+    void programmeDay(const std::map<QByteArray, RaceRecs>& races, const std::map<QByteArray, qint64>& longRuns);
+    void programme();
     void win5();
     void figures();
     // Whether the feed holds the year from its first race day on (there is no racing up to the
@@ -270,6 +281,7 @@ private:
     std::vector<std::pair<int, int>> m_rcDates; // course records: racecourse, date
     // What the race files hold.
     std::vector<RaceInfo> m_races;
+    std::vector<ProgRace> m_programme;
     std::map<QByteArray, std::vector<Run>> m_runs;
     std::map<QByteArray, Rides> m_jockeyRides, m_trainerRides;
     std::map<int, QByteArray> m_win5; // by date, the final record
@@ -429,7 +441,18 @@ CheckReport Checker::run()
     calendar();
     win5();
     figures();
+    programme();
     return m_report;
+}
+
+// The runs over 2000 m that a card's horse has behind it, on turf and dirt.
+qint64 runsOver2000(const Rec& ck)
+{
+    static const Field siba = CK_RecLayout().field(QStringLiteral("UmaSibaKyori")), dirt = CK_RecLayout().field(QStringLiteral("UmaDartKyori"));
+    qint64 n = 0;
+    for (int band = 5; band < 9; ++band) // the bands from 2001 m on
+        n += total(counts(ck.at(siba, band), 3)) + total(counts(ck.at(dirt, band), 3));
+    return n;
 }
 
 QByteArray raceKeyOf(const Rec& r, const Layout& l)
@@ -446,6 +469,7 @@ void Checker::raceDay(const std::vector<FeedFile>& files)
     // The latest delivery of each record of the day's races.
     std::map<QByteArray, RaceRecs> races;
     std::map<QByteArray, qint64> ck; // race key + horse: its earnings on the card
+    std::map<QByteArray, qint64> longRuns; // race key + horse: its runs over 2000 m on the card
     static const Field seUmaban = SE_RecLayout().field(QStringLiteral("Umaban"));
     static const Field ckKetto = CK_RecLayout().field(QStringLiteral("KettoNum")),
                        ckPrize = CK_RecLayout().field(QStringLiteral("RuikeiHonsyoHeiti"));
@@ -464,7 +488,9 @@ void Checker::raceDay(const std::vector<FeedFile>& files)
             } else if (t == "HR") {
                 races[raceKeyOf(r, HR_Layout())].hr = r.b.toByteArray();
             } else if (t == "CK") {
-                ck[raceKeyOf(r, CK_RecLayout()) + r.at(ckKetto).toByteArray()] = num(r.at(ckPrize));
+                const QByteArray horse = raceKeyOf(r, CK_RecLayout()) + r.at(ckKetto).toByteArray();
+                ck[horse] = num(r.at(ckPrize));
+                longRuns[horse] = runsOver2000(r);
             } else if (t == "WF") {
                 if (r.b[2] == '7')
                     m_win5[int(num(r.at(wfYear)) * 10000 + num(r.at(wfMonthDay)))] = r.b.toByteArray();
@@ -477,6 +503,7 @@ void Checker::raceDay(const std::vector<FeedFile>& files)
     }
     for (const auto& [key, recs] : races)
         race(key, recs, ck);
+    programmeDay(races, longRuns);
 }
 
 void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<QByteArray, qint64>& ck)
@@ -967,6 +994,86 @@ void Checker::calendar()
     for (const auto& [jyo, date] : m_rcDates)
         if (jyo >= 1 && jyo <= 10 && !inSeason(jyo, date))
             fail("calendar.season", QStringLiteral("a record time of racecourse %1 dated %2").arg(jyo).arg(date));
+}
+
+// The races of a day's files at the ten racecourses, run or to come, with the long runs their
+// runners' cards count.
+void Checker::programmeDay(const std::map<QByteArray, RaceRecs>& races, const std::map<QByteArray, qint64>& longRuns)
+{
+    static const Layout& rl = RA_Layout();
+    static const Field fJyo = rl.field(QStringLiteral("JyoCD")), fGrade = rl.field(QStringLiteral("GradeCD")),
+                       fHondai = rl.field(QStringLiteral("Hondai")), fKyori = rl.field(QStringLiteral("Kyori")),
+                       fTrack = rl.field(QStringLiteral("TrackCD")), fSyubetu = rl.field(QStringLiteral("SyubetuCD")),
+                       fJyoken = rl.field(QStringLiteral("JyokenCD5"));
+    for (const auto& [key, recs] : races) {
+        const Rec ra{recs.ra};
+        if (recs.ra.isEmpty() || num(ra.at(fJyo)) < 1 || num(ra.at(fJyo)) > 10)
+            continue;
+        ProgRace p;
+        p.key = key;
+        p.date = key.left(8).toInt();
+        p.jyo = int(num(ra.at(fJyo)));
+        p.syubetu = int(num(ra.at(fSyubetu)));
+        p.level = levelOf(ra.at(fJyoken));
+        p.kyori = int(num(ra.at(fKyori)));
+        p.track = int(num(ra.at(fTrack)));
+        p.grade = QChar::fromLatin1(ra.at(fGrade).isEmpty() ? ' ' : ra.at(fGrade).front());
+        p.hondai = trimmed(ra.at(fHondai));
+        for (auto it = longRuns.lower_bound(key); it != longRuns.end() && it->first.startsWith(key); ++it)
+            p.longRuns += it->second;
+        m_programme.push_back(p);
+    }
+}
+
+// The programme a fan believes: distances by age and class (and no two-year-old with long runs
+// on its card), each special race once a year at one course and distance with one grade, words
+// of a season in their season, a name's stem at one racecourse a day.
+void Checker::programme()
+{
+    struct Named {
+        std::map<int, int> perYear;
+        std::set<QString> courses;
+        std::set<QChar> grades;
+    };
+    std::map<QByteArray, Named> named;
+    std::map<std::pair<int, QString>, std::set<int>> stems; // day and stem: racecourses
+    int stayers = 0;
+    for (const ProgRace& r : m_programme) {
+        const QString where = QString::fromLatin1(r.key);
+        if (!distanceFits(surfaceOf(r.track), r.syubetu, r.level + 1, r.grade, r.kyori))
+            fail("calendar.distance-by-age-class", QStringLiteral("%1: kind %2, class level %3, grade %4 over %5 m on track %6")
+                                                      .arg(where).arg(r.syubetu).arg(r.level).arg(r.grade).arg(r.kyori).arg(r.track));
+        if (r.syubetu == 11 && r.longRuns > 0)
+            fail("calendar.distance-by-age-class", QStringLiteral("%1: the two-year-olds' cards count %2 runs over 2000 m").arg(where).arg(r.longRuns));
+        stayers += r.track < 51 && r.kyori >= 3000;
+        if (r.hondai.isEmpty())
+            continue;
+        Named& n = named[r.hondai];
+        ++n.perYear[r.date / 10000];
+        n.courses.insert(QStringLiteral("%1 %2 %3").arg(r.jyo).arg(r.track).arg(r.kyori));
+        n.grades.insert(r.grade);
+        const QString name = cp932::decode(r.hondai);
+        const int season = raceSeason(name);
+        if (season != 0 && (season & 1 << (r.date / 100 % 100)) == 0)
+            fail("calendar.name-season", QStringLiteral("%1: %2 out of its season").arg(where, name));
+        stems[{r.date, raceStem(name)}].insert(r.jyo);
+    }
+    int specials = 0;
+    for (const auto& [hondai, n] : named) {
+        const QString name = cp932::decode(hondai);
+        for (const auto& [year, count] : n.perYear) {
+            specials += count;
+            if (count > 1)
+                fail("calendar.name-once-a-year", QStringLiteral("%1 run %2 times in %3").arg(name).arg(count).arg(year));
+        }
+        if (n.courses.size() > 1 || n.grades.size() > 1)
+            fail("calendar.name-once-a-year", QStringLiteral("%1 at %2 courses with %3 grades").arg(name).arg(n.courses.size()).arg(n.grades.size()));
+    }
+    for (const auto& [day, courses] : stems)
+        if (courses.size() > 1)
+            fail("calendar.stems-apart", QStringLiteral("%1: %2 at %3 racecourses").arg(day.first).arg(day.second).arg(courses.size()));
+    m_report.figures << QStringLiteral("races of the ten racecourses run or to come: %1, special races %2 under %3 names, flat races of 3000 m and more %4")
+                            .arg(m_programme.size()).arg(specials).arg(named.size()).arg(stayers);
 }
 
 // WIN5: sales that vary, carry-overs handed on from week to week, payouts within the pool.

@@ -465,9 +465,13 @@ void World::pastRuns(Horse& h, const QDate& until, Rng& rng)
             at.push_back(k);
         const int jyo = at[std::size_t(rng.range(0, int(at.size()) - 1))];
         const std::vector<CourseDef>& list = coursesOf(jyo, surface);
-        const CourseDef& c = *std::min_element(list.begin(), list.end(), [&](const CourseDef& a, const CourseDef& b) {
-            return std::abs(a.kyori - h.bestDistance) < std::abs(b.kyori - h.bestDistance);
-        });
+        // The course nearest its best distance of those its age and class may run.
+        const int age = h.age(d);
+        const int syubetu = age <= 2 ? 11 : age == 3 && d.month() <= 6 ? 12 : 13;
+        const auto misfit = [&](const CourseDef& c) {
+            return std::abs(c.kyori - h.bestDistance) + (distanceFits(surface, syubetu, r == 0 ? 0 : level, u' ', c.kyori) ? 0 : 100000);
+        };
+        const CourseDef& c = *std::min_element(list.begin(), list.end(), [&](const CourseDef& a, const CourseDef& b) { return misfit(a) < misfit(b); });
         int place;
         qint64 first;
         if (surface == Surface::Jump) {
@@ -722,8 +726,10 @@ void World::addCourseRecords(int y, Rng& rng)
                     const double k = rng.real();
                     rec.kind = two && k < 0.2 ? '1' : k < 0.05 ? '3' : k < 0.08 ? '4' : '2';
                     place(rec, y - 12, y - 1, two ? 6 : 1, 0);
-                    if (rec.raceNum >= 9 && rng.chance(0.6))
-                        rec.hondai = makeRaceName(rng, false, s == Surface::Jump, -1).name;
+                    // The name of the special race run there that day, if it was one.
+                    const SpecialRace* named = calendar.special(rec.date, jyo, rec.raceNum);
+                    if (named && named->track == c.track && named->kyori == c.kyori && (named->syubetu == 11) == two)
+                        rec.hondai = named->name.name;
                     pastHolder(rec, two ? 2 : rng.range(3, 6), raced, rng);
                     rec.tenko = rng.chance(0.8) ? 1 : 2;
                     records.push_back(rec);
@@ -733,7 +739,7 @@ void World::addCourseRecords(int y, Rng& rng)
     }
     // Race records of the G1 races, on their day of a past year: one or two at the race's course,
     // and for a few races a newer one from a year it was run at another racecourse of its weekend.
-    const auto onDay = [&](CourseRecord& rec, const GradedRace& g, int year, int jyo) {
+    const auto onDay = [&](CourseRecord& rec, const SpecialRace& g, int year, int jyo) {
         rec.date = Calendar::dayOf(g, year);
         rec.jyo = jyoCode(jyo);
         rec.raceNum = 11;
@@ -744,7 +750,7 @@ void World::addCourseRecords(int y, Rng& rng)
             }
         }
     };
-    for (const GradedRace& g : calendar.gradedRaces()) {
+    for (const SpecialRace& g : calendar.specialRaces()) {
         if (g.grade != u'A')
             continue;
         CourseRecord rec;
@@ -902,29 +908,16 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
         return races;
     const int month = day.month();
     const bool sunday = day.dayOfWeek() == 7;
-    const int week = (saturdayOf(day).day() - 1) / 7;
     // Every jockey rides at one racecourse a day.
     std::vector<std::vector<int>> jockeyPool(ms.size());
     for (int j = 0; j < int(jockeys.size()); ++j)
         if (!jockeys[std::size_t(j)].frozen())
             jockeyPool[std::size_t(j % int(ms.size()))].push_back(j);
-    // The day's special races other than the graded ones: each name at one racecourse only.
-    using Plain = Calendar::Plain;
-    std::array<std::vector<int>, 3> names; // by kind
-    for (Plain kind : {Plain::Class, Plain::Open, Plain::Jump}) {
-        std::vector<int>& v = names[std::size_t(kind)];
-        v.resize(calendar.plainNames(kind).size());
-        std::iota(v.begin(), v.end(), 0);
-        for (int i = int(v.size()) - 1; i > 0; --i)
-            std::swap(v[std::size_t(i)], v[std::size_t(rng.range(0, i))]);
-    }
-
     const int youngAge = month <= 6 ? 12 : 11;
     const int older = month <= 5 ? 14 : 13;
     for (std::size_t m = 0; m < ms.size(); ++m) {
         const int jyo = ms[m].jyo.toInt();
         const Venue& v = venue(jyo);
-        const bool main = m == 0;
         for (int rn = 1; rn <= 12; ++rn) {
             Race r;
             r.date = day;
@@ -936,10 +929,10 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                 const int minutes = 9 * 60 + 50 + int(m) * 10 + (rn - 1) * 30 + (rn >= 6 ? 20 : 0);
                 return minutes / 60 * 100 + minutes % 60;
             }();
-            bool named = false, fillies = false;
-            const GradedRace* g = calendar.graded(day, jyo, rn);
+            bool fillies = false;
+            const SpecialRace* g = calendar.special(day, jyo, rn);
+            const bool named = g != nullptr;
             if (g) {
-                named = true;
                 r.grade = g->grade;
                 r.tokuNum = g->tokuNum;
                 r.name = g->name;
@@ -948,10 +941,10 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                 r.track = g->track;
                 r.syubetu = g->syubetu;
                 r.jyuryo = g->jyuryo;
-                r.cls = 5;
-                r.jyoken = QStringLiteral("999");
+                r.cls = g->cls;
                 fillies = g->fillies;
             } else {
+                // The ordinary races; races 9 to 11 and the open jump races are special races.
                 switch (rn) {
                 case 1: case 2: case 3:
                     r.syubetu = month >= 9 || (month >= 7 && rn == 1) ? 11 : 12;
@@ -962,15 +955,11 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                     if (!sunday && !v.jump.empty()) {
                         r.surface = Surface::Jump;
                         r.syubetu = month <= 5 ? 19 : 18;
-                        const bool open = week % 2 == 1;
-                        r.jyoken = open ? QStringLiteral("999") : QStringLiteral("703");
-                        r.cls = open ? 5 : 1;
-                        named = open;
                     } else {
                         r.syubetu = youngAge;
-                        r.jyoken = QStringLiteral("703");
-                        r.cls = 1;
                     }
+                    r.jyoken = QStringLiteral("703");
+                    r.cls = 1;
                     break;
                 case 5:
                     if (month >= 6 || month <= 3) {
@@ -987,60 +976,23 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                     r.syubetu = month <= 6 ? 12 : older;
                     r.cls = 2;
                     break;
-                case 7: case 8: case 12:
+                default:
                     r.syubetu = older;
                     r.cls = rn == 7 ? 2 : rng.range(2, 3);
                     break;
-                case 9:
-                    r.syubetu = older;
-                    r.cls = 3;
-                    named = true;
-                    break;
-                case 10:
-                    r.syubetu = older;
-                    r.cls = rng.range(3, 4);
-                    named = true;
-                    break;
-                default:
-                    named = true;
-                    r.syubetu = month <= 5 && rng.chance(0.4) ? 12 : older;
-                    r.cls = 5;
-                    r.grade = rng.chance(main || sunday ? 0.5 : 0.2) ? u'L' : u'E';
-                    break;
                 }
-                if (r.jyoken.isEmpty())
-                    r.jyoken = r.cls == 5 ? QStringLiteral("999") : QStringLiteral("%1").arg(r.cls == 2 ? 5 : r.cls == 3 ? 10 : 16, 3, 10, QLatin1Char('0'));
-                if (named && r.grade == u' ' && r.cls == 5)
-                    r.grade = u'E';
                 // Course: maidens and lower classes run more often on dirt.
                 if (r.surface != Surface::Jump)
-                    r.surface = rng.chance(rn <= 3 ? 0.35 : r.cls == 5 ? 0.75 : 0.55) ? Surface::Turf : Surface::Dirt;
-                const std::vector<CourseDef>& courses = coursesOf(jyo, r.surface);
-                std::vector<double> w;
-                for (const CourseDef& c : courses)
-                    w.push_back(c.kyori <= 2400 ? 1.0 : 0.2);
-                const CourseDef& c = courses[std::size_t(rng.weighted(w))];
+                    r.surface = rng.chance(rn <= 3 ? 0.35 : 0.55) ? Surface::Turf : Surface::Dirt;
+                const CourseDef& c = raceCourse(jyo, r.surface, r.syubetu, r.cls, r.grade, rng);
                 r.kyori = c.kyori;
                 r.track = c.track;
                 fillies = r.surface != Surface::Jump && rng.chance(0.1);
-                // Weight rules: by age (and season), by age and the horse's record, or handicaps.
-                const bool young = r.syubetu == 11 || r.syubetu == 12;
-                const double k = rng.real();
-                if (r.surface == Surface::Jump)
-                    r.jyuryo = r.cls == 5 ? 2 : 4;
-                else if (r.cls == 5)
-                    r.jyuryo = young ? (k < 0.6 ? 3 : 2) : k < 0.6 ? 2 : k < 0.9 ? 1 : 4;
-                else
-                    r.jyuryo = named && !young && k < 0.2 ? 1 : young ? 3 : 4;
-                if (named) {
-                    const Plain kind = r.surface == Surface::Jump ? Plain::Jump : r.cls == 5 ? Plain::Open : Plain::Class;
-                    std::vector<int>& free = names[std::size_t(kind)];
-                    const int k = free.back();
-                    free.pop_back();
-                    r.name = calendar.plainNames(kind)[std::size_t(k)];
-                    r.tokuNum = Calendar::plainTokuNum(kind, k);
-                }
+                // Weight rules: by age (and season), or by age and the horse's record.
+                r.jyuryo = r.surface != Surface::Jump && (r.syubetu == 11 || r.syubetu == 12) ? 3 : 4;
             }
+            if (r.jyoken.isEmpty())
+                r.jyoken = r.cls == 5 ? QStringLiteral("999") : QStringLiteral("%1").arg(r.cls == 2 ? 5 : r.cls == 3 ? 10 : 16, 3, 10, QLatin1Char('0'));
             const bool young = r.syubetu == 11 || r.syubetu == 12;
             r.kigo = (r.grade == u'A' || r.grade == u'B' ? QStringLiteral("N") : young ? QStringLiteral("0") : QStringLiteral("A"))
                 + (fillies ? QStringLiteral("2") : QStringLiteral("0")) + (named ? QStringLiteral("0") : QStringLiteral("1"));

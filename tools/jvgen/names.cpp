@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace jvgen {
@@ -309,22 +311,49 @@ QString makeRegion(Rng& rng)
 namespace {
 
 struct Word {
-    const char16_t* kanji;
-    const char* eng;
+    std::u16string kanji;
+    std::string eng;
+    int from = 0, to = 0; // the months of its season, 0 for a word of any season
 };
 
 const std::vector<Word>& raceWords(bool grand)
 {
-    static const std::vector<Word> words = {
-        {u"若葉", "Wakaba"}, {u"白梅", "Hakubai"}, {u"青葉", "Aoba"}, {u"若潮", "Wakashio"},
-        {u"朝霧", "Asagiri"}, {u"夕凪", "Yunagi"}, {u"秋桜", "Akizakura"}, {u"初雪", "Hatsuyuki"},
-        {u"銀嶺", "Ginrei"}, {u"紫陽花", "Ajisai"}, {u"向日葵", "Himawari"}, {u"鈴蘭", "Suzuran"},
-        {u"月見", "Tsukimi"}, {u"星空", "Hoshizora"}, {u"白鷺", "Shirasagi"}, {u"雲雀", "Hibari"},
-        {u"潮騒", "Shiosai"}, {u"松風", "Matsukaze"}, {u"翠嵐", "Suiran"}, {u"清流", "Seiryu"},
-        {u"碧海", "Hekikai"}, {u"黎明", "Reimei"}, {u"錦秋", "Kinshu"}, {u"早春", "Soshun"},
-        {u"晩秋", "Banshu"}, {u"初夏", "Shoka"}, {u"花水木", "Hanamizuki"}, {u"山茶花", "Sazanka"},
-        {u"金木犀", "Kinmokusei"}, {u"菜の花", "Nanohana"}, {u"木枯", "Kogarashi"}, {u"春風", "Harukaze"},
-    };
+    // The plain words: words of the seasons and of nature, then place names made of a first and
+    // a second part (as a racecourse names its races after the places around it).
+    static const std::vector<Word> words = [] {
+        std::vector<Word> v = {
+            {u"若葉", "Wakaba", 4, 5}, {u"白梅", "Hakubai", 1, 2}, {u"青葉", "Aoba", 5, 6}, {u"若潮", "Wakashio", 1, 1},
+            {u"朝霧", "Asagiri", 9, 11}, {u"夕凪", "Yunagi", 7, 8}, {u"秋桜", "Akizakura", 9, 10}, {u"初雪", "Hatsuyuki", 11, 12},
+            {u"銀嶺", "Ginrei", 12, 2}, {u"紫陽花", "Ajisai", 6, 7}, {u"向日葵", "Himawari", 7, 8}, {u"鈴蘭", "Suzuran", 5, 6},
+            {u"月見", "Tsukimi", 9, 10}, {u"星空", "Hoshizora"}, {u"白鷺", "Shirasagi"}, {u"雲雀", "Hibari", 3, 5},
+            {u"潮騒", "Shiosai", 7, 8}, {u"松風", "Matsukaze"}, {u"翠嵐", "Suiran"}, {u"清流", "Seiryu"},
+            {u"碧海", "Hekikai"}, {u"黎明", "Reimei"}, {u"錦秋", "Kinshu", 10, 11}, {u"早春", "Soshun", 2, 3},
+            {u"晩秋", "Banshu", 11, 11}, {u"初夏", "Shoka", 5, 6}, {u"花水木", "Hanamizuki", 4, 5}, {u"山茶花", "Sazanka", 11, 12},
+            {u"金木犀", "Kinmokusei", 9, 10}, {u"菜の花", "Nanohana", 2, 4}, {u"木枯", "Kogarashi", 11, 12}, {u"春風", "Harukaze", 3, 4},
+        };
+        static const std::pair<const char16_t*, const char*> first[] = {
+            {u"高", "Taka"}, {u"松", "Matsu"}, {u"杉", "Sugi"}, {u"柏", "Kashiwa"}, {u"桐", "Kiri"}, {u"藤", "Fuji"},
+            {u"若", "Waka"}, {u"白", "Shira"}, {u"青", "Ao"}, {u"赤", "Aka"}, {u"黒", "Kuro"}, {u"大", "O"},
+            {u"小", "Ko"}, {u"長", "Naga"}, {u"広", "Hiro"}, {u"深", "Fuka"}, {u"新", "Nii"}, {u"古", "Furu"},
+            {u"北", "Kita"}, {u"南", "Minami"}, {u"東", "Higashi"}, {u"西", "Nishi"}, {u"金", "Kana"}, {u"玉", "Tama"},
+            {u"清", "Kiyo"}, {u"鶴", "Tsuru"}, {u"鷹", "Taka"}, {u"岩", "Iwa"}, {u"石", "Ishi"}, {u"宮", "Miya"},
+            {u"千", "Chi"}, {u"福", "Fuku"}, {u"豊", "Toyo"}, {u"富", "Tomi"}, {u"平", "Hira"}, {u"中", "Naka"},
+            {u"上", "Kami"}, {u"川", "Kawa"}, {u"水", "Mizu"}, {u"森", "Mori"}, {u"竹", "Take"}, {u"稲", "Ina"},
+        };
+        static const std::pair<const char16_t*, const char*> second[] = {
+            {u"山", "yama"}, {u"川", "kawa"}, {u"浜", "hama"}, {u"島", "shima"}, {u"原", "hara"}, {u"野", "no"},
+            {u"沢", "sawa"}, {u"谷", "tani"}, {u"岡", "oka"}, {u"坂", "saka"}, {u"峰", "mine"}, {u"浦", "ura"},
+            {u"崎", "saki"}, {u"里", "sato"}, {u"森", "mori"}, {u"丘", "oka"}, {u"台", "dai"}, {u"田", "ta"},
+            {u"津", "tsu"}, {u"滝", "taki"}, {u"橋", "hashi"}, {u"瀬", "se"}, {u"泉", "izumi"}, {u"江", "e"},
+            {u"岬", "misaki"}, {u"尾", "o"}, {u"城", "shiro"}, {u"宮", "miya"}, {u"井", "i"}, {u"磯", "iso"},
+            {u"倉", "kura"}, {u"根", "ne"},
+        };
+        for (const auto& [a, aEng] : first)
+            for (const auto& [b, bEng] : second)
+                if (std::u16string_view(a) != std::u16string_view(b))
+                    v.push_back({std::u16string(a) + b, std::string(aEng) + bEng});
+        return v;
+    }();
     static const std::vector<Word> grandWords = {
         {u"蒼穹", "Sokyu"}, {u"瑞穂", "Mizuho"}, {u"鳳凰", "Hoo"}, {u"麒麟", "Kirin"},
         {u"白虎", "Byakko"}, {u"青龍", "Seiryu"}, {u"朱雀", "Suzaku"}, {u"玄武", "Genbu"},
@@ -339,6 +368,16 @@ const std::vector<Word>& raceWords(bool grand)
     return grand ? grandWords : words;
 }
 
+struct Suffix {
+    const char16_t* kanji;
+    const char* eng;
+    const char16_t* short1;
+};
+const Suffix kSuffixes[] = {
+    {u"特別", " Tokubetsu", u"特"}, {u"ステークス", " Stakes", u"Ｓ"}, {u"賞", " Sho", u"賞"},
+    {u"カップ", " Cup", u"Ｃ"}, {u"記念", " Kinen", u"記念"}, {u"ジャンプステークス", " Jump Stakes", u"ＪＳ"},
+};
+
 } // namespace
 
 int raceWordCount(bool grand)
@@ -346,32 +385,54 @@ int raceWordCount(bool grand)
     return int(raceWords(grand).size());
 }
 
+int raceWordSeason(bool grand, int word)
+{
+    const Word& w = raceWords(grand)[std::size_t(word)];
+    int months = 0;
+    for (int m = w.from; w.from > 0; m = m % 12 + 1) {
+        months |= 1 << m;
+        if (m == w.to)
+            break;
+    }
+    return months;
+}
+
 RaceName raceNameOf(bool grand, int word, int suffix)
 {
-    struct Suffix {
-        const char16_t* kanji;
-        const char* eng;
-        const char16_t* short1;
-    };
-    static const Suffix suffixes[] = {
-        {u"特別", " Tokubetsu", u"特"}, {u"ステークス", " Stakes", u"Ｓ"}, {u"賞", " Sho", u"賞"},
-        {u"カップ", " Cup", u"Ｃ"}, {u"記念", " Kinen", u"記念"}, {u"ジャンプステークス", " Jump Stakes", u"ＪＳ"},
-    };
     const Word& w = raceWords(grand)[std::size_t(word)];
-    const Suffix& s = suffixes[suffix];
+    const Suffix& s = kSuffixes[suffix];
     RaceName r;
-    r.name = fromU16(w.kanji) + fromU16(s.kanji);
-    r.eng = QString::fromLatin1(w.eng) + QString::fromLatin1(s.eng);
+    const QString stem = QString::fromStdU16String(w.kanji);
+    r.name = stem + fromU16(s.kanji);
+    r.eng = QString::fromStdString(w.eng) + QString::fromLatin1(s.eng);
     r.short10 = r.name.left(10);
-    r.short6 = (fromU16(w.kanji) + fromU16(s.short1)).left(6);
-    r.short3 = fromU16(w.kanji).left(3);
+    r.short6 = (stem + fromU16(s.short1)).left(6);
+    r.short3 = stem.left(3);
     return r;
 }
 
-RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint)
+QString raceStem(const QString& name)
 {
-    const int word = rng.range(0, raceWordCount(grand) - 1);
-    return raceNameOf(grand, word, jump ? 5 : suffixHint >= 0 ? suffixHint % 5 : rng.range(0, 4));
+    // The longest suffix first: ジャンプステークス ends in ステークス.
+    for (int k = int(std::size(kSuffixes)) - 1; k >= 0; --k) {
+        const QString s = fromU16(kSuffixes[k].kanji);
+        if (name.endsWith(s) && name.size() > s.size())
+            return name.chopped(s.size());
+    }
+    return name;
+}
+
+int raceSeason(const QString& name)
+{
+    // Words by stem, looked up once.
+    static const QHash<QString, int> seasons = [] {
+        QHash<QString, int> h;
+        for (int w = 0; w < raceWordCount(false); ++w)
+            if (const int months = raceWordSeason(false, w))
+                h.insert(QString::fromStdU16String(raceWords(false)[std::size_t(w)].kanji), months);
+        return h;
+    }();
+    return seasons.value(raceStem(name));
 }
 
 } // namespace jvgen

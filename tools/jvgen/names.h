@@ -48,12 +48,15 @@ struct Silks {
 Silks makeSilks(Rng& rng);
 std::array<std::uint8_t, 3> silksRgb(int colour);
 QString makeRegion(Rng& rng);
-// The name of a special race; `grand` picks the words of the biggest races.
-RaceName makeRaceName(Rng& rng, bool grand, bool jump, int suffixHint);
 // Every race name is a word of one of two tables (the plain words, or the grand words of the
 // biggest races) and a suffix: 0 特別, 1 ステークス, 2 賞, 3 カップ, 4 記念, 5 ジャンプステークス.
 int raceWordCount(bool grand);
 RaceName raceNameOf(bool grand, int word, int suffix);
+// The months of a word's season (bit m for month m), 0 for a word of any season.
+int raceWordSeason(bool grand, int word);
+// A race name without its suffix, and the months of its word's season (0 for any season).
+QString raceStem(const QString& name);
+int raceSeason(const QString& name);
 
 // Shift-JIS bytes of s cut to at most `width` bytes on a character boundary.
 QByteArray fitSjis(const QString& s, int width);
