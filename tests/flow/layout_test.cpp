@@ -118,10 +118,11 @@ const Accepted kAccepted[] = {
     {"TfrSales", "stgSalesList col 2"},
     {"TfrSales", "stgSalesList col 6"},
     {"TfrSales", "stgSalesList col 15"},
-    // Values (kWidest): win odds "123.4" centred in 26/28, a weight change "+10" in 18/20, an
-    // average corner "15.7" right-aligned in 18/22, a long owner name in 150, a horse name of
-    // eleven half-width letters at 11 pixels in the silks grid's 50/61 (the longest names take
-    // 18), the newcomer summary's lines in the 37-pixel slots of the first past-run layout/66.
+    // Values (kWidest): win odds "123.4" centred in 26/27, a weight change "+10" in 18/20, an
+    // average corner "15.7" right-aligned in 18/21, an owner name of 16 characters in 150/172,
+    // a horse name of eleven half-width letters at 11 pixels in the silks grid's 50/60 (the
+    // longest names take 18), the newcomer summary's lines in the 37-pixel slots of the first
+    // past-run layout/66 (the wider layouts show them whole).
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 16"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 19"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 40"},
