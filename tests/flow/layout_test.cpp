@@ -38,15 +38,74 @@ const Design kDesign[] = {
     {"TfrSbList", true, {20, 20, 723, 480}},   {"TfrDataGet", false, {10, 10, 564, 594}},
 };
 
+// The widest values of data columns, which the sweep's small store may not hold: each is written
+// into the first data row of its grid before the window is swept, so that the sweep sees it
+// every time. Names of grids below a page are given with the page ("TabSheet3/stgUmaList").
+struct Widest {
+    const char* window;
+    const char* grid;
+    int col;
+    const char* text;
+};
+const Widest kWidest[] = {
+    {"TfrMain", "stgUmaList", 16, "123.4"},   // win odds of 100 and more
+    {"TfrMain", "stgUmaList", 19, "+10"},     // a weight change of two digits
+    {"TfrMain", "stgUmaList", 40, "15.7"},    // an average corner of 10 and more
+    {"TfrMain", "stgUmaList", 42, "105"},     // an index of three digits
+    {"TfrMain", "stgUmaList", 4, "ブレイブダッシュ"}, // the silks grid shows it in half-width letters
+    {"TfrMain", "stgKako", 30, "基:60 騎:Ａ\r\n父:-- BM:Ｂ"}, // the newcomer summary
+    {"TfrMain", "stgSubList4", 18, "株式会社ノースヒルズマネジメント"},
+    {"TfrUmaRes", "stgRc_rireki", 3, "ｺｻ"},    // 小雨 as the history shows it
+    {"TfrUmaRes", "TabSheet3/stgUmaList", 0, "(ジャンプオーシャンの2023)"},
+    {"TfrSbData", "TabSheet2/stgUmaList", 0, "(ジャンプオーシャンの2023)"},
+    {"TfrRceSch", "stgRaceList", 6, "ｺｻ"},
+    // A short race name of ten full-width characters, the most its field holds.
+    {"TfrGrcList", "stgRcList", 5, "東京大賞典全日本優駿"},
+    {"TfrmDtList", "stgRcDateList", 5, "東京大賞典全日本優駿"},
+};
+
+// Search windows show their grid only after a search: the sweep runs one with the conditions the
+// window starts with.
+const char* const kSearches[] = {"TfrRceSch", "TfrUmaSch", "TfrSkdSch"};
+
+// The grid of a window by its name, under the page named before it when one is.
+StringGrid* gridOf(QWidget* window, const QString& path)
+{
+    const QStringList parts = path.split(u'/');
+    for (StringGrid* g : window->findChildren<StringGrid*>(parts.last())) {
+        if (parts.size() == 1)
+            return g;
+        for (QWidget* p = g->parentWidget(); p && p != window; p = p->parentWidget())
+            if (p->objectName() == parts.first())
+                return g;
+    }
+    return nullptr;
+}
+
+void writeWidest(const QString& window, QWidget* w)
+{
+    for (const Widest& v : kWidest) {
+        if (window != QLatin1String(v.window))
+            continue;
+        StringGrid* g = gridOf(w, QString::fromLatin1(v.grid));
+        ASSERT_NE(g, nullptr) << v.window << ' ' << v.grid;
+        if (g->RowCount() < 2)
+            g->setRowCount(2);
+        g->setCells(v.col, 1, QString::fromUtf8(v.text));
+    }
+}
+
 struct Accepted {
     const char* window;
     const char* place;
 };
-// Clippings the layouts intend: columns and labels whose design width is narrower than their text,
-// so that the original cut the same text at the same edge.
+// Texts that cannot show whole in the width their column or control is given, with the cell
+// margins the painters use (a header one or two pixels in, data flush with its aligned edge):
+// widths in pixels, what the text needs in the metric-compatible fonts after the slash.
 const Accepted kAccepted[] = {
-    // Headings wider than their column: "枠" (10), "PC" and "US" (13, 16), "増減" (22), "WIN5",
-    // "取除" and "騎変" (23), the market list's "開始日", "取齢" and "賞金(万円)".
+    // Headings: "枠" 10/13, "PC" and "US" 13/17, "増減" 22/25; the odds table's "PC" and "US"
+    // 16/17; the race list's "WIN5" 23/31, "取除" and "騎変" 23/25; the market list's "開始日"
+    // 35/38, "取齢" 25/26, "賞金(万" 40/42.
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 0"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 2"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 3"},
@@ -59,22 +118,24 @@ const Accepted kAccepted[] = {
     {"TfrSales", "stgSalesList col 2"},
     {"TfrSales", "stgSalesList col 6"},
     {"TfrSales", "stgSalesList col 15"},
-    // Values of fixed columns: win odds of 100 and more in the 26-pixel odds column, a weight
-    // change of two digits (18), an average corner of 10 and more (18), long owner names (150),
-    // long horse names in half-width letters in the silks grid (50), and the sex-and-age column
-    // (30), which shows the race year as the age when a record holder's birth year is unknown.
+    // Values (kWidest): win odds "123.4" centred in 26/27, a weight change "+10" in 18/20, an
+    // average corner "15.7" right-aligned in 18/21, an owner name of 16 characters in 150/172,
+    // a horse name of eleven half-width letters at 11 pixels in the silks grid's 50/60 (the
+    // longest names take 18), the newcomer summary's lines in the 37-pixel slots of the first
+    // past-run layout/66 (the wider layouts show them whole).
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 16"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 19"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 40"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/pgcKaiFuku/tbsFuku/dgrFuku col 3"},
+    {"TfrMain", "frMainClient/pgcMain/tbsMain/stgKako col 30"},
     {"TfrMain", "frMainClient/pgcMain/tbsBnu/stgSubList4 col 18"},
+    // The sex-and-age column (30) shows the race year as the age when a record holder's birth
+    // year is unknown: "牝2015"/38.
     {"TfrRecList", "stgRecList col 28"},
     // An unnamed foal's "(dam's name の year)" in the fixed-pitch horse lists' 150-pixel name
     // column: with a dam's name of nine characters it takes 156.
     {"TfrUmaRes", "pgcUList/TabSheet3/stgUmaList col 0"},
     {"TfrSbData", "pgcUList/TabSheet2/stgUmaList col 0"},
-    // The 15-pixel bold "m" placed 10 pixels from the right edge of its group.
-    {"TfrShkMain", "GroupBox4/Label13"},
 };
 
 bool accepted(const QString& window, const TextOverflow& o)
@@ -98,6 +159,11 @@ protected:
         QApplication::processEvents();
         if (auto* c = qobject_cast<TMdiChild*>(w))
             checkPlacement(cls, c);
+        if (std::find(std::begin(kSearches), std::end(kSearches), cls) != std::end(kSearches)) {
+            w->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
+            QApplication::processEvents();
+        }
+        writeWidest(cls, w);
         m_found[cls] = windowOverflows(w);
     }
 
@@ -201,6 +267,13 @@ TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
         total += int(it.value().size());
     }
     std::cout << "layout: " << m_found.size() << " windows, " << total << " overflows\n";
+    // Every accepted clipping is still met: an entry whose text now fits has to go.
+    for (const Accepted& a : kAccepted) {
+        const QList<TextOverflow> found = m_found.value(QLatin1String(a.window));
+        EXPECT_TRUE(std::any_of(found.cbegin(), found.cend(),
+                                [&](const TextOverflow& o) { return o.place() == QLatin1String(a.place); }))
+            << a.window << ' ' << a.place << " is accepted but fits";
+    }
 }
 
 } // namespace

@@ -302,11 +302,13 @@ void TfrShkMain::buildControls()
     box(g4, "chkTurf", QStringLiteral("芝"), 2, 18, 30);
     box(g4, "chkDart", QStringLiteral("ダ"), 32, 18, 30);
     box(g4, "chkSho", QStringLiteral("障"), 62, 18, 30);
-    cboFrom = place(new QComboBox, g4, "cboFrom", 92, 16, 56, 21);
+    // Two four-digit boxes, "～" and the unit "m" inside the group's 224 pixels: the boxes are
+    // 52 wide so that the 13-pixel "m" ends inside the group's frame.
+    cboFrom = place(new QComboBox, g4, "cboFrom", 92, 16, 52, 21);
     const QFont small = pixelFont(kFontPGothic, 12, true);
-    label(g4, "Label14", QStringLiteral("～"), 148, 19, &small);
-    cboTo = place(new QComboBox, g4, "cboTo", 158, 16, 56, 21);
-    label(g4, "Label13", QStringLiteral("m"), 214, 17, &tilde);
+    label(g4, "Label14", QStringLiteral("～"), 145, 19, &small);
+    cboTo = place(new QComboBox, g4, "cboTo", 157, 16, 52, 21);
+    label(g4, "Label13", QStringLiteral("m"), 209, 17, &tilde);
     auto* keys = new DistanceKeyFilter(this);
     for (QComboBox* c : {cboFrom, cboTo}) {
         c->setEditable(true);
