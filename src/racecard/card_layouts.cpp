@@ -42,10 +42,13 @@ void sharedColumns(GridLayout& l, bool special, int name, int sexAge, int weight
 
 GridLayout umaList(bool special)
 {
+    // Win odds of 100 and more, weight changes of two digits and average corners of 10 and more
+    // get the few pixels they need (28, 20, 21 instead of 26, 18, 18): cut at the edge, "123.4"
+    // read as 23.4 and "11.2" as 1.2.
     GridLayout l = build(81,
                          {{0, u"枠", 10}, {1, u"番", 13}, {2, u"PC", 13}, {3, u"US", 13, kHidden}, {4, u"馬名", 101},
-                          {6, u"齢", 25}, {7, u"斤", 21}, {9, u"騎手", 50}, {13, u"調教師", 50}, {16, u"単勝", 26},
-                          {18, u"重", 20}, {19, u"変", 18}, {40, u"位", 18}, {41, u"S3", kHidden}, {42, u"指", 19},
+                          {6, u"齢", 25}, {7, u"斤", 21}, {9, u"騎手", 50}, {13, u"調教師", 50}, {16, u"単勝", 28},
+                          {18, u"重", 20}, {19, u"変", 20}, {40, u"位", 21}, {41, u"S3", kHidden}, {42, u"指", 19},
                           {46, u"間", 24}},
                          special);
     l.headerHeight = 15;

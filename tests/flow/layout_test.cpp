@@ -55,6 +55,7 @@ const Widest kWidest[] = {
     {"TfrMain", "stgUmaList", 4, "ブレイブダッシュ"}, // the silks grid shows it in half-width letters
     {"TfrMain", "stgKako", 30, "基:60 騎:Ａ\r\n父:-- BM:Ｂ"}, // the newcomer summary
     {"TfrMain", "stgSubList4", 18, "株式会社ノースヒルズマネジメント"},
+    {"TfrUmaSch", "stgUmaList", 23, "株式会社ノースヒルズマネジメント"},
     {"TfrUmaRes", "stgRc_rireki", 3, "ｺｻ"},    // 小雨 as the history shows it
     {"TfrUmaRes", "TabSheet3/stgUmaList", 0, "(ジャンプオーシャンの2023)"},
     {"TfrSbData", "TabSheet2/stgUmaList", 0, "(ジャンプオーシャンの2023)"},
@@ -118,20 +119,15 @@ const Accepted kAccepted[] = {
     {"TfrSales", "stgSalesList col 2"},
     {"TfrSales", "stgSalesList col 6"},
     {"TfrSales", "stgSalesList col 15"},
-    // Values (kWidest): win odds "123.4" centred in 26/27, a weight change "+10" in 18/20, an
-    // average corner "15.7" right-aligned in 18/21, an owner name of 16 characters in 150/172,
-    // a horse name of eleven half-width letters at 11 pixels in the silks grid's 50/60 (the
-    // longest names take 18), the newcomer summary's lines in the 37-pixel slots of the first
-    // past-run layout/66 (the wider layouts show them whole).
-    {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 16"},
-    {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 19"},
-    {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 40"},
+    // Values (kWidest): an owner name of 16 characters in the race card's 150/172 and the horse
+    // search's 156, a horse name of eleven
+    // half-width letters at 11 pixels in the silks grid's 50/60 (the longest names take 18), the
+    // newcomer summary's lines in the 37-pixel slots of the first past-run layout/66 (the wider
+    // layouts show them whole).
     {"TfrMain", "frMainClient/pgcMain/tbsMain/pgcKaiFuku/tbsFuku/dgrFuku col 3"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgKako col 30"},
     {"TfrMain", "frMainClient/pgcMain/tbsBnu/stgSubList4 col 18"},
-    // The sex-and-age column (30) shows the race year as the age when a record holder's birth
-    // year is unknown: "牝2015"/38.
-    {"TfrRecList", "stgRecList col 28"},
+    {"TfrUmaSch", "stgUmaList col 23"},
     // An unnamed foal's "(dam's name の year)" in the fixed-pitch horse lists' 150-pixel name
     // column: with a dam's name of nine characters it takes 156.
     {"TfrUmaRes", "pgcUList/TabSheet3/stgUmaList col 0"},
