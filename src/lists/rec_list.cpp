@@ -176,9 +176,11 @@ QStringList recRow(RecView v, const QString (&f)[15], const UmaInfo& h, const QS
     }
     r[cHorse] = h.uname;
     r[cKetto] = h.ktnum;
-    r[cSexAge] = Cnv_SexCD_Name(h.sexcd) + QString::number(age);
+    // An unknown birth year (0) shows the sex alone, not the race year as the age.
+    const QString ageText = age > 0 ? QString::number(age) : QString();
+    r[cSexAge] = Cnv_SexCD_Name(h.sexcd) + ageText;
     r[cSex] = h.sexcd;
-    r[cAge] = QString::number(age);
+    r[cAge] = ageText;
     r[cFutan] = h.futan.mid(0, 2) + u'.' + h.futan.mid(2, 1);
     r[cJockey] = h.kshnm;
     r[cJockeyCode] = h.kshcd;
@@ -387,7 +389,8 @@ std::vector<QStringList> Scan_RecList(RecView v, const QString& crsName, bool no
                 const int order = numfmt::strToIntDef(Cnv_G1_Order(g1Name), 0);
                 if (!Chk_G1_Course(g1Name, f[fJyo], f[fTrack], f[fKyori]) || order < 1 || order > 99)
                     return;
-                age = year - numfmt::strToIntDef(h.ktnum.left(4), 0);
+                const int birth = numfmt::strToIntDef(h.ktnum.left(4), 0);
+                age = birth > 0 ? year - birth : 0;
                 ageGroup = f[fSyubetu] == u"11" || f[fSyubetu] == u"21" ? QStringLiteral("２歳") : QStringLiteral("古馬");
             } else {
                 if (noObstacle && course.startsWith(u'障'))
@@ -400,7 +403,7 @@ std::vector<QStringList> Scan_RecList(RecView v, const QString& crsName, bool no
                 int birth = numfmt::strToIntDef(h.ktnum.left(4), 0);
                 if (birth < 1)
                     birth = Get_OldHorse_Birth(h.uname);
-                age = year - birth;
+                age = birth > 0 ? year - birth : 0;
                 ageGroup = age == 2 ? QStringLiteral("２歳") : QStringLiteral("３上");
             }
             place(recRow(v, f, h, ageGroup, age, g1Name));

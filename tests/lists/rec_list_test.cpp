@@ -167,6 +167,19 @@ TEST_F(RecListTest, CourseViewKeepsTheBestOfEachGroup)
     EXPECT_EQ(w->stgRecList->Cells(6, 1), u"01");
 }
 
+TEST_F(RecListTest, AHolderOfUnknownBirthShowsItsSexAlone)
+{
+    // 函館: holders without a pedigree number, one an old horse of known birth.
+    storeRec({"19700801", "02", "01", "17", "1800", "13", "1500", "0000000000", "ヤマピット"});
+    storeRec({"19700802", "02", "02", "17", "1200", "13", "1110", "0000000000", "ダレカ"});
+    TfrRecList* w = openList();
+    ASSERT_TRUE(w);
+    choose(w, "函館");
+    EXPECT_EQ(column(w, 26), QStringList({u8("ダレカ"), u8("ヤマピット")}));
+    EXPECT_EQ(column(w, 28), QStringList({u8("牡"), u8("牡6")}));
+    EXPECT_EQ(column(w, 30), QStringList({QString(), QStringLiteral("6")}));
+}
+
 TEST_F(RecListTest, JraViewComparesByCourseTextAndTakesTheOldRows)
 {
     TfrRecList* w = openList();
