@@ -7,20 +7,29 @@
 #include <cerrno>
 #include <sys/file.h>
 
+namespace {
+
+int tryLock(int fd)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+} // namespace
+
 int lockExclusive(int fd, int waitMs)
 {
-    QDeadlineTimer deadline(waitMs);
-    int pauseMs = 1;
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return 0;
-        const int err = errno;
-        if (err == EINTR)
-            continue;
-        if (err != EWOULDBLOCK || deadline.hasExpired())
-            return err;
-        // Short pauses first: a glance lets go within microseconds, a real holder takes longer.
-        QThread::msleep(std::min<qint64>(pauseMs, std::max<qint64>(1, deadline.remainingTime())));
-        pauseMs = std::min(pauseMs * 2, 50);
+    int err = tryLock(fd);
+    if (err != EWOULDBLOCK)
+        return err;
+    const QDeadlineTimer deadline(waitMs);
+    // Short pauses first: a glance lets go within microseconds, a real holder takes longer.
+    for (int pauseMs = 1; err == EWOULDBLOCK && !deadline.hasExpired(); pauseMs = std::min(pauseMs * 2, 50)) {
+        QThread::msleep(std::clamp<qint64>(deadline.remainingTime(), 1, pauseMs));
+        err = tryLock(fd);
     }
+    return err;
 }
