@@ -274,6 +274,13 @@ TEST(Calendar, SpecialRacesFollowTheProgrammeRules)
         for (const jvgen::SpecialRace& g : cal.specialRaces()) {
             const QString where = QStringLiteral("%1 %2/%3 %4 racecourse %5 race %6").arg(g.name.name).arg(g.month).arg(g.week).arg(g.dow).arg(g.jyo).arg(g.raceNum);
             EXPECT_TRUE(names.insert(g.name.name).second) << where.toStdString();
+            // The ten-character short name is the name, or its stem with the suffix shortened
+            // ("白鷺ＪＳ"), never the name cut.
+            const bool whole = g.name.short10 == g.name.name && g.name.name.size() <= 10;
+            const bool shortened = g.name.name.size() > 10 && g.name.short10.size() <= 10 &&
+                                   g.name.short10.startsWith(jvgen::raceStem(g.name.name)) &&
+                                   !g.name.name.startsWith(g.name.short10);
+            EXPECT_TRUE(whole || shortened) << where.toStdString() << " " << g.name.short10.toStdString();
             EXPECT_TRUE(jvgen::distanceFits(g.surface, g.syubetu, g.cls, g.grade, g.kyori)) << where.toStdString() << " " << g.kyori;
             const int season = jvgen::raceSeason(g.name.name);
             for (int year = 2024; year <= 2030 && season != 0; ++year) {

@@ -405,7 +405,9 @@ RaceName raceNameOf(bool grand, int word, int suffix)
     const QString stem = QString::fromStdU16String(w.kanji);
     r.name = stem + fromU16(s.kanji);
     r.eng = QString::fromStdString(w.eng) + QString::fromLatin1(s.eng);
-    r.short10 = r.name.left(10);
+    // A name longer than its ten-character field is shortened as the service does, by its
+    // suffix's short form ("白鷺ＪＳ"), never cut.
+    r.short10 = r.name.size() <= 10 ? r.name : (stem + fromU16(s.short1)).left(10);
     r.short6 = (stem + fromU16(s.short1)).left(6);
     r.short3 = stem.left(3);
     return r;
