@@ -1211,20 +1211,29 @@ void Checker::careers()
     }
 }
 
-// The leading trainer of a year of racing: the trainers' wins are their horses' wins, and the
-// better stables win more; over a whole year the leader wins 40 to 80 races.
+// The leading trainer of a year: a trainer's wins are its horses' wins, and the better stables
+// win more. Over a whole year the leader wins 40 to 80 races; over any part of a year of 200
+// races or more at most 3% of them and five more (a small part leaves room for luck), over 1,500
+// races or more at least 1.1%.
 void Checker::leadingTrainers()
 {
     std::map<int, std::pair<qint64, QByteArray>> leader;
     for (const auto& [code, r] : m_trainerRides)
         for (const auto& [year, c] : r.byYear)
             leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
+    std::map<int, qint64> races;
+    for (const RaceInfo& r : m_races)
+        ++races[r.date / 10000];
     for (const auto& [year, best] : leader) {
         const bool whole = covered(year) && m_lastResult >= year * 10000 + 1228;
-        m_report.figures << QStringLiteral("leading trainer of %1%2: %3 with %4 wins").arg(year)
-                                .arg(whole ? QString() : QStringLiteral(" (part of the year)")).arg(QString::fromLatin1(best.second)).arg(best.first);
-        if (whole && (best.first < 40 || best.first > 80))
-            fail("people.trainer-wins", QStringLiteral("%1: the leading trainer won %2 races").arg(year).arg(best.first));
+        const qint64 n = races[year];
+        m_report.figures << QStringLiteral("leading trainer of %1%2: %3 with %4 wins in %5 races").arg(year)
+                                .arg(whole ? QString() : QStringLiteral(" (part of the year)")).arg(QString::fromLatin1(best.second))
+                                .arg(best.first).arg(n);
+        const bool ok = whole ? best.first >= 40 && best.first <= 80
+                              : (n < 200 || best.first <= n * 3 / 100 + 5) && (n < 1500 || best.first * 1000 >= n * 11);
+        if (!ok)
+            fail("people.trainer-wins", QStringLiteral("%1: the leading trainer won %2 of %3 races").arg(year).arg(best.first).arg(n));
     }
 }
 

@@ -173,6 +173,7 @@ FeedSummary Generator::run()
     m_history = true;
     racePeriod(start, m_o.from.addDays(-1));
     m_history = false;
+    m_world.visitingStables(m_o.from);
     m_world.newRecords.clear(); // the first delivery holds every record time as it stands
     deliverMasters(at(m_o.from.addDays(-1), 2100));
     racePeriod(m_o.from, m_o.to);

@@ -294,7 +294,7 @@ void World::populate(const QDate& start, double scale)
         t.birth = QDate(y - rng.range(35, 68), rng.range(1, 12), rng.range(1, 28));
         t.licence = QDate(std::max(t.birth.year() + 30, y - 30), 3, 1);
         t.tozai = i % 2 + 1;
-        t.skill = rng.normal() * 0.15;
+        t.skill = std::clamp(rng.normal() * 0.15, -0.3, 0.3); // no stable runs away with the year
         trainers.push_back(t);
     }
     for (int i = 0; i < 140; ++i) {
@@ -308,6 +308,9 @@ void World::populate(const QDate& start, double scale)
         j.licence = QDate(young ? std::max(j.birth.year() + 18, y - rng.range(1, 3)) : j.birth.year() + 19, 3, 1);
         j.tozai = i % 2 + 1;
         j.skill = young ? rng.normal() * 0.1 - 0.1 : rng.normal() * 0.2 + (i < 15 ? 0.35 : 0.0);
+        // The leading rider of the colony is neither ordinary nor out of reach: he wins 100 to
+        // 200 races a year.
+        j.skill = i == 0 ? std::clamp(j.skill, 0.6, 0.75) : std::min(j.skill, 0.75);
         j.minarai = young ? 1 + (i % 3) : 0;
         j.trainer = rng.range(0, int(trainers.size()) - 1);
         jockeys.push_back(j);
@@ -405,18 +408,6 @@ void World::populate(const QDate& start, double scale)
             }
         }
     }
-    // Local and overseas stables run a few horses here.
-    for (int t = m_trainersInTraining; t < int(trainers.size()); ++t) {
-        if (!trainers[std::size_t(t)].guest() || trainers[std::size_t(t)].frozen())
-            continue;
-        for (int n = trainers[std::size_t(t)].tozai == 3 ? 3 : 1, tries = 0; n > 0 && tries < 10000; ++tries) {
-            Horse& h = horses[std::size_t(rng.range(0, int(horses.size()) - 1))];
-            if (h.cls >= 3 && !h.jumper && h.trainer < m_trainersInTraining) {
-                h.trainer = t;
-                --n;
-            }
-        }
-    }
     // The people's careers before the feed, at the pace the feed's races give them.
     for (Person& p : jockeys)
         personHistory(p, true, rng);
@@ -428,6 +419,24 @@ void World::populate(const QDate& start, double scale)
     m_foalCrop = scaled(1200);
     addFoalCrop(y - 1, rng);
     addFoalCrop(y, rng);
+}
+
+void World::visitingStables(const QDate& day)
+{
+    // Local and overseas stables run a few horses here, ready to race when they come.
+    for (int t = m_trainersInTraining; t < int(trainers.size()); ++t) {
+        if (!trainers[std::size_t(t)].guest() || trainers[std::size_t(t)].frozen())
+            continue;
+        for (int n = trainers[std::size_t(t)].tozai == 3 ? 3 : 1, tries = 0; n > 0 && tries < 10000; ++tries) {
+            Horse& h = horses[std::size_t(m_rng.range(0, int(horses.size()) - 1))];
+            if (h.cls >= 3 && !h.jumper && !h.retired && !h.outsider && h.trainer < m_trainersInTraining) {
+                h.trainer = t;
+                h.readyOn = std::max(h.readyOn, day);
+                h.touched = true;
+                --n;
+            }
+        }
+    }
 }
 
 int World::raceDays(const QDate& from, const QDate& to) const

@@ -218,6 +218,9 @@ public:
     // scale: the share of the usual numbers of horses in training and of mares.
     void populate(const QDate& start, double scale = 1.0);
 
+    // Horses of racing age that come to the stables of local and foreign trainers on `day`.
+    void visitingStables(const QDate& day);
+
     // The meetings of a race day (Saturday or Sunday), empty on other days.
     std::vector<MeetingDay> meetings(const QDate& day) const { return calendar.meetings(day); }
 
