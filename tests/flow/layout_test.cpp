@@ -60,14 +60,16 @@ const Accepted kAccepted[] = {
     {"TfrSales", "stgSalesList col 6"},
     {"TfrSales", "stgSalesList col 15"},
     // Values of fixed columns: win odds of 100 and more in the 26-pixel odds column, a weight
-    // change of two digits (18), an average corner of 10 and more (18), long owner names (150),
-    // long horse names in half-width letters in the silks grid (50), and the sex-and-age column
-    // (30), which shows the race year as the age when a record holder's birth year is unknown.
+    // change of two digits (18), an average corner of 10 and more (18), long owner names (150,
+    // and 156 in the horse window's sibling list), long horse names in half-width letters in the
+    // silks grid (50), and the sex-and-age column (30), which shows the race year as the age when
+    // a record holder's birth year is unknown.
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 16"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 19"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 40"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/pgcKaiFuku/tbsFuku/dgrFuku col 3"},
     {"TfrMain", "frMainClient/pgcMain/tbsBnu/stgSubList4 col 18"},
+    {"TfrUmaRes", "pgcUList/TabSheet3/stgUmaList col 23"},
     {"TfrRecList", "stgRecList col 28"},
     // An unnamed foal's "(dam's name の year)" in the fixed-pitch horse lists' 150-pixel name
     // column: with a dam's name of nine characters it takes 156.
