@@ -237,6 +237,16 @@ struct Rides {
     int first = 0, last = 0;
 };
 
+// Per year, the most wins of one person and whose they are.
+std::map<int, std::pair<qint64, QByteArray>> leaders(const std::map<QByteArray, Rides>& rides)
+{
+    std::map<int, std::pair<qint64, QByteArray>> leader;
+    for (const auto& [code, r] : rides)
+        for (const auto& [year, c] : r.byYear)
+            leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
+    return leader;
+}
+
 class Checker {
 public:
     explicit Checker(const QString& dir) : m_dir(QDir(dir).absolutePath() + u'/') {}
@@ -271,6 +281,8 @@ private:
     // Whether the feed holds the year from its first race day on (there is no racing up to the
     // fourth of January).
     bool covered(int year) const { return m_firstStamp < QString::number(year) + QStringLiteral("0105000000"); }
+    // Whether it holds the whole year's results.
+    bool wholeYear(int year) const { return covered(year) && m_lastResult >= year * 10000 + 1228; }
 
     QString m_dir;
     CheckReport m_report;
@@ -391,9 +403,9 @@ void Checker::master(const Rec& r)
         h.prize = num(r.at(prize));
         h.added = num(r.at(fuka));
         h.syutoku = num(r.at(syutoku));
-        h.raceCount = int(total(counts(r.at(sogo), 3)));
         h.sogo = counts(r.at(sogo), 3);
         h.chuo = counts(r.at(chuo), 3);
+        h.raceCount = int(total(h.sogo));
     } else if (t == "KS" || t == "CH") {
         const Layout& l = t == "KS" ? KS_Layout() : CH_Layout();
         const QByteArray code = r.at(l.field(t == "KS" ? QStringLiteral("KisyuCode") : QStringLiteral("ChokyosiCode"))).toByteArray();
@@ -1064,7 +1076,7 @@ void Checker::figures()
     }
     // Runs in a whole year of the feed of the horses aged five and over.
     for (int year = m_firstStamp.left(4).toInt(); year <= lastYear; ++year) {
-        if (!covered(year) || m_lastResult < year * 10000 + 1228)
+        if (!wholeYear(year))
             continue;
         std::vector<int> runs;
         for (const auto& [ketto, list] : m_runs) {
@@ -1088,12 +1100,8 @@ void Checker::figures()
             fail("odds.place-range", QStringLiteral("the winner's place payout is a median %1 of its win payout").arg(at(0.5), 0, 'f', 2));
     }
     // The leading jockey of each year: over a whole year 100 to 200 wins.
-    std::map<int, std::pair<qint64, QByteArray>> leader;
-    for (const auto& [code, r] : m_jockeyRides)
-        for (const auto& [year, c] : r.byYear)
-            leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
-    for (const auto& [year, best] : leader) {
-        const bool whole = covered(year) && m_lastResult >= year * 10000 + 1228;
+    for (const auto& [year, best] : leaders(m_jockeyRides)) {
+        const bool whole = wholeYear(year);
         f << QStringLiteral("leading jockey of %1%2: %3 with %4 wins").arg(year).arg(whole ? QString() : QStringLiteral(" (part of the year)"))
                  .arg(QString::fromLatin1(best.second)).arg(best.first);
         if (whole && (best.first < 100 || best.first > 200))
@@ -1217,15 +1225,11 @@ void Checker::careers()
 // races or more at least 1.1%.
 void Checker::leadingTrainers()
 {
-    std::map<int, std::pair<qint64, QByteArray>> leader;
-    for (const auto& [code, r] : m_trainerRides)
-        for (const auto& [year, c] : r.byYear)
-            leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
     std::map<int, qint64> races;
     for (const RaceInfo& r : m_races)
         ++races[r.date / 10000];
-    for (const auto& [year, best] : leader) {
-        const bool whole = covered(year) && m_lastResult >= year * 10000 + 1228;
+    for (const auto& [year, best] : leaders(m_trainerRides)) {
+        const bool whole = wholeYear(year);
         const qint64 n = races[year];
         m_report.figures << QStringLiteral("leading trainer of %1%2: %3 with %4 wins in %5 races").arg(year)
                                 .arg(whole ? QString() : QStringLiteral(" (part of the year)")).arg(QString::fromLatin1(best.second))
