@@ -15,14 +15,17 @@ jvgen=build/tools/jvgen/jvgen
 if [ ! -d "$home/jvfeed" ]; then
   if [ -x "$jvgen" ]; then
     # A year and a half of races up to yesterday, so that the runners of the coming race days show
-    # their ten past runs, then the coming race days' cards and real-time data.
+    # their ten past runs, then the coming race days' cards and real-time data; before it the
+    # results of the races its horses' careers began in, from the day jvgen names.
     from=$(date -d '-18 months' +%Y%m%d)
-    echo "Writing the demo feed to $home/jvfeed (half a minute or so) ..."
+    echo "Writing the demo feed to $home/jvfeed (a minute or so) ..."
     rm -rf "$home/jvfeed.part"
-    "$jvgen" --out "$home/jvfeed.part" --from "$from" --to "$(date -d yesterday +%Y%m%d)" \
-      --seed 1 --next-weekend
+    out=$("$jvgen" --out "$home/jvfeed.part" --from "$from" --to "$(date -d yesterday +%Y%m%d)" \
+      --seed 1 --next-weekend)
+    echo "$out"
     mv "$home/jvfeed.part" "$home/jvfeed"
-    echo "$from" > "$home/jvfeed-from.txt"
+    first=$(sed -n 's/^history from //p' <<< "$out")
+    echo "${first:-$from}" > "$home/jvfeed-from.txt"
   else
     echo "The feed generator is not built yet: starting without a demo feed."
   fi

@@ -13,6 +13,8 @@
 //
 //   bench_regist [weeks]           a generated feed of that many weeks from 2024-01-01 (default 52)
 //     --feed DIR                   read the feed in DIR instead (e.g. jvgen --out DIR ...)
+//     --start yyyymmdd             the setup's first day (default 20240101; a jvgen feed with its
+//                                  history: the day jvgen names)
 //     --keep DIR                   keep the store set up with the session in DIR (made afresh)
 //     --compare DIR                compare the session's store with a store kept earlier
 //     --no-plain                   leave out the setup without the session
@@ -140,6 +142,7 @@ struct Args {
     QString keep;    // where the session's store is kept
     QString compare; // a store kept earlier, compared with the session's
     QString only;    // "read" or "setup"
+    QDate start{2024, 1, 1}; // the setup's first day
     bool plain = true;
     qint64 capBytes = StoreWriteSession::DefaultMaxBytes;
 };
@@ -158,6 +161,8 @@ Args parseArgs(const QStringList& a)
             r.compare = QDir(next).absolutePath() + u'/', ++i;
         else if (s == u"--only")
             r.only = next, ++i;
+        else if (s == u"--start")
+            r.start = QDate::fromString(next, QStringLiteral("yyyyMMdd")), ++i;
         else if (s == u"--no-plain")
             r.plain = false;
         else if (s == u"--cap")
@@ -192,9 +197,9 @@ struct ReadPass {
     long faults = 0;
 };
 
-ReadPass readFeed(const QString& home)
+ReadPass readFeed(const QString& home, const QDate& from)
 {
-    const QString start = QStringLiteral("20240101000000");
+    const QString start = from.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000");
     LocalJVLink reader(home);
     reader.JVInit(QString());
     ReadPass p;
@@ -227,11 +232,12 @@ void printRead(const char* name, const ReadPass& p)
 }
 
 // The reading pass in a process of its own: this program started again with --only read.
-ReadPass freshRead(const QString& feed)
+ReadPass freshRead(const QString& feed, const QDate& from)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--feed"), feed, QStringLiteral("--only"),
-                                                          QStringLiteral("read")});
+                                                          QStringLiteral("read"), QStringLiteral("--start"),
+                                                          from.toString(QStringLiteral("yyyyMMdd"))});
     child.waitForFinished(-1);
     ReadPass p;
     const QList<QByteArray> v = child.readAllStandardOutput().trimmed().split(' ');
@@ -279,7 +285,7 @@ int main(int argc, char** argv)
     useFeed(gExeDir, feed);
 
     if (args.only == u"read") {
-        const ReadPass p = readFeed(gExeDir);
+        const ReadPass p = readFeed(gExeDir, args.start);
         std::printf("read-pass %lld %.4f %.4f %.4f %ld\n", p.records, p.wall, p.cpu.user, p.cpu.sys, p.faults);
         return 0;
     }
@@ -288,10 +294,10 @@ int main(int argc, char** argv)
     // whose process then measures nothing else).
     ReadPass fresh, warm;
     if (args.only.isEmpty()) {
-        fresh = freshRead(feed);
+        fresh = freshRead(feed, args.start);
         printRead("read, own process", fresh);
-        printRead("read, this process", readFeed(gExeDir));
-        warm = readFeed(gExeDir);
+        printRead("read, this process", readFeed(gExeDir, args.start));
+        warm = readFeed(gExeDir, args.start);
         printRead("read, this process again", warm);
     }
 
@@ -306,7 +312,7 @@ int main(int argc, char** argv)
         LocalJVLink jv(home.path());
         jv.JVInit(QString());
         BenchView view;
-        view.startDate = QDate(2024, 1, 1);
+        view.startDate = args.start;
         RegistRuns runs(jv, view);
         runs.beginRun(RegTab::Normal, 10);
         const auto calls = ioCalls();

@@ -58,8 +58,10 @@ const Widest kWidest[] = {
     {"TfrUmaSch", "stgUmaList", 23, "株式会社ノースヒルズマネジメント"},
     {"TfrUmaRes", "stgRc_rireki", 3, "ｺｻ"},    // 小雨 as the history shows it
     {"TfrUmaRes", "TabSheet3/stgUmaList", 0, "(ジャンプオーシャンの2023)"},
+    {"TfrUmaRes", "TabSheet3/stgUmaList", 23, "株式会社ノースヒルズマネジメント"},
     {"TfrSbData", "TabSheet2/stgUmaList", 0, "(ジャンプオーシャンの2023)"},
     {"TfrRceSch", "stgRaceList", 6, "ｺｻ"},
+    {"TfrRecList", "stgRecList", 32, "佐々木雄一"}, // a jockey's full name of five characters
     // A short race name of ten full-width characters, the most its field holds.
     {"TfrGrcList", "stgRcList", 5, "東京大賞典全日本優駿"},
     {"TfrmDtList", "stgRcDateList", 5, "東京大賞典全日本優駿"},
@@ -119,15 +121,18 @@ const Accepted kAccepted[] = {
     {"TfrSales", "stgSalesList col 2"},
     {"TfrSales", "stgSalesList col 6"},
     {"TfrSales", "stgSalesList col 15"},
-    // Values (kWidest): an owner name of 16 characters in the race card's 150/172 and the horse
-    // search's 156, a horse name of eleven
-    // half-width letters at 11 pixels in the silks grid's 50/60 (the longest names take 18), the
-    // newcomer summary's lines in the 37-pixel slots of the first past-run layout/66 (the wider
-    // layouts show them whole).
+    // Values (kWidest): an owner name of 16 characters in the race card's 150/172, the horse
+    // search's and the horse window's sibling list's 156, a horse name of eleven half-width letters
+    // at 11 pixels in the silks grid's 50/60 (the longest names take 18), the newcomer summary's
+    // lines in the 37-pixel slots of the first past-run layout/66 (the wider layouts show them
+    // whole).
     {"TfrMain", "frMainClient/pgcMain/tbsMain/pgcKaiFuku/tbsFuku/dgrFuku col 3"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgKako col 30"},
     {"TfrMain", "frMainClient/pgcMain/tbsBnu/stgSubList4 col 18"},
     {"TfrUmaSch", "stgUmaList col 23"},
+    {"TfrUmaRes", "pgcUList/TabSheet3/stgUmaList col 23"},
+    // The record list's jockey column: a full name of five characters in 55/59.
+    {"TfrRecList", "stgRecList col 32"},
     // An unnamed foal's "(dam's name の year)" in the fixed-pitch horse lists' 150-pixel name
     // column: with a dam's name of nine characters it takes 156.
     {"TfrUmaRes", "pgcUList/TabSheet3/stgUmaList col 0"},

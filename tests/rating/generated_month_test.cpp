@@ -165,6 +165,12 @@ TEST_F(GeneratedMonth, KeptPastRowsAreTheRowsRatedAnew)
         gCardKakoTxt1 = gCardKakoTxt2 = gCardKakoTxt3 = gCardKakoKey;
         Mk_Kako_Idx(QString::fromLatin1(window), r.year, r.monthDay, 1, QString(), QString(), QString(), course,
                     horse, r.raceNum, r.jyo);
+        // The card spells out the mark of a scratched, excluded or stopped run in the index
+        // column, where every other window keeps the short mark.
+        if (QByteArrayView(window) == "frmMain")
+            for (QString& row : gKakoIdx)
+                row.replace(QStringLiteral("取消"), QStringLiteral("消  ")).replace(QStringLiteral("除外"), QStringLiteral("除  "))
+                    .replace(QStringLiteral("中止"), QStringLiteral("止  "));
         return Rated{gKakoIdx, gMaxSgIdx, gAvgJyuni4c, gAvgPaceTime};
     };
     // The card spells the marker of a scratched, excluded or stopped run out (取消), the other

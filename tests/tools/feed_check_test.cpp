@@ -65,7 +65,10 @@ TEST_F(FeedCheck, GeneratedFeedHoldsEveryInvariant)
 
 TEST_F(FeedCheck, TamperedFeedsAreCaught)
 {
-    // One field of the first record of a file set to another value, and what that breaks.
+    QByteArray saleName = cp932::encode(QStringLiteral("2019年 サマーセール"));
+    saleName += QByteArray(80 - saleName.size(), ' ');
+    // One field (entry `index` of an indexed field) of the first record of a file, or of every
+    // record, set to another value, and what that breaks.
     const struct {
         const char* spec;
         const char* file; // the first file of the folder whose name starts so, or the last
@@ -74,13 +77,26 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         const char* field;
         QByteArray value;
         const char* broken;
+        int index = 0;
+        bool every = false;
     } cases[] = {
         {"RACE", "HR_20231209", false, HR_Layout, "PayTansyoPay1", "000000990", "payouts.final-odds"},
         {"RACE", "RA_20231209_20231211", false, RA_Layout, "Kyori", "1234", "calendar.course-exists"},
         {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "Futan", "700", "career.weight"},
-        {"RACE", "WF_20231210_20231211", false, WF_Layout, "COShoki", "000000000012345", "win5.payout"},
+        {"RACE", "WF_20231210_20231211", false, WF_Layout, "COShoki", "000001234500000", "win5.payout"},
         {"DIFN", "UM_", true, UM_Layout, "RuikeiSyutokuHeichi", "000000001", "career.earnings"},
         {"SLOP", "HC_", false, HC_Layout, "ChokyoDate", "20991231", "time.dated-after-made"},
+        // The day's WIN5 moved to a Tuesday; the combination of other winners; no ticket alive
+        // after the fifth leg on a day that paid.
+        {"RACE", "WF_20231210_20231211", false, WF_Layout, "MonthDay", "1212", "win5.every-sunday"},
+        {"RACE", "WF_20231210_20231211", false, WF_Layout, "PayInfo", "18171615140001234000000000010", "win5.combination"},
+        {"RACE", "WF_20231210_20231211", false, WF_Layout, "YukoHyoInfo", "00000000000", "win5.no-winner", 4},
+        // The horses of the last masters without their starts here; all of them fillies.
+        {"DIFN", "UM_", true, UM_Layout, "ChakuChuo", "000000000000000000", "career.whole", 0, true},
+        {"DIFN", "UM_", true, UM_Layout, "SexCD", "2", "names.horse-sex", 0, true},
+        {"HOSN", "HS_", false, HS_Layout, "SaleName", saleName, "names.sale-year"},
+        // Every winner of a day's races trained by one trainer.
+        {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "ChokyosiCode", "01001", "people.trainer-wins", 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -92,7 +108,11 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         const Field field = c.layout().field(QString::fromLatin1(c.field));
         ASSERT_EQ(field.width, c.value.size());
         QByteArray after = before;
-        after.replace(field.pos + 1, field.width, c.value); // the record's type comes before the line
+        for (qsizetype at = 0; at < after.size();) {
+            after.replace(at + field.posAt(c.index) + 1, field.width, c.value); // the record's type comes before the line
+            const qsizetype end = after.indexOf('\n', at);
+            at = c.every && end >= 0 ? end + 1 : after.size();
+        }
         ASSERT_NE(after, before);
         ASSERT_TRUE(f.seek(0));
         ASSERT_EQ(f.write(after), after.size());

@@ -3,7 +3,9 @@
 #include "calendar.h"
 #include "names.h"
 #include "platform/cp932.h"
+#include "store/breeding.h"
 #include "store/horsemaster.h"
+#include "store/namesale.h"
 #include "store/odds.h"
 #include "store/payout.h"
 #include "store/person.h"
@@ -146,14 +148,6 @@ int levelOf(QByteArrayView jyoken)
     return j == 701 || j == 703 ? 0 : j == 5 ? 1 : j == 10 ? 2 : j == 16 ? 3 : 4;
 }
 
-// The earnings (hundreds of yen) a horse of a class has at least: the prizes of the wins that
-// brought it there. A young horse may run in an open race with one win.
-qint64 earningsFloor(int level)
-{
-    static const qint64 floor[] = {0, 55000, 133000, 238000, 55000};
-    return floor[level];
-}
-
 // One entry of an odds block: combination, odds (tenths), upper odds of a range, popularity.
 struct Entry {
     QByteArray kumi;
@@ -234,6 +228,15 @@ struct Horse {
     int makeDate = -1, birthYear = 0, delDate = 0, raceCount = 0;
     qint64 prize = 0, syutoku = 0, added = 0;
     bool deleted = false;
+    std::array<qint64, 6> sogo{}, chuo{}; // placings in every race and in the central ones
+};
+
+// A horse's starts delivered: placings in every race and in the central ones, the first and the
+// last day, and whether the first start was its debut (no weight change on its runner line).
+struct Career {
+    std::array<qint64, 6> all{}, central{};
+    int first = 0, last = 0;
+    bool debut = false;
 };
 
 // A jockey's or trainer's rides in the feed, by year: counts flat and over jumps, first ride.
@@ -241,6 +244,16 @@ struct Rides {
     std::map<int, std::array<std::array<qint64, 6>, 2>> byYear;
     int first = 0, last = 0;
 };
+
+// Per year, the most wins of one person and whose they are.
+std::map<int, std::pair<qint64, QByteArray>> leaders(const std::map<QByteArray, Rides>& rides)
+{
+    std::map<int, std::pair<qint64, QByteArray>> leader;
+    for (const auto& [code, r] : rides)
+        for (const auto& [year, c] : r.byYear)
+            leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
+    return leader;
+}
 
 class Checker {
 public:
@@ -267,9 +280,19 @@ private:
     void programme();
     void win5();
     void figures();
+    // The WIN5 days, their combinations and the days without a winning ticket.
+    void win5Days();
+    // A counted start of a race's runner: its race's winner, its horse's career.
+    void countStart(const QByteArray& key, int date, bool central, const Runner& r, const Rec& se);
+    void careers();
+    void leadingTrainers();
+    // Horse names that suit the sex, sale names without a year.
+    void names(const Rec& r);
     // Whether the feed holds the year from its first race day on (there is no racing up to the
     // fourth of January).
     bool covered(int year) const { return m_firstStamp < QString::number(year) + QStringLiteral("0105000000"); }
+    // Whether it holds the whole year's results.
+    bool wholeYear(int year) const { return covered(year) && m_lastResult >= year * 10000 + 1228; }
 
     QString m_dir;
     CheckReport m_report;
@@ -285,6 +308,10 @@ private:
     std::map<QByteArray, std::vector<Run>> m_runs;
     std::map<QByteArray, Rides> m_jockeyRides, m_trainerRides;
     std::map<int, QByteArray> m_win5; // by date, the final record
+    int m_feedStart = 0;               // the day of the first delivery of the masters
+    int m_firstResult = 0;             // the first day of central results
+    std::map<QByteArray, int> m_winners; // race key: the winner's horse number
+    std::map<QByteArray, Career> m_careers;
     std::size_t m_win5Sales = 0;      // different sales over the weeks
     int m_win5Carries = 0;            // weeks that carried over
     std::vector<double> m_placeRatio;
@@ -367,6 +394,7 @@ void Checker::generic(const FeedFile& f, const Rec& r)
 // The latest master of each horse, jockey and trainer; the course records' days.
 void Checker::master(const Rec& r)
 {
+    names(r);
     const QByteArrayView t = r.type();
     const int made = r.makeDate();
     if (t == "UM") {
@@ -374,7 +402,8 @@ void Checker::master(const Rec& r)
         static const Field ketto = l.field(QStringLiteral("KettoNum")), birth = l.field(QStringLiteral("BirthDate")),
                            del = l.field(QStringLiteral("DelKubun")), delDate = l.field(QStringLiteral("DelDate")),
                            prize = l.field(QStringLiteral("RuikeiHonsyoHeiti")), fuka = l.field(QStringLiteral("RuikeiFukaHeichi")),
-                           syutoku = l.field(QStringLiteral("RuikeiSyutokuHeichi")), sogo = l.field(QStringLiteral("ChakuSogo"));
+                           syutoku = l.field(QStringLiteral("RuikeiSyutokuHeichi")), sogo = l.field(QStringLiteral("ChakuSogo")),
+                           chuo = l.field(QStringLiteral("ChakuChuo"));
         Horse& h = m_horses[r.at(ketto).toByteArray()];
         if (made < h.makeDate)
             return;
@@ -385,7 +414,9 @@ void Checker::master(const Rec& r)
         h.prize = num(r.at(prize));
         h.added = num(r.at(fuka));
         h.syutoku = num(r.at(syutoku));
-        h.raceCount = int(total(counts(r.at(sogo), 3)));
+        h.sogo = counts(r.at(sogo), 3);
+        h.chuo = counts(r.at(chuo), 3);
+        h.raceCount = int(total(h.sogo));
     } else if (t == "KS" || t == "CH") {
         const Layout& l = t == "KS" ? KS_Layout() : CH_Layout();
         const QByteArray code = r.at(l.field(t == "KS" ? QStringLiteral("KisyuCode") : QStringLiteral("ChokyosiCode"))).toByteArray();
@@ -423,6 +454,11 @@ CheckReport Checker::run()
         fail("feed.files", QStringLiteral("no data files in %1").arg(m_dir));
         return m_report;
     }
+    // The feed's own period starts with the first delivery of the masters; results before it are
+    // the history of its horses' careers.
+    for (const FeedFile& f : files)
+        if (f.spec == u"DIFN" && (m_feedStart == 0 || f.key.left(8).toInt() < m_feedStart))
+            m_feedStart = f.key.left(8).toInt();
     // Masters first, then the race files day by day, then the rest.
     std::map<QString, std::vector<FeedFile>> days;
     for (const FeedFile& f : files) {
@@ -440,6 +476,9 @@ CheckReport Checker::run()
     people(m_ch, m_trainerRides, "CH");
     calendar();
     win5();
+    win5Days();
+    careers();
+    leadingTrainers();
     figures();
     programme();
     return m_report;
@@ -567,6 +606,8 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
         r.jockey = se.at(sJockey).toByteArray();
         r.trainer = se.at(sTrainer).toByteArray();
         runners.push_back(r);
+        if (run && r.scratch == 0)
+            countStart(key, info.date, central, r, se);
         if (r.ketto == "0000000000")
             continue;
         Run h;
@@ -598,7 +639,9 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
     }
     if (!central || !run)
         return;
-    odds(key, recs, runners);
+    // The history before the feed's own period has no odds.
+    if (info.date >= m_feedStart)
+        odds(key, recs, runners);
     weights(key, ra, runners);
 }
 
@@ -836,13 +879,9 @@ void Checker::horses()
             if (!r.central || !r.flat)
                 continue;
             cardEarnings(r);
-            if (r.ck >= 0 && r.ck < earningsFloor(r.level))
-                fail("career.class", QStringLiteral("%1 in a race of class %2 at %3 with %4 earned").arg(who).arg(r.level).arg(QString::fromLatin1(r.key)).arg(r.ck));
-            if (r.level < 4) {
-                if (r.level < minLevel)
-                    fail("career.class", QStringLiteral("%1 back in class %2 at %3 after class %4").arg(who).arg(r.level).arg(QString::fromLatin1(r.key)).arg(minLevel));
-                minLevel = std::max(minLevel, r.level);
-            }
+            // A horse may run up when a field is short, never below the class its wins gave it.
+            if (r.level < minLevel)
+                fail("career.class", QStringLiteral("%1 back in class %2 at %3 after class %4").arg(who).arg(r.level).arg(QString::fromLatin1(r.key)).arg(minLevel));
             if (r.won)
                 minLevel = r.level == 4 ? 4 : std::max(minLevel, r.level + 1);
             lastFlat = &r;
@@ -968,7 +1007,7 @@ void Checker::calendar()
             Graded& g = graded[r.hondai];
             ++g.perYear[r.date / 10000];
             g.courses.insert(QStringLiteral("%1 %2 %3").arg(r.jyo).arg(r.track).arg(r.kyori));
-            g.months.insert(r.date / 100 % 100);
+            g.months.insert(saturdayOf(dateOf(r.date)).month()); // a weekend counts in its Saturday's month
         }
         auto& days = meetings[{r.date / 10000, r.jyo, r.kaiji}];
         days[r.date] = r.nichiji;
@@ -1143,7 +1182,7 @@ void Checker::figures()
     }
     // Runs in a whole year of the feed of the horses aged five and over.
     for (int year = m_firstStamp.left(4).toInt(); year <= lastYear; ++year) {
-        if (!covered(year) || m_lastResult < year * 10000 + 1228)
+        if (!wholeYear(year))
             continue;
         std::vector<int> runs;
         for (const auto& [ketto, list] : m_runs) {
@@ -1167,18 +1206,164 @@ void Checker::figures()
             fail("odds.place-range", QStringLiteral("the winner's place payout is a median %1 of its win payout").arg(at(0.5), 0, 'f', 2));
     }
     // The leading jockey of each year: over a whole year 100 to 200 wins.
-    std::map<int, std::pair<qint64, QByteArray>> leader;
-    for (const auto& [code, r] : m_jockeyRides)
-        for (const auto& [year, c] : r.byYear)
-            leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
-    for (const auto& [year, best] : leader) {
-        const bool whole = covered(year) && m_lastResult >= year * 10000 + 1228;
+    for (const auto& [year, best] : leaders(m_jockeyRides)) {
+        const bool whole = wholeYear(year);
         f << QStringLiteral("leading jockey of %1%2: %3 with %4 wins").arg(year).arg(whole ? QString() : QStringLiteral(" (part of the year)"))
                  .arg(QString::fromLatin1(best.second)).arg(best.first);
         if (whole && (best.first < 100 || best.first > 200))
             fail("people.leading", QStringLiteral("%1: %2 wins").arg(year).arg(best.first));
     }
     f << QStringLiteral("WIN5: %1 weeks, %2 different sales, %3 carry-overs").arg(m_win5.size()).arg(m_win5Sales).arg(m_win5Carries);
+}
+
+// ---- WIN5 days, whole careers, trainers' wins, names ------------------------------------------
+
+int ymdOf(const QDate& d)
+{
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+void Checker::countStart(const QByteArray& key, int date, bool central, const Runner& r, const Rec& se)
+{
+    if (r.place == 1)
+        m_winners[key] = r.umaban;
+    if (central)
+        m_firstResult = m_firstResult == 0 ? date : std::min(m_firstResult, date);
+    if (r.ketto == "0000000000")
+        return;
+    static const Field zogen = SE_RecLayout().field(QStringLiteral("ZogenSa"));
+    Career& c = m_careers[r.ketto];
+    const std::size_t k = std::size_t(r.place >= 1 && r.place <= 5 ? r.place - 1 : 5);
+    ++c.all[k];
+    if (central)
+        ++c.central[k];
+    // The days come in order: the first start seen is the first delivered.
+    if (c.first == 0) {
+        c.first = date;
+        c.debut = trimmed(se.at(zogen)).isEmpty();
+    }
+    c.last = std::max(c.last, date);
+}
+
+// A WIN5 on every Sunday of racing of the feed's own period (on the Saturday of a weekend without
+// racing on its Sunday), and on no other day; each names the winners of its five legs, and a day
+// without a winning ticket names them with nothing paid to no ticket.
+void Checker::win5Days()
+{
+    static const Layout& l = WF_Layout();
+    static const Field legs = l.field(QStringLiteral("RaceInfo")), valid = l.field(QStringLiteral("YukoHyoInfo")),
+                       pay = l.field(QStringLiteral("PayInfo"));
+    // The race days of each weekend, by its Saturday; the feed's last day may cut a weekend.
+    std::map<int, std::set<int>> weekends;
+    for (const RaceInfo& r : m_races)
+        if (r.date >= m_feedStart)
+            weekends[ymdOf(saturdayOf(dateOf(r.date)))].insert(r.date);
+    const int lastDay = m_moment.left(8).toInt();
+    for (const auto& [saturday, days] : weekends) {
+        const int day = *days.rbegin();
+        if (day == saturday && day == lastDay)
+            continue; // its Sunday, if it races, lies after the feed
+        if (!m_win5.count(day))
+            fail("win5.every-sunday", QStringLiteral("%1: a race day without a WIN5").arg(day));
+    }
+    int without = 0;
+    for (const auto& [date, line] : m_win5) {
+        const Rec r{line};
+        const auto w = weekends.find(ymdOf(saturdayOf(dateOf(date))));
+        if (w == weekends.end() || *w->second.rbegin() != date)
+            fail("win5.every-sunday", QStringLiteral("%1: a WIN5 on a day that is not the last race day of its weekend").arg(date));
+        QByteArray combination;
+        for (int k = 0; k < 5; ++k) {
+            const QByteArrayView leg = r.at(legs, k);
+            const auto it = leg.size() == 8 ? m_winners.find(QByteArray::number(date) + leg.first(2).toByteArray() + leg.sliced(6, 2).toByteArray())
+                                            : m_winners.end();
+            combination += it == m_winners.end() ? QByteArray("??") : QByteArray::number(it->second).rightJustified(2, '0');
+        }
+        const QByteArrayView first = r.at(pay, 0);
+        if (first.size() != 29) {
+            fail("win5.combination", QStringLiteral("%1: no payout entry").arg(date));
+            continue;
+        }
+        if (first.first(10) != combination)
+            fail("win5.combination", QStringLiteral("%1: pays on %2, the legs were won by %3").arg(date).arg(QString::fromLatin1(first.first(10))).arg(QString::fromLatin1(combination)));
+        if (num(r.at(valid, 4)) != 0)
+            continue;
+        ++without;
+        const QByteArrayView second = r.at(pay, 1);
+        if (num(first.sliced(10, 9)) != 0 || num(first.sliced(19, 10)) != 0 || !trimmed(second.first(10)).isEmpty())
+            fail("win5.no-winner", QStringLiteral("%1: no ticket won, the payouts read %2").arg(date).arg(QString::fromLatin1(first)));
+    }
+    m_report.figures << QStringLiteral("WIN5 days: %1 over %2 weekends of racing, %3 of them without a winning ticket")
+                            .arg(m_win5.size()).arg(weekends.size()).arg(without);
+}
+
+// Whole careers: a horse whose debut the feed delivers has on its record every start the feed
+// delivers, no more and no fewer; any other horse at least those. A feed that delivers the races
+// before its own period (the history) delivers every central start of the horses racing in that
+// period (a horse that came in from local racing brings starts there that no feed holds).
+void Checker::careers()
+{
+    const bool history = m_firstResult > 0 && m_firstResult < m_feedStart;
+    const auto list = [](const std::array<qint64, 6>& c) {
+        return QStringLiteral("%1-%2-%3-%4-%5-%6").arg(c[0]).arg(c[1]).arg(c[2]).arg(c[3]).arg(c[4]).arg(c[5]);
+    };
+    for (const auto& [ketto, c] : m_careers) {
+        const auto h = m_horses.find(ketto);
+        if (h == m_horses.end() || h->second.makeDate < c.last)
+            continue; // local and foreign horses; a record made before the last start
+        const bool wholeCentral = c.debut || (history && c.last >= m_feedStart);
+        for (const auto& [record, fed, what, whole] :
+             {std::tuple{h->second.chuo, c.central, "central", wholeCentral}, {h->second.sogo, c.all, "all", c.debut}}) {
+            bool below = false;
+            for (std::size_t i = 0; i < 6; ++i)
+                below = below || record[i] < fed[i];
+            if (whole ? record != fed : below)
+                fail("career.whole", QStringLiteral("%1 %2 starts: %3 on its record, %4 delivered (first %5%6)")
+                                         .arg(QString::fromLatin1(ketto), QLatin1String(what), list(record), list(fed)).arg(c.first)
+                                         .arg(c.debut ? QStringLiteral(", its debut") : QString()));
+        }
+    }
+}
+
+// The leading trainer of a year: a trainer's wins are its horses' wins, and the better stables
+// win more. Over a whole year the leader wins 40 to 80 races; over any part of a year of 200
+// races or more at most 3% of them and five more (a small part leaves room for luck), over 1,500
+// races or more at least 1.1%.
+void Checker::leadingTrainers()
+{
+    std::map<int, qint64> races;
+    for (const RaceInfo& r : m_races)
+        ++races[r.date / 10000];
+    for (const auto& [year, best] : leaders(m_trainerRides)) {
+        const bool whole = wholeYear(year);
+        const qint64 n = races[year];
+        m_report.figures << QStringLiteral("leading trainer of %1%2: %3 with %4 wins in %5 races").arg(year)
+                                .arg(whole ? QString() : QStringLiteral(" (part of the year)")).arg(QString::fromLatin1(best.second))
+                                .arg(best.first).arg(n);
+        const bool ok = whole ? best.first >= 40 && best.first <= 80
+                              : (n < 200 || best.first <= n * 3 / 100 + 5) && (n < 1500 || best.first * 1000 >= n * 11);
+        if (!ok)
+            fail("people.trainer-wins", QStringLiteral("%1: the leading trainer won %2 of %3 races").arg(year).arg(best.first).arg(n));
+    }
+}
+
+void Checker::names(const Rec& r)
+{
+    const QByteArrayView t = r.type();
+    if (t == "UM" || t == "HN") {
+        const Layout& l = t == "UM" ? UM_Layout() : HN_Layout();
+        const QString name = cp932::decode(trimmed(r.at(l.field(QStringLiteral("Bamei")))));
+        const int sex = int(num(r.at(l.field(QStringLiteral("SexCD")))));
+        const int suits = horseNameSex(name);
+        if (suits < 0 || (suits == 1 && sex == 2) || (suits == 2 && sex != 2))
+            fail("names.horse-sex", QStringLiteral("%1 %2 of sex %3").arg(QString::fromLatin1(t), name).arg(sex));
+    } else if (t == "HS") {
+        static const Field sale = HS_Layout().field(QStringLiteral("SaleName"));
+        static const QRegularExpression year(QStringLiteral("[0-9０-９]{2,4}年"));
+        const QString name = cp932::decode(trimmed(r.at(sale)));
+        if (name.contains(year))
+            fail("names.sale-year", QStringLiteral("HS sale %1: the year is the window's to add").arg(name));
+    }
 }
 
 } // namespace feedcheck

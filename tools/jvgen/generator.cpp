@@ -123,12 +123,15 @@ private:
     void noteCourse(const Race& r);
     void writePictures();
     void writeChiGrdFile();
+    // The days from first to last: the upkeep, the race weekends, the races elsewhere.
+    void racePeriod(const QDate& first, const QDate& last);
     void weekend(const std::vector<QDate>& days, bool future);
     void raceDay(std::vector<Race>& races, bool future);
     void weather(const QDate& day, const std::vector<MeetingDay>& ms, std::vector<Race>& races, Rng& rng);
     void cards(std::vector<Race>& races);
     void results(std::vector<Race>& races);
     void realTime(std::vector<Race>& races, Rng& rng);
+    bool win5Day(const QDate& day) const;
     void win5(const std::vector<Race>& races, bool future);
     void special(const QDate& day);
     void summarise(const Race& r, char dk, bool payout);
@@ -144,6 +147,7 @@ private:
     std::size_t m_delivered = 0; // horses whose first records are out
     qint64 m_carry = 0;
     QDateTime m_now;
+    bool m_history = false; // the races before the feed: results only
 };
 
 void Generator::summarise(const Race& r, char dk, bool payout)
@@ -164,20 +168,15 @@ void Generator::summarise(const Race& r, char dk, bool payout)
 
 FeedSummary Generator::run()
 {
-    m_world.populate(m_o.from, m_o.scale);
+    const QDate start = m_o.history ? historyStart(m_o.from) : m_o.from;
+    m_world.populate(start, m_o.scale);
+    m_history = true;
+    racePeriod(start, m_o.from.addDays(-1));
+    m_history = false;
+    m_world.visitingStables(m_o.from);
+    m_world.newRecords.clear(); // the first delivery holds every record time as it stands
     deliverMasters(at(m_o.from.addDays(-1), 2100));
-    for (QDate d = m_o.from; d <= m_o.to; d = d.addDays(1)) {
-        m_world.upkeep(d);
-        const int dow = d.dayOfWeek();
-        if (dow == 6 || (dow == 7 && d == m_o.from)) {
-            std::vector<QDate> days = {d};
-            if (dow == 6 && d.addDays(1) <= m_o.to)
-                days.push_back(d.addDays(1));
-            weekend(days, false);
-        }
-        special(d);
-        m_feed.flush();
-    }
+    racePeriod(m_o.from, m_o.to);
     // Horses that came in since the last race weekend.
     deliverMasters(m_now);
     if (m_o.nextWeekend) {
@@ -219,6 +218,22 @@ FeedSummary Generator::run()
     m_summary.files = m_feed.files();
     m_summary.records = m_feed.records();
     return m_summary;
+}
+
+void Generator::racePeriod(const QDate& first, const QDate& last)
+{
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        m_world.upkeep(d);
+        const int dow = d.dayOfWeek();
+        if (dow == 6 || (dow == 7 && d == first)) {
+            std::vector<QDate> days = {d};
+            if (dow == 6 && d.addDays(1) <= last)
+                days.push_back(d.addDays(1));
+            weekend(days, false);
+        }
+        special(d);
+        m_feed.flush();
+    }
 }
 
 void Generator::deliverNewHorses(const QDate& day)
@@ -332,12 +347,23 @@ void Generator::weekend(const std::vector<QDate>& days, bool future)
             m_world.draw(r, rng);
     }
     // Every card of the weekend comes out before its first race is run; the changed masters
-    // follow the results.
-    deliverNewHorses(days.front().addDays(-3));
-    for (std::vector<Race>& races : programmes)
-        cards(races);
+    // follow the results. The history has the results alone.
+    if (!m_history)
+        deliverNewHorses(days.front().addDays(-3));
+    for (std::vector<Race>& races : programmes) {
+        if (!m_history)
+            cards(races);
+        else
+            for (const Race& r : races)
+                noteCourse(r);
+    }
     for (std::vector<Race>& races : programmes)
         raceDay(races, future);
+    if (m_history)
+        return;
+    for (const std::vector<Race>& races : programmes)
+        if (!races.empty() && win5Day(races.front().date))
+            win5(races, future);
     if (!future)
         deliverMasters(due(at(days.back().addDays(8 - days.back().dayOfWeek()), 1030)));
 }
@@ -531,7 +557,6 @@ void Generator::raceDay(std::vector<Race>& races, bool future)
             m_world.run(r, rng);
     if (!future)
         results(races);
-    win5(races, future);
 }
 
 void Generator::results(std::vector<Race>& races)
@@ -549,13 +574,15 @@ void Generator::results(std::vector<Race>& races)
         const char oddsKind = r.cancelled ? '9' : '4';
         const QDateTime closed = at(day, addMinutes(r.hasso, -1));
         m_feed.add("RACE", book.hr(r.cancelled ? '9' : '2', resultAt.date()), key, resultAt);
-        m_feed.add("RACE", book.o1(oddsKind, resultAt.date(), closed), key, resultAt);
-        m_feed.add("RACE", book.o2(oddsKind, resultAt.date(), closed), key, resultAt);
-        m_feed.add("RACE", book.o3(oddsKind, resultAt.date(), closed), key, resultAt);
-        m_feed.add("RACE", book.o4(oddsKind, resultAt.date(), closed), key, resultAt);
-        m_feed.add("RACE", book.o5(oddsKind, resultAt.date(), closed), key, resultAt);
-        m_feed.add("RACE", book.o6(oddsKind, resultAt.date(), closed), key, resultAt);
-        summarise(r, dk, true);
+        if (!m_history) {
+            m_feed.add("RACE", book.o1(oddsKind, resultAt.date(), closed), key, resultAt);
+            m_feed.add("RACE", book.o2(oddsKind, resultAt.date(), closed), key, resultAt);
+            m_feed.add("RACE", book.o3(oddsKind, resultAt.date(), closed), key, resultAt);
+            m_feed.add("RACE", book.o4(oddsKind, resultAt.date(), closed), key, resultAt);
+            m_feed.add("RACE", book.o5(oddsKind, resultAt.date(), closed), key, resultAt);
+            m_feed.add("RACE", book.o6(oddsKind, resultAt.date(), closed), key, resultAt);
+        }
+        summarise(r, dk, !m_history);
         if (!r.cancelled)
             m_videos += "race " + r.key().toLatin1() + "\r\n";
         if (r.grade == u'A' || r.grade == u'B' || r.grade == u'C')
@@ -563,14 +590,23 @@ void Generator::results(std::vector<Race>& races)
     }
 }
 
+// A WIN5 on every Sunday of racing, and on the Saturday of a weekend without racing on its Sunday
+// (the calendar has no Monday meetings).
+bool Generator::win5Day(const QDate& day) const
+{
+    const Calendar& c = m_world.calendar;
+    return c.racing(day) && (day.dayOfWeek() == 7 || !c.racing(day.addDays(1)));
+}
+
 void Generator::win5(const std::vector<Race>& races, bool future)
 {
-    if (races.empty() || races.front().date.dayOfWeek() != 7)
-        return;
+    // The legs: the day's main races, the 11th races first, then the 10th, the 9th ... until there
+    // are five; of those the five run last.
     std::vector<const Race*> legs;
-    for (const Race& r : races)
-        if ((r.raceNum == 10 || r.raceNum == 11) && !r.cancelled)
-            legs.push_back(&r);
+    for (int rn = 11; rn >= 1 && legs.size() < 5; --rn)
+        for (const Race& r : races)
+            if (r.raceNum == rn && !r.cancelled)
+                legs.push_back(&r);
     std::stable_sort(legs.begin(), legs.end(), [](const Race* a, const Race* b) { return a->hasso < b->hasso; });
     if (legs.size() < 5)
         return;
@@ -704,6 +740,11 @@ void Generator::special(const QDate& day)
 }
 
 } // namespace
+
+QDate historyStart(const QDate& from)
+{
+    return QDate(from.year() - 5, 5, 1);
+}
 
 FeedSummary generateFeed(const Options& options)
 {

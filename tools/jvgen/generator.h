@@ -24,7 +24,16 @@ struct Options {
     // The share of the usual numbers of horses in training and of mares: tests use a small world
     // (fields are filled with newcomers where it runs short).
     double scale = 1.0;
+    // The races before `from` that the careers of the horses racing from `from` on were run in:
+    // the results (races, runners and payouts, no odds) of every race day from historyStart(from),
+    // so that a store set up from that day holds their whole careers.
+    bool history = false;
 };
+
+// The first day of the history before a feed starting on `from`: 1 May five years before, when
+// the oldest horses that may still race in `from`'s year (they retire in the year they turn
+// eight) were yearlings to come in as the year's two-year-olds in June.
+QDate historyStart(const QDate& from);
 
 // What the feed holds, for checks: every race with its final results, its runners and whether
 // payouts and odds were delivered; the masters delivered.
@@ -34,7 +43,7 @@ struct FeedSummary {
         char dataKubun = '7';
         QStringList umaban;  // runners, two digits each
         QStringList kettoNum;
-        bool payout = false; // HR and O1-O6 delivered
+        bool payout = false; // HR and O1-O6 delivered (the history has HR only)
     };
     std::vector<RaceEntry> races;
     QStringList horses, jockeys, trainers, owners, breeders;

@@ -1,6 +1,8 @@
 // jvgen: writes a synthetic JV-Data feed for the local JV-Link stand-in, or checks one.
-//   jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older]
+//   jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older] [--no-history]
 //   jvgen --check <feedDir>
+// The feed holds the results of the races before --from that the careers of its horses were run
+// in, from the day "history from" names, unless --no-history.
 #include "check.h"
 #include "generator.h"
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
         return report.ok() ? 0 : 1;
     }
     jvgen::Options o;
+    o.history = true;
     bool ok = true;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -30,6 +33,8 @@ int main(int argc, char** argv)
             o.nextWeekend = true;
         else if (a == u"--older")
             o.older = true;
+        else if (a == u"--no-history")
+            o.history = false;
         else if (a == u"--out" && hasValue)
             o.out = args[++i];
         else if (a == u"--from" && hasValue)
@@ -45,7 +50,7 @@ int main(int argc, char** argv)
     }
     QTextStream err(stderr);
     if (!ok || o.out.isEmpty() || !o.from.isValid() || !o.to.isValid() || o.to < o.from) {
-        err << "usage: jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older]\n"
+        err << "usage: jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older] [--no-history]\n"
                "       jvgen --check <feedDir>\n";
         return 2;
     }
@@ -53,8 +58,11 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const jvgen::FeedSummary s = jvgen::generateFeed(o);
-        QTextStream(stdout) << s.races.size() << " races, " << s.records << " records in " << s.files << " files, "
-                            << s.bytes / (1024 * 1024) << " MiB, " << t.elapsed() / 1000.0 << " s\n";
+        QTextStream out(stdout);
+        out << s.races.size() << " races, " << s.records << " records in " << s.files << " files, "
+            << s.bytes / (1024 * 1024) << " MiB, " << t.elapsed() / 1000.0 << " s\n";
+        if (o.history)
+            out << "history from " << jvgen::historyStart(o.from).toString(QStringLiteral("yyyyMMdd")) << "\n";
     } catch (const std::exception& e) {
         err << "jvgen: " << e.what() << "\n";
         return 1;

@@ -55,6 +55,12 @@ int levelOf(const Race& r)
     return std::max(1, r.cls);
 }
 
+// How far a trainer's skill shows: in the size of the stable (the weight of being chosen) and,
+// one for one, in how its horses run.
+constexpr double kStableSkill = 2.0;
+// A trainer's win rate before the feed rises with the skill as the feed's races make it.
+constexpr double kTrainerWinRate = 0.25;
+
 double sigmoid(double x)
 {
     return 1.0 / (1.0 + std::exp(-x));
@@ -208,7 +214,7 @@ int World::newBreedingHorse(int sex, int birthYear, int generation, Rng& rng)
     b.sex = sex;
     b.birthYear = birthYear;
     b.keiro = rng.pick(std::vector<int>{1, 1, 3, 3, 3, 4, 4, 5, 7});
-    b.name = makeHorseName(rng, m_names);
+    b.name = makeHorseName(rng, m_names, sex);
     b.imported = generation <= 1 && rng.chance(0.5);
     static const std::vector<QString> abroad = {QStringLiteral("米"), QStringLiteral("英"), QStringLiteral("愛"),
                                                 QStringLiteral("仏"), QStringLiteral("豪")};
@@ -239,17 +245,17 @@ QString World::nextKettoNum(int birthYear)
     return QString::number(birthYear) + QStringLiteral("10") + QStringLiteral("%1").arg(++m_serial[std::size_t(slot)], 4, 10, QLatin1Char('0'));
 }
 
-int World::newHorse(int birthYear, int cls, Rng& rng)
+int World::newHorse(int birthYear, int cls, Rng& rng, int sex)
 {
     Horse h;
     h.kettoNum = nextKettoNum(birthYear);
-    h.name = makeHorseName(rng, m_names);
-    h.sex = rng.chance(0.5) ? 1 : 2;
+    h.sex = sex > 0 ? sex : rng.chance(0.5) ? 1 : 2;
+    h.name = makeHorseName(rng, m_names, h.sex);
     h.birth = QDate(birthYear, rng.range(2, 5), rng.range(1, 28));
     h.sire = m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
     h.dam = m_mares[std::size_t(rng.range(0, int(m_mares.size()) - 1))];
     h.keiro = rng.chance(0.5) ? breeding[std::size_t(h.sire)].keiro : breeding[std::size_t(h.dam)].keiro;
-    h.trainer = rng.range(0, m_trainersInTraining - 1);
+    h.trainer = pickTrainer(rng);
     h.owner = rng.range(0, int(owners.size()) - 1);
     h.breeder = rng.range(0, int(breeders.size()) - 1);
     // The sire's number carries a little of its quality and its surface.
@@ -263,6 +269,11 @@ int World::newHorse(int birthYear, int cls, Rng& rng)
     h.touched = true;
     horses.push_back(h);
     return int(horses.size()) - 1;
+}
+
+int World::pickTrainer(Rng& rng)
+{
+    return rng.weighted(m_trainerWeight);
 }
 
 void World::populate(const QDate& start, double scale)
@@ -283,7 +294,7 @@ void World::populate(const QDate& start, double scale)
         t.birth = QDate(y - rng.range(35, 68), rng.range(1, 12), rng.range(1, 28));
         t.licence = QDate(std::max(t.birth.year() + 30, y - 30), 3, 1);
         t.tozai = i % 2 + 1;
-        t.skill = rng.normal() * 0.15;
+        t.skill = std::clamp(rng.normal() * 0.15, -0.3, 0.3); // no stable runs away with the year
         trainers.push_back(t);
     }
     for (int i = 0; i < 140; ++i) {
@@ -297,11 +308,17 @@ void World::populate(const QDate& start, double scale)
         j.licence = QDate(young ? std::max(j.birth.year() + 18, y - rng.range(1, 3)) : j.birth.year() + 19, 3, 1);
         j.tozai = i % 2 + 1;
         j.skill = young ? rng.normal() * 0.1 - 0.1 : rng.normal() * 0.2 + (i < 15 ? 0.35 : 0.0);
+        // The leading rider of the colony is neither ordinary nor out of reach: he wins 100 to
+        // 200 races a year.
+        j.skill = i == 0 ? std::clamp(j.skill, 0.6, 0.75) : std::min(j.skill, 0.75);
         j.minarai = young ? 1 + (i % 3) : 0;
         j.trainer = rng.range(0, int(trainers.size()) - 1);
         jockeys.push_back(j);
     }
     m_trainersInTraining = int(trainers.size());
+    // The better trainers have the larger stables: owners send them more horses.
+    for (const Person& t : trainers)
+        m_trainerWeight.push_back(std::exp(kStableSkill * t.skill));
     addGuests(y, rng);
     addPastPersons(y, rng);
     for (int i = 0; i < 400; ++i) {
@@ -391,18 +408,6 @@ void World::populate(const QDate& start, double scale)
             }
         }
     }
-    // Local and overseas stables run a few horses here.
-    for (int t = m_trainersInTraining; t < int(trainers.size()); ++t) {
-        if (!trainers[std::size_t(t)].guest() || trainers[std::size_t(t)].frozen())
-            continue;
-        for (int n = trainers[std::size_t(t)].tozai == 3 ? 3 : 1, tries = 0; n > 0 && tries < 10000; ++tries) {
-            Horse& h = horses[std::size_t(rng.range(0, int(horses.size()) - 1))];
-            if (h.cls >= 3 && !h.jumper && h.trainer < m_trainersInTraining) {
-                h.trainer = t;
-                --n;
-            }
-        }
-    }
     // The people's careers before the feed, at the pace the feed's races give them.
     for (Person& p : jockeys)
         personHistory(p, true, rng);
@@ -416,6 +421,24 @@ void World::populate(const QDate& start, double scale)
     addFoalCrop(y, rng);
 }
 
+void World::visitingStables(const QDate& day)
+{
+    // Local and overseas stables run a few horses here, ready to race when they come.
+    for (int t = m_trainersInTraining; t < int(trainers.size()); ++t) {
+        if (!trainers[std::size_t(t)].guest() || trainers[std::size_t(t)].frozen())
+            continue;
+        for (int n = trainers[std::size_t(t)].tozai == 3 ? 3 : 1, tries = 0; n > 0 && tries < 10000; ++tries) {
+            Horse& h = horses[std::size_t(m_rng.range(0, int(horses.size()) - 1))];
+            if (h.cls >= 3 && !h.jumper && !h.retired && !h.outsider && h.trainer < m_trainersInTraining) {
+                h.trainer = t;
+                h.readyOn = std::max(h.readyOn, day);
+                h.touched = true;
+                --n;
+            }
+        }
+    }
+}
+
 int World::raceDays(const QDate& from, const QDate& to) const
 {
     QDate d = from;
@@ -427,10 +450,11 @@ int World::raceDays(const QDate& from, const QDate& to) const
     return n;
 }
 
-void World::pastRuns(Horse& h, const QDate& until, Rng& rng)
+void World::pastRuns(Horse& h, const QDate& until, Rng& rng, bool local)
 {
     // The debut: from July of its second year, or in the first half of its third; then about six
-    // runs a year, enough of them for the wins its class took.
+    // runs a year, enough of them for the wins its class took. Runs in local racing count
+    // elsewhere, and none over jumps.
     const int by = h.birth.year();
     QDate debut = rng.chance(0.65) ? QDate(by + 2, rng.range(7, 12), rng.range(1, 28)) : QDate(by + 3, rng.range(1, 5), rng.range(1, 28));
     if (debut > until.addDays(-30))
@@ -438,7 +462,7 @@ void World::pastRuns(Horse& h, const QDate& until, Rng& rng)
     int wins = h.cls <= 1 ? 0 : h.cls - 1;
     if (h.cls == 5)
         wins += rng.range(0, 2);
-    const int jumps = h.jumper ? rng.range(2, 5) : 0;
+    const int jumps = h.jumper && !local ? rng.range(2, 5) : 0;
     const int span = int(debut.daysTo(until.addDays(-14)));
     const int n = std::max({wins + jumps + 1, int(std::lround(span / 60.0 * (0.8 + 0.4 * rng.real()))), 1});
     // The flat runs that it won: spread over its career, the class rising with each.
@@ -450,7 +474,7 @@ void World::pastRuns(Horse& h, const QDate& until, Rng& rng)
             ++k;
         }
     }
-    const int jumpWin = h.jumpCls == 5 ? rng.range(n - jumps, n - 1) : -1;
+    const int jumpWin = h.jumpCls == 5 && jumps > 0 ? rng.range(n - jumps, n - 1) : -1;
     int level = 1; // maidens, then the class its wins lift it to
     for (int r = 0; r < n; ++r) {
         QDate d = debut.addDays(qint64(span) * r / std::max(1, n - 1));
@@ -481,17 +505,20 @@ void World::pastRuns(Horse& h, const QDate& until, Rng& rng)
             const bool win = r < int(won.size()) && won[std::size_t(r)];
             place = win ? 1 : rng.chance(0.35) ? rng.range(2, 5) : rng.range(6, 16);
             first = classPrize(r == 0 ? 0 : level);
-            if (win && level == 5 && h.ability > 1.0 && rng.chance(0.5)) {
+            if (win && !local && level == 5 && h.ability > 1.0 && rng.chance(0.5)) {
                 first = rng.chance(0.7) ? 400000 : 600000;
                 ++h.gradedWins;
             }
             if (win) {
-                ++h.wins;
+                h.wins += !local;
                 level = std::min(5, level + 1);
             }
         }
         const int going = rng.chance(0.8) ? 1 : 1 + rng.range(1, 3);
-        addStart(h, place, surface, jyo, c.track, c.kyori, going, placePrize(first, place));
+        if (local)
+            h.elsewhere.add(place);
+        else
+            addStart(h, place, surface, jyo, c.track, c.kyori, going, placePrize(first, place));
         ++h.styles[std::size_t(h.style - 1)];
         ++h.starts;
         h.lastRun = d;
@@ -507,8 +534,8 @@ void World::personHistory(Person& p, bool jockey, Rng& rng)
     const QDate until = p.frozen() ? p.lastMade : m_start;
     const int perYear = p.guest() ? rng.range(8, 40)
                                   : jockey ? std::clamp(int(std::lround(380 * std::exp(2.0 * p.skill))), 40, 950)
-                                           : rng.range(180, 320);
-    const double winRate = std::clamp(0.075 + p.skill * 0.12, 0.02, 0.2);
+                                           : int(std::lround(rng.range(180, 320) * std::exp(kStableSkill * p.skill)));
+    const double winRate = std::clamp(0.075 + p.skill * (jockey ? 0.12 : kTrainerWinRate), 0.02, 0.2);
     for (int y = p.licence.year(); y <= until.year(); ++y) {
         const QDate from = std::max(p.licence, QDate(y, 1, 1));
         const QDate to = std::min(until, QDate(y + 1, 1, 1));
@@ -598,7 +625,7 @@ void World::addRacedBreeding(int y, Rng& rng)
         h.keiro = b.keiro;
         h.sire = b.sire;
         h.dam = b.dam;
-        h.trainer = rng.range(0, m_trainersInTraining - 1);
+        h.trainer = pickTrainer(rng);
         h.owner = rng.range(0, int(owners.size()) - 1);
         h.breeder = rng.range(0, int(breeders.size()) - 1);
         h.turf = rng.normal();
@@ -630,7 +657,7 @@ void World::addFoalCrop(int birthYear, Rng& rng)
         f.retired = true;
         // Some yearlings are named early; a few foals even before they are weaned.
         if (rng.chance(birthYear < m_year ? 0.25 : 0.03))
-            f.name = makeHorseName(rng, m_names);
+            f.name = makeHorseName(rng, m_names, f.sex);
         if (rng.chance(0.3)) {
             f.sold = true;
             f.saleDate = rng.chance(0.4) ? QDate(birthYear + 1, 8, rng.range(18, 24)) : QDate(birthYear, 7, rng.range(8, 14));
@@ -654,8 +681,8 @@ void World::pastHolder(CourseRecord& rec, int age, const std::vector<int>& raced
     if (!fit.empty() && rng.chance(0.6)) {
         rec.horse = rng.pick(fit);
     } else {
-        rec.pastHorse = makeHorseName(rng, m_names);
         rec.pastSex = rng.range(1, 2);
+        rec.pastHorse = makeHorseName(rng, m_names, rec.pastSex);
         // The oldest holders may come without a number; the others' numbers are nobody's here.
         if (age == 2 || rec.date.year() >= m_year - 8 || rng.chance(0.6))
             rec.pastKetto = QString::number(born) + QStringLiteral("10")
@@ -830,36 +857,85 @@ void World::fillField(Race& race, Rng& rng, int want)
     std::vector<int> pool;
     std::vector<double> weight;
     const bool turf = race.surface == Surface::Turf;
-    for (int i = 0; i < int(horses.size()); ++i) {
-        const Horse& h = horses[std::size_t(i)];
-        if (!eligible(h, race))
-            continue;
+    const auto appeal = [&](const Horse& h) {
         double w = std::exp(-std::abs(race.kyori - h.bestDistance) / 450.0);
         if (race.surface != Surface::Jump)
             w *= turf ? sigmoid(1.5 * h.turf) : sigmoid(-1.5 * h.turf);
         w *= 1.0 + std::min(60, int(h.readyOn.daysTo(race.date))) / 20.0;
         if (race.grade != u' ' && race.grade != u'E')
             w *= std::exp(1.5 * h.ability);
+        return w;
+    };
+    for (int i = 0; i < int(horses.size()); ++i) {
+        const Horse& h = horses[std::size_t(i)];
+        if (!eligible(h, race))
+            continue;
         pool.push_back(i);
-        weight.push_back(w);
+        weight.push_back(appeal(h));
     }
-    // Too few horses of this kind: horses new to the feed fill the field, with the careers that
-    // brought them to its class.
+    // Too few horses of this kind: horses that could run in the race as `as` describes it come
+    // up to make eight, drawn by their appeal; with `toJumps` they turn to jumping.
+    const auto runUp = [&](const Race& as, bool toJumps) {
+        if (int(pool.size()) >= 8)
+            return;
+        std::vector<int> c;
+        std::vector<double> w;
+        for (int i = 0; i < int(horses.size()); ++i) {
+            if (eligible(horses[std::size_t(i)], as) && std::find(pool.begin(), pool.end(), i) == pool.end()) {
+                c.push_back(i);
+                w.push_back(appeal(horses[std::size_t(i)]));
+            }
+        }
+        while (int(pool.size()) < 8 && !c.empty()) {
+            const std::size_t k = std::size_t(rng.weighted(w));
+            Horse& h = horses[std::size_t(c[k])];
+            if (toJumps) {
+                h.jumper = true;
+                h.jumpCls = 0;
+            }
+            pool.push_back(c[k]);
+            weight.push_back(w[k]);
+            c.erase(c.begin() + qsizetype(k));
+            w.erase(w.begin() + qsizetype(k));
+        }
+    };
+    // Horses of the classes below run up, the nearest class first (a class named without a
+    // condition code, so that only the class counts); a jump race takes jump maidens, then flat
+    // horses of the lower classes that turn to jumping. Their careers are all in the races run.
+    const bool maidens = race.jyoken == u"701" || race.jyoken == u"703";
+    if (int(pool.size()) < 8 && (race.surface == Surface::Jump || !maidens)) {
+        Race as = race;
+        as.jyoken.clear();
+        if (race.surface == Surface::Jump) {
+            if (race.cls == 5) {
+                as.cls = 1;
+                runUp(as, false);
+            }
+            as.surface = Surface::Turf;
+            as.syubetu = race.syubetu == 19 ? 14 : 13;
+            for (as.cls = 1; as.cls <= 2; ++as.cls)
+                runUp(as, true);
+        } else {
+            for (as.cls = std::min(race.cls, 5) - 1; as.cls >= 1; --as.cls)
+                runUp(as, false);
+        }
+    }
+    // Still too few: horses new to the feed fill the field, those of a class coming in from local
+    // racing with the careers there that brought them to it.
+    const bool fillies = race.kigo.size() >= 2 && race.kigo[1] == u'2';
     while (int(pool.size()) < 8) {
         const int age = race.syubetu == 11 ? 2 : race.syubetu == 12 ? 3 : rng.range(race.syubetu == 14 || race.syubetu == 19 ? 4 : 3, 5);
-        int cls = race.jyoken == u"701" || race.jyoken == u"703" ? 0 : race.cls;
+        int cls = maidens ? 0 : race.cls;
         if (race.surface == Surface::Jump)
             cls = rng.range(1, 2);
         else if (cls == 5 && age <= 3)
             cls = 2;
-        const int i = newHorse(race.date.year() - age, cls, rng);
+        const int i = newHorse(race.date.year() - age, cls, rng, fillies ? 2 : 0);
         Horse& h = horses[std::size_t(i)];
         h.jumper = race.surface == Surface::Jump;
         h.jumpCls = race.surface == Surface::Jump && race.cls == 5 ? 5 : 0;
-        if (race.kigo.size() >= 2 && race.kigo[1] == u'2')
-            h.sex = 2;
         if (h.cls > 0)
-            pastRuns(h, race.date.addDays(-14), rng);
+            pastRuns(h, race.date.addDays(-14), rng, true);
         h.readyOn = race.date;
         pool.push_back(i);
         weight.push_back(1.0);
@@ -1247,7 +1323,8 @@ void World::expect(Race& race)
         else if (race.surface == Surface::Dirt)
             apt = -0.35 * h.turf;
         apt -= 0.5 * std::abs(race.kyori - h.bestDistance) / 1000.0;
-        r.expected = h.ability + apt + growth(h.age(race.date), race.date.month()) + jockeys[std::size_t(r.jockey)].skill;
+        r.expected = h.ability + apt + growth(h.age(race.date), race.date.month()) + jockeys[std::size_t(r.jockey)].skill
+            + trainers[std::size_t(h.trainer)].skill;
     }
 }
 
@@ -1415,7 +1492,7 @@ void World::upkeep(const QDate& day)
         m_year = day.year();
         for (Horse& h : horses) {
             const int age = h.age(day);
-            if (!h.retired && (age >= 8 || (age >= 4 && h.cls <= 1) || rng.chance(0.12))) {
+            if (!h.retired && (age >= 8 || (age >= 4 && h.cls <= 1 && !h.jumper) || rng.chance(0.12))) {
                 h.retired = true;
                 h.retiredOn = day;
                 h.touched = !h.outsider;

@@ -218,6 +218,9 @@ public:
     // scale: the share of the usual numbers of horses in training and of mares.
     void populate(const QDate& start, double scale = 1.0);
 
+    // Horses of racing age that come to the stables of local and foreign trainers on `day`.
+    void visitingStables(const QDate& day);
+
     // The meetings of a race day (Saturday or Sunday), empty on other days.
     std::vector<MeetingDay> meetings(const QDate& day) const { return calendar.meetings(day); }
 
@@ -253,10 +256,14 @@ public:
     static double baseTime(Surface s, int kyori, int cls, int going);
 
 private:
-    int newHorse(int birthYear, int cls, Rng& rng);
+    // sex 0: a colt or a filly by chance.
+    int newHorse(int birthYear, int cls, Rng& rng, int sex = 0);
+    // A trainer of the central training centres for a new horse, the better ones the more often.
+    int pickTrainer(Rng& rng);
     QString nextKettoNum(int birthYear);
-    // The runs of a horse up to a day, as many wins among them as its class took.
-    void pastRuns(Horse& h, const QDate& until, Rng& rng);
+    // The runs of a horse up to a day, as many wins among them as its class took; with `local`
+    // in local racing.
+    void pastRuns(Horse& h, const QDate& until, Rng& rng, bool local = false);
     // A jockey's rides or a trainer's starts from the licence up to the feed.
     void personHistory(Person& p, bool jockey, Rng& rng);
     // Race days in [from, to).
@@ -281,6 +288,7 @@ private:
     std::array<int, 40> m_serial{}; // next horse number per birth year offset
     int m_lastCropYear = 0;
     int m_trainersInTraining = 0; // trainers 0 .. n-1 of the central training centres take new horses
+    std::vector<double> m_trainerWeight; // theirs: how often each is chosen
     int m_foalCrop = 0;           // foals a year
     int m_year = 0;
     double m_scale = 1.0;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,9 +133,27 @@ QByteArray fitSjis(const QString& s, int width)
     return b.left(cp932::boundaryAtOrBefore(b.constData(), b.size(), width));
 }
 
-HorseName makeHorseName(Rng& rng, QSet<QString>& used)
+int horseNameSex(const QString& kana)
+{
+    // Words that make a name a colt's or a filly's.
+    static const char16_t* const male[] = {u"キング", u"プリンス", u"ナイト"};
+    static const char16_t* const female[] = {u"クイーン", u"ローズ", u"リリー", u"ダリア", u"エンジェル"};
+    const auto any = [&kana](const auto& words) {
+        return std::any_of(std::begin(words), std::end(words), [&kana](const char16_t* w) { return kana.contains(QStringView(w)); });
+    };
+    const bool m = any(male), f = any(female);
+    return m && f ? -1 : m ? 1 : f ? 2 : 0;
+}
+
+HorseName makeHorseName(Rng& rng, QSet<QString>& used, int sex)
 {
     const auto& p = stems();
+    // A gelding's name is a colt's.
+    const int want = sex == 3 ? 1 : sex;
+    const auto suits = [want](const QString& kana) {
+        const int s = horseNameSex(kana);
+        return s == 0 || (s > 0 && (want == 0 || s == want));
+    };
     HorseName n;
     for (int attempt = 0; attempt < 200; ++attempt) {
         const Stem& a = rng.pick(p);
@@ -152,15 +171,16 @@ HorseName makeHorseName(Rng& rng, QSet<QString>& used)
             n.kana = fromU16(a.kana) + fromU16(b.kana);
             n.eng = QString::fromLatin1(a.eng) + u' ' + QString::fromLatin1(b.eng);
         }
-        if (n.kana.size() < 2 || n.kana.size() > 9 || used.contains(n.kana))
+        if (n.kana.size() < 2 || n.kana.size() > 9 || used.contains(n.kana) || !suits(n.kana))
             continue;
         n.origin = fromU16(a.meaning) + QStringLiteral("（英）＋") + fromU16(b.meaning) + QStringLiteral("（英）");
         used.insert(n.kana);
         return n;
     }
     // The stems are exhausted for this length: a numbered name keeps it unique.
-    n.kana = fromU16(rng.pick(p).kana).left(5) + QString::number(used.size() % 10000);
-    n.kana = Cnv_Str_FullWidth(n.kana);
+    do
+        n.kana = Cnv_Str_FullWidth(fromU16(rng.pick(p).kana).left(5) + QString::number(used.size() % 10000));
+    while (!suits(n.kana));
     n.eng = QStringLiteral("Number ") + QString::number(used.size());
     n.origin = QStringLiteral("番号");
     used.insert(n.kana);

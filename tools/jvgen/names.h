@@ -30,8 +30,11 @@ struct RaceName {
     QString name, eng, short10, short6, short3;
 };
 
-// A horse name not yet in `used`, which it joins.
-HorseName makeHorseName(Rng& rng, QSet<QString>& used);
+// A horse name not yet in `used`, which it joins, that suits the sex (1 male, 2 female, 0 either).
+HorseName makeHorseName(Rng& rng, QSet<QString>& used, int sex = 0);
+// The sex a horse name suits by its words (キング a male's, クイーン a female's): 1, 2, 0 for
+// either, -1 for neither (words of both).
+int horseNameSex(const QString& kana);
 PersonName makePersonName(Rng& rng, bool female = false);
 // A person from abroad: an initial and a katakana surname.
 PersonName makeForeignName(Rng& rng);

@@ -636,8 +636,8 @@ QByteArray wfRecord(const std::vector<const Race*>& legs, char dk, const QDate& 
         const qint64 pay = valid > 0 ? std::min<qint64>(kWin5Cap, pool / valid / 10 * 10) : 0;
         carry = valid == 0 || pay == kWin5Cap ? pool - pay * valid : 0;
         rec.n("COZanDaka", carry);
-        if (valid > 0)
-            rec.raw("PayInfo", combo + num(pay, 9) + num(valid, 10), 0);
+        // A day without a winning ticket names its combination with nothing paid to no ticket.
+        rec.raw("PayInfo", combo + num(pay, 9) + num(valid, 10), 0);
     }
     return rec.bytes();
 }
@@ -984,7 +984,7 @@ QByteArray hsRecord(const World& w, const Horse& h, const QDate& made)
         .raw("HansyokuMNum", w.breeding[std::size_t(h.dam)].num.toLatin1()).n("BirthYear", h.birth.year())
         .raw("SaleCode", num(h.saleDate.year() % 100 * 1000 + (yearling ? 101 : 201), 6))
         .text("SaleHostName", QStringLiteral("北海道軽種馬市場協会"))
-        .text("SaleName", QStringLiteral("%1年 %2").arg(h.saleDate.year()).arg(yearling ? QStringLiteral("サマーセール") : QStringLiteral("当歳セール")))
+        .text("SaleName", yearling ? QStringLiteral("サマーセール") : QStringLiteral("当歳セール"))
         .date("FromDate", h.saleDate).date("ToDate", h.saleDate.addDays(2)).n("Barei", yearling ? 1 : 0)
         .n("Price", h.salePrice);
     return rec.bytes();

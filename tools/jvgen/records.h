@@ -63,7 +63,8 @@ struct Registrant {
 QByteArray raRecord(const World& w, const Race& r, char dk, const QDate& made);
 QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, const QDate& made);
 QByteArray tkRecord(const World& w, const Race& r, const std::vector<Registrant>& regs, const QDate& made);
-// carry: the carry-over into this WIN5; a final record without a winning ticket adds to it.
+// carry: the carry-over into this WIN5; a final record without a winning ticket adds to it and
+// names the combination with a payout of 0 to 0 tickets.
 QByteArray wfRecord(const std::vector<const Race*>& legs, char dk, const QDate& made, qint64& carry);
 QByteArray umRecord(const World& w, const Horse& h, const QDate& made);
 QByteArray ksRecord(const World& w, const Person& p, const QDate& made);
