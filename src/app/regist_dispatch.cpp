@@ -224,10 +224,16 @@ Vals cutAll(const char* buffer, const std::vector<Field>& fields)
 // damaged record: refused and named, where a date taken as 0 would leave it out unseen).
 int recordDate(const TypeEntry& e, const Vals& v)
 {
-    const QByteArray date = e.dateFields == 2 ? v[0] + v[1] : v[0];
-    if (date.size() != 8 || !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return -1;
-    return date.toInt();
+    int date = 0, digits = 0;
+    for (int i = 0; i < e.dateFields; ++i) {
+        for (const char c : v[i]) {
+            if (c < '0' || c > '9')
+                return -1;
+            date = date * 10 + (c - '0');
+            ++digits;
+        }
+    }
+    return digits == 8 ? date : -1;
 }
 
 bool isType(const TypeEntry& e, char a, char b)

@@ -21,9 +21,9 @@ namespace storeio {
 namespace {
 
 std::atomic<qint64> g_opened{0};
+std::atomic<quint64> g_changes{0};
 // How long a lock that another holder keeps is waited for before the file counts as in use.
 constexpr int kLockWaitMs = 2000;
-std::atomic<quint64> g_changes{0};
 
 // Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
 struct ChangeCounted {

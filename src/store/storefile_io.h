@@ -14,9 +14,9 @@ namespace storeio {
 QString errnoText(int err);
 
 // A store file open for reading and writing, locked exclusively (flock; a holder that keeps it
-// for more than a moment makes the open fail). The lock is taken before a byte is read or written, and a
-// file replaced or removed between the open and the lock is opened again, so a holder never
-// writes into a file that is no longer the store's.
+// for more than a moment makes the open fail). The lock is taken before a byte is read or
+// written, and a file replaced or removed between the open and the lock is opened again, so a
+// holder never writes into a file that is no longer the store's.
 class LockedFile {
 public:
     // create: a missing file and its missing folders are made (never truncating a file that
