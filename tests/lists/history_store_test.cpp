@@ -2,17 +2,14 @@
 // the history of its horses' careers: the WIN5 list shows every WIN5 day of the feed, those
 // without a winning ticket with their carry-over, and every horse racing in the feed has the same
 // central record in the horse search as in the horse window.
+#include "feed_setup.h"
 #include "lists_fixture.h"
 
-#include "app/regist_memview.h"
-#include "app/regist_runs.h"
-#include "app/regist_state.h"
 #include "check.h"
 #include "details/uma_chaku.h"
 #include "details/uma_list.h"
 #include "details/uma_rireki.h"
 #include "generator.h"
-#include "platform/jvlink_local.h"
 #include "racecard/win5_info.h"
 #include "support/recording_formulas.h"
 
@@ -32,23 +29,7 @@ protected:
         o.seed = 1; // a seed whose seven WIN5 days include one without a winner
         o.history = true;
         feed = new jvgen::FeedSummary(jvgen::generateFeed(o));
-        // The setup writes its keys into the settings file of the program folder.
-        const QString savedData = gDataDir, savedExe = gExeDir;
-        gExeDir = dir->path();
-        gDataDir = dir->path() + QStringLiteral("data/");
-        gErrDataSpec.clear();
-        gDataGetCancel = false;
-        makeRecordFolders(gDataDir);
-        LocalJVLink jv(dir->path());
-        jv.JVInit(QString());
-        RegistMemView view;
-        view.startDate = jvgen::historyStart(o.from);
-        RegistRuns runs(jv, view);
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataSetup();
-        setupFailed = !gErrDataSpec.isEmpty();
-        gDataDir = savedData;
-        gExeDir = savedExe;
+        setupFailed = !setUpFeedStore(dir->path(), jvgen::historyStart(o.from));
     }
     static void TearDownTestSuite()
     {

@@ -1,13 +1,10 @@
 // The training and record lists over a store set up from two generated weeks: every horse of a
 // training day is listed with a name, the horse window's tabs list its runs, and the record views
 // keep only records that may be listed.
+#include "feed_setup.h"
 #include "lists_fixture.h"
 
-#include "app/regist_memview.h"
-#include "app/regist_runs.h"
-#include "app/regist_state.h"
 #include "generator.h"
-#include "platform/jvlink_local.h"
 
 #include <QMap>
 
@@ -24,24 +21,7 @@ protected:
         o.to = QDate(2024, 5, 19);
         o.seed = 3;
         jvgen::generateFeed(o);
-        // The setup writes its keys into the settings file of the program folder; earlier tests
-        // of this program may have left the run state or a folder that is gone.
-        const QString savedData = gDataDir, savedExe = gExeDir;
-        gExeDir = dir->path();
-        gDataDir = dir->path() + QStringLiteral("data/");
-        gErrDataSpec.clear();
-        gDataGetCancel = false;
-        makeRecordFolders(gDataDir);
-        LocalJVLink jv(dir->path());
-        jv.JVInit(QString());
-        RegistMemView view;
-        view.startDate = o.from;
-        RegistRuns runs(jv, view);
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataSetup();
-        setupFailed = !gErrDataSpec.isEmpty();
-        gDataDir = savedData;
-        gExeDir = savedExe;
+        setupFailed = !setUpFeedStore(dir->path(), o.from);
     }
     static void TearDownTestSuite()
     {
