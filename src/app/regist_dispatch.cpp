@@ -236,6 +236,18 @@ int recordDate(const TypeEntry& e, const Vals& v)
     return digits == 8 ? date : -1;
 }
 
+// The key shown for a record, with control bytes (NULs of a damaged record) shown as "?", so the
+// rest of the key still names it.
+QByteArray labelOf(const TypeEntry& e, const Vals& v)
+{
+    QByteArray label = e.label(v);
+    for (char& c : label) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    return label;
+}
+
 bool isType(const TypeEntry& e, char a, char b)
 {
     return e.type[0] == a && e.type[1] == b;
@@ -273,7 +285,7 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
         return Dispatched::Dropped;
 
     const Vals v = cutAll(e.buffer, r->fields);
-    setText(tab, RegText::ExecRecord, Cnv_SJIS_Uni(e.label(v)));
+    setText(tab, RegText::ExecRecord, Cnv_SJIS_Uni(labelOf(e, v)));
     m_view.pump();
 
     bool write = true;
@@ -292,19 +304,16 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
         }
     }
 
-    // A race with final results: the update lists every one it copied, the race add those it
-    // stored, the setup none.
-    const bool finished = isType(e, 'R', 'A') && t(v[4]) == "7";
-    const QString raceKey = finished ? s(v[0] + v[1] + v[2] + v[3]) : QString();
-    if (finished && filter.variant == RecordFilter::Update)
-        gFinRaceKeys += raceKey;
-    if (!write)
-        return Dispatched::LeftOut;
-    const WriteResult w = e.write(v);
+    // A race with final results: the update lists every one it copied but refused, the race add
+    // those it stored, the setup none.
+    const WriteResult w = write ? e.write(v) : WriteResult::Kept;
     if (w == WriteResult::Refused)
         return Dispatched::Refused;
-    if (finished && raceAdd)
-        gFinRaceKeys += raceKey;
+    if (isType(e, 'R', 'A') && t(v[4]) == "7"
+        && (filter.variant == RecordFilter::Update || (raceAdd && write)))
+        gFinRaceKeys += s(v[0] + v[1] + v[2] + v[3]);
+    if (!write)
+        return Dispatched::LeftOut;
     return w == WriteResult::Kept ? Dispatched::Kept : Dispatched::Stored;
 }
 
@@ -323,20 +332,21 @@ Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteAr
         return Dispatched::Dropped;
     const Vals v = cutAll(buffer, older && e.older.layout ? r->olderFields : r->fields);
     if (label)
-        *label = e.label(v);
+        *label = labelOf(e, v);
     const int date = e.dateFields > 0 ? recordDate(e, v) : 0;
     if (date < 0)
         return Dispatched::Refused;
-    // Finished races come from the runners here: one key per runner, whatever its date.
+    const bool write = e.dateFields == 0 || date >= (e.dateFloor ? e.dateFloor : start);
+    const WriteResult w = write ? (older && e.older.write ? e.older.write : e.write)(v) : WriteResult::Kept;
+    if (w == WriteResult::Refused)
+        return Dispatched::Refused;
+    // Finished races come from the runners here: one key per runner not refused, whatever its date.
     if (isType(e, 'S', 'E')) {
         static const Field dataKubun = SE_RecLayout().field(QStringLiteral("DataKubun"));
         if (t(cut(buffer, dataKubun)) == "7")
             gFinRaceKeys += s(v[0] + v[1] + v[2] + v[3]);
     }
-    if (e.dateFields > 0 && date < (e.dateFloor ? e.dateFloor : start))
+    if (!write)
         return Dispatched::LeftOut;
-    const WriteResult w = (older && e.older.write ? e.older.write : e.write)(v);
-    if (w == WriteResult::Refused)
-        return Dispatched::Refused;
     return w == WriteResult::Kept ? Dispatched::Kept : Dispatched::Stored;
 }

@@ -4,13 +4,17 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <sys/file.h>
 
 namespace {
 
+std::atomic<long long> g_tries{0};
+
 int tryLock(int fd)
 {
+    g_tries.fetch_add(1, std::memory_order_relaxed);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EINTR)
             return errno;
@@ -32,4 +36,9 @@ int lockExclusive(int fd, int waitMs)
         err = tryLock(fd);
     }
     return err;
+}
+
+long long lockTries()
+{
+    return g_tries.load(std::memory_order_relaxed);
 }

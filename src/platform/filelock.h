@@ -7,3 +7,6 @@
 // /proc/<pid>/fd, and a file reopened at once finds it still taken. Returns 0, or the errno of the
 // last try (EWOULDBLOCK: still held after the wait).
 int lockExclusive(int fd, int waitMs);
+
+// The lock tries made so far in this process (each flock call), for tests.
+long long lockTries();

@@ -4,9 +4,7 @@
 #include "platform/filelock.h"
 #include "platform/savefile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -202,18 +200,6 @@ private:
     int m_fd = -1;
     QString m_error;
 };
-
-// Removes the temporary files that saves of `path` killed midway left beside it. Called under the
-// lock, so no save of another program is writing one.
-void removeStraySaves(const QString& path)
-{
-    const QFileInfo info(path);
-    const QDir dir(info.path());
-    const QString mask = info.fileName() + QLatin1String(kSaveTempMark) + QLatin1Char('*');
-    for (const QString& name : dir.entryList({mask}, QDir::Files | QDir::Hidden | QDir::System))
-        if (isSaveTempOf(path, name))
-            QFile::remove(dir.filePath(name));
-}
 
 } // namespace
 
@@ -472,7 +458,6 @@ bool IniFile::save()
         for (const Write& w : writes)
             apply(w);
     }
-    removeStraySaves(m_path);
     const QByteArray all = bytes();
     // A settings file in a folder where no temporary file can be made is still written.
     if (!saveWholeFile(m_path, all, &m_error, true))

@@ -1,21 +1,27 @@
 #include "platform/savefile.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-bool writeWhole(int fd, const QByteArray& data)
+constexpr char kTempMark[] = ".~";
+constexpr int kTempRandom = 6; // the characters mkostemp puts for "XXXXXX"
+
+bool writeAt(int fd, const char* data, qint64 n, qint64 off)
 {
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t w = ::write(fd, data.constData() + done, size_t(data.size() - done));
+    for (qint64 done = 0; done < n;) {
+        const ssize_t w = ::pwrite(fd, data + done, size_t(n - done), off + done);
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
@@ -24,6 +30,25 @@ bool writeWhole(int fd, const QByteArray& data)
             return false;
         }
         done += w;
+    }
+    return true;
+}
+
+bool readWhole(int fd, QByteArray& out)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    out.resize(st.st_size);
+    for (qint64 done = 0; done < out.size();) {
+        const ssize_t r = ::pread(fd, out.data() + done, size_t(out.size() - done), done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            out.resize(done); // shorter than it said: what was there
+            return r == 0;
+        }
+        done += r;
     }
     return true;
 }
@@ -46,36 +71,107 @@ bool saveFailed(QString* error, const QString& what, int err)
     return false;
 }
 
+// Whether the open file fd is still the file named `name` (not removed or replaced meanwhile).
+bool stillNamed(int fd, const char* name)
+{
+    struct stat held, named;
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(name, &named) == 0 && named.st_ino == held.st_ino
+        && named.st_dev == held.st_dev;
+}
+
+// Removes the temporary files that saves of `target` killed midway left beside it. A save in
+// progress keeps its temporary file locked, so only those of dead saves can be locked here.
+void removeStraySaves(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray(".") : target.left(slash + 1);
+    const QByteArray prefix = target.mid(slash + 1) + kTempMark;
+    DIR* d = ::opendir(dir.constData());
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        const qsizetype len = qsizetype(std::strlen(e->d_name));
+        if (len != prefix.size() + kTempRandom || std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) != 0)
+            continue;
+        const QByteArray stray = dir + e->d_name;
+        const int fd = ::open(stray.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && stillNamed(fd, stray.constData()))
+            ::unlink(stray.constData());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+// Makes a temporary file beside target into `tmp`, locked, so that no other save's clean-up
+// removes it while it is written. -1 with errno set when none can be made.
+int lockedTempFile(const QByteArray& target, QByteArray& tmp)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        tmp = target + kTempMark + QByteArray(kTempRandom, 'X');
+        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        // Another save's clean-up may have taken it between the create and the lock.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, tmp.constData()))
+            return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 } // namespace
 
-bool isSaveTempOf(const QString& path, const QString& name)
+bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error)
 {
-    const QString prefix = QFileInfo(path).fileName() + QLatin1String(kSaveTempMark);
-    return name.size() == prefix.size() + 6 && name.startsWith(prefix);
+    const QByteArray target = QFile::encodeName(path);
+    const int fd = ::open(target.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return saveFailed(error, QStringLiteral("Cannot write %1").arg(path), errno);
+    QByteArray old;
+    if (!readWhole(fd, old)) {
+        const int err = errno;
+        ::close(fd);
+        return saveFailed(error, QStringLiteral("Cannot read %1").arg(path), err);
+    }
+    // Written over the old bytes, then cut: the bytes of the old length need no new room, so a
+    // full disk fails only beyond them, and the old text can always be put back.
+    const bool ok = writeAt(fd, data.constData(), data.size(), 0)
+        && (data.size() >= old.size() || ::ftruncate(fd, data.size()) == 0) && ::fdatasync(fd) == 0;
+    if (!ok) {
+        const int err = errno;
+        if (!writeAt(fd, old.constData(), old.size(), 0) || ::ftruncate(fd, old.size()) != 0 || ::fdatasync(fd) != 0)
+            qWarning("cannot put the old text of %s back after a failed write", qPrintable(path));
+        ::close(fd);
+        return saveFailed(error, QStringLiteral("Cannot write %1").arg(path), err);
+    }
+    if (::close(fd) != 0)
+        return saveFailed(error, QStringLiteral("Cannot write %1").arg(path), errno);
+    return true;
 }
 
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, bool directFallback)
 {
     const QByteArray target = QFile::encodeName(path);
-    QByteArray tmp = target + kSaveTempMark + "XXXXXX";
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    removeStraySaves(target);
+    QByteArray tmp;
+    const int fd = lockedTempFile(target, tmp);
     if (fd < 0) {
         const int err = errno;
-        if (directFallback && (err == EACCES || err == EPERM || err == EROFS)) {
-            QFile f(path);
-            const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size() && f.flush();
-            if (!ok && error)
-                *error = f.errorString();
-            return ok;
-        }
+        if (directFallback && (err == EACCES || err == EPERM || err == EROFS))
+            return rewriteInPlace(path, data, error);
         return saveFailed(error, QStringLiteral("Cannot create a temporary file beside %1").arg(path), err);
     }
-    const bool ok = ::fchmod(fd, modeFor(target)) == 0 && writeWhole(fd, data) && ::fdatasync(fd) == 0;
+    // Renamed while still locked, so no other save's clean-up can take it before.
+    const bool ok = ::fchmod(fd, modeFor(target)) == 0 && writeAt(fd, data.constData(), data.size(), 0)
+        && ::fdatasync(fd) == 0 && ::rename(tmp.constData(), target.constData()) == 0;
     const int err = errno;
-    if (::close(fd) != 0 || !ok || ::rename(tmp.constData(), target.constData()) != 0) {
-        const int why = ok ? errno : err;
+    if (!ok)
         ::unlink(tmp.constData());
-        return saveFailed(error, QStringLiteral("Cannot write %1").arg(path), why);
-    }
-    return true;
+    ::close(fd);
+    return ok || saveFailed(error, QStringLiteral("Cannot write %1").arg(path), err);
 }

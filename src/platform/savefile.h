@@ -3,14 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes `data` to a temporary file beside `path` (its name + kSaveTempMark + six characters) and
-// renames it over `path` once every byte is on disk; on any failure the old file stays as it was,
-// the temporary file is removed and `error` (when given) says why. directFallback: in a folder
-// where no temporary file can be made, the file itself is rewritten instead (a failure may then
-// leave it cut short). Only a kill during the write leaves the temporary file behind.
+// Writes `data` to a temporary file beside `path` (its name + ".~" + six characters) and renames
+// it over `path` once every byte is on disk; on any failure the old file stays as it was, the
+// temporary file is removed and `error` (when given) says why. Only a kill during the write
+// leaves the temporary file behind: the next save of `path` removes it. directFallback: in a
+// folder where no temporary file can be made, the file is rewritten in place (rewriteInPlace).
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr,
                    bool directFallback = false);
 
-inline constexpr char kSaveTempMark[] = ".~";
-// Whether the file `name` in the folder of `path` is a temporary file of saveWholeFile(path).
-bool isSaveTempOf(const QString& path, const QString& name);
+// Rewrites the file `path` in place with `data`, for a folder where nothing can be created. A
+// failed write puts the old bytes back; a kill during it can leave the new text's start over the
+// old text's rest.
+bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error = nullptr);

@@ -169,6 +169,11 @@ bool isRaceDate(const QString& Year, const QString& MonthDay)
     return calendarDate(y.constData(), md.constData());
 }
 
+bool isCalendarDate(const char* p)
+{
+    return calendarDate(p, p + 4);
+}
+
 bool isJyoCode(const QString& JyoCD)
 {
     return JyoCD.size() == 2 && rawJyo(JyoCD.toLatin1().constData());

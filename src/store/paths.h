@@ -42,6 +42,8 @@ QString build(bool ok, const QString& rel);
 
 // Year (yyyy) and MonthDay (mmdd) that are digits making a calendar date.
 bool isRaceDate(const QString& Year, const QString& MonthDay);
+// Whether the 8 bytes at p are a calendar date yyyymmdd.
+bool isCalendarDate(const char* p);
 // A racecourse or country code of the racecourse table.
 bool isJyoCode(const QString& JyoCD);
 // Bytes of a code: ASCII letters and digits, with nothing but blanks around them.

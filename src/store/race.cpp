@@ -70,8 +70,11 @@ QString Mk_RA_Path(const QString& Year, const QString& MonthDay, const QString& 
 MergeFn keepNewerMakeDate(const Field& makeDate)
 {
     return [makeDate](const char* stored, QByteArray& line) {
-        return std::memcmp(line.constData() + makeDate.pos - 1, stored + makeDate.pos - 1,
-                           static_cast<size_t>(makeDate.width)) >= 0;
+        const char* was = stored + makeDate.pos - 1;
+        // A stored date that is no date (written before such records were refused) would hide
+        // every later delivery of the record: it counts as older than any.
+        return !storepath::isCalendarDate(was)
+            || std::memcmp(line.constData() + makeDate.pos - 1, was, static_cast<size_t>(makeDate.width)) >= 0;
     };
 }
 
@@ -81,7 +84,8 @@ WriteResult RGaiyoADD(const QString& JyoCD)
     static const Field year = l.field(QStringLiteral("Year"));
     static const Field monthDay = l.field(QStringLiteral("MonthDay"));
     static const Field makeDate = l.field(QStringLiteral("MakeDate"));
-    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(l).race();
+    // MakeDate decides which delivery of the race is kept: one that is no date is refused.
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(l).race().date("MakeDate");
     if (!rawKey(gRARec.Data) || !storepath::isJyoCode(JyoCD))
         return WriteResult::Refused;
     const QByteArray line = l.buildLine(gRARec.Data, RA_REC::Size);

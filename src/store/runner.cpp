@@ -117,8 +117,10 @@ QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QB
 WriteResult storeRunner(const QString& jcd, bool olderSireLayout)
 {
     const SeFields& f = F();
-    // KettoNum keys the line and names the horse's race index: ten digits, as delivered.
-    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(f.rec).race().digits("KettoNum");
+    // KettoNum keys the line and names the horse's race index: ten digits, as delivered. MakeDate
+    // decides which delivery is kept: one that is no date is refused.
+    static const storepath::RawKeyCheck rawKey =
+        storepath::RawKeyCheck(f.rec).race().digits("KettoNum").date("MakeDate");
     if (!rawKey(gSERec.Data) || !storepath::isJyoCode(jcd))
         return WriteResult::Refused;
     const QByteArray rec = f.rec.buildLine(gSERec.Data, SE_REC::Size);

@@ -22,8 +22,6 @@ namespace {
 
 std::atomic<qint64> g_opened{0};
 std::atomic<quint64> g_changes{0};
-// How long a lock that another holder keeps is waited for before the file counts as in use.
-constexpr int kLockWaitMs = 2000;
 
 // Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
 struct ChangeCounted {
@@ -66,7 +64,7 @@ void countOpen()
     g_opened.fetch_add(1, std::memory_order_relaxed);
 }
 
-LockedFile::LockedFile(const QString& path, bool create) : m_path(path)
+LockedFile::LockedFile(const QString& path, bool create, int waitMs) : m_path(path)
 {
     const QByteArray name = QFile::encodeName(path);
     bool madeFolder = false;
@@ -84,7 +82,7 @@ LockedFile::LockedFile(const QString& path, bool create) : m_path(path)
             fail(path, "cannot open file", err);
         }
         countOpen();
-        if (const int err = lockExclusive(fd, kLockWaitMs)) {
+        if (const int err = lockExclusive(fd, waitMs)) {
             ::close(fd);
             if (err == EWOULDBLOCK)
                 throw StoreError(path, QStringLiteral("cannot lock file (file is in use)"));
@@ -174,7 +172,7 @@ void LockedFile::replaceWith(const QByteArray& contents)
         fail(m_path, "cannot write file", errno);
     countOpen();
     struct stat st;
-    bool ok = lockExclusive(fd, kLockWaitMs) == 0 && ::fstat(m_fd, &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
+    bool ok = lockExclusive(fd, kWaitMs) == 0 && ::fstat(m_fd, &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
     for (qint64 done = 0; ok && done < contents.size();) {
         const ssize_t w = ::write(fd, contents.constData() + done, static_cast<size_t>(contents.size() - done));
         if (w < 0 && errno == EINTR)

@@ -19,9 +19,12 @@ QString errnoText(int err);
 // holder never writes into a file that is no longer the store's.
 class LockedFile {
 public:
+    // How long a lock that another holder keeps is waited for before the file counts as in use.
+    static constexpr int kWaitMs = 2000;
     // create: a missing file and its missing folders are made (never truncating a file that
-    // exists); otherwise a missing file leaves this closed.
-    LockedFile(const QString& path, bool create);
+    // exists); otherwise a missing file leaves this closed. waitMs: how long a held lock is
+    // waited for (0: tried once).
+    LockedFile(const QString& path, bool create, int waitMs = kWaitMs);
     ~LockedFile();
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;

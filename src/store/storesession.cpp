@@ -176,7 +176,7 @@ public:
 
 private:
     struct Held {
-        Held(const QString& path, bool create) : file(path, create) {}
+        Held(const QString& path, bool create, int waitMs) : file(path, create, waitMs) {}
         LockedFile file;
         QByteArray bytes;           // the file's bytes as the run leaves them
         qint64 clean = 0;           // bytes before it are the file's bytes on disk
@@ -190,7 +190,8 @@ private:
     };
     using Files = std::list<Held>;
 
-    Files::iterator take(const QString& path, bool create);
+    // waitMs: how long a lock another program holds is waited for (see LockedFile).
+    Files::iterator take(const QString& path, bool create, int waitMs = LockedFile::kWaitMs);
     // After a use of `used`: its weight counted again, then the least recently used files
     // written back and let go while the caps are passed (never `used`).
     void settle(Files::iterator used);
@@ -220,14 +221,14 @@ constexpr size_t kSpareBuffers = 8;
 constexpr qsizetype kSpareMaxBytes = qsizetype(4) << 20;
 }
 
-Session::Files::iterator Session::take(const QString& path, bool create)
+Session::Files::iterator Session::take(const QString& path, bool create, int waitMs)
 {
     const auto hit = m_byPath.constFind(path);
     if (hit != m_byPath.constEnd()) {
         m_files.splice(m_files.begin(), m_files, *hit);
         return *hit;
     }
-    m_files.emplace_front(path, create);
+    m_files.emplace_front(path, create, waitMs);
     Held& f = m_files.front();
     if (!f.file.isOpen()) {
         m_files.pop_front();
@@ -426,7 +427,8 @@ bool Session::find(const QString& path, int lineLen, const KeyFields& fields, co
     found.clear();
     Files::iterator it;
     try {
-        it = take(path, false);
+        // A lookup never waits: the lock's wait is for writes, which must not lose a line.
+        it = take(path, false, 0);
     } catch (const StoreError&) {
         return false; // held by another writer or not readable here: read as without a session
     }

@@ -25,7 +25,9 @@ QString tenDayFile(const char* type, const QString& yyyy, const QString& mmdd)
 WriteResult writeTraining(const Layout& l, const char* record, QString (*mkPath)(const QString&, const QString&))
 {
     static const Field date = HC_Layout().field(QStringLiteral("ChokyoDate"));
-    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HC_Layout()).date("ChokyoDate");
+    // KettoNum keys the line and names the horse: ten digits, as in a runner record.
+    static const storepath::RawKeyCheck rawKey =
+        storepath::RawKeyCheck(HC_Layout()).date("ChokyoDate").digits("KettoNum");
     if (!rawKey(record))
         return WriteResult::Refused;
     const QByteArray line = l.buildLine(record, l.recLen());

@@ -214,7 +214,21 @@ TEST_F(DispatchTest, RefusedRecordsAreNeverStored)
     // A key that makes no plausible store path.
     EXPECT_EQ(dispatch(jvRecord(UM_Layout(), "20240106", {{"KettoNum", "../../x12"}}), setup(0)), Dispatched::Refused);
     EXPECT_EQ(dispatch(raRecord("..120106"), setup(0)), Dispatched::Refused);
+    // Final results whose MakeDate is no date: refused in every run, and no finished race.
+    const QByteArray junkMade = jvRecord(RA_Layout(), "20240106", {{"DataKubun", "7"}, {"MakeDate", "2O240106"}});
+    for (const RecordFilter& f : {setup(0), update(0), raceAdd(20240101, 20240131)})
+        EXPECT_EQ(dispatch(junkMade, f, f.variant == RecordFilter::RaceAdd ? RegTab::Race : RegTab::Normal),
+                  Dispatched::Refused);
+    EXPECT_EQ(Cnv_DispatchRecord(junkMade, int(junkMade.size()), 0), Dispatched::Refused);
     EXPECT_TRUE(gFinRaceKeys.isEmpty());
+
+    // A refused record is shown by as much of its key as can be read.
+    const QByteArray nulYear = jvRecord(RA_Layout(), "20240106", {{"Year", QByteArray(4, '\0')}, {"RaceNum", "09"}});
+    EXPECT_EQ(dispatch(nulYear, setup(0)), Dispatched::Refused);
+    EXPECT_EQ(view.text(RegTab::Normal, RegText::ExecRecord), QStringLiteral("????0106 05 09"));
+    QByteArray label;
+    EXPECT_EQ(Cnv_DispatchRecord(nulYear, int(nulYear.size()), 0, &label), Dispatched::Refused);
+    EXPECT_EQ(label, QByteArray("????0106 05 09"));
 }
 
 } // namespace

@@ -58,14 +58,15 @@ protected:
         }
         return rec;
     }
-    // Puts lines into a feed file after its first line, or at its end.
-    static void insert(const QString& file, const QByteArrayList& lines, bool atEnd = false)
+    enum class At { Start, AfterFirstLine, End };
+    // Puts lines into a feed file.
+    static void insert(const QString& file, const QByteArrayList& lines, At at = At::AfterFirstLine)
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QByteArray bytes = f.readAll();
         f.close();
-        bytes.insert(atEnd ? bytes.size() : bytes.indexOf("\r\n") + 2, lines.join());
+        bytes.insert(at == At::Start ? 0 : at == At::End ? bytes.size() : bytes.indexOf("\r\n") + 2, lines.join());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
@@ -117,10 +118,14 @@ TEST_F(JunkFeed, SetupStoresEveryGoodRecordAndNamesEveryBadOne)
     insert(se, {changed(se, SE_RecLayout(), {{"JyoCD", ".."}}),
                 changed(se, SE_RecLayout(), {{"Year", "9999"}, {"MonthDay", "9999"}})});
     insert(o1, {changed(o1, O1_Layout(), {{"JyoCD", "  "}})});
+    // The first delivery of a race and of a runner made at no date: the later ones (the
+    // results) are stored as from the clean feed.
+    insert(ra, {changed(ra, RA_Layout(), {{"MakeDate", "2O240301"}})}, At::Start);
+    insert(se, {changed(se, SE_RecLayout(), {{"MakeDate", "99999999"}})}, At::Start);
     insert(bn, {changed(bn, BN_Layout(), {{"BanusiCode", QByteArray("1\0\0\0\0\0", 6)}})});
     insert(ks, {changed(ks, KS_Layout(), {{"KisyuCode", "12\x82  "}})});
     // Lines of no known type: at the end of a file, and a file of its own.
-    insert(hr, {"ZZ" + QByteArray(40, '0') + "\r\n"}, true);
+    insert(hr, {"ZZ" + QByteArray(40, '0') + "\r\n"}, At::End);
     {
         QFile f(QFileInfo(hr).path() + QStringLiteral("/ZZ_20240504_20240506100000.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -138,16 +143,16 @@ TEST_F(JunkFeed, SetupStoresEveryGoodRecordAndNamesEveryBadOne)
         else if (line.startsWith(QStringLiteral("  登録できないレコード：")))
             (line.contains(QRegularExpression(QStringLiteral("：[0-9]+件"))) ? totals : named) << line;
     }
-    EXPECT_EQ(named.size(), 10) << named.join(u'\n').toStdString();
+    EXPECT_EQ(named.size(), 12) << named.join(u'\n').toStdString();
     for (const char* type : {"RA ", "SE ", "O1 ", "BN ", "KS ", "WF ", "HC "})
         EXPECT_TRUE(named.join(u'\n').contains(QStringLiteral("：") + QLatin1String(type))) << type;
     // The line at the end of its file loses nothing; the first of the file of its own loses the second.
     EXPECT_EQ(unknown, (QStringList{QStringLiteral("  種別不明のレコード：") + QFileInfo(hr).fileName() + QStringLiteral(" 44byte"),
                                     QStringLiteral("  種別不明のレコード：ZZ_20240504_20240506100000.txt 5byte [以降の1件を読み飛ばし]")}));
-    // DIFN counts its two, RACE its seven, the two lines of no known type and the one passed
+    // DIFN counts its two, RACE its nine, the two lines of no known type and the one passed
     // over, SLOP its one.
     EXPECT_EQ(totals, (QStringList{QStringLiteral("  登録できないレコード：2件"),
-                                   QStringLiteral("  登録できないレコード：10件 [うち読み飛ばし 1件]"),
+                                   QStringLiteral("  登録できないレコード：12件 [うち読み飛ばし 1件]"),
                                    QStringLiteral("  登録できないレコード：1件")}));
 }
 

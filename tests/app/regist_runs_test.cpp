@@ -41,9 +41,17 @@ TEST_F(RunsTest, FinishedSetupRecordsHowFarTheStoreGoes)
     jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
                 opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
     jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+    // The temporary marker of a setup killed before its rename goes; the user's own copy stays.
+    for (const char* name : {"sdmkfin.sdt.~k1LLed", "sdmkfin.sdt.bak"}) {
+        QFile f(gDataDir + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("20240101000000\r\n");
+    }
 
     runs.Exc_DataSetup();
 
+    EXPECT_FALSE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt.~k1LLed")));
+    EXPECT_TRUE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt.bak")));
     EXPECT_EQ(opens(), (QStringList{"DIFN 19860101000000", "RACE 20240106000000", "SNPN 20240106000000",
                                     "MING 20240106000000", "HOSN 19860101000000", "HOYU 19860101000000",
                                     "SLOP 20240106000000", "WOOD 20240106000000"}));

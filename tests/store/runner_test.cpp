@@ -189,6 +189,43 @@ TEST_F(RunnerStore, OlderRecordKeepsTheLineButStillWritesSireLineAndIndex)
     EXPECT_EQ(storeSE(seRecord("05", "11", kHorse, "20241105")), WriteResult::Replaced);
 }
 
+// MakeDate decides which delivery of a race or runner is kept: one that is no date would hide
+// every later delivery (the results), so it is refused; a stored one yields to the next.
+TEST_F(RunnerStore, AMakeDateThatIsNoDateIsRefusedAndAStoredOneYields)
+{
+    const Field raDate = RA_Layout().field(QStringLiteral("MakeDate"));
+    const Field seDate = SE_RecLayout().field(QStringLiteral("MakeDate"));
+    // Layout positions count from the byte after the record type.
+    auto dated = [](QByteArray rec, const Field& f, const QByteArray& date) { return rec.replace(f.pos + 1, 8, date); };
+    const QByteArray junk[] = {"2O241101", "99999999", "20241301", "        ", QByteArray(8, '\0')};
+    for (const QByteArray& date : junk) {
+        SCOPED_TRACE(date.toStdString());
+        const QByteArray ra = dated(raRecord("05", "11"), raDate, date);
+        ASSERT_TRUE(Set_RA_Rec(ra, ra.size(), gRARec));
+        EXPECT_EQ(RGaiyoADD("05"), WriteResult::Refused);
+        const QByteArray se = dated(seRecord("05").bytes(), seDate, date);
+        ASSERT_TRUE(Set_SE_Rec(se, se.size(), gSERec));
+        EXPECT_EQ(RShosaADD("05"), WriteResult::Refused);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Mk_RA_Path("2024", "1103", "05")));
+    EXPECT_FALSE(QFileInfo::exists(sePath()));
+    EXPECT_TRUE(Get_URDidx(kHorse).isEmpty());
+
+    // Lines stored with such a date (by an earlier version) take the next delivery.
+    storeRA(raRecord("05", "11"));
+    storeSE(seRecord("05"));
+    for (const QString& path : {Mk_RA_Path("2024", "1103", "05"), sePath()}) {
+        QByteArray b = fileBytes(path);
+        writeBytes(path, b.replace(raDate.pos - 1, 8, "99999999"));
+    }
+    const QByteArray ra = raRecord("05", "11");
+    ASSERT_TRUE(Set_RA_Rec(ra, ra.size(), gRARec));
+    EXPECT_EQ(RGaiyoADD("05"), WriteResult::Replaced);
+    EXPECT_EQ(Get_RA_FieldA(Fnd_RA_Rec("2024", "1103", "05", "11"), "MakeDate"), QByteArray("20241101"));
+    EXPECT_EQ(storeSE(seRecord("05")), WriteResult::Replaced);
+    EXPECT_EQ(Get_SE_FieldA(runner(), "MakeDate"), QByteArray("20241103"));
+}
+
 TEST_F(RunnerStore, LocalRacesKeepCornersAndLastFurlongsJraRacesTakeTheRecords)
 {
     for (const char* jyo : {"30", "05"}) {

@@ -1,3 +1,4 @@
+#include "platform/filelock.h"
 #include "store/glb_dclr.h"
 #include "support/store_fixture.h"
 
@@ -349,6 +350,27 @@ TEST_F(RaceStore, ALockHeldForAMomentIsWaitedForOneHeldOnIsInUse)
         EXPECT_EQ(error.contains(QStringLiteral("file is in use")), !c.written) << error.toStdString();
         EXPECT_EQ(Fnd_RA_Rec("2024", "1103", "05", num).isEmpty(), !c.written);
     }
+}
+
+TEST_F(RaceStore, LookupsInAWriteSessionNeverWaitForAFileAnotherProgramHolds)
+{
+    for (const char* num : {"01", "02", "03"})
+        storeRA(raRecord("05", num));
+    const QString path = Mk_RA_Path("2024", "1103", "05");
+    LockHolder other(path, -1);
+    ASSERT_TRUE(other.held());
+    StoreWriteSession session;
+    // Each lookup tries the lock once, then reads the file as without a session.
+    const long long before = lockTries();
+    for (const char* num : {"01", "02", "03"})
+        EXPECT_FALSE(Fnd_RA_Rec("2024", "1103", "05", num).isEmpty()) << num;
+    EXPECT_LE(lockTries() - before, 3);
+    EXPECT_EQ(session.openFiles(), 0);
+    // A write still waits for the lock, and then reports the file in use.
+    const QByteArray rec = raRecord("05", "04");
+    ASSERT_TRUE(Set_RA_Rec(rec, rec.size(), gRARec));
+    EXPECT_THROW(RGaiyoADD("05"), StoreError);
+    EXPECT_GT(lockTries() - before, 4);
 }
 
 TEST_F(RaceStore, FileErrorsReachTheCaller)

@@ -85,6 +85,22 @@ TEST_F(TrainingStore, TenDayFilesByTrainingDate)
     EXPECT_EQ(Mk_WC_Path("20/4", "1105"), QString());
 }
 
+// The horse id keys a training line: one that is not ten digits is refused, as in a runner record.
+TEST_F(TrainingStore, AHorseIdThatIsNotTenDigitsIsRefused)
+{
+    const Field ketto = WC_Layout().field(QStringLiteral("KettoNum"));
+    for (const char* junk : {"20211O4567", "2021 04567", "          ", "../../x12 ", "202110456\x01"}) {
+        SCOPED_TRACE(junk);
+        EXPECT_EQ(storeHC(hcRecord("20241105", "0700", junk)), WriteResult::Refused);
+        // Layout positions count from the byte after the record type.
+        EXPECT_EQ(storeWC(wcRecord("20241105").replace(ketto.pos + 1, 10, junk)), WriteResult::Refused);
+    }
+    EXPECT_TRUE(QDir(dataPath("HC")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(QDir(dataPath("WC")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_EQ(storeHC(hcRecord("20241105", "0700")), WriteResult::Created);
+    EXPECT_EQ(storeWC(wcRecord("20241105")), WriteResult::Created);
+}
+
 // A setup run twice, or resumed at a file it had read, registers the same records again.
 TEST_F(TrainingStore, TheSetupsWritesAreKeyedSoARecordReadTwiceIsStoredOnce)
 {

@@ -1,5 +1,6 @@
 #pragma once
 // A temporary folder that lives as long as the test that made it.
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,3 +15,7 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// A file's bytes (empty when it cannot be read), and a file written whole (false on failure).
+QByteArray readFileBytes(const QString& path);
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
