@@ -39,8 +39,9 @@ constexpr int kWider = 7;
 constexpr int kDesignWidth = 973 + kWider;
 constexpr int kDesignHeight = 598;
 
-// The runner grid shows its last column whole. The past-runs grid begins one pixel after the
-// runner grid's last grid line, over its right edge, and ends where the bet and silks pages begin.
+// The runner grid shows its last column whole. The past-runs grid leaves one blank pixel after the
+// runner grid's last grid line and covers the rest of its right edge; it ends where the bet and
+// silks pages begin.
 struct MainGrids {
     int umaWidth;
     int kakoLeft;
