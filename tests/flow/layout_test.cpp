@@ -139,11 +139,8 @@ const Accepted kAccepted[] = {
     // column: with a dam's name of nine characters it takes 156.
     {"TfrUmaRes", "pgcUList/TabSheet3/stgUmaList col 0"},
     {"TfrSbData", "pgcUList/TabSheet2/stgUmaList col 0"},
-    // Faults of their windows' layouts, not yet mended: controls placed over texts. The owner
-    // window's re-fetch button covers the headings "[賞金(万)]" and "[1走賞金]"; the totals window's
-    // second date box covers the last pixel of the first "～".
-    {"TfrBnData", "Label18"},
-    {"TfrBnData", "Label19"},
+    // A fault of its window's layout, not yet mended: the totals window's second date box covers
+    // the last pixel of the first "～".
     {"TfrShkMain", "Label1"},
 };
 
