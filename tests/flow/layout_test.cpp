@@ -139,9 +139,6 @@ const Accepted kAccepted[] = {
     // column: with a dam's name of nine characters it takes 156.
     {"TfrUmaRes", "pgcUList/TabSheet3/stgUmaList col 0"},
     {"TfrSbData", "pgcUList/TabSheet2/stgUmaList col 0"},
-    // A fault of its window's layout, not yet mended: the totals window's second date box covers
-    // the last pixel of the first "～".
-    {"TfrShkMain", "Label1"},
 };
 
 // `window` is a class, or a class and a kind of its windows after a blank.
