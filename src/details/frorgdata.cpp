@@ -117,8 +117,10 @@ TfrBnData::TfrBnData(QWidget* owner) : TOrgDataForm(owner, false)
     imgFuku = named(new QLabel(widget()), "imgFuku");
     imgFuku->setGeometry(600, 50, 49, 49);
     imgFuku->setScaledContents(true);
+    // Beside the picture, level with its foot: under it the button would cover the headings of the
+    // last two statistics columns.
     btnRewrite = named(new QPushButton(QStringLiteral("再取得"), widget()), "btnRewrite");
-    btnRewrite->setGeometry(600, 102, 49, 17);
+    btnRewrite->setGeometry(548, 82, 49, 17);
     setHint(btnRewrite, QStringLiteral("勝負服画像を再取得します"));
     connect(btnRewrite, &QPushButton::clicked, this, &TfrBnData::btnRewriteClick);
     addToWindowMenu();

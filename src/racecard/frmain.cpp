@@ -30,9 +30,28 @@
 
 namespace {
 
+// The runner grid's columns are 7 px wider than the form was designed for (win odds, weight
+// change, average corner): the runner grid is wider by as much, and what stands to its right moves
+// right with the window's edge.
+constexpr int kWider = 7;
+
 // The client size the form was designed for; anchored controls follow the difference.
-constexpr int kDesignWidth = 973;
+constexpr int kDesignWidth = 973 + kWider;
 constexpr int kDesignHeight = 598;
+
+// The runner grid shows its last column whole. The past-runs grid leaves one blank pixel after the
+// runner grid's last grid line and covers the rest of its right edge; it ends where the bet and
+// silks pages begin.
+struct MainGrids {
+    int umaWidth;
+    int kakoLeft;
+};
+constexpr MainGrids kNormalGrids{441 + kWider, 440 + kWider};
+// Without the user-mark column and its grid line.
+constexpr MainGrids kSpecialGrids{kNormalGrids.umaWidth - 14, kNormalGrids.kakoLeft - 14};
+constexpr int kKakoRight = 824 + kWider;
+constexpr int kKaiFukuLeft = 826 + kWider;
+constexpr int kPagesWidth = 967 + kWider;
 
 template <class W, class... A>
 W* make(QWidget* parent, const char* name, A&&... args)
@@ -139,7 +158,7 @@ void TfrMain::buildControls()
     lbl_Cancel->setPalette(red);
     lbl_RaceName = label(b, "lbl_RaceName", QString(), QRect(6, 26, 400, 18));
     lbl_RaceName->setFont(bold);
-    lbl_biko = label(b, "lbl_biko", QString(), QRect(410, 26, 470, 18));
+    lbl_biko = label(b, "lbl_biko", QString(), QRect(410, 26, 470 + kWider, 18));
     lbl_biko->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbl_Fid = label(b, "lbl_Fid", QString(), QRect());
     lbl_colmode = label(b, "lbl_colmode", QString(), QRect());
@@ -148,15 +167,15 @@ void TfrMain::buildControls()
     for (QLabel* hidden : {lbl_Fid, lbl_colmode, lbl_tkbflg, lbl_ShName})
         hidden->hide();
 
-    btnVtr = button(b, "btnVtr", QStringLiteral("VTR"), QRect(500, 0, 44, 24));
-    btnPdk = button(b, "btnPdk", QStringLiteral("ﾊﾟﾄﾞｯｸ"), QRect(546, 0, 52, 24));
-    btnCrsDsp = button(b, "btnCrsDsp", QStringLiteral("ｺｰｽ"), QRect(600, 0, 40, 24));
-    btnTgtMark = button(b, "btnTgtMark", QStringLiteral("TG馬印"), QRect(642, 0, 58, 24));
-    btnOddsGet = button(b, "btnOddsGet", QStringLiteral("オッズ更新"), QRect(702, 0, 90, 24));
-    btnResult = button(b, "btnResult", QStringLiteral("レース結果"), QRect(794, 0, 90, 24));
-    btnClose = button(b, "btnClose", QStringLiteral("閉じる"), QRect(888, 0, 75, 24));
-    btnBkw = button(b, "btnBkw", QStringLiteral("↑"), QRect(888, 24, 37, 22));
-    btnFrw = button(b, "btnFrw", QStringLiteral("↓"), QRect(926, 24, 37, 22));
+    btnVtr = button(b, "btnVtr", QStringLiteral("VTR"), QRect(500 + kWider, 0, 44, 24));
+    btnPdk = button(b, "btnPdk", QStringLiteral("ﾊﾟﾄﾞｯｸ"), QRect(546 + kWider, 0, 52, 24));
+    btnCrsDsp = button(b, "btnCrsDsp", QStringLiteral("ｺｰｽ"), QRect(600 + kWider, 0, 40, 24));
+    btnTgtMark = button(b, "btnTgtMark", QStringLiteral("TG馬印"), QRect(642 + kWider, 0, 58, 24));
+    btnOddsGet = button(b, "btnOddsGet", QStringLiteral("オッズ更新"), QRect(702 + kWider, 0, 90, 24));
+    btnResult = button(b, "btnResult", QStringLiteral("レース結果"), QRect(794 + kWider, 0, 90, 24));
+    btnClose = button(b, "btnClose", QStringLiteral("閉じる"), QRect(888 + kWider, 0, 75, 24));
+    btnBkw = button(b, "btnBkw", QStringLiteral("↑"), QRect(888 + kWider, 24, 37, 22));
+    btnFrw = button(b, "btnFrw", QStringLiteral("↓"), QRect(926 + kWider, 24, 37, 22));
     for (QPushButton* off : {btnVtr, btnPdk, btnCrsDsp})
         off->setEnabled(false);
     btnTgtMark->hide();
@@ -315,7 +334,7 @@ void TfrMain::FormCreate()
     m_chiGrd = gOpnShuChiGrd;
 
     // 1-3. Place, flags, window number.
-    setGeometry(5, 5, 985, 640);
+    setGeometry(5, 5, 985 + kWider, 640);
     const QSize topClient = frTop && frTop->MDIClient() ? frTop->MDIClient()->size() : QSize();
     m_idxRadioOn = false;
     numberWindow();
@@ -328,8 +347,8 @@ void TfrMain::FormCreate()
     pgcMain->setCurrentWidget(tbsMain);
 
     // 5. Fixed positions and the layout of the card's past runs.
-    btnClose->move(888, 0);
-    pgcMain->setGeometry(tlhw(48, 0, 547, 967));
+    btnClose->move(888 + kWider, 0);
+    pgcMain->setGeometry(tlhw(48, 0, 547, kPagesWidth));
     stgTanfuku->setGeometry(tlhw(56, 8, 420, 512));
     stgWakuren->setGeometry(tlhw(56, 524, 195, 430));
     stgOddsList->setGeometry(tlhw(56, 8, 420, 942));
@@ -337,9 +356,10 @@ void TfrMain::FormCreate()
     stxtOddsDate->setGeometry(tlhw(490, 96, 17, 145));
     stxtKumi->setGeometry(tlhw(490, 472, 17, 473));
     GroupBox1->setGeometry(tlhw(460, 10, 31, 103));
-    stgUmaList->setGeometry(tlhw(6, 2, 508, m_toku ? 421 : 441));
-    stgKako->setGeometry(m_toku ? tlhw(6, 424, 508, 400) : tlhw(6, 440, 508, 384));
-    pgcKaiFuku->setGeometry(tlhw(6, 826, 508, 133));
+    const MainGrids& places = m_toku ? kSpecialGrids : kNormalGrids;
+    stgUmaList->setGeometry(tlhw(6, 2, 508, places.umaWidth));
+    stgKako->setGeometry(tlhw(6, places.kakoLeft, 508, kKakoRight - places.kakoLeft));
+    pgcKaiFuku->setGeometry(tlhw(6, kKaiFukuLeft, 508, 133));
     lbl_colmode->setText(QString::number(gKakoMode));
     m_anchorSize = QSize(kDesignWidth, kDesignHeight);
     m_body->installEventFilter(this);
@@ -456,10 +476,10 @@ void TfrMain::placeAnchored()
     // right.
     const int dw = qMax(0, m_body->width() - m_anchorSize.width());
     const int dh = qMax(0, m_body->height() - m_anchorSize.height());
-    pgcMain->resize(967 + dw, 547 + dh);
+    pgcMain->resize(kPagesWidth + dw, 547 + dh);
     stgUmaList->resize(stgUmaList->width(), 508 + dh);
-    stgKako->resize((m_toku ? 400 : 384) + dw, 508 + dh);
-    pgcKaiFuku->setGeometry(826 + dw, 6, 133, 508 + dh);
+    stgKako->resize(kKakoRight - stgKako->x() + dw, 508 + dh);
+    pgcKaiFuku->setGeometry(kKaiFukuLeft + dw, 6, 133, 508 + dh);
     for (QWidget* w : std::initializer_list<QWidget*>{prgExec, lbl_cls3f, lbl_ave3f, lbl_pos, lbl_pace})
         w->move(w->x(), (w == prgExec ? 516 : 514) + dh);
 }

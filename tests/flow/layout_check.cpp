@@ -132,13 +132,31 @@ protected:
     }
 };
 
-// The part of w that its parents up to the window leave visible, in w's coordinates.
-QRect visibleRect(const QWidget* w, const QWidget* window)
+// The part of w that its parents up to the window leave visible and that no control stacked
+// above it covers (a later sibling of w or of a parent), in w's coordinates.
+QRegion visibleRegion(const QWidget* w, const QWidget* window)
 {
-    QRect r = w->rect();
-    for (const QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget())
-        r &= QRect(w->mapFrom(p->parentWidget(), QPoint(0, 0)), p->parentWidget()->size());
+    QRegion r(w->rect());
+    for (const QWidget* p = w; p != window && p->parentWidget(); p = p->parentWidget()) {
+        const QWidget* parent = p->parentWidget();
+        const QPoint at = w->mapFrom(parent, QPoint(0, 0));
+        r &= QRect(at, parent->size());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(p)) + 1; i < siblings.size(); ++i)
+            if (auto* s = qobject_cast<QWidget*>(siblings[i]); s && !s->isWindow() && s->isVisibleTo(window))
+                r -= s->geometry().translated(at);
+    }
     return r;
+}
+
+// The largest rectangle of a region, the room a text has in it.
+QRect largestIn(const QRegion& r)
+{
+    QRect largest;
+    for (const QRect& piece : r)
+        if (qint64(piece.width()) * piece.height() > qint64(largest.width()) * largest.height())
+            largest = piece;
+    return largest;
 }
 
 QString controlPath(const QWidget* w, const QWidget* window)
@@ -211,22 +229,21 @@ void collect(const QList<TextRecorder::Run>& runs, const QRect& room, const QStr
 
 void checkWidget(QWidget* w, QWidget* window, QList<TextOverflow>& out)
 {
-    const QRect vis = visibleRect(w, window);
     TextDevice dev;
     w->render(&dev, QPoint(), QRegion(), QWidget::RenderFlags());
-    collect(dev.engine.runs, vis, controlPath(w, window), -1, out);
+    collect(dev.engine.runs, largestIn(visibleRegion(w, window)), controlPath(w, window), -1, out);
 }
 
 void checkTabBar(QTabBar* bar, QWidget* window, QList<TextOverflow>& out)
 {
-    const QRect vis = visibleRect(bar, window);
+    const QRegion vis = visibleRegion(bar, window);
     if (vis.isEmpty())
         return;
     TextDevice dev;
     bar->render(&dev, QPoint(), QRegion(), QWidget::RenderFlags());
     const QString path = controlPath(bar->parentWidget() ? bar->parentWidget() : bar, window);
     for (int i = 0; i < bar->count(); ++i) {
-        const QRect tab = bar->tabRect(i) & vis;
+        const QRect tab = largestIn(vis & bar->tabRect(i));
         QList<TextRecorder::Run> runs;
         for (TextRecorder::Run run : dev.engine.runs)
             if (tab.contains(run.ink.center().toPoint())) {
@@ -237,9 +254,9 @@ void checkTabBar(QTabBar* bar, QWidget* window, QList<TextOverflow>& out)
     }
 }
 
-// The cells of the first rows. The grid is scrolled column by column so that each column is seen
-// whole once (a column cut by the view's edge only where no scrolling shows it whole), then
-// scrolled back.
+// The cells of the first rows. A grid with a horizontal scroll bar is scrolled column by column so
+// that each column is seen whole once (a column cut by the view's edge only where no scrolling
+// shows it whole), then scrolled back; one without is seen as it stands.
 void checkGrid(StringGrid* g, QWidget* window, int gridRows, QList<TextOverflow>& out)
 {
     const QString path = controlPath(g, window);
@@ -250,9 +267,9 @@ void checkGrid(StringGrid* g, QWidget* window, int gridRows, QList<TextOverflow>
             r = g->CellRect(c, row);
         return r;
     };
-    auto check = [&](int c, const QRect& vis) {
+    auto check = [&](int c, const QRegion& vis) {
         for (int r = 0; r < rows; ++r) {
-            const QRect cell = g->CellRect(c, r) & vis;
+            const QRect cell = largestIn(vis & g->CellRect(c, r));
             if (cell.isEmpty())
                 continue;
             TextDevice dev;
@@ -264,24 +281,25 @@ void checkGrid(StringGrid* g, QWidget* window, int gridRows, QList<TextOverflow>
             collect(dev.engine.runs, cell, path, c, out);
         }
     };
+    const bool scrolls = g->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
     const int shownLeft = g->LeftCol();
     QSet<int> done;
-    for (int left = g->FixedCols(); left < g->ColCount(); ++left) {
+    for (int left = g->FixedCols(); scrolls && left < g->ColCount(); ++left) {
         g->setLeftCol(left);
-        const QRect vis = visibleRect(g->viewport(), window);
+        const QRegion vis = visibleRegion(g->viewport(), window);
         for (int c = 0; c < g->ColCount(); ++c) {
             const QRect cr = columnRect(c);
             if (done.contains(c) || cr.isEmpty())
                 continue;
-            if ((cr & vis).width() == cr.width() || c == g->LeftCol()) {
+            if (largestIn(vis & cr).width() == cr.width() || c == g->LeftCol()) {
                 check(c, vis);
                 done.insert(c);
             }
         }
     }
-    const QRect vis = visibleRect(g->viewport(), window);
+    const QRegion vis = visibleRegion(g->viewport(), window);
     for (int c = 0; c < g->ColCount(); ++c)
-        if (!done.contains(c) && !(columnRect(c) & vis).isEmpty())
+        if (!done.contains(c) && !(vis & columnRect(c)).isEmpty())
             check(c, vis);
     g->setLeftCol(shownLeft);
 }

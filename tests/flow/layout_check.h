@@ -1,9 +1,11 @@
 #pragma once
 // Finds the texts a window paints wider than the place they are painted in: the captions of its
 // labels, buttons, check boxes, radio buttons, tabs and group boxes, the texts of its edit fields
-// and combo boxes, and the cells of the first rows of its grids. A text counts as cut when a run of its glyphs reaches past the visible part
-// of its control (the control's rectangle inside every parent up to the window) or of its cell:
-// across, or for a control's text also above or below.
+// and combo boxes, and the cells of the first rows of its grids. A text counts as cut when a run
+// of its glyphs reaches past the visible part of its control (the control's rectangle inside every
+// parent up to the window, less what controls stacked above it cover) or of its cell: across, or
+// for a control's text also above or below. A grid without a horizontal scroll bar must show its
+// columns in its width; one with is scrolled to show each column.
 #include <QList>
 #include <QString>
 

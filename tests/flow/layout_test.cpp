@@ -4,6 +4,7 @@
 #include "layout_check.h"
 #include "program_fixture.h"
 
+#include "platform/ui/tabsheet.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 
@@ -22,7 +23,7 @@ struct Design {
     QRect rect;
 };
 const Design kDesign[] = {
-    {"TfrRcSel", false, {1, 1, 466, 611}},     {"TfrMain", true, {5, 5, 985, 640}},
+    {"TfrRcSel", false, {1, 1, 466, 611}},     {"TfrMain", true, {5, 5, 992, 640}},
     {"TfrWinF", true, {50, 50, 630, 350}},     {"TfrUmaRes", true, {25, 25, 915, 590}},
     {"TfrKishu", true, {55, 25, 520, 588}},    {"TfrChokyo", true, {55, 25, 520, 588}},
     {"TfrSbData", true, {30, 30, 915, 475}},   {"TfrBnData", true, {30, 30, 700, 548}},
@@ -52,6 +53,7 @@ const Widest kWidest[] = {
     {"TfrMain", "stgUmaList", 19, "+10"},     // a weight change of two digits
     {"TfrMain", "stgUmaList", 40, "15.7"},    // an average corner of 10 and more
     {"TfrMain", "stgUmaList", 42, "105"},     // an index of three digits
+    {"TfrMain", "stgUmaList", 46, "23月"},    // an interval of two-digit months
     {"TfrMain", "stgUmaList", 4, "ブレイブダッシュ"}, // the silks grid shows it in half-width letters
     {"TfrMain", "stgKako", 30, "基:60 騎:Ａ\r\n父:-- BM:Ｂ"}, // the newcomer summary
     {"TfrMain", "stgSubList4", 18, "株式会社ノースヒルズマネジメント"},
@@ -139,38 +141,41 @@ const Accepted kAccepted[] = {
     {"TfrSbData", "pgcUList/TabSheet2/stgUmaList col 0"},
 };
 
+// `window` is a class, or a class and a kind of its windows after a blank.
 bool accepted(const QString& window, const TextOverflow& o)
 {
     for (const Accepted& a : kAccepted)
-        if (window == QLatin1String(a.window) && o.place() == QLatin1String(a.place))
+        if (window.section(u' ', 0, 0) == QLatin1String(a.window) && o.place() == QLatin1String(a.place))
             return true;
     return false;
 }
 
 class LayoutSweep : public ProgramFlow {
 protected:
-    // Sweeps a window once per class; the first window of a class stands for the others.
-    void sweep(QWidget* w)
+    // Sweeps a window once per class, or once per class and `kind` where a class lays out its
+    // windows by kind; the first window stands for the others.
+    void sweep(QWidget* w, const QString& kind = QString())
     {
         if (!w)
             return;
         const QString cls = QString::fromLatin1(w->metaObject()->className());
-        if (m_found.contains(cls))
+        const QString key = sweptAs(cls, kind);
+        if (m_found.contains(key))
             return;
         QApplication::processEvents();
-        if (auto* c = qobject_cast<TMdiChild*>(w))
+        if (auto* c = qobject_cast<TMdiChild*>(w); c && kind.isEmpty())
             checkPlacement(cls, c);
         if (std::find(std::begin(kSearches), std::end(kSearches), cls) != std::end(kSearches)) {
             w->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
             QApplication::processEvents();
         }
         writeWidest(cls, w);
-        m_found[cls] = windowOverflows(w);
+        m_found[key] = windowOverflows(w);
     }
 
     // Runs `action` and sweeps what it opens: modal dialogs while they show, then new MDI children
-    // and new top-level dialogs; the new windows are closed again unless `keep`.
-    void sweepOpened(const std::function<void()>& action, bool keep = false)
+    // and new top-level dialogs, as of `kind`; the new windows are closed again unless `keep`.
+    void sweepOpened(const std::function<void()>& action, bool keep = false, const QString& kind = QString())
     {
         const QList<TMdiChild*> before = top->MDIChildren();
         const QWidgetList tops = QApplication::topLevelWidgets();
@@ -187,7 +192,7 @@ protected:
             if (!tops.contains(w) && qobject_cast<QDialog*>(w) && w->isVisible())
                 opened << w;
         for (QWidget* w : opened) {
-            sweep(w);
+            sweep(w, kind);
             if (keep)
                 continue;
             // A window that refuses the close request closes by its own close button.
@@ -197,6 +202,12 @@ protected:
                 guard->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
         }
         settle();
+    }
+
+    // What the sweep of a window of `cls` and `kind` is found under.
+    static QString sweptAs(const QString& cls, const QString& kind)
+    {
+        return kind.isEmpty() ? cls : cls + QStringLiteral(" (") + kind + u')';
     }
 
     // Place, size and icon of an MDI child against its design.
@@ -219,6 +230,7 @@ TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
 {
     const appclock::FixedNow evening(QDateTime(QDate(2024, 6, 2), QTime(20, 0)));
     startRegistered();
+    runRegistration(); // the normal update brings the special registrations
 
     sweepOpened([&] { top->menuItem(QStringLiteral("mnuRcSel"))->trigger(); }, true);
     QPointer<TfrRcSel> list = child<TfrRcSel>();
@@ -247,6 +259,26 @@ TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
             a->setEnabled(true); // the export commands follow the active card
             a->trigger();
         });
+    // Every other kind of race card: each past-run layout, of a race and of a special
+    // registration.
+    const int kakoMode = gKakoMode;
+    for (const bool toku : {false, true})
+        for (int mode = 1; mode <= 4; ++mode) {
+            if (!toku && mode == kakoMode)
+                continue; // the card above
+            gKakoMode = mode;
+            const QString kind = (toku ? QStringLiteral("special registration") : QStringLiteral("race"))
+                                 + QStringLiteral(", past-run layout ") + QString::number(mode);
+            list->pgcRcSel->setCurrentWidget(toku ? list->tbsToroku : list->tbsShutu);
+            sweepOpened([&] {
+                doubleClickCell(toku ? list->stgTkList : list->stgRcList, 6, toku ? 1 : 3);
+                EXPECT_TRUE(frMain && frMain->isToku() == toku) << kind.toStdString();
+            }, false, kind);
+            EXPECT_TRUE(m_found.contains(sweptAs(QStringLiteral("TfrMain"), kind)))
+                << kind.toStdString() << " not opened";
+        }
+    gKakoMode = kakoMode;
+
     // Every window of the size table was opened, and each overflow is an accepted one.
     for (const Design& d : kDesign)
         EXPECT_TRUE(m_found.contains(QLatin1String(d.window))) << d.window << " not opened";

@@ -79,6 +79,12 @@ protected:
         top = std::make_unique<TfrTop>(std::make_unique<LocalJVLink>(home.path()));
         ASSERT_TRUE(top->FormCreate());
         show();
+        runRegistration();
+    }
+    // Runs the first tab of the registration window: the setup the first time, then the normal
+    // update, which also reads the special registrations.
+    void runRegistration()
+    {
         top->menuItem(QStringLiteral("mnuSetUp"))->trigger();
         ASSERT_NE(frDataGet, nullptr);
         frDataGet->findChild<QPushButton*>(QStringLiteral("btnDataAdd"))->click();

@@ -52,9 +52,9 @@ TEST_F(CardWindow, OpeningModes)
     };
     const Case cases[] = {
         {"race list", [] { gOpnShuRcList = 1; gOpnRaceDate = QStringLiteral("20240602"); },
-         "出馬表 - 2024.06.02 東京11R 安田記念(Ｇ１)", "tbsMain", "tbsKaime", 441, true, true, true},
+         "出馬表 - 2024.06.02 東京11R 安田記念(Ｇ１)", "tbsMain", "tbsKaime", 448, true, true, true},
         {"past race", [] { gOpnShuMode = u8("過去"); gOpnRaceDate = QStringLiteral("20240602"); },
-         "出馬表 - 2024.06.02 東京11R 安田記念(Ｇ１)", "tbsResult", "tbsKaime", 441, true, true, true},
+         "出馬表 - 2024.06.02 東京11R 安田記念(Ｇ１)", "tbsResult", "tbsKaime", 448, true, true, true},
         {"pop-up", [] {
              gOpnShuPopup = 1;
              gOpnPopYear = QStringLiteral("2024");
@@ -62,9 +62,9 @@ TEST_F(CardWindow, OpeningModes)
              gOpnPopJyoCD = QStringLiteral("05");
              gOpnPopRaceNum = QStringLiteral("11");
          },
-         "出馬表 - 2024.06.02 東京11R 安田記念(Ｇ１)", "tbsMain", "tbsKaime", 441, true, true, true},
+         "出馬表 - 2024.06.02 東京11R 安田記念(Ｇ１)", "tbsMain", "tbsKaime", 448, true, true, true},
         {"special registration", [] { gOpnShuToku = 1; gOpnRaceDate = QStringLiteral("20240602"); },
-         "特別登録馬 - 2024.06.02 東京11R 安田記念(Ｇ１)", "tbsMain", "tbsFuku", 421, false, false, false},
+         "特別登録馬 - 2024.06.02 東京11R 安田記念(Ｇ１)", "tbsMain", "tbsFuku", 434, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -239,7 +239,9 @@ void TfrShkMain::buildControls()
 
     label(body, "Label18", QStringLiteral("範囲"), 8, 9);
     dtpFromDate = place(new QDateEdit, body, "dtpFromDate", 33, 6, 97, 21);
-    label(body, "Label1", QStringLiteral("～"), 131, 6, &tilde);
+    // The date boxes leave 14 pixels between them, the width of the bold "～": it starts at the
+    // first box's edge so that its last stroke stays clear of the second box.
+    label(body, "Label1", QStringLiteral("～"), 130, 6, &tilde);
     dtpToDate = place(new QDateEdit, body, "dtpToDate", 144, 6, 97, 21);
     for (QDateEdit* d : {dtpFromDate, dtpToDate}) {
         d->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
