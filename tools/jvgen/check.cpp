@@ -310,7 +310,7 @@ private:
     // Horse names that suit the sex, sale names without a year.
     void names(const Rec& r);
     // A horse's name: katakana words without a number, of one horse only.
-    void horseName(QByteArrayView bamei, const QByteArray& horse, const char* type);
+    void horseName(QByteArrayView bamei, const QByteArray& horse, QByteArrayView type);
     // Fields of real size by month and kind of race.
     void fieldSizes();
     // Careers within what real horses reach: wins, earnings, the distances run.
@@ -1415,11 +1415,11 @@ void Checker::names(const Rec& r)
             fail("names.horse-sex", QStringLiteral("%1 %2 of sex %3").arg(QString::fromLatin1(t), name).arg(sex));
         // A breeding horse that raced here is the racehorse of its number.
         const QByteArray ketto = r.at(l.field(QStringLiteral("KettoNum"))).toByteArray();
-        horseName(bamei, num(ketto) > 0 ? ketto : "HN" + r.at(HN_Layout().field(QStringLiteral("HansyokuNum"))).toByteArray(), t == "UM" ? "UM" : "HN");
+        horseName(bamei, num(ketto) > 0 ? ketto : "HN" + r.at(HN_Layout().field(QStringLiteral("HansyokuNum"))).toByteArray(), t);
     } else if (t == "HY") {
         static const Field bamei = HY_Layout().field(QStringLiteral("Bamei")), ketto = HY_Layout().field(QStringLiteral("KettoNum")),
                            origin = HY_Layout().field(QStringLiteral("Origin"));
-        horseName(r.at(bamei), r.at(ketto).toByteArray(), "HY");
+        horseName(r.at(bamei), r.at(ketto).toByteArray(), t);
         const QString meaning = cp932::decode(trimmed(r.at(origin)));
         if (meaning.isEmpty() || meaning.contains(QStringLiteral("番号")))
             fail("names.words", QStringLiteral("HY %1: the name means \"%2\"").arg(QString::fromLatin1(r.at(ketto)), meaning));
@@ -1428,7 +1428,7 @@ void Checker::names(const Rec& r)
         static const Field holder = RC_Layout().field(QStringLiteral("RecUmaInfo1"));
         const QByteArrayView h = r.at(holder);
         if (h.size() >= 46)
-            horseName(h.sliced(10, 36), num(h.first(10)) > 0 ? h.first(10).toByteArray() : "RC" + trimmed(h.sliced(10, 36)), "RC");
+            horseName(h.sliced(10, 36), num(h.first(10)) > 0 ? h.first(10).toByteArray() : "RC" + trimmed(h.sliced(10, 36)), t);
     } else if (t == "BN") {
         static const Field code = BN_Layout().field(QStringLiteral("BanusiCode")), name = BN_Layout().field(QStringLiteral("BanusiName_Co"));
         m_ownerNames[r.at(code).toByteArray()] = cp932::decode(trimmed(r.at(name)));
@@ -1493,15 +1493,16 @@ void Checker::careerBounds()
 {
     constexpr int kMostWins = 13;
     constexpr qint64 kBillion = 10000000; // hundreds of yen
-    const QByteArray* mostWins = nullptr;
-    const QByteArray* richest = nullptr;
-    for (const auto& [ketto, h] : m_horses) {
-        if (!mostWins || h.chuo[0] > m_horses[*mostWins].chuo[0])
-            mostWins = &ketto;
-        if (!richest || h.prize + h.prizeJump > m_horses[*richest].prize + m_horses[*richest].prizeJump)
-            richest = &ketto;
+    const auto earnings = [](const Horse& h) { return h.prize + h.prizeJump; };
+    auto mostWins = m_horses.end(), richest = m_horses.end();
+    for (auto it = m_horses.begin(); it != m_horses.end(); ++it) {
+        const Horse& h = it->second;
+        if (mostWins == m_horses.end() || h.chuo[0] > mostWins->second.chuo[0])
+            mostWins = it;
+        if (richest == m_horses.end() || earnings(h) > earnings(richest->second))
+            richest = it;
         if (h.chuo[0] > kMostWins)
-            fail("career.wins", QStringLiteral("%1: %2 central wins").arg(QString::fromLatin1(ketto)).arg(h.chuo[0]));
+            fail("career.wins", QStringLiteral("%1: %2 central wins").arg(QString::fromLatin1(it->first)).arg(h.chuo[0]));
     }
     std::map<QByteArray, int> rich;   // G2 and G3 races: runners of a billion yen
     std::map<QByteArray, int> g1Wins; // by horse
@@ -1513,8 +1514,8 @@ void Checker::careerBounds()
             if (!r.central)
                 continue;
             const bool ran = !r.key.endsWith(')');
-            if ((r.grade == u'B' || r.grade == u'C') && std::max(earned, r.ck) >= kBillion)
-                ++rich[r.key.left(16)];
+            if (ran && (r.grade == u'B' || r.grade == u'C') && std::max(earned, r.ck) >= kBillion)
+                ++rich[r.key];
             earned += r.prize;
             g1Wins[ketto] += r.won && r.grade == u'A';
             if (!ran || !r.flat)
@@ -1530,22 +1531,20 @@ void Checker::careerBounds()
     }
     int billion = 0;
     for (const auto& [ketto, h] : m_horses) {
-        if (h.prize + h.prizeJump < kBillion)
+        if (earnings(h) < kBillion)
             continue;
         ++billion;
         if (g1Wins[ketto] < 2)
-            fail("career.earnings-bound", QStringLiteral("%1: %2 yen with %3 G1 wins").arg(QString::fromLatin1(ketto)).arg((h.prize + h.prizeJump) * 100).arg(g1Wins[ketto]));
+            fail("career.earnings-bound", QStringLiteral("%1: %2 yen with %3 G1 wins").arg(QString::fromLatin1(ketto)).arg(earnings(h) * 100).arg(g1Wins[ketto]));
     }
     for (const auto& [key, n] : rich)
         if (n > 1)
             fail("career.earnings-bound", QStringLiteral("%1: %2 runners of a billion yen in a G2 or G3").arg(QString::fromLatin1(key)).arg(n));
     QStringList& f = m_report.figures;
-    if (mostWins && richest) {
-        const Horse& w = m_horses[*mostWins];
-        const Horse& r = m_horses[*richest];
+    if (mostWins != m_horses.end()) {
         f << QStringLiteral("most central wins: %1 with %2; most earnings: %3 with %4 yen and %5 G1 wins; %6 horses of a billion yen or more")
-                 .arg(QString::fromLatin1(*mostWins)).arg(w.chuo[0]).arg(QString::fromLatin1(*richest)).arg((r.prize + r.prizeJump) * 100)
-                 .arg(g1Wins[*richest]).arg(billion);
+                 .arg(QString::fromLatin1(mostWins->first)).arg(mostWins->second.chuo[0]).arg(QString::fromLatin1(richest->first))
+                 .arg(earnings(richest->second) * 100).arg(g1Wins[richest->first]).arg(billion);
     }
     f << QStringLiteral("horses whose flat distances spread over 1600 m: %1 (widest %2 m)").arg(spread).arg(widest);
     f << QStringLiteral("heaviest flat weight by kind: handicap %1, special weights %2, weight for age %3, set weights %4 kg")
@@ -1614,7 +1613,7 @@ void Checker::peopleNames()
 
 // A horse name is two to nine full-width katakana (words, never a number), and one name is one
 // horse's: its racing number, or the breeding number of a horse that never raced here.
-void Checker::horseName(QByteArrayView bamei, const QByteArray& horse, const char* type)
+void Checker::horseName(QByteArrayView bamei, const QByteArray& horse, QByteArrayView type)
 {
     const QString name = cp932::decode(trimmed(bamei));
     if (name.isEmpty())
@@ -1623,7 +1622,7 @@ void Checker::horseName(QByteArrayView bamei, const QByteArray& horse, const cha
     if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); }))
         m_numbered.insert(horse);
     if (!katakana || name.size() < 2 || name.size() > 9)
-        fail("names.words", QStringLiteral("%1 %2: %3").arg(QLatin1String(type), QString::fromLatin1(horse), name));
+        fail("names.words", QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(type), QString::fromLatin1(horse), name));
     const auto [it, added] = m_horseNames.emplace(name, horse);
     if (!added && it->second != horse)
         fail("names.unique", QStringLiteral("%1 names %2 and %3").arg(name, QString::fromLatin1(it->second), QString::fromLatin1(horse)));
