@@ -1444,9 +1444,9 @@ void Checker::names(const Rec& r)
     }
 }
 
-// Fields of real size: in every month of the feed at most a tenth of the races have eight starters
-// or fewer, and the newcomers' and maidens' races of a month average ten or more with at most a
-// sixth of them that small.
+// Fields of real size: in every month of the feed (of fifty races or more) at most a tenth of the
+// races have eight starters or fewer, and the newcomers' and the maidens' races of a month (five
+// or more) average ten or more with at most a sixth of them that small.
 void Checker::fieldSizes()
 {
     using T = FieldSizes::Tally;
@@ -1552,8 +1552,8 @@ void Checker::careerBounds()
 }
 
 // Jump races are a trade of their own: the ten leading flat jockeys of a year ride at most two jump
-// races in it, and at most 5% of a year's jump rides go to riders who rode jumps in under a fifth of
-// their rides of the year.
+// races in it, and at most 5% of a year's jump rides (of a hundred or more) go to riders who rode
+// jumps in under a fifth of their rides of the year.
 void Checker::riders()
 {
     std::map<int, std::vector<std::pair<qint64, QByteArray>>> flatWins; // by year
