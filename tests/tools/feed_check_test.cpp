@@ -100,8 +100,8 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         {"DIFN", "UM_", true, UM_Layout, "ChakuChuo", "000000000000000000", "career.whole", 0, true},
         {"DIFN", "UM_", true, UM_Layout, "SexCD", "2", "names.horse-sex", 0, true},
         {"HOSN", "HS_", false, HS_Layout, "SaleName", padded(QStringLiteral("2019年 サマーセール"), 80), "names.sale-year"},
-        // A horse of a numbered name, one of ten characters, one of kanji, one whose name means a
-        // number; one name for every horse of the last masters.
+        // A horse of a numbered name, one of more than nine characters, one of kanji, one whose
+        // name means a number; one name for every horse of the last masters.
         {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("ストーン９９５１"), 36), "names.words"},
         {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("スターオブムーンライト"), 36), "names.words"},
         {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("星月"), 36), "names.words"},
@@ -190,12 +190,6 @@ struct Change {
     QByteArray value;
     int index = 0;
 };
-
-QByteArray nameField(const QString& name)
-{
-    const QByteArray b = cp932::encode(name);
-    return b + QByteArray(60 - b.size(), ' ');
-}
 
 // The feed's check with one field of one record changed, and the record restored after: the
 // invariant `broken` is among those it breaks.
@@ -288,7 +282,7 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
          },
          "calendar.name-once-a-year"},
         {"fresh leaves in December",
-         [&] { return Change{find(named("202312")), RA_Layout, "Hondai", nameField(QStringLiteral("若葉特別"))}; },
+         [&] { return Change{find(named("202312")), RA_Layout, "Hondai", padded(QStringLiteral("若葉特別"), 60)}; },
          "calendar.name-season"},
         {"one stem at two racecourses on a day",
          [&] {
@@ -300,7 +294,7 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
                      continue;
                  const QString other = cp932::decode(hondai(b));
                  const QString suffix = other.endsWith(QStringLiteral("カップ")) ? QStringLiteral("特別") : QStringLiteral("カップ");
-                 return Change{&a, RA_Layout, "Hondai", nameField(jvgen::raceStem(other) + suffix)};
+                 return Change{&a, RA_Layout, "Hondai", padded(jvgen::raceStem(other) + suffix, 60)};
              }
              return Change{};
          },
@@ -314,7 +308,8 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
 }
 
 // A runner of each weight kind carrying what its rule does not give: a handicap above 59 kg, two
-// kilograms and more above what special weights allow, a kilogram off the weight for age and the set weight.
+// kilograms and more above what special weights allow, a kilogram off the weight for age and off
+// the set weight.
 TEST_F(FeedCheck, WeightsOutsideTheirKindAreCaught)
 {
     std::map<QByteArray, QByteArray> kindOf; // final flat races of the ten racecourses: their weight kind
@@ -340,7 +335,8 @@ TEST_F(FeedCheck, WeightsOutsideTheirKindAreCaught)
         for (const Record& r : runners) {
             const QByteArray key = r.get(SE_RecLayout(), "Year") + r.get(SE_RecLayout(), "MonthDay") + r.get(SE_RecLayout(), "JyoCD")
                 + r.get(SE_RecLayout(), "RaceNum");
-            if (r.b[2] == '7' && r.get(SE_RecLayout(), "IJyoCD") == "0" && kindOf.count(key) && kindOf[key] == c.kind) {
+            const auto kind = kindOf.find(key);
+            if (r.b[2] == '7' && r.get(SE_RecLayout(), "IJyoCD") == "0" && kind != kindOf.end() && kind->second == c.kind) {
                 const int futan = r.get(SE_RecLayout(), "Futan").toInt();
                 ch = Change{&r, SE_RecLayout, "Futan", QByteArray::number(c.carried(futan)).rightJustified(3, '0')};
                 break;
