@@ -1212,6 +1212,7 @@ void Checker::win5()
 void Checker::figures()
 {
     QStringList& f = m_report.figures;
+    f << QStringLiteral("horses with a number in the name: %1 of %2 names").arg(m_numbered.size()).arg(m_horseNames.size());
     f << QStringLiteral("races with results: %1, of them at the ten racecourses: %2").arg(m_results).arg(m_central);
     f << QStringLiteral("delivered from %1 up to %2").arg(m_firstStamp, m_moment);
     std::map<int, int> g1, gradedCount;
@@ -1608,7 +1609,6 @@ void Checker::peopleNames()
     }
     unique("BN", m_ownerNames);
     unique("BR", m_breederNames);
-    m_report.figures << QStringLiteral("horses with a number in the name: %1 of %2 names").arg(m_numbered.size()).arg(m_horseNames.size());
 }
 
 // A horse name is two to nine full-width katakana (words, never a number), and one name is one
