@@ -1,7 +1,8 @@
 // A store set up, as a user's first registration sets it up, from a generated feed that delivers
 // the history of its horses' careers: the WIN5 list shows every WIN5 day of the feed, those
-// without a winning ticket with their carry-over, and every horse racing in the feed has the same
-// central record in the horse search as in the horse window.
+// without a winning ticket with their carry-over, every horse racing in the feed has the same
+// central record in the horse search as in the horse window, and the market list names the sold
+// foals that raced by their racing names.
 #include "feed_setup.h"
 #include "lists_fixture.h"
 
@@ -10,6 +11,9 @@
 #include "details/uma_list.h"
 #include "details/uma_rireki.h"
 #include "generator.h"
+#include "lists/sales_list.h"
+#include "platform/cp932.h"
+#include "platform/stringgrid_model.h"
 #include "racecard/win5_info.h"
 #include "support/recording_formulas.h"
 
@@ -144,6 +148,29 @@ TEST_F(HistoryStore, HorseSearchAndHorseWindowCountTheSameCentralRuns)
     }
     EXPECT_GT(horses, 200);
     EXPECT_GT(older, 20);
+}
+
+// The sales of a year of the history: the foals sold then came into training as the horses they
+// were, and the market list shows each that raced by the name of its horse record, as a racehorse.
+TEST_F(HistoryStore, MarketListNamesTheSoldFoalsThatRaced)
+{
+    StringGridModel grid;
+    grid.setColCount(kSalesCols);
+    grid.setFixedRows(1);
+    grid.setRowCount(2);
+    SalesTables tables;
+    const int rows = Ld_SalesList(grid, QStringLiteral("2021"), kAllSales, tables, 2024, [] {});
+    ASSERT_GT(rows, 100);
+    int raced = 0;
+    for (int row = 1; row <= rows; ++row) {
+        const QByteArray um = Fnd_UM_Rec(grid.Cells(5, row));
+        if (um.isEmpty())
+            continue;
+        ++raced;
+        EXPECT_EQ(grid.Cells(4, row), cp932::decode(Get_UM_FieldA(um, QStringLiteral("Bamei"))).trimmed()) << qPrintable(grid.Cells(5, row));
+        EXPECT_TRUE(grid.Cells(13, row) == QStringLiteral("現役") || grid.Cells(13, row) == QStringLiteral("抹消"));
+    }
+    EXPECT_GT(raced * 10, rows * 7);
 }
 
 } // namespace

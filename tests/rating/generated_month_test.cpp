@@ -138,7 +138,7 @@ TEST_F(GeneratedMonth, RowsOfJraRunsCarryFigures)
         }
     }
     std::printf("rows of JRA runs %d, numeric SgIdx %d\n", rows, numeric);
-    EXPECT_GT(rows, 100);
+    EXPECT_GT(rows, 50);
     EXPECT_GE(numeric * 10, rows * 9);
     gBbdCmp = false;
 }

@@ -63,10 +63,15 @@ TEST_F(FeedCheck, GeneratedFeedHoldsEveryInvariant)
     EXPECT_GT(realTime, 0);
 }
 
+// Shift-JIS bytes of a text padded to a field's width.
+QByteArray padded(const QString& s, int width)
+{
+    const QByteArray b = cp932::encode(s);
+    return b + QByteArray(width - b.size(), ' ');
+}
+
 TEST_F(FeedCheck, TamperedFeedsAreCaught)
 {
-    QByteArray saleName = cp932::encode(QStringLiteral("2019年 サマーセール"));
-    saleName += QByteArray(80 - saleName.size(), ' ');
     // One field (entry `index` of an indexed field) of the first record of a file, or of every
     // record, set to another value, and what that breaks.
     const struct {
@@ -82,7 +87,7 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
     } cases[] = {
         {"RACE", "HR_20231209", false, HR_Layout, "PayTansyoPay1", "000000990", "payouts.final-odds"},
         {"RACE", "RA_20231209_20231211", false, RA_Layout, "Kyori", "1234", "calendar.course-exists"},
-        {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "Futan", "700", "career.weight"},
+        {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "Futan", "700", "weights.by-kind"},
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "COShoki", "000001234500000", "win5.payout"},
         {"DIFN", "UM_", true, UM_Layout, "RuikeiSyutokuHeichi", "000000001", "career.earnings"},
         {"SLOP", "HC_", false, HC_Layout, "ChokyoDate", "20991231", "time.dated-after-made"},
@@ -94,12 +99,32 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         // The horses of the last masters without their starts here; all of them fillies.
         {"DIFN", "UM_", true, UM_Layout, "ChakuChuo", "000000000000000000", "career.whole", 0, true},
         {"DIFN", "UM_", true, UM_Layout, "SexCD", "2", "names.horse-sex", 0, true},
-        {"HOSN", "HS_", false, HS_Layout, "SaleName", saleName, "names.sale-year"},
+        {"HOSN", "HS_", false, HS_Layout, "SaleName", padded(QStringLiteral("2019年 サマーセール"), 80), "names.sale-year"},
+        // A horse of a numbered name, one of more than nine characters, one of kanji, one whose
+        // name means a number; one name for every horse of the last masters.
+        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("ストーン９９５１"), 36), "names.words"},
+        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("スターオブムーンライト"), 36), "names.words"},
+        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("星月"), 36), "names.words"},
+        {"HOYU", "HY_", false, HY_Layout, "Origin", padded(QStringLiteral("番号"), 64), "names.words"},
+        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("スタームーン"), 36), "names.unique", 0, true},
+        // Every runner of a day's races scratched: a month of small fields.
+        {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "IJyoCD", "1", "fields.size", 0, true},
+        // A horse of twenty central wins; one of two billion yen without a G1 win; a day's cards
+        // of runners of two billion yen each, its G2 or G3 among them.
+        {"DIFN", "UM_", true, UM_Layout, "ChakuChuo", "020000000000000000", "career.wins"},
+        {"DIFN", "UM_", true, UM_Layout, "RuikeiHonsyoHeiti", "020000000", "career.earnings-bound"},
+        {"SNPN", "CK_20231209", false, CK_RecLayout, "RuikeiHonsyoHeiti", "020000000", "career.earnings-bound", 0, true},
+        // Every race of a day 3600 m long: its runners' other runs far shorter.
+        {"RACE", "RA_20231209_20231211", false, RA_Layout, "Kyori", "3600", "career.distance-band", 0, true},
+        // The leading jockey on every runner of a day, its jump races among them.
+        {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "KisyuCode", "01003", "people.jump-riders", 0, true},
+        // Every jockey of the first masters of one name.
+        {"DIFN", "KS_", true, KS_Layout, "KisyuName", padded(QStringLiteral("佐藤　健一"), 34), "people.unique-names", 0, true},
         // Every winner of a day's races trained by one trainer.
         {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "ChokyosiCode", "01001", "people.trainer-wins", 0, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + " " + c.field + " " + c.broken);
         const QString path = fileOf(c.spec, c.file, c.last);
         ASSERT_FALSE(path.isEmpty());
         QFile f(path);
@@ -166,10 +191,27 @@ struct Change {
     int index = 0;
 };
 
-QByteArray nameField(const QString& name)
+// The feed's check with one field of one record changed, and the record restored after: the
+// invariant `broken` is among those it breaks.
+void expectCaught(const QString& feed, const Change& ch, const char* broken)
 {
-    const QByteArray b = cp932::encode(name);
-    return b + QByteArray(60 - b.size(), ' ');
+    ASSERT_NE(ch.rec, nullptr);
+    const Field field = ch.layout().field(QString::fromLatin1(ch.field));
+    ASSERT_EQ(field.width, ch.value.size());
+    QFile f(ch.rec->path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 at = ch.rec->at + field.posAt(ch.index) + 1;
+    ASSERT_TRUE(f.seek(at));
+    const QByteArray before = f.read(field.width);
+    ASSERT_NE(before, ch.value);
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(ch.value), field.width);
+    f.flush();
+    const jvgen::CheckReport report = jvgen::checkFeed(feed);
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(before), field.width);
+    f.close();
+    EXPECT_EQ(report.broken.count(QString::fromLatin1(broken)), 1u) << report.text().toStdString();
 }
 
 TEST_F(FeedCheck, TamperedProgrammesAreCaught)
@@ -240,7 +282,7 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
          },
          "calendar.name-once-a-year"},
         {"fresh leaves in December",
-         [&] { return Change{find(named("202312")), RA_Layout, "Hondai", nameField(QStringLiteral("若葉特別"))}; },
+         [&] { return Change{find(named("202312")), RA_Layout, "Hondai", padded(QStringLiteral("若葉特別"), 60)}; },
          "calendar.name-season"},
         {"one stem at two racecourses on a day",
          [&] {
@@ -252,7 +294,7 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
                      continue;
                  const QString other = cp932::decode(hondai(b));
                  const QString suffix = other.endsWith(QStringLiteral("カップ")) ? QStringLiteral("特別") : QStringLiteral("カップ");
-                 return Change{&a, RA_Layout, "Hondai", nameField(jvgen::raceStem(other) + suffix)};
+                 return Change{&a, RA_Layout, "Hondai", padded(jvgen::raceStem(other) + suffix, 60)};
              }
              return Change{};
          },
@@ -260,26 +302,48 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Change ch = c.change();
-        ASSERT_NE(ch.rec, nullptr);
-        const Field field = ch.layout().field(QString::fromLatin1(ch.field));
-        ASSERT_EQ(field.width, ch.value.size());
-        QFile f(ch.rec->path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 at = ch.rec->at + field.posAt(ch.index) + 1;
-        ASSERT_TRUE(f.seek(at));
-        const QByteArray before = f.read(field.width);
-        ASSERT_NE(before, ch.value);
-        ASSERT_TRUE(f.seek(at));
-        ASSERT_EQ(f.write(ch.value), field.width);
-        f.flush();
-        const jvgen::CheckReport report = jvgen::checkFeed(feed());
-        ASSERT_TRUE(f.seek(at));
-        ASSERT_EQ(f.write(before), field.width);
-        f.close();
-        EXPECT_EQ(report.broken.count(QString::fromLatin1(c.broken)), 1u) << report.text().toStdString();
+        expectCaught(feed(), c.change(), c.broken);
     }
     EXPECT_TRUE(jvgen::checkFeed(feed()).ok());
+}
+
+// A runner of each weight kind carrying what its rule does not give: a handicap above 59 kg, two
+// kilograms and more above what special weights allow, a kilogram off the weight for age and off
+// the set weight.
+TEST_F(FeedCheck, WeightsOutsideTheirKindAreCaught)
+{
+    std::map<QByteArray, QByteArray> kindOf; // final flat races of the ten racecourses: their weight kind
+    for (const Record& r : recordsOf(feed(), "RACE", "RA_")) {
+        const int jyo = r.get(RA_Layout(), "JyoCD").toInt();
+        if (r.b.size() > 2 && r.b[2] == '7' && jyo >= 1 && jyo <= 10 && r.get(RA_Layout(), "TrackCD").toInt() < 51)
+            kindOf[r.get(RA_Layout(), "Year") + r.get(RA_Layout(), "MonthDay") + r.get(RA_Layout(), "JyoCD") + r.get(RA_Layout(), "RaceNum")] =
+                r.get(RA_Layout(), "JyuryoCD");
+    }
+    const std::vector<Record> runners = recordsOf(feed(), "RACE", "SE_");
+    const struct {
+        const char* kind;
+        int (*carried)(int futan);
+    } cases[] = {
+        {"1", [](int) { return 595; }},
+        {"2", [](int futan) { return futan + 30; }},
+        {"3", [](int futan) { return futan + 10; }},
+        {"4", [](int futan) { return futan - 10; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Change ch;
+        for (const Record& r : runners) {
+            const QByteArray key = r.get(SE_RecLayout(), "Year") + r.get(SE_RecLayout(), "MonthDay") + r.get(SE_RecLayout(), "JyoCD")
+                + r.get(SE_RecLayout(), "RaceNum");
+            const auto kind = kindOf.find(key);
+            if (r.b[2] == '7' && r.get(SE_RecLayout(), "IJyoCD") == "0" && kind != kindOf.end() && kind->second == c.kind) {
+                const int futan = r.get(SE_RecLayout(), "Futan").toInt();
+                ch = Change{&r, SE_RecLayout, "Futan", QByteArray::number(c.carried(futan)).rightJustified(3, '0')};
+                break;
+            }
+        }
+        expectCaught(feed(), ch, "weights.by-kind");
+    }
 }
 
 // The special races of the calendar under several seeds: each name once, at a distance its

@@ -3,6 +3,7 @@
 #include "calendar.h"
 #include "names.h"
 #include "platform/cp932.h"
+#include "store/breeder.h"
 #include "store/breeding.h"
 #include "store/horsemaster.h"
 #include "store/namesale.h"
@@ -222,11 +223,13 @@ struct Run {
     bool central = true, flat = true, won = false;
     qint64 prize = 0, ck = -1;
     QByteArray key;
+    int kyori = 0;
+    QChar grade = u' ';
 };
 
 struct Horse {
     int makeDate = -1, birthYear = 0, delDate = 0, raceCount = 0;
-    qint64 prize = 0, syutoku = 0, added = 0;
+    qint64 prize = 0, prizeJump = 0, syutoku = 0, added = 0;
     bool deleted = false;
     std::array<qint64, 6> sogo{}, chuo{}; // placings in every race and in the central ones
 };
@@ -254,6 +257,24 @@ std::map<int, std::pair<qint64, QByteArray>> leaders(const std::map<QByteArray, 
             leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
     return leader;
 }
+
+// Field sizes of the central races run, by month (yyyymm) and kind of race.
+struct FieldSizes {
+    enum Kind { Debut, Maiden, Other, Jump, Kinds };
+    struct Tally {
+        int races = 0, small = 0; // small: of eight starters or fewer
+        qint64 starters = 0;
+        void add(const Tally& t) { races += t.races, small += t.small, starters += t.starters; }
+    };
+    std::map<int, std::array<Tally, Kinds>> byMonth;
+    void add(int month, int kind, int starters)
+    {
+        Tally& t = byMonth[month][std::size_t(kind)];
+        ++t.races;
+        t.small += starters <= 8;
+        t.starters += starters;
+    }
+};
 
 class Checker {
 public:
@@ -288,6 +309,16 @@ private:
     void leadingTrainers();
     // Horse names that suit the sex, sale names without a year.
     void names(const Rec& r);
+    // A horse's name: katakana words without a number, of one horse only.
+    void horseName(QByteArrayView bamei, const QByteArray& horse, QByteArrayView type);
+    // Fields of real size by month and kind of race.
+    void fieldSizes();
+    // Careers within what real horses reach: wins, earnings, the distances run.
+    void careerBounds();
+    // Jump races ridden by jump jockeys; the flat's leading riders on the flat.
+    void riders();
+    // One name to one active person of each kind.
+    void peopleNames();
     // Whether the feed holds the year from its first race day on (there is no racing up to the
     // fourth of January).
     bool covered(int year) const { return m_firstStamp < QString::number(year) + QStringLiteral("0105000000"); }
@@ -308,6 +339,11 @@ private:
     std::map<QByteArray, std::vector<Run>> m_runs;
     std::map<QByteArray, Rides> m_jockeyRides, m_trainerRides;
     std::map<int, QByteArray> m_win5; // by date, the final record
+    FieldSizes m_fields;
+    std::array<int, 5> m_heaviest{}; // the most a flat runner carried, by weight kind
+    std::map<QString, QByteArray> m_horseNames; // name: the horse it names
+    std::set<QByteArray> m_numbered;            // horses with a number in the name
+    std::map<QByteArray, QString> m_ownerNames, m_breederNames; // code: name, the latest
     int m_feedStart = 0;               // the day of the first delivery of the masters
     int m_firstResult = 0;             // the first day of central results
     std::map<QByteArray, int> m_winners; // race key: the winner's horse number
@@ -403,7 +439,7 @@ void Checker::master(const Rec& r)
                            del = l.field(QStringLiteral("DelKubun")), delDate = l.field(QStringLiteral("DelDate")),
                            prize = l.field(QStringLiteral("RuikeiHonsyoHeiti")), fuka = l.field(QStringLiteral("RuikeiFukaHeichi")),
                            syutoku = l.field(QStringLiteral("RuikeiSyutokuHeichi")), sogo = l.field(QStringLiteral("ChakuSogo")),
-                           chuo = l.field(QStringLiteral("ChakuChuo"));
+                           chuo = l.field(QStringLiteral("ChakuChuo")), prizeJump = l.field(QStringLiteral("RuikeiHonsyoSyogai"));
         Horse& h = m_horses[r.at(ketto).toByteArray()];
         if (made < h.makeDate)
             return;
@@ -412,6 +448,7 @@ void Checker::master(const Rec& r)
         h.deleted = r.at(del) == "1";
         h.delDate = int(std::max<qint64>(0, num(r.at(delDate))));
         h.prize = num(r.at(prize));
+        h.prizeJump = num(r.at(prizeJump));
         h.added = num(r.at(fuka));
         h.syutoku = num(r.at(syutoku));
         h.sogo = counts(r.at(sogo), 3);
@@ -479,6 +516,10 @@ CheckReport Checker::run()
     win5Days();
     careers();
     leadingTrainers();
+    fieldSizes();
+    careerBounds();
+    riders();
+    peopleNames();
     figures();
     programme();
     return m_report;
@@ -620,10 +661,12 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
         const auto it = ck.find(key + r.ketto);
         h.ck = it == ck.end() ? -1 : it->second;
         h.key = key;
+        h.kyori = info.kyori;
+        h.grade = info.grade;
         if (r.scratch == 0 && run)
             m_runs[r.ketto].push_back(h);
         else if (central)
-            m_runs[r.ketto].push_back({h.date, h.level, true, h.flat, false, 0, h.ck, key + " (did not run)"});
+            m_runs[r.ketto].push_back({h.date, h.level, true, h.flat, false, 0, h.ck, key + " (did not run)", h.kyori, h.grade});
         // The people's rides in races of the ten racecourses.
         if (!central || !run || r.scratch != 0)
             continue;
@@ -639,6 +682,9 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
     }
     if (!central || !run)
         return;
+    const int starters = int(std::count_if(runners.begin(), runners.end(), [](const Runner& r) { return r.scratch == 0; }));
+    const int kind = !flat ? FieldSizes::Jump : level > 0 ? FieldSizes::Other : num(ra.at(fJyoken)) == 701 ? FieldSizes::Debut : FieldSizes::Maiden;
+    m_fields.add(info.date / 100, kind, starters);
     // The history before the feed's own period has no odds.
     if (info.date >= m_feedStart)
         odds(key, recs, runners);
@@ -820,8 +866,10 @@ void Checker::odds(const QByteArray& key, const RaceRecs& recs, const std::vecto
     }
 }
 
-// The weight each runner carries follows the race's rule: by age and sex, those plus a little for
-// its record, or a handicap; an apprentice's allowance off in ordinary races.
+// The weight each runner carries follows the race's weight kind as real racing sets it: by age and
+// sex (馬齢, 定量); on the flat a kilogram less than those up to a kilogram more by the horse's
+// record (別定), over jumps up to three more; the handicapper's 48 to 59 kg in half kilograms; no
+// flat horse above 59 kg. An apprentice's allowance comes off in ordinary races.
 void Checker::weights(const QByteArray& key, const Rec& ra, const std::vector<Runner>& runners)
 {
     static const Field fSyubetu = RA_Layout().field(QStringLiteral("SyubetuCD")), fJyuryo = RA_Layout().field(QStringLiteral("JyuryoCD")),
@@ -836,10 +884,17 @@ void Checker::weights(const QByteArray& key, const Rec& ra, const std::vector<Ru
         const int allowed = !special && !jump && jyuryo != 1 ? allowance(r.minarai) : 0;
         const int given = r.futan + 10 * allowed;
         const int base = 10 * weightForAge(syubetu, r.barei, r.sex == 2, month, jump);
-        const bool ok = jyuryo == 1 ? given >= 480 && given <= 600 : jyuryo == 2 ? given >= base && given <= base + 30 : given == base;
-        if (!ok)
-            fail("career.weight", QStringLiteral("%1 runner %2 (age %3, sex %4, rule %5): carries %6, by age %7")
-                                      .arg(QString::fromLatin1(key)).arg(r.umaban).arg(r.barei).arg(r.sex).arg(jyuryo).arg(r.futan / 10.0).arg(base / 10.0));
+        bool ok;
+        switch (jyuryo) {
+        case 1: ok = given >= 480 && given <= 590 && given % 5 == 0; break;
+        case 2: ok = jump ? given >= base && given <= base + 30 : given >= base - 10 && given <= base + 10; break;
+        default: ok = given == base; break;
+        }
+        if (!ok || (!jump && given > 590))
+            fail("weights.by-kind", QStringLiteral("%1 runner %2 (age %3, sex %4, kind %5): carries %6, by age %7")
+                                        .arg(QString::fromLatin1(key)).arg(r.umaban).arg(r.barei).arg(r.sex).arg(jyuryo).arg(r.futan / 10.0).arg(base / 10.0));
+        if (!jump && jyuryo >= 1 && jyuryo <= 4)
+            m_heaviest[std::size_t(jyuryo)] = std::max(m_heaviest[std::size_t(jyuryo)], r.futan);
     }
 }
 
@@ -1157,6 +1212,7 @@ void Checker::win5()
 void Checker::figures()
 {
     QStringList& f = m_report.figures;
+    f << QStringLiteral("horses with a number in the name: %1 of %2 names").arg(m_numbered.size()).arg(m_horseNames.size());
     f << QStringLiteral("races with results: %1, of them at the ten racecourses: %2").arg(m_results).arg(m_central);
     f << QStringLiteral("delivered from %1 up to %2").arg(m_firstStamp, m_moment);
     std::map<int, int> g1, gradedCount;
@@ -1352,11 +1408,34 @@ void Checker::names(const Rec& r)
     const QByteArrayView t = r.type();
     if (t == "UM" || t == "HN") {
         const Layout& l = t == "UM" ? UM_Layout() : HN_Layout();
-        const QString name = cp932::decode(trimmed(r.at(l.field(QStringLiteral("Bamei")))));
+        const QByteArrayView bamei = r.at(l.field(QStringLiteral("Bamei")));
+        const QString name = cp932::decode(trimmed(bamei));
         const int sex = int(num(r.at(l.field(QStringLiteral("SexCD")))));
         const int suits = horseNameSex(name);
         if (suits < 0 || (suits == 1 && sex == 2) || (suits == 2 && sex != 2))
             fail("names.horse-sex", QStringLiteral("%1 %2 of sex %3").arg(QString::fromLatin1(t), name).arg(sex));
+        // A breeding horse that raced here is the racehorse of its number.
+        const QByteArray ketto = r.at(l.field(QStringLiteral("KettoNum"))).toByteArray();
+        horseName(bamei, num(ketto) > 0 ? ketto : "HN" + r.at(HN_Layout().field(QStringLiteral("HansyokuNum"))).toByteArray(), t);
+    } else if (t == "HY") {
+        static const Field bamei = HY_Layout().field(QStringLiteral("Bamei")), ketto = HY_Layout().field(QStringLiteral("KettoNum")),
+                           origin = HY_Layout().field(QStringLiteral("Origin"));
+        horseName(r.at(bamei), r.at(ketto).toByteArray(), t);
+        const QString meaning = cp932::decode(trimmed(r.at(origin)));
+        if (meaning.isEmpty() || meaning.contains(QStringLiteral("番号")))
+            fail("names.words", QStringLiteral("HY %1: the name means \"%2\"").arg(QString::fromLatin1(r.at(ketto)), meaning));
+    } else if (t == "RC") {
+        // The holder: a horse of the feed, one of the past with a number, or one without.
+        static const Field holder = RC_Layout().field(QStringLiteral("RecUmaInfo1"));
+        const QByteArrayView h = r.at(holder);
+        if (h.size() >= 46)
+            horseName(h.sliced(10, 36), num(h.first(10)) > 0 ? h.first(10).toByteArray() : "RC" + trimmed(h.sliced(10, 36)), t);
+    } else if (t == "BN") {
+        static const Field code = BN_Layout().field(QStringLiteral("BanusiCode")), name = BN_Layout().field(QStringLiteral("BanusiName_Co"));
+        m_ownerNames[r.at(code).toByteArray()] = cp932::decode(trimmed(r.at(name)));
+    } else if (t == "BR") {
+        static const Field code = BR_Layout().field(QStringLiteral("BreederCode")), name = BR_Layout().field(QStringLiteral("BreederName"));
+        m_breederNames[r.at(code).toByteArray()] = cp932::decode(trimmed(r.at(name)));
     } else if (t == "HS") {
         static const Field sale = HS_Layout().field(QStringLiteral("SaleName"));
         static const QRegularExpression year(QStringLiteral("[0-9０-９]{2,4}年"));
@@ -1364,6 +1443,189 @@ void Checker::names(const Rec& r)
         if (name.contains(year))
             fail("names.sale-year", QStringLiteral("HS sale %1: the year is the window's to add").arg(name));
     }
+}
+
+// Fields of real size: in every month of the feed (of fifty races or more) at most a tenth of the
+// races have eight starters or fewer, and the newcomers' and the maidens' races of a month (five
+// or more) average ten or more with at most a sixth of them that small.
+void Checker::fieldSizes()
+{
+    using T = FieldSizes::Tally;
+    const auto share = [](const T& t) { return t.races > 0 ? 100.0 * t.small / t.races : 0.0; };
+    const auto mean = [](const T& t) { return t.races > 0 ? double(t.starters) / t.races : 0.0; };
+    QStringList byMonth;
+    std::array<std::array<T, 4>, FieldSizes::Kinds> bySeason{}; // Jun-Aug, Sep-Nov, Dec-Feb, Mar-May
+    for (const auto& [month, kinds] : m_fields.byMonth) {
+        T all;
+        for (const T& t : kinds)
+            all.add(t);
+        byMonth << QStringLiteral("%1 %2%").arg(month).arg(share(all), 0, 'f', 0);
+        if (all.races >= 50 && share(all) > 10)
+            fail("fields.size", QStringLiteral("%1: %2 of %3 races with eight starters or fewer").arg(month).arg(all.small).arg(all.races));
+        for (const int kind : {FieldSizes::Debut, FieldSizes::Maiden}) {
+            const T& t = kinds[std::size_t(kind)];
+            if (t.races >= 5 && (mean(t) < 10 || share(t) > 100.0 / 6))
+                fail("fields.size", QStringLiteral("%1: %2 %3 races with %4 starters on average, %5 of them eight or fewer")
+                                        .arg(month).arg(t.races).arg(kind == FieldSizes::Debut ? QStringLiteral("newcomers'") : QStringLiteral("maidens'"))
+                                        .arg(mean(t), 0, 'f', 1).arg(t.small));
+        }
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            bySeason[k][std::size_t((month % 100 + 6) % 12 / 3)].add(kinds[k]);
+    }
+    QStringList& f = m_report.figures;
+    f << QStringLiteral("races of eight starters or fewer by month: %1").arg(byMonth.join(QStringLiteral(", ")));
+    static const char* const kinds[] = {"newcomers'", "maidens'", "other flat", "jump"};
+    for (std::size_t k = 0; k < bySeason.size(); ++k) {
+        QStringList seasons;
+        for (std::size_t q = 0; q < 4; ++q) {
+            static const char* const names[] = {"Jun-Aug", "Sep-Nov", "Dec-Feb", "Mar-May"};
+            const T& t = bySeason[k][q];
+            seasons << QStringLiteral("%1 %2 races mean %3, %4% of 8 or fewer").arg(QLatin1String(names[q])).arg(t.races)
+                           .arg(mean(t), 0, 'f', 1).arg(share(t), 0, 'f', 1);
+        }
+        f << QStringLiteral("%1 fields: %2").arg(QLatin1String(kinds[k]), seasons.join(QStringLiteral("; ")));
+    }
+}
+
+// Careers within what real horses reach: no horse near twenty central wins; a billion yen or more
+// only for a champion of two G1 wins or more, never two of them in a G2 or G3; a horse's flat
+// distances no more than 1600 m apart (its aptitude).
+void Checker::careerBounds()
+{
+    constexpr int kMostWins = 13;
+    constexpr qint64 kBillion = 10000000; // hundreds of yen
+    const auto earnings = [](const Horse& h) { return h.prize + h.prizeJump; };
+    auto mostWins = m_horses.end(), richest = m_horses.end();
+    for (auto it = m_horses.begin(); it != m_horses.end(); ++it) {
+        const Horse& h = it->second;
+        if (mostWins == m_horses.end() || h.chuo[0] > mostWins->second.chuo[0])
+            mostWins = it;
+        if (richest == m_horses.end() || earnings(h) > earnings(richest->second))
+            richest = it;
+        if (h.chuo[0] > kMostWins)
+            fail("career.wins", QStringLiteral("%1: %2 central wins").arg(QString::fromLatin1(it->first)).arg(h.chuo[0]));
+    }
+    std::map<QByteArray, int> rich;   // G2 and G3 races: runners of a billion yen
+    std::map<QByteArray, int> g1Wins; // by horse
+    int spread = 0, widest = 0;
+    for (const auto& [ketto, runs] : m_runs) {
+        qint64 earned = 0;
+        int shortest = 0, longest = 0;
+        for (const Run& r : runs) {
+            if (!r.central)
+                continue;
+            const bool ran = !r.key.endsWith(')');
+            if (ran && (r.grade == u'B' || r.grade == u'C') && std::max(earned, r.ck) >= kBillion)
+                ++rich[r.key];
+            earned += r.prize;
+            g1Wins[ketto] += r.won && r.grade == u'A';
+            if (!ran || !r.flat)
+                continue;
+            shortest = shortest == 0 ? r.kyori : std::min(shortest, r.kyori);
+            longest = std::max(longest, r.kyori);
+        }
+        widest = std::max(widest, longest - shortest);
+        if (longest - shortest > 1600) {
+            ++spread;
+            fail("career.distance-band", QStringLiteral("%1 ran from %2 to %3 m").arg(QString::fromLatin1(ketto)).arg(shortest).arg(longest));
+        }
+    }
+    int billion = 0;
+    for (const auto& [ketto, h] : m_horses) {
+        if (earnings(h) < kBillion)
+            continue;
+        ++billion;
+        if (g1Wins[ketto] < 2)
+            fail("career.earnings-bound", QStringLiteral("%1: %2 yen with %3 G1 wins").arg(QString::fromLatin1(ketto)).arg(earnings(h) * 100).arg(g1Wins[ketto]));
+    }
+    for (const auto& [key, n] : rich)
+        if (n > 1)
+            fail("career.earnings-bound", QStringLiteral("%1: %2 runners of a billion yen in a G2 or G3").arg(QString::fromLatin1(key)).arg(n));
+    QStringList& f = m_report.figures;
+    if (mostWins != m_horses.end()) {
+        f << QStringLiteral("most central wins: %1 with %2; most earnings: %3 with %4 yen and %5 G1 wins; %6 horses of a billion yen or more")
+                 .arg(QString::fromLatin1(mostWins->first)).arg(mostWins->second.chuo[0]).arg(QString::fromLatin1(richest->first))
+                 .arg(earnings(richest->second) * 100).arg(g1Wins[richest->first]).arg(billion);
+    }
+    f << QStringLiteral("horses whose flat distances spread over 1600 m: %1 (widest %2 m)").arg(spread).arg(widest);
+    f << QStringLiteral("heaviest flat weight by kind: handicap %1, special weights %2, weight for age %3, set weights %4 kg")
+             .arg(m_heaviest[1] / 10.0).arg(m_heaviest[2] / 10.0).arg(m_heaviest[3] / 10.0).arg(m_heaviest[4] / 10.0);
+}
+
+// Jump races are a trade of their own: the ten leading flat jockeys of a year ride at most two jump
+// races in it, and at most 5% of a year's jump rides (of a hundred or more) go to riders who rode
+// jumps in under a fifth of their rides of the year.
+void Checker::riders()
+{
+    std::map<int, std::vector<std::pair<qint64, QByteArray>>> flatWins; // by year
+    std::map<int, std::pair<qint64, qint64>> jumpRides;                 // by year: all, by flat riders
+    for (const auto& [code, r] : m_jockeyRides) {
+        for (const auto& [year, c] : r.byYear) {
+            const qint64 flat = total(c[0]), jump = total(c[1]);
+            flatWins[year].push_back({c[0][0], code});
+            jumpRides[year].first += jump;
+            if (jump * 5 < flat + jump)
+                jumpRides[year].second += jump;
+        }
+    }
+    for (auto& [year, wins] : flatWins) {
+        std::sort(wins.rbegin(), wins.rend());
+        qint64 rides = 0, most = 0;
+        for (std::size_t k = 0; k < wins.size() && k < 10; ++k) {
+            const qint64 n = total(m_jockeyRides[wins[k].second].byYear[year][1]);
+            rides += n;
+            most = std::max(most, n);
+            if (n > 2)
+                fail("people.jump-riders", QStringLiteral("%1: %2, a leading flat jockey, rode %3 jump races").arg(year).arg(QString::fromLatin1(wins[k].second)).arg(n));
+        }
+        const auto [all, byFlat] = jumpRides[year];
+        if (all >= 100 && byFlat * 20 > all)
+            fail("people.jump-riders", QStringLiteral("%1: %2 of %3 jump rides by flat riders").arg(year).arg(byFlat).arg(all));
+        m_report.figures << QStringLiteral("jump rides in %1 of the ten leading flat jockeys: %2 (most of one %3); of flat riders: %4 of %5")
+                                .arg(year).arg(rides).arg(most).arg(byFlat).arg(all);
+    }
+}
+
+// People's names: no two active jockeys or trainers share one, nor two owners or breeders.
+void Checker::peopleNames()
+{
+    const auto unique = [&](const char* who, const std::map<QByteArray, QString>& names) {
+        std::map<QString, QByteArray> seen;
+        for (const auto& [code, name] : names) {
+            const auto [it, added] = seen.emplace(name, code);
+            if (!added)
+                fail("people.unique-names", QStringLiteral("%1 %2 and %3 are both %4").arg(QLatin1String(who), QString::fromLatin1(it->second), QString::fromLatin1(code), name));
+        }
+    };
+    for (const auto& [who, latest, field] : {std::tuple{"KS", &m_ks, "KisyuName"}, {"CH", &m_ch, "ChokyosiName"}}) {
+        const Layout& l = QByteArrayView(who) == "KS" ? KS_Layout() : CH_Layout();
+        std::map<QByteArray, QString> active;
+        for (const auto& [code, line] : *latest) {
+            const Rec r{line};
+            if (r.at(l.field(QStringLiteral("DelKubun"))) == "0")
+                active[code] = cp932::decode(trimmed(r.at(l.field(QString::fromLatin1(field)))));
+        }
+        unique(who, active);
+    }
+    unique("BN", m_ownerNames);
+    unique("BR", m_breederNames);
+}
+
+// A horse name is two to nine full-width katakana (words, never a number), and one name is one
+// horse's: its racing number, or the breeding number of a horse that never raced here.
+void Checker::horseName(QByteArrayView bamei, const QByteArray& horse, QByteArrayView type)
+{
+    const QString name = cp932::decode(trimmed(bamei));
+    if (name.isEmpty())
+        return; // an unnamed foal
+    const bool katakana = std::all_of(name.begin(), name.end(), [](QChar c) { return (c >= u'ァ' && c <= u'ヶ') || c == u'ー'; });
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); }))
+        m_numbered.insert(horse);
+    if (!katakana || name.size() < 2 || name.size() > 9)
+        fail("names.words", QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(type), QString::fromLatin1(horse), name));
+    const auto [it, added] = m_horseNames.emplace(name, horse);
+    if (!added && it->second != horse)
+        fail("names.unique", QStringLiteral("%1 names %2 and %3").arg(name, QString::fromLatin1(it->second), QString::fromLatin1(horse)));
 }
 
 } // namespace feedcheck

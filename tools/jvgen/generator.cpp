@@ -143,7 +143,9 @@ private:
     FeedSummary m_summary;
     QByteArray m_videos;         // lines of video.txt
     std::set<QString> m_courses; // racecourse, distance and track code of the races run
-    std::vector<std::uint8_t> m_foalOut; // per foal: 1 its birth delivered, 2 its sale
+    // Per foal, what is out: its birth, its sale, its racing records (as a horse in training).
+    enum : std::uint8_t { kBirthOut = 1, kSaleOut = 2, kRacing = 4 };
+    std::vector<std::uint8_t> m_foalOut;
     std::size_t m_delivered = 0; // horses whose first records are out
     qint64 m_carry = 0;
     QDateTime m_now;
@@ -208,7 +210,7 @@ FeedSummary Generator::run()
     for (const Breeder& b : m_world.breeders)
         m_summary.breeders.append(b.code);
     for (std::size_t i = 0; i < m_foalOut.size(); ++i)
-        if (m_foalOut[i] & 1)
+        if ((m_foalOut[i] & (kBirthOut | kRacing)) == kBirthOut)
             m_summary.foals.append(m_world.foals[i].kettoNum);
     // Published videos: every race run, the paddock of the graded races, some training.
     writeFile(QDir(m_o.out).filePath(QStringLiteral("video.txt")), m_videos);
@@ -240,16 +242,23 @@ void Generator::deliverNewHorses(const QDate& day)
 {
     const QDateTime stamp = due(at(day, 2000));
     const QString key = ymdText(std::max(day, m_o.from));
+    m_foalOut.resize(m_world.foals.size(), 0);
     for (; m_delivered < m_world.horses.size(); ++m_delivered) {
         Horse& h = m_world.horses[m_delivered];
         if (h.outsider)
             continue;
+        // A foal of the world's crops has its birth and sale out already, or with its first
+        // racing records.
+        std::uint8_t none = 0;
+        std::uint8_t& out = h.twin >= 0 ? m_foalOut[std::size_t(h.twin)] : none;
         const QDate made = stamp.date();
-        m_feed.add("BLDN", skRecord(m_world, h, made), key, stamp);
+        if (!(out & kBirthOut))
+            m_feed.add("BLDN", skRecord(m_world, h, made), key, stamp);
         m_feed.add("HOYU", hyRecord(h, made), key, stamp);
-        if (h.sold)
+        if (h.sold && !(out & kSaleOut))
             m_feed.add("HOSN", hsRecord(m_world, h, made), key, stamp);
         m_feed.add("DIFN", umRecord(m_world, h, made), key, stamp);
+        out |= kBirthOut | kSaleOut | kRacing;
         h.touched = false;
     }
 }
@@ -306,15 +315,15 @@ void Generator::deliverFoals(const QDate& day, const QString& key, const QDateTi
     for (std::size_t i = 0; i < m_world.foals.size(); ++i) {
         const Horse& f = m_world.foals[i];
         std::uint8_t& out = m_foalOut[i];
-        if (!(out & 1) && f.birth.addDays(21) <= day) {
+        if (!(out & kBirthOut) && f.birth.addDays(21) <= day) {
             m_feed.add("BLDN", skRecord(m_world, f, day), key, stamp);
             if (!f.name.kana.isEmpty())
                 m_feed.add("HOYU", hyRecord(f, day), key, stamp);
-            out |= 1;
+            out |= kBirthOut;
         }
-        if ((out & 1) && f.sold && !(out & 2) && f.saleDate.addDays(3) <= day) {
+        if ((out & kBirthOut) && f.sold && !(out & kSaleOut) && f.saleDate.addDays(3) <= day) {
             m_feed.add("HOSN", hsRecord(m_world, f, day), key, stamp);
-            out |= 2;
+            out |= kSaleOut;
         }
     }
 }
@@ -663,9 +672,10 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
             continue;
         const int before = run.jockey, futanBefore = run.futan;
         int other = 0;
+        // A rider of the race's kind: a jump jockey over jumps, a flat one on the flat.
         do {
             other = rng.range(0, int(m_world.jockeys.size()) - 1);
-        } while (m_world.jockeys[std::size_t(other)].frozen()
+        } while (m_world.jockeys[std::size_t(other)].frozen() || m_world.jockeys[std::size_t(other)].jumps != (b.surface == Surface::Jump)
                  || std::any_of(b.runners.begin(), b.runners.end(), [&](const Runner& x) { return x.jockey == other; }));
         run.jockey = other;
         run.futan = m_world.carried(b, run.assigned, other);

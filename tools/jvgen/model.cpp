@@ -1,5 +1,7 @@
 #include "model.h"
 
+#include "words.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -66,17 +68,33 @@ double sigmoid(double x)
     return 1.0 / (1.0 + std::exp(-x));
 }
 
-// Ability that age and season add: young horses are still developing, old ones fading.
+// Ability that age and season add: young horses are still developing, old ones fading from six.
 double growth(int age, int month)
 {
     if (age <= 2)
         return -0.7 + 0.06 * month;
     if (age == 3)
         return -0.25 + 0.025 * month;
-    if (age >= 7)
-        return -0.3;
-    return age == 6 ? -0.1 : 0.0;
+    return age <= 5 ? 0.0 : age == 6 ? -0.25 : age == 7 ? -0.5 : -0.8;
 }
+
+// How far from its best distance a flat horse runs: its aptitude keeps every flat run within
+// 1600 m of every other.
+constexpr int kDistanceReach = 800;
+
+// The most wins of a horse in races of the ten racecourses.
+constexpr int kMostWins = 11;
+
+// What a kilogram carried costs, on the scale of ability.
+constexpr double kWeightEffect = 0.12;
+
+// The share of a year's foals that come into training.
+constexpr double kFoalsThatRace = 0.9;
+// The two-year-olds that come into training each June, and the foals a year (scale 1).
+constexpr int kCrop = 3800;
+constexpr int kFoalCrop = int(kCrop / kFoalsThatRace) + 100;
+// Jockeys from this index on, up to the apprentices, ride over jumps.
+constexpr int kFirstJumpJockey = 78;
 
 int courseSlot(int jyo, Surface s)
 {
@@ -245,19 +263,29 @@ QString World::nextKettoNum(int birthYear)
     return QString::number(birthYear) + QStringLiteral("10") + QStringLiteral("%1").arg(++m_serial[std::size_t(slot)], 4, 10, QLatin1Char('0'));
 }
 
-int World::newHorse(int birthYear, int cls, Rng& rng, int sex)
+Horse World::newFoal(int birthYear, Rng& rng, int sex)
 {
-    Horse h;
-    h.kettoNum = nextKettoNum(birthYear);
-    h.sex = sex > 0 ? sex : rng.chance(0.5) ? 1 : 2;
-    h.name = makeHorseName(rng, m_names, h.sex);
-    h.birth = QDate(birthYear, rng.range(2, 5), rng.range(1, 28));
-    h.sire = m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
-    h.dam = m_mares[std::size_t(rng.range(0, int(m_mares.size()) - 1))];
-    h.keiro = rng.chance(0.5) ? breeding[std::size_t(h.sire)].keiro : breeding[std::size_t(h.dam)].keiro;
+    Horse f;
+    f.kettoNum = nextKettoNum(birthYear);
+    f.sex = sex > 0 ? sex : rng.chance(0.5) ? 1 : 2;
+    f.birth = QDate(birthYear, rng.range(2, 5), rng.range(1, 28));
+    f.sire = m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
+    f.dam = m_mares[std::size_t(rng.range(0, int(m_mares.size()) - 1))];
+    f.keiro = rng.chance(0.5) ? breeding[std::size_t(f.sire)].keiro : breeding[std::size_t(f.dam)].keiro;
+    f.breeder = rng.range(0, int(breeders.size()) - 1);
+    return f;
+}
+
+int World::newHorse(int birthYear, int cls, Rng& rng, int sex, int foal)
+{
+    // A foal of the world's crops comes into training as it was bred, named and sold.
+    Horse h = foal >= 0 ? foals[std::size_t(foal)] : newFoal(birthYear, rng, sex);
+    h.retired = false;
+    h.twin = foal;
     h.trainer = pickTrainer(rng);
     h.owner = rng.range(0, int(owners.size()) - 1);
-    h.breeder = rng.range(0, int(breeders.size()) - 1);
+    if (h.name.kana.isEmpty())
+        h.name = makeHorseName(rng, m_names, h.sex, owners[std::size_t(h.owner)].crown);
     // The sire's number carries a little of its quality and its surface.
     const int sireSerial = breeding[std::size_t(h.sire)].num.right(3).toInt();
     h.ability = rng.normal() * 0.9 + 0.15 * ((sireSerial % 7) - 3) / 3.0;
@@ -267,6 +295,8 @@ int World::newHorse(int birthYear, int cls, Rng& rng, int sex)
     h.cls = cls;
     h.readyOn = m_start.addDays(rng.range(0, 35));
     h.touched = true;
+    if (foal >= 0)
+        foals[std::size_t(foal)].twin = int(horses.size());
     horses.push_back(h);
     return int(horses.size()) - 1;
 }
@@ -290,7 +320,7 @@ void World::populate(const QDate& start, double scale)
     for (int i = 0; i < 200; ++i) {
         Person t;
         t.code = personCode(false, i);
-        t.name = makePersonName(rng);
+        t.name = uniqueName(m_trainerNames, [&] { return makePersonName(rng); });
         t.birth = QDate(y - rng.range(35, 68), rng.range(1, 12), rng.range(1, 28));
         t.licence = QDate(std::max(t.birth.year() + 30, y - 30), 3, 1);
         t.tozai = i % 2 + 1;
@@ -301,13 +331,15 @@ void World::populate(const QDate& start, double scale)
         Person j;
         j.code = personCode(true, i);
         j.sex = i % 23 == 5 ? 2 : 1;
-        j.name = makePersonName(rng, j.sex == 2);
+        j.name = uniqueName(m_jockeyNames, [&] { return makePersonName(rng, j.sex == 2); });
         const bool young = i >= 120;
+        // Jump jockeys: a trade of their own, of riders of middling flat skill.
+        j.jumps = i >= kFirstJumpJockey && !young;
         j.birth = QDate(y - (young ? rng.range(19, 22) : rng.range(22, 50)), rng.range(1, 12), rng.range(1, 28));
         // Every jockey was licensed at eighteen or older, before the year of the feed's start.
         j.licence = QDate(young ? std::max(j.birth.year() + 18, y - rng.range(1, 3)) : j.birth.year() + 19, 3, 1);
         j.tozai = i % 2 + 1;
-        j.skill = young ? rng.normal() * 0.1 - 0.1 : rng.normal() * 0.2 + (i < 15 ? 0.35 : 0.0);
+        j.skill = young ? rng.normal() * 0.1 - 0.1 : j.jumps ? rng.normal() * 0.15 - 0.05 : rng.normal() * 0.2 + (i < 15 ? 0.35 : 0.0);
         // The leading rider of the colony is neither ordinary nor out of reach: he wins 100 to
         // 200 races a year.
         j.skill = i == 0 ? std::clamp(j.skill, 0.6, 0.75) : std::min(j.skill, 0.75);
@@ -324,7 +356,10 @@ void World::populate(const QDate& start, double scale)
     for (int i = 0; i < 400; ++i) {
         Owner o;
         o.code = QStringLiteral("%1").arg(100 + i * 13, 6, 10, QLatin1Char('0'));
-        o.name = makeOwnerName(rng, i % 3 == 0);
+        o.name = uniqueName(m_ownerNames, [&] { return makeOwnerName(rng, i % 3 == 0); });
+        // Every seventh owner names its horses with a crown name of its own.
+        if (i % 7 == 1 && i / 7 < int(crownWords().size()))
+            o.crown = i / 7;
         o.silks = makeSilks(rng);
         owners.push_back(o);
     }
@@ -332,7 +367,7 @@ void World::populate(const QDate& start, double scale)
         Breeder b;
         // Ending in "00", as a six-character code of the older format widens to.
         b.code = QStringLiteral("%1").arg(3 + i * 17, 6, 10, QLatin1Char('0')) + QStringLiteral("00");
-        b.name = makeBreederName(rng);
+        b.name = uniqueName(m_breederNames, [&] { return makeBreederName(rng); });
         b.address = makeRegion(rng);
         breeders.push_back(b);
     }
@@ -362,10 +397,18 @@ void World::populate(const QDate& start, double scale)
         int age, size;
         std::array<double, 6> share; // unraced, maiden, 1, 2, 3 wins, open
     };
+    // The two-year-olds debut from June on: by the start, some tenths of them have run.
+    const double debuted = std::clamp((start.month() - 5) / 12.0, 0.0, 0.6);
     const std::vector<Crop> crops = {
-        {3, 1800, {0.12, 0.5, 0.26, 0.07, 0.02, 0.03}}, {4, 1200, {0, 0, 0.45, 0.28, 0.15, 0.12}},
-        {5, 900, {0, 0, 0.35, 0.3, 0.2, 0.15}},         {6, 550, {0, 0, 0.3, 0.3, 0.23, 0.17}},
-        {7, 280, {0, 0, 0.3, 0.3, 0.23, 0.17}},         {2, 1800, {0.75, 0.2, 0.05, 0, 0, 0}},
+        {3, kCrop, {0.18, 0.44, 0.26, 0.07, 0.02, 0.03}}, {4, kCrop * 3 / 10, {0, 0, 0.45, 0.28, 0.15, 0.12}},
+        {5, kCrop / 4, {0, 0, 0.35, 0.3, 0.2, 0.15}},    {6, kCrop / 6, {0, 0, 0.3, 0.3, 0.23, 0.17}},
+        {7, kCrop / 8, {0, 0, 0.3, 0.3, 0.23, 0.17}},    {2, kCrop, {1 - debuted, debuted * 0.8, debuted * 0.2, 0, 0, 0}},
+    };
+    // The unraced ones debut up to their last newcomers' races, in March of their third year, some
+    // of them waiting for a race already.
+    const auto debutBy = [&](int age) {
+        const QDate end(y + 3 - age, 3, 20);
+        return rng.chance(0.4) ? 0 : end > start ? rng.range(0, int(start.daysTo(end))) : rng.range(0, 35);
     };
     for (const Crop& c : crops) {
         if (c.age == 2 && start.month() < 6)
@@ -398,9 +441,13 @@ void World::populate(const QDate& start, double scale)
             Horse& h = horses[std::size_t(i)];
             h.jumper = c.age >= 4 && rng.chance(0.06);
             h.jumpCls = h.jumper && rng.chance(0.4) ? 5 : 0;
-            if (h.cls == 0)
+            if (h.cls == 0) {
+                h.readyOn = start.addDays(debutBy(c.age));
                 continue;
+            }
             pastRuns(h, start, rng);
+            // Racing already: half of them ready on the first day, the others within four weeks.
+            h.readyOn = start.addDays(rng.chance(0.5) ? 0 : rng.range(1, 28));
             if (rng.chance(0.12)) {
                 h.sold = true;
                 h.saleDate = QDate(h.birth.year() + 1, 7, rng.range(10, 20));
@@ -416,7 +463,7 @@ void World::populate(const QDate& start, double scale)
 
     addRacedBreeding(y, rng);
     addCourseRecords(y, rng);
-    m_foalCrop = scaled(1200);
+    m_foalCrop = scaled(kFoalCrop);
     addFoalCrop(y - 1, rng);
     addFoalCrop(y, rng);
 }
@@ -536,6 +583,8 @@ void World::personHistory(Person& p, bool jockey, Rng& rng)
                                   : jockey ? std::clamp(int(std::lround(380 * std::exp(2.0 * p.skill))), 40, 950)
                                            : int(std::lround(rng.range(180, 320) * std::exp(kStableSkill * p.skill)));
     const double winRate = std::clamp(0.075 + p.skill * (jockey ? 0.12 : kTrainerWinRate), 0.02, 0.2);
+    // Jump jockeys ride jumps half the time, the others never; a stable has a few jumpers.
+    const double jumps = !jockey ? 0.03 : p.jumps ? 0.5 : 0.0;
     for (int y = p.licence.year(); y <= until.year(); ++y) {
         const QDate from = std::max(p.licence, QDate(y, 1, 1));
         const QDate to = std::min(until, QDate(y + 1, 1, 1));
@@ -547,7 +596,7 @@ void World::personHistory(Person& p, bool jockey, Rng& rng)
         for (int r = 0; r < rides; ++r) {
             const int place = rng.chance(winRate) ? 1 : rng.chance(winRate * 2.2) ? rng.range(2, 3) : rng.range(4, 16);
             const int jyo = rng.range(1, 10);
-            const Surface s = rng.chance(0.03) && !venue(jyo).jump.empty() ? Surface::Jump
+            const Surface s = rng.chance(jumps) && !venue(jyo).jump.empty() ? Surface::Jump
                             : rng.chance(0.55) ? Surface::Turf : Surface::Dirt;
             const std::vector<CourseDef>& list = coursesOf(jyo, s);
             const int kyori = list[std::size_t(rng.range(0, int(list.size()) - 1))].kyori;
@@ -568,7 +617,8 @@ void World::addGuests(int y, Rng& rng)
         Person p;
         p.code = personCode(&group == &jockeys, int(group.size()));
         p.tozai = tozai;
-        p.name = tozai == 3 ? makePersonName(rng) : makeForeignName(rng);
+        p.name = uniqueName(&group == &jockeys ? m_jockeyNames : m_trainerNames,
+                            [&] { return tozai == 3 ? makePersonName(rng) : makeForeignName(rng); });
         p.syotai = rng.pick(tozai == 3 ? localBases() : countries());
         p.birth = QDate(y - rng.range(24, 45), rng.range(1, 12), rng.range(1, 28));
         p.licence = QDate(y - rng.range(2, 8), rng.range(1, 12), 1);
@@ -595,7 +645,7 @@ void World::addPastPersons(int y, Rng& rng)
         Person p;
         p.code = personCode(&group == &jockeys, int(group.size()));
         p.tozai = rng.range(1, 2);
-        p.name = makePersonName(rng);
+        p.name = uniqueName(&group == &jockeys ? m_jockeyNames : m_trainerNames, [&] { return makePersonName(rng); });
         p.birth = QDate(y - rng.range(35, 70), rng.range(1, 12), rng.range(1, 28));
         p.licence = QDate(p.birth.year() + rng.range(19, 30), 3, 1);
         p.skill = rng.normal() * 0.15;
@@ -646,14 +696,7 @@ void World::addRacedBreeding(int y, Rng& rng)
 void World::addFoalCrop(int birthYear, Rng& rng)
 {
     for (int i = 0; i < m_foalCrop; ++i) {
-        Horse f;
-        f.kettoNum = nextKettoNum(birthYear);
-        f.sex = rng.chance(0.5) ? 1 : 2;
-        f.birth = QDate(birthYear, rng.range(2, 5), rng.range(1, 28));
-        f.sire = m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
-        f.dam = m_mares[std::size_t(rng.range(0, int(m_mares.size()) - 1))];
-        f.keiro = rng.chance(0.5) ? breeding[std::size_t(f.sire)].keiro : breeding[std::size_t(f.dam)].keiro;
-        f.breeder = rng.range(0, int(breeders.size()) - 1);
+        Horse f = newFoal(birthYear, rng);
         f.retired = true;
         // Some yearlings are named early; a few foals even before they are weaned.
         if (rng.chance(birthYear < m_year ? 0.25 : 0.03))
@@ -822,7 +865,8 @@ void World::addCourseRecords(int y, Rng& rng)
 
 bool World::eligible(const Horse& h, const Race& r) const
 {
-    return !h.retired && !h.entered && h.readyOn <= r.date && couldEnter(h, r);
+    const bool reach = r.surface == Surface::Jump || std::abs(r.kyori - h.bestDistance) <= kDistanceReach;
+    return !h.retired && !h.entered && h.readyOn <= r.date && reach && couldEnter(h, r);
 }
 
 bool World::couldEnter(const Horse& h, const Race& r) const
@@ -857,16 +901,25 @@ void World::fillField(Race& race, Rng& rng, int want)
     std::vector<int> pool;
     std::vector<double> weight;
     const bool turf = race.surface == Surface::Turf;
+    const bool maidens = race.jyoken == u"703";
+    // The newcomers' races of the season: from June to March.
+    const bool debutSeason = race.date.month() >= 6 || race.date.month() <= 3;
     const auto appeal = [&](const Horse& h) {
-        double w = std::exp(-std::abs(race.kyori - h.bestDistance) / 450.0);
+        double w = 1.0;
         if (race.surface != Surface::Jump)
-            w *= turf ? sigmoid(1.5 * h.turf) : sigmoid(-1.5 * h.turf);
-        w *= 1.0 + std::min(60, int(h.readyOn.daysTo(race.date))) / 20.0;
+            w = std::exp(-std::abs(race.kyori - h.bestDistance) / 350.0) * (turf ? sigmoid(1.5 * h.turf) : sigmoid(-1.5 * h.turf));
+        w *= 1.0 + std::min(60, int(h.readyOn.daysTo(race.date))) / 40.0;
         if (race.grade != u' ' && race.grade != u'E')
             w *= std::exp(1.5 * h.ability);
+        // Unraced horses wait for the newcomers' races of their season; a champion leaves the
+        // ordinary graded races to the others.
+        if (maidens && h.cls == 0 && debutSeason)
+            w *= 0.05;
+        if (h.g1Wins > 0 && (race.grade == u'B' || race.grade == u'C'))
+            w *= race.grade == u'C' ? 0.03 : 0.3;
         return w;
     };
-    for (int i = 0; i < int(horses.size()); ++i) {
+    for (int i : m_active) {
         const Horse& h = horses[std::size_t(i)];
         if (!eligible(h, race))
             continue;
@@ -874,19 +927,20 @@ void World::fillField(Race& race, Rng& rng, int want)
         weight.push_back(appeal(h));
     }
     // Too few horses of this kind: horses that could run in the race as `as` describes it come
-    // up to make eight, drawn by their appeal; with `toJumps` they turn to jumping.
+    // up to make ten to twelve, drawn by their appeal; with `toJumps` they turn to jumping.
+    const int runUpTo = std::min(want, rng.range(10, 12));
     const auto runUp = [&](const Race& as, bool toJumps) {
-        if (int(pool.size()) >= 8)
+        if (int(pool.size()) >= runUpTo)
             return;
         std::vector<int> c;
         std::vector<double> w;
-        for (int i = 0; i < int(horses.size()); ++i) {
+        for (int i : m_active) {
             if (eligible(horses[std::size_t(i)], as) && std::find(pool.begin(), pool.end(), i) == pool.end()) {
                 c.push_back(i);
                 w.push_back(appeal(horses[std::size_t(i)]));
             }
         }
-        while (int(pool.size()) < 8 && !c.empty()) {
+        while (int(pool.size()) < runUpTo && !c.empty()) {
             const std::size_t k = std::size_t(rng.weighted(w));
             Horse& h = horses[std::size_t(c[k])];
             if (toJumps) {
@@ -901,9 +955,9 @@ void World::fillField(Race& race, Rng& rng, int want)
     };
     // Horses of the classes below run up, the nearest class first (a class named without a
     // condition code, so that only the class counts); a jump race takes jump maidens, then flat
-    // horses of the lower classes that turn to jumping. Their careers are all in the races run.
-    const bool maidens = race.jyoken == u"701" || race.jyoken == u"703";
-    if (int(pool.size()) < 8 && (race.surface == Surface::Jump || !maidens)) {
+    // horses of the lower classes, stayers, that turn to jumping. Their careers are all in the
+    // races run.
+    if (int(pool.size()) < runUpTo && (race.surface == Surface::Jump || race.cls > 1)) {
         Race as = race;
         as.jyoken.clear();
         if (race.surface == Surface::Jump) {
@@ -912,6 +966,7 @@ void World::fillField(Race& race, Rng& rng, int want)
                 runUp(as, false);
             }
             as.surface = Surface::Turf;
+            as.kyori = 2400;
             as.syubetu = race.syubetu == 19 ? 14 : 13;
             for (as.cls = 1; as.cls <= 2; ++as.cls)
                 runUp(as, true);
@@ -925,7 +980,7 @@ void World::fillField(Race& race, Rng& rng, int want)
     const bool fillies = race.kigo.size() >= 2 && race.kigo[1] == u'2';
     while (int(pool.size()) < 8) {
         const int age = race.syubetu == 11 ? 2 : race.syubetu == 12 ? 3 : rng.range(race.syubetu == 14 || race.syubetu == 19 ? 4 : 3, 5);
-        int cls = maidens ? 0 : race.cls;
+        int cls = race.cls <= 1 ? 0 : race.cls;
         if (race.surface == Surface::Jump)
             cls = rng.range(1, 2);
         else if (cls == 5 && age <= 3)
@@ -934,6 +989,8 @@ void World::fillField(Race& race, Rng& rng, int want)
         Horse& h = horses[std::size_t(i)];
         h.jumper = race.surface == Surface::Jump;
         h.jumpCls = race.surface == Surface::Jump && race.cls == 5 ? 5 : 0;
+        if (!h.jumper)
+            h.bestDistance = std::max(1000, race.kyori + rng.range(-3, 3) * 100);
         if (h.cls > 0)
             pastRuns(h, race.date.addDays(-14), rng, true);
         h.readyOn = race.date;
@@ -953,10 +1010,13 @@ void World::fillField(Race& race, Rng& rng, int want)
 
 void World::chooseJockeys(Race& race, const std::vector<int>& pool, Rng& rng)
 {
+    // Jump races go to the jump jockeys, to the least of the flat ones only when too few came;
+    // the flat races to the flat jockeys, to a jump jockey now and then.
+    const bool jump = race.surface == Surface::Jump;
     std::vector<double> w(pool.size());
     for (std::size_t i = 0; i < pool.size(); ++i) {
         const Person& j = jockeys[std::size_t(pool[i])];
-        w[i] = std::exp(2.5 * j.skill) * (j.guest() ? 0.05 : 1.0);
+        w[i] = j.jumps == jump ? std::exp(2.5 * j.skill) * (j.guest() ? 0.05 : 1.0) : jump ? 1e-9 * std::exp(-2.5 * j.skill) : 0.05;
     }
     for (Runner& r : race.runners) {
         const int k = rng.weighted(w);
@@ -984,11 +1044,23 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
         return races;
     const int month = day.month();
     const bool sunday = day.dayOfWeek() == 7;
-    // Every jockey rides at one racecourse a day.
+    m_active.clear();
+    for (int i = 0; i < int(horses.size()); ++i)
+        if (!horses[std::size_t(i)].retired)
+            m_active.push_back(i);
+    // Every jockey rides at one racecourse a day, the jump jockeys where the day's jump races are
+    // (on Saturdays, at the racecourses with a jump course).
+    std::vector<std::size_t> jumpsAt;
+    for (std::size_t m = 0; m < ms.size(); ++m)
+        if (!sunday && !venue(ms[m].jyo.toInt()).jump.empty())
+            jumpsAt.push_back(m);
     std::vector<std::vector<int>> jockeyPool(ms.size());
-    for (int j = 0; j < int(jockeys.size()); ++j)
-        if (!jockeys[std::size_t(j)].frozen())
-            jockeyPool[std::size_t(j % int(ms.size()))].push_back(j);
+    for (int j = 0, k = 0; j < int(jockeys.size()); ++j) {
+        if (jockeys[std::size_t(j)].frozen())
+            continue;
+        const bool travels = jockeys[std::size_t(j)].jumps && !jumpsAt.empty();
+        jockeyPool[travels ? jumpsAt[std::size_t(k++) % jumpsAt.size()] : std::size_t(j) % ms.size()].push_back(j);
+    }
     const int youngAge = month <= 6 ? 12 : 11;
     const int older = month <= 5 ? 14 : 13;
     for (std::size_t m = 0; m < ms.size(); ++m) {
@@ -1038,7 +1110,9 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                     r.cls = 1;
                     break;
                 case 5:
-                    if (month >= 6 || month <= 3) {
+                    // Newcomers from June, at the two main racecourses in January and February and at
+                    // the main one in March.
+                    if (month >= 6 || (month <= 2 && m < 2) || (month == 3 && m == 0)) {
                         r.syubetu = month >= 6 ? 11 : 12;
                         r.jyoken = QStringLiteral("701");
                         r.cls = 0;
@@ -1053,8 +1127,10 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                     r.cls = 2;
                     break;
                 default:
-                    r.syubetu = older;
-                    r.cls = rn == 7 ? 2 : rng.range(2, 3);
+                    // Until May the older horses are few: races of the three-year-olds' first win
+                    // class in their place, and more of the first win class than of the second.
+                    r.syubetu = rn != 7 && month <= 5 && rng.chance(0.4) ? 12 : older;
+                    r.cls = rn == 7 || r.syubetu == 12 || rng.chance(month <= 5 ? 0.7 : 0.5) ? 2 : 3;
                     break;
                 }
                 // Course: maidens and lower classes run more often on dirt.
@@ -1073,11 +1149,14 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             r.kigo = (r.grade == u'A' || r.grade == u'B' ? QStringLiteral("N") : young ? QStringLiteral("0") : QStringLiteral("A"))
                 + (fillies ? QStringLiteral("2") : QStringLiteral("0")) + (named ? QStringLiteral("0") : QStringLiteral("1"));
             setPrizes(r, winnerPrize(r));
-            // Full fields for the graded races.
-            const int want = r.grade == u'A' ? v.maxRunners
+            // Full fields for the graded races; newcomers' races of ten to sixteen, maidens' of
+            // twelve and more, jump races of nine to fourteen.
+            const int want = r.surface == Surface::Jump ? rng.range(9, 14)
+                : r.cls == 0 ? rng.range(10, std::min(16, v.maxRunners))
+                : r.grade == u'A' ? v.maxRunners
                 : r.grade == u'B' || r.grade == u'C' ? rng.range(v.maxRunners - 4, v.maxRunners)
-                                                       : rng.range(std::min(10, v.maxRunners), v.maxRunners);
-            fillField(r, rng, r.cls <= 1 ? std::max(want, 12) : want);
+                                                       : rng.range(std::min(r.cls == 1 ? 12 : 10, v.maxRunners), v.maxRunners);
+            fillField(r, rng, want);
             chooseJockeys(r, jockeyPool[m], rng);
             races.push_back(std::move(r));
         }
@@ -1167,7 +1246,7 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
     return false;
 }
 
-int World::assignedWeight(const Race& race, const Horse& h, double handicapMean) const
+int World::weightForAge(const Race& race, const Horse& h)
 {
     const int age = h.age(race.date);
     // By age: two-year-olds, three-year-olds among themselves, three-year-olds among their elders
@@ -1185,18 +1264,26 @@ int World::assignedWeight(const Race& race, const Horse& h, double handicapMean)
         kg = 58;
     if (h.sex == 2)
         kg -= race.syubetu == 11 ? 1 : 2;
-    int tenths = kg * 10;
+    return kg * 10;
+}
+
+int World::assignedWeight(const Race& race, const Horse& h, double handicapMean) const
+{
+    const int age = h.age(race.date);
+    const int tenths = weightForAge(race, h);
     switch (race.jyuryo) {
     case 1: {
-        // The handicapper's weights: by merit around 55 kg, in half kilograms.
+        // The handicapper's weights: by merit around 55 kg, in half kilograms from 48 to 59 kg.
         const double merit = h.ability + growth(age, race.date.month()) - handicapMean;
-        return std::clamp(int(std::lround((55 + 2.5 * merit) * 2)) * 5, 480, 595);
+        return std::clamp(int(std::lround((55 + 2.5 * merit) * 2)) * 5, 480, 590);
     }
     case 2: {
-        // Extra weight for graded wins (and a big purse), three-year-olds spared one.
-        const int extra = race.surface == Surface::Jump ? h.career.jump.c[0] / 2
-                                                         : h.gradedWins + (h.career.prize >= 2000000 ? 1 : 0);
-        return tenths + 10 * std::min(extra, race.surface == Surface::Jump || age <= 3 ? 2 : 3);
+        // Over jumps up to three kilograms more for the wins; on the flat a kilogram below the set
+        // weights, up to two more for graded wins (and a big purse), three-year-olds one.
+        if (race.surface == Surface::Jump)
+            return tenths + 10 * std::min(h.career.jump.c[0] / 2, 3);
+        const int extra = h.gradedWins + h.g1Wins + (h.career.prize >= 2000000 ? 1 : 0);
+        return tenths - 10 + 10 * std::min(extra, age <= 3 ? 1 : 2);
     }
     default:
         return tenths;
@@ -1268,7 +1355,8 @@ void World::run(Race& race, Rng& rng)
         }
         h.lastWeight = r.weight;
         h.lastRun = race.date;
-        h.readyOn = race.date.addDays(rng.range(14, 42));
+        // The open class's horses rest longer between their races.
+        h.readyOn = race.date.addDays(h.cls == 5 ? rng.range(21, 56) : rng.range(14, 42));
         h.touched = true;
         ++h.starts;
         ++h.styles[std::size_t(r.style - 1)];
@@ -1283,6 +1371,11 @@ void World::run(Race& race, Rng& rng)
             continue;
         }
         addStart(h, r.place, race.surface, jyo, race.track, race.kyori, std::clamp(race.going(), 1, 4), r.prize);
+        // A horse retires on its eleventh win here: careers end before twenty wins.
+        if (r.place == 1 && h.career.flat.c[0] + h.career.jump.c[0] >= kMostWins) {
+            h.retired = true;
+            h.retiredOn = race.date;
+        }
         if (r.place == 1) {
             // A win lifts the horse a class; an open race's winner is an open horse.
             if (race.surface == Surface::Jump) {
@@ -1290,6 +1383,7 @@ void World::run(Race& race, Rng& rng)
             } else {
                 ++h.wins;
                 h.gradedWins += graded;
+                h.g1Wins += race.grade == u'A';
                 h.cls = race.cls == 5 ? 5 : std::min(5, std::max(h.cls, levelOf(race)) + 1);
             }
         }
@@ -1323,8 +1417,11 @@ void World::expect(Race& race)
         else if (race.surface == Surface::Dirt)
             apt = -0.35 * h.turf;
         apt -= 0.5 * std::abs(race.kyori - h.bestDistance) / 1000.0;
+        // Each kilogram carried above the weight for age slows a horse, one below helps it: what
+        // the handicaps and special weights are for.
+        const double weight = kWeightEffect * (r.futan - weightForAge(race, h)) / 10.0;
         r.expected = h.ability + apt + growth(h.age(race.date), race.date.month()) + jockeys[std::size_t(r.jockey)].skill
-            + trainers[std::size_t(h.trainer)].skill;
+            + trainers[std::size_t(h.trainer)].skill - weight;
     }
 }
 
@@ -1491,8 +1588,13 @@ void World::upkeep(const QDate& day)
     if (day.year() != m_year) {
         m_year = day.year();
         for (Horse& h : horses) {
+            // Maidens leave at four, the others the more the older and the more they won; the
+            // champions go to stud at four or five.
             const int age = h.age(day);
-            if (!h.retired && (age >= 8 || (age >= 4 && h.cls <= 1 && !h.jumper) || rng.chance(0.12))) {
+            const int wins = h.career.flat.c[0] + h.career.jump.c[0];
+            const double leaves = std::max(0.12 + 0.06 * std::max(0, age - 5) + 0.05 * std::max(0, wins - 3),
+                                           h.g1Wins == 0 ? 0.0 : age >= 5 ? 0.7 : 0.35);
+            if (!h.retired && (age >= 8 || (age >= 4 && h.cls <= 1 && !h.jumper) || rng.chance(leaves))) {
                 h.retired = true;
                 h.retiredOn = day;
                 h.touched = !h.outsider;
@@ -1518,13 +1620,24 @@ void World::upkeep(const QDate& day)
             b.touched = true;
         }
     }
-    // The new two-year-olds come in at the start of June.
+    // The new two-year-olds come in at the start of June: the foals of their crop that go into
+    // training, then horses bred elsewhere up to the crop's size; their debuts spread up to March.
     if (day.month() >= 6 && m_lastCropYear != day.year()) {
         m_lastCropYear = day.year();
-        for (int i = 0, n = std::max(1, int(std::lround(1800 * m_scale))); i < n; ++i) {
-            const int k = newHorse(day.year() - 2, 0, rng);
-            horses[std::size_t(k)].readyOn = day.addDays(rng.range(0, 120));
+        const int born = day.year() - 2;
+        const auto comeIn = [&](int foal) {
+            const int k = newHorse(born, 0, rng, 0, foal);
+            horses[std::size_t(k)].readyOn = day.addDays(rng.chance(0.12) ? 0 : rng.range(0, 290));
+        };
+        int n = std::max(1, int(std::lround(kCrop * m_scale)));
+        for (int i = 0; i < int(foals.size()) && n > 0; ++i) {
+            if (foals[std::size_t(i)].birth.year() == born && rng.chance(kFoalsThatRace)) {
+                comeIn(i);
+                --n;
+            }
         }
+        for (; n > 0; --n)
+            comeIn(-1);
     }
 }
 

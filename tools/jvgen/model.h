@@ -59,7 +59,7 @@ struct Horse {
     bool jumper = false;
     int cls = 0;          // 0 unraced, 1 maiden, 2..4 win classes, 5 open
     int jumpCls = 0;      // 0 jump maiden, 5 jump open
-    int wins = 0, gradedWins = 0; // flat, in races of the ten racecourses
+    int wins = 0, gradedWins = 0, g1Wins = 0; // flat, in races of the ten racecourses
     QDate readyOn;        // the first day it may run again
     QDate lastRun;
     int lastWeight = 0;   // body weight at the last run, 0 before the debut
@@ -80,6 +80,9 @@ struct Horse {
     QDate saleDate;
     qint64 salePrice = 0;
     bool touched = false; // its master record changed since the last delivery
+    // The same horse in the other list: a foal's racehorse once it came into training (an index
+    // into World::horses), a racehorse's foal (into World::foals); -1 for none.
+    int twin = -1;
     int age(const QDate& d) const { return d.year() - birth.year(); }
 };
 
@@ -91,6 +94,7 @@ struct Person {
     int sex = 1;
     double skill = 0;
     int minarai = 0; // apprentice allowance code (jockeys)
+    bool jumps = false; // a jump jockey: rides the jump races, and the flat now and then
     int trainer = -1;
     // De-registered (the master says so); frozen persons' records were last made on lastMade,
     // in an earlier year, and are delivered once; they neither ride nor train any more.
@@ -117,6 +121,7 @@ struct Person {
 struct Owner {
     QString code;
     PersonName name;
+    int crown = -1; // the crown name of its horses' names, an index into crownWords()
     Silks silks;
     Tally thisYear, career;
     bool touched = false;
@@ -233,6 +238,8 @@ public:
     // The weight a horse is given by the race's rule, in tenths of a kilogram; what it carries with
     // a jockey (an apprentice's allowance off).
     int assignedWeight(const Race& race, const Horse& h, double handicapMean) const;
+    // The weight for age and sex, tenths of a kilogram: what 馬齢 and 定量 races give.
+    static int weightForAge(const Race& race, const Horse& h);
     int carried(const Race& race, int assigned, int jockey) const;
     // Whether a horse's age, sex and class fit a race's conditions.
     bool couldEnter(const Horse& h, const Race& r) const;
@@ -256,8 +263,10 @@ public:
     static double baseTime(Surface s, int kyori, int cls, int going);
 
 private:
-    // sex 0: a colt or a filly by chance.
-    int newHorse(int birthYear, int cls, Rng& rng, int sex = 0);
+    // A foal of the year, not yet delivered: sex 0 a colt or a filly by chance.
+    Horse newFoal(int birthYear, Rng& rng, int sex = 0);
+    // A horse in training of a class: the foal of index `foal` of `foals`, or a new one.
+    int newHorse(int birthYear, int cls, Rng& rng, int sex = 0, int foal = -1);
     // A trainer of the central training centres for a new horse, the better ones the more often.
     int pickTrainer(Rng& rng);
     QString nextKettoNum(int birthYear);
@@ -283,7 +292,9 @@ private:
     void settle(Race& race);
 
     Rng m_rng;
-    QSet<QString> m_names;
+    QSet<QString> m_names; // of every horse
+    QSet<QString> m_jockeyNames, m_trainerNames, m_ownerNames, m_breederNames;
+    std::vector<int> m_active; // the horses not retired as the day's programme began
     std::vector<int> m_sires, m_mares, m_damSires;
     std::array<int, 40> m_serial{}; // next horse number per birth year offset
     int m_lastCropYear = 0;

@@ -2,10 +2,12 @@
 
 #include "platform/cp932.h"
 #include "store/text_helpers.h"
+#include "words.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,51 +15,6 @@
 namespace jvgen {
 
 namespace {
-
-struct Stem {
-    const char16_t* kana;
-    const char* eng;
-    const char16_t* meaning;
-};
-
-const std::vector<Stem>& stems()
-{
-    static const std::vector<Stem> p = {
-        {u"スター", "Star", u"星"}, {u"ムーン", "Moon", u"月"}, {u"サン", "Sun", u"太陽"},
-        {u"ウインド", "Wind", u"風"}, {u"ブリーズ", "Breeze", u"そよ風"}, {u"ストーム", "Storm", u"嵐"},
-        {u"レイン", "Rain", u"雨"}, {u"スノー", "Snow", u"雪"}, {u"フレア", "Flare", u"閃光"},
-        {u"ライト", "Light", u"光"}, {u"シャドウ", "Shadow", u"影"}, {u"ファイア", "Fire", u"炎"},
-        {u"リバー", "River", u"川"}, {u"オーシャン", "Ocean", u"大洋"}, {u"マリン", "Marine", u"海の"},
-        {u"フォレスト", "Forest", u"森"}, {u"メドウ", "Meadow", u"草原"}, {u"ヒル", "Hill", u"丘"},
-        {u"ピーク", "Peak", u"頂"}, {u"クラウン", "Crown", u"王冠"}, {u"キング", "King", u"王"},
-        {u"クイーン", "Queen", u"女王"}, {u"プリンス", "Prince", u"王子"}, {u"ナイト", "Knight", u"騎士"},
-        {u"ルビー", "Ruby", u"紅玉"}, {u"サファイア", "Sapphire", u"青玉"}, {u"パール", "Pearl", u"真珠"},
-        {u"ゴールド", "Gold", u"金"}, {u"シルバー", "Silver", u"銀"}, {u"ブルー", "Blue", u"青"},
-        {u"レッド", "Red", u"赤"}, {u"ホワイト", "White", u"白"}, {u"ブラック", "Black", u"黒"},
-        {u"ローズ", "Rose", u"薔薇"}, {u"リリー", "Lily", u"百合"}, {u"ダリア", "Dahlia", u"ダリアの花"},
-        {u"ダンス", "Dance", u"踊り"}, {u"ソング", "Song", u"歌"}, {u"メロディ", "Melody", u"旋律"},
-        {u"ドリーム", "Dream", u"夢"}, {u"ホープ", "Hope", u"希望"}, {u"ミラクル", "Miracle", u"奇跡"},
-        {u"グローリー", "Glory", u"栄光"}, {u"ブレイブ", "Brave", u"勇敢"}, {u"スピリット", "Spirit", u"精神"},
-        {u"ハート", "Heart", u"心"}, {u"ソウル", "Soul", u"魂"}, {u"ウィング", "Wing", u"翼"},
-        {u"アロー", "Arrow", u"矢"}, {u"ランス", "Lance", u"槍"}, {u"シールド", "Shield", u"盾"},
-        {u"ロード", "Road", u"道"}, {u"ゲート", "Gate", u"門"}, {u"タワー", "Tower", u"塔"},
-        {u"キャッスル", "Castle", u"城"}, {u"ガーデン", "Garden", u"庭"}, {u"パレス", "Palace", u"宮殿"},
-        {u"エンジェル", "Angel", u"天使"}, {u"ドラゴン", "Dragon", u"竜"}, {u"タイガー", "Tiger", u"虎"},
-        {u"イーグル", "Eagle", u"鷲"}, {u"ファルコン", "Falcon", u"隼"}, {u"ホーク", "Hawk", u"鷹"},
-        {u"スワン", "Swan", u"白鳥"}, {u"ライオン", "Lion", u"獅子"}, {u"ウルフ", "Wolf", u"狼"},
-        {u"ベル", "Bell", u"鐘"}, {u"ハープ", "Harp", u"竪琴"}, {u"ノヴァ", "Nova", u"新星"},
-        {u"コメット", "Comet", u"彗星"}, {u"オーロラ", "Aurora", u"極光"}, {u"コスモ", "Cosmo", u"宇宙"},
-        {u"テラ", "Terra", u"大地"}, {u"ルーチェ", "Luce", u"光（伊）"}, {u"ソーレ", "Sole", u"太陽（伊）"},
-        {u"ヴェント", "Vento", u"風（伊）"}, {u"ステラ", "Stella", u"星（伊）"}, {u"ミスト", "Mist", u"霧"},
-        {u"サンダー", "Thunder", u"雷"}, {u"ボルト", "Bolt", u"稲妻"}, {u"スウィフト", "Swift", u"迅速"},
-        {u"ダッシュ", "Dash", u"疾走"}, {u"ジャンプ", "Jump", u"跳躍"}, {u"フラワー", "Flower", u"花"},
-        {u"リーフ", "Leaf", u"葉"}, {u"ストーン", "Stone", u"石"}, {u"クリスタル", "Crystal", u"水晶"},
-        {u"ミント", "Mint", u"薄荷"}, {u"シナモン", "Cinnamon", u"肉桂"}, {u"メープル", "Maple", u"楓"},
-        {u"オリーブ", "Olive", u"オリーブの木"}, {u"セージ", "Sage", u"賢者"}, {u"アトム", "Atom", u"原子"},
-        {u"ラッシュ", "Rush", u"突進"}, {u"ビート", "Beat", u"鼓動"}, {u"リズム", "Rhythm", u"律動"},
-    };
-    return p;
-}
 
 struct NamePart {
     const char16_t* kanji;
@@ -87,6 +44,11 @@ const std::vector<NamePart>& surnames()
         {u"和田", u"ワダ", "Wada"}, {u"野口", u"ノグチ", "Noguchi"}, {u"菅原", u"スガワラ", "Sugawara"},
         {u"桜井", u"サクライ", "Sakurai"}, {u"大野", u"オオノ", "Ohno"}, {u"杉山", u"スギヤマ", "Sugiyama"},
         {u"千葉", u"チバ", "Chiba"}, {u"久保", u"クボ", "Kubo"}, {u"宮本", u"ミヤモト", "Miyamoto"},
+        {u"松井", u"マツイ", "Matsui"}, {u"河野", u"コウノ", "Kono"}, {u"内田", u"ウチダ", "Uchida"},
+        {u"平野", u"ヒラノ", "Hirano"}, {u"高木", u"タカギ", "Takagi"}, {u"安藤", u"アンドウ", "Ando"},
+        {u"島田", u"シマダ", "Shimada"}, {u"工藤", u"クドウ", "Kudo"}, {u"上田", u"ウエダ", "Ueda"},
+        {u"酒井", u"サカイ", "Sakai"}, {u"横山", u"ヨコヤマ", "Yokoyama"}, {u"宮崎", u"ミヤザキ", "Miyazaki"},
+        {u"大塚", u"オオツカ", "Otsuka"}, {u"小島", u"コジマ", "Kojima"}, {u"柴田", u"シバタ", "Shibata"},
     };
     return s;
 }
@@ -105,10 +67,15 @@ const std::vector<NamePart>& givenNames(bool female)
         {u"智也", u"トモヤ", "Tomoya"}, {u"恭平", u"キョウヘイ", "Kyohei"}, {u"達也", u"タツヤ", "Tatsuya"},
         {u"良太", u"リョウタ", "Ryota"}, {u"晃", u"アキラ", "Akira"}, {u"圭介", u"ケイスケ", "Keisuke"},
         {u"康平", u"コウヘイ", "Kohei"}, {u"陽介", u"ヨウスケ", "Yosuke"}, {u"崇", u"タカシ", "Takashi"},
+        {u"一真", u"カズマ", "Kazuma"}, {u"健太", u"ケンタ", "Kenta"}, {u"俊介", u"シュンスケ", "Shunsuke"},
+        {u"雄大", u"ユウダイ", "Yudai"}, {u"隼人", u"ハヤト", "Hayato"}, {u"武史", u"タケシ", "Takeshi"},
+        {u"秀樹", u"ヒデキ", "Hideki"}, {u"正人", u"マサト", "Masato"}, {u"優作", u"ユウサク", "Yusaku"},
     };
     static const std::vector<NamePart> f = {
         {u"美咲", u"ミサキ", "Misaki"}, {u"菜々", u"ナナ", "Nana"}, {u"彩", u"アヤ", "Aya"},
         {u"由美", u"ユミ", "Yumi"}, {u"結衣", u"ユイ", "Yui"}, {u"千尋", u"チヒロ", "Chihiro"},
+        {u"真央", u"マオ", "Mao"}, {u"優奈", u"ユウナ", "Yuna"}, {u"明日香", u"アスカ", "Asuka"},
+        {u"恵", u"メグミ", "Megumi"}, {u"沙織", u"サオリ", "Saori"}, {u"久美子", u"クミコ", "Kumiko"},
     };
     return female ? f : m;
 }
@@ -136,55 +103,72 @@ QByteArray fitSjis(const QString& s, int width)
 int horseNameSex(const QString& kana)
 {
     // Words that make a name a colt's or a filly's.
-    static const char16_t* const male[] = {u"キング", u"プリンス", u"ナイト"};
-    static const char16_t* const female[] = {u"クイーン", u"ローズ", u"リリー", u"ダリア", u"エンジェル"};
-    const auto any = [&kana](const auto& words) {
-        return std::any_of(std::begin(words), std::end(words), [&kana](const char16_t* w) { return kana.contains(QStringView(w)); });
-    };
-    const bool m = any(male), f = any(female);
+    static const std::vector<std::pair<QString, int>> gendered = [] {
+        std::vector<std::pair<QString, int>> g;
+        for (const NameWord& w : horseWords())
+            if (w.sex != 0)
+                g.push_back({w.kana, w.sex});
+        return g;
+    }();
+    bool m = false, f = false;
+    for (const auto& [word, sex] : gendered) {
+        if (kana.contains(word)) {
+            m = m || sex == 1;
+            f = f || sex == 2;
+        }
+    }
     return m && f ? -1 : m ? 1 : f ? 2 : 0;
 }
 
-HorseName makeHorseName(Rng& rng, QSet<QString>& used, int sex)
+HorseName makeHorseName(Rng& rng, QSet<QString>& used, int sex, int crown)
 {
-    const auto& p = stems();
+    const std::vector<NameWord>& words = horseWords();
     // A gelding's name is a colt's.
     const int want = sex == 3 ? 1 : sex;
     const auto suits = [want](const QString& kana) {
         const int s = horseNameSex(kana);
         return s == 0 || (s > 0 && (want == 0 || s == want));
     };
-    HorseName n;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const Stem& a = rng.pick(p);
-        const Stem& b = rng.pick(p);
-        if (&a == &b)
-            continue;
-        const int form = attempt < 60 ? rng.range(0, 9) : rng.range(0, 2);
-        if (form == 0) {
-            n.kana = fromU16(a.kana) + QStringLiteral("オブ") + fromU16(b.kana);
-            n.eng = QString::fromLatin1(a.eng) + QStringLiteral(" of ") + QString::fromLatin1(b.eng);
-        } else if (form == 1) {
-            n.kana = QStringLiteral("ザ") + fromU16(a.kana) + fromU16(b.kana);
-            n.eng = QStringLiteral("The ") + QString::fromLatin1(a.eng) + u' ' + QString::fromLatin1(b.eng);
+    // Words of a language: English ones for "X of Y" and "The X Y", Japanese ones for "XノY".
+    const auto pickOf = [&](const QString& lang) -> const NameWord& {
+        for (;;)
+            if (const NameWord& w = rng.pick(words); w.lang == lang)
+                return w;
+    };
+    static const QString english = QStringLiteral("英"), japanese = QStringLiteral("日");
+    // The words are many and the names few beside them: a free name is found in a few tries.
+    for (int attempt = 0; attempt < 1000000; ++attempt) {
+        HorseName n;
+        const double form = rng.real();
+        if (crown >= 0 && form < 0.7) {
+            const NameWord& c = crownWords()[std::size_t(crown)];
+            const NameWord& a = rng.pick(words);
+            n = {c.kana + a.kana, c.eng + u' ' + a.eng, QStringLiteral("冠名＋") + a.origin()};
+        } else if (form < 0.05) {
+            const NameWord& a = pickOf(english);
+            const NameWord& b = pickOf(english);
+            n = {a.kana + QStringLiteral("オブ") + b.kana, a.eng + QStringLiteral(" of ") + b.eng, b.meaning + u'の' + a.meaning + QStringLiteral("（英）")};
+        } else if (form < 0.08) {
+            const NameWord& a = pickOf(english);
+            const NameWord& b = pickOf(english);
+            n = {QStringLiteral("ザ") + a.kana + b.kana, QStringLiteral("The ") + a.eng + u' ' + b.eng, QStringLiteral("定冠詞＋") + a.origin() + u'＋' + b.origin()};
+        } else if (form < 0.13) {
+            const NameWord& a = pickOf(japanese);
+            const NameWord& b = pickOf(japanese);
+            n = {a.kana + u'ノ' + b.kana, a.eng + QStringLiteral(" no ") + b.eng, a.meaning + u'の' + b.meaning};
         } else {
-            n.kana = fromU16(a.kana) + fromU16(b.kana);
-            n.eng = QString::fromLatin1(a.eng) + u' ' + QString::fromLatin1(b.eng);
+            const NameWord& a = rng.pick(words);
+            const NameWord& b = rng.pick(words);
+            if (&a == &b)
+                continue;
+            n = {a.kana + b.kana, a.eng + u' ' + b.eng, a.origin() + u'＋' + b.origin()};
         }
-        if (n.kana.size() < 2 || n.kana.size() > 9 || used.contains(n.kana) || !suits(n.kana))
+        if (n.kana.size() > 9 || used.contains(n.kana) || !suits(n.kana))
             continue;
-        n.origin = fromU16(a.meaning) + QStringLiteral("（英）＋") + fromU16(b.meaning) + QStringLiteral("（英）");
         used.insert(n.kana);
         return n;
     }
-    // The stems are exhausted for this length: a numbered name keeps it unique.
-    do
-        n.kana = Cnv_Str_FullWidth(fromU16(rng.pick(p).kana).left(5) + QString::number(used.size() % 10000));
-    while (!suits(n.kana));
-    n.eng = QStringLiteral("Number ") + QString::number(used.size());
-    n.origin = QStringLiteral("番号");
-    used.insert(n.kana);
-    return n;
+    throw std::runtime_error("no horse name left");
 }
 
 PersonName makePersonName(Rng& rng, bool female)
@@ -233,34 +217,43 @@ PersonName makeOwnerName(Rng& rng, bool company)
 {
     if (!company)
         return makePersonName(rng, rng.chance(0.1));
-    const Stem& a = rng.pick(stems());
+    const NameWord& a = rng.pick(horseWords());
     static const char16_t* const kinds[] = {u"レーシング", u"ホールディングス", u"ファーム", u"クラブ"};
     static const char* const kindsEng[] = {"Racing", "Holdings", "Farm", "Club"};
     const int k = rng.range(0, 3);
     PersonName n;
-    n.kanji = QStringLiteral("（株）") + fromU16(a.kana) + fromU16(kinds[k]);
-    n.kana = fromU16(a.kana) + fromU16(kinds[k]);
-    n.eng = QString::fromLatin1(a.eng) + u' ' + QString::fromLatin1(kindsEng[k]);
-    n.shortName = fromU16(a.kana).left(4);
-    n.surname = fromU16(a.kana);
+    n.kanji = QStringLiteral("（株）") + a.kana + fromU16(kinds[k]);
+    n.kana = a.kana + fromU16(kinds[k]);
+    n.eng = a.eng + u' ' + QString::fromLatin1(kindsEng[k]);
+    n.shortName = a.kana.left(4);
+    n.surname = a.kana;
     return n;
 }
 
 PersonName makeBreederName(Rng& rng)
 {
+    // A family's farm, a breeder by name, or a farm or stud named by a word.
+    const double form = rng.real();
+    if (form < 0.25) {
+        PersonName n = makePersonName(rng, rng.chance(0.1));
+        n.shortName = n.kanji.left(4);
+        return n;
+    }
     PersonName n;
-    if (rng.chance(0.6)) {
+    if (form < 0.7) {
         const NamePart& s = rng.pick(surnames());
-        n.kanji = fromU16(s.kanji) + QStringLiteral("牧場");
-        n.kana = fromU16(s.kana) + QStringLiteral("ボクジョウ");
-        n.eng = QString::fromLatin1(s.eng) + QStringLiteral(" Bokujo");
+        const bool bokujo = form < 0.55;
+        n.kanji = fromU16(s.kanji) + (bokujo ? QStringLiteral("牧場") : QStringLiteral("ファーム"));
+        n.kana = fromU16(s.kana) + (bokujo ? QStringLiteral("ボクジョウ") : QStringLiteral("ファーム"));
+        n.eng = QString::fromLatin1(s.eng) + (bokujo ? QStringLiteral(" Bokujo") : QStringLiteral(" Farm"));
         n.surname = fromU16(s.kanji);
     } else {
-        const Stem& a = rng.pick(stems());
-        n.kanji = fromU16(a.kana) + QStringLiteral("ファーム");
+        const NameWord& a = rng.pick(horseWords());
+        const bool farm = form < 0.85;
+        n.kanji = a.kana + (farm ? QStringLiteral("ファーム") : QStringLiteral("スタッド"));
         n.kana = n.kanji;
-        n.eng = QString::fromLatin1(a.eng) + QStringLiteral(" Farm");
-        n.surname = fromU16(a.kana);
+        n.eng = a.eng + (farm ? QStringLiteral(" Farm") : QStringLiteral(" Stud"));
+        n.surname = a.kana;
     }
     n.shortName = n.kanji.left(4);
     return n;

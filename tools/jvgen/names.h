@@ -1,6 +1,6 @@
 #pragma once
-// Invented names: horses from katakana word stems, people from kanji name parts, owners,
-// breeders and race names. Every name comes from the tables of names.cpp and a random source.
+// Invented names: horses from the words of words.cpp, people from kanji name parts, owners,
+// breeders and race names. Every name comes from the tables and a random source.
 #include "rng.h"
 
 #include <QByteArray>
@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <stdexcept>
 #include <cstdint>
 
 namespace jvgen {
@@ -30,8 +31,11 @@ struct RaceName {
     QString name, eng, short10, short6, short3;
 };
 
-// A horse name not yet in `used`, which it joins, that suits the sex (1 male, 2 female, 0 either).
-HorseName makeHorseName(Rng& rng, QSet<QString>& used, int sex = 0);
+// A horse name not yet in `used`, which it joins, that suits the sex (1 male, 2 female, 0 either):
+// two words of the word table (of one language or two), or "X of Y", "The X Y", "XノY"; with an
+// owner's crown name (an index of crownWords()) most often the crown and a word. The origin says
+// what the words mean and where they come from.
+HorseName makeHorseName(Rng& rng, QSet<QString>& used, int sex = 0, int crown = -1);
 // The sex a horse name suits by its words (キング a male's, クイーン a female's): 1, 2, 0 for
 // either, -1 for neither (words of both).
 int horseNameSex(const QString& kana);
@@ -41,6 +45,19 @@ PersonName makeForeignName(Rng& rng);
 // An owner: a person or a company; returns the name and its katakana and Latin forms.
 PersonName makeOwnerName(Rng& rng, bool company);
 PersonName makeBreederName(Rng& rng);
+// A name of `make` not yet in `used` (the names of the persons of one kind), which it joins.
+template <typename Make>
+PersonName uniqueName(QSet<QString>& used, Make make)
+{
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        PersonName n = make();
+        if (!used.contains(n.kanji)) {
+            used.insert(n.kanji);
+            return n;
+        }
+    }
+    throw std::runtime_error("no name left");
+}
 // Racing silks: a body colour, a pattern in a second colour, and the sleeves' colour.
 enum class SilksPattern { Hoop, TwoHoops, Stripes, Chevron, Stars, Sash, Checks, Diamonds, Diamond, Rings };
 struct Silks {
