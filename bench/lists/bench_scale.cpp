@@ -101,7 +101,7 @@ void useFolder(const QString& folder)
 QDate newestResultDay()
 {
     QStringList files;
-    Get_FileList(gDataDir + QStringLiteral("RA/"), files, QStringLiteral("*.sdt"), true);
+    Get_FileList(gDataDir + QStringLiteral("RA/"), files, QString(), true);
     QString best;
     const Field date = RA_Layout().field(QStringLiteral("Year"));
     for (auto it = files.crbegin(); it != files.crend() && best.isEmpty(); ++it) {
@@ -437,7 +437,7 @@ int main(int argc, char** argv)
         measure(args, QStringLiteral("card"),
                 "first race card in a process (the last 18-runner race up to a week after the period)",
                 {"CPU s, first card opened", "CPU s, first card opened and painted",
-                 "CPU s, later card opened and painted (median of 5)", "store files read by the first"});
+                 "CPU s, a later card, opened and painted", "store files read by the first"});
     if (wanted("lists"))
         measure(args, QStringLiteral("lists"),
                 "memory after the lists close (race search of every year, WIN5 list with marks, graded list, "
