@@ -1,9 +1,11 @@
 #pragma once
 // A read-through cache of store files for a rating run, or kept for the race cards' loads. A
 // driver holds a StoreRunCache while it rates its races; meanwhile the lookups of race, runner,
-// placing, payout, horse, horse-index and other master lines and the walks over a day's runner
-// lines or a track-condition file read each file once, whole, into a block of the cache, and index
-// each kind of key once. Without a guard every read goes to the file.
+// placing, payout, horse and other master lines and the walks over a day's runner lines or a
+// track-condition file read each file once, whole, into a block of the cache, and index each kind
+// of key once. The lookups that want few lines of many files (a horse's past runs and its race
+// index line) read each file once to index its keys and then read their lines at their places.
+// Without a guard every read goes to the file.
 //
 // The results are the same with and without a guard: a change of the store by this process
 // (storeChangeCount) drops every file held, and a kept cache (StoreCacheKeep) checks the files it
@@ -56,6 +58,8 @@ public:
 
     // Files read from disk by this guard's cache so far (0 for a guard that does nothing).
     qint64 filesRead() const;
+    // Files whose lines are read in place that one cache keeps open at most.
+    static int keptOpenFiles();
     // Bytes of the blocks holding its files now.
     qint64 bytesHeld() const;
 
@@ -66,6 +70,17 @@ private:
 // The first line (without CR LF) of the file whose joined key fields equal `key`, as
 // findStoreLine finds it; from the run cache while a guard is open.
 QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
+
+// findRunLine for a file of which a run wants few of the lines it holds (a horse's run in a day's
+// runner file, its line in a race index file): while a guard is open the file is read once to
+// index its keys, its bytes are not kept, and each line is read at its place from the file, which
+// stays open while it is among the most recently used. A file the guard holds whole is looked up
+// there.
+QByteArray findRunLineInPlace(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
+// forEachRunLine the same way (a past race's runners): lines of the key that stand close together
+// are read in one read.
+void forEachRunLineInPlace(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
+                           const std::function<bool(const char* line, qsizetype n)>& fn);
 
 // Calls fn(line, length without CR LF) for each line of the file whose joined key fields equal
 // `key`, in file order, until fn returns false; from the run cache's index while a guard is open.
