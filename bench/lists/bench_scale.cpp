@@ -265,7 +265,8 @@ std::pair<double, double> openAndPaint(TfrTop& top, const RaceKey& race, TfrMain
     return {cpuSecs(opened), cpuSecs(Cpu::now() - c0)};
 }
 
-// The first card of the process, then later openings of the same card while it stays open.
+// The first card of the process, then later openings of the same card while it stays open, and
+// one more after it closed.
 int firstCard(const Args& args)
 {
     const RaceKey race = bigRace(args.to);
@@ -283,7 +284,11 @@ int firstCard(const Args& args)
     }
     std::sort(later.begin(), later.end());
     closeWindow(card);
-    std::printf("result %.4f %.4f %.4f %lld\n", opened, painted, later[later.size() / 2], files);
+    // Once every card is closed the next one reads its files again.
+    TfrMain* only = nullptr;
+    const double alone = openAndPaint(*top, race, only).second;
+    closeWindow(only);
+    std::printf("result %.4f %.4f %.4f %.4f %lld\n", opened, painted, later[later.size() / 2], alone, files);
     return 0;
 }
 
@@ -437,7 +442,8 @@ int main(int argc, char** argv)
         measure(args, QStringLiteral("card"),
                 "first race card in a process (the last 18-runner race up to a week after the period)",
                 {"CPU s, first card opened", "CPU s, first card opened and painted",
-                 "CPU s, a later card, opened and painted", "store files read by the first"});
+                 "CPU s, a later card, opened and painted", "CPU s, the same when no card is open",
+                 "store files read by the first"});
     if (wanted("lists"))
         measure(args, QStringLiteral("lists"),
                 "memory after the lists close (race search of every year, WIN5 list with marks, graded list, "

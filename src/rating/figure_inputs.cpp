@@ -113,7 +113,7 @@ void forEachDayRunner(const QString& Year, const QString& MonthDay, const QStrin
 void forEachRaceRunner(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                        const std::function<bool(const RunnerLine&)>& fn)
 {
-    forEachRunLineInPlace(Mk_SE_Path(Year, MonthDay, JyoCD), SE_Layout().lineLen(), seFields().race,
-                          joinKey({Year, MonthDay, JyoCD, RaceNum}),
-                          [&](const char* p, qsizetype n) { return fn(RunnerLine(p, n)); });
+    forEachRunLine(Mk_SE_Path(Year, MonthDay, JyoCD), SE_Layout().lineLen(), seFields().race,
+                   joinKey({Year, MonthDay, JyoCD, RaceNum}),
+                   [&](const char* p, qsizetype n) { return fn(RunnerLine(p, n)); });
 }

@@ -123,7 +123,7 @@ WriteResult mk_URDidx(const QByteArray& knum, const QByteArray& uname, const QBy
 
 QString Get_URDidx(const QString& KettoNum)
 {
-    const QByteArray rec = findRunLineInPlace(Mk_UM_Path(KettoNum, QStringLiteral("udx")), LineLen, indexKey(),
-                                              cp932::encode(KettoNum));
+    const QByteArray rec = findRunLine(Mk_UM_Path(KettoNum, QStringLiteral("udx")), LineLen, indexKey(),
+                                       cp932::encode(KettoNum));
     return cp932::decode(trimLow(rec.mid(ListPos - 1, ListWidth)));
 }

@@ -157,16 +157,27 @@ struct PlacedIndex {
 
 PlacedIndex::PlacedIndex(const KeyFields& f, int len, const char* data, qsizetype size) : fields(f), lineLen(len)
 {
+    lines.reserve(size_t(size / std::max(len, 1) + 1));
     forEachLine(data, size, len, [&](const char* p, qsizetype n) {
-        const qsizetype at = keys.size();
-        for (const Field& field : fields) {
-            qsizetype start;
-            const qsizetype w = storeio::keyPart(field, n, start);
-            keys.append(p + start, w);
-        }
-        lines.push_back(Line{p - data, qint32(n), qint32(at), qint32(keys.size() - at), -1});
+        lines.push_back(Line{p - data, qint32(n), 0, 0, -1});
         return true;
     });
+    qsizetype width = 0;
+    for (const Field& field : fields)
+        width += field.width;
+    keys.resize(qsizetype(lines.size()) * width);
+    char* out = keys.data();
+    for (Line& l : lines) {
+        l.keyAt = qint32(out - keys.constData());
+        for (const Field& field : fields) {
+            qsizetype start;
+            const qsizetype w = storeio::keyPart(field, l.len, start);
+            std::memcpy(out, data + l.off + start, size_t(w));
+            out += w;
+        }
+        l.keyLen = qint32(out - keys.constData()) - l.keyAt;
+    }
+    keys.resize(out - keys.constData());
     size_t n = 16;
     while (n < lines.size() * 2)
         n *= 2;
@@ -684,46 +695,69 @@ qint64 StoreRunCache::bytesHeld() const
     return m_cache ? m_cache->fileBytes : 0;
 }
 
+namespace {
+
+using LineFn = std::function<bool(const char* line, qsizetype n)>;
+
+// The lines of the key (the first alone unless `all`) in file order until fn returns false, from
+// the file held whole by the cache.
+void heldLines(runcache::Cache& cache, const QString& path, int lineLen, const KeyFields& fields,
+               const QByteArray& key, bool all, const LineFn& fn)
+{
+    const std::shared_ptr<runcache::CachedFile> f = cache.file(path);
+    const runcache::KeyIndex* k = f->index(fields, lineLen);
+    if (!k) {
+        forEachLine(f->data, f->size, lineLen,
+                    [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || (fn(p, n) && all); });
+        return;
+    }
+    for (qsizetype i = k->first.value(key, -1); i >= 0;) {
+        const runcache::LineRef& l = k->lines[size_t(i)];
+        if (!fn(f->data + l.off, l.len) || !all)
+            return;
+        i = l.next;
+    }
+}
+
+// The same read at their places, unless the file is held whole or a write session holds lines
+// that are not on disk yet.
+void runLines(runcache::Cache& cache, const QString& path, int lineLen, const KeyFields& fields,
+              const QByteArray& key, bool all, const LineFn& fn)
+{
+    if (storeio::activeSession() || cache.holdsWhole(path))
+        heldLines(cache, path, lineLen, fields, key, all, fn);
+    else
+        cache.inPlace(path, lineLen, fields, key, all, fn);
+}
+
+} // namespace
+
 QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
 {
     runcache::Cache* cache = runcache::t_active;
     if (!cache)
         return findStoreLine(path, lineLen, fields, key);
-    if (path.isEmpty())
-        return QByteArray();
-    const std::shared_ptr<runcache::CachedFile> f = cache->file(path);
-    const runcache::KeyIndex* k = f->index(fields, lineLen);
-    if (!k)
-        return findLine(f->data, f->size, lineLen, fields, key);
-    const auto it = k->first.constFind(key);
-    if (it == k->first.cend())
-        return QByteArray();
-    const runcache::LineRef& l = k->lines[size_t(*it)];
-    return QByteArray(f->data + l.off, l.len);
-}
-
-QByteArray findRunLineInPlace(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
-{
-    runcache::Cache* cache = runcache::t_active;
-    // A write session holds lines that are not on disk yet; a file held whole is looked up there.
-    if (!cache || path.isEmpty() || storeio::activeSession() || cache->holdsWhole(path))
-        return findRunLine(path, lineLen, fields, key);
     QByteArray found;
-    cache->inPlace(path, lineLen, fields, key, false, [&](const char* p, qsizetype n) {
-        found = QByteArray(p, n);
-        return false;
-    });
+    if (!path.isEmpty())
+        runLines(*cache, path, lineLen, fields, key, false, [&](const char* p, qsizetype n) {
+            found = QByteArray(p, n);
+            return false;
+        });
     return found;
 }
 
-void forEachRunLineInPlace(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
-                           const std::function<bool(const char* line, qsizetype n)>& fn)
+QByteArray findHeldRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
 {
     runcache::Cache* cache = runcache::t_active;
-    if (!cache || path.isEmpty() || storeio::activeSession() || cache->holdsWhole(path))
-        forEachRunLine(path, lineLen, fields, key, fn);
-    else
-        cache->inPlace(path, lineLen, fields, key, true, fn);
+    if (!cache)
+        return findStoreLine(path, lineLen, fields, key);
+    QByteArray found;
+    if (!path.isEmpty())
+        heldLines(*cache, path, lineLen, fields, key, false, [&](const char* p, qsizetype n) {
+            found = QByteArray(p, n);
+            return false;
+        });
+    return found;
 }
 
 void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
@@ -736,19 +770,7 @@ void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, c
                     [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || fn(p, n); });
         return;
     }
-    const std::shared_ptr<runcache::CachedFile> f = cache->file(path);
-    const runcache::KeyIndex* k = f->index(fields, lineLen);
-    if (!k) {
-        forEachLine(f->data, f->size, lineLen,
-                    [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || fn(p, n); });
-        return;
-    }
-    for (qsizetype i = k->first.value(key, -1); i >= 0;) {
-        const runcache::LineRef& l = k->lines[size_t(i)];
-        if (!fn(f->data + l.off, l.len))
-            return;
-        i = l.next;
-    }
+    runLines(*cache, path, lineLen, fields, key, true, fn);
 }
 
 int runCachedNumber(const QByteArray& key, const std::function<int()>& compute)

@@ -1,11 +1,11 @@
 #pragma once
 // A read-through cache of store files for a rating run, or kept for the race cards' loads. A
 // driver holds a StoreRunCache while it rates its races; meanwhile the lookups of race, runner,
-// placing, payout, horse and other master lines and the walks over a day's runner lines or a
-// track-condition file read each file once, whole, into a block of the cache, and index each kind
-// of key once. The lookups that want few lines of many files (a horse's past runs and its race
-// index line) read each file once to index its keys and then read their lines at their places.
-// Without a guard every read goes to the file.
+// placing, payout, horse and other master lines read each file once to index each kind of key,
+// and then read the lines they find at their places, so that a run over many files for few lines
+// each (a horse's past runs over years of race days) holds no file's bytes. A walk over a file's
+// lines reads it once, whole, into a block of the cache. Without a guard every read goes to the
+// file.
 //
 // The results are the same with and without a guard: a change of the store by this process
 // (storeChangeCount) drops every file held, and a kept cache (StoreCacheKeep) checks the files it
@@ -68,22 +68,18 @@ private:
 };
 
 // The first line (without CR LF) of the file whose joined key fields equal `key`, as
-// findStoreLine finds it; from the run cache while a guard is open.
+// findStoreLine finds it. While a guard is open the line is read at its place: the file is read
+// once to index its keys, its bytes are not kept, and it stays open while it is among the most
+// recently used; a file that a walk holds whole (RunFileBytes) is looked up there.
 QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
 
-// findRunLine for a file of which a run wants few of the lines it holds (a horse's run in a day's
-// runner file, its line in a race index file): while a guard is open the file is read once to
-// index its keys, its bytes are not kept, and each line is read at its place from the file, which
-// stays open while it is among the most recently used. A file the guard holds whole is looked up
-// there.
-QByteArray findRunLineInPlace(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
-// forEachRunLine the same way (a past race's runners): lines of the key that stand close together
-// are read in one read.
-void forEachRunLineInPlace(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
-                           const std::function<bool(const char* line, qsizetype n)>& fn);
+// findRunLine for a few small files asked many times over (a year's track values): while a guard
+// is open it holds each file whole.
+QByteArray findHeldRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
 
 // Calls fn(line, length without CR LF) for each line of the file whose joined key fields equal
-// `key`, in file order, until fn returns false; from the run cache's index while a guard is open.
+// `key`, in file order, until fn returns false; while a guard is open read as findRunLine reads,
+// lines that stand close together (a race's runners) in one read.
 void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
                     const std::function<bool(const char* line, qsizetype n)>& fn);
 

@@ -280,11 +280,8 @@ QByteArray Fnd_SE_RecByJyoKetto(const QString& Year, const QString& MonthDay, co
 QByteArray Fnd_SE_RecByDayKetto(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                                 const QString& KettoNum)
 {
-    // One horse's line of a whole day: read at its place, as the past runs of many horses over
-    // many days want it.
     static const KeyFields k = fieldsOf(SE_Layout(), {"Year", "MonthDay", "KettoNum"});
-    return findRunLineInPlace(Mk_SE_Path(Year, MonthDay, JyoCD), F().line.lineLen(), k,
-                              joinKey({Year, MonthDay, KettoNum}));
+    return findRunner(Year, MonthDay, JyoCD, k, {Year, MonthDay, KettoNum});
 }
 
 QByteArray Fnd_SE_RecLatest(const QString& KettoNum)

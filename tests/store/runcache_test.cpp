@@ -1,5 +1,6 @@
-// The read-through cache of a rating run: the lookups find what they find without it, each file
-// is read once, a nested guard does nothing, and the held bytes stay under the cap.
+// The read-through cache of a rating run: the lookups find what they find without it, reading
+// their lines in place, nothing is read again, a nested guard does nothing, and the held bytes
+// stay under the cap.
 #include "store/glb_dclr.h"
 #include "support/store_fixture.h"
 
@@ -74,7 +75,7 @@ protected:
     QString runnerFile;
 };
 
-TEST_F(RunCacheTest, FindsWhatTheFilesHoldReadingEachOnce)
+TEST_F(RunCacheTest, FindsWhatTheFilesHoldAndReadsNothingAgain)
 {
     const Lookups plain = lookAll();
     ASSERT_EQ(plain.found[0].left(2), "7 "); // the first line of the horse, race 1
@@ -89,11 +90,11 @@ TEST_F(RunCacheTest, FindsWhatTheFilesHoldReadingEachOnce)
 
     StoreRunCache cache;
     EXPECT_EQ(lookAll(), plain);
+    const qint64 read = cache.filesRead();
     EXPECT_EQ(lookAll(), plain);
-    // The runner file once for the horses' lines read in place and once whole for the rest; the
-    // race and placing files; the missing day.
-    EXPECT_EQ(cache.filesRead(), 5);
-    EXPECT_EQ(cache.bytesHeld(), QFileInfo(runnerFile).size() + RA_Layout().lineLen());
+    EXPECT_EQ(cache.filesRead(), read);
+    // The lookups read their lines in place: the runner file, which the walk read, alone is held.
+    EXPECT_EQ(cache.bytesHeld(), QFileInfo(runnerFile).size());
 
     // A guard inside another does nothing; the outer one keeps serving.
     {
@@ -102,7 +103,7 @@ TEST_F(RunCacheTest, FindsWhatTheFilesHoldReadingEachOnce)
         EXPECT_EQ(inner.filesRead(), 0);
     }
     EXPECT_EQ(lookAll(), plain);
-    EXPECT_EQ(cache.filesRead(), 5);
+    EXPECT_EQ(cache.filesRead(), read);
 }
 
 // The lookups that read lines in place (a horse's line of a day, a race's lines) hold no file
@@ -121,7 +122,7 @@ TEST_F(RunCacheTest, LinesReadInPlaceAreTheLinesTheFilesHold)
             found << Fnd_SE_RecByDayKetto(y, md, jyo, QLatin1String(horse));
         for (const char* r : {"01", "02", "03"}) {
             QByteArray lines;
-            forEachRunLineInPlace(runnerFile, lineLen, race, joinKey({y, md, jyo, QLatin1String(r)}),
+            forEachRunLine(runnerFile, lineLen, race, joinKey({y, md, jyo, QLatin1String(r)}),
                                   [&](const char* p, qsizetype n) {
                                       lines += QByteArray(p, n) + '|';
                                       return true;
