@@ -1,5 +1,6 @@
 #include "store/runcache.h"
 
+#include "platform/memory.h"
 #include "store/storefile_io.h"
 
 #include <QFile>
@@ -60,9 +61,20 @@ public:
         if (n == kBlockSize && m_blocks.size() < kKept)
             m_blocks.push_back(std::move(b));
     }
+    void clear()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_blocks.clear();
+    }
     static SpareBlocks& instance()
     {
-        static auto* spare = new SpareBlocks; // never destroyed: blocks may end after static destructors
+        // Never destroyed: blocks may end after static destructors. Given back with the heap's free
+        // memory (a list closed).
+        static auto* spare = [] {
+            auto* s = new SpareBlocks;
+            memory::addRelease([s] { s->clear(); });
+            return s;
+        }();
         return *spare;
     }
 
