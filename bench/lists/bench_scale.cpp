@@ -12,9 +12,9 @@
 //                                     with final JRA results); the WIN5 year is that of --to
 //     --runs N                        measured runs per figure and store (default 5, at least 3)
 //     --only totals|win5|card|lists   one figure
-//     --dump FILE                     writes what the totals of the first store give (every
-//                                     grid, and per race each runner's scores, marks and past
-//                                     rows) to FILE, to compare two builds
+//     --dump FILE                     writes what the totals of the first store give (per race
+//                                     each runner's scores, marks and past rows, then the CSV of
+//                                     every tab) to FILE, to compare two builds
 //
 // A demo store: `jvgen --out F --from ... --to ... --seed 1 --next-weekend` (the feed with its
 // history; `--no-history` without), then `bench_regist --feed F --start <its first day> --keep
@@ -34,6 +34,7 @@
 #include "racecard/racecard_dclr.h"
 #include "racecard/racekey.h"
 #include "rating/rating_dclr.h"
+#include "rating/ui/shk_csv.h"
 #include "store/glb_dclr.h"
 
 #include <QApplication>
@@ -138,7 +139,7 @@ double cpuSecs(const Cpu& c)
 
 // ---- the figures, each measured once in a process of its own; each prints "result" and its values ----
 
-// What the totals give, for the dump: the cells of every grid, and per race the work set.
+// What the totals give of a race, for the dump: the work set.
 void dumpRace(QTextStream& out, const QString& key)
 {
     const RaceArrays& a = raceArrays(QStringLiteral("frmShkMain"));
@@ -182,10 +183,11 @@ int totals(const Args& args)
     const Cpu c0 = Cpu::now();
     const ShkRunOutcome o = runShkTotals(c, grids, hooks);
     const Cpu cpu = Cpu::now() - c0;
-    if (file.isOpen())
-        for (const auto& m : models)
-            for (int r = 0; r < m->RowCount(); ++r)
-                out << m->rowCells(r).join(u'|') << '\n';
+    if (file.isOpen()) {
+        out.flush();
+        for (int i = 0; i < kShkGridCount; ++i)
+            file.write(shkCsvBytes(ShkGrid(i), *models[i]));
+    }
     std::printf("result %.4f %lld %d %.1f\n", cpuSecs(cpu), storeFilesOpened() - opened, o.raceCount,
                 statusMiB("VmHWM:"));
     return o.errorPath.isEmpty() ? 0 : 1;
