@@ -437,27 +437,26 @@ private:
         m_openOrder.splice(m_openOrder.end(), m_openOrder, f.openAt);
         buf.resize(0);
         at.clear();
-        const PlacedIndex::Line* l = &first;
-        while (l) {
-            // This line and those of the key after it within one span.
+        const auto next = [&](const PlacedIndex::Line* l) {
+            return all && l->next >= 0 ? &index.lines[size_t(l->next)] : nullptr;
+        };
+        for (const PlacedIndex::Line* l = &first; l;) {
+            // This line and those of the key after it within one span, in one read.
             const PlacedIndex::Line* last = l;
-            while (all && last->next >= 0 && index.lines[size_t(last->next)].off + index.lines[size_t(last->next)].len
-                                                     - l->off <= kSpanBytes)
-                last = &index.lines[size_t(last->next)];
+            for (const PlacedIndex::Line* n = next(l); n && n->off + n->len - l->off <= kSpanBytes; n = next(n))
+                last = n;
             const qsizetype base = buf.size();
             buf.resize(base + qsizetype(last->off + last->len - l->off));
             if (readAt(f, buf.data() + base, buf.size() - base, l->off) != buf.size() - base)
                 return false;
-            for (const PlacedIndex::Line* k = l;; k = &index.lines[size_t(k->next)]) {
+            for (const PlacedIndex::Line* k = l; k != next(last); k = next(k)) {
                 const qsizetype off = base + qsizetype(k->off - l->off);
                 const QByteArrayView key = index.keyOf(*k);
                 if (!keyEquals(buf.constData() + off, k->len, index.fields, QByteArray::fromRawData(key.data(), key.size())))
                     return false;
                 at.emplace_back(off, k->len);
-                if (k == last)
-                    break;
             }
-            l = all && last->next >= 0 ? &index.lines[size_t(last->next)] : nullptr;
+            l = next(last);
         }
         return true;
     }
