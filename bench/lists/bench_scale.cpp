@@ -445,7 +445,7 @@ int main(int argc, char** argv)
                 "first race card in a process (the last 18-runner race up to a week after the period)",
                 {"CPU s, first card opened", "CPU s, first card opened and painted",
                  "CPU s, a later card, opened and painted", "CPU s, the same when no card is open",
-                 "store files read by the first"});
+                 "store file reads by the first"});
     if (wanted("lists"))
         measure(args, QStringLiteral("lists"),
                 "memory after the lists close (race search of every year, WIN5 list with marks, graded list, "

@@ -106,8 +106,8 @@ TEST_F(RunCacheTest, FindsWhatTheFilesHoldAndReadsNothingAgain)
     EXPECT_EQ(cache.filesRead(), read);
 }
 
-// The lookups that read lines in place (a horse's line of a day, a race's lines) hold no file
-// whole and find what the files hold. Another program's change of a file under an open guard: a
+// Lines read in place (a horse's line of a day, a race's lines) leave no file held whole and are
+// what the files hold. Another program's change of a file under an open guard: a
 // line that no longer holds its key where it was is not given, the file is indexed anew; a file
 // replaced is read as the guard found it, as a file held whole would be. The next guard of a kept
 // cache finds what the files hold.
@@ -123,10 +123,10 @@ TEST_F(RunCacheTest, LinesReadInPlaceAreTheLinesTheFilesHold)
         for (const char* r : {"01", "02", "03"}) {
             QByteArray lines;
             forEachRunLine(runnerFile, lineLen, race, joinKey({y, md, jyo, QLatin1String(r)}),
-                                  [&](const char* p, qsizetype n) {
-                                      lines += QByteArray(p, n) + '|';
-                                      return true;
-                                  });
+                           [&](const char* p, qsizetype n) {
+                               lines += QByteArray(p, n) + '|';
+                               return true;
+                           });
             found << lines;
         }
         return found;
