@@ -1,15 +1,15 @@
 #pragma once
 // A read-through cache of store files for a rating run, or kept for the race cards' loads. A
 // driver holds a StoreRunCache while it rates its races; meanwhile the lookups of race, runner,
-// placing, payout, horse and other master lines read each file once to index each kind of key,
-// and then read the lines they find at their places, so that a run over many files for few lines
-// each (a horse's past runs over years of race days) holds no file's bytes. A walk over a file's
-// lines reads it once, whole, into a block of the cache. Without a guard every read goes to the
-// file.
+// placing, payout, horse and other master lines read a file to index its keys and then read the
+// lines they find at their places, so that a run over many files for few lines each (a horse's
+// past runs over years of race days) holds no file's bytes. A walk over a file's lines reads it
+// once, whole, into a block of the cache. Without a guard every read goes to the file.
 //
 // The results are the same with and without a guard: a change of the store by this process
-// (storeChangeCount) drops every file held, and a kept cache (StoreCacheKeep) checks the files it
-// holds against the disk each time a guard opens it, so that a change by another program shows too.
+// (storeChangeCount) drops everything held, a kept cache (StoreCacheKeep) checks its files
+// against the disk each time a guard opens it, so that a change by another program shows too, and
+// a line read at its place that no longer holds its key has its file indexed anew.
 #include "store/storefile.h"
 
 #include <QByteArray>
