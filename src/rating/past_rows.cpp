@@ -362,6 +362,7 @@ struct Memo {
     quint64 changes = storeChangeCount();
     QHash<QString, PastEntry> entries;
     QHash<QString, KeptPastRow> rows; // of the entries
+    QHash<QString, QString> runLists; // Get_URDidx by horse
 };
 
 } // namespace pastrows
@@ -504,15 +505,20 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
         }
     }
 
-    const QString runs = Get_URDidx(KettoNum);
-    const qint64 today = numfmt::strToInt64Def(Year + MonthDay, 0);
     // The race card's rows carry cell texts: they are always rated anew.
     pastrows::Memo* memo = card ? nullptr : t_pastMemo;
     if (memo && memo->changes != storeChangeCount()) {
         memo->entries.clear();
         memo->rows.clear();
+        memo->runLists.clear();
         memo->changes = storeChangeCount();
     }
+    // A horse runs many times in a run: its race index is read once.
+    const QString runs = !memo ? Get_URDidx(KettoNum)
+                         : memo->runLists.contains(KettoNum)
+                             ? memo->runLists.value(KettoNum)
+                             : *memo->runLists.insert(KettoNum, Get_URDidx(KettoNum));
+    const qint64 today = numfmt::strToInt64Def(Year + MonthDay, 0);
     int cornerSum = 0, cornerCount = 0, paceSum = 0, paceCount = 0;
     int slot = 0;
     for (qsizetype at = 0; at < runs.size() && slot < kKakoSlots; at += urdidx::EntryLen) {

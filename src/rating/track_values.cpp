@@ -123,7 +123,7 @@ QString Get_Baba_Val(const QString& RaceDate, const QString& JyoCD, const QStrin
     QByteArray a, b;
     if (key.size() == 10) {
         static const KeyFields dateAndCourse = {Field{1, 10}};
-        const QByteArray line = findRunLine(path, kBBLineLen, dateAndCourse, key);
+        const QByteArray line = findHeldRunLine(path, kBBLineLen, dateAndCourse, key);
         if (!line.isEmpty() && race >= 1 && race <= 12) { // values A at bytes 4n+7.., values B at 4n+55..
             a = slotValue(line.constData(), line.size(), 4 * race + 6);
             b = slotValue(line.constData(), line.size(), 4 * race + 54);

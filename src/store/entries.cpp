@@ -1,5 +1,7 @@
 #include "store/entries.h"
 
+#include "store/text_helpers.h"
+
 #include <cstring>
 
 namespace {
@@ -10,6 +12,9 @@ void trimLowBounds(const char* p, qsizetype n, qsizetype& begin, qsizetype& end)
     end = n;
     while (begin < end && static_cast<unsigned char>(p[begin]) <= 0x20)
         ++begin;
+    // A horse's race index holds a short list in a long field: its blanks go eight at a time.
+    while (end - begin >= 8 && sjis::eightBlanks(p + end - 8))
+        end -= 8;
     while (end > begin && static_cast<unsigned char>(p[end - 1]) <= 0x20)
         --end;
 }

@@ -1,13 +1,20 @@
 #include "store/runcache.h"
 
+#include "platform/memory.h"
 #include "store/storefile_io.h"
 
 #include <QFile>
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <list>
 #include <mutex>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace runcache {
 
@@ -29,6 +36,8 @@ struct KeyIndex {
 };
 
 constexpr qsizetype kBlockSize = qsizetype(8) << 20;
+// Lines of one key read in place in one read when they stand within this span (a race's runners).
+constexpr qint64 kSpanBytes = 64 << 10;
 
 // Full-size blocks of ended caches, kept for the next ones up to a few: fresh memory costs a page
 // fault on each page first touched, far more than copying a file into it.
@@ -52,9 +61,20 @@ public:
         if (n == kBlockSize && m_blocks.size() < kKept)
             m_blocks.push_back(std::move(b));
     }
+    void clear()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_blocks.clear();
+    }
     static SpareBlocks& instance()
     {
-        static auto* spare = new SpareBlocks; // never destroyed: blocks may end after static destructors
+        // Never destroyed: blocks may end after static destructors. Given back with the heap's free
+        // memory (a list closed).
+        static auto* spare = [] {
+            auto* s = new SpareBlocks;
+            memory::addRelease([s] { s->clear(); });
+            return s;
+        }();
         return *spare;
     }
 
@@ -119,6 +139,132 @@ const KeyIndex* CachedFile::index(const KeyFields& fields, int lineLen)
     return &*k;
 }
 
+// The lines of a file by key, for one set of key fields: where each line stands, its length
+// without CR LF, its key (the keys one after another in one array) and the next line of its key.
+// Built from the file's bytes once; the bytes are not kept.
+struct PlacedIndex {
+    struct Line {
+        qint64 off;
+        qint32 len;
+        qint32 keyAt; // in keys
+        qint32 keyLen;
+        qint32 next; // the next line of the key in lines, -1 for none
+    };
+
+    PlacedIndex(const KeyFields& f, int len, const char* data, qsizetype size);
+    // The first line of the key, or null.
+    const Line* find(QByteArrayView key) const;
+    qint64 bytes() const
+    {
+        return qint64(lines.size() * sizeof(Line) + table.size() * sizeof(qint32)) + keys.size();
+    }
+    QByteArrayView keyOf(const Line& l) const { return QByteArrayView(keys.constData() + l.keyAt, l.keyLen); }
+
+    KeyFields fields;
+    int lineLen;
+    std::vector<Line> lines; // in file order
+    QByteArray keys;
+    std::vector<qint32> table; // open addressing: 1 + the key's first line in lines, 0 for none
+};
+
+PlacedIndex::PlacedIndex(const KeyFields& f, int len, const char* data, qsizetype size) : fields(f), lineLen(len)
+{
+    lines.reserve(size_t(size / std::max(len, 1) + 1));
+    forEachLine(data, size, len, [&](const char* p, qsizetype n) {
+        lines.push_back(Line{p - data, qint32(n), 0, 0, -1});
+        return true;
+    });
+    qsizetype width = 0;
+    for (const Field& field : fields)
+        width += field.width;
+    keys.resize(qsizetype(lines.size()) * width);
+    char* out = keys.data();
+    for (Line& l : lines) {
+        l.keyAt = qint32(out - keys.constData());
+        for (const Field& field : fields) {
+            qsizetype start;
+            const qsizetype w = storeio::keyPart(field, l.len, start);
+            std::memcpy(out, data + l.off + start, size_t(w));
+            out += w;
+        }
+        l.keyLen = qint32(out - keys.constData()) - l.keyAt;
+    }
+    keys.resize(out - keys.constData());
+    size_t n = 16;
+    while (n < lines.size() * 2)
+        n *= 2;
+    table.assign(n, 0);
+    // From the last line back, so that each key ends up at its first line, chained onward.
+    for (qsizetype i = qsizetype(lines.size()) - 1; i >= 0; --i) {
+        const QByteArrayView k = keyOf(lines[size_t(i)]);
+        size_t s = qHash(k) & (n - 1);
+        while (table[s] && keyOf(lines[size_t(table[s] - 1)]) != k)
+            s = (s + 1) & (n - 1);
+        lines[size_t(i)].next = table[s] - 1;
+        table[s] = qint32(i + 1);
+    }
+}
+
+const PlacedIndex::Line* PlacedIndex::find(QByteArrayView key) const
+{
+    const size_t mask = table.size() - 1;
+    for (size_t s = qHash(key) & mask; table[s]; s = (s + 1) & mask) {
+        const Line& l = lines[size_t(table[s] - 1)];
+        if (keyOf(l) == key)
+            return &l;
+    }
+    return nullptr;
+}
+
+// A file whose lines are read at their places: its key indexes, the stamp of the bytes they were
+// built from, and the file kept open while it is among the most recently used.
+struct PlacedFile {
+    QByteArray name; // encoded path
+    storeio::FileStamp stamp;
+    std::vector<std::unique_ptr<PlacedIndex>> indexes;
+    int fd = -1;
+    std::list<PlacedFile*>::iterator openAt; // in Cache::m_openOrder while fd >= 0
+    quint64 lastUse = 0;
+
+    PlacedFile() = default;
+    PlacedFile(const PlacedFile&) = delete;
+    PlacedFile& operator=(const PlacedFile&) = delete;
+    ~PlacedFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    qint64 bytes() const
+    {
+        qint64 n = 0;
+        for (const auto& i : indexes)
+            n += i->bytes();
+        return n;
+    }
+};
+
+// Files that the placed lookups of one cache keep open. The process's soft limit of open files is
+// first raised within its hard limit, so that a cache kept by the race cards and a run's own
+// leave the rest of the program most of it.
+int keptOpenFiles()
+{
+    static const int cap = [] {
+        rlimit r{};
+        if (getrlimit(RLIMIT_NOFILE, &r) != 0)
+            return 16;
+        constexpr rlim_t kWanted = 4096;
+        if (r.rlim_cur < kWanted && r.rlim_cur < r.rlim_max) {
+            rlimit raised = r;
+            raised.rlim_cur = std::min(kWanted, r.rlim_max);
+            if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+                r = raised;
+        }
+        return int(std::clamp<rlim_t>(r.rlim_cur / 4, 16, 1024));
+    }();
+    return cap;
+}
+
 class Cache {
 public:
     // Blocks small against a small cap, so that the cap still holds files by their use.
@@ -154,6 +300,45 @@ public:
         return f;
     }
 
+    bool holdsWhole(const QString& path)
+    {
+        dropAllIfStoreChanged();
+        return m_files.contains(path);
+    }
+
+    // Calls fn for the lines of `key` in file order (the first alone unless `all`) until it returns
+    // false, each read at its place through the file's key index.
+    void inPlace(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key, bool all,
+                 const std::function<bool(const char* line, qsizetype n)>& fn)
+    {
+        dropAllIfStoreChanged();
+        storeio::ScratchBuffer buf;
+        std::vector<std::pair<qsizetype, qsizetype>> at; // the lines in buf
+        for (bool again = false;; again = true) {
+            PlacedFile& f = placedFile(path);
+            const PlacedIndex& index = placedIndex(f, fields, lineLen);
+            const PlacedIndex::Line* first = index.find(key);
+            if (!first)
+                return;
+            if (readLines(f, index, *first, all, buf.bytes(), at)) {
+                for (const auto& [off, n] : at)
+                    if (!fn(buf.bytes().constData() + off, n))
+                        return;
+                return;
+            }
+            // Another program changed the file since it was indexed: indexed anew, once; a file
+            // that changes under every read is read as without the cache.
+            dropPlaced(path);
+            if (again) {
+                const StoreFileView file(path);
+                forEachLine(file.data(), file.size(), lineLen, [&](const char* p, qsizetype n) {
+                    return !keyEquals(p, n, fields, key) || (fn(p, n) && all);
+                });
+                return;
+            }
+        }
+    }
+
     // Drops the files whose disk copy is no longer the one read (another program wrote it).
     void dropChangedOnDisk()
     {
@@ -167,6 +352,14 @@ public:
                 m_numbers.clear();
             }
         }
+        std::vector<QString> changed;
+        for (const auto& [path, f] : m_placed)
+            if (storeio::fileStamp(f->name) != f->stamp)
+                changed.push_back(path);
+        for (const QString& path : changed)
+            dropPlaced(path);
+        if (!changed.empty())
+            m_numbers.clear();
     }
 
     int number(const QByteArray& key, const std::function<int()>& compute)
@@ -184,6 +377,185 @@ public:
     qint64 fileBytes = 0; // of the files held
 
 private:
+    PlacedFile& placedFile(const QString& path)
+    {
+        std::unique_ptr<PlacedFile>& f = m_placed[path];
+        if (!f) {
+            f = std::make_unique<PlacedFile>();
+            f->name = QFile::encodeName(path);
+        }
+        f->lastUse = ++m_clock;
+        return *f;
+    }
+
+    // The file's index of these key fields, built from one read of the file (into a reused
+    // buffer) the first time they are asked. The same read indexes the file by every other set of
+    // key fields asked of files of its line length so far (a day's runner file is asked for a
+    // horse's line and for a race's lines).
+    const PlacedIndex& placedIndex(PlacedFile& f, const KeyFields& fields, int lineLen)
+    {
+        const auto held = [&](const KeyFields& k) {
+            return std::find_if(f.indexes.begin(), f.indexes.end(), [&](const auto& i) {
+                return i->lineLen == lineLen && storeio::sameFields(i->fields, k);
+            });
+        };
+        if (const auto i = held(fields); i != f.indexes.end())
+            return **i;
+        if (std::none_of(m_placedKinds.begin(), m_placedKinds.end(), [&](const auto& k) {
+                return k.first == lineLen && storeio::sameFields(k.second, fields);
+            }))
+            m_placedKinds.emplace_back(lineLen, fields);
+        // The file as it stands now, read through the descriptor that its lines are read from.
+        closeFile(f);
+        storeio::ScratchBuffer buf;
+        QByteArray& bytes = buf.bytes();
+        bytes.resize(0);
+        if (openFile(f, true)) {
+            bytes.resize(f.stamp.size);
+            bytes.resize(readAt(f, bytes.data(), bytes.size(), 0));
+        } else {
+            stampAnew(f, storeio::FileStamp()); // missing: no line
+        }
+        ++filesRead;
+        for (const auto& [len, k] : m_placedKinds)
+            if (len == lineLen && held(k) == f.indexes.end()) {
+                f.indexes.push_back(std::make_unique<PlacedIndex>(k, len, bytes.constData(), bytes.size()));
+                m_placedBytes += f.indexes.back()->bytes();
+            }
+        dropPlacedBeyondCap(&f);
+        return **held(fields);
+    }
+
+    // The lines of a key from the first on (the first alone unless `all`) into buf, their places
+    // in buf into at: lines that stand close together in one read. False when the file is no
+    // longer the one indexed (a line read does not hold its key).
+    bool readLines(PlacedFile& f, const PlacedIndex& index, const PlacedIndex::Line& first, bool all, QByteArray& buf,
+                   std::vector<std::pair<qsizetype, qsizetype>>& at)
+    {
+        if (f.fd < 0 && !openFile(f, false))
+            return false;
+        m_openOrder.splice(m_openOrder.end(), m_openOrder, f.openAt);
+        buf.resize(0);
+        at.clear();
+        const auto next = [&](const PlacedIndex::Line* l) {
+            return all && l->next >= 0 ? &index.lines[size_t(l->next)] : nullptr;
+        };
+        for (const PlacedIndex::Line* l = &first; l;) {
+            // This line and those of the key after it within one span, in one read.
+            const PlacedIndex::Line* last = l;
+            for (const PlacedIndex::Line* n = next(l); n && n->off + n->len - l->off <= kSpanBytes; n = next(n))
+                last = n;
+            const qsizetype base = buf.size();
+            buf.resize(base + qsizetype(last->off + last->len - l->off));
+            if (readAt(f, buf.data() + base, buf.size() - base, l->off) != buf.size() - base)
+                return false;
+            for (const PlacedIndex::Line* k = l; k != next(last); k = next(k)) {
+                const qsizetype off = base + qsizetype(k->off - l->off);
+                const QByteArrayView key = index.keyOf(*k);
+                if (!keyEquals(buf.constData() + off, k->len, index.fields, QByteArray::fromRawData(key.data(), key.size())))
+                    return false;
+                at.emplace_back(off, k->len);
+            }
+            l = next(last);
+        }
+        return true;
+    }
+
+    // Bytes read from off on, n unless the file ends before.
+    qsizetype readAt(PlacedFile& f, char* to, qsizetype n, qint64 off)
+    {
+        qsizetype got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(f.fd, to + got, size_t(n - got), off + got);
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r < 0)
+                fail(f, "cannot read file");
+            if (r == 0)
+                break;
+            got += r;
+        }
+        return got;
+    }
+
+    // Opens the file to read its lines, among the files kept open. False for a missing file, and
+    // for a file that no longer holds what it was indexed from, unless `fresh` (a file about to be
+    // indexed takes the stamp it has now).
+    bool openFile(PlacedFile& f, bool fresh)
+    {
+        const int fd = ::open(f.name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return false;
+            fail(f, "cannot open file");
+        }
+        storeio::countOpen();
+        const storeio::FileStamp now = storeio::fileStamp(f.name);
+        if (fresh)
+            stampAnew(f, now);
+        if (now != f.stamp) {
+            ::close(fd);
+            return false;
+        }
+        while (!m_openOrder.empty() && int(m_openOrder.size()) >= keptOpenFiles())
+            closeFile(*m_openOrder.front());
+        f.fd = fd;
+        f.openAt = m_openOrder.insert(m_openOrder.end(), &f);
+        return true;
+    }
+
+    // The file holds other bytes than its indexes were built from: they go.
+    void stampAnew(PlacedFile& f, const storeio::FileStamp& stamp)
+    {
+        if (stamp == f.stamp)
+            return;
+        m_placedBytes -= f.bytes();
+        f.indexes.clear();
+        f.stamp = stamp;
+    }
+
+    [[noreturn]] static void fail(const PlacedFile& f, const char* what)
+    {
+        const int err = errno;
+        throw StoreError(QFile::decodeName(f.name), QStringLiteral("%1 (%2)").arg(QLatin1String(what), storeio::errnoText(err)));
+    }
+
+    void closeFile(PlacedFile& f)
+    {
+        if (f.fd < 0)
+            return;
+        ::close(f.fd);
+        f.fd = -1;
+        m_openOrder.erase(f.openAt);
+    }
+
+    void dropPlaced(const QString& path)
+    {
+        const auto it = m_placed.find(path);
+        if (it == m_placed.end())
+            return;
+        m_placedBytes -= it->second->bytes();
+        closeFile(*it->second);
+        m_placed.erase(it);
+    }
+
+    // Indexes least recently used first, beyond a quarter of the cap; the file just indexed stays.
+    void dropPlacedBeyondCap(const PlacedFile* keep)
+    {
+        while (m_placedBytes > m_maxBytes / 4) {
+            const QString* oldest = nullptr;
+            quint64 use = 0;
+            for (const auto& [path, f] : m_placed)
+                if (f.get() != keep && (!oldest || f->lastUse < use)) {
+                    oldest = &path;
+                    use = f->lastUse;
+                }
+            if (!oldest)
+                return;
+            dropPlaced(QString(*oldest));
+        }
+    }
+
     void touch(const CachedFile& f)
     {
         if (f.block)
@@ -202,6 +574,9 @@ private:
         m_blocks.clear();
         m_current.reset();
         m_blockBytes = fileBytes = 0;
+        m_openOrder.clear();
+        m_placed.clear();
+        m_placedBytes = 0;
     }
 
     // Room for n bytes: in the current block, else in a new one (a file larger than a block
@@ -264,6 +639,11 @@ private:
     qint64 m_maxBytes;
     qint64 m_blockSize;
     quint64 m_changes; // storeChangeCount when the files held were read
+    // Files whose lines are read at their places, and those of them open, least recently used first.
+    std::unordered_map<QString, std::unique_ptr<PlacedFile>> m_placed;
+    std::list<PlacedFile*> m_openOrder;
+    qint64 m_placedBytes = 0;
+    std::vector<std::pair<int, KeyFields>> m_placedKinds; // line lengths and key fields asked so far
 };
 
 namespace {
@@ -316,27 +696,79 @@ qint64 StoreRunCache::filesRead() const
     return m_cache ? m_cache->filesRead : 0;
 }
 
+int StoreRunCache::keptOpenFiles()
+{
+    return runcache::keptOpenFiles();
+}
+
 qint64 StoreRunCache::bytesHeld() const
 {
     return m_cache ? m_cache->fileBytes : 0;
 }
+
+namespace {
+
+using LineFn = std::function<bool(const char* line, qsizetype n)>;
+
+// The lines of the key (the first alone unless `all`) in file order until fn returns false, from
+// the file held whole by the cache.
+void heldLines(runcache::Cache& cache, const QString& path, int lineLen, const KeyFields& fields,
+               const QByteArray& key, bool all, const LineFn& fn)
+{
+    const std::shared_ptr<runcache::CachedFile> f = cache.file(path);
+    const runcache::KeyIndex* k = f->index(fields, lineLen);
+    if (!k) {
+        forEachLine(f->data, f->size, lineLen,
+                    [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || (fn(p, n) && all); });
+        return;
+    }
+    for (qsizetype i = k->first.value(key, -1); i >= 0;) {
+        const runcache::LineRef& l = k->lines[size_t(i)];
+        if (!fn(f->data + l.off, l.len) || !all)
+            return;
+        i = l.next;
+    }
+}
+
+// The same read at their places, unless the file is held whole or a write session holds lines
+// that are not on disk yet.
+void runLines(runcache::Cache& cache, const QString& path, int lineLen, const KeyFields& fields,
+              const QByteArray& key, bool all, const LineFn& fn)
+{
+    if (storeio::activeSession() || cache.holdsWhole(path))
+        heldLines(cache, path, lineLen, fields, key, all, fn);
+    else
+        cache.inPlace(path, lineLen, fields, key, all, fn);
+}
+
+} // namespace
 
 QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
 {
     runcache::Cache* cache = runcache::t_active;
     if (!cache)
         return findStoreLine(path, lineLen, fields, key);
-    if (path.isEmpty())
-        return QByteArray();
-    const std::shared_ptr<runcache::CachedFile> f = cache->file(path);
-    const runcache::KeyIndex* k = f->index(fields, lineLen);
-    if (!k)
-        return findLine(f->data, f->size, lineLen, fields, key);
-    const auto it = k->first.constFind(key);
-    if (it == k->first.cend())
-        return QByteArray();
-    const runcache::LineRef& l = k->lines[size_t(*it)];
-    return QByteArray(f->data + l.off, l.len);
+    QByteArray found;
+    if (!path.isEmpty())
+        runLines(*cache, path, lineLen, fields, key, false, [&](const char* p, qsizetype n) {
+            found = QByteArray(p, n);
+            return false;
+        });
+    return found;
+}
+
+QByteArray findHeldRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
+{
+    runcache::Cache* cache = runcache::t_active;
+    if (!cache)
+        return findStoreLine(path, lineLen, fields, key);
+    QByteArray found;
+    if (!path.isEmpty())
+        heldLines(*cache, path, lineLen, fields, key, false, [&](const char* p, qsizetype n) {
+            found = QByteArray(p, n);
+            return false;
+        });
+    return found;
 }
 
 void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
@@ -349,19 +781,7 @@ void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, c
                     [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || fn(p, n); });
         return;
     }
-    const std::shared_ptr<runcache::CachedFile> f = cache->file(path);
-    const runcache::KeyIndex* k = f->index(fields, lineLen);
-    if (!k) {
-        forEachLine(f->data, f->size, lineLen,
-                    [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || fn(p, n); });
-        return;
-    }
-    for (qsizetype i = k->first.value(key, -1); i >= 0;) {
-        const runcache::LineRef& l = k->lines[size_t(i)];
-        if (!fn(f->data + l.off, l.len))
-            return;
-        i = l.next;
-    }
+    runLines(*cache, path, lineLen, fields, key, true, fn);
 }
 
 int runCachedNumber(const QByteArray& key, const std::function<int()>& compute)

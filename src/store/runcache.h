@@ -1,13 +1,15 @@
 #pragma once
 // A read-through cache of store files for a rating run, or kept for the race cards' loads. A
 // driver holds a StoreRunCache while it rates its races; meanwhile the lookups of race, runner,
-// placing, payout, horse, horse-index and other master lines and the walks over a day's runner
-// lines or a track-condition file read each file once, whole, into a block of the cache, and index
-// each kind of key once. Without a guard every read goes to the file.
+// placing, payout, horse and other master lines read a file to index its keys and then read the
+// lines they find at their places, so that a run over many files for few lines each (a horse's
+// past runs over years of race days) holds no file's bytes. A walk over a file's lines reads it
+// once, whole, into a block of the cache. Without a guard every read goes to the file.
 //
 // The results are the same with and without a guard: a change of the store by this process
-// (storeChangeCount) drops every file held, and a kept cache (StoreCacheKeep) checks the files it
-// holds against the disk each time a guard opens it, so that a change by another program shows too.
+// (storeChangeCount) drops everything held, a kept cache (StoreCacheKeep) checks its files
+// against the disk each time a guard opens it, so that a change by another program shows too, and
+// a line read at its place that no longer holds its key has its file indexed anew.
 #include "store/storefile.h"
 
 #include <QByteArray>
@@ -56,6 +58,8 @@ public:
 
     // Files read from disk by this guard's cache so far (0 for a guard that does nothing).
     qint64 filesRead() const;
+    // Files whose lines are read in place that one cache keeps open at most.
+    static int keptOpenFiles();
     // Bytes of the blocks holding its files now.
     qint64 bytesHeld() const;
 
@@ -64,11 +68,18 @@ private:
 };
 
 // The first line (without CR LF) of the file whose joined key fields equal `key`, as
-// findStoreLine finds it; from the run cache while a guard is open.
+// findStoreLine finds it. While a guard is open the line is read at its place: the file is read
+// once to index its keys, its bytes are not kept, and it stays open while it is among the most
+// recently used; a file that a walk holds whole (RunFileBytes) is looked up there.
 QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
 
+// findRunLine for a few small files asked many times over (a year's track values): while a guard
+// is open it holds each file whole.
+QByteArray findHeldRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key);
+
 // Calls fn(line, length without CR LF) for each line of the file whose joined key fields equal
-// `key`, in file order, until fn returns false; from the run cache's index while a guard is open.
+// `key`, in file order, until fn returns false; while a guard is open read as findRunLine reads,
+// lines that stand close together (a race's runners) in one read.
 void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
                     const std::function<bool(const char* line, qsizetype n)>& fn);
 

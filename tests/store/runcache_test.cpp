@@ -1,5 +1,6 @@
-// The read-through cache of a rating run: the lookups find what they find without it, each file
-// is read once, a nested guard does nothing, and the held bytes stay under the cap.
+// The read-through cache of a rating run: the lookups find what they find without it, reading
+// their lines in place, nothing is read again, a nested guard does nothing, and the held bytes
+// stay under the cap.
 #include "store/glb_dclr.h"
 #include "support/store_fixture.h"
 
@@ -74,7 +75,7 @@ protected:
     QString runnerFile;
 };
 
-TEST_F(RunCacheTest, FindsWhatTheFilesHoldReadingEachOnce)
+TEST_F(RunCacheTest, FindsWhatTheFilesHoldAndReadsNothingAgain)
 {
     const Lookups plain = lookAll();
     ASSERT_EQ(plain.found[0].left(2), "7 "); // the first line of the horse, race 1
@@ -89,9 +90,11 @@ TEST_F(RunCacheTest, FindsWhatTheFilesHoldReadingEachOnce)
 
     StoreRunCache cache;
     EXPECT_EQ(lookAll(), plain);
+    const qint64 read = cache.filesRead();
     EXPECT_EQ(lookAll(), plain);
-    EXPECT_EQ(cache.filesRead(), 4); // runner, race and placing files, the missing day
-    EXPECT_EQ(cache.bytesHeld(), QFileInfo(runnerFile).size() + RA_Layout().lineLen());
+    EXPECT_EQ(cache.filesRead(), read);
+    // The lookups read their lines in place: the runner file, which the walk read, alone is held.
+    EXPECT_EQ(cache.bytesHeld(), QFileInfo(runnerFile).size());
 
     // A guard inside another does nothing; the outer one keeps serving.
     {
@@ -100,65 +103,116 @@ TEST_F(RunCacheTest, FindsWhatTheFilesHoldReadingEachOnce)
         EXPECT_EQ(inner.filesRead(), 0);
     }
     EXPECT_EQ(lookAll(), plain);
-    EXPECT_EQ(cache.filesRead(), 4);
+    EXPECT_EQ(cache.filesRead(), read);
 }
 
-// A change of the store by this process drops what a kept cache holds, also while a guard is
-// open: the lookups then find what the files hold, and the numbers worked out from them are worked
-// out again. Nothing is read again while the store is unchanged.
-TEST_F(RunCacheTest, AChangeOfTheStoreDropsWhatIsHeld)
+// Lines read in place (a horse's line of a day, a race's lines) leave no file held whole and are
+// what the files hold. Another program's change of a file under an open guard: a
+// line that no longer holds its key where it was is not given, the file is indexed anew; a file
+// replaced is read as the guard found it, as a file held whole would be. The next guard of a kept
+// cache finds what the files hold.
+TEST_F(RunCacheTest, LinesReadInPlaceAreTheLinesTheFilesHold)
 {
-    const QString raceFile = Mk_RA_Path(QStringLiteral("2024"), QStringLiteral("0505"), QStringLiteral("05"));
     const int lineLen = SE_Layout().lineLen();
-    struct Case {
-        const char* name;
-        std::function<void()> change;
+    const QString y = QStringLiteral("2024"), md = QStringLiteral("0505"), jyo = QStringLiteral("05");
+    const KeyFields race = fieldsOf(SE_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum"});
+    const auto inPlace = [&] {
+        QList<QByteArray> found;
+        for (const char* horse : {"2021100001", "2021100002", "2021100003", "2021100009"})
+            found << Fnd_SE_RecByDayKetto(y, md, jyo, QLatin1String(horse));
+        for (const char* r : {"01", "02", "03"}) {
+            QByteArray lines;
+            forEachRunLine(runnerFile, lineLen, race, joinKey({y, md, jyo, QLatin1String(r)}),
+                           [&](const char* p, qsizetype n) {
+                               lines += QByteArray(p, n) + '|';
+                               return true;
+                           });
+            found << lines;
+        }
+        return found;
     };
-    const Case cases[] = {
-        {"writer", [&] { writeStoreLine(raceFile, fileBytes(raceFile), fieldsOf(RA_Layout(), {"RaceNum"})); }},
-        {"patch",
-         [&] {
-             patchStoreLines(runnerFile, lineLen, [&](const char* stored, QByteArray& line) {
-                 line = QByteArray(stored, lineLen);
-                 line[0] = 'A';
-                 return LinePatch{true, true};
-             });
-         }},
-        {"other writer", [] { noteStoreChange(); }},
-    };
-    int worked = 0;
-    const auto number = [&] { return runCachedNumber("n", [&] { return ++worked; }); };
+    const QByteArray original = fileBytes(runnerFile);
+    const auto line = [&](int i) { return original.mid(i * lineLen, lineLen); };
+    const QList<QByteArray> plain = inPlace();
+    ASSERT_EQ(plain[0], line(0).chopped(2));
+    ASSERT_EQ(plain[2], line(3)); // the torn line, as far as it goes
+    ASSERT_TRUE(plain[3].isEmpty());
+    ASSERT_EQ(plain[4], line(0).chopped(2) + '|' + line(1).chopped(2) + '|');
+    ASSERT_TRUE(plain[6].isEmpty());
     const StoreCacheKeep keep;
     {
         const StoreRunCache cache(keep);
-        lookAll();
-        number();
-        number();
+        EXPECT_EQ(inPlace(), plain);
+        EXPECT_EQ(inPlace(), plain);
+        // Read again when the cache is first asked for a race's lines; from then on a file of
+        // runner lines is indexed by both kinds of key from one read.
+        EXPECT_EQ(keep.filesRead(), 2);
+        EXPECT_EQ(cache.bytesHeld(), 0);
     }
-    for (const Case& c : cases) {
+
+    const auto withHorse = [&](QByteArray l, const char* horse) {
+        return l.replace(SE_Layout().field(QStringLiteral("KettoNum")).pos - 1, 10, horse);
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool replaced;
+    } changes[] = {
+        {"horse 1's first line turned into horse 9's", withHorse(line(0), "2021100009") + original.mid(lineLen), false},
+        {"cut after the first line", line(0), false},
+        {"a line added before the torn one", original.left(3 * lineLen) + withHorse(line(1), "2021100004") + line(3), false},
+        {"replaced by the lines backwards", line(2) + line(1) + line(0), true},
+    };
+    for (const auto& c : changes) {
         SCOPED_TRACE(c.name);
-        const qint64 read = keep.filesRead();
-        const int before = worked;
-        Lookups held;
+        writeBytes(runnerFile, original);
+        QList<QByteArray> under;
         {
             const StoreRunCache cache(keep);
-            number();
-            c.change();
-            number();
-            number();
-            held = lookAll();
+            ASSERT_EQ(inPlace(), plain);
+            if (c.replaced) {
+                const QString other = runnerFile + QStringLiteral(".x");
+                writeBytes(other, c.bytes);
+                ASSERT_TRUE(QFile::remove(runnerFile) && QFile::rename(other, runnerFile));
+            } else {
+                writeBytes(runnerFile, c.bytes);
+            }
+            under = inPlace();
         }
-        EXPECT_EQ(worked, before + 1);
-        EXPECT_GT(keep.filesRead(), read);
-        EXPECT_EQ(held, lookAll());
-    }
-    ASSERT_EQ(lookAll().found[0].left(1), "A");
-    const qint64 read = keep.filesRead();
-    {
+        const QList<QByteArray> now = inPlace(); // without a guard: what the file holds
+        EXPECT_NE(now, plain);
+        EXPECT_EQ(under, c.replaced ? plain : now);
         const StoreRunCache cache(keep);
-        lookAll();
+        EXPECT_EQ(inPlace(), now);
     }
-    EXPECT_EQ(keep.filesRead(), read);
+}
+
+// More files than a cache keeps open: the least recently used are closed and opened again when
+// their lines are asked, without reading them again.
+TEST_F(RunCacheTest, FilesBeyondThoseKeptOpenAreOpenedAgain)
+{
+    const int files = StoreRunCache::keptOpenFiles() + 2;
+    QList<QStringList> runs; // year, month and day, horse, the line stored
+    RecordBuilder b(SE_Layout());
+    for (int i = 0; i < files; ++i) {
+        const QDate d = QDate(2020, 1, 1).addDays(i);
+        const QString year = d.toString(QStringLiteral("yyyy")), monthDay = d.toString(QStringLiteral("MMdd"));
+        const QString horse = QStringLiteral("20191%1").arg(i, 5, 10, QLatin1Char('0'));
+        b.set("DataKubun", "7").set("Year", year.toLatin1()).set("MonthDay", monthDay.toLatin1()).set("JyoCD", "05")
+            .set("RaceNum", "01").set("KettoNum", horse.toLatin1());
+        const QString path = Mk_SE_Path(year, monthDay, QStringLiteral("05"));
+        QDir().mkpath(QFileInfo(path).path());
+        writeBytes(path, b.bytes().mid(2));
+        runs << QStringList{year, monthDay, horse, QString::fromLatin1(b.bytes().mid(2).chopped(2))};
+    }
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files).size(); };
+    const qsizetype open = openFiles();
+    StoreRunCache cache;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QStringList& r : std::as_const(runs))
+            ASSERT_EQ(QString::fromLatin1(Fnd_SE_RecByDayKetto(r[0], r[1], QStringLiteral("05"), r[2])), r[3]);
+    EXPECT_EQ(cache.filesRead(), files);
+    EXPECT_LE(openFiles(), open + StoreRunCache::keptOpenFiles());
 }
 
 TEST_F(RunCacheTest, WithoutAGuardEveryReadGoesToTheFile)

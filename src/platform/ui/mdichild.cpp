@@ -1,5 +1,7 @@
 #include "platform/ui/mdichild.h"
 
+#include "platform/memory.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -43,6 +45,8 @@ TMdiChild::~TMdiChild()
     const auto owned = m_owned;
     for (const QPointer<TMdiChild>& w : owned)
         delete w.data();
+    // What the window held (a list's rows) is freed after this: the heap gives it back then.
+    memory::giveBackLater();
 }
 
 void TMdiChild::numberWindow()

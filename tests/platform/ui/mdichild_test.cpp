@@ -1,5 +1,7 @@
 #include "platform/ui/mdichild.h"
 
+#include "platform/memory.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -78,6 +80,28 @@ TEST_F(MdiChildTest, ClosingAWindowClosesTheWindowsOpenedFromIt)
     EXPECT_TRUE(pHorse.isNull());
     ASSERT_FALSE(pOther.isNull());
     EXPECT_EQ(area.subWindowList(), QList<QMdiSubWindow*>{other});
+}
+
+// What closed windows held is given back to the system once they are gone: after their deferred
+// deletion, once however many closed.
+TEST_F(MdiChildTest, ClosedWindowsGiveTheirMemoryBackOnce)
+{
+    static int gaveBack = 0;
+    static const bool counted = [] {
+        memory::addRelease([] { ++gaveBack; });
+        return true;
+    }();
+    Q_UNUSED(counted);
+    QCoreApplication::processEvents();
+    const int before = gaveBack;
+    auto* list = new TMdiChild(nullptr, QStringLiteral("frRceSch"));
+    new TMdiChild(list, QStringLiteral("frMain"));
+    list->close();
+    EXPECT_EQ(gaveBack, before);
+    settle();
+    EXPECT_EQ(gaveBack, before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gaveBack, before + 1);
 }
 
 TEST_F(MdiChildTest, RefusedCloseKeepsWindowButOwnerTakesItAlong)
