@@ -25,6 +25,7 @@
 //     --compare DIR                compare the session's store with a store kept earlier
 //     --no-plain                   leave out the setup without the session
 //     --cap MIB                    the session's cap in MiB (default: the store's)
+//     --files N                    the session's cap in open files (default: the store's)
 //     --only read|setup            one reading pass, or only the setup with the session (for
 //                                  strace -c -f and /usr/bin/time -v)
 #include "bench_cpu.h"
@@ -168,6 +169,7 @@ struct Args {
     bool history = false;    // the generated feed with its history
     bool plain = true;
     qint64 capBytes = StoreWriteSession::DefaultMaxBytes;
+    int capFiles = StoreWriteSession::DefaultOpenFiles;
 };
 
 Args parseArgs(const QStringList& a)
@@ -192,6 +194,8 @@ Args parseArgs(const QStringList& a)
             r.history = true;
         else if (s == u"--cap")
             r.capBytes = qint64(next.toInt()) << 20, ++i;
+        else if (s == u"--files")
+            r.capFiles = next.toInt(), ++i;
         else
             r.weeks = std::max(1, s.toInt());
     }
@@ -355,7 +359,7 @@ int main(int argc, char** argv)
         gDataDir = dataDir;
         makeRecordFolders(gDataDir);
         QFile::remove(settingsFilePath());
-        StoreWriteSession::configure(session, StoreWriteSession::DefaultOpenFiles, args.capBytes);
+        StoreWriteSession::configure(session, args.capFiles, args.capBytes);
         LocalJVLink jv(home.path());
         jv.JVInit(QString());
         BenchView view;
