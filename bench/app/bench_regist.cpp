@@ -11,7 +11,13 @@
 // --only read, so the allocator holds nothing from earlier work: the figure the setup's CPU is
 // compared with), then twice in this process (the second pass warm); each with its page faults.
 //
+// After each setup, what it did to the disk against the store it made: bytes written (every
+// write of the process) and their ratio to the store's size, fdatasync calls, files opened and
+// their ratio to the store's files; CPU a record and the process's peak resident memory.
+//
 //   bench_regist [weeks]           a generated feed of that many weeks from 2024-01-01 (default 52)
+//     --history                    the generated feed with the results history of its horses'
+//                                  careers (as jvgen writes it), set up from its first day
 //     --feed DIR                   read the feed in DIR instead (e.g. jvgen --out DIR ...)
 //     --start yyyymmdd             the setup's first day (default 20240101; a jvgen feed with its
 //                                  history: the day jvgen names)
@@ -19,6 +25,7 @@
 //     --compare DIR                compare the session's store with a store kept earlier
 //     --no-plain                   leave out the setup without the session
 //     --cap MIB                    the session's cap in MiB (default: the store's)
+//     --files N                    the session's cap in open files (default: the store's)
 //     --only read|setup            one reading pass, or only the setup with the session (for
 //                                  strace -c -f and /usr/bin/time -v)
 #include "bench_cpu.h"
@@ -39,8 +46,24 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+
+namespace {
+std::atomic<long> g_syncs{0};
+}
+
+// Every fdatasync of the process counted (the store's replaced files, the settings file), then
+// made by the C library's own.
+extern "C" int fdatasync(int fd)
+{
+    using Sync = int (*)(int);
+    static const Sync real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fdatasync"));
+    g_syncs.fetch_add(1, std::memory_order_relaxed);
+    return real(fd);
+}
 
 namespace {
 
@@ -143,8 +166,10 @@ struct Args {
     QString compare; // a store kept earlier, compared with the session's
     QString only;    // "read" or "setup"
     QDate start{2024, 1, 1}; // the setup's first day
+    bool history = false;    // the generated feed with its history
     bool plain = true;
     qint64 capBytes = StoreWriteSession::DefaultMaxBytes;
+    int capFiles = StoreWriteSession::DefaultOpenFiles;
 };
 
 Args parseArgs(const QStringList& a)
@@ -165,28 +190,51 @@ Args parseArgs(const QStringList& a)
             r.start = QDate::fromString(next, QStringLiteral("yyyyMMdd")), ++i;
         else if (s == u"--no-plain")
             r.plain = false;
+        else if (s == u"--history")
+            r.history = true;
         else if (s == u"--cap")
             r.capBytes = qint64(next.toInt()) << 20, ++i;
+        else if (s == u"--files")
+            r.capFiles = next.toInt(), ++i;
         else
             r.weeks = std::max(1, s.toInt());
     }
     return r;
 }
 
-// Read and write system calls of the process so far, from /proc/self/io.
-std::pair<qint64, qint64> ioCalls()
+// Read and write system calls and bytes written by the process so far, from /proc/self/io.
+struct IoCount {
+    qint64 reads = 0, writes = 0, bytesWritten = 0;
+};
+IoCount ioCount()
 {
     QFile f(QStringLiteral("/proc/self/io"));
-    qint64 r = 0, w = 0;
+    IoCount c;
     if (f.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : f.readAll().split('\n')) {
+            const qint64 v = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
             if (line.startsWith("syscr:"))
-                r = line.mid(6).trimmed().toLongLong();
+                c.reads = v;
             else if (line.startsWith("syscw:"))
-                w = line.mid(6).trimmed().toLongLong();
+                c.writes = v;
+            else if (line.startsWith("wchar:"))
+                c.bytesWritten = v;
         }
     }
-    return {r, w};
+    return c;
+}
+
+// The files under a folder and their bytes.
+std::pair<qint64, qint64> treeSize(const QString& root)
+{
+    qint64 files = 0, bytes = 0;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++files;
+        bytes += it.fileInfo().size();
+    }
+    return {files, bytes};
 }
 
 // One pass of reading every data spec the setup opens, from the same start times.
@@ -263,7 +311,7 @@ void useFeed(const QString& home, const QString& feed)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const Args args = parseArgs(app.arguments());
+    Args args = parseArgs(app.arguments());
 
     QTemporaryDir home;
     gExeDir = home.path() + u'/';
@@ -274,6 +322,9 @@ int main(int argc, char** argv)
         o.from = QDate(2024, 1, 1);
         o.to = o.from.addDays(args.weeks * 7 - 1);
         o.seed = 1;
+        o.history = args.history;
+        if (args.history)
+            args.start = jvgen::historyStart(o.from);
         QElapsedTimer t;
         t.start();
         const jvgen::FeedSummary summary = jvgen::generateFeed(o);
@@ -308,27 +359,36 @@ int main(int argc, char** argv)
         gDataDir = dataDir;
         makeRecordFolders(gDataDir);
         QFile::remove(settingsFilePath());
-        StoreWriteSession::configure(session, StoreWriteSession::DefaultOpenFiles, args.capBytes);
+        StoreWriteSession::configure(session, args.capFiles, args.capBytes);
         LocalJVLink jv(home.path());
         jv.JVInit(QString());
         BenchView view;
         view.startDate = args.start;
         RegistRuns runs(jv, view);
         runs.beginRun(RegTab::Normal, 10);
-        const auto calls = ioCalls();
+        const IoCount io = ioCount();
+        const long syncs = g_syncs.load();
+        const qint64 opened = storeFilesOpened();
         const Phase phase;
         view.clock.start();
         runs.Exc_DataSetup();
         phase.print(name, view.records, warm.wall);
-        const auto after = ioCalls();
+        const IoCount ioAfter = ioCount();
         const Cpu cpu = phase.cpu();
-        std::printf("    CPU %.2f s", cpu.user + cpu.sys);
+        const qint64 records = std::max<qint64>(view.records, 1);
+        std::printf("    CPU %.2f s (%.1f us a record)", cpu.user + cpu.sys, 1e6 * (cpu.user + cpu.sys) / records);
         if (fresh.records > 0)
             std::printf(" = %.2f x the reading CPU of a process of its own (%.2f s)", (cpu.user + cpu.sys)
                         / (fresh.cpu.user + fresh.cpu.sys), fresh.cpu.user + fresh.cpu.sys);
-        std::printf("; read calls %lld, write calls %lld (%.3f a record)\n", after.first - calls.first,
-                    after.second - calls.second,
-                    double(after.first - calls.first + after.second - calls.second) / std::max<qint64>(view.records, 1));
+        std::printf("; read calls %lld, write calls %lld (%.3f a record)\n", ioAfter.reads - io.reads,
+                    ioAfter.writes - io.writes, double(ioAfter.reads - io.reads + ioAfter.writes - io.writes) / records);
+        const auto [files, bytes] = treeSize(dataDir);
+        const qint64 written = ioAfter.bytesWritten - io.bytesWritten;
+        const qint64 opens = storeFilesOpened() - opened;
+        std::printf("    store %lld files, %.1f MB; written %.1f MB = %.2f x the store; %ld fdatasync; "
+                    "%lld files opened = %.2f x the store's files; peak resident %.1f MiB\n",
+                    files, bytes / 1e6, written / 1e6, double(written) / std::max<qint64>(bytes, 1),
+                    g_syncs.load() - syncs, opens, double(opens) / std::max<qint64>(files, 1), statusMiB("VmHWM:"));
         view.marks.push_back({QString(), view.clock.nsecsElapsed()});
         for (size_t i = 0; i + 1 < view.marks.size(); ++i) {
             std::printf("    %-24s %7.2f s\n", qPrintable(view.marks[i].first),

@@ -183,12 +183,17 @@ Layout LayoutBuilder::done()
     return std::move(m_l);
 }
 
-QByteArray cutField(const QByteArray& line, const Field& f, int index)
+QByteArrayView fieldBytes(const QByteArray& line, const Field& f, int index)
 {
     const int pos = f.posAt(index);
     if (pos <= 0 || pos > line.size())
-        return QByteArray();
-    return line.mid(pos - 1, f.width);
+        return QByteArrayView();
+    return QByteArrayView(line).sliced(pos - 1, qMin<qsizetype>(f.width, line.size() - (pos - 1)));
+}
+
+QByteArray cutField(const QByteArray& line, const Field& f, int index)
+{
+    return fieldBytes(line, f, index).toByteArray();
 }
 
 QByteArray readFieldA(const Layout& l, const QByteArray& line, const QString& name, int index)

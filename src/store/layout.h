@@ -5,6 +5,7 @@
 // without its two-letter type; the same tables drive the readers, the line builder, the test
 // record builder and the feed generator.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -101,6 +102,8 @@ private:
 
 // Field cuts on stored lines. Bytes beyond the line's end are simply missing.
 QByteArray cutField(const QByteArray& line, const Field& f, int index = 0);
+// The same bytes, not copied: valid while `line` is.
+QByteArrayView fieldBytes(const QByteArray& line, const Field& f, int index = 0);
 // The common readers: the field of that name, not trimmed; empty for an unknown name.
 QByteArray readFieldA(const Layout& l, const QByteArray& line, const QString& name, int index = 0);
 QString readField(const Layout& l, const QString& line, const QString& name, int index = 0);

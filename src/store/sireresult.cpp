@@ -45,13 +45,13 @@ QByteArray sdLine(const Pedigree& pedigree, const QByteArray& umLine, const QByt
     QByteArray line;
     line.reserve(SD_Layout().lineLen());
     for (const Field& f : runner)
-        line += cutField(rec, f);
+        line.append(fieldBytes(rec, f));
     // The attributes as passed, never cutting a character.
     const qsizetype n = cp932::boundaryAtOrBefore(wstr.constData(), wstr.size(), RaceAttrLen);
     line.append(wstr.constData(), n).append(RaceAttrLen - n, ' ');
     for (size_t i = 0; i < pedigree.sd.size(); ++i) {
-        const QByteArray v = cutField(umLine, pedigree.um[i]);
-        sjis::appendPadded(line, v.constData(), v.size(), pedigree.sd[i].width);
+        const QByteArrayView v = fieldBytes(umLine, pedigree.um[i]);
+        sjis::appendPadded(line, v.data(), v.size(), pedigree.sd[i].width);
     }
     line.append("\r\n", 2);
     return line;

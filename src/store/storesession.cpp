@@ -187,15 +187,19 @@ private:
         std::vector<LineIndex> indexes;
         qint64 weight = 0;          // bytes counted against the cap
         bool dirty() const { return clean < bytes.size() || file.size() != bytes.size(); }
+        // A line the file holds on disk changed: its write-back replaces the file whole.
+        bool rewrites() const { return file.size() - clean >= qMax(1, lineLen); }
     };
     using Files = std::list<Held>;
 
     // waitMs: how long a lock another program holds is waited for (see LockedFile).
     Files::iterator take(const QString& path, bool create, int waitMs = LockedFile::kWaitMs);
-    // After a use of `used`: its weight counted again, then the least recently used files
-    // written back and let go while the caps are passed (never `used`).
+    // After a use of `used`: its weight counted again, then files written back and let go while
+    // the caps are passed (never `used`).
     void settle(Files::iterator used);
+    Files::iterator toLetGo(Files::iterator used);
     void let(Files::iterator it);
+    QByteArray spareFor(qint64 size);
     void writeBack(Held& f);
     void check(Held& f, int len);
     void readyForWrite(Held& f);
@@ -219,6 +223,29 @@ private:
 namespace {
 constexpr size_t kSpareBuffers = 8;
 constexpr qsizetype kSpareMaxBytes = qsizetype(4) << 20;
+// A spare buffer is taken for a file when it holds at most twice the file and this much more.
+constexpr qsizetype kSpareRoom = qsizetype(64) << 10;
+}
+
+// A buffer for a file of `size` bytes: the smallest spare that holds it, unless that one is far
+// larger; else a new one of the file's size. The cap counts a held file by its buffer, so a file
+// in a buffer much larger than itself would crowd out others that the run needs again.
+QByteArray Session::spareFor(qint64 size)
+{
+    auto best = m_spare.end();
+    for (auto it = m_spare.begin(); it != m_spare.end(); ++it) {
+        if (it->capacity() >= size && it->capacity() <= 2 * size + kSpareRoom
+            && (best == m_spare.end() || it->capacity() < best->capacity()))
+            best = it;
+    }
+    QByteArray b;
+    if (best == m_spare.end()) {
+        b.reserve(size); // a resize alone would round the buffer up to a power of two
+        return b;
+    }
+    b = std::move(*best);
+    m_spare.erase(best);
+    return b;
 }
 
 Session::Files::iterator Session::take(const QString& path, bool create, int waitMs)
@@ -234,14 +261,7 @@ Session::Files::iterator Session::take(const QString& path, bool create, int wai
         m_files.pop_front();
         return m_files.end();
     }
-    if (!m_spare.empty()) {
-        // The largest: a file grows by appends, and a buffer that fits spares copies as it grows.
-        const auto largest = std::max_element(m_spare.begin(), m_spare.end(), [](const QByteArray& a, const QByteArray& b) {
-            return a.capacity() < b.capacity();
-        });
-        f.bytes = std::move(*largest);
-        m_spare.erase(largest);
-    }
+    f.bytes = spareFor(f.file.size());
     try {
         f.file.readAll(f.bytes);
     } catch (...) {
@@ -261,7 +281,30 @@ void Session::settle(Files::iterator used)
     m_bytes += w - used->weight;
     used->weight = w;
     while (m_files.size() > 1 && (m_files.size() > m_max || m_bytes > m_maxBytes))
-        let(std::prev(m_files.end()));
+        let(toLetGo(used));
+}
+
+// The least recently used file whose write-back rewrites nothing (one only read, or only grown by
+// appends: a finished race day's files, a past day's odds), while files that a write-back would
+// replace whole take at most three quarters of the caps: those are files read again and changed
+// since, such as the horses' index files that every race day touches, and letting one go would
+// rewrite it again on its next day. Past that share, the least recently used file.
+Session::Files::iterator Session::toLetGo(Files::iterator used)
+{
+    qint64 rewriteBytes = 0;
+    size_t rewriteFiles = 0;
+    auto cheap = m_files.end();
+    for (auto it = m_files.begin(); it != m_files.end(); ++it) {
+        if (it->rewrites()) {
+            rewriteBytes += it->weight;
+            ++rewriteFiles;
+        } else if (it != used) {
+            cheap = it;
+        }
+    }
+    if (cheap != m_files.end() && 4 * rewriteBytes <= 3 * m_maxBytes && 4 * rewriteFiles <= 3 * m_max)
+        return cheap;
+    return std::prev(m_files.end());
 }
 
 void Session::let(Files::iterator it)
@@ -287,8 +330,7 @@ void Session::writeBack(Held& f)
 {
     if (!f.dirty())
         return;
-    const int len = qMax(1, f.lineLen);
-    if (f.file.size() - f.clean >= len) {
+    if (f.rewrites()) {
         // A line the file holds changes: the file is replaced whole.
         f.file.replaceWith(f.bytes);
     } else {

@@ -3,10 +3,11 @@
 // StoreWriteSession lives on a thread, the store's writers, patches and lookups on that thread
 // work on the files it holds in memory: each file is read once, locked, its keys indexed, and
 // every record of the run is applied to its lines there. A file is written back when the session
-// lets it go (the least recently used first, beyond a cap in files and in bytes), when the run
-// asks for it (writeBackActive) and when the run ends (finish). The same lines end up at the same
-// places, with the same merge rules and errors, as without a session; reads of a held file on the
-// thread see its lines as the session holds them.
+// lets it go (beyond a cap in files and in bytes: the least recently used of those whose
+// write-back replaces nothing first), when the run asks for it (writeBackActive) and when the run
+// ends (finish). The same lines end up at the same places, with the same merge rules and errors,
+// as without a session; reads of a held file on the thread see its lines as the session holds
+// them.
 //
 // A written-back file is its old content with new lines appended (a kill leaves at most a torn
 // last line, which the next run cuts), or, when a line it held changed, a new file renamed over

@@ -1,7 +1,8 @@
 // The store's write session changes no byte of the store: a generated feed set up with and
 // without it, then set up again over lines a user or a newer record changed meanwhile, gives the
 // same store both ways; the second setup changes nothing but what the merge rules say. A setup
-// killed at any point and run again gives the store of an uninterrupted one; a full disk while
+// killed at any point and run again gives the store of an uninterrupted one, also over a feed
+// with the results history of its horses' careers and few files held; a full disk while
 // the session writes its files back is reported and loses no line stored before the run.
 #include "generator.h"
 
@@ -68,9 +69,13 @@ void changeStoredLines(const QString& dataDir, const Tree& t)
     patchLines(dataDir + ra->first, RA_Layout().lineLen(), 2, makeDate, "20991231");
 }
 
-// A setup of the whole feed into dataDir through view, from a settings file of its own unless it
-// resumes what an earlier setup left.
-void runSetup(const QString& dataDir, RegistMemView& view, bool resume = false)
+// The first day of the generated feed's own period, and of its history when it has one.
+const QDate kFeedFrom(2024, 5, 29);
+const QDate kHistoryFrom(2024, 4, 27);
+
+// A setup of the whole feed from its first day `start` into dataDir through view, from a settings
+// file of its own unless it resumes what an earlier setup left.
+void runSetup(const QString& dataDir, RegistMemView& view, bool resume = false, const QDate& start = kFeedFrom)
 {
     gDataDir = dataDir;
     makeRecordFolders(gDataDir);
@@ -78,7 +83,7 @@ void runSetup(const QString& dataDir, RegistMemView& view, bool resume = false)
         QFile::remove(settingsFilePath());
     LocalJVLink jv(gExeDir);
     ASSERT_EQ(jv.JVInit(QString()), 0);
-    view.startDate = QDate(2024, 5, 29);
+    view.startDate = start;
     RegistRuns runs(jv, view);
     runs.beginRun(RegTab::Normal, 10);
     runs.Exc_DataSetup();
@@ -112,13 +117,15 @@ qsizetype lineLength(const QByteArray& bytes)
 }
 
 // A view that counts the records the setup takes, and ends the process as a kill does at the
-// killAt-th.
+// killAt-th, counted in the feed files whose names start with inFiles when that is given.
 class KillingView : public RegistMemView {
 public:
-    explicit KillingView(qint64 killAt = 0) : m_killAt(killAt) {}
+    explicit KillingView(qint64 killAt = 0, const QString& inFiles = QString()) : m_killAt(killAt), m_inFiles(inFiles) {}
     void setText(RegTab tab, RegText which, const QString& text) override
     {
-        if (which == RegText::ExecRecord && ++records == m_killAt)
+        if (which == RegText::ReadFile)
+            m_counting = text.startsWith(m_inFiles);
+        if (which == RegText::ExecRecord && m_counting && ++records == m_killAt)
             ::raise(SIGKILL);
         RegistMemView::setText(tab, which, text);
     }
@@ -126,16 +133,20 @@ public:
 
 private:
     qint64 m_killAt;
+    QString m_inFiles;
+    bool m_counting = true;
 };
 
-void generateFeed(const TempDir& home)
+void generateFeed(const TempDir& home, bool history = false)
 {
     gExeDir = home.path();
     jvgen::Options o;
     o.out = home.file(QStringLiteral("jvfeed/"));
-    o.from = QDate(2024, 5, 29);
+    o.from = kFeedFrom;
     o.to = QDate(2024, 6, 2);
     o.seed = 11;
+    o.history = history;
+    o.historyFrom = kHistoryFrom;
     jvgen::generateFeed(o);
 }
 
@@ -185,10 +196,64 @@ Tree withOneLineChanged(Tree t, QString* changed)
     return t;
 }
 
+// Where a killed setup ends: SIGKILL at its killAt-th record (counted in the feed files whose
+// names start with inFiles, when given), or SIGXFSZ at a write past fileLimit bytes (its default
+// ends the process).
+struct Kill {
+    qint64 killAt = 0;
+    QString inFiles = QString();
+    rlim_t fileLimit = 0;
+    bool inReplace = false; // the write cut short is that of the new file beside a replaced one
+};
+
+// A setup from `start` into dir in a child process that `kill` ends, then the setup again on the
+// settings the killed one left, each holding at most maxOpenFiles files: the store must then be
+// `reference`, with no broken line and no file left beside another.
+void expectKilledSetupResumes(const QString& dir, const Kill& kill, const QDate& start, int maxOpenFiles,
+                              const Tree& reference)
+{
+    const int status = inChild([&] {
+        StoreWriteSession::configure(true, maxOpenFiles);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        if (kill.fileLimit > 0) {
+            rlimit r{};
+            ::getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = kill.fileLimit;
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+        KillingView view(kill.killAt, kill.inFiles);
+        runSetup(dir, view, false, start);
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), kill.fileLimit > 0 ? SIGXFSZ : SIGKILL);
+    if (kill.fileLimit > 0) {
+        // The write was cut short: a file (appended to, or the new one beside a replaced file)
+        // ends at the limit.
+        const Tree killed = tree(dir);
+        EXPECT_TRUE(std::any_of(killed.begin(), killed.end(), [&](const auto& e) {
+            return rlim_t(e.second.size()) == kill.fileLimit
+                && (!kill.inReplace || e.first.endsWith(QLatin1String(".new")));
+        }));
+    }
+
+    KillingView again;
+    StoreWriteSession::configure(true, maxOpenFiles);
+    runSetup(dir, again, true, start);
+    StoreWriteSession::configure(true);
+    EXPECT_TRUE(gErrDataSpec.isEmpty()) << again.log(RegTab::Normal).join(u'\n').toStdString();
+    const Tree after = tree(dir);
+    EXPECT_TRUE(after == reference);
+    for (const auto& [name, bytes] : after) {
+        const auto it = reference.find(name);
+        EXPECT_TRUE(it != reference.end() && it->second == bytes) << name.toStdString();
+    }
+}
+
 // A setup killed by a signal at a record, or in the middle of a write that a file-size limit
-// cuts short (SIGXFSZ at its default, which ends the process), then run again on the settings
-// the killed run left: the store is the one an uninterrupted setup makes, with no broken line and
-// no file left beside another.
+// cuts short, then run again on the settings the killed run left: the store is the one an
+// uninterrupted setup makes.
 TEST(RegistSession, ASetupKilledAnywhereAndRunAgainGivesTheUninterruptedStore)
 {
     TempDir home;
@@ -205,54 +270,49 @@ TEST(RegistSession, ASetupKilledAnywhereAndRunAgainGivesTheUninterruptedStore)
 
     const struct Case {
         const char* what;
-        qint64 killAt;    // the record the process is killed at (0: none)
-        rlim_t fileLimit; // a write past this size ends the process (0: none)
-        bool overStore;   // over the store with one line changed, else into an empty one
+        Kill kill;
+        bool overStore; // over the store with one line changed, else into an empty one
     } cases[] = {
-        {"killed at an early record", records / 10, 0, false},
-        {"killed halfway", records / 2, 0, false},
-        {"killed near the end", records - 20, 0, false},
-        {"killed appending lines", 0, 64 << 10, false},
-        {"killed replacing a file", 0, largest / 2, true},
+        {"killed at an early record", {.killAt = records / 10}, false},
+        {"killed halfway", {.killAt = records / 2}, false},
+        {"killed near the end", {.killAt = records - 20}, false},
+        {"killed appending lines", {.fileLimit = 64 << 10}, false},
+        {"killed replacing a file", {.fileLimit = largest / 2, .inReplace = true}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString dir = home.file(QString::fromLatin1(c.what).replace(u' ', u'-') + u'/');
         if (c.overStore)
             writeTree(changed, dir);
-        const int status = inChild([&] {
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            if (c.fileLimit > 0) {
-                rlimit r{};
-                ::getrlimit(RLIMIT_FSIZE, &r);
-                r.rlim_cur = c.fileLimit;
-                ::setrlimit(RLIMIT_FSIZE, &r);
-            }
-            KillingView view(c.killAt);
-            runSetup(dir, view);
-            return 0;
-        });
-        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-        EXPECT_EQ(WTERMSIG(status), c.fileLimit > 0 ? SIGXFSZ : SIGKILL);
-        if (c.fileLimit > 0) {
-            // The write was cut short: a file (the new one beside a replaced file) ends at the limit.
-            const Tree killed = tree(dir);
-            const auto torn = std::find_if(killed.begin(), killed.end(), [&](const auto& e) {
-                return rlim_t(e.second.size()) == c.fileLimit && (!c.overStore || e.first.endsWith(QLatin1String(".new")));
-            });
-            EXPECT_TRUE(torn != killed.end());
-        }
+        expectKilledSetupResumes(dir, c.kill, kFeedFrom, StoreWriteSession::DefaultOpenFiles, reference);
+    }
+}
 
-        KillingView again;
-        runSetup(dir, again, true);
-        EXPECT_TRUE(gErrDataSpec.isEmpty()) << again.log(RegTab::Normal).join(u'\n').toStdString();
-        const Tree after = tree(dir);
-        EXPECT_TRUE(after == reference);
-        for (const auto& [name, bytes] : after) {
-            const auto it = reference.find(name);
-            EXPECT_TRUE(it != reference.end() && it->second == bytes) << name.toStdString();
-        }
+// The same over a feed that delivers a month of results (the history of its horses' careers)
+// before its five days, set up from the history's first day, with at most 24 files held: the
+// horses' index files are let go, taken back, changed and replaced while the run goes on, and a
+// kill anywhere among those steps still resumes to the store of an uninterrupted setup (made with
+// the usual caps).
+TEST(RegistSession, ASetupOfAFeedWithItsHistoryKilledAnywhereResumesToTheUninterruptedStore)
+{
+    TempDir home;
+    generateFeed(home, true);
+    KillingView counting;
+    runSetup(home.file(QStringLiteral("reference/")), counting, false, kHistoryFrom);
+    ASSERT_TRUE(gErrDataSpec.isEmpty());
+    const Tree reference = tree(home.file(QStringLiteral("reference/")));
+    const struct Case {
+        const char* what;
+        Kill kill;
+    } cases[] = {
+        {"killed in the history", {.killAt = 200, .inFiles = QStringLiteral("SE_20240512")}},
+        {"killed after the history", {.killAt = 200, .inFiles = QStringLiteral("SE_20240602")}},
+        {"killed writing a file back", {.fileLimit = 128 << 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectKilledSetupResumes(home.file(QString::fromLatin1(c.what).replace(u' ', u'-') + u'/'), c.kill,
+                                 kHistoryFrom, 24, reference);
     }
 }
 

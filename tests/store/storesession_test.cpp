@@ -3,6 +3,7 @@
 #include "runner_records.h"
 #include "store/glb_dclr.h"
 #include "support/file_size_limit.h"
+#include "support/qstring_util.h"
 #include "support/store_fixture.h"
 #include "support/together.h"
 
@@ -225,6 +226,89 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
             trees[withSession] = tree();
         }
         EXPECT_EQ(trees[0], trees[1]);
+    }
+}
+
+// Past its caps the session lets go a file whose write-back rewrites nothing (a month file only
+// appended to) before one whose stored lines changed, which a write-back replaces whole and which
+// would be replaced again if it were taken back and changed, until files to replace take more
+// than three quarters of the cap: then the least recently used goes, whatever it is. At most four
+// files held; the first `changed` month files are stored before the session and changed in it,
+// six new ones follow.
+TEST_F(StoreSessionTest, AFileToReplaceIsLetGoAfterFilesOnlyAppendedTo)
+{
+    const struct Case {
+        const char* name;
+        int changed;
+        QStringList replacedEarly; // changed files on disk in their new form before the session ends
+    } cases[] = {
+        {"one file changed", 1, {}},
+        {"three changed: three quarters of the cap", 3, {}},
+        {"four changed: the least recently used goes", 4, {"0103"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStore(QString::fromLatin1(c.name).left(10));
+        QStringList months;
+        for (int m = 1; m <= c.changed + 6; ++m)
+            months << QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')) + QStringLiteral("03");
+        for (int i = 0; i < c.changed; ++i)
+            ASSERT_EQ(store(race("01", "A", "20241101", qPrintable(months[i]))), QStringLiteral("Created"));
+        {
+            StoreWriteSession session(StoreWriteSession::RepairNotice(), 4);
+            for (int i = 0; i < months.size(); ++i) {
+                EXPECT_EQ(store(race("01", "B", "20241102", qPrintable(months[i]))),
+                          i < c.changed ? QStringLiteral("Replaced") : QStringLiteral("Created"));
+                EXPECT_LE(session.openFiles(), 4);
+            }
+            QStringList early;
+            for (int i = 0; i < c.changed; ++i) {
+                if (fileBytes(raPath(months[i])) == line(race("01", "B", "20241102", qPrintable(months[i]))))
+                    early << months[i];
+            }
+            EXPECT_EQ(early, c.replacedEarly);
+        }
+        for (const QString& m : std::as_const(months))
+            EXPECT_EQ(fileBytes(raPath(m)), line(race("01", "B", "20241102", qPrintable(m)))) << qPrintable(m);
+    }
+}
+
+// A held file is counted against the cap by the buffer that holds it: one of the file's size,
+// not one rounded up to a power of two nor a larger buffer left by a file let go, which would
+// crowd out files the run needs again. Month files of 240 races (304,800 bytes; its index takes
+// 4 KiB) and of one race are looked up in order, one file held at most.
+TEST_F(StoreSessionTest, AHeldFileIsCountedAtItsSize)
+{
+    // Races 01 to 20 of days 03, 04 ... of a month, up to `races`.
+    const auto monthFile = [](const char* month, int races) {
+        QByteArray bytes;
+        for (int i = 0; i < races; ++i) {
+            const QByteArray raceNum = QByteArray::number(101 + i % 20).mid(1);
+            const QByteArray monthDay = month + QByteArray::number(103 + i / 20).mid(1);
+            bytes += line(race(raceNum.constData(), "A", "20241101", monthDay.constData()));
+        }
+        putFile(raPath(QString::fromLatin1(month) + QStringLiteral("03")), bytes);
+    };
+    const struct Case {
+        const char* name;
+        std::vector<const char*> lookups; // month files, the last one held at the end
+        qint64 size;                      // of the last one
+    } cases[] = {
+        {"a file read whole", {"0103"}, 240 * 1270},
+        {"a small file after a large one let go", {"0103", "0203", "0303"}, 1270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStore(QString::fromLatin1(c.name).left(12));
+        monthFile("01", 240);
+        monthFile("02", 1);
+        monthFile("03", 1);
+        StoreWriteSession session(StoreWriteSession::RepairNotice(), 1);
+        for (const char* monthDay : c.lookups)
+            EXPECT_EQ(found("01", QString::fromLatin1(monthDay)), QStringLiteral("A"));
+        EXPECT_EQ(session.openFiles(), 1);
+        EXPECT_GE(session.bytesHeld(), c.size);
+        EXPECT_LE(session.bytesHeld(), c.size + (8 << 10));
     }
 }
 

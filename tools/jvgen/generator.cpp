@@ -170,7 +170,7 @@ void Generator::summarise(const Race& r, char dk, bool payout)
 
 FeedSummary Generator::run()
 {
-    const QDate start = m_o.history ? historyStart(m_o.from) : m_o.from;
+    const QDate start = !m_o.history ? m_o.from : m_o.historyFrom.isValid() ? m_o.historyFrom : historyStart(m_o.from);
     m_world.populate(start, m_o.scale);
     m_history = true;
     racePeriod(start, m_o.from.addDays(-1));

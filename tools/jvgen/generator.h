@@ -28,6 +28,8 @@ struct Options {
     // the results (races, runners and payouts, no odds) of every race day from historyStart(from),
     // so that a store set up from that day holds their whole careers.
     bool history = false;
+    // The history's first day when valid (a short history for tests), else historyStart(from).
+    QDate historyFrom;
 };
 
 // The first day of the history before a feed starting on `from`: 1 May five years before, when
