@@ -1,6 +1,7 @@
 #include "rating/eval_helpers.h"
 
 #include "rating/figure_inputs.h"
+#include "store/text_helpers.h"
 
 #include <QDate>
 
@@ -72,14 +73,19 @@ float Blend_Idx_Vals(int Age, const QString& MonthDay, const QString& SyubetuCD,
 
 int Get_Days_Diff(const QString& FromDate, const QString& ToDate)
 {
-    if (numOr(FromDate, 0) <= 0 || numOr(ToDate, 0) <= 0)
-        return -1;
-    auto date = [](const QString& s) {
-        return s.size() == 8 ? QDate(numOr(s.left(4), 0), numOr(s.mid(4, 2), 0), numOr(s.mid(6, 2), 0)) : QDate();
-    };
-    const QDate from = date(FromDate);
-    const QDate to = date(ToDate);
-    if (!from.isValid() || !to.isValid())
-        return -1;
-    return int(from.daysTo(to));
+    return daysBetween(dayNumber(Cnv_Uni_SJIS(FromDate)), dayNumber(Cnv_Uni_SJIS(ToDate)));
+}
+
+qint64 dayNumber(QByteArrayView s)
+{
+    // A text with any other byte than ASCII is no number, and its length in characters is not 8.
+    if (numOr(s, 0) <= 0 || s.size() != 8)
+        return kNoDay;
+    const QDate d(numOr(s.first(4), 0), numOr(s.sliced(4, 2), 0), numOr(s.sliced(6, 2), 0));
+    return d.isValid() ? d.toJulianDay() : kNoDay;
+}
+
+int daysBetween(qint64 from, qint64 to)
+{
+    return from == kNoDay || to == kNoDay ? -1 : int(to - from);
 }

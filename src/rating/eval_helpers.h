@@ -1,7 +1,10 @@
 #pragma once
 // Small adjustments of the runner evaluation and the day count between two dates. Some arguments
 // have no effect: they belong to the fixed call form of the evaluation.
+#include <QByteArrayView>
 #include <QString>
+
+#include <limits>
 
 // 0, -3, -6 or -9: -6 in the 宝塚記念 for a runner placed 1-3 in the 天皇賞（春） as its latest
 // run; a further -3 for a race 1-10 days after the latest run, from March to November, unless
@@ -24,3 +27,10 @@ float Blend_Idx_Vals(int Age, const QString& MonthDay, const QString& SyubetuCD,
 // Calendar days from FromDate to ToDate (yyyymmdd), negative when ToDate is earlier; -1 when
 // either is not a number above 0 or its digits form no calendar date.
 int Get_Days_Diff(const QString& FromDate, const QString& ToDate);
+
+// The day number (Julian day) of a date text of Get_Days_Diff, as Shift-JIS bytes; kNoDay when
+// Get_Days_Diff takes it for none. Dates read many times are converted once this way.
+inline constexpr qint64 kNoDay = std::numeric_limits<qint64>::min();
+qint64 dayNumber(QByteArrayView yyyymmdd);
+// Get_Days_Diff of two day numbers.
+int daysBetween(qint64 from, qint64 to);

@@ -7,6 +7,8 @@
 #include "store/runner.h"
 #include "store/text_helpers.h"
 
+#include <climits>
+
 namespace {
 
 // The runner-line fields the figures read, resolved once.
@@ -36,6 +38,12 @@ int intOf(QByteArrayView v, int def)
 int numOr(const QString& s, int def)
 {
     return numfmt::strToIntDef(s, def);
+}
+
+int numOr(QByteArrayView s, int def)
+{
+    qint64 v;
+    return numfmt::tryParseInt(s.data(), s.size(), v) && v >= INT_MIN && v <= INT_MAX ? int(v) : def;
 }
 
 int jyoNumber(const QString& JyoCD)

@@ -14,12 +14,18 @@
 
 // A field text as an integer; `def` for an empty or non-numeric text.
 int numOr(const QString& s, int def);
+// The same of a field's Shift-JIS bytes: what numOr gives for the decoded text, since a number
+// is ASCII in both forms.
+int numOr(QByteArrayView s, int def);
 // JyoCD as a number (0 when it is none); 1-10 are the JRA racecourses.
 int jyoNumber(const QString& JyoCD);
+inline bool isCentralNumber(int jyo)
+{
+    return jyo >= 1 && jyo <= 10;
+}
 inline bool isCentral(const QString& JyoCD)
 {
-    const int j = jyoNumber(JyoCD);
-    return j >= 1 && j <= 10;
+    return isCentralNumber(jyoNumber(JyoCD));
 }
 
 // W = (Futan - 550) / 10 x gCompWeight: one point per kilogram above 55 kg.

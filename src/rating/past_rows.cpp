@@ -361,7 +361,7 @@ struct PastEntry {
 struct Memo {
     quint64 changes = storeChangeCount();
     QHash<QString, PastEntry> entries;
-    QHash<QString, KeptPastRow> rows; // of the entries
+    QHash<QString, PastRow> rows; // of the entries
     QHash<QString, QString> runLists; // Get_URDidx by horse
 };
 
@@ -445,7 +445,61 @@ PastRowsMemo::~PastRowsMemo()
         t_pastMemo = nullptr;
 }
 
-KeptPastRow* keptPastRow(const QString& row)
+namespace {
+
+// The row's fields, resolved once.
+const std::array<Field, PastRow::Count>& rowFields()
+{
+    static const std::array<Field, PastRow::Count> fields = [] {
+        static constexpr const char* names[PastRow::Count] = {
+            "RaceDate", "JyoCD", "RaceNum", "SyubetuCD", "JyokenCD5", "GradeCD", "KigoCD", "Ryakusyo6", "Dist",
+            "TrackCD", "KisyuRyakusyo", "KisyuCode", "Futan", "Time", "TimeDiff", "HaronTimeL3", "KakuteiJyuni",
+            "NyusenJyuni", "BaTaijyu", "SgIdx", "RwIdx", "LsIdx", "Jyuni2c", "Jyuni3c", "Jyuni4c", "KyakusituKubun",
+            "Barei", "TozaiCD", "IJyoCD", "Odds", "Ninki", "RwBaba", "LsBaba"};
+        std::array<Field, PastRow::Count> f;
+        for (int i = 0; i < PastRow::Count; ++i)
+            f[i] = KAKO_IDX_Layout().field(QLatin1String(names[i]));
+        return f;
+    }();
+    return fields;
+}
+
+} // namespace
+
+PastRow::PastRow(const QByteArray& bytes) : m_bytes(bytes)
+{
+    day = dayNumber(field(RaceDate));
+    const QByteArrayView dist6 = raw(Dist);
+    surface = sjis::mid(dist6, 0, 2);
+    dist = numOr(sjis::trimmed(sjis::mid(dist6, 2, 4)), 0);
+    jyo = number(JyoCD, 0);
+    nyusen = number(NyusenJyuni, 0);
+    sgIdx = number(SgIdx, -150);
+    weight = number(BaTaijyu, 0);
+}
+
+QByteArrayView PastRow::raw(Name n) const
+{
+    return fieldBytes(m_bytes, rowFields()[n]);
+}
+
+QByteArrayView PastRow::field(Name n) const
+{
+    return trimmedField(m_bytes.constData(), m_bytes.size(), rowFields()[n]);
+}
+
+QString PastRow::text(Name n) const
+{
+    const QByteArrayView v = field(n);
+    return cp932::decode(v.data(), v.size());
+}
+
+int PastRow::number(Name n, int def) const
+{
+    return numOr(field(n), def);
+}
+
+PastRow* keptPastRow(const QString& row)
 {
     if (!t_pastMemo)
         return nullptr;
@@ -533,7 +587,7 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
                 kept = memo->entries.insert(key, ratePastEntry(KettoNum, entry, todaySurface, -1, slot));
                 // The same run rated for the other surface often makes the same row: its facts stay.
                 if (kept->makesRow && !memo->rows.contains(kept->row))
-                    memo->rows.insert(kept->row, KeptPastRow());
+                    memo->rows.insert(kept->row, PastRow(Cnv_Uni_SJIS(kept->row)));
             }
             rated = *kept;
         } else {

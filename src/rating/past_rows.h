@@ -3,6 +3,7 @@
 // lines (KAKO_IDX_Layout, read with Get_KakoIdx_Field) with the run's figures SgIdx, RwIdx and
 // LsIdx, the runner's aggregates, and for the race card the texts of its past-run cells.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
@@ -38,15 +39,43 @@ private:
     std::unique_ptr<pastrows::Memo> m_memo;
 };
 
-// What the evaluation works out of a row made while a PastRowsMemo lives, kept with it: its
-// Shift-JIS bytes and its class index, each at its first use.
-struct KeptPastRow {
-    QByteArray bytes;
+// A past-performance row as the evaluation reads it, from its Shift-JIS bytes: each field looked
+// up by its place in the layout, the fields every routine reads parsed once.
+class PastRow {
+public:
+    // The fields in the layout's order.
+    enum Name {
+        RaceDate, JyoCD, RaceNum, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6, Dist, TrackCD, KisyuRyakusyo,
+        KisyuCode, Futan, Time, TimeDiff, HaronTimeL3, KakuteiJyuni, NyusenJyuni, BaTaijyu, SgIdx, RwIdx, LsIdx,
+        Jyuni2c, Jyuni3c, Jyuni4c, KyakusituKubun, Barei, TozaiCD, IJyoCD, Odds, Ninki, RwBaba, LsBaba, Count
+    };
+
+    explicit PastRow(const QByteArray& bytes = QByteArray());
+    const QByteArray& bytes() const { return m_bytes; }
+    // The field as the line holds it, and trimmed of blanks.
+    QByteArrayView raw(Name n) const;
+    QByteArrayView field(Name n) const;
+    QString text(Name n) const;
+    // The trimmed field as an integer, `def` when it is no number.
+    int number(Name n, int def) const;
+
+    qint64 day;           // dayNumber of RaceDate
+    QByteArrayView surface; // Dist bytes 1-2
+    int dist;             // Dist bytes 3-6, 0 when no number
+    int jyo;              // JyoCD as a number, 0 when none
+    int nyusen;           // NyusenJyuni, 0 when no number
+    int sgIdx;            // SgIdx, -150 when no number
+    int weight;           // BaTaijyu, 0 when no number
+    // The class index of the evaluation, kept here at its first use while the row is kept.
     std::optional<int> classIndex;
+
+private:
+    QByteArray m_bytes;
 };
-// The kept facts of a row made while a PastRowsMemo lives; null for any other row. Valid until
-// the next past run is rated.
-KeptPastRow* keptPastRow(const QString& row);
+
+// The row made while a PastRowsMemo lives, parsed once; null for any other row. Valid until the
+// next past run is rated.
+PastRow* keptPastRow(const QString& row);
 
 // The three figures of one run as the row holds them.
 struct PastFigures {

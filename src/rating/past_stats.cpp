@@ -31,42 +31,23 @@ const Surfaces& surfaces()
 // A field text read as an integer after trimming its padding; `def` when it is no number.
 int statInt(QByteArrayView s, int def)
 {
-    qsizetype b, e;
-    sjis::trimBounds(s.data(), s.size(), b, e);
-    qint64 v;
-    return numfmt::tryParseInt(s.data() + b, e - b, v) && v >= INT_MIN && v <= INT_MAX ? int(v) : def;
+    return numOr(sjis::trimmed(s), def);
 }
 
-// One past-performance row, encoded once (once per run while a PastRowsMemo keeps it) and read
-// field by field without copies.
+// One past-performance row: the parse kept with it while a PastRowsMemo lives, else parsed now.
 class Row {
 public:
-    explicit Row(const QString& text) : m_kept(keptPastRow(text))
+    explicit Row(const QString& text) : m_row(keptPastRow(text))
     {
-        if (!m_kept) {
-            m_bytes = Cnv_Uni_SJIS(text);
-            return;
-        }
-        if (m_kept->bytes.isNull())
-            m_kept->bytes = Cnv_Uni_SJIS(text);
-        m_bytes = m_kept->bytes;
+        if (!m_row)
+            m_row = &m_own.emplace(Cnv_Uni_SJIS(text));
     }
-    KeptPastRow* kept() const { return m_kept; }
-    QByteArray raw(const QString& name) const { return Get_KakoIdx_FieldA(m_bytes, name); }
-    QByteArrayView bytes(const QString& name) const
-    {
-        return trimmedField(m_bytes.constData(), m_bytes.size(), KAKO_IDX_Layout().field(name));
-    }
-    QString text(const QString& name) const
-    {
-        const QByteArrayView v = bytes(name);
-        return cp932::decode(v.data(), v.size());
-    }
-    int number(const QString& name, int def) const { return statInt(bytes(name), def); }
+    const PastRow* operator->() const { return m_row; }
+    PastRow& operator*() const { return *m_row; }
 
 private:
-    KeptPastRow* m_kept;
-    QByteArray m_bytes;
+    std::optional<PastRow> m_own;
+    PastRow* m_row;
 };
 
 // What the flat routines' statistics read of one past run.
@@ -79,60 +60,65 @@ struct PastRun : PlainRun {
 };
 
 // The class index of a run at a central racecourse, from its class and result.
-int classIndex(const Row& row, const QString& runDate)
+int classIndex(const PastRow& row)
 {
-    const QString v = Calc_ClsIdx_Res(runDate.left(4), runDate.mid(4, 4), row.text(QStringLiteral("JyoCD")),
-                                      row.text(QStringLiteral("RaceNum")), row.text(QStringLiteral("Dist")),
-                                      row.text(QStringLiteral("Time")), row.text(QStringLiteral("TimeDiff")),
-                                      row.text(QStringLiteral("NyusenJyuni")), row.text(QStringLiteral("Futan")),
-                                      row.text(QStringLiteral("TrackCD")), row.text(QStringLiteral("SyubetuCD")),
-                                      row.text(QStringLiteral("JyokenCD5")), row.text(QStringLiteral("GradeCD")),
-                                      row.text(QStringLiteral("KigoCD")), row.text(QStringLiteral("Ryakusyo6")));
+    const QString runDate = row.text(PastRow::RaceDate);
+    const QString v = Calc_ClsIdx_Res(runDate.left(4), runDate.mid(4, 4), row.text(PastRow::JyoCD),
+                                      row.text(PastRow::RaceNum), row.text(PastRow::Dist),
+                                      row.text(PastRow::Time), row.text(PastRow::TimeDiff),
+                                      row.text(PastRow::NyusenJyuni), row.text(PastRow::Futan),
+                                      row.text(PastRow::TrackCD), row.text(PastRow::SyubetuCD),
+                                      row.text(PastRow::JyokenCD5), row.text(PastRow::GradeCD),
+                                      row.text(PastRow::KigoCD), row.text(PastRow::Ryakusyo6));
     return numOr(v, -150);
 }
 
-PlainRun plainRun(const RaceContext& race, const Row& row)
+// Whether a row's field holds the text of a race field; `ascii`: that text's bytes when it is
+// plain ASCII (null otherwise), so that the usual codes compare without decoding.
+bool sameText(QByteArrayView field, const QString& text, const QByteArray& ascii)
+{
+    if (!ascii.isNull() && sjis::isAscii(field))
+        return field == ascii;
+    return cp932::decode(field.data(), field.size()) == text;
+}
+
+PlainRun plainRun(const RaceContext& race, const PastRow& row)
 {
     PlainRun r;
-    r.days = Get_Days_Diff(row.text(QStringLiteral("RaceDate")), race.raceDate);
-    const QByteArray dist = row.raw(QStringLiteral("Dist"));
-    const QByteArray surface = dist.left(2);
-    r.dist = statInt(dist.mid(2, 4), 0);
-    r.same = surface == race.surface;
-    r.dirt = surface == surfaces().dirt;
-    const QString jyo = row.text(QStringLiteral("JyoCD"));
-    r.jyo = jyoNumber(jyo);
-    r.sameCourse = jyo == race.jyoCD;
+    r.days = daysBetween(row.day, race.day);
+    r.dist = row.dist;
+    r.same = row.surface == race.surface;
+    r.dirt = row.surface == surfaces().dirt;
+    r.jyo = row.jyo;
+    r.sameCourse = sameText(row.field(PastRow::JyoCD), race.jyoCD, race.jyoAscii);
     r.sameDist = r.dist == race.distance;
-    r.nyusen = row.number(QStringLiteral("NyusenJyuni"), 0);
-    r.idx = row.number(QStringLiteral("SgIdx"), -150);
+    r.nyusen = row.nyusen;
+    r.idx = row.sgIdx;
     return r;
 }
 
-PastRun readStatRun(const RaceContext& race, const Row& row)
+PastRun readStatRun(const RaceContext& race, PastRow& row)
 {
     PastRun r;
     static_cast<PlainRun&>(r) = plainRun(race, row);
-    const QByteArray surface = row.raw(QStringLiteral("Dist")).left(2);
-    r.obstacle = surface == surfaces().obstacle;
+    r.obstacle = row.surface == surfaces().obstacle;
     r.near = r.dist >= race.distance - 100 && r.dist <= race.distance + 100;
-    r.weight = row.number(QStringLiteral("BaTaijyu"), 0);
-    r.sameClass = row.text(QStringLiteral("JyokenCD5")) == race.jyokenCD5;
+    r.weight = row.weight;
+    r.sameClass = sameText(row.field(PastRow::JyokenCD5), race.jyokenCD5, race.jyokenAscii);
 
     const int sg = r.idx;
     // A top-three run in a short turf race on a track of high values counts a tenth of the
     // track value A less.
-    if (sg > -150 && surface == surfaces().turf && r.dist <= 1700 && r.nyusen >= 1 && r.nyusen <= 3
-        && row.number(QStringLiteral("RwBaba"), -100) >= 25 && row.number(QStringLiteral("LsBaba"), -100) >= 20)
-        r.idx = sg - Rnd_Float(row.number(QStringLiteral("RwBaba"), -100) / 10.0);
+    const int rwBaba = row.number(PastRow::RwBaba, -100);
+    if (sg > -150 && row.surface == surfaces().turf && r.dist <= 1700 && r.nyusen >= 1 && r.nyusen <= 3
+        && rwBaba >= 25 && row.number(PastRow::LsBaba, -100) >= 20)
+        r.idx = sg - Rnd_Float(rwBaba / 10.0);
     if (r.jyo < 1 || r.jyo > 10) {
         r.cls = sg;
-    } else if (KeptPastRow* kept = row.kept()) {
-        if (!kept->classIndex)
-            kept->classIndex = classIndex(row, row.text(QStringLiteral("RaceDate")));
-        r.cls = *kept->classIndex;
     } else {
-        r.cls = classIndex(row, row.text(QStringLiteral("RaceDate")));
+        if (!row.classIndex)
+            row.classIndex = classIndex(row);
+        r.cls = *row.classIndex;
     }
     return r;
 }
@@ -173,6 +159,15 @@ void addBodyWeight(PastStats& s, const PastRun& r, int today)
         keepHigher(s.bestBelow, r.idx);
 }
 
+// The text's bytes when it is plain ASCII; null otherwise.
+QByteArray asciiBytes(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return QByteArray();
+    return text.toLatin1();
+}
+
 } // namespace
 
 RaceContext::RaceContext(const QString& WindowId, const QString& Year, const QString& MonthDay,
@@ -185,6 +180,9 @@ RaceContext::RaceContext(const QString& WindowId, const QString& Year, const QSt
       syubetuCD(SyubetuCD.trimmed()), kigoCD(KigoCD), jyuryoCD(JyuryoCD.trimmed()), ryakusyo6(Ryakusyo6)
 {
     raceDate = Year + MonthDay;
+    day = dayNumber(Cnv_Uni_SJIS(raceDate));
+    jyoAscii = asciiBytes(jyoCD);
+    jyokenAscii = asciiBytes(jyokenCD5);
     md = numOr(MonthDay.trimmed(), 0);
     jyo = jyoNumber(jyoCD);
     classCode = numOr(jyokenCD5, 0);
@@ -240,7 +238,7 @@ std::vector<PlainRun> plainPastRuns(const RaceContext& race, const RaceArrays& a
         const QString text = a.Cols.value(2 + k).value(i);
         if (text.trimmed().isEmpty())
             break;
-        runs.push_back(plainRun(race, Row(text)));
+        runs.push_back(plainRun(race, *Row(text)));
     }
     return runs;
 }
@@ -254,21 +252,21 @@ PastStats scanPastRuns(const RaceContext& race, const RaceArrays& a, int i, int 
         if (text.trimmed().isEmpty())
             break;
         const Row row(text);
-        const PastRun r = readStatRun(race, row);
+        const PastRun r = readStatRun(race, *row);
         s.runs = k;
         if (k == 1) {
             s.interval = r.days;
-            s.lastSyubetu = row.text(QStringLiteral("SyubetuCD"));
+            s.lastSyubetu = row->text(PastRow::SyubetuCD);
             s.lastDist = r.dist;
-            s.lastDistText = row.text(QStringLiteral("Dist"));
-            s.lastRyakusyo6 = row.text(QStringLiteral("Ryakusyo6"));
-            s.lastGradeCD = row.text(QStringLiteral("GradeCD"));
-            s.lastJyokenCD5 = row.text(QStringLiteral("JyokenCD5"));
-            s.lastKakuteiJyuni = row.text(QStringLiteral("KakuteiJyuni"));
-            s.lastJyoCD = row.text(QStringLiteral("JyoCD"));
+            s.lastDistText = row->text(PastRow::Dist);
+            s.lastRyakusyo6 = row->text(PastRow::Ryakusyo6);
+            s.lastGradeCD = row->text(PastRow::GradeCD);
+            s.lastJyokenCD5 = row->text(PastRow::JyokenCD5);
+            s.lastKakuteiJyuni = row->text(PastRow::KakuteiJyuni);
+            s.lastJyoCD = row->text(PastRow::JyoCD);
         }
         if (k <= 2) {
-            const QByteArrayView kind = row.bytes(QStringLiteral("SyubetuCD"));
+            const QByteArrayView kind = row->field(PastRow::SyubetuCD);
             s.metOlder = s.metOlder || kind == "13" || kind == "14";
         }
         const bool indexed = r.idx > -150;

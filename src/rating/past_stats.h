@@ -21,6 +21,8 @@ struct RaceContext {
     QString windowId, year, monthDay, jyoCD, raceNum, courseKey, going, gradeCD, jyokenCD5, syubetuCD, kigoCD,
         jyuryoCD, ryakusyo6;
     QString raceDate;   // yyyymmdd
+    qint64 day;         // dayNumber of raceDate
+    QByteArray jyoAscii, jyokenAscii; // JyoCD and JyokenCD5 when plain ASCII, else null
     int md = 0;         // mmdd
     int jyo = 0;        // racecourse code, 0 when it is no number
     int classCode = 0;  // JyokenCD5 as a number

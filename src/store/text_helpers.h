@@ -56,6 +56,26 @@ qsizetype trailingBlankStart(const char* b, qsizetype from, qsizetype n);
 // [begin, end) of the value of b[0..n) without blanks at either end. The right walk goes by
 // characters, so the trail byte of a two-byte character is never taken for a blank.
 void trimBounds(const char* b, qsizetype n, qsizetype& begin, qsizetype& end);
+// The value of v without blanks at either end, viewed in place.
+inline QByteArrayView trimmed(QByteArrayView v)
+{
+    qsizetype begin, end;
+    trimBounds(v.data(), v.size(), begin, end);
+    return v.sliced(begin, end - begin);
+}
+inline bool isAscii(QByteArrayView v)
+{
+    for (const char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+// Up to n bytes of v from pos on, as QByteArray::mid cuts them.
+inline QByteArrayView mid(QByteArrayView v, qsizetype pos, qsizetype n)
+{
+    pos = qBound<qsizetype>(0, pos, v.size());
+    return v.sliced(pos, qMin(n, v.size() - pos));
+}
 // Appends the trimmed value of b[0..n) to out and pads it with spaces to `width` bytes.
 void appendPadded(QByteArray& out, const char* b, qsizetype n, int width);
 } // namespace sjis
