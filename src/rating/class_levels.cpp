@@ -1,9 +1,13 @@
 #include "rating/class_levels.h"
 
+#include "platform/cp932.h"
 #include "platform/numfmt.h"
 #include "store/class_labels.h"
 #include "store/text_helpers.h"
 
+#include <QHash>
+
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -269,7 +273,62 @@ constexpr CountryDeduction kCountryDeductions[] = {
     {u"M0", -1}, {u"B8", -2}, {u"B6", -3},
 };
 
+// The level of a set of fields kept by kind and fields (each with its length first), else worked
+// out by `level` and kept.
+template <class Level>
+int keptLevel(char kind, std::initializer_list<QByteArrayView> fields, Level&& level)
+{
+    thread_local QHash<QByteArray, int> kept;
+    char key[160];
+    qsizetype n = 0;
+    key[n++] = kind;
+    for (QByteArrayView f : fields) {
+        if (f.size() > 255 || n + 1 + f.size() > qsizetype(sizeof key))
+            return level(); // no stored field is that long
+        key[n++] = char(f.size());
+        std::memcpy(key + n, f.data(), size_t(f.size()));
+        n += f.size();
+    }
+    const auto it = kept.constFind(QByteArray::fromRawData(key, n));
+    if (it != kept.cend())
+        return *it;
+    const int v = level();
+    if (kept.size() >= 8192)
+        kept.clear();
+    kept.insert(QByteArray(key, n), v);
+    return v;
+}
+
+QString text(QByteArrayView v)
+{
+    return cp932::decode(v.data(), v.size());
+}
+
 } // namespace
+
+int chuClsBase(const FigureFields& f)
+{
+    return keptLevel('B', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
+        return Get_ChuCls_Base(text(f.MonthDay), text(f.JyoCD), text(f.SyubetuCD), text(f.JyokenCD5),
+                               text(f.GradeCD), text(f.KigoCD), text(f.Ryakusyo6));
+    });
+}
+
+int chuClsOfs(const FigureFields& f)
+{
+    return keptLevel('O', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
+        return Get_ChuCls_Ofs(text(f.MonthDay), text(f.JyoCD), text(f.SyubetuCD), text(f.JyokenCD5),
+                              text(f.GradeCD), text(f.KigoCD), text(f.Ryakusyo6));
+    });
+}
+
+int chiClsBase(const FigureFields& f)
+{
+    return keptLevel('C', {f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.Ryakusyo6}, [&] {
+        return Get_ChiCls_Base(text(f.JyoCD), text(f.SyubetuCD), text(f.JyokenCD5), text(f.GradeCD),
+                               text(f.Ryakusyo6));
+    });
+}
 
 int Get_ChuCls_Base(const QString& MonthDay, const QString& JyoCD, const QString& SyubetuCD,
                     const QString& JyokenCD5, const QString& GradeCD, const QString& KigoCD,
@@ -323,11 +382,16 @@ int Get_ChiCls_Base(const QString& JyoCD, const QString& SyubetuCD, const QStrin
 
 int Get_ShoCls_Base(const QString& GradeCD, const QString& JyokenCD5)
 {
-    if (JyokenCD5 != u"999")
+    return shoClsBase(Cnv_Uni_SJIS(GradeCD), Cnv_Uni_SJIS(JyokenCD5));
+}
+
+int shoClsBase(QByteArrayView GradeCD, QByteArrayView JyokenCD5)
+{
+    if (JyokenCD5 != "999")
         return 75;
-    if (GradeCD == u"F")
+    if (GradeCD == "F")
         return 88;
-    if (GradeCD == u"G" || GradeCD == u"H")
+    if (GradeCD == "G" || GradeCD == "H")
         return 85;
     return 80;
 }

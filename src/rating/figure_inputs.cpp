@@ -1,5 +1,6 @@
 #include "rating/figure_inputs.h"
 
+#include "platform/cp932.h"
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "rating/track_values.h"
@@ -53,12 +54,46 @@ int jyoNumber(const QString& JyoCD)
 
 double weightTerm(const QString& Futan)
 {
-    return (numOr(Futan, 0) - 550) / 10.0 * double(gCompWeight);
+    return weightTerm(numOr(Futan, 0));
+}
+
+double weightTerm(int futan)
+{
+    return (futan - 550) / 10.0 * double(gCompWeight);
+}
+
+int timeTenths(QByteArrayView t)
+{
+    if (!sjis::isAscii(t))
+        return Cnv_Time_Tenths(cp932::decode(t.data(), t.size()));
+    // As Cnv_Time_Tenths reads it: three digits or fewer have no minute.
+    if (t.size() <= 3)
+        return numOr(t, -100);
+    return numOr(t.first(1), -100) * 600 + numOr(t.sliced(1, qMin<qsizetype>(3, t.size() - 1)), -100);
 }
 
 double distFactor(const QString& CourseKey)
 {
     return gDistIdx ? double(Get_Dist_Factor(CourseKey)) : 1.0;
+}
+
+Course::Course(const QString& k) : key(k), bytes(Cnv_Uni_SJIS(k)), surface(courseSurface(k))
+{
+    factor = gDistIdx ? double(distFactorOf(surface, distanceText())) : 1.0;
+}
+
+QByteArrayView Course::distanceText() const
+{
+    return sjis::mid(bytes, 2, 4);
+}
+
+QString figureText(int figure)
+{
+    if (figure == kFigStars)
+        return QStringLiteral("**");
+    if (figure == kFigDashes)
+        return QStringLiteral("--");
+    return QString::number(figure);
 }
 
 QChar courseSurface(const QString& CourseKey)

@@ -7,9 +7,13 @@
 // expect it), and a value held in single precision is stored into a float at that point.
 #include "store/layout.h"
 
+#include "store/text_helpers.h"
+
 #include <QByteArrayView>
 #include <QString>
 
+#include <climits>
+#include <deque>
 #include <functional>
 
 // A field text as an integer; `def` for an empty or non-numeric text.
@@ -19,6 +23,10 @@ int numOr(const QString& s, int def);
 int numOr(QByteArrayView s, int def);
 // JyoCD as a number (0 when it is none); 1-10 are the JRA racecourses.
 int jyoNumber(const QString& JyoCD);
+inline int jyoNumber(QByteArrayView JyoCD)
+{
+    return numOr(JyoCD, 0);
+}
 inline bool isCentralNumber(int jyo)
 {
     return jyo >= 1 && jyo <= 10;
@@ -30,12 +38,52 @@ inline bool isCentral(const QString& JyoCD)
 
 // W = (Futan - 550) / 10 x gCompWeight: one point per kilogram above 55 kg.
 double weightTerm(const QString& Futan);
+double weightTerm(int futan);
+// Cnv_Time_Tenths of a field's Shift-JIS bytes.
+int timeTenths(QByteArrayView Time);
 // The distance factor of the course key when gDistIdx is on, else 1.
 double distFactor(const QString& CourseKey);
 // The course key's surface letter ("芝", "ダ", "障").
 QChar courseSurface(const QString& CourseKey);
 // Bytes 3-6 of the course key's Shift-JIS form: the distance text after the surface letter.
 QByteArray courseDistanceText(const QString& CourseKey);
+
+// A course key with what the figures read of it, worked out once: its Shift-JIS form, surface
+// letter, distance text and factor (gDistIdx as it is when the course is made).
+struct Course {
+    explicit Course(const QString& key);
+    QString key;
+    QByteArray bytes;
+    QChar surface;       // courseSurface
+    QByteArrayView distanceText() const; // courseDistanceText, viewed in bytes
+    double factor;       // distFactor
+};
+
+// The fields of a run as the figures read them: Shift-JIS bytes, trimmed as a stored line's
+// fields are read. The text forms of the figures read their arguments into one.
+struct FigureFields {
+    QByteArrayView Year, MonthDay, JyoCD, RaceNum, Time, HaronTimeL3, NyusenJyuni, KakuteiJyuni, TimeDiff, Futan,
+        TrackCD, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6;
+};
+
+// The Shift-JIS bytes of text arguments, held while a FigureFields views them.
+class FieldTexts {
+public:
+    QByteArrayView operator()(const QString& text) { return m_held.emplace_back(Cnv_Uni_SJIS(text)); }
+
+private:
+    std::deque<QByteArray> m_held;
+};
+
+// A figure is a whole number, or a marker in place of one: the two below lie under any figure.
+inline constexpr int kFigStars = INT_MIN;      // "**": an input is missing
+inline constexpr int kFigDashes = INT_MIN + 1; // "--": the figure is too low
+QString figureText(int figure);
+// v, or the marker when v is `floor` or lower.
+inline int figureAbove(int v, int floor, int marker)
+{
+    return v <= floor ? marker : v;
+}
 
 // A whole-number figure as text, or `marker` when it is `floor` or lower.
 QString figureText(int v, int floor, const QString& marker);

@@ -1,7 +1,7 @@
 #include "rating/speed_figures.h"
 
+#include "platform/cp932.h"
 #include "rating/class_levels.h"
-#include "rating/figure_inputs.h"
 #include "rating/globals.h"
 #include "rating/stdtime.h"
 #include "rating/track_values.h"
@@ -10,29 +10,37 @@
 #include "store/text_helpers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-const QString kFigStars = QStringLiteral("**");
-const QString kFigDashes = QStringLiteral("--");
+const QString kFigStarsText = QStringLiteral("**");
 
 // A figure of the usual range: "--" at -100 or lower.
-QString figure(int v)
+int figure(int v)
 {
-    return figureText(v, -100, kFigDashes);
+    return figureAbove(v, -100, kFigDashes);
 }
 
 // Less 3 for an M race that is not an open race.
-int mDeduction(const QString& KigoCD, const QString& JyokenCD5)
+int mDeduction(QByteArrayView KigoCD, QByteArrayView JyokenCD5)
 {
-    return KigoCD.startsWith(u'M') && JyokenCD5 != u"999" ? 3 : 0;
+    return KigoCD.startsWith('M') && JyokenCD5 != "999" ? 3 : 0;
 }
 
-// Every runner of a race is rated against the same race: worked out once per run.
-int top3Time(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
-             int (RunnerLine::*place)() const, const char* kind)
+QString text(QByteArrayView v)
 {
-    return runCachedNumber(kind + joinKey({Year, MonthDay, JyoCD, RaceNum}), [&] {
+    return cp932::decode(v.data(), v.size());
+}
+
+// Every runner of a race is rated against the same race: worked out once per run, under the kind
+// and the joined key (as joinKey joins the key's texts). `texts` gives the key's texts to walk the
+// race's runners.
+template <class Texts>
+int top3Time(QByteArrayView key, int (RunnerLine::*place)() const, Texts&& texts)
+{
+    return runCachedNumber(key, [&] {
+        const auto [Year, MonthDay, JyoCD, RaceNum] = texts();
         int sum = 0, count = 0;
         forEachRaceRunner(Year, MonthDay, JyoCD, RaceNum, [&](const RunnerLine& r) {
             const int p = (r.*place)();
@@ -47,43 +55,185 @@ int top3Time(const QString& Year, const QString& MonthDay, const QString& JyoCD,
     });
 }
 
+int top3Time(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+             int (RunnerLine::*place)() const, char kind)
+{
+    const QByteArray key = kind + joinKey({Year, MonthDay, JyoCD, RaceNum});
+    return top3Time(key, place, [&] { return std::array{Year, MonthDay, JyoCD, RaceNum}; });
+}
+
+int top3Time(const FigureFields& f, int (RunnerLine::*place)() const, char kind)
+{
+    const QByteArrayView parts[] = {f.Year, f.MonthDay, f.JyoCD, f.RaceNum};
+    char key[64];
+    qsizetype n = 0;
+    key[n++] = kind;
+    for (QByteArrayView p : parts) {
+        // Other texts are joined by their Shift-JIS form of their decoded text.
+        if (!sjis::isAscii(p) || n + p.size() > qsizetype(sizeof key))
+            return top3Time(text(f.Year), text(f.MonthDay), text(f.JyoCD), text(f.RaceNum), place, kind);
+        std::memcpy(key + n, p.data(), size_t(p.size()));
+        n += p.size();
+    }
+    return top3Time(QByteArrayView(key, n), place,
+                    [&] { return std::array{text(f.Year), text(f.MonthDay), text(f.JyoCD), text(f.RaceNum)}; });
+}
+
+constexpr char kByPlacing = 'P';
+constexpr char kByArrival = 'A';
+
 } // namespace
+
+int rwIdxStd(const FigureFields& f, const Course& c, int RwBaba)
+{
+    const QString standard = c.surface == u'障' ? kFigStarsText : stdTbl1Val(jyoNumber(f.JyoCD), c.key);
+    if (standard == kFigStarsText || RwBaba == -150)
+        return kFigStars;
+    const int t = timeTenths(f.Time);
+    if (t <= 0)
+        return kFigDashes;
+    const double diff = (Cnv_Time_Tenths(standard) - t) * c.factor;
+    const double w = weightTerm(numOr(f.Futan, 0));
+    if (isCentralNumber(jyoNumber(f.JyoCD)))
+        return figure(RwBaba + Rnd_Float(diff * double(gChuDff) + 90 + w) - mDeduction(f.KigoCD, f.JyokenCD5));
+    return figure(RwBaba + Rnd_Float(diff * double(gChiDff) + 90 + w) + 5);
+}
+
+int lsIdxStd(const FigureFields& f, const Course& c, int LsBaba)
+{
+    if (c.key.isEmpty() || c.surface == u'障')
+        return kFigStars;
+    const int s2 = numOr(stdTbl2Val(jyoNumber(f.JyoCD), c.key), -150);
+    if (s2 == -150 || LsBaba == -150)
+        return kFigStars;
+    const int t = timeTenths(f.Time);
+    const int l3 = numOr(f.HaronTimeL3, 0);
+    const int half = l3 + Rnd_Float((t - l3) / 2.0);
+    int v = Rnd_Float((s2 - half) * c.factor * double(gChuDff) + 90 + LsBaba + weightTerm(numOr(f.Futan, 0)));
+    const int behind = numOr(f.TimeDiff, 0);
+    if (behind > 5)
+        v = Rnd_Float(v - behind / 2.0);
+    return figure(v - mDeduction(f.KigoCD, f.JyokenCD5));
+}
+
+int rwIdxCls(const FigureFields& f, const Course& c, int level)
+{
+    if (level <= -150)
+        return kFigStars;
+    const int top3 = top3Time(f, &RunnerLine::kakuteiJyuni, kByPlacing);
+    const int t = timeTenths(f.Time);
+    return figure(Rnd_Float((level + 10) + (top3 - t) * c.factor * double(gChuDff) + weightTerm(numOr(f.Futan, 0))));
+}
+
+int lsIdxCls(const FigureFields& f, const Course& c, int level, const QString& Going)
+{
+    const int jyo = jyoNumber(f.JyoCD);
+    const int s1 = Cnv_Time_Tenths(stdTbl1Val(jyo, c.key));
+    const int t = timeTenths(f.Time);
+    const int s4 = numOr(stdTbl4Val(jyo, c.key), -1);
+    const int l3 = numOr(f.HaronTimeL3, -1);
+    if (level <= -150 || s1 <= 0 || t <= 0 || s4 <= 0 || l3 <= 0)
+        return kFigStars;
+    const int k = level + 10;
+    const int top3 = top3Time(f, &RunnerLine::kakuteiJyuni, kByPlacing);
+    const int g7 = numOr(Get_StdTbl7_Adj(c.key, Going), 0);
+    const int g8 = numOr(Get_StdTbl8_Adj(c.key, Going), 0);
+    const float e1 = float(k + (top3 - t) * c.factor * double(gChuDff) + weightTerm(numOr(f.Futan, 0)));
+    const float e2 = float((s1 + g7 - t) / 5.0 + k);
+    const float e3 = float((s4 + g8 - l3) / 5.0 + k);
+    return figure(Rnd_Float((double(e1) + double(e2) + double(e3)) / 3));
+}
+
+int clsIdxRes(const FigureFields& f, const Course& c, int level)
+{
+    const int d = numOr(f.TimeDiff, 0);
+    double byMargin = 0;
+    if (d >= 10)
+        byMargin = -d / 2.0;
+    else if (d >= -4 && d <= 0)
+        byMargin = 1.0;
+    else if (d <= -5) // a clear win raises the figure, as a narrow one does
+        byMargin = -d * 2 / 3.0 * c.factor;
+    const int p = numOr(f.NyusenJyuni, 0);
+    double byPlace = 0;
+    if (p == 1)
+        byPlace = 1.0;
+    else if (p >= 2 && p <= 5)
+        byPlace = -p / 2.0;
+    else if (p >= 6)
+        byPlace = -p * 2 / 3.0;
+    const float a = float((byMargin + byPlace) / 2);
+    if (p == 0 || level <= -150)
+        return kFigStars;
+    return figureAbove(Rnd_Float(weightTerm(numOr(f.Futan, 0)) + (level + double(a))), -150, kFigStars);
+}
+
+int clsIdxResLevel(const FigureFields& f)
+{
+    if (!isCentralNumber(jyoNumber(f.JyoCD)))
+        return chiClsBase(f);
+    const int offset = chuClsOfs(f);
+    return offset <= -150 ? -150 : offset + 90;
+}
+
+int rwIdxChi(const FigureFields& f, const Course& c, int level)
+{
+    if (level <= -150)
+        return kFigStars;
+    const int top3 = top3Time(f, &RunnerLine::kakuteiJyuni, kByPlacing);
+    const int t = timeTenths(f.Time);
+    return figure(Rnd_Float(level + (top3 - t) * c.factor * double(gChiDff) + weightTerm(numOr(f.Futan, 0))) + 5);
+}
+
+int rwIdxSho(const FigureFields& f)
+{
+    if (numOr(f.Time, 0) <= 0)
+        return -150;
+    const int t = timeTenths(f.Time);
+    const int level = shoClsBase(f.GradeCD, f.JyokenCD5);
+    const int top3 = top3Time(f, &RunnerLine::nyusenJyuni, kByArrival);
+    return figure(Rnd_Float(level + (top3 - t) * double(gShoDff) + weightTerm(numOr(f.Futan, 0))));
+}
+
+int rwIdxKai(const FigureFields& f, const Course& c)
+{
+    const int base = Get_KaiCls_Base(text(f.JyoCD), QString::fromLatin1(c.distanceText()), text(f.GradeCD),
+                                     text(f.JyokenCD5));
+    int kg = numOr(f.Futan.first(qMin<qsizetype>(2, f.Futan.size())), 0);
+    if (kg == 0 || kg > 55)
+        kg = 55;
+    int margin = 0;
+    if (f.TimeDiff == "0000") {
+        // No margin given: places behind the winner lower the figure as a margin behind does.
+        const int place = numOr(f.KakuteiJyuni, 0);
+        margin = place <= 1 ? 0 : place;
+    } else if (f.TimeDiff != "+000" && f.TimeDiff != "-000") {
+        const int x = numOr(f.TimeDiff, 0);
+        margin = x >= 0 ? x : Rnd_Float(x / 2.0); // a winner's margin counts half
+    }
+    if (base <= 0)
+        return kFigStars;
+    return base - margin + (kg - 55);
+}
 
 QString Calc_RwIdx_Std(const QString& JyoCD, const QString& CourseKey, const QString& Time, const QString& Futan,
                        const QString& JyokenCD5, const QString& KigoCD, const QString& RwBaba)
 {
-    const QString standard = courseSurface(CourseKey) == u'障' ? kFigStars : Get_StdTbl1_Val(JyoCD, CourseKey);
-    const int baba = numOr(RwBaba, -150);
-    if (standard == kFigStars || baba == -150)
-        return kFigStars;
-    const int t = Cnv_Time_Tenths(Time);
-    if (t <= 0)
-        return kFigDashes;
-    const double diff = (Cnv_Time_Tenths(standard) - t) * distFactor(CourseKey);
-    const double w = weightTerm(Futan);
-    if (isCentral(JyoCD))
-        return figure(baba + Rnd_Float(diff * double(gChuDff) + 90 + w) - mDeduction(KigoCD, JyokenCD5));
-    return figure(baba + Rnd_Float(diff * double(gChiDff) + 90 + w) + 5);
+    FieldTexts t;
+    FigureFields f;
+    f.JyoCD = t(JyoCD), f.Time = t(Time), f.Futan = t(Futan), f.JyokenCD5 = t(JyokenCD5), f.KigoCD = t(KigoCD);
+    return figureText(rwIdxStd(f, Course(CourseKey), numOr(RwBaba, -150)));
 }
 
 QString Calc_LsIdx_Std(const QString& JyoCD, const QString& CourseKey, const QString& Time,
                        const QString& HaronTimeL3, const QString& Futan, const QString& TimeDiff,
                        const QString& JyokenCD5, const QString& KigoCD, const QString& LsBaba)
 {
-    if (CourseKey.isEmpty() || courseSurface(CourseKey) == u'障')
-        return kFigStars;
-    const int s2 = numOr(Get_StdTbl2_Val(JyoCD, CourseKey), -150);
-    const int baba = numOr(LsBaba, -150);
-    if (s2 == -150 || baba == -150)
-        return kFigStars;
-    const int t = Cnv_Time_Tenths(Time);
-    const int l3 = numOr(HaronTimeL3, 0);
-    const int half = l3 + Rnd_Float((t - l3) / 2.0);
-    int v = Rnd_Float((s2 - half) * distFactor(CourseKey) * double(gChuDff) + 90 + baba + weightTerm(Futan));
-    const int behind = numOr(TimeDiff, 0);
-    if (behind > 5)
-        v = Rnd_Float(v - behind / 2.0);
-    return figure(v - mDeduction(KigoCD, JyokenCD5));
+    FieldTexts t;
+    FigureFields f;
+    f.JyoCD = t(JyoCD), f.Time = t(Time), f.HaronTimeL3 = t(HaronTimeL3), f.Futan = t(Futan),
+    f.TimeDiff = t(TimeDiff), f.JyokenCD5 = t(JyokenCD5), f.KigoCD = t(KigoCD);
+    return figureText(lsIdxStd(f, Course(CourseKey), numOr(LsBaba, -150)));
 }
 
 QString Calc_RwIdx_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
@@ -95,12 +245,12 @@ QString Calc_RwIdx_Cls(const QString& Year, const QString& MonthDay, const QStri
     Q_UNUSED(NyusenJyuni);
     Q_UNUSED(TimeDiff);
     Q_UNUSED(TrackCD);
+    FieldTexts t;
+    FigureFields f;
+    f.Year = t(Year), f.MonthDay = t(MonthDay), f.JyoCD = t(JyoCD), f.RaceNum = t(RaceNum), f.Time = t(Time),
+    f.Futan = t(Futan);
     const int level = Get_ChuCls_Base(MonthDay, JyoCD, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6);
-    if (level <= -150)
-        return kFigStars;
-    const int top3 = Get_Top3Time_Cls(Year, MonthDay, JyoCD, RaceNum);
-    const int t = Cnv_Time_Tenths(Time);
-    return figure(Rnd_Float((level + 10) + (top3 - t) * distFactor(CourseKey) * double(gChuDff) + weightTerm(Futan)));
+    return figureText(rwIdxCls(f, Course(CourseKey), level));
 }
 
 QString Calc_LsIdx_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
@@ -113,21 +263,12 @@ QString Calc_LsIdx_Cls(const QString& Year, const QString& MonthDay, const QStri
     Q_UNUSED(NyusenJyuni);
     Q_UNUSED(TimeDiff);
     Q_UNUSED(TrackCD);
+    FieldTexts t;
+    FigureFields f;
+    f.Year = t(Year), f.MonthDay = t(MonthDay), f.JyoCD = t(JyoCD), f.RaceNum = t(RaceNum), f.Time = t(Time),
+    f.HaronTimeL3 = t(HaronTimeL3), f.Futan = t(Futan);
     const int level = Get_ChuCls_Base(MonthDay, JyoCD, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6);
-    const int s1 = Cnv_Time_Tenths(Get_StdTbl1_Val(JyoCD, CourseKey));
-    const int t = Cnv_Time_Tenths(Time);
-    const int s4 = numOr(Get_StdTbl4_Val(JyoCD, CourseKey), -1);
-    const int l3 = numOr(HaronTimeL3, -1);
-    if (level <= -150 || s1 <= 0 || t <= 0 || s4 <= 0 || l3 <= 0)
-        return kFigStars;
-    const int k = level + 10;
-    const int top3 = Get_Top3Time_Cls(Year, MonthDay, JyoCD, RaceNum);
-    const int g7 = numOr(Get_StdTbl7_Adj(CourseKey, Going), 0);
-    const int g8 = numOr(Get_StdTbl8_Adj(CourseKey, Going), 0);
-    const float e1 = float(k + (top3 - t) * distFactor(CourseKey) * double(gChuDff) + weightTerm(Futan));
-    const float e2 = float((s1 + g7 - t) / 5.0 + k);
-    const float e3 = float((s4 + g8 - l3) / 5.0 + k);
-    return figure(Rnd_Float((double(e1) + double(e2) + double(e3)) / 3));
+    return figureText(lsIdxCls(f, Course(CourseKey), level, Going));
 }
 
 QString Calc_RwIdx_ClsDiff(const QString& Year, const QString& MonthDay, const QString& JyoCD,
@@ -149,7 +290,7 @@ QString Calc_RwIdx_ClsDiff(const QString& Year, const QString& MonthDay, const Q
     const int level = central ? Get_ChuCls_Base(MonthDay, JyoCD, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6)
                               : Get_ChiCls_Base(JyoCD, SyubetuCD, JyokenCD5, GradeCD, Ryakusyo6);
     if (level <= -150)
-        return kFigStars;
+        return kFigStarsText;
     return QString::number(Rnd_Float(level + margin * distFactor(CourseKey) + weightTerm(Futan)));
 }
 
@@ -160,10 +301,10 @@ QString Calc_LsIdx_Pace(const QString& JyoCD, const QString& CourseKey, const QS
     Q_UNUSED(JyoCD);
     const int l3 = numOr(HaronTimeL3, 0);
     if (Cnv_Time_Tenths(Time) <= 0 || l3 <= 0)
-        return kFigStars;
+        return kFigStarsText;
     const int pace = Calc_PaceTime_Flat(Time, CourseKey, HaronTimeL3, 6);
     if (pace == -150) // a course too short for the pace formula
-        return kFigStars;
+        return kFigStarsText;
     int x = Rnd_Float((pace - l3) / 10.0 + weightTerm(Futan)) + 90;
     const int d = numOr(TimeDiff, 0);
     if (d > 0) // truncated toward zero
@@ -172,7 +313,7 @@ QString Calc_LsIdx_Pace(const QString& JyoCD, const QString& CourseKey, const QS
     const int whole = numOr(RwIdx, 0);
     if (x < whole)
         x = Rnd_Float((x + whole) / 2.0);
-    return figureText(x, -100, kFigStars);
+    return figureText(x, -100, kFigStarsText);
 }
 
 QString Calc_ClsIdx_Res(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
@@ -192,26 +333,10 @@ QString Calc_ClsIdx_Res(const QString& Year, const QString& MonthDay, const QStr
     } else {
         level = Get_ChiCls_Base(JyoCD, SyubetuCD, JyokenCD5, GradeCD, Ryakusyo6);
     }
-    const int d = numOr(TimeDiff, 0);
-    double byMargin = 0;
-    if (d >= 10)
-        byMargin = -d / 2.0;
-    else if (d >= -4 && d <= 0)
-        byMargin = 1.0;
-    else if (d <= -5) // a clear win raises the figure, as a narrow one does
-        byMargin = -d * 2 / 3.0 * distFactor(CourseKey);
-    const int p = numOr(NyusenJyuni, 0);
-    double byPlace = 0;
-    if (p == 1)
-        byPlace = 1.0;
-    else if (p >= 2 && p <= 5)
-        byPlace = -p / 2.0;
-    else if (p >= 6)
-        byPlace = -p * 2 / 3.0;
-    const float a = float((byMargin + byPlace) / 2);
-    if (p == 0 || level <= -150)
-        return kFigStars;
-    return figureText(Rnd_Float(weightTerm(Futan) + (level + double(a))), -150, kFigStars);
+    FieldTexts t;
+    FigureFields f;
+    f.TimeDiff = t(TimeDiff), f.NyusenJyuni = t(NyusenJyuni), f.Futan = t(Futan);
+    return figureText(clsIdxRes(f, Course(CourseKey), level));
 }
 
 QString Calc_RwIdx_Chi(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
@@ -220,12 +345,12 @@ QString Calc_RwIdx_Chi(const QString& Year, const QString& MonthDay, const QStri
                        const QString& KigoCD, const QString& Ryakusyo6)
 {
     Q_UNUSED(KigoCD);
+    FieldTexts t;
+    FigureFields f;
+    f.Year = t(Year), f.MonthDay = t(MonthDay), f.JyoCD = t(JyoCD), f.RaceNum = t(RaceNum), f.Time = t(Time),
+    f.Futan = t(Futan);
     const int level = Get_ChiCls_Base(JyoCD, SyubetuCD, JyokenCD5, GradeCD, Ryakusyo6);
-    if (level <= -150)
-        return kFigStars;
-    const int top3 = Get_Top3Time_Cls(Year, MonthDay, JyoCD, RaceNum);
-    const int t = Cnv_Time_Tenths(Time);
-    return figure(Rnd_Float(level + (top3 - t) * distFactor(CourseKey) * double(gChiDff) + weightTerm(Futan)) + 5);
+    return figureText(rwIdxChi(f, Course(CourseKey), level));
 }
 
 QString Calc_RwIdx_Sho(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
@@ -237,42 +362,30 @@ QString Calc_RwIdx_Sho(const QString& Year, const QString& MonthDay, const QStri
     Q_UNUSED(SyubetuCD);
     Q_UNUSED(KigoCD);
     Q_UNUSED(Ryakusyo6);
-    if (numOr(Time, 0) <= 0)
-        return QStringLiteral("-150");
-    const int t = Cnv_Time_Tenths(Time);
-    const int level = Get_ShoCls_Base(GradeCD, JyokenCD5);
-    const int top3 = Get_Top3Time_Sho(Year, MonthDay, JyoCD, RaceNum);
-    return figure(Rnd_Float(level + (top3 - t) * double(gShoDff) + weightTerm(Futan)));
+    FieldTexts t;
+    FigureFields f;
+    f.Year = t(Year), f.MonthDay = t(MonthDay), f.JyoCD = t(JyoCD), f.RaceNum = t(RaceNum), f.Time = t(Time),
+    f.Futan = t(Futan), f.GradeCD = t(GradeCD), f.JyokenCD5 = t(JyokenCD5);
+    return figureText(rwIdxSho(f));
 }
 
 QString Calc_RwIdx_Kai(const QString& JyoCD, const QString& CourseKey, const QString& Futan,
                        const QString& KakuteiJyuni, const QString& TimeDiff, const QString& GradeCD,
                        const QString& JyokenCD5)
 {
-    const int base = Get_KaiCls_Base(JyoCD, QString::fromLatin1(courseDistanceText(CourseKey)), GradeCD, JyokenCD5);
-    int kg = numOr(Futan.left(2), 0);
-    if (kg == 0 || kg > 55)
-        kg = 55;
-    int margin = 0;
-    if (TimeDiff == u"0000") {
-        // No margin given: places behind the winner lower the figure as a margin behind does.
-        const int place = numOr(KakuteiJyuni, 0);
-        margin = place <= 1 ? 0 : place;
-    } else if (TimeDiff != u"+000" && TimeDiff != u"-000") {
-        const int x = numOr(TimeDiff, 0);
-        margin = x >= 0 ? x : Rnd_Float(x / 2.0); // a winner's margin counts half
-    }
-    if (base <= 0)
-        return kFigStars;
-    return QString::number(base - margin + (kg - 55));
+    FieldTexts t;
+    FigureFields f;
+    f.JyoCD = t(JyoCD), f.Futan = t(Futan), f.KakuteiJyuni = t(KakuteiJyuni), f.TimeDiff = t(TimeDiff),
+    f.GradeCD = t(GradeCD), f.JyokenCD5 = t(JyokenCD5);
+    return figureText(rwIdxKai(f, Course(CourseKey)));
 }
 
 int Get_Top3Time_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
 {
-    return top3Time(Year, MonthDay, JyoCD, RaceNum, &RunnerLine::kakuteiJyuni, "top3 by placing ");
+    return top3Time(Year, MonthDay, JyoCD, RaceNum, &RunnerLine::kakuteiJyuni, kByPlacing);
 }
 
 int Get_Top3Time_Sho(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum)
 {
-    return top3Time(Year, MonthDay, JyoCD, RaceNum, &RunnerLine::nyusenJyuni, "top3 by arrival ");
+    return top3Time(Year, MonthDay, JyoCD, RaceNum, &RunnerLine::nyusenJyuni, kByArrival);
 }

@@ -4,6 +4,8 @@
 // directly (Time 1345 = 1:34.5, HaronTimeL3 and TimeDiff in tenths, Futan in tenths of a kg, the
 // course key "芝1600"). Some arguments serve only some functions; the call form stays the same.
 // Results are decimal text or a marker: "**" when an input is missing, "--" at -100 or lower.
+#include "rating/figure_inputs.h"
+
 #include <QString>
 
 // Standard-time method, whole race (also local courses). RwBaba: track value A of the race.
@@ -62,3 +64,18 @@ QString Calc_RwIdx_Kai(const QString& JyoCD, const QString& CourseKey, const QSt
 // (Cls) or by NyusenJyuni (Sho), in file order; 0 when none or without a runner file.
 int Get_Top3Time_Cls(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
 int Get_Top3Time_Sho(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum);
+
+// The figures above of a run's fields as Shift-JIS bytes, for the past-performance rows that read
+// them from stored lines; the text forms read their arguments and call these. A result is a
+// figure, kFigStars or kFigDashes (figureText gives the text). The class level comes from the
+// caller (Get_ChuCls_Base, chuClsBase ...); the track values as numbers (-150 missing).
+int rwIdxStd(const FigureFields& f, const Course& c, int RwBaba);
+int lsIdxStd(const FigureFields& f, const Course& c, int LsBaba);
+int rwIdxCls(const FigureFields& f, const Course& c, int level);
+int lsIdxCls(const FigureFields& f, const Course& c, int level, const QString& Going);
+// Calc_ClsIdx_Res with the level of clsIdxResLevel.
+int clsIdxRes(const FigureFields& f, const Course& c, int level);
+int clsIdxResLevel(const FigureFields& f);
+int rwIdxChi(const FigureFields& f, const Course& c, int level);
+int rwIdxSho(const FigureFields& f);
+int rwIdxKai(const FigureFields& f, const Course& c);

@@ -80,16 +80,14 @@ QString correctionOr(int table, const QString& key, int col)
 }
 
 // The racecourse's column: 1-10 its own, above 10 the local column 11, else none (0).
-int courseColumn(const QString& JyoCD)
+int courseColumn(int j)
 {
-    const int j = jyoNumber(JyoCD);
     return j >= 1 && j <= 10 ? j : j > 10 ? 11 : 0;
 }
 
 // As courseColumn, with every other value in the local column.
-int courseColumnN(const QString& JyoCD)
+int courseColumnN(int j)
 {
-    const int j = jyoNumber(JyoCD);
     return j >= 1 && j <= 10 ? j : 11;
 }
 
@@ -133,28 +131,43 @@ void resolveStdTimeTables()
 
 QString Get_StdTbl1_Val(const QString& JyoCD, const QString& CourseKey)
 {
+    return stdTbl1Val(jyoNumber(JyoCD), CourseKey);
+}
+
+QString stdTbl1Val(int jyo, const QString& CourseKey)
+{
     const QString key = CourseKey == u"ダ1860" ? QStringLiteral("ダ1870") : CourseKey;
-    return positiveOr(1, key, courseColumn(JyoCD), kNoTime);
+    return positiveOr(1, key, courseColumn(jyo), kNoTime);
 }
 
 QString Get_StdTbl1_ValN(const QString& CourseKey, const QString& JyoCD)
 {
-    return positiveOr(1, CourseKey, courseColumnN(JyoCD), kNone);
+    return positiveOr(1, CourseKey, courseColumnN(jyoNumber(JyoCD)), kNone);
 }
 
 QString Get_StdTbl2_Val(const QString& JyoCD, const QString& CourseKey)
 {
-    return positiveOr(2, CourseKey, courseColumnN(JyoCD), kNone);
+    return stdTbl2Val(jyoNumber(JyoCD), CourseKey);
+}
+
+QString stdTbl2Val(int jyo, const QString& CourseKey)
+{
+    return positiveOr(2, CourseKey, courseColumnN(jyo), kNone);
 }
 
 QString Get_StdTbl2_ValN(const QString& CourseKey, const QString& JyoCD)
 {
-    return positiveOr(2, CourseKey, courseColumnN(JyoCD), kNone);
+    return positiveOr(2, CourseKey, courseColumnN(jyoNumber(JyoCD)), kNone);
 }
 
 QString Get_StdTbl4_Val(const QString& JyoCD, const QString& CourseKey)
 {
-    return positiveOr(4, CourseKey, courseColumn(JyoCD), kNoTime);
+    return stdTbl4Val(jyoNumber(JyoCD), CourseKey);
+}
+
+QString stdTbl4Val(int jyo, const QString& CourseKey)
+{
+    return positiveOr(4, CourseKey, courseColumn(jyo), kNoTime);
 }
 
 QString Get_StdTbl5_Val(const QString& JyoCD, const QString& CourseKey)

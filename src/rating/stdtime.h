@@ -25,3 +25,9 @@ QString Get_StdTbl5_Val(const QString& JyoCD, const QString& CourseKey);
 // (any other going reads 良); "-150" missing.
 QString Get_StdTbl7_Adj(const QString& CourseKey, const QString& Going);
 QString Get_StdTbl8_Adj(const QString& CourseKey, const QString& Going);
+
+// The per-course lookups by the racecourse's number (jyoNumber of JyoCD), for the figures that
+// read JyoCD as bytes.
+QString stdTbl1Val(int jyo, const QString& CourseKey);
+QString stdTbl2Val(int jyo, const QString& CourseKey);
+QString stdTbl4Val(int jyo, const QString& CourseKey);

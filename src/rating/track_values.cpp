@@ -170,7 +170,11 @@ QString Get_Top3Time_Baba(const QString& Year, const QString& MonthDay, const QS
 
 float Get_Dist_Factor(const QString& CourseKey)
 {
-    const QChar surface = courseSurface(CourseKey);
+    return distFactorOf(courseSurface(CourseKey), courseDistanceText(CourseKey));
+}
+
+float distFactorOf(QChar surface, QByteArrayView distanceText)
+{
     std::span<const FactorStep> steps;
     if (surface == u'芝')
         steps = kTurfFactors;
@@ -178,7 +182,7 @@ float Get_Dist_Factor(const QString& CourseKey)
         steps = kDirtFactors;
     else
         return 1.0f;
-    const int metres = numOr(QString::fromLatin1(courseDistanceText(CourseKey)), 0);
+    const int metres = numOr(distanceText, 0);
     for (const FactorStep& s : steps) {
         if (metres < s.below)
             return s.factor;

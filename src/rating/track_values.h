@@ -2,6 +2,7 @@
 // Track values of a race day (value A corrects the whole-race figure, value B the closing-time
 // figure; positive when the race ran slower than the standard of its class), the distance factor
 // and the early pace of a run. Arguments are field texts; a course key is "芝1600".
+#include <QByteArrayView>
 #include <QString>
 
 // The stored value pair of a race: value A then value B, each padded to 4; "****" for a missing
@@ -24,6 +25,8 @@ QString Get_Top3Time_Baba(const QString& Year, const QString& MonthDay, const QS
 // The factor by surface and distance that scales time differences (1.0 at 1600 m, other
 // surfaces 1.0).
 float Get_Dist_Factor(const QString& CourseKey);
+// The same of a course's surface letter and distance text (courseDistanceText).
+float distFactorOf(QChar surface, QByteArrayView distanceText);
 
 // The time before the last 600 m, per Scale x 100 m, in tenths; -150 for a course shorter than
 // 700 m (flat) or 300 m (obstacle), whose formula has no divisor.

@@ -362,14 +362,14 @@ public:
             m_numbers.clear();
     }
 
-    int number(const QByteArray& key, const std::function<int()>& compute)
+    int number(QByteArrayView key, const std::function<int()>& compute)
     {
         dropAllIfStoreChanged();
-        const auto it = m_numbers.constFind(key);
+        const auto it = m_numbers.constFind(QByteArray::fromRawData(key.data(), key.size()));
         if (it != m_numbers.cend())
             return *it;
         const int v = compute();
-        m_numbers.insert(key, v);
+        m_numbers.insert(key.toByteArray(), v);
         return v;
     }
 
@@ -784,7 +784,7 @@ void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, c
     runLines(*cache, path, lineLen, fields, key, true, fn);
 }
 
-int runCachedNumber(const QByteArray& key, const std::function<int()>& compute)
+int runCachedNumber(QByteArrayView key, const std::function<int()>& compute)
 {
     runcache::Cache* cache = runcache::t_active;
     return cache ? cache->number(key, compute) : compute();

@@ -85,7 +85,7 @@ void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, c
 
 // A number worked out from store files alone (no setting may change it), kept under `key` while
 // a guard is open and dropped with the files; worked out every time without a guard.
-int runCachedNumber(const QByteArray& key, const std::function<int()>& compute);
+int runCachedNumber(QByteArrayView key, const std::function<int()>& compute);
 
 // A store file's bytes for a walk over its lines: the run cache's copy while a guard is open,
 // else read now. Empty for a missing file or an empty path.
