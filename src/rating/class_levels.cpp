@@ -299,34 +299,29 @@ int keptLevel(char kind, std::initializer_list<QByteArrayView> fields, Level&& l
     return v;
 }
 
-QString text(QByteArrayView v)
-{
-    return cp932::decode(v.data(), v.size());
-}
-
 } // namespace
 
 int chuClsBase(const FigureFields& f)
 {
     return keptLevel('B', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
-        return Get_ChuCls_Base(text(f.MonthDay), text(f.JyoCD), text(f.SyubetuCD), text(f.JyokenCD5),
-                               text(f.GradeCD), text(f.KigoCD), text(f.Ryakusyo6));
+        return Get_ChuCls_Base(fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5),
+                               fieldText(f.GradeCD), fieldText(f.KigoCD), fieldText(f.Ryakusyo6));
     });
 }
 
 int chuClsOfs(const FigureFields& f)
 {
     return keptLevel('O', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
-        return Get_ChuCls_Ofs(text(f.MonthDay), text(f.JyoCD), text(f.SyubetuCD), text(f.JyokenCD5),
-                              text(f.GradeCD), text(f.KigoCD), text(f.Ryakusyo6));
+        return Get_ChuCls_Ofs(fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5),
+                              fieldText(f.GradeCD), fieldText(f.KigoCD), fieldText(f.Ryakusyo6));
     });
 }
 
 int chiClsBase(const FigureFields& f)
 {
     return keptLevel('C', {f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.Ryakusyo6}, [&] {
-        return Get_ChiCls_Base(text(f.JyoCD), text(f.SyubetuCD), text(f.JyokenCD5), text(f.GradeCD),
-                               text(f.Ryakusyo6));
+        return Get_ChiCls_Base(fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5), fieldText(f.GradeCD),
+                               fieldText(f.Ryakusyo6));
     });
 }
 

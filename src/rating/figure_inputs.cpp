@@ -41,6 +41,11 @@ int numOr(const QString& s, int def)
     return numfmt::strToIntDef(s, def);
 }
 
+QString fieldText(QByteArrayView v)
+{
+    return cp932::decode(v.data(), v.size());
+}
+
 int numOr(QByteArrayView s, int def)
 {
     qint64 v;

@@ -16,6 +16,9 @@
 #include <deque>
 #include <functional>
 
+// The text of a field's Shift-JIS bytes.
+QString fieldText(QByteArrayView v);
+
 // A field text as an integer; `def` for an empty or non-numeric text.
 int numOr(const QString& s, int def);
 // The same of a field's Shift-JIS bytes: what numOr gives for the decoded text, since a number

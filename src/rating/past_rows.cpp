@@ -2,6 +2,8 @@
 
 #include "platform/cp932.h"
 #include "platform/numfmt.h"
+#include "rating/class_levels.h"
+#include "rating/eval_helpers.h"
 #include "rating/figure_inputs.h"
 #include "rating/globals.h"
 #include "rating/speed_figures.h"
@@ -19,7 +21,9 @@
 #include <QHash>
 
 #include <array>
+#include <charconv>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -45,33 +49,83 @@ constexpr const char* kRunFieldNames[rf::Count] = {
 constexpr rf::Name kRaceFields[] = {rf::Kyori, rf::TrackCD, rf::SyubetuCD, rf::KigoCD,
                                     rf::Ryakusyo6, rf::JyokenCD5, rf::GradeCD};
 
-// One past run's fields, trimmed.
-struct Run {
-    std::array<QString, rf::Count> v;
-    QString& operator[](rf::Name n) { return v[n]; }
-    const QString& operator[](rf::Name n) const { return v[n]; }
+template <size_t N>
+std::array<Field, N> resolved(const Layout& layout, const char* const (&names)[N])
+{
+    std::array<Field, N> f;
+    for (size_t i = 0; i < N; ++i)
+        f[i] = layout.field(QLatin1String(names[i]));
+    return f;
+}
+
+// The Shift-JIS form of the texts of the pieces, one after another: the pieces themselves unless
+// one holds other than ASCII.
+QByteArray joined(std::initializer_list<QByteArrayView> pieces)
+{
+    QByteArray out;
+    for (QByteArrayView p : pieces)
+        out += sjis::isAscii(p) ? p : QByteArrayView(Cnv_Uni_SJIS(fieldText(p)));
+    return out;
+}
+
+// One past run's fields, trimmed, viewed in its runner line and, for the race fields taken from
+// it, in its race line.
+class Run {
+public:
+    explicit Run(const QByteArray& runnerLine) : m_runner(runnerLine)
+    {
+        static const auto fields = resolved(SE_Layout(), kRunFieldNames);
+        for (int i = 0; i < rf::Count; ++i)
+            m_v[i] = trimmedField(m_runner.constData(), m_runner.size(), fields[i]);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    QByteArrayView operator[](rf::Name n) const { return m_v[n]; }
+    int num(rf::Name n, int def) const { return numOr(m_v[n], def); }
+    QString text(rf::Name n) const { return fieldText(m_v[n]); }
+
+    // The run's race line, read at its first use; empty when missing.
+    const QByteArray& raceLine()
+    {
+        if (!m_race)
+            m_race = Fnd_RA_Rec(text(rf::Year), text(rf::MonthDay), text(rf::JyoCD), text(rf::RaceNum));
+        return *m_race;
+    }
+    // A field of the race line, trimmed.
+    QByteArrayView raceField(const char* name)
+    {
+        return trimmedField(raceLine().constData(), raceLine().size(), RA_Layout().field(QLatin1String(name)));
+    }
+    void takeFromRace(rf::Name n) { m_v[n] = raceField(kRunFieldNames[n]); }
+
+    FigureFields figureFields() const
+    {
+        FigureFields f;
+        f.Year = m_v[rf::Year], f.MonthDay = m_v[rf::MonthDay], f.JyoCD = m_v[rf::JyoCD], f.RaceNum = m_v[rf::RaceNum];
+        f.Time = m_v[rf::Time], f.HaronTimeL3 = m_v[rf::HaronTimeL3], f.NyusenJyuni = m_v[rf::NyusenJyuni];
+        f.KakuteiJyuni = m_v[rf::KakuteiJyuni], f.TimeDiff = m_v[rf::TimeDiff], f.Futan = m_v[rf::Futan];
+        f.TrackCD = m_v[rf::TrackCD], f.SyubetuCD = m_v[rf::SyubetuCD], f.JyokenCD5 = m_v[rf::JyokenCD5];
+        f.GradeCD = m_v[rf::GradeCD], f.KigoCD = m_v[rf::KigoCD], f.Ryakusyo6 = m_v[rf::Ryakusyo6];
+        return f;
+    }
+
+private:
+    QByteArray m_runner;
+    std::optional<QByteArray> m_race;
+    std::array<QByteArrayView, rf::Count> m_v;
 };
 
-Run readRun(const QByteArray& line)
-{
-    static const std::array<Field, rf::Count> fields = [] {
-        std::array<Field, rf::Count> f;
+// The run's fields as texts, for the race card's cells.
+struct RunTexts {
+    explicit RunTexts(const Run& r)
+    {
         for (int i = 0; i < rf::Count; ++i)
-            f[i] = SE_Layout().field(QLatin1String(kRunFieldNames[i]));
-        return f;
-    }();
-    Run r;
-    for (int i = 0; i < rf::Count; ++i) {
-        const QByteArrayView v = trimmedField(line.constData(), line.size(), fields[i]);
-        r.v[i] = cp932::decode(v.data(), v.size());
+            v[i] = r.text(rf::Name(i));
     }
-    return r;
-}
-
-QString raceField(const QByteArray& ra, const char* name)
-{
-    return Cnv_SJIS_Uni(Trm_Ansi_Both(Get_RA_FieldA(ra, QLatin1String(name))));
-}
+    std::array<QString, rf::Count> v;
+    const QString& operator[](rf::Name n) const { return v[n]; }
+};
 
 bool isEmptyAny(const Run& r, std::initializer_list<rf::Name> names)
 {
@@ -86,11 +140,11 @@ bool isEmptyAny(const Run& r, std::initializer_list<rf::Name> names)
 bool needsRaceLine(const Run& r, bool central)
 {
     if (!central) {
-        const QString& g = r[rf::GradeCD];
-        const bool graded = g == u"A" || g == u"B" || g == u"C" || g == u"D";
+        const QByteArrayView g = r[rf::GradeCD];
+        const bool graded = g == "A" || g == "B" || g == "C" || g == "D";
         return isEmptyAny(r, {rf::Kyori, rf::TrackCD}) || (graded && isEmptyAny(r, {rf::Ryakusyo6, rf::GradeCD}));
     }
-    const QString& joken = r[rf::JyokenCD5];
+    const QByteArrayView joken = r[rf::JyokenCD5];
     const int j = numOr(joken, -1);
     if (joken.isEmpty() || j == 0)
         return true;
@@ -101,30 +155,70 @@ bool needsRaceLine(const Run& r, bool central)
     return false;
 }
 
-bool isNumber(const QString& s)
+// The markers in place of the figures of a run that was not run: scratched (IJyoCD 1), excluded
+// (2, 3), stopped (4). They lie below kFigStars and kFigDashes, under any figure.
+constexpr int kFigScratched = INT_MIN + 2;
+constexpr int kFigExcluded = INT_MIN + 3;
+constexpr int kFigStopped = INT_MIN + 4;
+
+bool isNumber(int figure)
 {
-    int v;
-    return numfmt::tryParseInt(s, v);
+    return figure > kFigStopped;
 }
 
-// A track value as the row's 3-byte field holds it: a value outside -99..999 has no 3-byte text,
-// so it counts as missing, as the stored track values hold a missing one.
-QString trackValue(const QString& v)
+int abnormalFigure(QByteArrayView IJyoCD)
 {
-    int n;
-    return numfmt::tryParseInt(v, n) && n >= -99 && n <= 999 ? v : QStringLiteral("***");
+    if (IJyoCD == "1")
+        return kFigScratched;
+    if (IJyoCD == "2" || IJyoCD == "3")
+        return kFigExcluded;
+    if (IJyoCD == "4")
+        return kFigStopped;
+    return 0;
 }
 
-// The short marker of a scratched (1), excluded (2, 3) or stopped (4) run; empty for a run.
-QString abnormalMarker(const QString& IJyoCD)
+// The text of a figure or marker as a row holds it.
+QString markerText(int figure)
 {
-    if (IJyoCD == u"1")
+    switch (figure) {
+    case kFigScratched:
         return QStringLiteral("消");
-    if (IJyoCD == u"2" || IJyoCD == u"3")
+    case kFigExcluded:
         return QStringLiteral("除");
-    if (IJyoCD == u"4")
+    case kFigStopped:
         return QStringLiteral("止");
-    return QString();
+    default:
+        return figureText(figure);
+    }
+}
+
+// The same in Shift-JIS bytes; numbers and the plain markers without a conversion.
+QByteArray figureBytes(int figure)
+{
+    if (figure <= kFigStopped && figure > kFigDashes)
+        return Cnv_Uni_SJIS(markerText(figure));
+    if (figure == kFigStars || figure == kFigDashes)
+        return figure == kFigStars ? QByteArrayLiteral("**") : QByteArrayLiteral("--");
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, figure).ptr;
+    return QByteArray(buf, end - buf);
+}
+
+// A track value of the pair (value A at 0, B at 4) as the row's 3-byte field holds it: a value
+// outside -99..999 has no 3-byte text, so it counts as missing, as the stored track values hold a
+// missing one. The pair's characters are its bytes unless it holds other than ASCII.
+QByteArray trackValue(const QByteArray& pair, int at)
+{
+    const auto valid = [](auto text) {
+        int n;
+        return numfmt::tryParseInt(text, n) && n >= -99 && n <= 999;
+    };
+    if (!sjis::isAscii(pair)) {
+        const QString v = Cnv_SJIS_Uni(pair).mid(at, 4).trimmed();
+        return valid(v) ? Cnv_Uni_SJIS(v) : QByteArrayLiteral("***");
+    }
+    const QByteArray v = sjis::mid(pair, at, 4).trimmed().toByteArray();
+    return valid(v) ? v : QByteArrayLiteral("***");
 }
 
 QString spelledMarker(const QString& marker)
@@ -154,7 +248,7 @@ QByteArray padR(const QString& s, int width)
 }
 
 // The class label of text 3; GradeCD may already be replaced by the race line's.
-QString classLabelText(const Run& r, const QString& date, const QString& ryakusyo3)
+QString classLabelText(const RunTexts& r, const QString& date, const QString& ryakusyo3)
 {
     QString label;
     if (jyoNumber(r[rf::JyoCD]) < 11) {
@@ -187,7 +281,7 @@ struct CellTexts {
 
 // The three past-run cell texts. marker: the short marker of a scratched, excluded or stopped run
 // (its figures then carry it), empty for a run.
-CellTexts cellTexts(const Run& r, const QString& courseKey, const PastFigures& fig, const QString& marker,
+CellTexts cellTexts(const RunTexts& r, const QString& courseKey, const PastFigures& fig, const QString& marker,
                     const QString& label)
 {
     const QByteArray crlf("\r\n");
@@ -233,113 +327,114 @@ CellTexts cellTexts(const Run& r, const QString& courseKey, const PastFigures& f
     return t;
 }
 
-// The row of a run: every field trimmed and padded to its width, in the layout's order.
-QString buildRow(const Run& r, const QString& courseKey, const PastFigures& fig, const QString& rwBaba,
-                 const QString& lsBaba)
+// The row of a run: every field trimmed and padded to its width, in the layout's order; a field
+// that holds other than ASCII in the Shift-JIS form of its text.
+QByteArray buildRow(const Run& r, const Course& course, QByteArrayView sgIdx, int rwIdx, int lsIdx,
+                    QByteArrayView rwBaba, QByteArrayView lsBaba)
 {
-    const QString values[] = {
-        r[rf::Year] + r[rf::MonthDay], r[rf::JyoCD], r[rf::RaceNum], r[rf::SyubetuCD], r[rf::JyokenCD5],
-        r[rf::GradeCD], r[rf::KigoCD], r[rf::Ryakusyo6], courseKey, r[rf::TrackCD], r[rf::KisyuRyakusyo],
-        r[rf::KisyuCode], r[rf::Futan], r[rf::Time], r[rf::TimeDiff], r[rf::HaronTimeL3], r[rf::KakuteiJyuni],
-        r[rf::NyusenJyuni], r[rf::BaTaijyu], fig.SgIdx, fig.RwIdx, fig.LsIdx, r[rf::Jyuni2c], r[rf::Jyuni3c],
-        r[rf::Jyuni4c], r[rf::KyakusituKubun], r[rf::Barei], r[rf::TozaiCD], r[rf::IJyoCD], r[rf::Odds],
-        r[rf::Ninki], rwBaba, lsBaba};
     const std::vector<int>& widths = KAKO_IDX_Layout().elements();
-    Q_ASSERT(widths.size() == std::size(values));
     QByteArray row;
     row.reserve(KAKO_IDX_Layout().lineLen());
-    for (size_t i = 0; i < widths.size(); ++i) {
-        const QByteArray v = Cnv_Uni_SJIS(values[i]);
-        sjis::appendPadded(row, v.constData(), v.size(), widths[i]);
-    }
-    return Cnv_SJIS_Uni(row);
+    size_t at = 0;
+    const auto addEncoded = [&](QByteArrayView v) { sjis::appendPadded(row, v.data(), v.size(), widths[at++]); };
+    const auto add = [&](QByteArrayView v) { addEncoded(joined({v})); };
+    addEncoded(joined({r[rf::Year], r[rf::MonthDay]}));
+    for (rf::Name n : {rf::JyoCD, rf::RaceNum, rf::SyubetuCD, rf::JyokenCD5, rf::GradeCD, rf::KigoCD, rf::Ryakusyo6})
+        add(r[n]);
+    addEncoded(course.bytes);
+    for (rf::Name n : {rf::TrackCD, rf::KisyuRyakusyo, rf::KisyuCode, rf::Futan, rf::Time, rf::TimeDiff,
+                       rf::HaronTimeL3, rf::KakuteiJyuni, rf::NyusenJyuni, rf::BaTaijyu})
+        add(r[n]);
+    addEncoded(sgIdx);
+    addEncoded(figureBytes(rwIdx));
+    addEncoded(figureBytes(lsIdx));
+    for (rf::Name n : {rf::Jyuni2c, rf::Jyuni3c, rf::Jyuni4c, rf::KyakusituKubun, rf::Barei, rf::TozaiCD, rf::IJyoCD,
+                       rf::Odds, rf::Ninki})
+        add(r[n]);
+    addEncoded(rwBaba);
+    addEncoded(lsBaba);
+    Q_ASSERT(at == widths.size());
+    return row;
 }
 
 // The figures of a run by its kind: RwIdx and LsIdx, and the track values when they are looked up.
 struct RunFigures {
-    QString rw, ls;
-    QString rwBaba, lsBaba;
+    int rw = kFigStars, ls = kFigStars;
+    QByteArray rwBaba, lsBaba;
     std::optional<int> pace;
 };
 
-RunFigures rateRun(const Run& r, const QString& courseKey, QChar todaySurface, const QString& going)
+RunFigures rateRun(Run& r, const Course& course, QChar todaySurface, const QString& going)
 {
     RunFigures f;
-    f.ls = kStars;
-    const QString marker = abnormalMarker(r[rf::IJyoCD]);
-    const QString& dk = r[rf::DataKubun];
-    if (dk != u"7" && dk != u"A") {
-        if (!marker.isEmpty())
+    const FigureFields ff = r.figureFields();
+    const int marker = abnormalFigure(r[rf::IJyoCD]);
+    const QByteArrayView dk = r[rf::DataKubun];
+    if (dk != "7" && dk != "A") {
+        if (marker)
             f.rw = marker;
-        else if (numOr(r[rf::Time], 0) < 1)
-            f.rw = kStars;
+        else if (r.num(rf::Time, 0) < 1)
+            f.rw = kFigStars;
         else
-            f.rw = Calc_RwIdx_Kai(r[rf::JyoCD], courseKey, r[rf::Futan], r[rf::KakuteiJyuni], r[rf::TimeDiff],
-                                  r[rf::GradeCD], r[rf::JyokenCD5]);
+            f.rw = rwIdxKai(ff, course);
         return f;
     }
-    if (!marker.isEmpty()) {
+    if (marker) {
         f.rw = marker;
         return f;
     }
 
-    const QString& jyo = r[rf::JyoCD];
-    const bool central = isCentral(jyo);
-    const QString values = gBbdCmp && central
-                             ? Calc_Baba_Race(r[rf::Year], r[rf::MonthDay], jyo, r[rf::RaceNum], courseKey)
-                             : Get_Baba_Val(r[rf::Year] + r[rf::MonthDay], jyo, r[rf::RaceNum], courseKey);
-    f.rwBaba = trackValue(values.left(4).trimmed());
-    f.lsBaba = trackValue(values.mid(4, 4).trimmed());
+    const int jyo = jyoNumber(r[rf::JyoCD]);
+    const bool central = isCentralNumber(jyo);
+    const QByteArray values =
+        gBbdCmp && central ? Cnv_Uni_SJIS(Calc_Baba_Race(r.text(rf::Year), r.text(rf::MonthDay), r.text(rf::JyoCD),
+                                                         r.text(rf::RaceNum), course.key))
+                           : babaValues(joined({r[rf::Year], r[rf::MonthDay]}), joined({r[rf::JyoCD]}),
+                                        r.num(rf::RaceNum, 0));
+    f.rwBaba = trackValue(values, 0);
+    f.lsBaba = trackValue(values, 4);
 
-    auto byStandard = [&] {
-        return Calc_RwIdx_Std(jyo, courseKey, r[rf::Time], r[rf::Futan], r[rf::JyokenCD5], r[rf::KigoCD], f.rwBaba);
-    };
-    auto byClass = [&] {
-        return Calc_RwIdx_Cls(r[rf::Year], r[rf::MonthDay], jyo, r[rf::RaceNum], courseKey, r[rf::Time],
-                              r[rf::NyusenJyuni], r[rf::TimeDiff], r[rf::Futan], r[rf::TrackCD], r[rf::SyubetuCD],
-                              r[rf::JyokenCD5], r[rf::GradeCD], r[rf::KigoCD], r[rf::Ryakusyo6]);
-    };
-    auto local = [&] {
-        return Calc_RwIdx_Chi(r[rf::Year], r[rf::MonthDay], jyo, r[rf::RaceNum], r[rf::Time], courseKey,
-                              r[rf::Futan], r[rf::SyubetuCD], r[rf::JyokenCD5], r[rf::GradeCD], r[rf::KigoCD],
-                              r[rf::Ryakusyo6]);
-    };
-    const QChar surface = courseSurface(courseKey);
+    const auto byStandard = [&] { return rwIdxStd(ff, course, numOr(QByteArrayView(f.rwBaba), -150)); };
+    const auto byClass = [&] { return rwIdxCls(ff, course, chuClsBase(ff)); };
+    const auto local = [&] { return rwIdxChi(ff, course, chiClsBase(ff)); };
     if (!central) {
         f.rw = gCmpChiIdx ? local() : byStandard();
         if (!gCmpChiIdx && !isNumber(f.rw))
             f.rw = local();
         return f;
     }
-    if (surface == u'障') {
-        if (todaySurface == u'障')
-            f.rw = Calc_RwIdx_Sho(r[rf::Year], r[rf::MonthDay], jyo, r[rf::RaceNum], r[rf::Time], courseKey,
-                                  r[rf::Futan], r[rf::SyubetuCD], r[rf::JyokenCD5], r[rf::GradeCD], r[rf::KigoCD],
-                                  r[rf::Ryakusyo6]);
-        else
-            f.rw = kStars;
+    if (course.surface == u'障') {
+        f.rw = todaySurface == u'障' ? rwIdxSho(ff) : kFigStars;
     } else if (gCmpChuIdx) {
         f.rw = byClass();
-        f.ls = Calc_LsIdx_Cls(r[rf::Year], r[rf::MonthDay], jyo, r[rf::RaceNum], courseKey, r[rf::Time],
-                              r[rf::HaronTimeL3], r[rf::NyusenJyuni], r[rf::TimeDiff], r[rf::Futan], r[rf::TrackCD],
-                              r[rf::SyubetuCD], r[rf::JyokenCD5], r[rf::GradeCD], r[rf::KigoCD], r[rf::Ryakusyo6],
-                              going);
+        f.ls = lsIdxCls(ff, course, chuClsBase(ff), going);
     } else {
         f.rw = byStandard();
-        if (!isNumber(f.rw) && r[rf::DataKubun] == u"7")
+        if (!isNumber(f.rw) && dk == "7")
             f.rw = byClass();
-        if (numOr(r[rf::HaronTimeL3], 0) >= 1)
-            f.ls = Calc_LsIdx_Std(jyo, courseKey, r[rf::Time], r[rf::HaronTimeL3], r[rf::Futan], r[rf::TimeDiff],
-                                  r[rf::JyokenCD5], r[rf::KigoCD], f.lsBaba);
+        if (r.num(rf::HaronTimeL3, 0) >= 1)
+            f.ls = lsIdxStd(ff, course, numOr(QByteArrayView(f.lsBaba), -150));
     }
-    if (surface == todaySurface) {
-        const QString p = Calc_PaceTime_Baba(r[rf::Year], r[rf::MonthDay], jyo, r[rf::RaceNum], courseKey,
-                                             r[rf::Time], r[rf::HaronTimeL3]);
-        int v;
-        if (numfmt::tryParseInt(p, v) && v >= -149)
-            f.pace = v;
+    if (course.surface == todaySurface && r.num(rf::HaronTimeL3, 0) != 0) {
+        const int t = timeTenths(r[rf::Time]), l3 = r.num(rf::HaronTimeL3, 0);
+        const int p = course.surface == u'障' ? paceTimeSho(t, l3, course.distanceText(), 6)
+                                               : paceTimeFlat(t, l3, course.distanceText(), 6);
+        if (p >= -149) // -150: a course too short for the formula
+            f.pace = p;
     }
     return f;
+}
+
+// SgIdx of a run's figures (markers included) and the figures the row shows beside it.
+struct Settled {
+    int sg, rw, ls;
+};
+
+Settled settle(int rw, int ls, QChar runSurface)
+{
+    if (!isNumber(rw))
+        return {rw, kFigDashes, kFigDashes};
+    return {combinedFigure(rw, isNumber(ls) ? ls : -150, runSurface), rw, ls};
 }
 
 } // namespace
@@ -354,15 +449,34 @@ struct PastEntry {
     bool makesRow = false; // DataKubun 7, A or B
     int sgIdx = -150;      // for gMaxSgIdx
     QString row;
+    QByteArray rowBytes;
 };
 
-// The past runs rated during a PastRowsMemo, by horse, run and today's surface; dropped when the
-// store changes.
+// One entry of a horse's race index: its text (date yyyymmdd and racecourse code), its date as
+// a number and, while a PastRowsMemo keeps it, the run rated for each of today's surfaces.
+struct IndexEntry {
+    QString text;
+    qint64 date;
+    std::vector<std::pair<QChar, PastEntry>> rated;
+};
+
+std::vector<IndexEntry> indexEntries(const QString& KettoNum)
+{
+    const QString runs = Get_URDidx(KettoNum);
+    std::vector<IndexEntry> entries;
+    for (qsizetype at = 0; at < runs.size(); at += urdidx::EntryLen) {
+        const QString entry = runs.mid(at, urdidx::EntryLen);
+        entries.push_back({entry, numfmt::strToInt64Def(entry.left(8), 0), {}});
+    }
+    return entries;
+}
+
+// The past runs rated during a PastRowsMemo, by horse, race-index entry and today's surface, and
+// the rows they made; dropped when the store changes.
 struct Memo {
     quint64 changes = storeChangeCount();
-    QHash<QString, PastEntry> entries;
-    QHash<QString, PastRow> rows; // of the entries
-    QHash<QString, QString> runLists; // Get_URDidx by horse
+    QHash<QString, std::vector<IndexEntry>> horses;
+    QHash<QString, PastRow> rows;
 };
 
 } // namespace pastrows
@@ -372,7 +486,7 @@ namespace {
 using pastrows::PastEntry;
 thread_local pastrows::Memo* t_pastMemo = nullptr;
 
-// The runs of the entry (date yyyymmdd and racecourse code) of the horse's race index, rated for a
+// The run of the entry (date yyyymmdd and racecourse code) of the horse's race index, rated for a
 // race on todaySurface. cardRunner >= 0: also the race card's cells of that runner at `slot`.
 PastEntry ratePastEntry(const QString& KettoNum, const QString& entry, QChar todaySurface, int cardRunner, int slot)
 {
@@ -381,51 +495,51 @@ PastEntry ratePastEntry(const QString& KettoNum, const QString& entry, QChar tod
     if (line.isEmpty())
         return e;
     e.found = true;
-    Run r = readRun(line);
-    e.corner4 = numOr(r[rf::Jyuni4c], 0);
+    Run r(line);
+    e.corner4 = r.num(rf::Jyuni4c, 0);
 
-    const bool central = isCentral(r[rf::JyoCD]);
-    std::optional<QByteArray> raceLine;
-    auto race = [&]() -> const QByteArray& {
-        if (!raceLine)
-            raceLine = Fnd_RA_Rec(r[rf::Year], r[rf::MonthDay], r[rf::JyoCD], r[rf::RaceNum]);
-        return *raceLine;
-    };
+    const bool central = isCentralNumber(jyoNumber(r[rf::JyoCD]));
     // A missing race line leaves the runner line's own race fields.
-    if (needsRaceLine(r, central) && !race().isEmpty()) {
+    if (needsRaceLine(r, central) && !r.raceLine().isEmpty()) {
         for (rf::Name n : kRaceFields)
-            r[n] = raceField(race(), kRunFieldNames[n]);
+            r.takeFromRace(n);
     }
-    const QString courseKey = Cnv_TrackCD_Short(r[rf::TrackCD], r[rf::Kyori]);
-    const QChar runSurface = courseSurface(courseKey);
+    const QString courseKey = Cnv_TrackCD_Short(r.text(rf::TrackCD), r.text(rf::Kyori));
+    const Course course(courseKey);
     QString going;
     if (central && gCmpChuIdx)
-        going = Cnv_BabaCD_Name(raceField(race(), runSurface == u'芝' ? "SibaBabaCD" : "DirtBabaCD"));
+        going = Cnv_BabaCD_Name(fieldText(r.raceField(course.surface == u'芝' ? "SibaBabaCD" : "DirtBabaCD")));
 
-    const RunFigures rated = rateRun(r, courseKey, todaySurface, going);
+    const RunFigures rated = rateRun(r, course, todaySurface, going);
     e.pace = rated.pace;
-    const QString& dk = r[rf::DataKubun];
-    if (dk != u"7" && dk != u"A" && dk != u"B")
+    const QByteArrayView dk = r[rf::DataKubun];
+    if (dk != "7" && dk != "A" && dk != "B")
         return e;
     e.makesRow = true;
-    PastFigures fig = settlePastFigures(rated.rw, rated.ls, runSurface);
-    e.sgIdx = numOr(fig.SgIdx, -150);
+    const Settled fig = settle(rated.rw, rated.ls, course.surface);
+    e.sgIdx = isNumber(fig.sg) ? fig.sg : -150;
+    QByteArray sgText = figureBytes(fig.sg);
 
     if (cardRunner >= 0) {
-        const QString date = r[rf::Year] + r[rf::MonthDay];
-        if (jyoNumber(r[rf::JyoCD]) < 11 && r[rf::JyokenCD5] == u"999" && r[rf::GradeCD] == u"E"
-            && date > u"20190104" && date <= u"20190317" && !race().isEmpty())
-            r[rf::GradeCD] = raceField(race(), "GradeCD");
-        const QString marker = abnormalMarker(r[rf::IJyoCD]);
-        const CellTexts t = cellTexts(r, courseKey, fig, marker, classLabelText(r, date, raceField(race(), "Ryakusyo3")));
-        gCardKakoKey[slot][cardRunner] = date + r[rf::JyoCD] + r[rf::RaceNum];
+        const QString date = r.text(rf::Year) + r.text(rf::MonthDay);
+        if (jyoNumber(r[rf::JyoCD]) < 11 && r[rf::JyokenCD5] == "999" && r[rf::GradeCD] == "E"
+            && date > u"20190104" && date <= u"20190317" && !r.raceLine().isEmpty())
+            r.takeFromRace(rf::GradeCD);
+        const RunTexts texts(r);
+        const int abnormal = abnormalFigure(r[rf::IJyoCD]);
+        const QString marker = abnormal ? markerText(abnormal) : QString();
+        const PastFigures shown{markerText(fig.sg), markerText(fig.rw), markerText(fig.ls)};
+        const CellTexts t = cellTexts(texts, courseKey, shown, marker,
+                                      classLabelText(texts, date, fieldText(r.raceField("Ryakusyo3"))));
+        gCardKakoKey[slot][cardRunner] = date + texts[rf::JyoCD] + texts[rf::RaceNum];
         gCardKakoTxt1[slot][cardRunner] = t.txt1;
         gCardKakoTxt2[slot][cardRunner] = t.txt2;
         gCardKakoTxt3[slot][cardRunner] = t.txt3;
         if (!marker.isEmpty())
-            fig.SgIdx = spelledMarker(marker);
+            sgText = Cnv_Uni_SJIS(spelledMarker(marker));
     }
-    e.row = buildRow(r, courseKey, fig, rated.rwBaba, rated.lsBaba);
+    e.rowBytes = buildRow(r, course, sgText, fig.rw, fig.ls, rated.rwBaba, rated.lsBaba);
+    e.row = Cnv_SJIS_Uni(e.rowBytes);
     return e;
 }
 
@@ -450,17 +564,12 @@ namespace {
 // The row's fields, resolved once.
 const std::array<Field, PastRow::Count>& rowFields()
 {
-    static const std::array<Field, PastRow::Count> fields = [] {
-        static constexpr const char* names[PastRow::Count] = {
-            "RaceDate", "JyoCD", "RaceNum", "SyubetuCD", "JyokenCD5", "GradeCD", "KigoCD", "Ryakusyo6", "Dist",
-            "TrackCD", "KisyuRyakusyo", "KisyuCode", "Futan", "Time", "TimeDiff", "HaronTimeL3", "KakuteiJyuni",
-            "NyusenJyuni", "BaTaijyu", "SgIdx", "RwIdx", "LsIdx", "Jyuni2c", "Jyuni3c", "Jyuni4c", "KyakusituKubun",
-            "Barei", "TozaiCD", "IJyoCD", "Odds", "Ninki", "RwBaba", "LsBaba"};
-        std::array<Field, PastRow::Count> f;
-        for (int i = 0; i < PastRow::Count; ++i)
-            f[i] = KAKO_IDX_Layout().field(QLatin1String(names[i]));
-        return f;
-    }();
+    static constexpr const char* names[PastRow::Count] = {
+        "RaceDate", "JyoCD", "RaceNum", "SyubetuCD", "JyokenCD5", "GradeCD", "KigoCD", "Ryakusyo6", "Dist",
+        "TrackCD", "KisyuRyakusyo", "KisyuCode", "Futan", "Time", "TimeDiff", "HaronTimeL3", "KakuteiJyuni",
+        "NyusenJyuni", "BaTaijyu", "SgIdx", "RwIdx", "LsIdx", "Jyuni2c", "Jyuni3c", "Jyuni4c", "KyakusituKubun",
+        "Barei", "TozaiCD", "IJyoCD", "Odds", "Ninki", "RwBaba", "LsBaba"};
+    static const auto fields = resolved(KAKO_IDX_Layout(), names);
     return fields;
 }
 
@@ -490,8 +599,7 @@ QByteArrayView PastRow::field(Name n) const
 
 QString PastRow::text(Name n) const
 {
-    const QByteArrayView v = field(n);
-    return cp932::decode(v.data(), v.size());
+    return fieldText(field(n));
 }
 
 int PastRow::number(Name n, int def) const
@@ -507,28 +615,21 @@ PastRow* keptPastRow(const QString& row)
     return it == t_pastMemo->rows.end() ? nullptr : &*it;
 }
 
+int combinedFigure(int RwIdx, int LsIdx, QChar runSurface)
+{
+    if (RwIdx < -149)
+        return kFigStars;
+    if (!gCmpChuIdx && RwIdx < LsIdx)
+        return runSurface == u'ダ' || LsIdx - RwIdx < 5 ? Rnd_Float((RwIdx + LsIdx) / 2.0) : RwIdx + 2;
+    return RwIdx;
+}
+
 PastFigures settlePastFigures(const QString& RwIdx, const QString& LsIdx, QChar runSurface)
 {
-    PastFigures f{QString(), RwIdx, LsIdx};
-    const int s = numOr(RwIdx, -150);
-    const int r = numOr(LsIdx, -150);
-    int sg = s;
-    if (s < -149)
-        f.SgIdx = kStars;
-    else if (!gCmpChuIdx && s < r) {
-        if (runSurface == u'ダ' || r - s < 5)
-            sg = Rnd_Float((s + r) / 2.0);
-        else
-            sg = s + 2;
-    }
-    if (f.SgIdx.isEmpty())
-        f.SgIdx = QString::number(sg);
-    if (!isNumber(RwIdx)) {
-        f.SgIdx = RwIdx;
-        f.RwIdx = kDashes;
-        f.LsIdx = kDashes;
-    }
-    return f;
+    int rw;
+    if (!numfmt::tryParseInt(RwIdx, rw))
+        return {RwIdx, kDashes, kDashes};
+    return {figureText(combinedFigure(rw, numOr(LsIdx, -150), runSurface)), RwIdx, LsIdx};
 }
 
 void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& MonthDay, int RunnerIndex,
@@ -562,51 +663,55 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
     // The race card's rows carry cell texts: they are always rated anew.
     pastrows::Memo* memo = card ? nullptr : t_pastMemo;
     if (memo && memo->changes != storeChangeCount()) {
-        memo->entries.clear();
+        memo->horses.clear();
         memo->rows.clear();
-        memo->runLists.clear();
         memo->changes = storeChangeCount();
     }
     // A horse runs many times in a run: its race index is read once.
-    const QString runs = !memo ? Get_URDidx(KettoNum)
-                         : memo->runLists.contains(KettoNum)
-                             ? memo->runLists.value(KettoNum)
-                             : *memo->runLists.insert(KettoNum, Get_URDidx(KettoNum));
+    std::vector<pastrows::IndexEntry> own;
+    std::vector<pastrows::IndexEntry>& entries = !memo ? (own = pastrows::indexEntries(KettoNum))
+                                               : memo->horses.contains(KettoNum)
+                                                   ? memo->horses[KettoNum]
+                                                   : *memo->horses.insert(KettoNum, pastrows::indexEntries(KettoNum));
     const qint64 today = numfmt::strToInt64Def(Year + MonthDay, 0);
     int cornerSum = 0, cornerCount = 0, paceSum = 0, paceCount = 0;
     int slot = 0;
-    for (qsizetype at = 0; at < runs.size() && slot < kKakoSlots; at += urdidx::EntryLen) {
-        const QString entry = runs.mid(at, urdidx::EntryLen);
-        if (numfmt::strToInt64Def(entry.left(8), 0) >= today)
+    for (pastrows::IndexEntry& entry : entries) {
+        if (slot >= kKakoSlots)
+            break;
+        if (entry.date >= today)
             continue;
-        PastEntry rated;
+        const PastEntry* rated;
+        PastEntry fresh;
         if (memo) {
-            const QString key = KettoNum + entry + todaySurface;
-            auto kept = memo->entries.constFind(key);
-            if (kept == memo->entries.cend()) {
-                kept = memo->entries.insert(key, ratePastEntry(KettoNum, entry, todaySurface, -1, slot));
-                // The same run rated for the other surface often makes the same row: its facts stay.
-                if (kept->makesRow && !memo->rows.contains(kept->row))
-                    memo->rows.insert(kept->row, PastRow(Cnv_Uni_SJIS(kept->row)));
+            auto kept = std::find_if(entry.rated.begin(), entry.rated.end(),
+                                     [&](const auto& r) { return r.first == todaySurface; });
+            if (kept == entry.rated.end()) {
+                kept = entry.rated.insert(entry.rated.end(),
+                                          {todaySurface, ratePastEntry(KettoNum, entry.text, todaySurface, -1, slot)});
+                // The same run rated for the other surface often makes the same row: its parse stays.
+                if (kept->second.makesRow && !memo->rows.contains(kept->second.row))
+                    memo->rows.insert(kept->second.row, PastRow(kept->second.rowBytes));
             }
-            rated = *kept;
+            rated = &kept->second;
         } else {
-            rated = ratePastEntry(KettoNum, entry, todaySurface, card ? runner : -1, slot);
+            fresh = ratePastEntry(KettoNum, entry.text, todaySurface, card ? runner : -1, slot);
+            rated = &fresh;
         }
-        if (!rated.found)
+        if (!rated->found)
             continue;
-        if (rated.corner4 > 0) {
-            cornerSum += rated.corner4;
+        if (rated->corner4 > 0) {
+            cornerSum += rated->corner4;
             ++cornerCount;
         }
-        if (rated.pace) {
-            paceSum += *rated.pace;
+        if (rated->pace) {
+            paceSum += *rated->pace;
             ++paceCount;
         }
-        if (!rated.makesRow)
+        if (!rated->makesRow)
             continue;
-        gMaxSgIdx = qMax(gMaxSgIdx, rated.sgIdx);
-        gKakoIdx[slot++] = rated.row;
+        gMaxSgIdx = qMax(gMaxSgIdx, rated->sgIdx);
+        gKakoIdx[slot++] = rated->row;
     }
     if (cornerCount > 0)
         gAvgJyuni4c = float(double(cornerSum) / cornerCount);

@@ -90,3 +90,6 @@ struct PastFigures {
 // surface ダ) to the rounded mean, elsewhere to the mean when it lies less than 5 above, else by
 // 2. With gCmpChuIdx on SgIdx is RwIdx.
 PastFigures settlePastFigures(const QString& RwIdx, const QString& LsIdx, QChar runSurface);
+// SgIdx of a RwIdx that is a number and LsIdx (-150 when none) by those rules; kFigStars (the
+// text "**") for a RwIdx below -149.
+int combinedFigure(int RwIdx, int LsIdx, QChar runSurface);

@@ -28,11 +28,6 @@ int mDeduction(QByteArrayView KigoCD, QByteArrayView JyokenCD5)
     return KigoCD.startsWith('M') && JyokenCD5 != "999" ? 3 : 0;
 }
 
-QString text(QByteArrayView v)
-{
-    return cp932::decode(v.data(), v.size());
-}
-
 // Every runner of a race is rated against the same race: worked out once per run, under the kind
 // and the joined key (as joinKey joins the key's texts). `texts` gives the key's texts to walk the
 // race's runners.
@@ -71,12 +66,12 @@ int top3Time(const FigureFields& f, int (RunnerLine::*place)() const, char kind)
     for (QByteArrayView p : parts) {
         // Other texts are joined by their Shift-JIS form of their decoded text.
         if (!sjis::isAscii(p) || n + p.size() > qsizetype(sizeof key))
-            return top3Time(text(f.Year), text(f.MonthDay), text(f.JyoCD), text(f.RaceNum), place, kind);
+            return top3Time(fieldText(f.Year), fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.RaceNum), place, kind);
         std::memcpy(key + n, p.data(), size_t(p.size()));
         n += p.size();
     }
     return top3Time(QByteArrayView(key, n), place,
-                    [&] { return std::array{text(f.Year), text(f.MonthDay), text(f.JyoCD), text(f.RaceNum)}; });
+                    [&] { return std::array{fieldText(f.Year), fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.RaceNum)}; });
 }
 
 constexpr char kByPlacing = 'P';
@@ -197,8 +192,8 @@ int rwIdxSho(const FigureFields& f)
 
 int rwIdxKai(const FigureFields& f, const Course& c)
 {
-    const int base = Get_KaiCls_Base(text(f.JyoCD), QString::fromLatin1(c.distanceText()), text(f.GradeCD),
-                                     text(f.JyokenCD5));
+    const int base = Get_KaiCls_Base(fieldText(f.JyoCD), QString::fromLatin1(c.distanceText()), fieldText(f.GradeCD),
+                                     fieldText(f.JyokenCD5));
     int kg = numOr(f.Futan.first(qMin<qsizetype>(2, f.Futan.size())), 0);
     if (kg == 0 || kg > 55)
         kg = 55;

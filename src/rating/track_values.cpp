@@ -1,5 +1,6 @@
 #include "rating/track_values.h"
 
+#include "platform/cp932.h"
 #include "platform/numfmt.h"
 #include "rating/class_levels.h"
 #include "rating/figure_inputs.h"
@@ -9,7 +10,10 @@
 #include "store/race.h"
 #include "store/runcache.h"
 #include "store/storefile.h"
+#include "store/globals.h"
 #include "store/text_helpers.h"
+
+#include <QHash>
 
 #include <climits>
 #include <cstring>
@@ -82,6 +86,31 @@ QByteArray paddedValue(const QByteArray& v)
 
 constexpr int kBBLineLen = 108;
 
+// The quarter's track-condition file of a date (Mk_BB_Path of its year and month), kept by year
+// and quarter: a run asks the same few.
+QString bbPath(QByteArrayView RaceDate)
+{
+    const auto path = [&] {
+        const QString date = cp932::decode(RaceDate.data(), RaceDate.size());
+        return Mk_BB_Path(date.left(4), date.mid(4, 4));
+    };
+    if (!sjis::isAscii(RaceDate))
+        return path();
+    const int month = numOr(sjis::mid(RaceDate, 4, 2), 0);
+    const char quarter = month >= 1 && month <= 12 ? char('A' + (month - 1) / 3) : 'D';
+    thread_local QString dataDir;
+    thread_local QHash<QByteArray, QString> paths;
+    if (dataDir != gDataDir) {
+        paths.clear();
+        dataDir = gDataDir;
+    }
+    const QByteArray key = sjis::mid(RaceDate, 0, 4).toByteArray() + quarter;
+    auto it = paths.constFind(key);
+    if (it == paths.cend())
+        it = paths.insert(key, path());
+    return *it;
+}
+
 struct FactorStep {
     int below; // metres
     float factor;
@@ -100,10 +129,10 @@ constexpr FactorStep kDirtFactors[] = {
 
 // Scale x (time before the last 600 m) / (H - less), H the distance in whole hundreds of metres;
 // the quotient and the product held in single precision.
-int paceTime(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3, int Scale, int less)
+int paceTime(int timeTenths, int l3, QByteArrayView distanceText, int Scale, int less)
 {
-    const int d = Cnv_Time_Tenths(Time) - numOr(HaronTimeL3, 0);
-    const int divisor = numOr(QString::fromLatin1(courseDistanceText(CourseKey).left(2)), 0) - less;
+    const int d = timeTenths - l3;
+    const int divisor = numOr(sjis::mid(distanceText, 0, 2), 0) - less;
     if (divisor <= 0)
         return -150;
     const float quotient = float(double(d) / divisor);
@@ -117,19 +146,25 @@ QString Get_Baba_Val(const QString& RaceDate, const QString& JyoCD, const QStrin
                      const QString& CourseKey)
 {
     Q_UNUSED(CourseKey);
-    const int race = numOr(RaceNum, 0);
-    const QByteArray key = Cnv_Uni_SJIS(RaceDate + JyoCD);
-    const QString path = isCentral(JyoCD) ? Mk_BB_Path(RaceDate.left(4), RaceDate.mid(4, 4)) : gChDataFile;
+    return Cnv_SJIS_Uni(babaValues(Cnv_Uni_SJIS(RaceDate), Cnv_Uni_SJIS(JyoCD), numOr(RaceNum, 0)));
+}
+
+QByteArray babaValues(QByteArrayView RaceDate, QByteArrayView JyoCD, int race)
+{
     QByteArray a, b;
-    if (key.size() == 10) {
+    if (RaceDate.size() + JyoCD.size() == 10) {
+        char key[10];
+        std::memcpy(key, RaceDate.data(), size_t(RaceDate.size()));
+        std::memcpy(key + RaceDate.size(), JyoCD.data(), size_t(JyoCD.size()));
         static const KeyFields dateAndCourse = {Field{1, 10}};
-        const QByteArray line = findHeldRunLine(path, kBBLineLen, dateAndCourse, key);
+        const QByteArray line = findHeldRunLine(isCentralNumber(jyoNumber(JyoCD)) ? bbPath(RaceDate) : gChDataFile,
+                                                kBBLineLen, dateAndCourse, QByteArray::fromRawData(key, 10));
         if (!line.isEmpty() && race >= 1 && race <= 12) { // values A at bytes 4n+7.., values B at 4n+55..
             a = slotValue(line.constData(), line.size(), 4 * race + 6);
             b = slotValue(line.constData(), line.size(), 4 * race + 54);
         }
     }
-    return Cnv_SJIS_Uni(paddedValue(a) + paddedValue(b));
+    return paddedValue(a) + paddedValue(b);
 }
 
 QString Calc_Baba_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD,
@@ -192,12 +227,22 @@ float distFactorOf(QChar surface, QByteArrayView distanceText)
 
 int Calc_PaceTime_Flat(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3, int Scale)
 {
-    return paceTime(Time, CourseKey, HaronTimeL3, Scale, 6);
+    return paceTimeFlat(Cnv_Time_Tenths(Time), numOr(HaronTimeL3, 0), courseDistanceText(CourseKey), Scale);
 }
 
 int Calc_PaceTime_Sho(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3, int Scale)
 {
-    return paceTime(Time, CourseKey, HaronTimeL3, Scale, 2);
+    return paceTimeSho(Cnv_Time_Tenths(Time), numOr(HaronTimeL3, 0), courseDistanceText(CourseKey), Scale);
+}
+
+int paceTimeFlat(int timeTenths, int l3, QByteArrayView distanceText, int Scale)
+{
+    return paceTime(timeTenths, l3, distanceText, Scale, 6);
+}
+
+int paceTimeSho(int timeTenths, int l3, QByteArrayView distanceText, int Scale)
+{
+    return paceTime(timeTenths, l3, distanceText, Scale, 2);
 }
 
 QString Calc_PaceTime_Baba(const QString& Year, const QString& MonthDay, const QString& JyoCD,

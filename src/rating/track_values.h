@@ -11,6 +11,9 @@
 QString Get_Baba_Val(const QString& RaceDate, const QString& JyoCD, const QString& RaceNum,
                      const QString& CourseKey);
 
+// Get_Baba_Val of Shift-JIS bytes, the race number read: value A then value B, each padded to 4.
+QByteArray babaValues(QByteArrayView RaceDate, QByteArrayView JyoCD, int race);
+
 // The track values computed from the race's own first three: value A and value B padded to 4
 // ("+05", "123", "-05", "-123", "***" when missing), then the surface letter "T", "D" or "*".
 QString Calc_Baba_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD,
@@ -32,6 +35,9 @@ float distFactorOf(QChar surface, QByteArrayView distanceText);
 // 700 m (flat) or 300 m (obstacle), whose formula has no divisor.
 int Calc_PaceTime_Flat(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3, int Scale);
 int Calc_PaceTime_Sho(const QString& Time, const QString& CourseKey, const QString& HaronTimeL3, int Scale);
+// The same of a time and last three furlongs in tenths and the course's distance text.
+int paceTimeFlat(int timeTenths, int l3, QByteArrayView distanceText, int Scale);
+int paceTimeSho(int timeTenths, int l3, QByteArrayView distanceText, int Scale);
 
 // The early pace per 600 m of a run as text, by the obstacle formula for a 障 course; "**"
 // without HaronTimeL3 or for a course too short for the formula. Track values do not enter it.
