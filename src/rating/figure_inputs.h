@@ -82,6 +82,11 @@ private:
 inline constexpr int kFigStars = INT_MIN;      // "**": an input is missing
 inline constexpr int kFigDashes = INT_MIN + 1; // "--": the figure is too low
 QString figureText(int figure);
+// The figure as a number, `def` for a marker (as numOr reads its text).
+inline int figureOr(int figure, int def)
+{
+    return figure == kFigStars || figure == kFigDashes ? def : figure;
+}
 // v, or the marker when v is `floor` or lower.
 inline int figureAbove(int v, int floor, int marker)
 {

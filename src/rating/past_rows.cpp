@@ -10,6 +10,7 @@
 #include "rating/track_values.h"
 #include "store/class_labels.h"
 #include "store/code_tables.h"
+#include "store/globals.h"
 #include "store/horseindex.h"
 #include "store/kako_idx.h"
 #include "store/master_util.h"
@@ -19,9 +20,11 @@
 #include "store/text_helpers.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -192,18 +195,6 @@ QString markerText(int figure)
     }
 }
 
-// The same in Shift-JIS bytes; numbers and the plain markers without a conversion.
-QByteArray figureBytes(int figure)
-{
-    if (figure <= kFigStopped && figure > kFigDashes)
-        return Cnv_Uni_SJIS(markerText(figure));
-    if (figure == kFigStars || figure == kFigDashes)
-        return figure == kFigStars ? QByteArrayLiteral("**") : QByteArrayLiteral("--");
-    char buf[16];
-    const auto end = std::to_chars(buf, buf + sizeof buf, figure).ptr;
-    return QByteArray(buf, end - buf);
-}
-
 // A track value of the pair (value A at 0, B at 4) as the row's 3-byte field holds it: a value
 // outside -99..999 has no 3-byte text, so it counts as missing, as the stored track values hold a
 // missing one. The pair's characters are its bytes unless it holds other than ASCII.
@@ -327,35 +318,50 @@ CellTexts cellTexts(const RunTexts& r, const QString& courseKey, const PastFigur
     return t;
 }
 
-// The row of a run: every field trimmed and padded to its width, in the layout's order; a field
-// that holds other than ASCII in the Shift-JIS form of its text.
-QByteArray buildRow(const Run& r, const Course& course, QByteArrayView sgIdx, int rwIdx, int lsIdx,
-                    QByteArrayView rwBaba, QByteArrayView lsBaba)
-{
-    const std::vector<int>& widths = KAKO_IDX_Layout().elements();
-    QByteArray row;
-    row.reserve(KAKO_IDX_Layout().lineLen());
-    size_t at = 0;
-    const auto addEncoded = [&](QByteArrayView v) { sjis::appendPadded(row, v.data(), v.size(), widths[at++]); };
-    const auto add = [&](QByteArrayView v) { addEncoded(joined({v})); };
-    addEncoded(joined({r[rf::Year], r[rf::MonthDay]}));
-    for (rf::Name n : {rf::JyoCD, rf::RaceNum, rf::SyubetuCD, rf::JyokenCD5, rf::GradeCD, rf::KigoCD, rf::Ryakusyo6})
-        add(r[n]);
-    addEncoded(course.bytes);
-    for (rf::Name n : {rf::TrackCD, rf::KisyuRyakusyo, rf::KisyuCode, rf::Futan, rf::Time, rf::TimeDiff,
-                       rf::HaronTimeL3, rf::KakuteiJyuni, rf::NyusenJyuni, rf::BaTaijyu})
-        add(r[n]);
-    addEncoded(sgIdx);
-    addEncoded(figureBytes(rwIdx));
-    addEncoded(figureBytes(lsIdx));
-    for (rf::Name n : {rf::Jyuni2c, rf::Jyuni3c, rf::Jyuni4c, rf::KyakusituKubun, rf::Barei, rf::TozaiCD, rf::IJyoCD,
-                       rf::Odds, rf::Ninki})
-        add(r[n]);
-    addEncoded(rwBaba);
-    addEncoded(lsBaba);
-    Q_ASSERT(at == widths.size());
-    return row;
-}
+// The row of a run: every field trimmed and padded to its width, in the layout's order, written
+// in place; a field that holds other than ASCII in the Shift-JIS form of its text.
+class RowWriter {
+public:
+    void addEncoded(QByteArrayView v)
+    {
+        qsizetype b, e;
+        sjis::trimBounds(v.data(), v.size(), b, e);
+        m_out.append(v.data() + b, e - b);
+        for (qsizetype n = e - b; n < m_widths[m_at]; ++n)
+            m_out.append(' ');
+        ++m_at;
+    }
+    void add(QByteArrayView v) { addEncoded(sjis::isAscii(v) ? v : QByteArrayView(Cnv_Uni_SJIS(fieldText(v)))); }
+    // Pieces joined into one field.
+    void add(QByteArrayView a, QByteArrayView b)
+    {
+        char joined[32];
+        if (!sjis::isAscii(a) || !sjis::isAscii(b) || a.size() + b.size() > qsizetype(sizeof joined))
+            return addEncoded(::joined({a, b}));
+        std::memcpy(joined, a.data(), size_t(a.size()));
+        std::memcpy(joined + a.size(), b.data(), size_t(b.size()));
+        addEncoded(QByteArrayView(joined, a.size() + b.size()));
+    }
+    void addFigure(int figure)
+    {
+        if (figure > kFigStopped) {
+            char text[16];
+            addEncoded(QByteArrayView(text, std::to_chars(text, text + sizeof text, figure).ptr - text));
+        } else {
+            addEncoded(Cnv_Uni_SJIS(markerText(figure)));
+        }
+    }
+    QByteArray bytes() const
+    {
+        Q_ASSERT(m_at == m_widths.size());
+        return QByteArray(m_out.constData(), m_out.size());
+    }
+
+private:
+    const std::vector<int>& m_widths = KAKO_IDX_Layout().elements();
+    size_t m_at = 0;
+    QVarLengthArray<char, 256> m_out;
+};
 
 // The figures of a run by its kind: RwIdx and LsIdx, and the track values when they are looked up.
 struct RunFigures {
@@ -437,6 +443,32 @@ Settled settle(int rw, int ls, QChar runSurface)
     return {combinedFigure(rw, isNumber(ls) ? ls : -150, runSurface), rw, ls};
 }
 
+// spelledSg: the race card's SgIdx of a run that was not run, in place of its marker.
+QByteArray buildRow(const Run& r, const Course& course, const Settled& fig, const QString& spelledSg,
+                    const RunFigures& rated)
+{
+    RowWriter row;
+    row.add(r[rf::Year], r[rf::MonthDay]);
+    for (rf::Name n : {rf::JyoCD, rf::RaceNum, rf::SyubetuCD, rf::JyokenCD5, rf::GradeCD, rf::KigoCD, rf::Ryakusyo6})
+        row.add(r[n]);
+    row.addEncoded(course.bytes);
+    for (rf::Name n : {rf::TrackCD, rf::KisyuRyakusyo, rf::KisyuCode, rf::Futan, rf::Time, rf::TimeDiff,
+                       rf::HaronTimeL3, rf::KakuteiJyuni, rf::NyusenJyuni, rf::BaTaijyu})
+        row.add(r[n]);
+    if (spelledSg.isEmpty())
+        row.addFigure(fig.sg);
+    else
+        row.addEncoded(Cnv_Uni_SJIS(spelledSg));
+    row.addFigure(fig.rw);
+    row.addFigure(fig.ls);
+    for (rf::Name n : {rf::Jyuni2c, rf::Jyuni3c, rf::Jyuni4c, rf::KyakusituKubun, rf::Barei, rf::TozaiCD, rf::IJyoCD,
+                       rf::Odds, rf::Ninki})
+        row.add(r[n]);
+    row.addEncoded(rated.rwBaba);
+    row.addEncoded(rated.lsBaba);
+    return row.bytes();
+}
+
 } // namespace
 
 namespace pastrows {
@@ -458,7 +490,24 @@ struct IndexEntry {
     QString text;
     qint64 date;
     std::vector<std::pair<QChar, PastEntry>> rated;
+    // The day's runner file (Mk_SE_Path).
+    QString dayFile() const;
 };
+
+QString IndexEntry::dayFile() const
+{
+    // The runs of many horses lie in the same few files: their paths are kept by entry.
+    thread_local QString dataDir;
+    thread_local QHash<QString, QString> paths;
+    if (dataDir != gDataDir || paths.size() >= 8192) {
+        paths.clear();
+        dataDir = gDataDir;
+    }
+    auto it = paths.constFind(text);
+    if (it == paths.cend())
+        it = paths.insert(text, Mk_SE_Path(text.left(4), text.mid(4, 4), text.mid(8, 2)));
+    return *it;
+}
 
 std::vector<IndexEntry> indexEntries(const QString& KettoNum)
 {
@@ -486,12 +535,14 @@ namespace {
 using pastrows::PastEntry;
 thread_local pastrows::Memo* t_pastMemo = nullptr;
 
-// The run of the entry (date yyyymmdd and racecourse code) of the horse's race index, rated for a
-// race on todaySurface. cardRunner >= 0: also the race card's cells of that runner at `slot`.
-PastEntry ratePastEntry(const QString& KettoNum, const QString& entry, QChar todaySurface, int cardRunner, int slot)
+// The run of an entry of the horse's race index, rated for a race on todaySurface; ketto: the
+// horse's KettoNum in Shift-JIS. cardRunner >= 0: also the race card's cells of that runner at
+// `slot`.
+PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::IndexEntry& entry, QChar todaySurface, int cardRunner,
+                        int slot)
 {
     PastEntry e;
-    const QByteArray line = Fnd_SE_RecByDayKetto(entry.left(4), entry.mid(4, 4), entry.mid(8, 2), KettoNum);
+    const QByteArray line = findRunnerByDayKetto(entry.dayFile(), Cnv_Uni_SJIS(entry.text.left(8)) + ketto);
     if (line.isEmpty())
         return e;
     e.found = true;
@@ -518,7 +569,7 @@ PastEntry ratePastEntry(const QString& KettoNum, const QString& entry, QChar tod
     e.makesRow = true;
     const Settled fig = settle(rated.rw, rated.ls, course.surface);
     e.sgIdx = isNumber(fig.sg) ? fig.sg : -150;
-    QByteArray sgText = figureBytes(fig.sg);
+    QString spelledSg;
 
     if (cardRunner >= 0) {
         const QString date = r.text(rf::Year) + r.text(rf::MonthDay);
@@ -536,9 +587,9 @@ PastEntry ratePastEntry(const QString& KettoNum, const QString& entry, QChar tod
         gCardKakoTxt2[slot][cardRunner] = t.txt2;
         gCardKakoTxt3[slot][cardRunner] = t.txt3;
         if (!marker.isEmpty())
-            sgText = Cnv_Uni_SJIS(spelledMarker(marker));
+            spelledSg = spelledMarker(marker);
     }
-    e.rowBytes = buildRow(r, course, sgText, fig.rw, fig.ls, rated.rwBaba, rated.lsBaba);
+    e.rowBytes = buildRow(r, course, fig, spelledSg, rated);
     e.row = Cnv_SJIS_Uni(e.rowBytes);
     return e;
 }
@@ -674,6 +725,7 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
                                                    ? memo->horses[KettoNum]
                                                    : *memo->horses.insert(KettoNum, pastrows::indexEntries(KettoNum));
     const qint64 today = numfmt::strToInt64Def(Year + MonthDay, 0);
+    const QByteArray ketto = Cnv_Uni_SJIS(KettoNum);
     int cornerSum = 0, cornerCount = 0, paceSum = 0, paceCount = 0;
     int slot = 0;
     for (pastrows::IndexEntry& entry : entries) {
@@ -688,14 +740,14 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
                                      [&](const auto& r) { return r.first == todaySurface; });
             if (kept == entry.rated.end()) {
                 kept = entry.rated.insert(entry.rated.end(),
-                                          {todaySurface, ratePastEntry(KettoNum, entry.text, todaySurface, -1, slot)});
+                                          {todaySurface, ratePastEntry(ketto, entry, todaySurface, -1, slot)});
                 // The same run rated for the other surface often makes the same row: its parse stays.
                 if (kept->second.makesRow && !memo->rows.contains(kept->second.row))
                     memo->rows.insert(kept->second.row, PastRow(kept->second.rowBytes));
             }
             rated = &kept->second;
         } else {
-            fresh = ratePastEntry(KettoNum, entry.text, todaySurface, card ? runner : -1, slot);
+            fresh = ratePastEntry(ketto, entry, todaySurface, card ? runner : -1, slot);
             rated = &fresh;
         }
         if (!rated->found)

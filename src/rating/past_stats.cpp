@@ -62,15 +62,27 @@ struct PastRun : PlainRun {
 // The class index of a run at a central racecourse, from its class and result.
 int classIndex(const PastRow& row)
 {
-    const QString runDate = row.text(PastRow::RaceDate);
-    const QString v = Calc_ClsIdx_Res(runDate.left(4), runDate.mid(4, 4), row.text(PastRow::JyoCD),
-                                      row.text(PastRow::RaceNum), row.text(PastRow::Dist),
-                                      row.text(PastRow::Time), row.text(PastRow::TimeDiff),
-                                      row.text(PastRow::NyusenJyuni), row.text(PastRow::Futan),
-                                      row.text(PastRow::TrackCD), row.text(PastRow::SyubetuCD),
-                                      row.text(PastRow::JyokenCD5), row.text(PastRow::GradeCD),
-                                      row.text(PastRow::KigoCD), row.text(PastRow::Ryakusyo6));
-    return numOr(v, -150);
+    const QByteArrayView date = row.field(PastRow::RaceDate);
+    if (!sjis::isAscii(date)) { // the text's characters are not its bytes
+        const QString runDate = row.text(PastRow::RaceDate);
+        return numOr(Calc_ClsIdx_Res(runDate.left(4), runDate.mid(4, 4), row.text(PastRow::JyoCD),
+                                     row.text(PastRow::RaceNum), row.text(PastRow::Dist), row.text(PastRow::Time),
+                                     row.text(PastRow::TimeDiff), row.text(PastRow::NyusenJyuni),
+                                     row.text(PastRow::Futan), row.text(PastRow::TrackCD),
+                                     row.text(PastRow::SyubetuCD), row.text(PastRow::JyokenCD5),
+                                     row.text(PastRow::GradeCD), row.text(PastRow::KigoCD),
+                                     row.text(PastRow::Ryakusyo6)),
+                     -150);
+    }
+    FigureFields f;
+    f.Year = sjis::mid(date, 0, 4), f.MonthDay = sjis::mid(date, 4, 4), f.JyoCD = row.field(PastRow::JyoCD);
+    f.RaceNum = row.field(PastRow::RaceNum), f.Time = row.field(PastRow::Time);
+    f.TimeDiff = row.field(PastRow::TimeDiff), f.NyusenJyuni = row.field(PastRow::NyusenJyuni);
+    f.Futan = row.field(PastRow::Futan), f.TrackCD = row.field(PastRow::TrackCD);
+    f.SyubetuCD = row.field(PastRow::SyubetuCD), f.JyokenCD5 = row.field(PastRow::JyokenCD5);
+    f.GradeCD = row.field(PastRow::GradeCD), f.KigoCD = row.field(PastRow::KigoCD);
+    f.Ryakusyo6 = row.field(PastRow::Ryakusyo6);
+    return figureOr(clsIdxRes(f, Course(row.text(PastRow::Dist)), clsIdxResLevel(f)), -150);
 }
 
 // Whether a row's field holds the text of a race field; `ascii`: that text's bytes when it is

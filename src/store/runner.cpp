@@ -282,8 +282,13 @@ QByteArray Fnd_SE_RecByJyoKetto(const QString& Year, const QString& MonthDay, co
 QByteArray Fnd_SE_RecByDayKetto(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                                 const QString& KettoNum)
 {
+    return findRunnerByDayKetto(Mk_SE_Path(Year, MonthDay, JyoCD), joinKey({Year, MonthDay, KettoNum}));
+}
+
+QByteArray findRunnerByDayKetto(const QString& path, const QByteArray& dateKetto)
+{
     static const KeyFields k = fieldsOf(SE_Layout(), {"Year", "MonthDay", "KettoNum"});
-    return findRunner(Year, MonthDay, JyoCD, k, {Year, MonthDay, KettoNum});
+    return findRunLine(path, F().line.lineLen(), k, dateKetto);
 }
 
 QByteArray Fnd_SE_RecLatest(const QString& KettoNum)

@@ -36,6 +36,10 @@ QByteArray Fnd_SE_RecByJyoKetto(const QString& Year, const QString& MonthDay, co
 // JyoCD only selects the file: in a local or overseas file any racecourse of that day matches.
 QByteArray Fnd_SE_RecByDayKetto(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                                 const QString& KettoNum);
+// The same in the day file at `path` (Mk_SE_Path of the date and racecourse), for a caller that
+// looks up many horses in a few files and keeps their paths; dateKetto: the date (yyyymmdd) and
+// KettoNum joined, in Shift-JIS.
+QByteArray findRunnerByDayKetto(const QString& path, const QByteArray& dateKetto);
 // The horse's line of the newest run in its race index.
 QByteArray Fnd_SE_RecLatest(const QString& KettoNum);
 
