@@ -28,12 +28,6 @@ const SeFields& seFields()
     return f;
 }
 
-int intOf(QByteArrayView v, int def)
-{
-    qint64 x;
-    return numfmt::tryParseInt(v.data(), v.size(), x) ? int(x) : def; // fields of at most 4 digits
-}
-
 } // namespace
 
 int numOr(const QString& s, int def)
@@ -132,22 +126,24 @@ QByteArrayView RunnerLine::field(const Field& f) const
 
 int RunnerLine::nyusenJyuni() const
 {
-    return intOf(field(seFields().nyusen), 0);
+    return numOr(field(seFields().nyusen), 0);
 }
 
 int RunnerLine::kakuteiJyuni() const
 {
-    return intOf(field(seFields().kakutei), 0);
+    return numOr(field(seFields().kakutei), 0);
 }
 
 int RunnerLine::timeTenths() const
 {
-    return Cnv_Time_Tenths(QString::fromLatin1(field(seFields().time)));
+    // The field read as Latin-1 text.
+    const QByteArrayView t = field(seFields().time);
+    return sjis::isAscii(t) ? ::timeTenths(t) : Cnv_Time_Tenths(QString::fromLatin1(t));
 }
 
 int RunnerLine::haronTimeL3() const
 {
-    return intOf(field(seFields().l3), 0);
+    return numOr(field(seFields().l3), 0);
 }
 
 void forEachDayRunner(const QString& Year, const QString& MonthDay, const QString& JyoCD,

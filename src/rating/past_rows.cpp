@@ -318,49 +318,75 @@ CellTexts cellTexts(const RunTexts& r, const QString& courseKey, const PastFigur
     return t;
 }
 
-// The row of a run: every field trimmed and padded to its width, in the layout's order, written
-// in place; a field that holds other than ASCII in the Shift-JIS form of its text.
+// The row of a run, its Shift-JIS bytes and its text written in place: every field trimmed and
+// padded to its width, in the layout's order; a field that holds other than ASCII in the
+// Shift-JIS form of its text.
 class RowWriter {
 public:
-    void addEncoded(QByteArrayView v)
+    // A field of a run, trimmed already.
+    void add(QByteArrayView v)
     {
-        qsizetype b, e;
-        sjis::trimBounds(v.data(), v.size(), b, e);
-        m_out.append(v.data() + b, e - b);
-        for (qsizetype n = e - b; n < m_widths[m_at]; ++n)
-            m_out.append(' ');
-        ++m_at;
+        if (!sjis::isAscii(v))
+            return addBytes(Cnv_Uni_SJIS(fieldText(v)));
+        append(v, QStringView());
     }
-    void add(QByteArrayView v) { addEncoded(sjis::isAscii(v) ? v : QByteArrayView(Cnv_Uni_SJIS(fieldText(v)))); }
-    // Pieces joined into one field.
+    // Fields joined into one.
     void add(QByteArrayView a, QByteArrayView b)
     {
         char joined[32];
         if (!sjis::isAscii(a) || !sjis::isAscii(b) || a.size() + b.size() > qsizetype(sizeof joined))
-            return addEncoded(::joined({a, b}));
+            return addBytes(::joined({a, b}));
         std::memcpy(joined, a.data(), size_t(a.size()));
         std::memcpy(joined + a.size(), b.data(), size_t(b.size()));
-        addEncoded(QByteArrayView(joined, a.size() + b.size()));
+        append(QByteArrayView(joined, a.size() + b.size()), QStringView());
+    }
+    // Shift-JIS bytes of a text, trimmed here.
+    void addBytes(QByteArrayView v)
+    {
+        qsizetype b, e;
+        sjis::trimBounds(v.data(), v.size(), b, e);
+        v = v.sliced(b, e - b);
+        if (sjis::isAscii(v))
+            append(v, QStringView());
+        else
+            append(v, fieldText(v));
     }
     void addFigure(int figure)
     {
-        if (figure > kFigStopped) {
-            char text[16];
-            addEncoded(QByteArrayView(text, std::to_chars(text, text + sizeof text, figure).ptr - text));
-        } else {
-            addEncoded(Cnv_Uni_SJIS(markerText(figure)));
-        }
+        if (figure <= kFigStopped)
+            return addBytes(Cnv_Uni_SJIS(markerText(figure)));
+        char text[16];
+        append(QByteArrayView(text, std::to_chars(text, text + sizeof text, figure).ptr - text), QStringView());
     }
     QByteArray bytes() const
     {
         Q_ASSERT(m_at == m_widths.size());
-        return QByteArray(m_out.constData(), m_out.size());
+        return QByteArray(m_bytes.constData(), m_bytes.size());
     }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(m_text.constData()), m_text.size()); }
 
 private:
+    // A trimmed value and its text (null for ASCII, whose characters are its bytes), padded.
+    void append(QByteArrayView v, QStringView text)
+    {
+        m_bytes.append(v.data(), v.size());
+        if (text.isNull()) {
+            for (const char c : v)
+                m_text.append(char16_t(static_cast<unsigned char>(c)));
+        } else {
+            m_text.append(text.utf16(), text.size());
+        }
+        for (qsizetype n = v.size(); n < m_widths[m_at]; ++n) {
+            m_bytes.append(' ');
+            m_text.append(u' ');
+        }
+        ++m_at;
+    }
+
     const std::vector<int>& m_widths = KAKO_IDX_Layout().elements();
     size_t m_at = 0;
-    QVarLengthArray<char, 256> m_out;
+    QVarLengthArray<char, 256> m_bytes;
+    QVarLengthArray<char16_t, 256> m_text;
 };
 
 // The figures of a run by its kind: RwIdx and LsIdx, and the track values when they are looked up.
@@ -444,29 +470,29 @@ Settled settle(int rw, int ls, QChar runSurface)
 }
 
 // spelledSg: the race card's SgIdx of a run that was not run, in place of its marker.
-QByteArray buildRow(const Run& r, const Course& course, const Settled& fig, const QString& spelledSg,
-                    const RunFigures& rated)
+RowWriter buildRow(const Run& r, const Course& course, const Settled& fig, const QString& spelledSg,
+                   const RunFigures& rated)
 {
     RowWriter row;
     row.add(r[rf::Year], r[rf::MonthDay]);
     for (rf::Name n : {rf::JyoCD, rf::RaceNum, rf::SyubetuCD, rf::JyokenCD5, rf::GradeCD, rf::KigoCD, rf::Ryakusyo6})
         row.add(r[n]);
-    row.addEncoded(course.bytes);
+    row.addBytes(course.bytes);
     for (rf::Name n : {rf::TrackCD, rf::KisyuRyakusyo, rf::KisyuCode, rf::Futan, rf::Time, rf::TimeDiff,
                        rf::HaronTimeL3, rf::KakuteiJyuni, rf::NyusenJyuni, rf::BaTaijyu})
         row.add(r[n]);
     if (spelledSg.isEmpty())
         row.addFigure(fig.sg);
     else
-        row.addEncoded(Cnv_Uni_SJIS(spelledSg));
+        row.addBytes(Cnv_Uni_SJIS(spelledSg));
     row.addFigure(fig.rw);
     row.addFigure(fig.ls);
     for (rf::Name n : {rf::Jyuni2c, rf::Jyuni3c, rf::Jyuni4c, rf::KyakusituKubun, rf::Barei, rf::TozaiCD, rf::IJyoCD,
                        rf::Odds, rf::Ninki})
         row.add(r[n]);
-    row.addEncoded(rated.rwBaba);
-    row.addEncoded(rated.lsBaba);
-    return row.bytes();
+    row.addBytes(rated.rwBaba);
+    row.addBytes(rated.lsBaba);
+    return row;
 }
 
 } // namespace
@@ -589,8 +615,9 @@ PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::IndexEntry& ent
         if (!marker.isEmpty())
             spelledSg = spelledMarker(marker);
     }
-    e.rowBytes = buildRow(r, course, fig, spelledSg, rated);
-    e.row = Cnv_SJIS_Uni(e.rowBytes);
+    const RowWriter row = buildRow(r, course, fig, spelledSg, rated);
+    e.rowBytes = row.bytes();
+    e.row = row.text();
     return e;
 }
 

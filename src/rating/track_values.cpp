@@ -72,18 +72,6 @@ QString babaText(std::optional<int> v)
     return (*v >= 0 && *v <= 99 ? QStringLiteral("+") : QString()) + numfmt::zeroPad(*v, 2);
 }
 
-// The 3-byte value at a 0-based offset of a track-condition line, trimmed; empty when the line
-// ends before it.
-QByteArray slotValue(const char* p, qsizetype n, qsizetype at)
-{
-    return at + 3 <= n ? Trm_Ansi_Both(QByteArray(p + at, 3)) : QByteArray();
-}
-
-QByteArray paddedValue(const QByteArray& v)
-{
-    return v.isEmpty() ? QByteArrayLiteral("****") : Pad_Ansi_Right(v, 4);
-}
-
 constexpr int kBBLineLen = 108;
 
 // The quarter's track-condition file of a date (Mk_BB_Path of its year and month), kept by year
@@ -151,20 +139,27 @@ QString Get_Baba_Val(const QString& RaceDate, const QString& JyoCD, const QStrin
 
 QByteArray babaValues(QByteArrayView RaceDate, QByteArrayView JyoCD, int race)
 {
-    QByteArray a, b;
-    if (RaceDate.size() + JyoCD.size() == 10) {
-        char key[10];
-        std::memcpy(key, RaceDate.data(), size_t(RaceDate.size()));
-        std::memcpy(key + RaceDate.size(), JyoCD.data(), size_t(JyoCD.size()));
-        static const KeyFields dateAndCourse = {Field{1, 10}};
-        const QByteArray line = findHeldRunLine(isCentralNumber(jyoNumber(JyoCD)) ? bbPath(RaceDate) : gChDataFile,
-                                                kBBLineLen, dateAndCourse, QByteArray::fromRawData(key, 10));
-        if (!line.isEmpty() && race >= 1 && race <= 12) { // values A at bytes 4n+7.., values B at 4n+55..
-            a = slotValue(line.constData(), line.size(), 4 * race + 6);
-            b = slotValue(line.constData(), line.size(), 4 * race + 54);
+    QByteArray values("********");
+    if (RaceDate.size() + JyoCD.size() != 10 || race < 1 || race > 12)
+        return values;
+    char key[10];
+    std::memcpy(key, RaceDate.data(), size_t(RaceDate.size()));
+    std::memcpy(key + RaceDate.size(), JyoCD.data(), size_t(JyoCD.size()));
+    static const KeyFields dateAndCourse = {Field{1, 10}};
+    const QByteArray line = findHeldRunLine(isCentralNumber(jyoNumber(JyoCD)) ? bbPath(RaceDate) : gChDataFile,
+                                            kBBLineLen, dateAndCourse, QByteArray::fromRawData(key, 10));
+    // Values A at bytes 4n+7.., values B at 4n+55..: each padded to 4, "****" when missing.
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype at = 4 * race + 6 + 48 * k;
+        const QByteArrayView v = at + 3 <= line.size() ? sjis::trimmed(QByteArrayView(line).sliced(at, 3))
+                                                       : QByteArrayView();
+        if (!v.isEmpty()) {
+            char* to = values.data() + 4 * k;
+            std::memcpy(to, v.data(), size_t(v.size()));
+            std::memset(to + v.size(), ' ', size_t(4 - v.size()));
         }
     }
-    return paddedValue(a) + paddedValue(b);
+    return values;
 }
 
 QString Calc_Baba_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD,
