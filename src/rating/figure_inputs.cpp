@@ -8,6 +8,7 @@
 #include "store/runner.h"
 #include "store/text_helpers.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -42,6 +43,14 @@ QString fieldText(QByteArrayView v)
 
 int numOr(QByteArrayView s, int def)
 {
+    // Plain digits, the usual field, are read straight.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (s.size() >= 1 && s.size() <= 9 && std::all_of(s.begin(), s.end(), digit)) {
+        int n = 0;
+        for (const char c : s)
+            n = n * 10 + (c - '0');
+        return n;
+    }
     qint64 v;
     return numfmt::tryParseInt(s.data(), s.size(), v) && v >= INT_MIN && v <= INT_MAX ? int(v) : def;
 }

@@ -547,11 +547,12 @@ std::vector<IndexEntry> indexEntries(const QString& KettoNum)
 }
 
 // The past runs rated during a PastRowsMemo, by horse, race-index entry and today's surface, and
-// the rows they made; dropped when the store changes.
+// the rows they made, parsed, by the identity of their texts: a row goes from gKakoIdx into the
+// window's columns as copies of the one text; dropped when the store changes.
 struct Memo {
     quint64 changes = storeChangeCount();
     QHash<QString, std::vector<IndexEntry>> horses;
-    QHash<QString, PastRow> rows;
+    QHash<const QChar*, PastRow> rows;
 };
 
 } // namespace pastrows
@@ -689,7 +690,8 @@ PastRow* keptPastRow(const QString& row)
 {
     if (!t_pastMemo)
         return nullptr;
-    const auto it = t_pastMemo->rows.find(row);
+    // A kept text is held by the memo: no other text lives at its place meanwhile.
+    const auto it = t_pastMemo->rows.find(row.constData());
     return it == t_pastMemo->rows.end() ? nullptr : &*it;
 }
 
@@ -747,15 +749,20 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
     }
     // A horse runs many times in a run: its race index is read once.
     std::vector<pastrows::IndexEntry> own;
-    std::vector<pastrows::IndexEntry>& entries = !memo ? (own = pastrows::indexEntries(KettoNum))
-                                               : memo->horses.contains(KettoNum)
-                                                   ? memo->horses[KettoNum]
-                                                   : *memo->horses.insert(KettoNum, pastrows::indexEntries(KettoNum));
+    std::vector<pastrows::IndexEntry>* entries = &own;
+    if (memo) {
+        auto horse = memo->horses.find(KettoNum);
+        if (horse == memo->horses.end())
+            horse = memo->horses.insert(KettoNum, pastrows::indexEntries(KettoNum));
+        entries = &*horse;
+    } else {
+        own = pastrows::indexEntries(KettoNum);
+    }
     const qint64 today = numfmt::strToInt64Def(Year + MonthDay, 0);
     const QByteArray ketto = Cnv_Uni_SJIS(KettoNum);
     int cornerSum = 0, cornerCount = 0, paceSum = 0, paceCount = 0;
     int slot = 0;
-    for (pastrows::IndexEntry& entry : entries) {
+    for (pastrows::IndexEntry& entry : *entries) {
         if (slot >= kKakoSlots)
             break;
         if (entry.date >= today)
@@ -768,9 +775,8 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
             if (kept == entry.rated.end()) {
                 kept = entry.rated.insert(entry.rated.end(),
                                           {todaySurface, ratePastEntry(ketto, entry, todaySurface, -1, slot)});
-                // The same run rated for the other surface often makes the same row: its parse stays.
-                if (kept->second.makesRow && !memo->rows.contains(kept->second.row))
-                    memo->rows.insert(kept->second.row, PastRow(kept->second.rowBytes));
+                if (kept->second.makesRow)
+                    memo->rows.insert(kept->second.row.constData(), PastRow(kept->second.rowBytes));
             }
             rated = &kept->second;
         } else {

@@ -73,8 +73,8 @@ private:
     QByteArray m_bytes;
 };
 
-// The row made while a PastRowsMemo lives, parsed once; null for any other row. Valid until the
-// next past run is rated.
+// The row made while a PastRowsMemo lives, parsed once: found by its text (a copy of the text
+// that gKakoIdx held); null for any other text. Valid until the next past run is rated.
 PastRow* keptPastRow(const QString& row);
 
 // The three figures of one run as the row holds them.

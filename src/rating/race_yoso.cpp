@@ -3,16 +3,19 @@
 #include "platform/numfmt.h"
 #include "rating/compidx.h"
 #include "rating/evaluation.h"
+#include "rating/figure_inputs.h"
 #include "rating/past_rows.h"
 #include "rating/pc_marks.h"
 #include "store/code_tables.h"
 #include "store/kako_idx.h"
+#include "store/master_util.h"
 #include "store/marks.h"
 #include "store/runcache.h"
 #include "store/runner.h"
 #include "store/text_helpers.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -36,6 +39,14 @@ std::vector<QByteArray> raceRunnerLines(const QString& Year, const QString& Mont
     return lines;
 }
 
+// BaTaijyu of a past-performance row, trimmed: read from the kept parse of a row the run keeps.
+QString latestWeight(const QString& row)
+{
+    if (const PastRow* kept = keptPastRow(row))
+        return fieldText(kept->field(PastRow::BaTaijyu));
+    return Trm_SJIS_Both(Get_KakoIdx_Field(row, QStringLiteral("BaTaijyu")));
+}
+
 } // namespace
 
 QString Cnv_Odds_Text(const QString& Odds, const QString& IJyoCD)
@@ -55,28 +66,37 @@ void Fill_Runner_Arrays(const QString& WindowId, int p, const QByteArray& Line, 
                         const QString& MonthDay, const QString& RaceNum, const QString& JyoCD, const QString& GradeCD,
                         const QString& JyokenCD5, const QString& SyubetuCD, const QString& CourseKey)
 {
+    // The runner-line fields of the columns, resolved once.
+    enum { KettoNum, Ninki, Odds, IJyoCD, UserYoso, Umaban, BaTaijyu, KisyuCode, KisyuCodeBefore, ChokyosiCode, SexCD,
+           Barei, Futan, Count };
+    static const std::array<Field, Count> fields = [] {
+        const char* names[Count] = {"KettoNum", "Ninki", "Odds", "IJyoCD", "UserYoso", "Umaban", "BaTaijyu",
+                                    "KisyuCode", "KisyuCodeBefore", "ChokyosiCode", "SexCD", "Barei", "Futan"};
+        std::array<Field, Count> f;
+        for (int i = 0; i < Count; ++i)
+            f[i] = SE_Layout().field(QLatin1String(names[i]));
+        return f;
+    }();
     RaceArrays& a = raceArrays(WindowId);
-    auto field = [&](const char* name) {
-        return Cnv_SJIS_Uni(Trm_Ansi_Both(Get_SE_FieldA(Line, QLatin1String(name))));
-    };
-    const QString kettoNum = field("KettoNum");
+    auto field = [&](int f) { return fieldText(trimmedField(Line.constData(), Line.size(), fields[f])); };
+    const QString kettoNum = field(KettoNum);
     a.KettoNum[p] = kettoNum;
-    a.Ninki[p] = field("Ninki");
-    a.Odds[p] = Cnv_Odds_Text(field("Odds"), field("IJyoCD"));
+    a.Ninki[p] = field(Ninki);
+    a.Odds[p] = Cnv_Odds_Text(field(Odds), field(IJyoCD));
     Mk_Kako_Idx(WindowId, Year, MonthDay, p + 1, GradeCD, JyokenCD5, SyubetuCD, CourseKey, kettoNum, RaceNum, JyoCD);
 
     auto col = [&](int c) -> QString& { return a.Cols[c][p]; };
-    col(1) = Cnv_Code_Mark(field("UserYoso"));
-    col(2) = field("Umaban");
+    col(1) = Cnv_Code_Mark(field(UserYoso));
+    col(2) = field(Umaban);
     for (int k = 0; k < kKakoSlots; ++k)
         col(3 + k) = gKakoIdx.value(k);
-    col(13) = field("BaTaijyu");
-    col(14) = Trm_SJIS_Both(Get_KakoIdx_Field(gKakoIdx.value(0), QStringLiteral("BaTaijyu")));
-    col(15) = field("KisyuCode");
-    col(16) = field("KisyuCodeBefore");
-    col(17) = field("ChokyosiCode");
-    col(18) = Pad_SJIS_Right(Cnv_SexCD_Name(field("SexCD")), 2) + Pad_SJIS_Right(field("Barei"), 2);
-    col(19) = numfmt::formatGeneral(numfmt::strToIntDef(field("Futan"), 0) / 10.0);
+    col(13) = field(BaTaijyu);
+    col(14) = latestWeight(gKakoIdx.value(0));
+    col(15) = field(KisyuCode);
+    col(16) = field(KisyuCodeBefore);
+    col(17) = field(ChokyosiCode);
+    col(18) = Pad_SJIS_Right(Cnv_SexCD_Name(field(SexCD)), 2) + Pad_SJIS_Right(field(Barei), 2);
+    col(19) = numfmt::formatGeneral(numfmt::strToIntDef(field(Futan), 0) / 10.0);
     col(20) = gAvgJyuni4c > 0 ? numfmt::formatFixed(gAvgJyuni4c, 1) : QStringLiteral("--");
     col(21) = gAvgPaceTime < 1 ? QStringLiteral("***") : QString::number(gAvgPaceTime);
 }
