@@ -273,12 +273,12 @@ constexpr CountryDeduction kCountryDeductions[] = {
     {u"M0", -1}, {u"B8", -2}, {u"B6", -3},
 };
 
-// The level of a set of fields kept by kind and fields (each with its length first), else worked
-// out by `level` and kept.
+// The level of a set of fields: from the race's shared slot when it holds these fields, else kept
+// by kind and fields (each with its length first), else worked out by `level`; then kept in both.
 template <class Level>
-int keptLevel(char kind, std::initializer_list<QByteArrayView> fields, Level&& level)
+int keptLevel(std::optional<RaceShared::Level>* slot, char kind, std::initializer_list<QByteArrayView> fields,
+              Level&& level)
 {
-    thread_local QHash<QByteArray, int> kept;
     char key[160];
     qsizetype n = 0;
     key[n++] = kind;
@@ -289,21 +289,26 @@ int keptLevel(char kind, std::initializer_list<QByteArrayView> fields, Level&& l
         std::memcpy(key + n, f.data(), size_t(f.size()));
         n += f.size();
     }
-    const auto it = kept.constFind(QByteArray::fromRawData(key, n));
-    if (it != kept.cend())
-        return *it;
-    const int v = level();
-    if (kept.size() >= 8192)
-        kept.clear();
-    kept.insert(QByteArray(key, n), v);
-    return v;
+    const QByteArrayView own(key, n);
+    if (slot && *slot && (*slot)->fields == own)
+        return (*slot)->value;
+    thread_local QHash<QByteArray, int> kept;
+    auto it = kept.constFind(QByteArray::fromRawData(key, n));
+    if (it == kept.cend()) {
+        if (kept.size() >= 8192)
+            kept.clear();
+        it = kept.insert(own.toByteArray(), level());
+    }
+    if (slot)
+        *slot = RaceShared::Level{it.key(), *it};
+    return *it;
 }
 
 } // namespace
 
 int chuClsBase(const FigureFields& f)
 {
-    return keptLevel('B', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
+    return keptLevel(f.shared ? &f.shared->chuBase : nullptr, 'B', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
         return Get_ChuCls_Base(fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5),
                                fieldText(f.GradeCD), fieldText(f.KigoCD), fieldText(f.Ryakusyo6));
     });
@@ -311,7 +316,7 @@ int chuClsBase(const FigureFields& f)
 
 int chuClsOfs(const FigureFields& f)
 {
-    return keptLevel('O', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
+    return keptLevel(f.shared ? &f.shared->chuOfs : nullptr, 'O', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
         return Get_ChuCls_Ofs(fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5),
                               fieldText(f.GradeCD), fieldText(f.KigoCD), fieldText(f.Ryakusyo6));
     });
@@ -319,7 +324,7 @@ int chuClsOfs(const FigureFields& f)
 
 int chiClsBase(const FigureFields& f)
 {
-    return keptLevel('C', {f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.Ryakusyo6}, [&] {
+    return keptLevel(f.shared ? &f.shared->chiBase : nullptr, 'C', {f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.Ryakusyo6}, [&] {
         return Get_ChiCls_Base(fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5), fieldText(f.GradeCD),
                                fieldText(f.Ryakusyo6));
     });

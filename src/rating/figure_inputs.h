@@ -15,6 +15,7 @@
 #include <climits>
 #include <deque>
 #include <functional>
+#include <optional>
 
 // The text of a field's Shift-JIS bytes.
 QString fieldText(QByteArrayView v);
@@ -64,9 +65,24 @@ struct Course {
 
 // The fields of a run as the figures read them: Shift-JIS bytes, trimmed as a stored line's
 // fields are read. The text forms of the figures read their arguments into one.
+struct RaceShared;
 struct FigureFields {
     QByteArrayView Year, MonthDay, JyoCD, RaceNum, Time, HaronTimeL3, NyusenJyuni, KakuteiJyuni, TimeDiff, Futan,
         TrackCD, SyubetuCD, JyokenCD5, GradeCD, KigoCD, Ryakusyo6;
+    // What the run's race shares with its other runners, kept by the caller; null: none kept.
+    RaceShared* shared = nullptr;
+};
+
+// What the runners of one race share: the times of its first three and its class levels, each
+// worked out for the first runner that needs it. A level is kept with the fields it was worked out
+// from and serves only the same fields.
+struct RaceShared {
+    struct Level {
+        QByteArray fields;
+        int value;
+    };
+    std::optional<int> top3ByPlacing, top3ByArrival;
+    std::optional<Level> chuBase, chuOfs, chiBase;
 };
 
 // The Shift-JIS bytes of text arguments, held while a FigureFields views them.

@@ -26,9 +26,26 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+namespace pastrows {
+
+// What one past race gives each of its runners, kept while a PastRowsMemo lives: its race line,
+// its track values and what the figures share.
+struct PastRace {
+    RaceShared figures;
+    std::optional<QByteArray> raceLine;
+    std::optional<QByteArray> trackValues; // babaValues
+    QString computedFor;                   // the course key of computedValues
+    std::optional<QByteArray> computedValues; // Calc_Baba_Race
+};
+
+} // namespace pastrows
+
 namespace {
+
+using pastrows::PastRace;
 
 const QString kStars = QStringLiteral("**");
 const QString kDashes = QStringLiteral("--");
@@ -91,10 +108,14 @@ public:
     // The run's race line, read at its first use; empty when missing.
     const QByteArray& raceLine()
     {
-        if (!m_race)
-            m_race = Fnd_RA_Rec(text(rf::Year), text(rf::MonthDay), text(rf::JyoCD), text(rf::RaceNum));
-        return *m_race;
+        std::optional<QByteArray>& line = m_pastRace ? m_pastRace->raceLine : m_race;
+        if (!line)
+            line = Fnd_RA_Rec(text(rf::Year), text(rf::MonthDay), text(rf::JyoCD), text(rf::RaceNum));
+        return *line;
     }
+    // What the run's race keeps for all its runners, to take from and to add to; null: none.
+    PastRace* pastRace() const { return m_pastRace; }
+    void shareWith(PastRace* race) { m_pastRace = race; }
     // A field of the race line, trimmed.
     QByteArrayView raceField(const char* name)
     {
@@ -110,14 +131,34 @@ public:
         f.KakuteiJyuni = m_v[rf::KakuteiJyuni], f.TimeDiff = m_v[rf::TimeDiff], f.Futan = m_v[rf::Futan];
         f.TrackCD = m_v[rf::TrackCD], f.SyubetuCD = m_v[rf::SyubetuCD], f.JyokenCD5 = m_v[rf::JyokenCD5];
         f.GradeCD = m_v[rf::GradeCD], f.KigoCD = m_v[rf::KigoCD], f.Ryakusyo6 = m_v[rf::Ryakusyo6];
+        f.shared = m_pastRace ? &m_pastRace->figures : nullptr;
         return f;
     }
 
 private:
     QByteArray m_runner;
+    PastRace* m_pastRace = nullptr;
     std::optional<QByteArray> m_race;
     std::array<QByteArrayView, rf::Count> m_v;
 };
+
+// The race of a run as one number (yyyymmddjjrr); -1 when its key fields are not plain digits of
+// their widths.
+qint64 raceKey(const Run& r)
+{
+    qint64 key = 0;
+    for (const auto& [name, width] : {std::pair{rf::Year, 4}, {rf::MonthDay, 4}, {rf::JyoCD, 2}, {rf::RaceNum, 2}}) {
+        const QByteArrayView v = r[name];
+        if (v.size() != width)
+            return -1;
+        for (const char c : v) {
+            if (c < '0' || c > '9')
+                return -1;
+            key = key * 10 + (c - '0');
+        }
+    }
+    return key;
+}
 
 // The run's fields as texts, for the race card's cells.
 struct RunTexts {
@@ -389,6 +430,30 @@ private:
     QVarLengthArray<char16_t, 256> m_text;
 };
 
+// The track values of a run's race (value A and value B, each padded to 4): computed from the
+// race's first three (gBbdCmp) or as stored.
+QByteArray trackValues(const Run& r, const Course& course, bool central)
+{
+    PastRace* race = r.pastRace();
+    if (gBbdCmp && central) {
+        if (race && race->computedValues && race->computedFor == course.key)
+            return *race->computedValues;
+        const QByteArray v = Cnv_Uni_SJIS(Calc_Baba_Race(r.text(rf::Year), r.text(rf::MonthDay), r.text(rf::JyoCD),
+                                                         r.text(rf::RaceNum), course.key));
+        if (race) {
+            race->computedFor = course.key;
+            race->computedValues = v;
+        }
+        return v;
+    }
+    if (race && race->trackValues)
+        return *race->trackValues;
+    const QByteArray v = babaValues(joined({r[rf::Year], r[rf::MonthDay]}), joined({r[rf::JyoCD]}), r.num(rf::RaceNum, 0));
+    if (race)
+        race->trackValues = v;
+    return v;
+}
+
 // The figures of a run by its kind: RwIdx and LsIdx, and the track values when they are looked up.
 struct RunFigures {
     int rw = kFigStars, ls = kFigStars;
@@ -418,11 +483,7 @@ RunFigures rateRun(Run& r, const Course& course, QChar todaySurface, const QStri
 
     const int jyo = jyoNumber(r[rf::JyoCD]);
     const bool central = isCentralNumber(jyo);
-    const QByteArray values =
-        gBbdCmp && central ? Cnv_Uni_SJIS(Calc_Baba_Race(r.text(rf::Year), r.text(rf::MonthDay), r.text(rf::JyoCD),
-                                                         r.text(rf::RaceNum), course.key))
-                           : babaValues(joined({r[rf::Year], r[rf::MonthDay]}), joined({r[rf::JyoCD]}),
-                                        r.num(rf::RaceNum, 0));
+    const QByteArray values = trackValues(r, course, central);
     f.rwBaba = trackValue(values, 0);
     f.lsBaba = trackValue(values, 4);
 
@@ -508,6 +569,7 @@ struct PastEntry {
     int sgIdx = -150;      // for gMaxSgIdx
     QString row;
     QByteArray rowBytes;
+    RaceShared* race = nullptr; // what the run's race shares, while the memo keeps it
 };
 
 // One entry of a horse's race index: its text (date yyyymmdd and racecourse code), its date as
@@ -553,6 +615,7 @@ struct Memo {
     quint64 changes = storeChangeCount();
     QHash<QString, std::vector<IndexEntry>> horses;
     QHash<const QChar*, PastRow> rows;
+    std::unordered_map<qint64, PastRace> races; // by raceKey
 };
 
 } // namespace pastrows
@@ -566,7 +629,7 @@ thread_local pastrows::Memo* t_pastMemo = nullptr;
 // horse's KettoNum in Shift-JIS. cardRunner >= 0: also the race card's cells of that runner at
 // `slot`.
 PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::IndexEntry& entry, QChar todaySurface, int cardRunner,
-                        int slot)
+                        int slot, pastrows::Memo* memo)
 {
     PastEntry e;
     const QByteArray line = findRunnerByDayKetto(entry.dayFile(), Cnv_Uni_SJIS(entry.text.left(8)) + ketto);
@@ -574,6 +637,11 @@ PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::IndexEntry& ent
         return e;
     e.found = true;
     Run r(line);
+    if (const qint64 key = memo ? raceKey(r) : -1; key >= 0) {
+        PastRace& race = memo->races[key];
+        r.shareWith(&race);
+        e.race = &race.figures;
+    }
     e.corner4 = r.num(rf::Jyuni4c, 0);
 
     const bool central = isCentralNumber(jyoNumber(r[rf::JyoCD]));
@@ -745,6 +813,7 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
     if (memo && memo->changes != storeChangeCount()) {
         memo->horses.clear();
         memo->rows.clear();
+        memo->races.clear();
         memo->changes = storeChangeCount();
     }
     // A horse runs many times in a run: its race index is read once.
@@ -774,13 +843,15 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
                                      [&](const auto& r) { return r.first == todaySurface; });
             if (kept == entry.rated.end()) {
                 kept = entry.rated.insert(entry.rated.end(),
-                                          {todaySurface, ratePastEntry(ketto, entry, todaySurface, -1, slot)});
-                if (kept->second.makesRow)
-                    memo->rows.insert(kept->second.row.constData(), PastRow(kept->second.rowBytes));
+                                          {todaySurface, ratePastEntry(ketto, entry, todaySurface, -1, slot, memo)});
+                if (kept->second.makesRow) {
+                    PastRow& row = *memo->rows.insert(kept->second.row.constData(), PastRow(kept->second.rowBytes));
+                    row.race = kept->second.race;
+                }
             }
             rated = &kept->second;
         } else {
-            fresh = ratePastEntry(ketto, entry, todaySurface, card ? runner : -1, slot);
+            fresh = ratePastEntry(ketto, entry, todaySurface, card ? runner : -1, slot, nullptr);
             rated = &fresh;
         }
         if (!rated->found)

@@ -13,6 +13,7 @@
 namespace pastrows {
 struct Memo;
 }
+struct RaceShared;
 
 // Builds the rows of one runner into gKakoIdx and sets gMaxSgIdx, gAvgJyuni4c and gAvgPaceTime.
 // Year, MonthDay: the race being evaluated (runs on or after it are skipped); RunnerIndex: the
@@ -68,6 +69,8 @@ public:
     int weight;           // BaTaijyu, 0 when no number
     // The class index of the evaluation, kept here at its first use while the row is kept.
     std::optional<int> classIndex;
+    // What the run's race shares with its other runners, while the row is kept; else null.
+    RaceShared* race = nullptr;
 
 private:
     QByteArray m_bytes;

@@ -82,6 +82,7 @@ int classIndex(const PastRow& row)
     f.SyubetuCD = row.field(PastRow::SyubetuCD), f.JyokenCD5 = row.field(PastRow::JyokenCD5);
     f.GradeCD = row.field(PastRow::GradeCD), f.KigoCD = row.field(PastRow::KigoCD);
     f.Ryakusyo6 = row.field(PastRow::Ryakusyo6);
+    f.shared = row.race;
     return figureOr(clsIdxRes(f, Course(row.text(PastRow::Dist)), clsIdxResLevel(f)), -150);
 }
 

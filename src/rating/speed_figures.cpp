@@ -28,6 +28,10 @@ int mDeduction(QByteArrayView KigoCD, QByteArrayView JyokenCD5)
     return KigoCD.startsWith('M') && JyokenCD5 != "999" ? 3 : 0;
 }
 
+// The kinds of top-three average: by placing, by arrival.
+constexpr char kByPlacing = 'P';
+constexpr char kByArrival = 'A';
+
 // Every runner of a race is rated against the same race: worked out once per run, under the kind
 // and the joined key (as joinKey joins the key's texts). `texts` gives the key's texts to walk the
 // race's runners.
@@ -59,6 +63,12 @@ int top3Time(const QString& Year, const QString& MonthDay, const QString& JyoCD,
 
 int top3Time(const FigureFields& f, int (RunnerLine::*place)() const, char kind)
 {
+    if (f.shared) {
+        std::optional<int>& kept = kind == kByPlacing ? f.shared->top3ByPlacing : f.shared->top3ByArrival;
+        if (!kept)
+            kept = top3Time(FigureFields{f.Year, f.MonthDay, f.JyoCD, f.RaceNum}, place, kind);
+        return *kept;
+    }
     const QByteArrayView parts[] = {f.Year, f.MonthDay, f.JyoCD, f.RaceNum};
     char key[64];
     qsizetype n = 0;
@@ -73,9 +83,6 @@ int top3Time(const FigureFields& f, int (RunnerLine::*place)() const, char kind)
     return top3Time(QByteArrayView(key, n), place,
                     [&] { return std::array{fieldText(f.Year), fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.RaceNum)}; });
 }
-
-constexpr char kByPlacing = 'P';
-constexpr char kByArrival = 'A';
 
 } // namespace
 
