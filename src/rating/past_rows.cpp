@@ -23,6 +23,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <memory>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -569,7 +570,8 @@ struct PastEntry {
     int sgIdx = -150;      // for gMaxSgIdx
     QString row;
     QByteArray rowBytes;
-    RaceShared* race = nullptr; // what the run's race shares, while the memo keeps it
+    RaceShared* race = nullptr;      // what the run's race shares, while the memo keeps it
+    std::shared_ptr<PastRow> parsed; // the row's parse, while the memo keeps it
 };
 
 // One entry of a horse's race index: its text (date yyyymmdd and racecourse code), its date as
@@ -614,8 +616,19 @@ std::vector<IndexEntry> indexEntries(const QString& KettoNum)
 struct Memo {
     quint64 changes = storeChangeCount();
     QHash<QString, std::vector<IndexEntry>> horses;
-    QHash<const QChar*, PastRow> rows;
+    QHash<const QChar*, PastRow*> rows;
+    // The rows handed out last, by their text's place: those the evaluation of the race reads next.
+    std::array<std::pair<const QChar*, PastRow*>, 1024> recent{};
     std::unordered_map<qint64, PastRace> races; // by raceKey
+
+    static size_t recentSlot(const QChar* text) { return (quintptr(text) >> 4) % std::tuple_size_v<decltype(recent)>; }
+    void clear()
+    {
+        horses.clear();
+        rows.clear();
+        recent.fill({});
+        races.clear();
+    }
 };
 
 } // namespace pastrows
@@ -724,14 +737,25 @@ const std::array<Field, PastRow::Count>& rowFields()
 
 PastRow::PastRow(const QByteArray& bytes) : m_bytes(bytes)
 {
+    // The fields are as wide as their places in the layout at most.
+    const auto held = [](QByteArrayView v) {
+        ShortField f{};
+        f.size = qint8(qMin<qsizetype>(v.size(), sizeof f.text));
+        std::memcpy(f.text, v.data(), size_t(f.size));
+        return f;
+    };
     day = dayNumber(field(RaceDate));
     const QByteArrayView dist6 = raw(Dist);
-    surface = sjis::mid(dist6, 0, 2);
+    surface = held(sjis::mid(dist6, 0, 2));
     dist = numOr(sjis::trimmed(sjis::mid(dist6, 2, 4)), 0);
-    jyo = number(JyoCD, 0);
+    jyoCD = held(field(JyoCD));
+    jyokenCD5 = held(field(JyokenCD5));
+    jyo = numOr(jyoCD.view(), 0);
     nyusen = number(NyusenJyuni, 0);
     sgIdx = number(SgIdx, -150);
     weight = number(BaTaijyu, 0);
+    rwBaba = number(RwBaba, -100);
+    lsBaba = number(LsBaba, -100);
 }
 
 QByteArrayView PastRow::raw(Name n) const
@@ -759,8 +783,11 @@ PastRow* keptPastRow(const QString& row)
     if (!t_pastMemo)
         return nullptr;
     // A kept text is held by the memo: no other text lives at its place meanwhile.
-    const auto it = t_pastMemo->rows.find(row.constData());
-    return it == t_pastMemo->rows.end() ? nullptr : &*it;
+    const QChar* text = row.constData();
+    if (const auto& [place, parsed] = t_pastMemo->recent[t_pastMemo->recentSlot(text)]; place == text)
+        return parsed;
+    const auto it = t_pastMemo->rows.constFind(text);
+    return it == t_pastMemo->rows.cend() ? nullptr : *it;
 }
 
 int combinedFigure(int RwIdx, int LsIdx, QChar runSurface)
@@ -811,9 +838,7 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
     // The race card's rows carry cell texts: they are always rated anew.
     pastrows::Memo* memo = card ? nullptr : t_pastMemo;
     if (memo && memo->changes != storeChangeCount()) {
-        memo->horses.clear();
-        memo->rows.clear();
-        memo->races.clear();
+        memo->clear();
         memo->changes = storeChangeCount();
     }
     // A horse runs many times in a run: its race index is read once.
@@ -844,9 +869,10 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
             if (kept == entry.rated.end()) {
                 kept = entry.rated.insert(entry.rated.end(),
                                           {todaySurface, ratePastEntry(ketto, entry, todaySurface, -1, slot, memo)});
-                if (kept->second.makesRow) {
-                    PastRow& row = *memo->rows.insert(kept->second.row.constData(), PastRow(kept->second.rowBytes));
-                    row.race = kept->second.race;
+                if (PastEntry& made = kept->second; made.makesRow) {
+                    made.parsed = std::make_shared<PastRow>(made.rowBytes);
+                    made.parsed->race = made.race;
+                    memo->rows.insert(made.row.constData(), made.parsed.get());
                 }
             }
             rated = &kept->second;
@@ -868,6 +894,8 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
             continue;
         gMaxSgIdx = qMax(gMaxSgIdx, rated->sgIdx);
         gKakoIdx[slot++] = rated->row;
+        if (memo)
+            memo->recent[memo->recentSlot(rated->row.constData())] = {rated->row.constData(), rated->parsed.get()};
     }
     if (cornerCount > 0)
         gAvgJyuni4c = float(double(cornerSum) / cornerCount);

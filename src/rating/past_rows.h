@@ -60,13 +60,22 @@ public:
     // The trimmed field as an integer, `def` when it is no number.
     int number(Name n, int def) const;
 
+    // A short field held in place, so that reading it touches no more than the parse.
+    struct ShortField {
+        char text[4];
+        qint8 size;
+        QByteArrayView view() const { return QByteArrayView(text, size); }
+    };
+
     qint64 day;           // dayNumber of RaceDate
-    QByteArrayView surface; // Dist bytes 1-2
+    ShortField surface;   // Dist bytes 1-2
     int dist;             // Dist bytes 3-6, 0 when no number
+    ShortField jyoCD, jyokenCD5; // trimmed
     int jyo;              // JyoCD as a number, 0 when none
     int nyusen;           // NyusenJyuni, 0 when no number
     int sgIdx;            // SgIdx, -150 when no number
     int weight;           // BaTaijyu, 0 when no number
+    int rwBaba, lsBaba;   // -100 when no number
     // The class index of the evaluation, kept here at its first use while the row is kept.
     std::optional<int> classIndex;
     // What the run's race shares with its other runners, while the row is kept; else null.

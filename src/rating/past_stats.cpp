@@ -100,10 +100,10 @@ PlainRun plainRun(const RaceContext& race, const PastRow& row)
     PlainRun r;
     r.days = daysBetween(row.day, race.day);
     r.dist = row.dist;
-    r.same = row.surface == race.surface;
-    r.dirt = row.surface == surfaces().dirt;
+    r.same = row.surface.view() == race.surface;
+    r.dirt = row.surface.view() == surfaces().dirt;
     r.jyo = row.jyo;
-    r.sameCourse = sameText(row.field(PastRow::JyoCD), race.jyoCD, race.jyoAscii);
+    r.sameCourse = sameText(row.jyoCD.view(), race.jyoCD, race.jyoAscii);
     r.sameDist = r.dist == race.distance;
     r.nyusen = row.nyusen;
     r.idx = row.sgIdx;
@@ -114,18 +114,17 @@ PastRun readStatRun(const RaceContext& race, PastRow& row)
 {
     PastRun r;
     static_cast<PlainRun&>(r) = plainRun(race, row);
-    r.obstacle = row.surface == surfaces().obstacle;
+    r.obstacle = row.surface.view() == surfaces().obstacle;
     r.near = r.dist >= race.distance - 100 && r.dist <= race.distance + 100;
     r.weight = row.weight;
-    r.sameClass = sameText(row.field(PastRow::JyokenCD5), race.jyokenCD5, race.jyokenAscii);
+    r.sameClass = sameText(row.jyokenCD5.view(), race.jyokenCD5, race.jyokenAscii);
 
     const int sg = r.idx;
     // A top-three run in a short turf race on a track of high values counts a tenth of the
     // track value A less.
-    const int rwBaba = row.number(PastRow::RwBaba, -100);
-    if (sg > -150 && row.surface == surfaces().turf && r.dist <= 1700 && r.nyusen >= 1 && r.nyusen <= 3
-        && rwBaba >= 25 && row.number(PastRow::LsBaba, -100) >= 20)
-        r.idx = sg - Rnd_Float(rwBaba / 10.0);
+    if (sg > -150 && row.surface.view() == surfaces().turf && r.dist <= 1700 && r.nyusen >= 1 && r.nyusen <= 3
+        && row.rwBaba >= 25 && row.lsBaba >= 20)
+        r.idx = sg - Rnd_Float(row.rwBaba / 10.0);
     if (r.jyo < 1 || r.jyo > 10) {
         r.cls = sg;
     } else {
