@@ -574,17 +574,39 @@ struct PastEntry {
     std::shared_ptr<PastRow> parsed; // the row's parse, while the memo keeps it
 };
 
-// One entry of a horse's race index: its text (date yyyymmdd and racecourse code), its date as
-// a number and, while a PastRowsMemo keeps it, the run rated for each of today's surfaces.
+// One entry of a horse's race index: its place in the run list (date yyyymmdd and racecourse
+// code), its date as a number and, while a PastRowsMemo keeps it, the run rated for each of
+// today's surfaces.
 struct IndexEntry {
-    QString text;
+    qsizetype at, size;
     qint64 date;
     std::vector<std::pair<QChar, PastEntry>> rated;
-    // The day's runner file (Mk_SE_Path).
-    QString dayFile() const;
 };
 
-QString IndexEntry::dayFile() const
+// A horse's race index: its run list (Get_URDidx) and the list's entries, newest first.
+struct HorseIndex {
+    explicit HorseIndex(const QString& KettoNum);
+    QString runs;
+    std::vector<IndexEntry> entries;
+
+    // The entry's text, viewed in the list.
+    QString text(const IndexEntry& e) const { return QString::fromRawData(runs.constData() + e.at, e.size); }
+    // The day's runner file of an entry (Mk_SE_Path).
+    QString dayFile(const IndexEntry& e) const;
+    // The key of the horse's line in that file: the entry's date and KettoNum in Shift-JIS.
+    QByteArray runnerKey(const IndexEntry& e, const QByteArray& ketto) const;
+};
+
+HorseIndex::HorseIndex(const QString& KettoNum) : runs(Get_URDidx(KettoNum))
+{
+    for (qsizetype at = 0; at < runs.size(); at += urdidx::EntryLen) {
+        const qsizetype size = qMin<qsizetype>(urdidx::EntryLen, runs.size() - at);
+        const QString date = QString::fromRawData(runs.constData() + at, qMin<qsizetype>(size, 8));
+        entries.push_back({at, size, numfmt::strToInt64Def(date, 0), {}});
+    }
+}
+
+QString HorseIndex::dayFile(const IndexEntry& e) const
 {
     // The runs of many horses lie in the same few files: their paths are kept by entry.
     thread_local QString dataDir;
@@ -593,21 +615,26 @@ QString IndexEntry::dayFile() const
         paths.clear();
         dataDir = gDataDir;
     }
-    auto it = paths.constFind(text);
+    const QString entry = text(e);
+    auto it = paths.constFind(entry);
     if (it == paths.cend())
-        it = paths.insert(text, Mk_SE_Path(text.left(4), text.mid(4, 4), text.mid(8, 2)));
+        it = paths.insert(QString(entry.constData(), entry.size()),
+                          Mk_SE_Path(entry.left(4), entry.mid(4, 4), entry.mid(8, 2)));
     return *it;
 }
 
-std::vector<IndexEntry> indexEntries(const QString& KettoNum)
+QByteArray HorseIndex::runnerKey(const IndexEntry& e, const QByteArray& ketto) const
 {
-    const QString runs = Get_URDidx(KettoNum);
-    std::vector<IndexEntry> entries;
-    for (qsizetype at = 0; at < runs.size(); at += urdidx::EntryLen) {
-        const QString entry = runs.mid(at, urdidx::EntryLen);
-        entries.push_back({entry, numfmt::strToInt64Def(entry.left(8), 0), {}});
+    const QStringView date = QStringView(runs).sliced(e.at, qMin<qsizetype>(e.size, 8));
+    QByteArray key;
+    key.reserve(date.size() + ketto.size());
+    for (const QChar c : date) {
+        if (c.unicode() >= 0x80)
+            return Cnv_Uni_SJIS(date.toString()) + ketto;
+        key += char(c.unicode());
     }
-    return entries;
+    key += ketto;
+    return key;
 }
 
 // The past runs rated during a PastRowsMemo, by horse, race-index entry and today's surface, and
@@ -615,7 +642,7 @@ std::vector<IndexEntry> indexEntries(const QString& KettoNum)
 // window's columns as copies of the one text; dropped when the store changes.
 struct Memo {
     quint64 changes = storeChangeCount();
-    QHash<QString, std::vector<IndexEntry>> horses;
+    QHash<QString, HorseIndex> horses;
     QHash<const QChar*, PastRow*> rows;
     // The rows handed out last, by their text's place: those the evaluation of the race reads next.
     std::array<std::pair<const QChar*, PastRow*>, 1024> recent{};
@@ -641,11 +668,11 @@ thread_local pastrows::Memo* t_pastMemo = nullptr;
 // The run of an entry of the horse's race index, rated for a race on todaySurface; ketto: the
 // horse's KettoNum in Shift-JIS. cardRunner >= 0: also the race card's cells of that runner at
 // `slot`.
-PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::IndexEntry& entry, QChar todaySurface, int cardRunner,
-                        int slot, pastrows::Memo* memo)
+PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::HorseIndex& horse, const pastrows::IndexEntry& entry,
+                        QChar todaySurface, int cardRunner, int slot, pastrows::Memo* memo)
 {
     PastEntry e;
-    const QByteArray line = findRunnerByDayKetto(entry.dayFile(), Cnv_Uni_SJIS(entry.text.left(8)) + ketto);
+    const QByteArray line = findRunnerByDayKetto(horse.dayFile(entry), horse.runnerKey(entry, ketto));
     if (line.isEmpty())
         return e;
     e.found = true;
@@ -842,21 +869,21 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
         memo->changes = storeChangeCount();
     }
     // A horse runs many times in a run: its race index is read once.
-    std::vector<pastrows::IndexEntry> own;
-    std::vector<pastrows::IndexEntry>* entries = &own;
+    std::optional<pastrows::HorseIndex> own;
+    pastrows::HorseIndex* horse;
     if (memo) {
-        auto horse = memo->horses.find(KettoNum);
-        if (horse == memo->horses.end())
-            horse = memo->horses.insert(KettoNum, pastrows::indexEntries(KettoNum));
-        entries = &*horse;
+        auto kept = memo->horses.find(KettoNum);
+        if (kept == memo->horses.end())
+            kept = memo->horses.insert(KettoNum, pastrows::HorseIndex(KettoNum));
+        horse = &*kept;
     } else {
-        own = pastrows::indexEntries(KettoNum);
+        horse = &own.emplace(KettoNum);
     }
     const qint64 today = numfmt::strToInt64Def(Year + MonthDay, 0);
     const QByteArray ketto = Cnv_Uni_SJIS(KettoNum);
     int cornerSum = 0, cornerCount = 0, paceSum = 0, paceCount = 0;
     int slot = 0;
-    for (pastrows::IndexEntry& entry : *entries) {
+    for (pastrows::IndexEntry& entry : horse->entries) {
         if (slot >= kKakoSlots)
             break;
         if (entry.date >= today)
@@ -868,7 +895,7 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
                                      [&](const auto& r) { return r.first == todaySurface; });
             if (kept == entry.rated.end()) {
                 kept = entry.rated.insert(entry.rated.end(),
-                                          {todaySurface, ratePastEntry(ketto, entry, todaySurface, -1, slot, memo)});
+                                          {todaySurface, ratePastEntry(ketto, *horse, entry, todaySurface, -1, slot, memo)});
                 if (PastEntry& made = kept->second; made.makesRow) {
                     made.parsed = std::make_shared<PastRow>(made.rowBytes);
                     made.parsed->race = made.race;
@@ -877,7 +904,7 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
             }
             rated = &kept->second;
         } else {
-            fresh = ratePastEntry(ketto, entry, todaySurface, card ? runner : -1, slot, nullptr);
+            fresh = ratePastEntry(ketto, *horse, entry, todaySurface, card ? runner : -1, slot, nullptr);
             rated = &fresh;
         }
         if (!rated->found)
