@@ -14,7 +14,8 @@
 //     --only totals|win5|card|lists   one figure
 //     --dump FILE                     writes what the totals of the first store give (per race
 //                                     each runner's scores, marks and past rows, then the CSV of
-//                                     every tab) to FILE, to compare two builds
+//                                     every tab) to FILE, to compare two builds; with --only win5
+//                                     the WIN5 rows' marks instead
 //
 // A demo store: `jvgen --out F --from ... --to ... --seed 1 --next-weekend` (the feed with its
 // history; `--no-history` without), then `bench_regist --feed F --start <its first day> --keep
@@ -196,17 +197,26 @@ int totals(const Args& args)
 int win5(const Args& args)
 {
     const std::vector<QStringList> rows = Ld_WFList_Rows(QString::number(args.to.year()));
+    QStringList marks;
     const qint64 opened = storeFilesOpened();
     const Cpu c0 = Cpu::now();
     int races = 0;
     {
         const StoreRunCache cache; // as the window runs it
         WFMarkRun run;
-        for (const QStringList& r : rows)
-            run.rowMarks(r[3], {r[16], r[18], r[20], r[22], r[24]});
+        for (const QStringList& r : rows) {
+            const WFMarkRun::Marks m = run.rowMarks(r[3], {r[16], r[18], r[20], r[22], r[24]});
+            marks << r[2] + u' ' + m.marks + u' ' + m.key;
+        }
         races = run.racesRated();
     }
     const Cpu cpu = Cpu::now() - c0;
+    if (!args.dump.isEmpty()) {
+        QFile file(args.dump);
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        file.write((marks.join(u'\n') + u'\n').toUtf8());
+    }
     std::printf("result %.4f %lld %d\n", cpuSecs(cpu), storeFilesOpened() - opened, races);
     return 0;
 }
@@ -384,7 +394,7 @@ void measure(const Args& args, const QString& figure, const char* title, const s
     const int stores = int(args.folders.size());
     std::vector<std::vector<std::vector<double>>> runs(static_cast<size_t>(stores)); // [store][run][value]
     for (int s = 0; s < stores; ++s)
-        runChild(args, args.folders[s], figure, s == 0 && figure == u"totals" && !args.dump.isEmpty());
+        runChild(args, args.folders[s], figure, s == 0 && !args.dump.isEmpty() && (figure == u"totals" || args.only == figure));
     for (int i = 0; i < args.runs; ++i)
         for (int s = 0; s < stores; ++s)
             runs[size_t(s)].push_back(runChild(args, args.folders[s], figure, false));

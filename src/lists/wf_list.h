@@ -3,6 +3,7 @@
 // with the popularities and names of the five races, the prediction marks the rating engine gives
 // the five winners, and the orders of its grid.
 #include "details/sort_state.h"
+#include "rating/past_rows.h"
 
 #include <QHash>
 #include <QList>
@@ -40,8 +41,9 @@ using RaceRater = std::function<void(const QString& WindowId, const QString& Yea
                                      const QString& JyuryoCD, const QString& SyubetuCD, const QString& KigoCD,
                                      const QString& Ryakusyo6)>;
 
-// The marks of one mark run. Each race is rated once per run; a race whose rating fails gives no
-// runners, so its winner adds nothing to a row's marks.
+// The marks of one mark run. Each race is rated once per run, and each past run of a horse once
+// (PastRowsMemo); a race whose rating fails gives no runners, so its winner adds nothing to a row's
+// marks.
 class WFMarkRun {
 public:
     explicit WFMarkRun(RaceRater rater = RaceRater());
@@ -62,4 +64,5 @@ private:
 
     RaceRater m_rater;
     QHash<QString, Runners> m_rated;
+    PastRowsMemo m_pastRows;
 };
