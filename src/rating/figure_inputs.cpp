@@ -85,7 +85,7 @@ double distFactor(const QString& CourseKey)
     return gDistIdx ? double(Get_Dist_Factor(CourseKey)) : 1.0;
 }
 
-Course::Course(const QString& k) : key(k), bytes(Cnv_Uni_SJIS(k)), surface(courseSurface(k))
+Course::Course(const QString& k) : key(k), bytes(Cnv_Uni_SJIS(k)), text(Cnv_SJIS_Uni(bytes)), surface(courseSurface(k))
 {
     factor = gDistIdx ? double(distFactorOf(surface, distanceText())) : 1.0;
 }

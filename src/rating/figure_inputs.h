@@ -58,6 +58,7 @@ struct Course {
     explicit Course(const QString& key);
     QString key;
     QByteArray bytes;
+    QString text;        // of bytes, as the course key reads back from them
     QChar surface;       // courseSurface
     QByteArrayView distanceText() const; // courseDistanceText, viewed in bytes
     double factor;       // distFactor

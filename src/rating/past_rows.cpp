@@ -34,12 +34,17 @@ namespace pastrows {
 
 // What one past race gives each of its runners, kept while a PastRowsMemo lives: its race line,
 // its track values and what the figures share.
+// Track value A and value B as the row's fields hold them.
+struct TrackTexts {
+    QByteArray rw, ls;
+};
+
 struct PastRace {
     RaceShared figures;
     std::optional<QByteArray> raceLine;
-    std::optional<QByteArray> trackValues; // babaValues
-    QString computedFor;                   // the course key of computedValues
-    std::optional<QByteArray> computedValues; // Calc_Baba_Race
+    std::optional<TrackTexts> stored;   // from babaValues
+    QString computedFor;                // the course key of `computed`
+    std::optional<TrackTexts> computed; // from Calc_Baba_Race
 };
 
 } // namespace pastrows
@@ -77,6 +82,30 @@ std::array<Field, N> resolved(const Layout& layout, const char* const (&names)[N
     for (size_t i = 0; i < N; ++i)
         f[i] = layout.field(QLatin1String(names[i]));
     return f;
+}
+
+// The course of a run (Cnv_TrackCD_Short of its track code and distance), kept by those fields:
+// a run meets a few dozen courses.
+Course runCourse(QByteArrayView TrackCD, QByteArrayView Kyori)
+{
+    const auto made = [&] { return Course(Cnv_TrackCD_Short(fieldText(TrackCD), fieldText(Kyori))); };
+    char key[32];
+    if (TrackCD.size() + Kyori.size() + 2 > qsizetype(sizeof key))
+        return made();
+    // The distance factor follows gDistIdx.
+    key[0] = gDistIdx ? 'D' : '-';
+    key[1] = char(TrackCD.size());
+    std::memcpy(key + 2, TrackCD.data(), size_t(TrackCD.size()));
+    std::memcpy(key + 2 + TrackCD.size(), Kyori.data(), size_t(Kyori.size()));
+    const QByteArray k = QByteArray::fromRawData(key, 2 + TrackCD.size() + Kyori.size());
+    thread_local QHash<QByteArray, Course> courses;
+    auto it = courses.constFind(k);
+    if (it == courses.cend()) {
+        if (courses.size() >= 1024)
+            courses.clear();
+        it = courses.insert(QByteArray(k.constData(), k.size()), made());
+    }
+    return *it;
 }
 
 // The Shift-JIS form of the texts of the pieces, one after another: the pieces themselves unless
@@ -382,6 +411,15 @@ public:
         std::memcpy(joined + a.size(), b.data(), size_t(b.size()));
         append(QByteArrayView(joined, a.size() + b.size()), QStringView());
     }
+    void addCourse(const Course& c)
+    {
+        qsizetype b, e;
+        sjis::trimBounds(c.bytes.constData(), c.bytes.size(), b, e);
+        if (b == 0 && e == c.bytes.size() && !sjis::isAscii(c.bytes))
+            append(c.bytes, c.text);
+        else
+            addBytes(c.bytes);
+    }
     // Shift-JIS bytes of a text, trimmed here.
     void addBytes(QByteArrayView v)
     {
@@ -395,6 +433,8 @@ public:
     }
     void addFigure(int figure)
     {
+        if (figure == kFigStars || figure == kFigDashes)
+            return append(figure == kFigStars ? "**" : "--", QStringView());
         if (figure <= kFigStopped)
             return addBytes(Cnv_Uni_SJIS(markerText(figure)));
         char text[16];
@@ -431,28 +471,30 @@ private:
     QVarLengthArray<char16_t, 256> m_text;
 };
 
-// The track values of a run's race (value A and value B, each padded to 4): computed from the
-// race's first three (gBbdCmp) or as stored.
-QByteArray trackValues(const Run& r, const Course& course, bool central)
+// The track values of a run's race as the row holds them: computed from the race's first three
+// (gBbdCmp) or as stored.
+pastrows::TrackTexts trackValues(const Run& r, const Course& course, bool central)
 {
+    const auto texts = [](const QByteArray& pair) { return pastrows::TrackTexts{trackValue(pair, 0), trackValue(pair, 4)}; };
     PastRace* race = r.pastRace();
     if (gBbdCmp && central) {
-        if (race && race->computedValues && race->computedFor == course.key)
-            return *race->computedValues;
-        const QByteArray v = Cnv_Uni_SJIS(Calc_Baba_Race(r.text(rf::Year), r.text(rf::MonthDay), r.text(rf::JyoCD),
-                                                         r.text(rf::RaceNum), course.key));
+        if (race && race->computed && race->computedFor == course.key)
+            return *race->computed;
+        const pastrows::TrackTexts t = texts(Cnv_Uni_SJIS(Calc_Baba_Race(
+            r.text(rf::Year), r.text(rf::MonthDay), r.text(rf::JyoCD), r.text(rf::RaceNum), course.key)));
         if (race) {
             race->computedFor = course.key;
-            race->computedValues = v;
+            race->computed = t;
         }
-        return v;
+        return t;
     }
-    if (race && race->trackValues)
-        return *race->trackValues;
-    const QByteArray v = babaValues(joined({r[rf::Year], r[rf::MonthDay]}), joined({r[rf::JyoCD]}), r.num(rf::RaceNum, 0));
+    if (race && race->stored)
+        return *race->stored;
+    const pastrows::TrackTexts t =
+        texts(babaValues(joined({r[rf::Year], r[rf::MonthDay]}), joined({r[rf::JyoCD]}), r.num(rf::RaceNum, 0)));
     if (race)
-        race->trackValues = v;
-    return v;
+        race->stored = t;
+    return t;
 }
 
 // The figures of a run by its kind: RwIdx and LsIdx, and the track values when they are looked up.
@@ -484,9 +526,9 @@ RunFigures rateRun(Run& r, const Course& course, QChar todaySurface, const QStri
 
     const int jyo = jyoNumber(r[rf::JyoCD]);
     const bool central = isCentralNumber(jyo);
-    const QByteArray values = trackValues(r, course, central);
-    f.rwBaba = trackValue(values, 0);
-    f.lsBaba = trackValue(values, 4);
+    const pastrows::TrackTexts track = trackValues(r, course, central);
+    f.rwBaba = track.rw;
+    f.lsBaba = track.ls;
 
     const auto byStandard = [&] { return rwIdxStd(ff, course, numOr(QByteArrayView(f.rwBaba), -150)); };
     const auto byClass = [&] { return rwIdxCls(ff, course, chuClsBase(ff)); };
@@ -539,7 +581,7 @@ RowWriter buildRow(const Run& r, const Course& course, const Settled& fig, const
     row.add(r[rf::Year], r[rf::MonthDay]);
     for (rf::Name n : {rf::JyoCD, rf::RaceNum, rf::SyubetuCD, rf::JyokenCD5, rf::GradeCD, rf::KigoCD, rf::Ryakusyo6})
         row.add(r[n]);
-    row.addBytes(course.bytes);
+    row.addCourse(course);
     for (rf::Name n : {rf::TrackCD, rf::KisyuRyakusyo, rf::KisyuCode, rf::Futan, rf::Time, rf::TimeDiff,
                        rf::HaronTimeL3, rf::KakuteiJyuni, rf::NyusenJyuni, rf::BaTaijyu})
         row.add(r[n]);
@@ -690,8 +732,8 @@ PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::HorseIndex& hor
         for (rf::Name n : kRaceFields)
             r.takeFromRace(n);
     }
-    const QString courseKey = Cnv_TrackCD_Short(r.text(rf::TrackCD), r.text(rf::Kyori));
-    const Course course(courseKey);
+    const Course course = runCourse(r[rf::TrackCD], r[rf::Kyori]);
+    const QString& courseKey = course.key;
     QString going;
     if (central && gCmpChuIdx)
         going = Cnv_BabaCD_Name(fieldText(r.raceField(course.surface == u'芝' ? "SibaBabaCD" : "DirtBabaCD")));

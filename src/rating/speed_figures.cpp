@@ -65,8 +65,11 @@ int top3Time(const FigureFields& f, int (RunnerLine::*place)() const, char kind)
 {
     if (f.shared) {
         std::optional<int>& kept = kind == kByPlacing ? f.shared->top3ByPlacing : f.shared->top3ByArrival;
-        if (!kept)
-            kept = top3Time(FigureFields{f.Year, f.MonthDay, f.JyoCD, f.RaceNum}, place, kind);
+        if (!kept) {
+            FigureFields own = f;
+            own.shared = nullptr;
+            kept = top3Time(own, place, kind);
+        }
         return *kept;
     }
     const QByteArrayView parts[] = {f.Year, f.MonthDay, f.JyoCD, f.RaceNum};

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +37,9 @@ struct KeyIndex {
 };
 
 constexpr qsizetype kBlockSize = qsizetype(8) << 20;
+
+// Where lines stand in a buffer (offset, length): a race's runners without a heap block.
+using LinePlaces = QVarLengthArray<std::pair<qsizetype, qsizetype>, 32>;
 // Lines of one key read in place in one read when they stand within this span (a race's runners).
 constexpr qint64 kSpanBytes = 64 << 10;
 
@@ -313,7 +317,7 @@ public:
     {
         dropAllIfStoreChanged();
         storeio::ScratchBuffer buf;
-        std::vector<std::pair<qsizetype, qsizetype>> at; // the lines in buf
+        LinePlaces at; // the lines in buf
         for (bool again = false;; again = true) {
             PlacedFile& f = placedFile(path);
             const PlacedIndex& index = placedIndex(f, fields, lineLen);
@@ -430,7 +434,7 @@ private:
     // in buf into at: lines that stand close together in one read. False when the file is no
     // longer the one indexed (a line read does not hold its key).
     bool readLines(PlacedFile& f, const PlacedIndex& index, const PlacedIndex::Line& first, bool all, QByteArray& buf,
-                   std::vector<std::pair<qsizetype, qsizetype>>& at)
+                   LinePlaces& at)
     {
         if (f.fd < 0 && !openFile(f, false))
             return false;
