@@ -8,8 +8,11 @@
 #include "store/runner.h"
 #include "store/text_helpers.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -88,6 +91,32 @@ double distFactor(const QString& CourseKey)
 Course::Course(const QString& k) : key(k), bytes(Cnv_Uni_SJIS(k)), text(Cnv_SJIS_Uni(bytes)), surface(courseSurface(k))
 {
     factor = gDistIdx ? double(distFactorOf(surface, distanceText())) : 1.0;
+}
+
+Course keptCourse(char kind, QByteArrayView a, QByteArrayView b, const std::function<QString()>& key)
+{
+    char k[32];
+    if (a.size() + b.size() + 3 > qsizetype(sizeof k))
+        return Course(key());
+    k[0] = kind;
+    k[1] = gDistIdx ? 'D' : '-';
+    k[2] = char(a.size());
+    std::memcpy(k + 3, a.data(), size_t(a.size()));
+    std::memcpy(k + 3 + a.size(), b.data(), size_t(b.size()));
+    const QByteArray held = QByteArray::fromRawData(k, 3 + a.size() + b.size());
+    thread_local QHash<QByteArray, Course> courses;
+    auto it = courses.constFind(held);
+    if (it == courses.cend()) {
+        if (courses.size() >= 1024)
+            courses.clear();
+        it = courses.insert(QByteArray(held.constData(), held.size()), Course(key()));
+    }
+    return *it;
+}
+
+Course courseOfKey(QByteArrayView keyBytes)
+{
+    return keptCourse('K', keyBytes, QByteArrayView(), [&] { return fieldText(keyBytes); });
 }
 
 QByteArrayView Course::distanceText() const

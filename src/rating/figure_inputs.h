@@ -64,6 +64,12 @@ struct Course {
     double factor;       // distFactor
 };
 
+// The course of the key that `key` gives, kept by kind and the two fields it is made from: a run
+// meets a few dozen courses. The distance factor follows gDistIdx.
+Course keptCourse(char kind, QByteArrayView a, QByteArrayView b, const std::function<QString()>& key);
+// The course of a course key's Shift-JIS bytes (a row's Dist field).
+Course courseOfKey(QByteArrayView keyBytes);
+
 // The fields of a run as the figures read them: Shift-JIS bytes, trimmed as a stored line's
 // fields are read. The text forms of the figures read their arguments into one.
 struct RaceShared;

@@ -84,28 +84,10 @@ std::array<Field, N> resolved(const Layout& layout, const char* const (&names)[N
     return f;
 }
 
-// The course of a run (Cnv_TrackCD_Short of its track code and distance), kept by those fields:
-// a run meets a few dozen courses.
+// The course of a run: Cnv_TrackCD_Short of its track code and distance.
 Course runCourse(QByteArrayView TrackCD, QByteArrayView Kyori)
 {
-    const auto made = [&] { return Course(Cnv_TrackCD_Short(fieldText(TrackCD), fieldText(Kyori))); };
-    char key[32];
-    if (TrackCD.size() + Kyori.size() + 2 > qsizetype(sizeof key))
-        return made();
-    // The distance factor follows gDistIdx.
-    key[0] = gDistIdx ? 'D' : '-';
-    key[1] = char(TrackCD.size());
-    std::memcpy(key + 2, TrackCD.data(), size_t(TrackCD.size()));
-    std::memcpy(key + 2 + TrackCD.size(), Kyori.data(), size_t(Kyori.size()));
-    const QByteArray k = QByteArray::fromRawData(key, 2 + TrackCD.size() + Kyori.size());
-    thread_local QHash<QByteArray, Course> courses;
-    auto it = courses.constFind(k);
-    if (it == courses.cend()) {
-        if (courses.size() >= 1024)
-            courses.clear();
-        it = courses.insert(QByteArray(k.constData(), k.size()), made());
-    }
-    return *it;
+    return keptCourse('T', TrackCD, Kyori, [&] { return Cnv_TrackCD_Short(fieldText(TrackCD), fieldText(Kyori)); });
 }
 
 // The Shift-JIS form of the texts of the pieces, one after another: the pieces themselves unless

@@ -83,7 +83,7 @@ int classIndex(const PastRow& row)
     f.GradeCD = row.field(PastRow::GradeCD), f.KigoCD = row.field(PastRow::KigoCD);
     f.Ryakusyo6 = row.field(PastRow::Ryakusyo6);
     f.shared = row.race;
-    return figureOr(clsIdxRes(f, Course(row.text(PastRow::Dist)), clsIdxResLevel(f)), -150);
+    return figureOr(clsIdxRes(f, courseOfKey(row.field(PastRow::Dist)), clsIdxResLevel(f)), -150);
 }
 
 // Whether a row's field holds the text of a race field; `ascii`: that text's bytes when it is
