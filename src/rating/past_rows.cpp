@@ -650,14 +650,14 @@ QString HorseIndex::dayFile(const IndexEntry& e) const
 QByteArray HorseIndex::runnerKey(const IndexEntry& e, const QByteArray& ketto) const
 {
     const QStringView date = QStringView(runs).sliced(e.at, qMin<qsizetype>(e.size, 8));
-    QByteArray key;
-    key.reserve(date.size() + ketto.size());
+    QByteArray key(date.size() + ketto.size(), Qt::Uninitialized);
+    char* out = key.data();
     for (const QChar c : date) {
         if (c.unicode() >= 0x80)
             return Cnv_Uni_SJIS(date.toString()) + ketto;
-        key += char(c.unicode());
+        *out++ = char(c.unicode());
     }
-    key += ketto;
+    std::memcpy(out, ketto.constData(), size_t(ketto.size()));
     return key;
 }
 

@@ -6,13 +6,18 @@
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "generator.h"
+#include "platform/inifile.h"
 #include "platform/jvlink_local.h"
 #include "store/glb_dclr.h"
+#include "store/ini_write.h"
 #include "support/temp_store.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace {
@@ -223,13 +228,13 @@ TEST_F(GeneratedMonth, KeptPastRowsAreTheRowsRatedAnew)
     EXPECT_NE(after.rows[0], before.rows[0]);
 }
 
-// A race's whole rating (rows, evaluation, marks) is the same with the past rows and their class
-// indexes kept from the races before, as the prediction totals keep them.
+// A race's whole rating (rows, evaluation, marks) is the same with the past rows, their class
+// indexes and what their races share kept from the races before, as the prediction totals keep
+// them: under the settings that read the race lines, compute the track values and rate by class,
+// and without the distance factor.
 TEST_F(GeneratedMonth, RatingsWithKeptPastRowsAreTheSame)
 {
     Set_StdTime_Tbls();
-    gDistIdx = true;
-    gCmpChuIdx = gCmpChiIdx = false;
     using Race = jvgen::FeedSummary::RaceEntry;
     const auto rateRace = [](const Race& r) {
         const QByteArray ra = Fnd_RA_Rec(r.year, r.monthDay, r.jyo, r.raceNum);
@@ -249,13 +254,32 @@ TEST_F(GeneratedMonth, RatingsWithKeptPastRowsAreTheSame)
         if (r.dataKubun == '7' && r.jyo.toInt() >= 1 && r.jyo.toInt() <= 10 && r.monthDay >= u"0515")
             races << &r;
     ASSERT_GT(races.size(), 50);
-    QList<decltype(rateRace(*races[0]))> anew;
-    for (const Race* r : races)
-        anew << rateRace(*r);
-    const PastRowsMemo kept;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < races.size(); ++i)
-            ASSERT_EQ(rateRace(*races[i]), anew[i]) << (races[i]->monthDay + races[i]->jyo + races[i]->raceNum).toStdString();
+
+    // Each rating run reads its settings from the settings file (Load_CompIdx_Set).
+    const struct {
+        const char* name;
+        QList<std::array<const char*, 3>> keys;
+    } cases[] = {
+        {"defaults", {}},
+        {"class method, computed track values", {{"BABA_DAT", "cmp_chu_idx", "1"}, {"COMP_IDX", "bbdcmp", "1"}}},
+        {"no distance factor", {{"COMP_IDX", "distidx", "0"}, {"COMP_IDX", "weight", "0.5"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingsFilePath());
+        IniFile ini(settingsFilePath());
+        for (const auto& [section, key, value] : c.keys)
+            ini.writeString(QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(value));
+        ASSERT_TRUE(ini.save());
+        QList<decltype(rateRace(*races[0]))> anew;
+        for (const Race* r : races)
+            anew << rateRace(*r);
+        const PastRowsMemo kept;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < races.size(); ++i)
+                ASSERT_EQ(rateRace(*races[i]), anew[i]) << (races[i]->monthDay + races[i]->jyo + races[i]->raceNum).toStdString();
+    }
+    QFile::remove(settingsFilePath());
 }
 
 } // namespace
