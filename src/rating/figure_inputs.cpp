@@ -143,11 +143,6 @@ QByteArray courseDistanceText(const QString& CourseKey)
     return Cnv_Uni_SJIS(CourseKey).mid(2, 4);
 }
 
-QString figureText(int v, int floor, const QString& marker)
-{
-    return v <= floor ? marker : QString::number(v);
-}
-
 bool RunnerLine::inRaceOfDay(const QByteArray& key) const
 {
     return keyEquals(m_p, m_n, seFields().raceOfDay, key);

@@ -116,8 +116,6 @@ inline int figureAbove(int v, int floor, int marker)
     return v <= floor ? marker : v;
 }
 
-// A whole-number figure as text, or `marker` when it is `floor` or lower.
-QString figureText(int v, int floor, const QString& marker);
 
 // One runner line of a day's runner file, with the fields the figures read; a field that the
 // line's end cuts into reads as missing.

@@ -318,7 +318,7 @@ QString Calc_LsIdx_Pace(const QString& JyoCD, const QString& CourseKey, const QS
     const int whole = numOr(RwIdx, 0);
     if (x < whole)
         x = Rnd_Float((x + whole) / 2.0);
-    return figureText(x, -100, kFigStarsText);
+    return figureText(figureAbove(x, -100, kFigStars));
 }
 
 QString Calc_ClsIdx_Res(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
