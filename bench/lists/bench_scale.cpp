@@ -393,8 +393,9 @@ void measure(const Args& args, const QString& figure, const char* title, const s
 {
     const int stores = int(args.folders.size());
     std::vector<std::vector<std::vector<double>>> runs(static_cast<size_t>(stores)); // [store][run][value]
+    const bool dump = !args.dump.isEmpty() && (figure == u"totals" || args.only == figure);
     for (int s = 0; s < stores; ++s)
-        runChild(args, args.folders[s], figure, s == 0 && !args.dump.isEmpty() && (figure == u"totals" || args.only == figure));
+        runChild(args, args.folders[s], figure, s == 0 && dump);
     for (int i = 0; i < args.runs; ++i)
         for (int s = 0; s < stores; ++s)
             runs[size_t(s)].push_back(runChild(args, args.folders[s], figure, false));

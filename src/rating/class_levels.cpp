@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <span>
@@ -276,8 +277,7 @@ constexpr CountryDeduction kCountryDeductions[] = {
 // The level of a set of fields: from the race's shared slot when it holds these fields, else kept
 // by kind and fields (each with its length first), else worked out by `level`; then kept in both.
 template <class Level>
-int keptLevel(std::optional<RaceShared::Level>* slot, char kind, std::initializer_list<QByteArrayView> fields,
-              Level&& level)
+int keptLevel(std::optional<RaceShared::Level>* slot, char kind, std::span<const QByteArrayView> fields, Level&& level)
 {
     char key[160];
     qsizetype n = 0;
@@ -304,29 +304,42 @@ int keptLevel(std::optional<RaceShared::Level>* slot, char kind, std::initialize
     return *it;
 }
 
+// The fields of a central level, and of a local one.
+std::array<QByteArrayView, 7> centralFields(const FigureFields& f)
+{
+    return {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6};
+}
+
+std::array<QByteArrayView, 5> localFields(const FigureFields& f)
+{
+    return {f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.Ryakusyo6};
+}
+
 } // namespace
 
 int chuClsBase(const FigureFields& f)
 {
-    return keptLevel(f.shared ? &f.shared->chuBase : nullptr, 'B', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
-        return Get_ChuCls_Base(fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5),
-                               fieldText(f.GradeCD), fieldText(f.KigoCD), fieldText(f.Ryakusyo6));
+    return keptLevel(f.shared ? &f.shared->chuBase : nullptr, 'B', centralFields(f), [&] {
+        return Get_ChuCls_Base(fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.SyubetuCD),
+                               fieldText(f.JyokenCD5), fieldText(f.GradeCD), fieldText(f.KigoCD),
+                               fieldText(f.Ryakusyo6));
     });
 }
 
 int chuClsOfs(const FigureFields& f)
 {
-    return keptLevel(f.shared ? &f.shared->chuOfs : nullptr, 'O', {f.MonthDay, f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.KigoCD, f.Ryakusyo6}, [&] {
-        return Get_ChuCls_Ofs(fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5),
-                              fieldText(f.GradeCD), fieldText(f.KigoCD), fieldText(f.Ryakusyo6));
+    return keptLevel(f.shared ? &f.shared->chuOfs : nullptr, 'O', centralFields(f), [&] {
+        return Get_ChuCls_Ofs(fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.SyubetuCD),
+                              fieldText(f.JyokenCD5), fieldText(f.GradeCD), fieldText(f.KigoCD),
+                              fieldText(f.Ryakusyo6));
     });
 }
 
 int chiClsBase(const FigureFields& f)
 {
-    return keptLevel(f.shared ? &f.shared->chiBase : nullptr, 'C', {f.JyoCD, f.SyubetuCD, f.JyokenCD5, f.GradeCD, f.Ryakusyo6}, [&] {
-        return Get_ChiCls_Base(fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5), fieldText(f.GradeCD),
-                               fieldText(f.Ryakusyo6));
+    return keptLevel(f.shared ? &f.shared->chiBase : nullptr, 'C', localFields(f), [&] {
+        return Get_ChiCls_Base(fieldText(f.JyoCD), fieldText(f.SyubetuCD), fieldText(f.JyokenCD5),
+                               fieldText(f.GradeCD), fieldText(f.Ryakusyo6));
     });
 }
 

@@ -78,7 +78,7 @@ int Get_Days_Diff(const QString& FromDate, const QString& ToDate)
 
 qint64 dayNumber(QByteArrayView s)
 {
-    // A text with any other byte than ASCII is no number, and its length in characters is not 8.
+    // A number is ASCII, whose characters are its bytes.
     if (numOr(s, 0) <= 0 || s.size() != 8)
         return kNoDay;
     const QDate d(numOr(s.first(4), 0), numOr(s.sliced(4, 2), 0), numOr(s.sliced(6, 2), 0));

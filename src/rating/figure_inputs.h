@@ -116,7 +116,6 @@ inline int figureAbove(int v, int floor, int marker)
     return v <= floor ? marker : v;
 }
 
-
 // One runner line of a day's runner file, with the fields the figures read; a field that the
 // line's end cuts into reads as missing.
 class RunnerLine {

@@ -23,22 +23,22 @@
 #include <QVarLengthArray>
 
 #include <array>
-#include <memory>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace pastrows {
 
-// What one past race gives each of its runners, kept while a PastRowsMemo lives: its race line,
-// its track values and what the figures share.
 // Track value A and value B as the row's fields hold them.
 struct TrackTexts {
     QByteArray rw, ls;
 };
 
+// What one past race gives each of its runners, kept while a PastRowsMemo lives: its race line,
+// its track values and what the figures share.
 struct PastRace {
     RaceShared figures;
     std::optional<QByteArray> raceLine;
@@ -457,7 +457,9 @@ private:
 // (gBbdCmp) or as stored.
 pastrows::TrackTexts trackValues(const Run& r, const Course& course, bool central)
 {
-    const auto texts = [](const QByteArray& pair) { return pastrows::TrackTexts{trackValue(pair, 0), trackValue(pair, 4)}; };
+    const auto texts = [](const QByteArray& pair) {
+        return pastrows::TrackTexts{trackValue(pair, 0), trackValue(pair, 4)};
+    };
     PastRace* race = r.pastRace();
     if (gBbdCmp && central) {
         if (race && race->computed && race->computedFor == course.key)
@@ -918,8 +920,8 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
             auto kept = std::find_if(entry.rated.begin(), entry.rated.end(),
                                      [&](const auto& r) { return r.first == todaySurface; });
             if (kept == entry.rated.end()) {
-                kept = entry.rated.insert(entry.rated.end(),
-                                          {todaySurface, ratePastEntry(ketto, *horse, entry, todaySurface, -1, slot, memo)});
+                PastEntry made = ratePastEntry(ketto, *horse, entry, todaySurface, -1, slot, memo);
+                kept = entry.rated.insert(entry.rated.end(), {todaySurface, std::move(made)});
                 if (PastEntry& made = kept->second; made.makesRow) {
                     made.parsed = std::make_shared<PastRow>(made.rowBytes);
                     made.parsed->race = made.race;

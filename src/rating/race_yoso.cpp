@@ -15,7 +15,6 @@
 #include "store/text_helpers.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
@@ -68,15 +67,10 @@ void Fill_Runner_Arrays(const QString& WindowId, int p, const QByteArray& Line, 
 {
     // The runner-line fields of the columns, resolved once.
     enum { KettoNum, Ninki, Odds, IJyoCD, UserYoso, Umaban, BaTaijyu, KisyuCode, KisyuCodeBefore, ChokyosiCode, SexCD,
-           Barei, Futan, Count };
-    static const std::array<Field, Count> fields = [] {
-        const char* names[Count] = {"KettoNum", "Ninki", "Odds", "IJyoCD", "UserYoso", "Umaban", "BaTaijyu",
-                                    "KisyuCode", "KisyuCodeBefore", "ChokyosiCode", "SexCD", "Barei", "Futan"};
-        std::array<Field, Count> f;
-        for (int i = 0; i < Count; ++i)
-            f[i] = SE_Layout().field(QLatin1String(names[i]));
-        return f;
-    }();
+           Barei, Futan };
+    static const KeyFields fields = fieldsOf(SE_Layout(), {"KettoNum", "Ninki", "Odds", "IJyoCD", "UserYoso", "Umaban",
+                                                           "BaTaijyu", "KisyuCode", "KisyuCodeBefore", "ChokyosiCode",
+                                                           "SexCD", "Barei", "Futan"});
     RaceArrays& a = raceArrays(WindowId);
     auto field = [&](int f) { return fieldText(trimmedField(Line.constData(), Line.size(), fields[f])); };
     const QString kettoNum = field(KettoNum);

@@ -10,6 +10,7 @@
 #include "store/text_helpers.h"
 
 #include <cmath>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -72,19 +73,23 @@ int top3Time(const FigureFields& f, int (RunnerLine::*place)() const, char kind)
         }
         return *kept;
     }
+    const auto texts = [&] {
+        return std::array{fieldText(f.Year), fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.RaceNum)};
+    };
     const QByteArrayView parts[] = {f.Year, f.MonthDay, f.JyoCD, f.RaceNum};
     char key[64];
     qsizetype n = 0;
     key[n++] = kind;
     for (QByteArrayView p : parts) {
         // Other texts are joined by their Shift-JIS form of their decoded text.
-        if (!sjis::isAscii(p) || n + p.size() > qsizetype(sizeof key))
-            return top3Time(fieldText(f.Year), fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.RaceNum), place, kind);
+        if (!sjis::isAscii(p) || n + p.size() > qsizetype(sizeof key)) {
+            const auto [Year, MonthDay, JyoCD, RaceNum] = texts();
+            return top3Time(Year, MonthDay, JyoCD, RaceNum, place, kind);
+        }
         std::memcpy(key + n, p.data(), size_t(p.size()));
         n += p.size();
     }
-    return top3Time(QByteArrayView(key, n), place,
-                    [&] { return std::array{fieldText(f.Year), fieldText(f.MonthDay), fieldText(f.JyoCD), fieldText(f.RaceNum)}; });
+    return top3Time(QByteArrayView(key, n), place, texts);
 }
 
 } // namespace

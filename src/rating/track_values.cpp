@@ -7,10 +7,10 @@
 #include "rating/globals.h"
 #include "rating/stdtime.h"
 #include "store/aux_paths.h"
+#include "store/globals.h"
 #include "store/race.h"
 #include "store/runcache.h"
 #include "store/storefile.h"
-#include "store/globals.h"
 #include "store/text_helpers.h"
 
 #include <QHash>

@@ -277,7 +277,8 @@ TEST_F(GeneratedMonth, RatingsWithKeptPastRowsAreTheSame)
         const PastRowsMemo kept;
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 0; i < races.size(); ++i)
-                ASSERT_EQ(rateRace(*races[i]), anew[i]) << (races[i]->monthDay + races[i]->jyo + races[i]->raceNum).toStdString();
+                ASSERT_EQ(rateRace(*races[i]), anew[i])
+                    << (races[i]->monthDay + races[i]->jyo + races[i]->raceNum).toStdString();
     }
     QFile::remove(settingsFilePath());
 }
