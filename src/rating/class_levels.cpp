@@ -286,8 +286,7 @@ int keptLevel(std::optional<RaceShared::Level>* slot, char kind, std::span<const
         if (f.size() > 255 || n + 1 + f.size() > qsizetype(sizeof key))
             return level(); // no stored field is that long
         key[n++] = char(f.size());
-        std::memcpy(key + n, f.data(), size_t(f.size()));
-        n += f.size();
+        n = sjis::put(key + n, f) - key;
     }
     const QByteArrayView own(key, n);
     if (slot && *slot && (*slot)->fields == own)

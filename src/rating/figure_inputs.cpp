@@ -101,8 +101,7 @@ Course keptCourse(char kind, QByteArrayView a, QByteArrayView b, const std::func
     k[0] = kind;
     k[1] = gDistIdx ? 'D' : '-';
     k[2] = char(a.size());
-    std::memcpy(k + 3, a.data(), size_t(a.size()));
-    std::memcpy(k + 3 + a.size(), b.data(), size_t(b.size()));
+    sjis::put(sjis::put(k + 3, a), b);
     const QByteArray held = QByteArray::fromRawData(k, 3 + a.size() + b.size());
     thread_local QHash<QByteArray, Course> courses;
     auto it = courses.constFind(held);

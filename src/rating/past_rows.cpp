@@ -90,12 +90,12 @@ Course runCourse(QByteArrayView TrackCD, QByteArrayView Kyori)
     return keptCourse('T', TrackCD, Kyori, [&] { return Cnv_TrackCD_Short(fieldText(TrackCD), fieldText(Kyori)); });
 }
 
-// The Shift-JIS form of the texts of the pieces, one after another: the pieces themselves unless
+// The Shift-JIS form of the texts of the parts, one after another: the parts themselves unless
 // one holds other than ASCII.
-QByteArray joined(std::initializer_list<QByteArrayView> pieces)
+QByteArray joined(std::initializer_list<QByteArrayView> parts)
 {
     QByteArray out;
-    for (QByteArrayView p : pieces)
+    for (QByteArrayView p : parts)
         out += sjis::isAscii(p) ? p : QByteArrayView(Cnv_Uni_SJIS(fieldText(p)));
     return out;
 }
@@ -389,8 +389,7 @@ public:
         char joined[32];
         if (!sjis::isAscii(a) || !sjis::isAscii(b) || a.size() + b.size() > qsizetype(sizeof joined))
             return addBytes(::joined({a, b}));
-        std::memcpy(joined, a.data(), size_t(a.size()));
-        std::memcpy(joined + a.size(), b.data(), size_t(b.size()));
+        sjis::put(sjis::put(joined, a), b);
         append(QByteArrayView(joined, a.size() + b.size()), QStringView());
     }
     void addCourse(const Course& c)
@@ -794,7 +793,7 @@ PastRow::PastRow(const QByteArray& bytes) : m_bytes(bytes)
     const auto held = [](QByteArrayView v) {
         ShortField f{};
         f.size = qint8(qMin<qsizetype>(v.size(), sizeof f.text));
-        std::memcpy(f.text, v.data(), size_t(f.size));
+        sjis::put(f.text, v.first(f.size));
         return f;
     };
     day = dayNumber(field(RaceDate));

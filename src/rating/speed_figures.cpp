@@ -86,8 +86,7 @@ int top3Time(const FigureFields& f, int (RunnerLine::*place)() const, char kind)
             const auto [Year, MonthDay, JyoCD, RaceNum] = texts();
             return top3Time(Year, MonthDay, JyoCD, RaceNum, place, kind);
         }
-        std::memcpy(key + n, p.data(), size_t(p.size()));
-        n += p.size();
+        n = sjis::put(key + n, p) - key;
     }
     return top3Time(QByteArrayView(key, n), place, texts);
 }

@@ -143,8 +143,7 @@ QByteArray babaValues(QByteArrayView RaceDate, QByteArrayView JyoCD, int race)
     if (RaceDate.size() + JyoCD.size() != 10 || race < 1 || race > 12)
         return values;
     char key[10];
-    std::memcpy(key, RaceDate.data(), size_t(RaceDate.size()));
-    std::memcpy(key + RaceDate.size(), JyoCD.data(), size_t(JyoCD.size()));
+    sjis::put(sjis::put(key, RaceDate), JyoCD);
     static const KeyFields dateAndCourse = {Field{1, 10}};
     const QByteArray line = findHeldRunLine(isCentralNumber(jyoNumber(JyoCD)) ? bbPath(RaceDate) : gChDataFile,
                                             kBBLineLen, dateAndCourse, QByteArray::fromRawData(key, 10));

@@ -70,6 +70,13 @@ inline bool isAscii(QByteArrayView v)
             return false;
     return true;
 }
+// Copies v to `to` and returns the end; an empty view, whose data may be null, copies nothing.
+inline char* put(char* to, QByteArrayView v)
+{
+    if (!v.isEmpty())
+        std::memcpy(to, v.data(), size_t(v.size()));
+    return to + v.size();
+}
 // Up to n bytes of v from pos on, as QByteArray::mid cuts them.
 inline QByteArrayView mid(QByteArrayView v, qsizetype pos, qsizetype n)
 {
