@@ -81,7 +81,7 @@ int top3Time(const FigureFields& f, int (RunnerLine::*place)() const, char kind)
     qsizetype n = 0;
     key[n++] = kind;
     for (QByteArrayView p : parts) {
-        // Other texts are joined by their Shift-JIS form of their decoded text.
+        // A key part of other than ASCII joins as the Shift-JIS form of its text.
         if (!sjis::isAscii(p) || n + p.size() > qsizetype(sizeof key)) {
             const auto [Year, MonthDay, JyoCD, RaceNum] = texts();
             return top3Time(Year, MonthDay, JyoCD, RaceNum, place, kind);
