@@ -22,6 +22,8 @@
 // <folder>/data --only setup --no-plain`. The program's own demo store, build/quorvel-home/
 // after its setup, serves as a folder as it is.
 #include "../app/bench_cpu.h"
+#include "../race_pick.h"
+#include "../shk_grids.h"
 
 #include "app/app_dclr.h"
 #include "lists/lists_dclr.h"
@@ -161,13 +163,7 @@ int totals(const Args& args)
     c.dtpFromDate = args.from;
     c.dtpToDate = args.to;
     c.YosoMode = QStringLiteral("CPU");
-    std::unique_ptr<StringGridModel> models[kShkGridCount];
-    ShkGridSet grids;
-    for (int i = 0; i < kShkGridCount; ++i) {
-        models[i] = std::make_unique<StringGridModel>();
-        models[i]->setColCount(i == int(ShkGrid::Race) ? kShkRaceCols : 11);
-        grids.grid[i] = models[i].get();
-    }
+    ShkGridModels m;
     QFile file(args.dump);
     QTextStream out(&file);
     ShkRunHooks hooks;
@@ -182,12 +178,12 @@ int totals(const Args& args)
     }
     const qint64 opened = storeFilesOpened();
     const Cpu c0 = Cpu::now();
-    const ShkRunOutcome o = runShkTotals(c, grids, hooks);
+    const ShkRunOutcome o = runShkTotals(c, m.grids, hooks);
     const Cpu cpu = Cpu::now() - c0;
     if (file.isOpen()) {
         out.flush();
         for (int i = 0; i < kShkGridCount; ++i)
-            file.write(shkCsvBytes(ShkGrid(i), *models[i]));
+            file.write(shkCsvBytes(ShkGrid(i), *m.models[i]));
     }
     std::printf("result %.4f %lld %d %.1f\n", cpuSecs(cpu), storeFilesOpened() - opened, o.raceCount,
                 statusMiB("VmHWM:"));
@@ -225,16 +221,7 @@ int win5(const Args& args)
 // after the last results).
 RaceKey bigRace(const QDate& to)
 {
-    for (QDate d = to.addDays(7); d > to.addDays(-7); d = d.addDays(-1)) {
-        const QString y = d.toString(QStringLiteral("yyyy")), md = d.toString(QStringLiteral("MMdd"));
-        for (int j = 10; j >= 1; --j)
-            for (int r = 12; r >= 1; --r) {
-                const QString jyo = numfmt::zeroPad(j, 2), num = numfmt::zeroPad(r, 2);
-                if (Count_SE_Uma(y, md, jyo, num) == 18)
-                    return {y, md, jyo, num};
-            }
-    }
-    return {};
+    return last18RunnerRace(to.addDays(-6), to.addDays(7));
 }
 
 TfrMain* openCard(TfrTop& top, const RaceKey& k)

@@ -10,6 +10,7 @@
 // reuses them.
 #include "../app/bench_cpu.h"
 #include "../generated_store.h"
+#include "../shk_grids.h"
 
 #include "platform/numfmt.h"
 #include "rating/rating_dclr.h"
@@ -105,13 +106,8 @@ int main(int argc, char** argv)
     writeUserMarks();
     Set_StdTime_Tbls();
 
-    std::unique_ptr<StringGridModel> models[kShkGridCount];
-    ShkGridSet grids;
-    for (int i = 0; i < kShkGridCount; ++i) {
-        models[i] = std::make_unique<StringGridModel>();
-        models[i]->setColCount(i == int(ShkGrid::Race) ? kShkRaceCols : 11);
-        grids.grid[i] = models[i].get();
-    }
+    ShkGridModels m;
+    const ShkGridSet& grids = m.grids;
     ShkConditions c;
     c.dtpFromDate = QDate(2024, 1, 1);
     c.dtpToDate = QDate(2024, 12, 31);

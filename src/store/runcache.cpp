@@ -745,34 +745,32 @@ void runLines(runcache::Cache& cache, const QString& path, int lineLen, const Ke
         cache.inPlace(path, lineLen, fields, key, all, fn);
 }
 
-} // namespace
-
-QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
+// The first line of the key through `lines` of the active cache, else read as without one.
+QByteArray firstRunLine(decltype(&runLines) lines, const QString& path, int lineLen, const KeyFields& fields,
+                        const QByteArray& key)
 {
     runcache::Cache* cache = runcache::t_active;
     if (!cache)
         return findStoreLine(path, lineLen, fields, key);
     QByteArray found;
     if (!path.isEmpty())
-        runLines(*cache, path, lineLen, fields, key, false, [&](const char* p, qsizetype n) {
+        lines(*cache, path, lineLen, fields, key, false, [&](const char* p, qsizetype n) {
             found = QByteArray(p, n);
             return false;
         });
     return found;
 }
 
+} // namespace
+
+QByteArray findRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
+{
+    return firstRunLine(runLines, path, lineLen, fields, key);
+}
+
 QByteArray findHeldRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key)
 {
-    runcache::Cache* cache = runcache::t_active;
-    if (!cache)
-        return findStoreLine(path, lineLen, fields, key);
-    QByteArray found;
-    if (!path.isEmpty())
-        heldLines(*cache, path, lineLen, fields, key, false, [&](const char* p, qsizetype n) {
-            found = QByteArray(p, n);
-            return false;
-        });
-    return found;
+    return firstRunLine(heldLines, path, lineLen, fields, key);
 }
 
 void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key,
