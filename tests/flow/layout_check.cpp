@@ -153,9 +153,9 @@ QRegion visibleRegion(const QWidget* w, const QWidget* window)
 QRect largestIn(const QRegion& r)
 {
     QRect largest;
-    for (const QRect& piece : r)
-        if (qint64(piece.width()) * piece.height() > qint64(largest.width()) * largest.height())
-            largest = piece;
+    for (const QRect& rect : r)
+        if (qint64(rect.width()) * rect.height() > qint64(largest.width()) * largest.height())
+            largest = rect;
     return largest;
 }
 
