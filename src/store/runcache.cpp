@@ -1,6 +1,7 @@
 #include "store/runcache.h"
 
 #include "platform/memory.h"
+#include "platform/openfiles.h"
 #include "store/storefile_io.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <fcntl.h>
 #include <list>
 #include <mutex>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -248,25 +248,10 @@ struct PlacedFile {
     }
 };
 
-// Files that the placed lookups of one cache keep open. The process's soft limit of open files is
-// first raised within its hard limit, so that a cache kept by the race cards and a run's own
-// leave the rest of the program most of it.
+// Files that the placed lookups of one cache keep open.
 int keptOpenFiles()
 {
-    static const int cap = [] {
-        rlimit r{};
-        if (getrlimit(RLIMIT_NOFILE, &r) != 0)
-            return 16;
-        constexpr rlim_t kWanted = 4096;
-        if (r.rlim_cur < kWanted && r.rlim_cur < r.rlim_max) {
-            rlimit raised = r;
-            raised.rlim_cur = std::min(kWanted, r.rlim_max);
-            if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
-                r = raised;
-        }
-        return int(std::clamp<rlim_t>(r.rlim_cur / 4, 16, 1024));
-    }();
-    return cap;
+    return openfiles::share();
 }
 
 class Cache {

@@ -1,10 +1,12 @@
 #include "store/storesession.h"
 
+#include "platform/openfiles.h"
 #include "store/storefile_io.h"
 
 #include <QDebug>
 #include <QHash>
 
+#include <algorithm>
 #include <atomic>
 #include <list>
 #include <optional>
@@ -556,7 +558,8 @@ StoreWriteSession::StoreWriteSession(RepairNotice notice, int maxOpenFiles, qint
     if (!storeio::g_enabled.load() || storeio::t_active)
         return;
     m_session = std::make_unique<storeio::Session>(std::move(notice),
-                                                   maxOpenFiles > 0 ? maxOpenFiles : storeio::g_maxOpen.load(),
+                                                   std::min(maxOpenFiles > 0 ? maxOpenFiles : storeio::g_maxOpen.load(),
+                                                            openfiles::share()),
                                                    maxBytes > 0 ? maxBytes : storeio::g_maxBytes.load());
     storeio::t_active = m_session.get();
 }

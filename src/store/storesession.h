@@ -25,12 +25,14 @@ class StoreWriteSession {
 public:
     // Told of each store file rewritten without its broken lines (for the run's log).
     using RepairNotice = std::function<void(const QString& path)>;
-    static constexpr int DefaultOpenFiles = 256;
+    // A race day's files and the horses' index files of a store with years of history (about 500)
+    // stay held; fewer than the process may open (a quarter of its limit) when that is lower.
+    static constexpr int DefaultOpenFiles = 1024;
     static constexpr qint64 DefaultMaxBytes = qint64(128) << 20;
 
     // Opens a session on this thread. Inside another session, or while sessions are disabled,
-    // the guard does nothing. At most maxOpenFiles files and maxBytes bytes of lines are held (0:
-    // the configured numbers).
+    // the guard does nothing. At most maxOpenFiles files (within a quarter of the process's limit)
+    // and maxBytes bytes of lines are held (0: the configured numbers).
     explicit StoreWriteSession(RepairNotice notice = RepairNotice(), int maxOpenFiles = 0, qint64 maxBytes = 0);
     // Writes back what finish did not (a failure only logged) and closes every file.
     ~StoreWriteSession();

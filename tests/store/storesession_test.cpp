@@ -7,6 +7,8 @@
 #include "support/store_fixture.h"
 #include "support/together.h"
 
+#include "platform/openfiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 
@@ -309,6 +311,36 @@ TEST_F(StoreSessionTest, AHeldFileIsCountedAtItsSize)
         EXPECT_EQ(session.openFiles(), 1);
         EXPECT_GE(session.bytesHeld(), c.size);
         EXPECT_LE(session.bytesHeld(), c.size + (8 << 10));
+    }
+}
+
+// However many files a session is allowed, it keeps no more open than its share of what the
+// process may open, and every line still reaches its file.
+TEST_F(StoreSessionTest, ASessionHoldsNoMoreFilesThanTheProcessMayOpen)
+{
+    const int share = openfiles::share();
+    // Month file i: twelve a year from 1990.
+    const auto key = [](int i) {
+        const QString month = QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
+        return std::pair{QString::number(1990 + i / 12), month + QStringLiteral("03")};
+    };
+    StoreWriteSession session(StoreWriteSession::RepairNotice(), 2 * share);
+    int most = 0;
+    for (int i = 0; i < share + 8; ++i) {
+        const auto [year, monthDay] = key(i);
+        RecordBuilder b(RA_Layout());
+        b.set("DataKubun", "7").set("MakeDate", "20241101").set("Year", year).set("MonthDay", monthDay)
+            .set("JyoCD", "05").set("Kaiji", "01").set("Nichiji", "01").set("RaceNum", "01").set("Hondai", "A");
+        const QByteArray rec = b.bytes();
+        ASSERT_TRUE(Set_RA_Rec(rec, rec.size(), gRARec));
+        ASSERT_EQ(RGaiyoADD(QStringLiteral("05")), WriteResult::Created);
+        most = std::max(most, session.openFiles());
+    }
+    session.finish();
+    EXPECT_EQ(most, share);
+    for (int i = 0; i < share + 8; ++i) {
+        const auto [year, monthDay] = key(i);
+        EXPECT_FALSE(Fnd_RA_Rec(year, monthDay, QStringLiteral("05"), QStringLiteral("01")).isEmpty()) << i;
     }
 }
 
