@@ -38,6 +38,17 @@ struct KeyIndex {
 
 constexpr qsizetype kBlockSize = qsizetype(8) << 20;
 
+using LineFn = std::function<bool(const char* line, qsizetype n)>;
+
+// Calls fn for the lines of data whose joined key fields equal `key` (the first alone unless `all`),
+// in order, until it returns false: a file searched line by line.
+void keyLines(const char* data, qsizetype size, int lineLen, const KeyFields& fields, const QByteArray& key, bool all,
+              const LineFn& fn)
+{
+    forEachLine(data, size, lineLen,
+                [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || (fn(p, n) && all); });
+}
+
 // Where lines stand in a buffer (offset, length): a race's runners without a heap block.
 using LinePlaces = QVarLengthArray<std::pair<qsizetype, qsizetype>, 32>;
 // Lines of one key read in place in one read when they stand within this span (a race's runners).
@@ -248,12 +259,6 @@ struct PlacedFile {
     }
 };
 
-// Files that the placed lookups of one cache keep open.
-int keptOpenFiles()
-{
-    return openfiles::share();
-}
-
 class Cache {
 public:
     // Blocks small against a small cap, so that the cap still holds files by their use.
@@ -298,7 +303,7 @@ public:
     // Calls fn for the lines of `key` in file order (the first alone unless `all`) until it returns
     // false, each read at its place through the file's key index.
     void inPlace(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key, bool all,
-                 const std::function<bool(const char* line, qsizetype n)>& fn)
+                 const LineFn& fn)
     {
         dropAllIfStoreChanged();
         storeio::ScratchBuffer buf;
@@ -320,9 +325,7 @@ public:
             dropPlaced(path);
             if (again) {
                 const StoreFileView file(path);
-                forEachLine(file.data(), file.size(), lineLen, [&](const char* p, qsizetype n) {
-                    return !keyEquals(p, n, fields, key) || (fn(p, n) && all);
-                });
+                keyLines(file.data(), file.size(), lineLen, fields, key, all, fn);
                 return;
             }
         }
@@ -486,7 +489,7 @@ private:
             ::close(fd);
             return false;
         }
-        while (!m_openOrder.empty() && int(m_openOrder.size()) >= keptOpenFiles())
+        while (!m_openOrder.empty() && int(m_openOrder.size()) >= openfiles::share())
             closeFile(*m_openOrder.front());
         f.fd = fd;
         f.openAt = m_openOrder.insert(m_openOrder.end(), &f);
@@ -687,7 +690,7 @@ qint64 StoreRunCache::filesRead() const
 
 int StoreRunCache::keptOpenFiles()
 {
-    return runcache::keptOpenFiles();
+    return openfiles::share();
 }
 
 qint64 StoreRunCache::bytesHeld() const
@@ -697,7 +700,7 @@ qint64 StoreRunCache::bytesHeld() const
 
 namespace {
 
-using LineFn = std::function<bool(const char* line, qsizetype n)>;
+using runcache::LineFn;
 
 // The lines of the key (the first alone unless `all`) in file order until fn returns false, from
 // the file held whole by the cache.
@@ -707,8 +710,7 @@ void heldLines(runcache::Cache& cache, const QString& path, int lineLen, const K
     const std::shared_ptr<runcache::CachedFile> f = cache.file(path);
     const runcache::KeyIndex* k = f->index(fields, lineLen);
     if (!k) {
-        forEachLine(f->data, f->size, lineLen,
-                    [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || (fn(p, n) && all); });
+        runcache::keyLines(f->data, f->size, lineLen, fields, key, all, fn);
         return;
     }
     for (qsizetype i = k->first.value(key, -1); i >= 0;) {
@@ -764,8 +766,7 @@ void forEachRunLine(const QString& path, int lineLen, const KeyFields& fields, c
     runcache::Cache* cache = runcache::t_active;
     if (!cache || path.isEmpty()) {
         const StoreFileView file(path);
-        forEachLine(file.data(), file.size(), lineLen,
-                    [&](const char* p, qsizetype n) { return !keyEquals(p, n, fields, key) || fn(p, n); });
+        runcache::keyLines(file.data(), file.size(), lineLen, fields, key, true, fn);
         return;
     }
     runLines(*cache, path, lineLen, fields, key, true, fn);
