@@ -304,8 +304,8 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
         }
     }
 
-    // A race with final results: the update lists every one it copied but refused, the race add
-    // those it stored, the setup none.
+    // A race with final results: the update lists every one it copied that was not refused, the
+    // race add those it stored, the setup none.
     const WriteResult w = write ? e.write(v) : WriteResult::Kept;
     if (w == WriteResult::Refused)
         return Dispatched::Refused;
