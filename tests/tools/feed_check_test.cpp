@@ -182,6 +182,24 @@ std::vector<Record> recordsOf(const QString& feed, const char* spec, const char*
     return out;
 }
 
+// The final race records of the ten racecourses.
+std::vector<Record> finalsOf(const QString& feed)
+{
+    std::vector<Record> finals;
+    for (Record& r : recordsOf(feed, "RACE", "RA_")) {
+        const int jyo = r.get(RA_Layout(), "JyoCD").toInt();
+        if (r.b.size() > 2 && r.b[2] == '7' && jyo >= 1 && jyo <= 10)
+            finals.push_back(std::move(r));
+    }
+    return finals;
+}
+
+// The race a record of that layout belongs to: date, racecourse and race number.
+QByteArray raceKey(const Record& r, const Layout& l)
+{
+    return r.get(l, "Year") + r.get(l, "MonthDay") + r.get(l, "JyoCD") + r.get(l, "RaceNum");
+}
+
 // One field of a record set to another value; no record when the feed has no such race.
 struct Change {
     const Record* rec = nullptr;
@@ -217,19 +235,11 @@ void expectCaught(const QString& feed, const Change& ch, const char* broken)
 TEST_F(FeedCheck, TamperedProgrammesAreCaught)
 {
     // The final records of the races of the ten racecourses, and the cards' records.
-    std::vector<Record> finals;
-    for (Record& r : recordsOf(feed(), "RACE", "RA_")) {
-        const int jyo = r.get(RA_Layout(), "JyoCD").toInt();
-        if (r.b.size() > 2 && r.b[2] == '7' && jyo >= 1 && jyo <= 10)
-            finals.push_back(std::move(r));
-    }
+    const std::vector<Record> finals = finalsOf(feed());
     const std::vector<Record> cards = recordsOf(feed(), "SNPN", "CK_");
     const auto ra = [](const Record* r, const char* name) { return r->get(RA_Layout(), name); };
     const auto hondai = [&](const Record* r) { return ra(r, "Hondai").trimmed(); };
     const auto date = [&](const Record* r) { return ra(r, "Year") + ra(r, "MonthDay"); };
-    const auto raceKey = [](const Record* r, const Layout& l) {
-        return r->get(l, "Year") + r->get(l, "MonthDay") + r->get(l, "JyoCD") + r->get(l, "RaceNum");
-    };
     const auto find = [&](const std::function<bool(const Record*)>& fits) -> const Record* {
         for (const Record& r : finals)
             if (fits(&r))
@@ -259,9 +269,9 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
              std::set<QByteArray> young;
              for (const Record& r : finals)
                  if (ra(&r, "SyubetuCD") == "11")
-                     young.insert(raceKey(&r, RA_Layout()));
+                     young.insert(raceKey(r, RA_Layout()));
              for (const Record& c : cards)
-                 if (young.count(raceKey(&c, CK_RecLayout())))
+                 if (young.count(raceKey(c, CK_RecLayout())))
                      return Change{&c, CK_RecLayout, "UmaSibaKyori", "000000000000000001", 8};
              return Change{};
          },
@@ -313,12 +323,9 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
 TEST_F(FeedCheck, WeightsOutsideTheirKindAreCaught)
 {
     std::map<QByteArray, QByteArray> kindOf; // final flat races of the ten racecourses: their weight kind
-    for (const Record& r : recordsOf(feed(), "RACE", "RA_")) {
-        const int jyo = r.get(RA_Layout(), "JyoCD").toInt();
-        if (r.b.size() > 2 && r.b[2] == '7' && jyo >= 1 && jyo <= 10 && r.get(RA_Layout(), "TrackCD").toInt() < 51)
-            kindOf[r.get(RA_Layout(), "Year") + r.get(RA_Layout(), "MonthDay") + r.get(RA_Layout(), "JyoCD") + r.get(RA_Layout(), "RaceNum")] =
-                r.get(RA_Layout(), "JyuryoCD");
-    }
+    for (const Record& r : finalsOf(feed()))
+        if (r.get(RA_Layout(), "TrackCD").toInt() < 51)
+            kindOf[raceKey(r, RA_Layout())] = r.get(RA_Layout(), "JyuryoCD");
     const std::vector<Record> runners = recordsOf(feed(), "RACE", "SE_");
     const struct {
         const char* kind;
@@ -333,9 +340,7 @@ TEST_F(FeedCheck, WeightsOutsideTheirKindAreCaught)
         SCOPED_TRACE(c.kind);
         Change ch;
         for (const Record& r : runners) {
-            const QByteArray key = r.get(SE_RecLayout(), "Year") + r.get(SE_RecLayout(), "MonthDay") + r.get(SE_RecLayout(), "JyoCD")
-                + r.get(SE_RecLayout(), "RaceNum");
-            const auto kind = kindOf.find(key);
+            const auto kind = kindOf.find(raceKey(r, SE_RecLayout()));
             if (r.b[2] == '7' && r.get(SE_RecLayout(), "IJyoCD") == "0" && kind != kindOf.end() && kind->second == c.kind) {
                 const int futan = r.get(SE_RecLayout(), "Futan").toInt();
                 ch = Change{&r, SE_RecLayout, "Futan", QByteArray::number(c.carried(futan)).rightJustified(3, '0')};

@@ -310,7 +310,7 @@ private:
     // Horse names that suit the sex, sale names without a year.
     void names(const Rec& r);
     // A horse's name: katakana words without a number, of one horse only.
-    void horseName(QByteArrayView bamei, const QByteArray& horse, QByteArrayView type);
+    void horseName(const QString& name, const QByteArray& horse, QByteArrayView type);
     // Fields of real size by month and kind of race.
     void fieldSizes();
     // Careers within what real horses reach: wins, earnings, the distances run.
@@ -1416,11 +1416,11 @@ void Checker::names(const Rec& r)
             fail("names.horse-sex", QStringLiteral("%1 %2 of sex %3").arg(QString::fromLatin1(t), name).arg(sex));
         // A breeding horse that raced here is the racehorse of its number.
         const QByteArray ketto = r.at(l.field(QStringLiteral("KettoNum"))).toByteArray();
-        horseName(bamei, num(ketto) > 0 ? ketto : "HN" + r.at(HN_Layout().field(QStringLiteral("HansyokuNum"))).toByteArray(), t);
+        horseName(name, num(ketto) > 0 ? ketto : "HN" + r.at(HN_Layout().field(QStringLiteral("HansyokuNum"))).toByteArray(), t);
     } else if (t == "HY") {
         static const Field bamei = HY_Layout().field(QStringLiteral("Bamei")), ketto = HY_Layout().field(QStringLiteral("KettoNum")),
                            origin = HY_Layout().field(QStringLiteral("Origin"));
-        horseName(r.at(bamei), r.at(ketto).toByteArray(), t);
+        horseName(cp932::decode(trimmed(r.at(bamei))), r.at(ketto).toByteArray(), t);
         const QString meaning = cp932::decode(trimmed(r.at(origin)));
         if (meaning.isEmpty() || meaning.contains(QStringLiteral("番号")))
             fail("names.words", QStringLiteral("HY %1: the name means \"%2\"").arg(QString::fromLatin1(r.at(ketto)), meaning));
@@ -1428,8 +1428,10 @@ void Checker::names(const Rec& r)
         // The holder: a horse of the feed, one of the past with a number, or one without.
         static const Field holder = RC_Layout().field(QStringLiteral("RecUmaInfo1"));
         const QByteArrayView h = r.at(holder);
-        if (h.size() >= 46)
-            horseName(h.sliced(10, 36), num(h.first(10)) > 0 ? h.first(10).toByteArray() : "RC" + trimmed(h.sliced(10, 36)), t);
+        if (h.size() >= 46) {
+            const QByteArray bamei = trimmed(h.sliced(10, 36));
+            horseName(cp932::decode(bamei), num(h.first(10)) > 0 ? h.first(10).toByteArray() : "RC" + bamei, t);
+        }
     } else if (t == "BN") {
         static const Field code = BN_Layout().field(QStringLiteral("BanusiCode")), name = BN_Layout().field(QStringLiteral("BanusiName_Co"));
         m_ownerNames[r.at(code).toByteArray()] = cp932::decode(trimmed(r.at(name)));
@@ -1613,9 +1615,8 @@ void Checker::peopleNames()
 
 // A horse name is two to nine full-width katakana (words, never a number), and one name is one
 // horse's: its racing number, or the breeding number of a horse that never raced here.
-void Checker::horseName(QByteArrayView bamei, const QByteArray& horse, QByteArrayView type)
+void Checker::horseName(const QString& name, const QByteArray& horse, QByteArrayView type)
 {
-    const QString name = cp932::decode(trimmed(bamei));
     if (name.isEmpty())
         return; // an unnamed foal
     const bool katakana = std::all_of(name.begin(), name.end(), [](QChar c) { return (c >= u'ァ' && c <= u'ヶ') || c == u'ー'; });

@@ -295,8 +295,6 @@ int World::newHorse(int birthYear, int cls, Rng& rng, int sex, int foal)
     h.cls = cls;
     h.readyOn = m_start.addDays(rng.range(0, 35));
     h.touched = true;
-    if (foal >= 0)
-        foals[std::size_t(foal)].twin = int(horses.size());
     horses.push_back(h);
     return int(horses.size()) - 1;
 }

@@ -80,8 +80,7 @@ struct Horse {
     QDate saleDate;
     qint64 salePrice = 0;
     bool touched = false; // its master record changed since the last delivery
-    // The same horse in the other list: a foal's racehorse once it came into training (an index
-    // into World::horses), a racehorse's foal (into World::foals); -1 for none.
+    // A racehorse's foal, the same horse in World::foals; -1 for none.
     int twin = -1;
     int age(const QDate& d) const { return d.year() - birth.year(); }
 };
