@@ -75,12 +75,7 @@ double weightTerm(int futan)
 
 int timeTenths(QByteArrayView t)
 {
-    if (!sjis::isAscii(t))
-        return Cnv_Time_Tenths(cp932::decode(t.data(), t.size()));
-    // As Cnv_Time_Tenths reads it: three digits or fewer have no minute.
-    if (t.size() <= 3)
-        return numOr(t, -100);
-    return numOr(t.first(1), -100) * 600 + numOr(t.sliced(1, qMin<qsizetype>(3, t.size() - 1)), -100);
+    return sjis::isAscii(t) ? Cnv_Time_Tenths(t) : Cnv_Time_Tenths(cp932::decode(t.data(), t.size()));
 }
 
 double distFactor(const QString& CourseKey)

@@ -534,11 +534,10 @@ RunFigures rateRun(Run& r, const Course& course, QChar todaySurface, const QStri
         if (r.num(rf::HaronTimeL3, 0) >= 1)
             f.ls = lsIdxStd(ff, course, numOr(QByteArrayView(f.lsBaba), -150));
     }
-    if (course.surface == todaySurface && r.num(rf::HaronTimeL3, 0) != 0) {
-        const int t = timeTenths(r[rf::Time]), l3 = r.num(rf::HaronTimeL3, 0);
-        const int p = course.surface == u'障' ? paceTimeSho(t, l3, course.distanceText(), 6)
-                                               : paceTimeFlat(t, l3, course.distanceText(), 6);
-        if (p >= -149) // -150: a course too short for the formula
+    if (course.surface == todaySurface) {
+        const int p =
+            runPaceTime(course.surface, timeTenths(r[rf::Time]), r.num(rf::HaronTimeL3, 0), course.distanceText());
+        if (p >= -149) // -150: no last three furlongs, or a course too short for the formula
             f.pace = p;
     }
     return f;
@@ -594,8 +593,6 @@ struct PastEntry {
     bool makesRow = false; // DataKubun 7, A or B
     int sgIdx = -150;      // for gMaxSgIdx
     QString row;
-    QByteArray rowBytes;
-    RaceShared* race = nullptr;      // what the run's race shares, while the memo keeps it
     std::shared_ptr<PastRow> parsed; // the row's parse, while the memo keeps it
 };
 
@@ -702,10 +699,11 @@ PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::HorseIndex& hor
         return e;
     e.found = true;
     Run r(line);
+    RaceShared* shared = nullptr; // what the run's race shares, while the memo keeps it
     if (const qint64 key = memo ? raceKey(r) : -1; key >= 0) {
         PastRace& race = memo->races[key];
         r.shareWith(&race);
-        e.race = &race.figures;
+        shared = &race.figures;
     }
     e.corner4 = r.num(rf::Jyuni4c, 0);
 
@@ -750,8 +748,11 @@ PastEntry ratePastEntry(const QByteArray& ketto, const pastrows::HorseIndex& hor
             spelledSg = spelledMarker(marker);
     }
     const RowWriter row = buildRow(r, course, fig, spelledSg, rated);
-    e.rowBytes = row.bytes();
     e.row = row.text();
+    if (memo) {
+        e.parsed = std::make_shared<PastRow>(row.bytes());
+        e.parsed->race = shared;
+    }
     return e;
 }
 
@@ -921,11 +922,8 @@ void Mk_Kako_Idx(const QString& WindowId, const QString& Year, const QString& Mo
             if (kept == entry.rated.end()) {
                 PastEntry made = ratePastEntry(ketto, *horse, entry, todaySurface, -1, slot, memo);
                 kept = entry.rated.insert(entry.rated.end(), {todaySurface, std::move(made)});
-                if (PastEntry& made = kept->second; made.makesRow) {
-                    made.parsed = std::make_shared<PastRow>(made.rowBytes);
-                    made.parsed->race = made.race;
+                if (const PastEntry& made = kept->second; made.makesRow)
                     memo->rows.insert(made.row.constData(), made.parsed.get());
-                }
             }
             rated = &kept->second;
         } else {

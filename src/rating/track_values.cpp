@@ -247,9 +247,15 @@ QString Calc_PaceTime_Baba(const QString& Year, const QString& MonthDay, const Q
     Q_UNUSED(MonthDay);
     Q_UNUSED(JyoCD);
     Q_UNUSED(RaceNum);
-    if (numOr(HaronTimeL3, 0) == 0)
-        return QStringLiteral("**");
-    const int pace = courseSurface(CourseKey) == u'障' ? Calc_PaceTime_Sho(Time, CourseKey, HaronTimeL3, 6)
-                                                       : Calc_PaceTime_Flat(Time, CourseKey, HaronTimeL3, 6);
+    const int pace = runPaceTime(courseSurface(CourseKey), Cnv_Time_Tenths(Time), numOr(HaronTimeL3, 0),
+                                 courseDistanceText(CourseKey));
     return pace == -150 ? QStringLiteral("**") : QString::number(pace);
+}
+
+int runPaceTime(QChar surface, int timeTenths, int l3, QByteArrayView distanceText)
+{
+    if (l3 == 0)
+        return -150;
+    return surface == u'障' ? paceTimeSho(timeTenths, l3, distanceText, 6)
+                           : paceTimeFlat(timeTenths, l3, distanceText, 6);
 }

@@ -44,3 +44,5 @@ int paceTimeSho(int timeTenths, int l3, QByteArrayView distanceText, int Scale);
 QString Calc_PaceTime_Baba(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                            const QString& RaceNum, const QString& CourseKey, const QString& Time,
                            const QString& HaronTimeL3);
+// The same in tenths (per 600 m) of a run's time, last three furlongs and course; -150 for none.
+int runPaceTime(QChar surface, int timeTenths, int l3, QByteArrayView distanceText);

@@ -4,6 +4,7 @@
 #include "platform/numfmt.h"
 #include "platform/widthmap.h"
 
+#include <climits>
 #include <cstring>
 
 QByteArray Cnv_Uni_SJIS(const QString& S)
@@ -229,12 +230,19 @@ QString Fmt_DateTime_Sep(const QDateTime& D, const QString& Sep)
 
 int Cnv_Time_Tenths(const QString& T)
 {
-    QByteArray t = Cnv_Uni_SJIS(T);
-    if (t.size() <= 3)
-        t.prepend('0');
-    const int minutes = numfmt::strToIntDef(t.left(1), -100);
-    const int tenths = numfmt::strToIntDef(t.mid(1, 3), -100);
-    return minutes * 600 + tenths;
+    return Cnv_Time_Tenths(QByteArrayView(Cnv_Uni_SJIS(T)));
+}
+
+int Cnv_Time_Tenths(QByteArrayView T)
+{
+    const auto number = [](QByteArrayView v) {
+        qint64 n;
+        return numfmt::tryParseInt(v.data(), v.size(), n) && n >= INT_MIN && n <= INT_MAX ? int(n) : -100;
+    };
+    // Three characters or fewer have no minute.
+    if (T.size() <= 3)
+        return number(T);
+    return number(T.first(1)) * 600 + number(T.sliced(1, qMin<qsizetype>(3, T.size() - 1)));
 }
 
 int Rnd_Float(long double X)

@@ -3,6 +3,7 @@
 // Text is QString; a Shift-JIS byte string is QByteArray. Blanks are the half-width space and
 // the full-width space (0x81 0x40) only.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -35,6 +36,8 @@ QString Fmt_Date_Sep(const QDateTime& D, const QString& Sep);
 QString Fmt_Date_Sep(const QDate& D, const QString& Sep);
 QString Fmt_DateTime_Sep(const QDateTime& D, const QString& Sep);
 int Cnv_Time_Tenths(const QString& T);
+// The same on the Shift-JIS bytes of a time.
+int Cnv_Time_Tenths(QByteArrayView T);
 int Rnd_Float(long double X);
 
 // The text of a field of a stored line, read by one of the store's byte readers (Get_RA_FieldA
