@@ -219,12 +219,7 @@ void expectKilledSetupResumes(const QString& dir, const Kill& kill, const QDate&
     runSetup(dir, again, true, start);
     StoreWriteSession::configure(true);
     EXPECT_TRUE(gErrDataSpec.isEmpty()) << again.log(RegTab::Normal).join(u'\n').toStdString();
-    const Tree after = tree(dir);
-    EXPECT_TRUE(after == reference);
-    for (const auto& [name, bytes] : after) {
-        const auto it = reference.find(name);
-        EXPECT_TRUE(it != reference.end() && it->second == bytes) << name.toStdString();
-    }
+    expectSameTree(tree(dir), reference);
 }
 
 // A setup killed by a signal at a record, or in the middle of a write that a file-size limit

@@ -199,13 +199,7 @@ protected:
         RegistMemView again;
         runIn(dir, again, RunKind::Update);
         EXPECT_TRUE(gErrDataSpec.isEmpty()) << again.log(RegTab::Normal).join(u'\n').toStdString();
-        const Tree after = tree(dir);
-        EXPECT_TRUE(after == reference);
-        for (const auto& [file, bytes] : reference) {
-            const auto it = after.find(file);
-            EXPECT_TRUE(it != after.end() && it->second == bytes) << file.toStdString();
-        }
-        EXPECT_EQ(after.size(), reference.size());
+        expectSameTree(tree(dir), reference);
         EXPECT_EQ(umadb::read(QStringLiteral("BB_owed")), QString());
     }
 
@@ -222,36 +216,28 @@ QByteArray TrackPassResume::s_settings;
 Tree TrackPassResume::s_updated;
 Tree TrackPassResume::s_addedUpdated;
 
-TEST_F(TrackPassResume, AStoppedUpdateAndTheNextOneGiveTheStoreOfAnUninterruptedUpdate)
+// The update's pass stopped, or the update killed after its races were read; the race add's
+// pass stopped: a normal update after it, in a new process, gives the store of the uninterrupted
+// runs.
+TEST_F(TrackPassResume, AStoppedRunAndAnUpdateAfterItGiveTheStoreOfTheUninterruptedRuns)
 {
     const struct {
         const char* what;
+        RunKind run;
         Stop stop;
+        const Tree& reference;
     } cases[] = {
-        {"track file held", Stop::Held},
-        {"cancelled in the pass", Stop::Cancel},
-        {"killed in the pass", Stop::KillInPass},
-        {"killed after the races were read", Stop::KillAfterRaces},
+        {"update, track file held", RunKind::Update, Stop::Held, s_updated},
+        {"update, cancelled in the pass", RunKind::Update, Stop::Cancel, s_updated},
+        {"update, killed in the pass", RunKind::Update, Stop::KillInPass, s_updated},
+        {"update, killed after the races were read", RunKind::Update, Stop::KillAfterRaces, s_updated},
+        {"race add, track file held", RunKind::RaceAdd, Stop::Held, s_addedUpdated},
+        {"race add, cancelled in the pass", RunKind::RaceAdd, Stop::Cancel, s_addedUpdated},
+        {"race add, killed in the pass", RunKind::RaceAdd, Stop::KillInPass, s_addedUpdated},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        expectResumed(RunKind::Update, c.stop, QStringLiteral("update ") + QLatin1String(c.what), s_updated);
-    }
-}
-
-TEST_F(TrackPassResume, AStoppedRaceAddAndAnUpdateGiveTheStoreOfAnUninterruptedAddAndUpdate)
-{
-    const struct {
-        const char* what;
-        Stop stop;
-    } cases[] = {
-        {"track file held", Stop::Held},
-        {"cancelled in the pass", Stop::Cancel},
-        {"killed in the pass", Stop::KillInPass},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectResumed(RunKind::RaceAdd, c.stop, QStringLiteral("add ") + QLatin1String(c.what), s_addedUpdated);
+        expectResumed(c.run, c.stop, QString::fromLatin1(c.what).remove(u','), c.reference);
     }
 }
 

@@ -35,3 +35,15 @@ inline void writeTree(const Tree& t, const QString& root)
         f.write(bytes);
     }
 }
+
+// The two stores hold the same files, byte for byte; each file that differs or is missing named.
+inline void expectSameTree(const Tree& got, const Tree& want)
+{
+    EXPECT_TRUE(got == want);
+    for (const auto& [name, bytes] : want) {
+        const auto it = got.find(name);
+        EXPECT_TRUE(it != got.end() && it->second == bytes) << name.toStdString();
+    }
+    for (const auto& [name, bytes] : got)
+        EXPECT_TRUE(want.count(name)) << "a file too many: " << name.toStdString();
+}
