@@ -1,22 +1,83 @@
 // The track-condition passes of the registration runs: the full rebuild after a setup, and the
-// pass over the races whose final results a normal update or a race add brought.
+// pass over the races whose final results a normal update or a race add brought, with the list of
+// races still owed their track values that outlives the run.
 #include "app/regist_runs.h"
 
 #include "app/babadata.h"
 #include "app/regist_datakinds.h"
+#include "app/regist_settings.h"
 #include "app/regist_state.h"
 #include "store/babafile.h"
+#include "store/paths.h"
 #include "store/race_status.h"
 #include "store/text_helpers.h"
 
+#include <QSet>
+
 namespace {
+
+// Section UMA_DB: the races whose track values a stopped pass still owes, 12-character keys laid
+// end to end like gFinRaceKeys, each once, the oldest first.
+const QString kOwedKey = QStringLiteral("BB_owed");
+constexpr int kKeyLen = 12;
 
 QString readText(int position, int maximum)
 {
     return QStringLiteral("読み込み： ") + QString::number(position) + QStringLiteral(" / ") + QString::number(maximum);
 }
 
+// The keys of a list laid end to end, 12 bytes each, trimmed; an empty one ends the list.
+QList<QByteArray> keysOf(const QByteArray& list)
+{
+    QList<QByteArray> keys;
+    const int n = Rnd_Float(list.size() / static_cast<long double>(kKeyLen));
+    for (int i = 0; i < n; ++i) {
+        const QByteArray key = Trm_Ansi_Both(list.mid(kKeyLen * i, kKeyLen));
+        if (key.isEmpty())
+            break;
+        keys.append(key);
+    }
+    return keys;
+}
+
+// A key the owed list can hold: 12 ASCII letters or digits, which the settings file keeps as
+// they are.
+bool isOwedKey(const QByteArray& key)
+{
+    return key.size() == kKeyLen && storepath::isCode(QString::fromLatin1(key));
+}
+
+QList<QByteArray> owedRaces()
+{
+    QList<QByteArray> keys = keysOf(umadb::read(kOwedKey).toLatin1());
+    keys.removeIf([](const QByteArray& k) { return !isOwedKey(k); });
+    return keys;
+}
+
+void writeOwedRaces(const QList<QByteArray>& keys)
+{
+    umadb::write(kOwedKey, QString::fromLatin1(keys.join()));
+}
+
 } // namespace
+
+QList<QByteArray> RegistRuns::keepOwedRaces()
+{
+    QList<QByteArray> owed = owedRaces();
+    if (gFinRaceKeys.isEmpty())
+        return owed;
+    QSet<QByteArray> known(owed.begin(), owed.end());
+    const qsizetype before = owed.size();
+    for (const QByteArray& key : keysOf(Cnv_Uni_SJIS(gFinRaceKeys))) {
+        if (isOwedKey(key) && !known.contains(key)) {
+            known.insert(key);
+            owed.append(key);
+        }
+    }
+    if (owed.size() > before)
+        writeOwedRaces(owed);
+    return owed;
+}
 
 // The tab's progress row turned to the pass, the pass's log header, and its start time.
 QString RegistRuns::bbPassBegin(RegTab tab)
@@ -78,6 +139,9 @@ QString RegistRuns::bbFullPass()
         m_view.setBar(RegBar::Read, m_view.barPosition(RegBar::Read), races);
         setText(tab, RegText::Read, readText(m_view.barPosition(RegBar::Read), races));
         Upd_BB_All([this] { m_view.pump(); });
+        // Every race is rebuilt: nothing is owed any more.
+        if (!gBBStop && !owedRaces().isEmpty())
+            writeOwedRaces({});
     } catch (const std::exception& e) {
         bbPassFailed(tab, e);
     }
@@ -103,24 +167,37 @@ void RegistRuns::Upd_BB_FinRace(RegTab tab)
     gBBRaceCnt = 0;
     gBBStop = false;
     m_view.setBabaTimer(true);
-    const QByteArray keys = Cnv_Uni_SJIS(gFinRaceKeys);
-    const int races = Rnd_Float(keys.size() / 12.0L);
+    // The races earlier runs left owed come first, then this run's as they were read.
+    const QByteArray run = Cnv_Uni_SJIS(gFinRaceKeys);
+    const QList<QByteArray> runKeys = keysOf(run);
+    const QSet<QByteArray> ofRun(runKeys.begin(), runKeys.end());
+    QList<QByteArray> owed = keepOwedRaces();
+    QList<QByteArray> keys;
+    for (const QByteArray& key : std::as_const(owed)) {
+        if (!ofRun.contains(key))
+            keys.append(key);
+    }
+    const int races = int(keys.size()) + Rnd_Float(run.size() / static_cast<long double>(kKeyLen));
+    keys += runKeys;
     if (races >= 1) {
         StoreWriteSession session = storeSession(tab);
         m_view.setBar(RegBar::Read, m_view.barPosition(RegBar::Read), races);
         setText(tab, RegText::Read, readText(m_view.barPosition(RegBar::Read), races));
         m_view.setStatus(tab, QStringLiteral("処理中"), RegColor::Black);
-        for (int i = 0; i < races; ++i) {
-            const QByteArray key = Trm_Ansi_Both(keys.mid(12 * i, 12));
-            if (key.isEmpty())
-                break;
+        QSet<QByteArray> done;
+        for (const QByteArray& key : std::as_const(keys)) {
             auto part = [&key](int at, int len) { return Cnv_SJIS_Uni(key.mid(at, len)); };
             Upd_BB_Race(part(0, 4), part(4, 4), part(8, 2), part(10, 2), [this] { m_view.pump(); });
+            done.insert(key);
             ++gBBRaceCnt;
             if (gBBStop)
                 break;
         }
         session.finish();
+        // The races written leave the list (a failure above leaves it whole: the next pass
+        // writes them again, to the same values).
+        if (owed.removeIf([&done](const QByteArray& k) { return done.contains(k); }) > 0)
+            writeOwedRaces(owed);
     }
     m_view.setBabaTimer(false);
 }

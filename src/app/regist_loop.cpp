@@ -398,10 +398,12 @@ void RegistRuns::readRecords(SpecCall& c)
             c.lastFinished = filename;
             if (gDataGetCancel) {
                 const QString stamp = m_jv.m_CurrentFileTimeStamp().trimmed();
-                if (c.resumable())
+                if (c.resumable()) {
                     Set_SetupPoint(c.fromtime, filename, c.spec, stamp);
-                else
+                } else {
+                    keepOwedRaces();
                     umadb::write(c.key("_ltime"), stamp);
+                }
                 return;
             }
             stepRead(c.readcount);
@@ -519,6 +521,7 @@ void RegistRuns::writeSpecKeys(SpecCall& c)
             gNewLastTime = c.lastfiletimestamp;
         }
     } else if (c.is(RecordFilter::Update)) {
+        keepOwedRaces();
         umadb::write(c.key("_ltime"), c.lastfiletimestamp);
         if (wood) {
             gNewLastTime = c.lastfiletimestamp.trimmed().isEmpty() ? umadb::read(QStringLiteral("lasttime"))

@@ -7,6 +7,7 @@
 #include "store/storesession.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <exception>
@@ -112,7 +113,9 @@ public:
     void tmrDownloadTimer();
 
     // The track-condition pass over the races of gFinRaceKeys, counted in gBBRaceCnt, on the
-    // progress row of the tab whose run calls it.
+    // progress row of the tab whose run calls it. The races an earlier pass that stopped (a
+    // cancel, a failure, a kill) still owes come first; the settings file keeps them until a pass
+    // has written them.
     void Upd_BB_FinRace(RegTab tab = RegTab::Normal);
 
 private:
@@ -150,6 +153,10 @@ private:
     void beginAdd(RegTab tab, const QString& from);
     bool writeAddKeys(RegTab tab, const QString& prefix, bool raceStarts);
     void endAdd(RegTab tab, const QString& from);
+    // Adds the races of gFinRaceKeys to the owed list of the settings file (one write, none when
+    // nothing is new) and returns the list. The update calls it before it saves a time that passes
+    // over their records.
+    static QList<QByteArray> keepOwedRaces();
     QString bbFullPass();
     void bbFinPass(RegTab tab);
     QString bbPassBegin(RegTab tab);

@@ -182,16 +182,18 @@ TEST_F(BabaPassTest, PassOverTheFinishedRaces)
         bool stop;
         int count;
         std::set<QString> written;
+        QString owed; // what the settings file keeps owed afterwards
     } cases[] = {
         // Every key counts, a race that is not final and a repeated one too.
-        {"all", key(kJan5) + key(kJan6NotFinal) + key(kDec1) + key(kJan5), false, 4, keysOf({kJan5, kDec1})},
-        {"stop", key(kJan5) + key(kDec1), true, 1, keysOf({kJan5})},
-        {"blank key", key(kJan5) + QString(12, u' ') + key(kDec1), false, 1, keysOf({kJan5})},
-        {"none", QString(), false, 0, {}},
+        {"all", key(kJan5) + key(kJan6NotFinal) + key(kDec1) + key(kJan5), false, 4, keysOf({kJan5, kDec1}), {}},
+        {"stop", key(kJan5) + key(kDec1), true, 1, keysOf({kJan5}), key(kDec1)},
+        {"blank key", key(kJan5) + QString(12, u' ') + key(kDec1), false, 1, keysOf({kJan5}), {}},
+        {"none", QString(), false, 0, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Del_BB_Files();
+        setKey("BB_owed", QString()); // nothing owed before
         gFinRaceKeys = c.keys;
         bool timerOn = false;
         view.onPump = [&] {
@@ -209,6 +211,7 @@ TEST_F(BabaPassTest, PassOverTheFinishedRaces)
         EXPECT_FALSE(view.babaTimer());
         EXPECT_EQ(view.barMaximum(RegBar::Read), c.keys.size() / 12);
         EXPECT_EQ(view.status(RegTab::Race).text, c.keys.isEmpty() ? u"登録前" : u"処理中");
+        EXPECT_EQ(RegistTest::key("BB_owed"), c.owed);
     }
     EXPECT_EQ(view.status(RegTab::Normal).text, QString());
 }
@@ -265,6 +268,7 @@ TEST_F(RunPassTest, SetupWritesItsKeysOnlyAfterItsPassEndedWell)
         view.onPump = nullptr;
         if (what == u"cancel")
             cancelDuringPass();
+        setKey("BB_owed", QStringLiteral("202412010301")); // left by a stopped update
         QFile::remove(bb);
         QDir(bb).removeRecursively();
         if (what == u"error")
@@ -294,6 +298,8 @@ TEST_F(RunPassTest, SetupWritesItsKeysOnlyAfterItsPassEndedWell)
         EXPECT_EQ(marker(), finished ? Cnv_Uni_SJIS(view.text(RegTab::Normal, RegText::End)) + "\r\n" : QByteArray());
         EXPECT_EQ(view.events.size(), finished ? 1 : 0);
         EXPECT_EQ(gBBRaceCnt, what == u"cancel" ? 1 : finished ? 6 : 0);
+        // A finished full pass has rebuilt every race: nothing is owed any more.
+        EXPECT_EQ(key("BB_owed"), finished ? QString() : QStringLiteral("202412010301"));
     }
     EXPECT_EQ(view.text(RegTab::Normal, RegText::Read), QStringLiteral("読み込み： 6 / 6"));
     EXPECT_EQ(bbKeys().size(), 6u);
@@ -340,6 +346,41 @@ TEST_F(RunPassTest, UpdatePassAndItsLastTime)
         EXPECT_EQ(view.messages.last().text, QString::fromUtf8(c.message));
         Del_BB_Files();
     }
+}
+
+// A cancel while the races are read ends their reading at the end of a file and saves that
+// file's time: the next update reads from there and brings nothing new, yet its pass writes the
+// races of the files the cancelled one read.
+TEST_F(RunPassTest, AnUpdateCancelledWhileItReadsTheRacesOwesThemToTheNextPass)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    runs.beginRun(RegTab::Normal, 10);
+    // TOKU, DIFN nothing; RACE two files, the user cancels in the first.
+    jv.opens = {opened(0, {}), opened(0, {}), opened(2, "20240113120000")};
+    jv.reads = {finishedRace("20240113"), R::code(TJVLink::NoData, "r1", "20240113110000"), finishedRace("20240114"),
+                R::code(0)};
+    view.onPump = [] {
+        if (!gFinRaceKeys.isEmpty())
+            gDataGetCancel = gBBStop = true;
+    };
+
+    runs.Exc_DataUpdate();
+
+    ASSERT_EQ(key("RACE_ltime"), QStringLiteral("20240113110000"));
+    ASSERT_TRUE(bbKeys().empty());
+
+    view.onPump = nullptr;
+    view.messages.clear();
+    jv.opens.clear(); // every open finds nothing to read
+    jv.reads.clear();
+    runs.beginRun(RegTab::Normal, 10);
+
+    runs.Exc_DataUpdate();
+
+    EXPECT_EQ(bbKeys(), std::set<QString>{QStringLiteral("2024011305")});
+    EXPECT_TRUE(log().contains(passLine(RegTab::Normal, 1, "登録済"))) << log().join(u'\n').toStdString();
+    EXPECT_EQ(view.messages.last().text, QStringLiteral("最新のデータが登録されています"));
+    EXPECT_EQ(key("BB_owed"), QString());
 }
 
 TEST_F(RunPassTest, RaceAddPassOnTheRaceTab)

@@ -12,6 +12,7 @@
 #include "platform/jvlink_local.h"
 #include "store/glb_dclr.h"
 #include "support/file_size_limit.h"
+#include "support/store_tree.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 
@@ -26,21 +27,6 @@
 #include <sys/wait.h>
 
 namespace {
-
-using Tree = std::map<QString, QByteArray>;
-
-Tree tree(const QString& root)
-{
-    Tree t;
-    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << p.toStdString();
-        t[p.mid(root.size())] = f.readAll();
-    }
-    return t;
-}
 
 // Puts value into field f of every `step`-th line of a store file.
 void patchLines(const QString& path, int lineLen, int step, const Field& f, const QByteArray& value)
@@ -98,16 +84,6 @@ void setup(const QString& dataDir, bool session, int maxOpenFiles = StoreWriteSe
     runSetup(dataDir, view);
     StoreWriteSession::configure(true);
     EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
-}
-
-void writeTree(const Tree& t, const QString& root)
-{
-    for (const auto& [name, bytes] : t) {
-        QDir().mkpath(QFileInfo(root + name).path());
-        QFile f(root + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
 }
 
 // The length of a store file's lines: up to its first LF.
@@ -243,12 +219,7 @@ void expectKilledSetupResumes(const QString& dir, const Kill& kill, const QDate&
     runSetup(dir, again, true, start);
     StoreWriteSession::configure(true);
     EXPECT_TRUE(gErrDataSpec.isEmpty()) << again.log(RegTab::Normal).join(u'\n').toStdString();
-    const Tree after = tree(dir);
-    EXPECT_TRUE(after == reference);
-    for (const auto& [name, bytes] : after) {
-        const auto it = reference.find(name);
-        EXPECT_TRUE(it != reference.end() && it->second == bytes) << name.toStdString();
-    }
+    expectSameTree(tree(dir), reference);
 }
 
 // A setup killed by a signal at a record, or in the middle of a write that a file-size limit

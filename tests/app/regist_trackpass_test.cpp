@@ -1,0 +1,244 @@
+// A normal update or a race add whose track-condition pass stops (another program holds the
+// track file for the run, the user cancels after a few races, the process is killed) and a
+// normal update after it in a new process give the store of the uninterrupted runs: the races the
+// stopped pass still owed outlive it and come first in the next pass.
+#include "generator.h"
+
+#include "app/regist_memview.h"
+#include "app/regist_runs.h"
+#include "app/regist_settings.h"
+#include "app/regist_state.h"
+#include "platform/jvlink_local.h"
+#include "store/glb_dclr.h"
+#include "support/lock_holder.h"
+#include "support/store_tree.h"
+#include "support/temp_store.h"
+#include "support/together.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+// The feed: race weekends 25-26 May, 1-2 June and, once the feed has grown, 8-9 June. The setup
+// starts on 29 May, the race add fills 22-28 May, the update brings 8-9 June.
+const QDate kPassFeedFrom(2024, 5, 22);
+const QDate kSetupFrom(2024, 5, 29);
+const QString kAddFrom = QStringLiteral("20240522");
+const QString kAddTo = QStringLiteral("20240528");
+const QString kTrackDay = QStringLiteral("20240608"); // every race's track file: April to June 2024
+
+enum class RunKind { Update, RaceAdd };
+
+// How the stopped run ends: the track file held by another program for the whole run, a cancel
+// after some races of the pass, a kill in the pass, a kill while the cards are read after the
+// races (the races' reading has saved how far it went).
+enum class Stop { Held, Cancel, KillInPass, KillAfterRaces };
+
+// The view of a stopped run: the user or a kill acts during the race after the pass's
+// `kRacesBeforeStop`-th, or at the first record of a card file (KillAfterRaces).
+class StoppingView : public RegistMemView {
+public:
+    static constexpr int kRacesBeforeStop = 5;
+    explicit StoppingView(Stop stop) : m_stop(stop) {}
+    void pump() override
+    {
+        RegistMemView::pump();
+        if (!babaTimer() || gBBRaceCnt < kRacesBeforeStop)
+            return;
+        if (m_stop == Stop::Cancel)
+            gDataGetCancel = gBBStop = true; // what the cancel button does
+        else if (m_stop == Stop::KillInPass)
+            ::raise(SIGKILL);
+    }
+    // The run ended as the stop says: the pass failed on the held file at its first race, or
+    // stopped after the race it was on when the user cancelled.
+    bool stoppedAsPlanned() const
+    {
+        return m_stop == Stop::Held ? gErrDataSpec == u"BB" && gBBRaceCnt == 0
+                                    : gDataGetCancel && gBBRaceCnt == kRacesBeforeStop + 1;
+    }
+    void setText(RegTab tab, RegText which, const QString& text) override
+    {
+        if (m_stop == Stop::KillAfterRaces && which == RegText::ReadFile && text.startsWith(u"CK_"))
+            ::raise(SIGKILL);
+        RegistMemView::setText(tab, which, text);
+    }
+
+private:
+    Stop m_stop;
+};
+
+class TrackPassResume : public ::testing::Test {
+protected:
+    // The feed, the store a setup made of its first two weekends with the settings file it left,
+    // the feed grown by a week, and the stores of the uninterrupted runs: once for the suite.
+    static void SetUpTestSuite()
+    {
+        s_home = std::make_unique<TempDir>();
+        gExeDir = s_home->path();
+        const QString feed = s_home->file(QStringLiteral("jvfeed/"));
+        generate(feed, QDate(2024, 6, 2));
+        const QString base = s_home->file(QStringLiteral("base/"));
+        {
+            QFile::remove(settingsFilePath());
+            RegistMemView view;
+            view.startDate = kSetupFrom;
+            gDataDir = base;
+            makeRecordFolders(gDataDir);
+            LocalJVLink jv(gExeDir);
+            ASSERT_EQ(jv.JVInit(QString()), 0);
+            RegistRuns runs(jv, view);
+            runs.beginRun(RegTab::Normal, 10);
+            runs.Exc_DataSetup();
+            ASSERT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
+        }
+        s_base = tree(base);
+        s_settings = fileBytes(settingsFilePath());
+
+        const QString later = s_home->file(QStringLiteral("later/"));
+        generate(later, QDate(2024, 6, 9));
+        for (const auto& [name, bytes] : tree(later)) {
+            QDir().mkpath(QFileInfo(feed + name).path());
+            QFile f(feed + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+
+        const QString update = restore(QStringLiteral("reference-update"));
+        RegistMemView view;
+        runIn(update, view, RunKind::Update);
+        ASSERT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
+        ASSERT_GT(gBBRaceCnt, 50); // the update's race weekend
+        s_updated = tree(update);
+
+        const QString added = restore(QStringLiteral("reference-add"));
+        runIn(added, view, RunKind::RaceAdd);
+        ASSERT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Race).join(u'\n').toStdString();
+        ASSERT_GT(gBBRaceCnt, 50); // the added race weekend
+        runIn(added, view, RunKind::Update);
+        ASSERT_TRUE(gErrDataSpec.isEmpty());
+        s_addedUpdated = tree(added);
+    }
+    static void TearDownTestSuite() { s_home.reset(); }
+
+    static void generate(const QString& out, const QDate& to)
+    {
+        jvgen::Options o;
+        o.out = out;
+        o.from = kPassFeedFrom;
+        o.to = to;
+        o.seed = 5;
+        jvgen::generateFeed(o);
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A data folder of its own holding the set-up store, and the settings file the setup left.
+    static QString restore(const QString& name)
+    {
+        const QString dir = s_home->file(name + u'/');
+        writeTree(s_base, dir);
+        QFile f(settingsFilePath());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(s_settings);
+        return dir;
+    }
+    // A run of the registration window into dataDir on the feed, through view.
+    static void runIn(const QString& dataDir, RegistMemView& view, RunKind run)
+    {
+        gDataDir = dataDir;
+        LocalJVLink jv(gExeDir);
+        ASSERT_EQ(jv.JVInit(QString()), 0);
+        RegistRuns runs(jv, view);
+        if (run == RunKind::Update) {
+            runs.beginRun(RegTab::Normal, 10);
+            runs.Exc_DataUpdate();
+        } else {
+            runs.beginRun(RegTab::Race, 4);
+            runs.Exc_RaceAdd(kAddFrom, kAddTo);
+        }
+    }
+
+    // `run` stopped by `stop` in a child process, then a normal update in this one: the store
+    // must then be `reference`, and nothing is owed any more.
+    static void expectResumed(RunKind run, Stop stop, const QString& name, const Tree& reference)
+    {
+        const QString dir = restore(name);
+        gDataDir = dir;
+        std::unique_ptr<LockHolder> other;
+        if (stop == Stop::Held) {
+            // The track file the pass writes, which the setup made.
+            const QString track = Mk_BB_Path(kTrackDay.left(4), kTrackDay.mid(4));
+            ASSERT_TRUE(QFile::exists(track)) << track.toStdString();
+            other = std::make_unique<LockHolder>(track, -1);
+            ASSERT_TRUE(other->held());
+        }
+        const int status = inChild([&] {
+            const rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            StoppingView view(stop);
+            runIn(dir, view, run);
+            return view.stoppedAsPlanned() ? 0 : 1;
+        });
+        other.reset();
+        if (stop != Stop::KillInPass && stop != Stop::KillAfterRaces) {
+            ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the run stopped as planned";
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        }
+        ASSERT_FALSE(tree(dir) == reference); // the stop left track values unwritten
+
+        RegistMemView again;
+        runIn(dir, again, RunKind::Update);
+        EXPECT_TRUE(gErrDataSpec.isEmpty()) << again.log(RegTab::Normal).join(u'\n').toStdString();
+        expectSameTree(tree(dir), reference);
+        EXPECT_EQ(umadb::read(QStringLiteral("BB_owed")), QString());
+    }
+
+    static std::unique_ptr<TempDir> s_home;
+    static Tree s_base;
+    static QByteArray s_settings;
+    static Tree s_updated;      // the set-up store after an uninterrupted update
+    static Tree s_addedUpdated; // after an uninterrupted race add and an update
+};
+
+std::unique_ptr<TempDir> TrackPassResume::s_home;
+Tree TrackPassResume::s_base;
+QByteArray TrackPassResume::s_settings;
+Tree TrackPassResume::s_updated;
+Tree TrackPassResume::s_addedUpdated;
+
+// The update's pass stopped, or the update killed after its races were read; the race add's
+// pass stopped: a normal update after it, in a new process, gives the store of the uninterrupted
+// runs.
+TEST_F(TrackPassResume, AStoppedRunAndAnUpdateAfterItGiveTheStoreOfTheUninterruptedRuns)
+{
+    const struct {
+        const char* what;
+        RunKind run;
+        Stop stop;
+        const Tree& reference;
+    } cases[] = {
+        {"update, track file held", RunKind::Update, Stop::Held, s_updated},
+        {"update, cancelled in the pass", RunKind::Update, Stop::Cancel, s_updated},
+        {"update, killed in the pass", RunKind::Update, Stop::KillInPass, s_updated},
+        {"update, killed after the races were read", RunKind::Update, Stop::KillAfterRaces, s_updated},
+        {"race add, track file held", RunKind::RaceAdd, Stop::Held, s_addedUpdated},
+        {"race add, cancelled in the pass", RunKind::RaceAdd, Stop::Cancel, s_addedUpdated},
+        {"race add, killed in the pass", RunKind::RaceAdd, Stop::KillInPass, s_addedUpdated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectResumed(c.run, c.stop, QString::fromLatin1(c.what).remove(u','), c.reference);
+    }
+}
+
+} // namespace
