@@ -35,6 +35,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 struct LocalJVLinkSettings {
     QString feed = QStringLiteral("jvfeed/");
@@ -118,13 +119,17 @@ private:
     struct FeedFile {
         QString path;
         QString name;
-        QString key;
         QString stamp;
     };
     enum class Mode { None, Data, RealTime, Movie };
 
     int openCheck() const;
-    QList<FeedFile> listFeed(const QString& dataspec) const;
+    // Takes a name's key and stamp, read by their places before the name is checked whole.
+    using NameTest = std::function<bool(std::string_view key, std::string_view stamp)>;
+    // The files of a data spec's folder whose key and stamp `wanted` takes, in delivery order.
+    // Every other name costs no more than its reading: the pattern, the file type and the order
+    // are looked at for the files delivered only.
+    QList<FeedFile> listFeed(const QString& dataspec, const NameTest& wanted) const;
     void startRead(Mode mode, QList<FeedFile> files);
     int downloadedFiles() const;
     void closeFile();
