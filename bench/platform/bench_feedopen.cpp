@@ -141,11 +141,11 @@ int main(int argc, char** argv)
     const QString lastWeek = lastDays[lastDays.size() - 2].addDays(-2).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000");
     const QString yearStart = QString::number(lastYear) + QStringLiteral("0101000000");
 
-    const auto dataOpen = [](const char* spec, const QString& from, int option) {
+    const auto dataOpen = [](const char* dataspec, const QString& from, int option) {
         return [=](LocalJVLink& jv, bool) {
             int readcount = 0, downloadcount = 0;
             QString last;
-            const int rc = jv.JVOpen(QString::fromLatin1(spec), from, option, readcount, downloadcount, last);
+            const int rc = jv.JVOpen(QString::fromLatin1(dataspec), from, option, readcount, downloadcount, last);
             jv.JVClose();
             return rc == 0 ? readcount : 0;
         };
@@ -208,9 +208,9 @@ int main(int argc, char** argv)
                     t[0].wall * 1e3, t[0].cpu.user * 1e3, t[0].cpu.sys * 1e3, t[1].wall * 1e3, t[1].cpu.user * 1e3,
                     t[1].cpu.sys * 1e3, t[1].wall / t[0].wall, t[1].wall / names.wall);
     }
-    for (const char* spec : {"RACE", "0B30"}) {
-        const Timing names = timed([&] { readNames(many + QStringLiteral("jvfeed/") + QLatin1String(spec)); });
-        std::printf("names of the %s folder of every year: %.3f ms, user %.3f ms, sys %.3f ms\n", spec,
+    for (const char* dataspec : {"RACE", "0B30"}) {
+        const Timing names = timed([&] { readNames(many + QStringLiteral("jvfeed/") + QLatin1String(dataspec)); });
+        std::printf("names of the %s folder of every year: %.3f ms, user %.3f ms, sys %.3f ms\n", dataspec,
                     names.wall * 1e3, names.cpu.user * 1e3, names.cpu.sys * 1e3);
     }
     return 0;

@@ -22,9 +22,11 @@
 // Selection: JVOpen option 4 serves the files whose date is on or after fromtime's date, option 1
 // the files whose stamp is after fromtime; JVRTOpen with a day key serves every file of that day,
 // with a race key the files of that race, each only once its stamp is not after the program
-// clock's now (appclock). Files are read in ascending stamp order. An open that
-// finds nothing answers -1 with zero counts and an empty time stamp. JVRead delivers whole records
-// whatever size the caller passes; a line longer than MaxRecordBytes makes its file damaged (-403).
+// clock's now (appclock). Files are read in ascending stamp order, those of one stamp in the order
+// of their names. An open that finds nothing answers -1 with zero counts and an empty time stamp.
+// Regular files are served, and links that lead to anything but a folder; folders, pipes and broken
+// links are not. JVRead delivers whole records whatever size the caller passes; a line longer than
+// MaxRecordBytes makes its file damaged (-403).
 //
 // Settings live in "jvlink.ini" in the program folder (UTF-8, section [JVLINK]): feed (folder,
 // relative to the program folder unless absolute), version (the reported version text) and delay

@@ -559,8 +559,8 @@ TEST_F(LocalJVLinkTest, OpensServeWholeNamesOfFilesInStampThenNameOrder)
     const QString folderLink = QStringLiteral("RA_20240105_20240106095500.txt");
     const QString brokenLink = QStringLiteral("RA_20240105_20240106095900.txt");
     const QString pipe = QStringLiteral("RA_20240105_20240106095930.txt");
-    for (const char* spec : {"RACE", "0B30"}) {
-        const QString folder = QStringLiteral("jvfeed/") + QLatin1String(spec) + u'/';
+    for (const char* dataspec : {"RACE", "0B30"}) {
+        const QString folder = QStringLiteral("jvfeed/") + QLatin1String(dataspec) + u'/';
         // Each file's one record is its name.
         for (const QString& n : QStringList{g, e, c, d, a, b} + odd)
             write(folder + n, n.toLatin1() + "\r\n");
