@@ -9,11 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <tuple>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -126,6 +131,44 @@ private:
     bool m_lastCr = false;  // the last byte of the previous block was a CR
 };
 
+// A feed file's name is TT_<key>_<stamp>.txt, its key a day (8 characters) or a race (12).
+constexpr size_t kDayNameSize = 30;
+constexpr size_t kRaceNameSize = 34;
+
+// The key and the stamp of a name of a feed file's length, taken by their places.
+std::string_view nameKey(std::string_view name) { return name.substr(3, name.size() - 22); }
+std::string_view nameStamp(std::string_view name) { return name.substr(name.size() - 18, 14); }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigitOrUpper(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z'); }
+
+// Whether a name of a feed file's length is one whole: the type in digits and capitals, a key of a
+// date's digits and for a race four digits or capitals, a stamp of 14 digits, ".txt" in small letters.
+bool isFeedName(std::string_view n)
+{
+    const std::string_view key = nameKey(n), stamp = nameStamp(n);
+    return isDigitOrUpper(n[0]) && isDigitOrUpper(n[1]) && n[2] == '_'
+        && std::all_of(key.begin(), key.begin() + 8, isDigit) && std::all_of(key.begin() + 8, key.end(), isDigitOrUpper)
+        && n[3 + key.size()] == '_' && std::all_of(stamp.begin(), stamp.end(), isDigit) && n.ends_with(".txt");
+}
+
+// Whether a folder entry is served as a file: a regular file or a link to anything but a folder,
+// never a folder, a pipe, a device or a broken link. Only a link or an entry of unknown type costs
+// a look at the file.
+bool isListedFile(int dirFd, const dirent* e)
+{
+    struct stat st;
+    if (e->d_type == DT_UNKNOWN) {
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (!S_ISLNK(st.st_mode))
+            return S_ISREG(st.st_mode);
+    } else if (e->d_type != DT_LNK) {
+        return e->d_type == DT_REG;
+    }
+    return ::fstatat(dirFd, e->d_name, &st, 0) == 0 && !S_ISDIR(st.st_mode); // a link: what it leads to
+}
+
 // The video kind of a movie type, empty for a type the stand-in does not know.
 QByteArray videoKind(const QString& movietype)
 {
@@ -231,19 +274,26 @@ int LocalJVLink::openCheck() const
     return m_mode == Mode::None ? 0 : ReadAlreadyOpen;
 }
 
-QList<LocalJVLink::FeedFile> LocalJVLink::listFeed(const QString& dataspec) const
+QList<LocalJVLink::FeedFile> LocalJVLink::listFeed(const QString& dataspec, const NameTest& wanted) const
 {
-    static const QRegularExpression name(
-        QStringLiteral("\\A[0-9A-Z]{2}_([0-9]{8}(?:[0-9A-Z]{4})?)_([0-9]{14})\\.txt\\z")); // whole names only
-    const QDir dir(feedDir() + dataspec);
+    const QString folder = feedDir() + dataspec + u'/';
+    DIR* d = ::opendir(QFile::encodeName(folder).constData());
+    if (!d)
+        return {};
     QList<FeedFile> files;
-    for (const QString& n : dir.entryList(QDir::Files, QDir::Name)) {
-        const QRegularExpressionMatch m = name.match(n);
-        if (m.hasMatch())
-            files.append({dir.filePath(n), n, m.captured(1), m.captured(2)});
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view n(e->d_name);
+        if ((n.size() != kDayNameSize && n.size() != kRaceNameSize) || !wanted(nameKey(n), nameStamp(n))
+            || !isFeedName(n) || !isListedFile(::dirfd(d), e))
+            continue;
+        const QString name = QString::fromLatin1(n.data(), qsizetype(n.size()));
+        files.append({folder + name, name, QString::fromLatin1(nameStamp(n))});
     }
-    std::stable_sort(files.begin(), files.end(),
-                     [](const FeedFile& a, const FeedFile& b) { return a.stamp < b.stamp; });
+    ::closedir(d);
+    // Stamp order, a tie in the order of the names.
+    std::sort(files.begin(), files.end(), [](const FeedFile& a, const FeedFile& b) {
+        return std::tie(a.stamp, a.name) < std::tie(b.stamp, b.name);
+    });
     return files;
 }
 
@@ -278,12 +328,11 @@ int LocalJVLink::JVOpen(const QString& dataspec, const QString& fromtime, int op
     if (!feed.isDir() || !feed.isReadable() || !feed.isExecutable())
         return FeedUnavailable;
 
-    const QString fromDate = fromtime.left(8);
-    QList<FeedFile> files;
-    for (const FeedFile& f : listFeed(dataspec)) {
-        if (option == 4 ? f.key.left(8) >= fromDate : f.stamp > fromtime)
-            files.append(f);
-    }
+    const QByteArray from = fromtime.toLatin1();
+    const std::string_view fromStamp(from.constData(), 14), fromDate = fromStamp.substr(0, 8);
+    QList<FeedFile> files = listFeed(dataspec, [&](std::string_view key, std::string_view stamp) {
+        return option == 4 ? key.substr(0, 8) >= fromDate : stamp > fromStamp;
+    });
     if (files.isEmpty())
         return NoData;
 
@@ -503,12 +552,12 @@ int LocalJVLink::JVRTOpen(const QString& dataspec, const QString& key)
         return BadKey;
 
     // Only what has been delivered by the program clock's now, so that a race day can be replayed.
-    const QString now = appclock::now().toString(QStringLiteral("yyyyMMddhhmmss"));
-    QList<FeedFile> files;
-    for (const FeedFile& f : listFeed(dataspec)) {
-        if ((key.size() == 8 ? f.key.startsWith(key) : f.key == key) && f.stamp <= now)
-            files.append(f);
-    }
+    const QByteArray now = appclock::now().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1();
+    const QByteArray wantKey = key.toLatin1();
+    const std::string_view nowStamp(now.constData(), size_t(now.size())), want(wantKey.constData(), size_t(wantKey.size()));
+    QList<FeedFile> files = listFeed(dataspec, [&](std::string_view fileKey, std::string_view stamp) {
+        return (want.size() == 8 ? fileKey.substr(0, 8) == want : fileKey == want) && stamp <= nowStamp;
+    });
     if (files.isEmpty())
         return NoData;
     startRead(Mode::RealTime, std::move(files));

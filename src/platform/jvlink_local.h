@@ -22,9 +22,11 @@
 // Selection: JVOpen option 4 serves the files whose date is on or after fromtime's date, option 1
 // the files whose stamp is after fromtime; JVRTOpen with a day key serves every file of that day,
 // with a race key the files of that race, each only once its stamp is not after the program
-// clock's now (appclock). Files are read in ascending stamp order. An open that
-// finds nothing answers -1 with zero counts and an empty time stamp. JVRead delivers whole records
-// whatever size the caller passes; a line longer than MaxRecordBytes makes its file damaged (-403).
+// clock's now (appclock). Files are read in ascending stamp order, those of one stamp in the order
+// of their names. An open that finds nothing answers -1 with zero counts and an empty time stamp.
+// Regular files are served, and links that lead to anything but a folder; folders, pipes and broken
+// links are not. JVRead delivers whole records whatever size the caller passes; a line longer than
+// MaxRecordBytes makes its file damaged (-403).
 //
 // Settings live in "jvlink.ini" in the program folder (UTF-8, section [JVLINK]): feed (folder,
 // relative to the program folder unless absolute), version (the reported version text) and delay
@@ -35,6 +37,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 struct LocalJVLinkSettings {
     QString feed = QStringLiteral("jvfeed/");
@@ -118,13 +121,17 @@ private:
     struct FeedFile {
         QString path;
         QString name;
-        QString key;
         QString stamp;
     };
     enum class Mode { None, Data, RealTime, Movie };
 
     int openCheck() const;
-    QList<FeedFile> listFeed(const QString& dataspec) const;
+    // Takes a name's key and stamp, read by their places before the name is checked whole.
+    using NameTest = std::function<bool(std::string_view key, std::string_view stamp)>;
+    // The files of a data spec's folder whose key and stamp `wanted` takes, in delivery order.
+    // Every other name costs no more than its reading: the pattern, the file type and the order
+    // are looked at for the files delivered only.
+    QList<FeedFile> listFeed(const QString& dataspec, const NameTest& wanted) const;
     void startRead(Mode mode, QList<FeedFile> files);
     int downloadedFiles() const;
     void closeFile();

@@ -3,12 +3,14 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "support/file_size_limit.h"
+#include "support/qstring_util.h"
 #include "support/temp_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -533,6 +535,77 @@ TEST_F(LocalJVLinkTest, FeedFileNamesAreMatchedWhole)
     ASSERT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last), 0);
     EXPECT_EQ(readcount, 1);
     EXPECT_EQ(readAll(), QStringList{QStringLiteral("RA1")});
+}
+
+// Only whole names of files are served, in stamp order and a tie in the order of the names,
+// whichever open selects them; every odd entry is named so that its key and stamp would be taken.
+TEST_F(LocalJVLinkTest, OpensServeWholeNamesOfFilesInStampThenNameOrder)
+{
+    const QString g = QStringLiteral("RA_20231231_20240106085959.txt");
+    const QString e = QStringLiteral("O1_202401050511_20240106080000.txt");
+    // One stamp: the names decide, and a race key's name comes before its day's ("0" < "_").
+    const QString c = QStringLiteral("RA_20240104_20240106090000.txt");
+    const QString d = QStringLiteral("RA_202401050511_20240106090000.txt");
+    const QString a = QStringLiteral("RA_20240105_20240106090000.txt");
+    const QString b = QStringLiteral("SE_20240105_20240106090000.txt");
+    const QString f = QStringLiteral("H1_20240106_20240106100000.txt"); // a link to a file
+    const QStringList odd = {
+        QStringLiteral("ra_20240105_20240106090000.txt"), QStringLiteral("RA_20240105_20240106090000.TXT"),
+        QStringLiteral("RA_2024010a_20240106090000.txt"), QStringLiteral("RA_20240105051a_20240106090000.txt"),
+        QStringLiteral("RA-20240105_20240106090000.txt"), QStringLiteral("RA_20240105_2024010609000a.txt"),
+        QStringLiteral("RA_20240105_20240106090000_txt"), QStringLiteral("R__20240105_20240106090000.txt"),
+    };
+    const QString folderName = QStringLiteral("RA_20240105_20240106095000.txt");
+    const QString folderLink = QStringLiteral("RA_20240105_20240106095500.txt");
+    const QString brokenLink = QStringLiteral("RA_20240105_20240106095900.txt");
+    const QString pipe = QStringLiteral("RA_20240105_20240106095930.txt");
+    for (const char* dataspec : {"RACE", "0B30"}) {
+        const QString folder = QStringLiteral("jvfeed/") + QLatin1String(dataspec) + u'/';
+        // Each file's one record is its name.
+        for (const QString& n : QStringList{g, e, c, d, a, b} + odd)
+            write(folder + n, n.toLatin1() + "\r\n");
+        write(folder + QStringLiteral("target/linked.dat"), f.toLatin1() + "\r\n");
+        ASSERT_TRUE(QFile::link(dir.file(folder + QStringLiteral("target/linked.dat")), dir.file(folder + f)));
+        ASSERT_TRUE(QDir().mkpath(dir.file(folder + folderName)));
+        ASSERT_TRUE(QFile::link(dir.file(folder + QStringLiteral("target")), dir.file(folder + folderLink)));
+        ASSERT_TRUE(QFile::link(dir.file(folder + QStringLiteral("nowhere")), dir.file(folder + brokenLink)));
+    }
+    // A pipe served would make the read wait: only JVOpen, whose count comes first, meets it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(QStringLiteral("jvfeed/RACE/") + pipe)).constData(), 0600), 0);
+
+    const struct {
+        const char* what;
+        int option;      // 1 or 4: JVOpen of RACE from `from`; 0: JVRTOpen of 0B30 for `from` at `now`
+        const char* from;
+        QTime now;
+        QStringList want;
+    } cases[] = {
+        {"option 4 by the key's date", 4, "20240105000000", {}, {e, d, a, b, f}},
+        {"option 4 from the oldest", 4, "20231231235959", {}, {e, g, c, d, a, b, f}},
+        {"option 1 after the stamp", 1, "20240106085959", {}, {c, d, a, b, f}},
+        {"a day's real time", 0, "20240105", QTime(23, 0), {e, d, a, b}},
+        {"a race's real time", 0, "202401050511", QTime(9, 0), {e, d}},
+        {"a race's real time before its last", 0, "202401050511", QTime(8, 59, 59), {e}},
+        {"a linked file's day", 0, "20240106", QTime(10, 0), {f}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        const appclock::FixedNow now(QDateTime(QDate(2024, 1, 6), t.now));
+        int readcount = 0, downloadcount = 0;
+        QString last;
+        const int rc = t.option ? jv->JVOpen(QStringLiteral("RACE"), QString::fromLatin1(t.from), t.option, readcount,
+                                             downloadcount, last)
+                                : jv->JVRTOpen(QStringLiteral("0B30"), QString::fromLatin1(t.from));
+        ASSERT_EQ(rc, 0);
+        if (t.option) {
+            ASSERT_EQ(readcount, t.want.size()); // before a read that would wait on the pipe
+            EXPECT_EQ(last, t.want.last().mid(t.want.last().size() - 18, 14));
+        }
+        QStringList records = readAll();
+        records.removeIf([](const QString& r) { return r.startsWith(QStringLiteral("-1 ")); });
+        EXPECT_EQ(records, t.want);
+        EXPECT_EQ(jv->JVClose(), 0);
+    }
 }
 
 TEST_F(LocalJVLinkTest, VideoCallsAnswerFromThePublishedList)
