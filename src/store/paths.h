@@ -48,8 +48,6 @@ bool isCalendarDate(const char* p);
 bool isJyoCode(const QString& JyoCD);
 // Bytes of a code: ASCII letters and digits, with nothing but blanks around them.
 bool isRawCode(QByteArrayView bytes);
-// The same for field f of a record's raw bytes (a typed buffer, the two-letter type first).
-bool isRawCode(const char* rec, const Field& f);
 
 // The key of a record checked in its raw bytes (a typed buffer, the two-letter type first),
 // every byte of each field, before the writer builds the stored line (where a field ends at its
@@ -67,10 +65,13 @@ public:
     RawKeyCheck& race();
     // Every byte of the field is a digit (a number that a later path or index is made of).
     RawKeyCheck& digits(const char* field);
+    // The field is a number: digits, with nothing but blanks around them (a code that may come
+    // shorter than its field).
+    RawKeyCheck& number(const char* field);
     bool operator()(const char* rec) const;
 
 private:
-    enum class Kind { Date, RaceDate, Jyo, Digits };
+    enum class Kind { Date, RaceDate, Jyo, Digits, Number };
     struct Check {
         Kind kind;
         Field field;
