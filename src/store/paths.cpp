@@ -179,6 +179,23 @@ bool isCalendarDate(const char* p)
     return calendarDate(p, p + 4);
 }
 
+int dateNumber(const char* p)
+{
+    int value = 0;
+    digits(p, 8, value);
+    return value;
+}
+
+int dayAfterStamp(QStringView stamp)
+{
+    const QByteArray day = stamp.left(8).toLatin1(); // a character beyond Latin-1 becomes '?'
+    if (day.size() < 8 || !isCalendarDate(day.constData()))
+        return 0;
+    const int n = dateNumber(day.constData());
+    const QDate next = QDate(n / 10000, n / 100 % 100, n % 100).addDays(1);
+    return next.year() * 10000 + next.month() * 100 + next.day();
+}
+
 bool isJyoCode(const QString& JyoCD)
 {
     return JyoCD.size() == 2 && rawJyo(JyoCD.toLatin1().constData());

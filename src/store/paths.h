@@ -44,6 +44,11 @@ QString build(bool ok, const QString& rel);
 bool isRaceDate(const QString& Year, const QString& MonthDay);
 // Whether the 8 bytes at p are a calendar date yyyymmdd.
 bool isCalendarDate(const char* p);
+// The 8 digits at p (a date yyyymmdd) as the number yyyymmdd.
+int dateNumber(const char* p);
+// The day after the date a time stamp yyyymmddhhmmss begins with, as the number yyyymmdd; 0 when
+// it begins with no calendar date.
+int dayAfterStamp(QStringView stamp);
 // A racecourse or country code of the racecourse table.
 bool isJyoCode(const QString& JyoCD);
 // Bytes of a code: ASCII letters and digits, with nothing but blanks around them.
