@@ -45,4 +45,4 @@ void dropRaceFileCache();
 
 // Keeps the stored line when the new line's MakeDate is older (byte comparison), unless the
 // stored MakeDate is no date or lies after lastStoredDay (yyyymmdd; 0 for no bound).
-MergeFn keepNewerMakeDate(const Field& makeDate, int lastStoredDay = 0);
+MergeFn keepNewerMakeDate(const Field& makeDate, int lastStoredDay);
