@@ -264,7 +264,7 @@ void DataConv::Get_JVData_Conv(const QString& spec)
         m_view.setBar(DataConvView::Bar::FileExc, 0, readcount);
         if (!failed() && !gConvCancel && readcount >= 1) {
             log(u(">ファイル数：") + QString::number(readcount), true);
-            readRecords(spec, start);
+            readRecords(spec, start, last.trimmed());
         }
     }
     if (spec == QLatin1String("RACE") && !failed() && !gConvCancel) {
@@ -313,7 +313,7 @@ void DataConv::Upd_BB_RegRace()
     }
 }
 
-void DataConv::readRecords(const QString& spec, int start)
+void DataConv::readRecords(const QString& spec, int start, const QString& newest)
 {
     m_refusals = Refusals();
     QByteArray buff;
@@ -328,7 +328,7 @@ void DataConv::readRecords(const QString& spec, int start)
             m_view.pump();
             const int rc = m_jv.JVRead(buff, size, filename);
             if (rc > 0) {
-                record(buff, rc, start, filename);
+                record(buff, rc, start, filename, newest);
             } else if (rc == 0) {
                 const int max = m_view.barMaximum(DataConvView::Bar::FileExc);
                 m_view.setBar(DataConvView::Bar::FileExc, max, max);
@@ -353,10 +353,11 @@ void DataConv::readRecords(const QString& spec, int start)
         log(refusedTotalLine(m_refusals.refused, m_refusals.passedOver));
 }
 
-void DataConv::record(const QByteArray& buff, int len, int start, const QString& filename)
+void DataConv::record(const QByteArray& buff, int len, int start, const QString& filename, const QString& newest)
 {
     QByteArray label;
-    const Dispatched d = Cnv_DispatchRecord(buff, len, start, &label);
+    const Dispatched d =
+        Cnv_DispatchRecord(buff, len, start, &label, {m_jv.m_CurrentFileTimeStamp().trimmed(), newest});
     // The records a junk line loses with the rest of its file, counted before the skip.
     const int passedOver = d == Dispatched::Unknown ? std::max(0, m_jv.recordsLeftInFile()) : 0;
     if (d == Dispatched::FileSkipped || d == Dispatched::Unknown)

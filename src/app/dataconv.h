@@ -67,8 +67,9 @@ public:
 private:
     // The track-condition pass over the races whose final results the update brought.
     void Upd_BB_RegRace();
-    void readRecords(const QString& spec, int start);
-    void record(const QByteArray& buff, int len, int start, const QString& filename);
+    // newest: the time stamp of the open's newest file.
+    void readRecords(const QString& spec, int start, const QString& newest);
+    void record(const QByteArray& buff, int len, int start, const QString& filename, const QString& newest);
     void writeFailed(const QString& spec, const std::exception& e);
     bool convertFile(const QString& oldPath, const QString& kind, QString& error);
     void log(const QString& line, bool blankAfter = false);

@@ -332,12 +332,14 @@ void RealTimeUpdates::raceResults(const QString& yr, const QString& md, const QS
                                          : payout || QStringList{"3", "4", "5", "6", "9"}.contains(kubun);
             if (!take)
                 return Take::Taken;
+            // A real-time read knows no newer file than the one it reads.
+            const Delivery delivery{m_jv.m_CurrentFileTimeStamp().trimmed(), QString()};
             if (payout)
                 HarModADD();
             else if (is(rec, "RA"))
-                RGaiyoADD(h.jyoCD.exact(data));
+                RGaiyoADD(h.jyoCD.exact(data), delivery);
             else
-                RShosaADD(h.jyoCD.exact(data));
+                RShosaADD(h.jyoCD.exact(data), delivery);
             return Take::Taken;
         });
     });

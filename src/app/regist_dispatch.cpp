@@ -83,6 +83,14 @@ bool copyInto(const QByteArray& src, int len)
     return Set(src, len, Buf);
 }
 
+// The delivery of the record being dispatched, which the race and runner writers judge its
+// MakeDate by; each dispatch sets it before the writer runs, as the copy routine fills the buffer.
+Delivery& dispatched()
+{
+    static Delivery d;
+    return d;
+}
+
 #define RACE_KEY {"Year", "MonthDay", "JyoCD", "RaceNum"}
 
 const std::vector<TypeEntry>& typeTable()
@@ -92,11 +100,11 @@ const std::vector<TypeEntry>& typeTable()
          raceKeyed<TokUmaADD>, RaceAdd::NotTaken},
         {"RA", copyInto<RA_REC, Set_RA_Rec, gRARec>, gRARec.Data, RA_Layout,
          {"Year", "MonthDay", "JyoCD", "RaceNum", "DataKubun"}, raceLabel, 2, 0,
-         [](const Vals& v) { return RGaiyoADD(s(v[2])); }, RaceAdd::Taken},
+         [](const Vals& v) { return RGaiyoADD(s(v[2]), dispatched()); }, RaceAdd::Taken},
         {"SE", copyInto<SE_REC, Set_SE_Rec, gSERec>, gSERec.Data, SE_RecLayout,
          {"Year", "MonthDay", "JyoCD", "RaceNum", "Umaban", "Bamei"}, runnerLabel, 2, 0,
-         [](const Vals& v) { return RShosaADD(s(v[2])); }, RaceAdd::Taken, Conv::Older,
-         {nullptr, nullptr, nullptr, [](const Vals& v) { return RShosaADD_old(s(v[2])); }}},
+         [](const Vals& v) { return RShosaADD(s(v[2]), dispatched()); }, RaceAdd::Taken, Conv::Older,
+         {nullptr, nullptr, nullptr, [](const Vals& v) { return RShosaADD_old(s(v[2]), dispatched()); }}},
         {"HR", copyInto<HR_REC, Set_HR_Rec, gHRRec>, gHRRec.Data, HR_Layout, RACE_KEY, raceLabel, 2, 0,
          [](const Vals&) { return HarModADD(); }, RaceAdd::SkipAfterEnd},
         {"O1", copyInto<O1_REC, Set_O1_Rec, gO1Rec>, gO1Rec.Data, O1_Layout, RACE_KEY, raceLabel, 2, 0,
@@ -287,6 +295,7 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
     const Vals v = cutAll(e.buffer, r->fields);
     setText(tab, RegText::ExecRecord, Cnv_SJIS_Uni(labelOf(e, v)));
     m_view.pump();
+    dispatched() = {m_jv.m_CurrentFileTimeStamp().trimmed(), filter.newest};
 
     bool write = true;
     if (e.dateFields > 0) {
@@ -317,7 +326,7 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
     return w == WriteResult::Kept ? Dispatched::Kept : Dispatched::Stored;
 }
 
-Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label)
+Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label, const Delivery& delivery)
 {
     const Resolved* r = findType(rec);
     if (!r)
@@ -337,6 +346,7 @@ Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteAr
     if (date < 0)
         return Dispatched::Refused;
     const bool write = e.dateFields == 0 || date >= (e.dateFloor ? e.dateFloor : start);
+    dispatched() = delivery;
     const WriteResult w = write ? (older && e.older.write ? e.older.write : e.write)(v) : WriteResult::Kept;
     if (w == WriteResult::Refused)
         return Dispatched::Refused;

@@ -304,6 +304,7 @@ void RegistRuns::openDataSpec(SpecCall& c)
     gReadFileTotal += c.readcount;
     gDownloadCnt = c.downloadcount;
     c.filter.readcount = c.readcount;
+    c.filter.newest = c.lastfiletimestamp.trimmed();
     const QString now = registStamp();
     setText(tab, RegText::Start, now);
     c.logPrefix = QStringLiteral("> ") + Pad_SJIS_Right(c.label + QStringLiteral("の処理"), 15) + QStringLiteral("(")

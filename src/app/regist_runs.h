@@ -4,6 +4,7 @@
 // record read to its copy routine and store writer. They show their progress through a
 // RegistView and report to the window through the run state (app/regist_state.h).
 #include "app/regist_view.h"
+#include "store/race.h"
 #include "store/storesession.h"
 
 #include <QByteArray>
@@ -56,6 +57,7 @@ struct RecordFilter {
     int from = 0;      // period adds: the period, both ends included
     int to = 0;
     int readcount = 0; // files of the open data spec, for the read progress of a file passed over
+    QString newest;    // the time stamp of the open's newest file (a race's MakeDate is judged by it)
 };
 
 // Saves the resume point of an interrupted setup or breeding add: set_start, and the data
@@ -65,8 +67,10 @@ void Set_SetupPoint(const QString& start, const QString& fname, const QString& s
 
 // One record read by the conversion's update: copied and stored through the older routines where
 // the older store's layout differs, the dated types only from `start` (yyyymmdd) on. The caller
-// passes over the file of a type that is not taken (FileSkipped) or unknown. label: the record's key.
-Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label = nullptr);
+// passes over the file of a type that is not taken (FileSkipped) or unknown. label: the record's key;
+// delivery: the file the record comes from and the open's newest file.
+Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteArray* label = nullptr,
+                              const Delivery& delivery = {});
 
 // The store's write session that a registration run (setup, update, period add, the conversion's
 // update) holds from its first record to its last: the files it touches stay open and indexed.

@@ -88,20 +88,25 @@ QString Mk_BN_Path(const QString& BanusiCode)
     return codePath("BN", BanusiCode, ".sdt");
 }
 
+// Breeder and owner codes are digits (8 or 6, 6); a shorter code padded with blanks is taken
+// trimmed, as the paths take a code's first two characters.
 WriteResult BreMasADD()
 {
-    return writeKeyedMaster(BR_Layout(), gBRRec.Data, brKey(), Mk_BR_Path);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(BR_Layout()).number("BreederCode");
+    return writeKeyedMaster(BR_Layout(), gBRRec.Data, brKey(), rawKey, Mk_BR_Path);
 }
 
 WriteResult BreMasADD_old()
 {
     static const KeyFields key = fieldsOf(BR_Layout_old(), {"BreederCode"});
-    return writeKeyedMaster(BR_Layout_old(), gBROldRec.Data, key, Mk_BR_Path_old);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(BR_Layout_old()).number("BreederCode");
+    return writeKeyedMaster(BR_Layout_old(), gBROldRec.Data, key, rawKey, Mk_BR_Path_old);
 }
 
 WriteResult BnuMasADD()
 {
-    return writeKeyedMaster(BN_Layout(), gBNRec.Data, bnKey(), Mk_BN_Path);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(BN_Layout()).number("BanusiCode");
+    return writeKeyedMaster(BN_Layout(), gBNRec.Data, bnKey(), rawKey, Mk_BN_Path);
 }
 
 QString Get_BR_Field(const QString& Line, const QString& FieldName)

@@ -94,26 +94,32 @@ QString Mk_SK_Path_old(const QString& KettoNum)
     return numberPath("SK", KettoNum, 4, 7, ".sdt");
 }
 
+// A breeding number (10 digits, 8 in the older layout) and a horse's number (10) are digits
+// throughout: their paths take the first seven.
 WriteResult HanMasADD()
 {
-    return writeKeyedMaster(HN_Layout(), gHNRec.Data, hnKey(), Mk_HN_Path);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HN_Layout()).digits("HansyokuNum");
+    return writeKeyedMaster(HN_Layout(), gHNRec.Data, hnKey(), rawKey, Mk_HN_Path);
 }
 
 WriteResult HanMasADD_old()
 {
     static const KeyFields key = fieldsOf(HN_Layout_old(), {"HansyokuNum"});
-    return writeKeyedMaster(HN_Layout_old(), gHNOldRec.Data, key, Mk_HN_Path_old);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HN_Layout_old()).digits("HansyokuNum");
+    return writeKeyedMaster(HN_Layout_old(), gHNOldRec.Data, key, rawKey, Mk_HN_Path_old);
 }
 
 WriteResult SanMasADD()
 {
-    return writeKeyedMaster(SK_Layout(), gSKRec.Data, skKey(), Mk_SK_Path);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(SK_Layout()).digits("KettoNum");
+    return writeKeyedMaster(SK_Layout(), gSKRec.Data, skKey(), rawKey, Mk_SK_Path);
 }
 
 WriteResult SanMasADD_old()
 {
     static const KeyFields key = fieldsOf(SK_Layout_old(), {"KettoNum"});
-    return writeKeyedMaster(SK_Layout_old(), gSKOldRec.Data, key, Mk_SK_Path_old);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(SK_Layout_old()).digits("KettoNum");
+    return writeKeyedMaster(SK_Layout_old(), gSKOldRec.Data, key, rawKey, Mk_SK_Path_old);
 }
 
 QString Get_HN_Field(const QString& Line, const QString& FieldName)

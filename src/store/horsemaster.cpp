@@ -97,15 +97,18 @@ QString Mk_UM_Path_old(const QString& KettoNum, const QString& Ext)
     return horseFile(KettoNum, QString::fromLatin1(ext));
 }
 
+// The horse's number is ten digits in both layouts.
 WriteResult UmamasADD()
 {
-    return writeKeyedMaster(UM_Layout(), gUMRec.Data, umKey(),
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(UM_Layout()).digits("KettoNum");
+    return writeKeyedMaster(UM_Layout(), gUMRec.Data, umKey(), rawKey,
                             [](const QString& k) { return Mk_UM_Path(k, QStringLiteral("sdtn")); });
 }
 
 WriteResult UmamasADD_old()
 {
-    return writeKeyedMaster(UM_OldLayout(), gUMOldRec.Data, umOldKey(),
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(UM_OldLayout()).digits("KettoNum");
+    return writeKeyedMaster(UM_OldLayout(), gUMOldRec.Data, umOldKey(), rawKey,
                             [](const QString& k) { return Mk_UM_Path_old(k, QStringLiteral("sdt")); });
 }
 

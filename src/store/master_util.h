@@ -12,12 +12,12 @@
 #include <QStringList>
 
 // Builds the stored line of `rec` and writes it keyed by `key`; the path comes from the key's
-// stored value, blanks and control characters removed. Refused when the key's raw bytes are no
-// code or the path is empty.
+// stored value, blanks and control characters removed. Refused when the record's raw bytes fail
+// `rawKey` (the key is not of the digits its layout gives) or the path is empty.
 inline WriteResult writeKeyedMaster(const Layout& l, const char* rec, const KeyFields& key,
-                                    QString (*mkPath)(const QString&))
+                                    const storepath::RawKeyCheck& rawKey, QString (*mkPath)(const QString&))
 {
-    if (!storepath::isRawCode(rec, key.front()))
+    if (!rawKey(rec))
         return WriteResult::Refused;
     const QByteArray line = l.buildLine(rec, l.recLen());
     const QString path = mkPath(QString::fromLatin1(trimLow(cutField(line, key.front()))));

@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 #include "platform/numfmt.h"
 #include "store/entries.h"
+#include "store/master_util.h"
 #include "store/paths.h"
 #include "store/records.h"
 #include "store/runcache.h"
@@ -27,17 +28,6 @@ Layout hsLayout(int recLen, int breedingWidth)
         .f("HansyokuMNum", breedingWidth).f("BirthYear", 4).f("SaleCode", 6).f("SaleHostName", 40)
         .f("SaleName", 80).f("FromDate", 8).f("ToDate", 8).f("Barei", 1).f("Price", 10);
     return b.done();
-}
-
-WriteResult writeSale(const Layout& l, const KeyFields& key, const char* record, QString (*mkPath)(const QString&))
-{
-    if (!storepath::isRawCode(record, key.front()))
-        return WriteResult::Refused;
-    const QByteArray line = l.buildLine(record, l.recLen());
-    const QString path = mkPath(asciiField(line, key.front()));
-    if (path.isEmpty())
-        return WriteResult::Refused;
-    return writeStoreLine(path, line, key);
 }
 
 // Calls fn(line) for each stored current-layout sale line of the horse, in file order.
@@ -75,17 +65,12 @@ QString Mk_HY_Path(const QString& KettoNum)
     return storepath::build(ok, QStringLiteral("HY/%1/HY%2.sdt").arg(num.left(4), num));
 }
 
+// The horse's number, ten digits (in every layout), names the file of both types.
 WriteResult UmaorgADD()
 {
-    const Layout& l = HY_Layout();
-    static const KeyFields key = fieldsOf(l, {"KettoNum"});
-    if (!storepath::isRawCode(gHYRec.Data, key.front()))
-        return WriteResult::Refused;
-    const QByteArray line = l.buildLine(gHYRec.Data, HY_REC::Size);
-    const QString path = Mk_HY_Path(asciiField(line, key.front()));
-    if (path.isEmpty())
-        return WriteResult::Refused;
-    return writeStoreLine(path, line, key);
+    static const KeyFields key = fieldsOf(HY_Layout(), {"KettoNum"});
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HY_Layout()).digits("KettoNum");
+    return writeKeyedMaster(HY_Layout(), gHYRec.Data, key, rawKey, Mk_HY_Path);
 }
 
 QString Get_HY_Field(const QString& Line, const QString& FieldName)
@@ -121,13 +106,15 @@ QString Mk_HS_Path_old(const QString& KettoNum)
 WriteResult SaleIfoADD()
 {
     static const KeyFields key = fieldsOf(HS_Layout(), {"KettoNum", "SaleCode", "FromDate"});
-    return writeSale(HS_Layout(), key, gHSRec.Data, Mk_HS_Path);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HS_Layout()).digits("KettoNum");
+    return writeKeyedMaster(HS_Layout(), gHSRec.Data, key, rawKey, Mk_HS_Path);
 }
 
 WriteResult SaleIfoADD_old()
 {
     static const KeyFields key = fieldsOf(HS_Layout_old(), {"KettoNum", "SaleCode", "FromDate"});
-    return writeSale(HS_Layout_old(), key, gHSOldRec.Data, Mk_HS_Path_old);
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(HS_Layout_old()).digits("KettoNum");
+    return writeKeyedMaster(HS_Layout_old(), gHSOldRec.Data, key, rawKey, Mk_HS_Path_old);
 }
 
 QString Get_HS_Field(const QString& Line, const QString& FieldName)

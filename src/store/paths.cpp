@@ -143,22 +143,27 @@ bool rawJyo(const char* p)
     return isAlnum(p[0]) && isAlnum(p[1]) && !Cnv_JyoCD_Name(QString::fromLatin1(p, 2)).isEmpty();
 }
 
-} // namespace
-
-bool isRawCode(QByteArrayView bytes)
+// Bytes that `in` accepts, at least one, with nothing but blanks around them.
+template <class Pred>
+bool blankPadded(const char* p, qsizetype n, Pred in)
 {
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n && p[i] == ' ')
         ++i;
     const qsizetype start = i;
-    while (i < n && isAlnum(p[i]))
+    while (i < n && in(p[i]))
         ++i;
     const qsizetype end = i;
     while (i < n && p[i] == ' ')
         ++i;
     return end > start && i == n;
+}
+
+} // namespace
+
+bool isRawCode(QByteArrayView bytes)
+{
+    return blankPadded(bytes.data(), bytes.size(), isAlnum);
 }
 
 bool isRaceDate(const QString& Year, const QString& MonthDay)
@@ -174,15 +179,26 @@ bool isCalendarDate(const char* p)
     return calendarDate(p, p + 4);
 }
 
+int dateNumber(const char* p)
+{
+    int value = 0;
+    digits(p, 8, value);
+    return value;
+}
+
+int dayAfterStamp(QStringView stamp)
+{
+    const QByteArray day = stamp.left(8).toLatin1(); // a character beyond Latin-1 becomes '?'
+    if (day.size() < 8 || !isCalendarDate(day.constData()))
+        return 0;
+    const int n = dateNumber(day.constData());
+    const QDate next = QDate(n / 10000, n / 100 % 100, n % 100).addDays(1);
+    return next.year() * 10000 + next.month() * 100 + next.day();
+}
+
 bool isJyoCode(const QString& JyoCD)
 {
     return JyoCD.size() == 2 && rawJyo(JyoCD.toLatin1().constData());
-}
-
-bool isRawCode(const char* rec, const Field& f)
-{
-    // Layout positions count from the byte after the record type.
-    return isRawCode(QByteArrayView(rec + f.pos + 1, f.width));
 }
 
 Field RawKeyCheck::field(const char* name) const
@@ -212,6 +228,12 @@ RawKeyCheck& RawKeyCheck::digits(const char* name)
     return *this;
 }
 
+RawKeyCheck& RawKeyCheck::number(const char* name)
+{
+    m_checks.push_back({Kind::Number, field(name), {}});
+    return *this;
+}
+
 RawKeyCheck& RawKeyCheck::race()
 {
     m_checks.push_back({Kind::RaceDate, field("Year"), field("MonthDay")});
@@ -236,6 +258,9 @@ bool RawKeyCheck::operator()(const char* rec) const
             break;
         case Kind::Digits:
             ok = std::all_of(at(c.field), at(c.field) + c.field.width, isDigit);
+            break;
+        case Kind::Number:
+            ok = blankPadded(at(c.field), c.field.width, isDigit);
             break;
         }
         if (!ok)

@@ -44,12 +44,15 @@ QString build(bool ok, const QString& rel);
 bool isRaceDate(const QString& Year, const QString& MonthDay);
 // Whether the 8 bytes at p are a calendar date yyyymmdd.
 bool isCalendarDate(const char* p);
+// The 8 digits at p (a date yyyymmdd) as the number yyyymmdd.
+int dateNumber(const char* p);
+// The day after the date a time stamp yyyymmddhhmmss begins with, as the number yyyymmdd; 0 when
+// it begins with no calendar date.
+int dayAfterStamp(QStringView stamp);
 // A racecourse or country code of the racecourse table.
 bool isJyoCode(const QString& JyoCD);
 // Bytes of a code: ASCII letters and digits, with nothing but blanks around them.
 bool isRawCode(QByteArrayView bytes);
-// The same for field f of a record's raw bytes (a typed buffer, the two-letter type first).
-bool isRawCode(const char* rec, const Field& f);
 
 // The key of a record checked in its raw bytes (a typed buffer, the two-letter type first),
 // every byte of each field, before the writer builds the stored line (where a field ends at its
@@ -67,10 +70,13 @@ public:
     RawKeyCheck& race();
     // Every byte of the field is a digit (a number that a later path or index is made of).
     RawKeyCheck& digits(const char* field);
+    // The field is a number: digits, with nothing but blanks around them (a code that may come
+    // shorter than its field).
+    RawKeyCheck& number(const char* field);
     bool operator()(const char* rec) const;
 
 private:
-    enum class Kind { Date, RaceDate, Jyo, Digits };
+    enum class Kind { Date, RaceDate, Jyo, Digits, Number };
     struct Check {
         Kind kind;
         Field field;

@@ -56,9 +56,10 @@ QString personPath(const char* type, const QString& code)
     return storepath::build(ok, QStringLiteral("%1/%1%2.sdt").arg(QLatin1String(type), head));
 }
 
-WriteResult storePerson(const Layout& l, const char* rec, const QString& path, const KeyFields& key)
+WriteResult storePerson(const Layout& l, const char* rec, const QString& path, const KeyFields& key,
+                        const storepath::RawKeyCheck& rawKey)
 {
-    if (path.isEmpty() || !storepath::isRawCode(rec, key.front()))
+    if (path.isEmpty() || !rawKey(rec))
         return WriteResult::Refused;
     return writeStoreLine(path, l.buildLine(rec, l.recLen()), key);
 }
@@ -127,9 +128,12 @@ QString Mk_KS_Path(const QString& KisyuCode)
     return personPath("KS", KisyuCode);
 }
 
+// A jockey's or trainer's code is digits (five); a shorter one padded with blanks is taken
+// trimmed, as the path takes its first three characters.
 WriteResult KshMasADD(const QString& ksc)
 {
-    return storePerson(KS_Layout(), gKSRec.Data, Mk_KS_Path(ksc), ksKey());
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(KS_Layout()).number("KisyuCode");
+    return storePerson(KS_Layout(), gKSRec.Data, Mk_KS_Path(ksc), ksKey(), rawKey);
 }
 
 QString Get_KS_Field(const QString& Line, const QString& FieldName)
@@ -170,7 +174,8 @@ QString Mk_CH_Path(const QString& ChokyosiCode)
 
 WriteResult ChoMasADD(const QString& chc)
 {
-    return storePerson(CH_Layout(), gCHRec.Data, Mk_CH_Path(chc), chKey());
+    static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(CH_Layout()).number("ChokyosiCode");
+    return storePerson(CH_Layout(), gCHRec.Data, Mk_CH_Path(chc), chKey(), rawKey);
 }
 
 QString Get_CH_Field(const QString& Line, const QString& FieldName)

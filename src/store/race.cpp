@@ -4,6 +4,7 @@
 #include "store/records.h"
 #include "store/runcache.h"
 
+#include <algorithm>
 #include <cstring>
 
 const Layout& RA_Layout()
@@ -67,35 +68,61 @@ QString Mk_RA_Path(const QString& Year, const QString& MonthDay, const QString& 
     return storepath::build(ok, QStringLiteral("RA/%1/RA%1%2%3.sdt").arg(y, mm, storepath::jyoLetter(JyoCD)));
 }
 
-MergeFn keepNewerMakeDate(const Field& makeDate)
+namespace {
+// Whether the date at p (a calendar date yyyymmdd) lies after lastDay (yyyymmdd; 0 for no bound).
+bool after(const char* p, int lastDay)
 {
-    return [makeDate](const char* stored, QByteArray& line) {
+    return lastDay > 0 && storepath::dateNumber(p) > lastDay;
+}
+} // namespace
+
+bool Delivery::madeAfter(const char* makeDate) const
+{
+    return after(makeDate, storepath::dayAfterStamp(fileStamp));
+}
+
+int Delivery::lastStoredDay() const
+{
+    return std::max(storepath::dayAfterStamp(fileStamp), storepath::dayAfterStamp(newestStamp));
+}
+
+MergeFn keepNewerMakeDate(const Field& makeDate, int lastStoredDay)
+{
+    return [makeDate, lastStoredDay](const char* stored, QByteArray& line) {
         const char* was = stored + makeDate.pos - 1;
-        // A stored date that is no date (written before such records were refused) would hide
-        // every later delivery of the record: it counts as older than any.
-        return !storepath::isCalendarDate(was)
+        // A stored date that is no date, or one after every delivery the read knows of (both
+        // written before such records were refused), would hide every later delivery of the
+        // record: it counts as older than any.
+        return !storepath::isCalendarDate(was) || after(was, lastStoredDay)
             || std::memcmp(line.constData() + makeDate.pos - 1, was, static_cast<size_t>(makeDate.width)) >= 0;
     };
 }
 
-WriteResult RGaiyoADD(const QString& JyoCD)
+WriteResult RGaiyoADD(const QString& JyoCD, const Delivery& delivery)
 {
     const Layout& l = RA_Layout();
     static const Field year = l.field(QStringLiteral("Year"));
     static const Field monthDay = l.field(QStringLiteral("MonthDay"));
     static const Field makeDate = l.field(QStringLiteral("MakeDate"));
     // MakeDate decides which delivery of the race is kept: one that is no date is refused.
+    // So is one made after its delivery: it too would hide every later delivery of the race.
     static const storepath::RawKeyCheck rawKey = storepath::RawKeyCheck(l).race().date("MakeDate");
     if (!rawKey(gRARec.Data) || !storepath::isJyoCode(JyoCD))
         return WriteResult::Refused;
     const QByteArray line = l.buildLine(gRARec.Data, RA_REC::Size);
     const QString path = Mk_RA_Path(asciiField(line, year), asciiField(line, monthDay), JyoCD);
-    if (path.isEmpty())
+    if (path.isEmpty() || delivery.madeAfter(line.constData() + makeDate.pos - 1))
         return WriteResult::Refused;
-    const WriteResult r = writeStoreLine(path, line, raWriterKey(), keepNewerMakeDate(makeDate));
+    const WriteResult r =
+        writeStoreLine(path, line, raWriterKey(), keepNewerMakeDate(makeDate, delivery.lastStoredDay()));
     if (written(r) && raceFileCache().path == path)
         dropRaceFileCache();
     return r;
+}
+
+WriteResult RGaiyoADD(const QString& JyoCD)
+{
+    return RGaiyoADD(JyoCD, Delivery());
 }
 
 QString Get_RA_Field(const QString& Line, const QString& FieldName)

@@ -79,7 +79,6 @@ struct SeFields {
     KeyFields keyWithName =
         fieldsOf(line, {"Year", "MonthDay", "JyoCD", "Kaiji", "Nichiji", "RaceNum", "KettoNum", "Bamei"});
     KeyFields raceKey = fieldsOf(line, {"Year", "MonthDay", "JyoCD", "RaceNum"});
-    MergeFn notOlder = keepNewerMakeDate(makeDate);
 };
 
 const SeFields& F()
@@ -114,16 +113,18 @@ QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QB
     return out;
 }
 
-WriteResult storeRunner(const QString& jcd, bool olderSireLayout)
+WriteResult storeRunner(const QString& jcd, bool olderSireLayout, const Delivery& delivery)
 {
     const SeFields& f = F();
     // KettoNum keys the line and names the horse's race index: ten digits, as delivered. MakeDate
-    // decides which delivery is kept: one that is no date is refused.
+    // decides which delivery is kept: one that is no date, or made after its delivery, is refused.
     static const storepath::RawKeyCheck rawKey =
         storepath::RawKeyCheck(f.rec).race().digits("KettoNum").date("MakeDate");
     if (!rawKey(gSERec.Data) || !storepath::isJyoCode(jcd))
         return WriteResult::Refused;
     const QByteArray rec = f.rec.buildLine(gSERec.Data, SE_REC::Size);
+    if (delivery.madeAfter(rec.constData() + f.makeDate.pos - 1))
+        return WriteResult::Refused;
     const QString year = asciiField(rec, f.year);
     const QString monthDay = asciiField(rec, f.monthDay);
     const QString path = Mk_SE_Path(year, monthDay, jcd);
@@ -153,9 +154,10 @@ WriteResult storeRunner(const QString& jcd, bool olderSireLayout)
     const bool byName = !numfmt::tryParseInt(jcd, jcdNumber) || jcdNumber >= 100;
     // Local races keep the corner positions and last-three-furlong time first stored.
     const bool local = numfmt::strToIntDef(jyo, 0) > 10;
+    const MergeFn notOlder = keepNewerMakeDate(f.makeDate, delivery.lastStoredDay());
     const WriteResult result =
-        writeStoreLine(path, line, byName ? f.keyWithName : f.key, [&f, local](const char* stored, QByteArray& l) {
-            if (!f.notOlder(stored, l))
+        writeStoreLine(path, line, byName ? f.keyWithName : f.key, [&f, &notOlder, local](const char* stored, QByteArray& l) {
+            if (!notOlder(stored, l))
                 return false;
             copyField(l, stored, f.userYoso);
             if (local) {
@@ -238,14 +240,19 @@ QString Mk_SE_Path(const QString& Year, const QString& MonthDay, const QString& 
     return storepath::dayFile("SE", Year, MonthDay, storepath::jyoGroup(JyoCD), "sdt");
 }
 
-WriteResult RShosaADD(const QString& jcd)
+WriteResult RShosaADD(const QString& jcd, const Delivery& delivery)
 {
-    return storeRunner(jcd, false);
+    return storeRunner(jcd, false, delivery);
 }
 
-WriteResult RShosaADD_old(const QString& jcd)
+WriteResult RShosaADD(const QString& jcd)
 {
-    return storeRunner(jcd, true);
+    return storeRunner(jcd, false, Delivery());
+}
+
+WriteResult RShosaADD_old(const QString& jcd, const Delivery& delivery)
+{
+    return storeRunner(jcd, true, delivery);
 }
 
 QString Get_SE_Field(const QString& Line, const QString& FieldName)

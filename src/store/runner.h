@@ -4,6 +4,7 @@
 // the race's stored line and the user's mark UserYoso. Beside each runner record the writer keeps
 // the sire result line (SD) and the horse's race index (.udx).
 #include "store/layout.h"
+#include "store/race.h"
 #include "store/storefile.h"
 
 #include <QByteArray>
@@ -18,10 +19,13 @@ QString Mk_SE_Path(const QString& Year, const QString& MonthDay, const QString& 
 
 // Stores gSERec (jcd: the record's own JyoCD), then writes the runner's sire result line (final
 // results at the JRA racecourses) and its race index entry, also when a newer stored line was kept.
-// Refused, nothing written, when the race key is implausible or KettoNum is not ten digits.
+// Refused, nothing written, when the race key is implausible, KettoNum is not ten digits or
+// MakeDate is no date or later than the delivery allows (see Delivery); without a delivery, no
+// MakeDate is judged by one.
+WriteResult RShosaADD(const QString& jcd, const Delivery& delivery);
 WriteResult RShosaADD(const QString& jcd);
 // The same for the conversion of an older store: the sire result line goes to the older layout.
-WriteResult RShosaADD_old(const QString& jcd);
+WriteResult RShosaADD_old(const QString& jcd, const Delivery& delivery = {});
 
 QString Get_SE_Field(const QString& Line, const QString& FieldName);
 QByteArray Get_SE_FieldA(const QByteArray& Line, const QString& FieldName);

@@ -226,13 +226,15 @@ TEST_F(RealTimeTest, EachRoutineShowsOrPassesItsCodes)
 TEST_F(RealTimeTest, ResultsStoreTheirRaceAndKindsOnly)
 {
     const QByteArray mine = "11";
-    auto ra = [&](const QByteArray& race, const QByteArray& kubun) {
-        return jvRecord(RA_Layout(), kDay, {{"DataKubun", kubun}, {"RaceNum", race}, {"MakeDate", kDay}});
+    auto ra = [&](const QByteArray& race, const QByteArray& kubun, const QByteArray& made = kDay) {
+        return jvRecord(RA_Layout(), kDay, {{"DataKubun", kubun}, {"RaceNum", race}, {"MakeDate", made}});
     };
-    auto se = [&](const QByteArray& umaban, const QByteArray& kubun) {
-        return jvRecord(SE_RecLayout(), kDay, {{"DataKubun", kubun}, {"Umaban", umaban}, {"MakeDate", kDay},
+    auto se = [&](const QByteArray& umaban, const QByteArray& kubun, const QByteArray& made = kDay) {
+        return jvRecord(SE_RecLayout(), kDay, {{"DataKubun", kubun}, {"Umaban", umaban}, {"MakeDate", made},
                                                {"KettoNum", "20211000" + umaban}});
     };
+    // A record of a file delivered at 15:30 on race day.
+    auto delivered = [](const QByteArray& r) { return ScriptedJVLink::record(r, QString(), QStringLiteral("20241103153000")); };
     const QByteArray hr = jvRecord(HR_Layout(), kDay, {{"DataKubun", "1"}});
     const struct {
         const char* name;
@@ -251,6 +253,10 @@ TEST_F(RealTimeTest, ResultsStoreTheirRaceAndKindsOnly)
         {"cancel only", [&] { rt.Update_Cancel_Race(Y, MD, J, R); },
          {rec(ra(mine, "5")), rec(se("01", "9")), rec(se("02", "6")), rec(hr)}, "", {"01"}, false},
         {"copy refused", [&] { rt.Update_Race_sokuho(Y, MD, J, R); }, {rec(ra(mine, "5").left(1000))}, "", {}, false},
+        // Made long after the file that delivers it: it would hide every later delivery.
+        {"made after its file", [&] { rt.Update_Race_sokuho(Y, MD, J, R); },
+         {delivered(ra(mine, "5", "20991231")), delivered(se("01", "5", "29240301")), delivered(se("02", "5", "20241104"))},
+         "", {"02"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,9 +10,9 @@ protected:
     {
         return runs.dispatchRecord(rec, int(rec.size()), f, tab);
     }
-    static RecordFilter setup(int lower) { return {RecordFilter::Setup, lower, 0, 0, 3}; }
-    static RecordFilter update(int lower) { return {RecordFilter::Update, lower, 0, 0, 3}; }
-    static RecordFilter raceAdd(int from, int to) { return {RecordFilter::RaceAdd, 0, from, to, 3}; }
+    static RecordFilter setup(int lower) { return {RecordFilter::Setup, lower, 0, 0, 3, {}}; }
+    static RecordFilter update(int lower) { return {RecordFilter::Update, lower, 0, 0, 3, {}}; }
+    static RecordFilter raceAdd(int from, int to) { return {RecordFilter::RaceAdd, 0, from, to, 3, {}}; }
 };
 
 struct TypeCase {
@@ -98,7 +98,7 @@ TEST_F(DispatchTest, RecordDatesThatAreNotDigitsAreRefusedEverywhere)
                       QByteArray(t.type) == "RC" || *t.field ? Dispatched::FileSkipped : Dispatched::Refused);
             const RecordFilter::Variant add = QByteArray(t.type) == "WC" ? RecordFilter::WoodAdd : RecordFilter::SlopAdd;
             if (*t.field)
-                EXPECT_EQ(dispatch(rec, {add, 0, 20231201, 20240131, 3}), Dispatched::Refused);
+                EXPECT_EQ(dispatch(rec, {add, 0, 20231201, 20240131, 3, {}}), Dispatched::Refused);
             else // the training types are not taken by the conversion
                 EXPECT_EQ(Cnv_DispatchRecord(rec, int(rec.size()), 20240101), Dispatched::Refused);
         }
@@ -220,7 +220,51 @@ TEST_F(DispatchTest, RefusedRecordsAreNeverStored)
         EXPECT_EQ(dispatch(junkMade, f, f.variant == RecordFilter::RaceAdd ? RegTab::Race : RegTab::Normal),
                   Dispatched::Refused);
     EXPECT_EQ(Cnv_DispatchRecord(junkMade, int(junkMade.size()), 0), Dispatched::Refused);
+    // Made long after the file that delivers it, by the file's time stamp: the same.
+    jv.currentFileTimeStamp = QStringLiteral("20240106120000");
+    for (const QByteArray made : {"20991231", "29240301"}) {
+        for (const QByteArray& rec : {jvRecord(RA_Layout(), "20240106", {{"DataKubun", "7"}, {"MakeDate", made}}),
+                                      jvRecord(SE_RecLayout(), "20240106", {{"DataKubun", "7"}, {"MakeDate", made}})}) {
+            SCOPED_TRACE(rec.left(2).toStdString() + " " + made.toStdString());
+            for (const RecordFilter& f : {setup(0), update(0), raceAdd(20240101, 20240131)})
+                EXPECT_EQ(dispatch(rec, f, f.variant == RecordFilter::RaceAdd ? RegTab::Race : RegTab::Normal),
+                          Dispatched::Refused);
+            EXPECT_EQ(Cnv_DispatchRecord(rec, int(rec.size()), 0, nullptr, {jv.currentFileTimeStamp, {}}),
+                      Dispatched::Refused);
+        }
+    }
     EXPECT_TRUE(gFinRaceKeys.isEmpty());
+
+    // Letters in the code of a master: refused by the current writers and by the older ones of
+    // the conversion.
+    const struct {
+        const Layout& (*layout)();
+        const Layout& (*older)(); // the conversion's layout where it differs
+        const char* field;
+        QByteArray code;
+    } masters[] = {
+        {UM_Layout, UM_OldLayout, "KettoNum", "ABCDEFGHIJ"}, {HY_Layout, nullptr, "KettoNum", "2019A05678"},
+        {KS_Layout, nullptr, "KisyuCode", "KSABC"},          {CH_Layout, nullptr, "ChokyosiCode", "0A1"},
+        {BN_Layout, nullptr, "BanusiCode", "AB"},            {BR_Layout, BR_Layout_old, "BreederCode", "00A12345"},
+        {HN_Layout, HN_Layout_old, "HansyokuNum", "1100x00001"}, {SK_Layout, SK_Layout_old, "KettoNum", "20191O5678"},
+        {HS_Layout, HS_Layout_old, "KettoNum", "2019ABCDEF"},
+    };
+    for (const auto& m : masters) {
+        SCOPED_TRACE(m.layout().type().toStdString());
+        const QByteArray rec = jvRecord(m.layout(), "20240106", {{m.field, m.code}});
+        EXPECT_EQ(dispatch(rec, setup(0)), Dispatched::Refused);
+        EXPECT_EQ(dispatch(rec, update(0)), Dispatched::Refused);
+        const int width = m.older ? m.older().field(QString::fromLatin1(m.field)).width : 0;
+        const QByteArray older = m.older ? jvRecord(m.older(), "20240106", {{m.field, m.code.left(width)}}) : rec;
+        EXPECT_EQ(Cnv_DispatchRecord(older, int(older.size()), 0), Dispatched::Refused);
+    }
+    // (HN and SK are also the breeding add's.)
+    for (const auto& m : {masters[6], masters[7]}) {
+        const QByteArray rec = jvRecord(m.layout(), "20240106", {{m.field, m.code}});
+        EXPECT_EQ(dispatch(rec, {RecordFilter::BlodAdd, 0, 0, 0, 3, {}}, RegTab::Breeding), Dispatched::Refused);
+    }
+    for (const QString& folder : recordFolderNames())
+        EXPECT_TRUE(QDir(gDataDir + folder).isEmpty()) << folder.toStdString();
 
     // A refused record is shown by as much of its key as can be read.
     const QByteArray nulYear = jvRecord(RA_Layout(), "20240106", {{"Year", QByteArray(4, '\0')}, {"RaceNum", "09"}});

@@ -1,6 +1,7 @@
 // A setup over a generated feed into which bad records were put: junk keys, NUL bytes in codes,
-// dates that are no calendar date or no number, and lines of no known type. Every good record is
-// stored, every bad one named and counted, and the store is the one the clean feed gives.
+// letters in master codes, dates that are no calendar date or no number, creation dates after
+// their delivery, and lines of no known type. Every good record is stored, every bad one named and
+// counted, and the store is the one the clean feed gives, whatever the computer's clock says.
 #include "regist_fixture.h"
 
 #include "generator.h"
@@ -118,10 +119,31 @@ TEST_F(JunkFeed, SetupStoresEveryGoodRecordAndNamesEveryBadOne)
     insert(se, {changed(se, SE_RecLayout(), {{"JyoCD", ".."}}),
                 changed(se, SE_RecLayout(), {{"Year", "9999"}, {"MonthDay", "9999"}})});
     insert(o1, {changed(o1, O1_Layout(), {{"JyoCD", "  "}})});
-    // The first delivery of a race and of a runner made at no date: the later ones (the
-    // results) are stored as from the clean feed.
-    insert(ra, {changed(ra, RA_Layout(), {{"MakeDate", "2O240301"}})}, At::Start);
-    insert(se, {changed(se, SE_RecLayout(), {{"MakeDate", "99999999"}})}, At::Start);
+    // The first delivery of a race and of a runner made at no date, or long after its delivery:
+    // the later ones (the results) are stored as from the clean feed.
+    insert(ra, {changed(ra, RA_Layout(), {{"MakeDate", "2O240301"}}), changed(ra, RA_Layout(), {{"MakeDate", "20991231"}})},
+           At::Start);
+    insert(se, {changed(se, SE_RecLayout(), {{"MakeDate", "99999999"}}),
+                changed(se, SE_RecLayout(), {{"MakeDate", "29240301"}})},
+           At::Start);
+    // Letters over the code of every kind of master.
+    const struct {
+        const char* spec;
+        const char* type;
+        const Layout& (*layout)();
+        const char* field;
+        QByteArray code;
+    } masters[] = {
+        {"DIFN", "UM", UM_Layout, "KettoNum", "ABCDEFGHIJ"},    {"DIFN", "KS", KS_Layout, "KisyuCode", "KSABC"},
+        {"DIFN", "CH", CH_Layout, "ChokyosiCode", "0A1  "},     {"DIFN", "BN", BN_Layout, "BanusiCode", "AB    "},
+        {"DIFN", "BR", BR_Layout, "BreederCode", "0000A000"},   {"BLDN", "HN", HN_Layout, "HansyokuNum", "11000A0001"},
+        {"BLDN", "SK", SK_Layout, "KettoNum", "2022A05678"},    {"HOYU", "HY", HY_Layout, "KettoNum", "ABCDEFGHIJ"},
+        {"HOSN", "HS", HS_Layout, "KettoNum", "2023ZZ0001"},
+    };
+    for (const auto& m : masters) {
+        const QString file = feedFile(m.spec, m.type);
+        insert(file, {changed(file, m.layout(), {{m.field, m.code}})});
+    }
     insert(bn, {changed(bn, BN_Layout(), {{"BanusiCode", QByteArray("1\0\0\0\0\0", 6)}})});
     insert(ks, {changed(ks, KS_Layout(), {{"KisyuCode", "12\x82  "}})});
     // Lines of no known type: at the end of a file, and a file of its own.
@@ -135,24 +157,43 @@ TEST_F(JunkFeed, SetupStoresEveryGoodRecordAndNamesEveryBadOne)
     setup(QStringLiteral("junk/"));
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
     EXPECT_TRUE(storeTree() == clean) << "the store differs from the clean feed's";
+    const QStringList junkLog = log();
+
+    // A computer clock far ahead or behind loses nothing; only the marker of the setup's end
+    // holds the clock's time.
+    for (const QDate& day : {QDate(2100, 1, 1), QDate(2020, 1, 1)}) {
+        SCOPED_TRACE(day.year());
+        appclock::FixedNow wrong(QDateTime(day, QTime(9, 0)));
+        setup(QStringLiteral("clock%1/").arg(day.year()));
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
+        std::map<QString, QByteArray> store = storeTree(), expected = clean;
+        EXPECT_EQ(store.erase(QStringLiteral("sdmkfin.sdt")) + expected.erase(QStringLiteral("sdmkfin.sdt")), 2u);
+        EXPECT_TRUE(store == expected) << "the store differs from the clean feed's";
+    }
 
     QStringList named, unknown, totals;
-    for (const QString& line : log()) {
+    for (const QString& line : junkLog) {
         if (line.startsWith(QStringLiteral("  種別不明のレコード：")))
             unknown << line;
         else if (line.startsWith(QStringLiteral("  登録できないレコード：")))
             (line.contains(QRegularExpression(QStringLiteral("：[0-9]+件"))) ? totals : named) << line;
     }
-    EXPECT_EQ(named.size(), 12) << named.join(u'\n').toStdString();
+    EXPECT_EQ(named.size(), 23) << named.join(u'\n').toStdString();
     for (const char* type : {"RA ", "SE ", "O1 ", "BN ", "KS ", "WF ", "HC "})
         EXPECT_TRUE(named.join(u'\n').contains(QStringLiteral("：") + QLatin1String(type))) << type;
+    for (const auto& m : masters) {
+        const QString type = QStringLiteral("：%1 ").arg(QLatin1String(m.type)), code = QString::fromLatin1(m.code.trimmed());
+        EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const QString& l) { return l.contains(type) && l.contains(code); }))
+            << m.type;
+    }
     // The line at the end of its file loses nothing; the first of the file of its own loses the second.
     EXPECT_EQ(unknown, (QStringList{QStringLiteral("  種別不明のレコード：") + QFileInfo(hr).fileName() + QStringLiteral(" 44byte"),
                                     QStringLiteral("  種別不明のレコード：ZZ_20240504_20240506100000.txt 5byte [以降の1件を読み飛ばし]")}));
-    // DIFN counts its two, RACE its nine, the two lines of no known type and the one passed
-    // over, SLOP its one.
-    EXPECT_EQ(totals, (QStringList{QStringLiteral("  登録できないレコード：2件"),
-                                   QStringLiteral("  登録できないレコード：12件 [うち読み飛ばし 1件]"),
+    // BLDN counts its two, DIFN its seven, RACE its eleven, the two lines of no known type and
+    // the one passed over, HOSN, HOYU and SLOP their one each.
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("  登録できないレコード：2件"), QStringLiteral("  登録できないレコード：7件"),
+                                   QStringLiteral("  登録できないレコード：14件 [うち読み飛ばし 1件]"),
+                                   QStringLiteral("  登録できないレコード：1件"), QStringLiteral("  登録できないレコード：1件"),
                                    QStringLiteral("  登録できないレコード：1件")}));
 }
 

@@ -40,6 +40,19 @@ void patchLines(const QString& path, int lineLen, int step, const Field& f, cons
     file.write(bytes);
 }
 
+// The day after the newest race file of the feed in the program folder (yyyymmdd): a MakeDate
+// after every record of the feed that a delivery of it can still have come with.
+QByteArray dayAfterNewestRaceFile()
+{
+    QString newest;
+    QDirIterator it(gExeDir + QStringLiteral("jvfeed/RACE/"), {QStringLiteral("*.txt")}, QDir::Files);
+    while (it.hasNext())
+        newest = std::max(newest, it.next().section(u'_', -1).left(14));
+    const QByteArray day = QByteArray::number(storepath::dayAfterStamp(newest));
+    EXPECT_EQ(day.size(), 8) << newest.toStdString();
+    return day;
+}
+
 // What a user and newer records changed after the first setup: a mark in every runner line, and
 // every second line of the first race month file dated after every record of the feed.
 void changeStoredLines(const QString& dataDir, const Tree& t)
@@ -52,7 +65,7 @@ void changeStoredLines(const QString& dataDir, const Tree& t)
     }
     const auto ra = std::find_if(t.begin(), t.end(), [](const auto& e) { return e.first.startsWith(QLatin1String("RA/")); });
     ASSERT_NE(ra, t.end());
-    patchLines(dataDir + ra->first, RA_Layout().lineLen(), 2, makeDate, "20991231");
+    patchLines(dataDir + ra->first, RA_Layout().lineLen(), 2, makeDate, dayAfterNewestRaceFile());
 }
 
 // The first day of the generated feed's own period, and of its history when it has one.

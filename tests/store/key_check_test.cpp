@@ -127,6 +127,12 @@ TEST_F(KeyCheck, JunkKeysAreRefusedByEveryWriterFamily)
         {"HN", HN_Layout, plain<HN_REC, Set_HN_Rec, gHNRec, HanMasADD>, "HansyokuNum", nullptr, false},
         {"SK", SK_Layout, plain<SK_REC, Set_SK_Rec, gSKRec, SanMasADD>, "KettoNum", nullptr, false},
         {"HS", HS_Layout, plain<HS_REC, Set_HS_Rec, gHSRec, SaleIfoADD>, "KettoNum", nullptr, false},
+        // The older layouts of the conversion.
+        {"UM old", UM_OldLayout, plain<UM_OLD_REC, Set_UM_Rec_old, gUMOldRec, UmamasADD_old>, "KettoNum", nullptr, false},
+        {"BR old", BR_Layout_old, plain<BR_OLD_REC, Set_BR_Rec_old, gBROldRec, BreMasADD_old>, "BreederCode", nullptr, false},
+        {"HN old", HN_Layout_old, plain<HN_OLD_REC, Set_HN_Rec_old, gHNOldRec, HanMasADD_old>, "HansyokuNum", nullptr, false},
+        {"SK old", SK_Layout_old, plain<SK_OLD_REC, Set_SK_Rec_old, gSKOldRec, SanMasADD_old>, "KettoNum", nullptr, false},
+        {"HS old", HS_Layout_old, plain<HS_OLD_REC, Set_HS_Rec_old, gHSOldRec, SaleIfoADD_old>, "KettoNum", nullptr, false},
     };
     // Junk that a plain path-part check of the built line lets through: the line builder ends a
     // field at its first NUL and trims it, and a lone lead byte is dropped.
@@ -138,9 +144,14 @@ TEST_F(KeyCheck, JunkKeysAreRefusedByEveryWriterFamily)
         SCOPED_TRACE(fam.type);
         const Layout& l = fam.layout();
         QList<QByteArray> junk;
-        if (fam.code)
+        if (fam.code) {
+            // Every code is of digits: letters over the whole field, or one among digits.
+            const int width = l.field(QString::fromLatin1(fam.code)).width;
             for (const QByteArray& c : codes)
                 junk << jvRecord(l, "20240106", {{fam.code, c}});
+            for (const QByteArray& c : {QByteArray("ABCDEFGHIJ"), QByteArray("2A19105678"), QByteArray("201x056789")})
+                junk << jvRecord(l, "20240106", {{fam.code, c.left(width)}});
+        }
         if (fam.racecourse)
             for (const QByteArray& j : racecourses)
                 junk << jvRecord(l, "20240106", {{"JyoCD", j}});

@@ -226,6 +226,72 @@ TEST_F(RunnerStore, AMakeDateThatIsNoDateIsRefusedAndAStoredOneYields)
     EXPECT_EQ(Get_SE_FieldA(runner(), "MakeDate"), QByteArray("20241103"));
 }
 
+// A MakeDate more than a day after the delivery it comes in cannot be right and would hide every
+// later delivery too: the record is refused, and a stored one yields, judged by the delivery's
+// time stamps alone.
+TEST_F(RunnerStore, AMakeDateAfterItsDeliveryIsRefusedAndAStoredOneYields)
+{
+    const Field raDate = RA_Layout().field(QStringLiteral("MakeDate"));
+    auto storeRace = [&](const QByteArray& made, const Delivery& d) {
+        QByteArray ra = raRecord("05", "11");
+        ra.replace(raDate.pos + 1, 8, made); // layout positions count from the byte after the type
+        EXPECT_TRUE(Set_RA_Rec(ra, ra.size(), gRARec));
+        return RGaiyoADD("05", d);
+    };
+    auto storeRunner = [&](const char* made, const Delivery& d) {
+        const QByteArray se = seRecord("05", "11", kHorse, made).bytes();
+        EXPECT_TRUE(Set_SE_Rec(se, se.size(), gSERec));
+        return RShosaADD("05", d);
+    };
+    const struct {
+        const char* made;
+        Delivery delivery;
+        bool stored;
+    } firsts[] = {
+        {"20991231", {"20241103120000", "20241110120000"}, false},
+        {"29240301", {"20241103120000", "20241110120000"}, false},
+        {"20241105", {"20241103235959", ""}, false},       // more than a day after its file
+        {"20241104", {"20241103000000", ""}, true},        // within a day
+        {"20991231", {"", ""}, true},                      // no delivery known: nothing to judge by
+        {"20991231", {"20241399120000", "x"}, true},       // stamps that are no date
+        {"20250101", {"20241231230000", ""}, true},        // across the year's end
+    };
+    for (const auto& c : firsts) {
+        SCOPED_TRACE(std::string(c.made) + " in " + c.delivery.fileStamp.toStdString());
+        QDir(dataPath("RA")).removeRecursively();
+        QDir(dataPath("SE")).removeRecursively();
+        EXPECT_EQ(written(storeRace(c.made, c.delivery)), c.stored);
+        EXPECT_EQ(written(storeRunner(c.made, c.delivery)), c.stored);
+        EXPECT_EQ(QFileInfo::exists(sePath()), c.stored);
+    }
+
+    // A stored line made after every delivery the read knows of (left by an earlier version)
+    // yields to the next delivery; one made after the record's own file but not after the
+    // read's newest file is a newer delivery read before, and stays.
+    const struct {
+        const char* stored;
+        Delivery delivery;
+        WriteResult result;
+    } later[] = {
+        {"20991231", {"20241103090000", ""}, WriteResult::Replaced},
+        {"29240301", {"20241103090000", "20241201090000"}, WriteResult::Replaced},
+        {"20241110", {"20241103090000", "20241110090000"}, WriteResult::Kept},
+        {"20241110", {"20241103090000", ""}, WriteResult::Replaced},
+        {"20241110", {"", ""}, WriteResult::Kept},
+    };
+    for (const auto& c : later) {
+        SCOPED_TRACE(std::string(c.stored) + " against " + c.delivery.fileStamp.toStdString() + " "
+                     + c.delivery.newestStamp.toStdString());
+        EXPECT_TRUE(written(storeRace(c.stored, {})));
+        EXPECT_TRUE(written(storeRunner(c.stored, {})));
+        EXPECT_EQ(storeRace("20241103", c.delivery), c.result);
+        EXPECT_EQ(storeRunner("20241103", c.delivery), c.result);
+        const QByteArray made = c.result == WriteResult::Kept ? QByteArray(c.stored) : QByteArray("20241103");
+        EXPECT_EQ(Get_RA_FieldA(Fnd_RA_Rec("2024", "1103", "05", "11"), "MakeDate"), made);
+        EXPECT_EQ(Get_SE_FieldA(runner(), "MakeDate"), made);
+    }
+}
+
 TEST_F(RunnerStore, LocalRacesKeepCornersAndLastFurlongsJraRacesTakeTheRecords)
 {
     for (const char* jyo : {"30", "05"}) {
