@@ -4,10 +4,12 @@
 #include "text_ink.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +44,36 @@ TEST(FormStyle, LabelsDrawTheirTextByTheLayoutRule)
     const int last = inkColumns(img).second;
     EXPECT_GE(last, 18);
     EXPECT_LT(last, 24);
+}
+
+TEST(FormStyle, AGroupBoxIsFramedFromTheMiddleOfItsCaption)
+{
+    // The race card's "予想" box: its radio buttons lie 12 pixels down, in the caption's row.
+    TFormStyle style;
+    QGroupBox box(QStringLiteral("予想"));
+    box.setStyle(&style);
+    box.setFont(pixelFont(kFontPGothic, 12));
+    box.setGeometry(0, 0, 103, 31);
+    const QColor background = box.palette().color(QPalette::Window);
+    QImage img(box.size(), QImage::Format_RGB32);
+    img.fill(background);
+    box.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    // The frame's top line, right of the caption.
+    int top = -1;
+    for (int y = 0; y < img.height() && top < 0; ++y)
+        if (img.pixelColor(90, y) != background)
+            top = y;
+
+    QStyleOptionGroupBox opt;
+    opt.initFrom(&box);
+    opt.text = box.title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect frame = style.subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, &box);
+    const QRect caption = style.subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &box);
+    EXPECT_EQ(top, frame.top()); // drawn where the style says, which the layout sweep takes for the room
+    EXPECT_GE(top, caption.top());
+    EXPECT_LE(top, caption.center().y());
 }
 
 } // namespace
