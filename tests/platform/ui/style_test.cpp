@@ -14,6 +14,18 @@
 
 namespace {
 
+// A control in the style and the layouts' 12-pixel font, drawn alone over a plain background.
+QImage drawnAlone(QWidget& w, TFormStyle& style, const QSize& size, const QColor& background)
+{
+    w.setStyle(&style);
+    w.setFont(pixelFont(kFontPGothic, 12));
+    w.setGeometry(QRect(QPoint(), size));
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(background);
+    w.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    return img;
+}
+
 TEST(FormStyle, CaptionsStartWhereTheLayoutsLeftRoomForThem)
 {
     TFormStyle style;
@@ -35,13 +47,7 @@ TEST(FormStyle, LabelsDrawTheirTextByTheLayoutRule)
     TFormStyle style;
     // A birth year in the 28-pixel label of the person windows.
     QLabel label(QStringLiteral("1995"));
-    label.setStyle(&style);
-    label.setFont(pixelFont(kFontPGothic, 12));
-    label.setGeometry(0, 0, 40, 15);
-    QImage img(40, 15, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    label.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
-    const int last = inkColumns(img).second;
+    const int last = inkColumns(drawnAlone(label, style, QSize(40, 15), Qt::white)).second;
     EXPECT_GE(last, 18);
     EXPECT_LT(last, 24);
 }
@@ -51,13 +57,8 @@ TEST(FormStyle, AGroupBoxIsFramedFromTheMiddleOfItsCaption)
     // The race card's "予想" box: its radio buttons lie 12 pixels down, in the caption's row.
     TFormStyle style;
     QGroupBox box(QStringLiteral("予想"));
-    box.setStyle(&style);
-    box.setFont(pixelFont(kFontPGothic, 12));
-    box.setGeometry(0, 0, 103, 31);
     const QColor background = box.palette().color(QPalette::Window);
-    QImage img(box.size(), QImage::Format_RGB32);
-    img.fill(background);
-    box.render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QImage img = drawnAlone(box, style, QSize(103, 31), background);
     // The frame's top line, right of the caption.
     int top = -1;
     for (int y = 0; y < img.height() && top < 0; ++y)
