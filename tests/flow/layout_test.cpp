@@ -4,9 +4,9 @@
 #include "layout_check.h"
 #include "program_fixture.h"
 
-#include "platform/ui/tabsheet.h"
 #include "platform/ui/filechoice.h"
 #include "platform/ui/japanese.h"
+#include "platform/ui/tabsheet.h"
 #include "racecard/frchigrd.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
@@ -17,8 +17,8 @@
 #include <QFileSystemModel>
 #include <QMap>
 #include <QSettings>
-#include <QTranslator>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <iostream>
 
@@ -156,7 +156,7 @@ const Accepted kAccepted[] = {
     {"TfrSbData", "pgcUList/TabSheet2/stgUmaList col 0"},
 };
 
-std::string text(const QRect& r)
+std::string rectText(const QRect& r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
@@ -172,9 +172,10 @@ bool accepted(const QString& window, const TextOverflow& o)
 
 class LayoutSweep : public ProgramFlow {
 protected:
-    // The toolkit's file dialog keeps its columns in settings that every program built on the
-    // toolkit shares: the sweep keeps them in its own folder, so that it neither reads what
-    // another run left nor leaves anything.
+    // The program's Japanese, which the toolkit's own dialogs speak too. The toolkit's file dialog
+    // keeps its columns in settings that every program built on the toolkit shares: the sweep
+    // keeps them in its own folder, so that it neither reads what another run left nor leaves
+    // anything.
     void SetUp() override
     {
         ProgramFlow::SetUp();
@@ -339,6 +340,7 @@ TEST_F(LayoutSweep, EveryWindowShowsItsControlsAndTextsWhole)
     }
     sweepOpened([&] { chi->btnLoad->click(); });
     sweepOpened([&] { chi->btnEntry->click(); }, false, QStringLiteral("local graded race"));
+    EXPECT_TRUE(m_found.contains(sweptAs(QStringLiteral("TfrMain"), QStringLiteral("local graded race"))));
     sweepOpened([&] { chi->btnKsCh->click(); });
 
     // Every other kind of race card: each past-run layout, of a race and of a special
@@ -369,8 +371,8 @@ TEST_F(LayoutSweep, EveryWindowShowsItsControlsAndTextsWhole)
     for (auto it = m_found.cbegin(); it != m_found.cend(); ++it) {
         int own = 0;
         for (const ControlOutside& o : it.value().outside)
-            ADD_FAILURE() << it.key().toStdString() << ' ' << o.control.toStdString() << " at " << text(o.rect)
-                          << " leaves " << text(o.room);
+            ADD_FAILURE() << it.key().toStdString() << ' ' << o.control.toStdString() << " at " << rectText(o.rect)
+                          << " leaves " << rectText(o.room);
         for (const TextOverflow& o : it.value().overflows) {
             const std::string line = it.key().toStdString() + ' ' + o.place().toStdString() + " \"" + o.text.toStdString()
                                      + "\" needs " + std::to_string(o.need) + (o.tall ? " px high, has " : " px, has ")
