@@ -52,6 +52,8 @@ constexpr MainGrids kSpecialGrids{kNormalGrids.umaWidth - 14, kNormalGrids.kakoL
 constexpr int kKakoRight = 824 + kWider;
 constexpr int kKaiFukuLeft = 826 + kWider;
 constexpr int kPagesWidth = 967 + kWider;
+// The row of the progress bar and the pace labels under the grids, to the page's bottom.
+constexpr int kPaceRowHeight = 20;
 
 template <class W, class... A>
 W* make(QWidget* parent, const char* name, A&&... args)
@@ -363,6 +365,7 @@ void TfrMain::FormCreate()
     lbl_colmode->setText(QString::number(gKakoMode));
     m_anchorSize = QSize(kDesignWidth, kDesignHeight);
     m_body->installEventFilter(this);
+    tbsMain->installEventFilter(this);
 
     // 6. JV-Link's version gates.
     if (frTop && frTop->JVLink1)
@@ -465,23 +468,35 @@ void TfrMain::FormCreate()
 
 bool TfrMain::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_body && e->type() == QEvent::Resize)
-        placeAnchored();
+    if (e->type() == QEvent::Resize) {
+        if (watched == m_body)
+            placeAnchored();
+        else if (watched == tbsMain)
+            placePaceRow();
+    }
     return TMdiChild::eventFilter(watched, e);
 }
 
 void TfrMain::placeAnchored()
 {
-    // The page control and the grids grow with the window; the bet and silks pages keep to the
-    // right.
+    // The page control grows with the window; the past-runs grid grows to the right, the bet and
+    // silks pages keep to the right.
     const int dw = qMax(0, m_body->width() - m_anchorSize.width());
     const int dh = qMax(0, m_body->height() - m_anchorSize.height());
     pgcMain->resize(kPagesWidth + dw, 547 + dh);
-    stgUmaList->resize(stgUmaList->width(), 508 + dh);
-    stgKako->resize(kKakoRight - stgKako->x() + dw, 508 + dh);
+    stgKako->resize(kKakoRight - stgKako->x() + dw, stgKako->height());
     pgcKaiFuku->setGeometry(kKaiFukuLeft + dw, 6, 133, 508 + dh);
+}
+
+void TfrMain::placePaceRow()
+{
+    // The progress bar and the pace labels keep to the page's bottom, whatever height the tabs
+    // leave it; the two grids fill the page down to them (508 high in a window of its first size).
+    const int row = tbsMain->height() - kPaceRowHeight;
+    stgUmaList->resize(stgUmaList->width(), row - stgUmaList->y());
+    stgKako->resize(stgKako->width(), row - stgKako->y());
     for (QWidget* w : std::initializer_list<QWidget*>{prgExec, lbl_cls3f, lbl_ave3f, lbl_pos, lbl_pace})
-        w->move(w->x(), (w == prgExec ? 516 : 514) + dh);
+        w->move(w->x(), row + (w == prgExec ? 2 : 0));
 }
 
 bool TfrMain::holdsHandOver() const

@@ -313,6 +313,7 @@ private:
     void pumpLoad();
     void setBetControlsVisible(bool on);
     void placeAnchored();
+    void placePaceRow();
     // The painters, hints and events of the sub grids and the index tab.
     void buildSubTabs();
     // The card's race as the sub tabs' loaders read it.

@@ -3,10 +3,12 @@
 #include "platform/ui/stringgrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
@@ -14,9 +16,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
+#include <QSizeGrip>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextItem>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,7 +140,8 @@ protected:
 };
 
 // The part of w that its parents up to the window leave visible and that no control stacked
-// above it covers (a later sibling of w or of a parent), in w's coordinates.
+// above it covers (a later sibling of w or of a parent; a size grip draws its dots only), in w's
+// coordinates.
 QRegion visibleRegion(const QWidget* w, const QWidget* window)
 {
     QRegion r(w->rect());
@@ -143,7 +151,8 @@ QRegion visibleRegion(const QWidget* w, const QWidget* window)
         r &= QRect(at, parent->size());
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(p)) + 1; i < siblings.size(); ++i)
-            if (auto* s = qobject_cast<QWidget*>(siblings[i]); s && !s->isWindow() && s->isVisibleTo(window))
+            if (auto* s = qobject_cast<QWidget*>(siblings[i]);
+                s && !s->isWindow() && s->isVisibleTo(window) && !qobject_cast<QSizeGrip*>(s))
                 r -= s->geometry().translated(at);
     }
     return r;
@@ -304,6 +313,31 @@ void checkGrid(StringGrid* g, QWidget* window, int gridRows, QList<TextOverflow>
     g->setLeftCol(shownLeft);
 }
 
+// The headings and the cells of the first rows of a view with columns (a file dialog's details):
+// each shows whole in its column, and the column inside the view, without scrolling.
+void checkColumns(const QTreeView* view, QWidget* window, int rows, QList<TextOverflow>& out)
+{
+    const QString path = controlPath(view, window);
+    const QHeaderView* header = view->header();
+    const QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        QList<std::pair<QString, int>> texts{
+            {model->headerData(c, Qt::Horizontal).toString(), header->sectionSizeHint(c)}};
+        for (int r = 0; r < qMin(rows, model->rowCount(root)); ++r) {
+            const QModelIndex cell = model->index(r, c, root);
+            texts.append({cell.data().toString(), view->sizeHintForIndex(cell).width()});
+        }
+        const QRect column(header->sectionViewportPosition(c), 0, header->sectionSize(c), 1);
+        const int room = (column & view->viewport()->rect()).width();
+        for (const auto& [text, need] : texts)
+            if (need > room)
+                out.append({path, c, text, need, room});
+    }
+}
+
 void appendNew(QList<TextOverflow>& all, const QList<TextOverflow>& more)
 {
     QSet<QString> seen;
@@ -325,21 +359,57 @@ void reveal(QWidget* w)
                 tabs->setCurrentWidget(p);
 }
 
-QList<TextOverflow> overflowsIn(QWidget* window, QWidget* scope, int gridRows)
+// Whether a scroll area's viewport holds w: what it scrolls may reach past it.
+bool scrolled(const QWidget* w, const QWidget* window)
 {
-    QList<TextOverflow> out;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); area && area->viewport() == p)
+            return true;
+    return false;
+}
+
+// The room a parent gives its children: its contents rectangle; a group box's, the inside of its
+// frame, which the layouts place controls in from the row of the caption.
+QRect roomIn(const QWidget* parent)
+{
+    const auto* box = qobject_cast<const QGroupBox*>(parent);
+    if (!box)
+        return parent->contentsRect();
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.textAlignment = box->alignment();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const int line = 2 * opt.lineWidth + opt.midLineWidth; // an etched frame's two lines
+    return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, box)
+        .adjusted(line, line, -line, -line);
+}
+
+void sweepScope(QWidget* window, QWidget* scope, int gridRows, WindowFindings& found)
+{
+    QList<TextOverflow> overflows;
     for (QWidget* w : scope->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window))
+        if (w->isWindow() || !w->isVisibleTo(window))
             continue;
+        const QRect room = roomIn(w->parentWidget());
+        if (!w->size().isEmpty() && !room.contains(w->geometry()) && !scrolled(w, window)) {
+            const QString path = controlPath(w, window);
+            if (std::none_of(found.outside.cbegin(), found.outside.cend(),
+                             [&](const ControlOutside& o) { return o.control == path; }))
+                found.outside.append({path, w->geometry(), room});
+        }
         if (auto* g = qobject_cast<StringGrid*>(w))
-            checkGrid(g, window, gridRows, out);
+            checkGrid(g, window, gridRows, overflows);
         else if (auto* bar = qobject_cast<QTabBar*>(w))
-            checkTabBar(bar, window, out);
+            checkTabBar(bar, window, overflows);
+        else if (auto* view = qobject_cast<QTreeView*>(w))
+            checkColumns(view, window, gridRows, overflows);
         else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
                  qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
-            checkWidget(w, window, out);
+            checkWidget(w, window, overflows);
     }
-    return out;
+    appendNew(found.overflows, overflows);
 }
 
 } // namespace
@@ -349,10 +419,10 @@ QString TextOverflow::place() const
     return col < 0 ? control : control + QStringLiteral(" col ") + QString::number(col);
 }
 
-QList<TextOverflow> windowOverflows(QWidget* window, int gridRows)
+WindowFindings sweepWindow(QWidget* window, int gridRows)
 {
-    QList<TextOverflow> out;
-    appendNew(out, overflowsIn(window, window, gridRows));
+    WindowFindings found;
+    sweepScope(window, window, gridRows, found);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         const int shown = tabs->currentIndex();
         reveal(tabs);
@@ -361,10 +431,10 @@ QList<TextOverflow> windowOverflows(QWidget* window, int gridRows)
                 continue;
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
-            appendNew(out, overflowsIn(window, tabs->widget(i), gridRows));
+            sweepScope(window, tabs->widget(i), gridRows, found);
         }
         tabs->setCurrentIndex(shown);
         QApplication::processEvents();
     }
-    return out;
+    return found;
 }

@@ -1,26 +1,37 @@
-// Every window of the program over a registered feed, swept for text that does not fit where it is
-// drawn (layout_check.h). Clippings the layouts intend are listed by window and place; any other
-// overflow fails.
+// Every window of the program over a registered feed, swept for controls that leave the room their
+// parent gives them and for text that does not fit where it is drawn (layout_check.h). Clippings
+// the layouts intend are listed by window and place; any other overflow fails.
 #include "layout_check.h"
 #include "program_fixture.h"
 
+#include "platform/ui/filechoice.h"
+#include "platform/ui/japanese.h"
 #include "platform/ui/tabsheet.h"
+#include "racecard/frchigrd.h"
 #include "racecard/frmain.h"
 #include "racecard/frrcsel.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMap>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTranslator>
 
 #include <iostream>
 
 namespace {
 
-// Where each MDI child opens and its size: the outer size where the window sets its height and
-// width when it is created, else the client area of its form. Windows opened from the race card (at
-// 5, 5) place themselves by it.
+// Every window of the program, each of which the sweep opens. For an MDI child, where it opens and
+// its size: the outer size where the window sets its height and width when it is created, else the
+// client area of its form. Windows opened from the race card (at 5, 5) place themselves by it.
+// Dialogs place themselves.
 struct Design {
     const char* window;
-    bool outer;
-    QRect rect;
+    bool outer = false;
+    QRect rect = {};
 };
 const Design kDesign[] = {
     {"TfrRcSel", false, {1, 1, 466, 611}},     {"TfrMain", true, {5, 5, 992, 640}},
@@ -37,6 +48,10 @@ const Design kDesign[] = {
     {"TfrHcList", true, {15, 15, 882, 482}},   {"TfrWcList", true, {15, 15, 1165, 482}},
     {"TfrMvList", true, {50, 50, 785, 482}},   {"TfrSales", true, {15, 15, 992, 575}},
     {"TfrSbList", true, {20, 20, 723, 480}},   {"TfrDataGet", false, {10, 10, 564, 594}},
+    {"TfrOption"},   {"JVLinkSettingsDialog"}, {"TfrBabaUpd"},   {"TfrBbUpdrg"},  {"TfrChiHkn"},
+    {"TfrChDtWd"},   {"TfrSmbDtMk"},           {"TfrVerInfo"},   {"TfrNvDwn"},    {"TfrmDataConv"},
+    {"TfrCsvWrite"}, {"TfrHtmWrite"},          {"TfrPdfWrite"},  {"TfrmDtList"},  {"TfrUserYoso"},
+    {"TfrChjEdt"},   {"QFileDialog"},
 };
 
 // The widest values of data columns, which the sweep's small store may not hold: each is written
@@ -141,6 +156,11 @@ const Accepted kAccepted[] = {
     {"TfrSbData", "pgcUList/TabSheet2/stgUmaList col 0"},
 };
 
+std::string rectText(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
 // `window` is a class, or a class and a kind of its windows after a blank.
 bool accepted(const QString& window, const TextOverflow& o)
 {
@@ -152,6 +172,29 @@ bool accepted(const QString& window, const TextOverflow& o)
 
 class LayoutSweep : public ProgramFlow {
 protected:
+    // The program's Japanese, which the toolkit's own dialogs speak too. The toolkit's file dialog
+    // keeps its columns in settings that every program built on the toolkit shares: the sweep
+    // keeps them in its own folder, so that it neither reads what another run left nor leaves
+    // anything.
+    void SetUp() override
+    {
+        ProgramFlow::SetUp();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("config"));
+        m_translator = installJapaneseLocale();
+    }
+    void TearDown() override
+    {
+        if (m_translator)
+            QCoreApplication::removeTranslator(m_translator);
+        delete m_translator;
+        QLocale::setDefault(m_locale);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        ProgramFlow::TearDown();
+    }
+    const QLocale m_locale;
+    QTranslator* m_translator = nullptr;
+
     // Sweeps a window once per class, or once per class and `kind` where a class lays out its
     // windows by kind; the first window stands for the others.
     void sweep(QWidget* w, const QString& kind = QString())
@@ -169,8 +212,10 @@ protected:
             w->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
             QApplication::processEvents();
         }
+        if (auto* files = qobject_cast<QFileDialog*>(w))
+            waitForListing(files);
         writeWidest(cls, w);
-        m_found[key] = windowOverflows(w);
+        m_found[key] = sweepWindow(w);
     }
 
     // Runs `action` and sweeps what it opens: modal dialogs while they show, then new MDI children
@@ -204,6 +249,23 @@ protected:
         settle();
     }
 
+    // Waits until a file dialog lists what its folder holds under its filter, and handles what the
+    // listing signalled.
+    static void waitForListing(QFileDialog* files)
+    {
+        auto* model = files->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QString folder = files->directory().absolutePath();
+        const qsizetype entries =
+            QDir(folder).entryList(model->nameFilters(), QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot).size();
+        QElapsedTimer waited;
+        waited.start();
+        while (model->rowCount(model->index(folder)) < entries && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(model->rowCount(model->index(folder)), entries) << folder.toStdString();
+        QApplication::processEvents();
+    }
+
     // What the sweep of a window of `cls` and `kind` is found under.
     static QString sweptAs(const QString& cls, const QString& kind)
     {
@@ -216,17 +278,17 @@ protected:
         SCOPED_TRACE(cls.toStdString());
         const Design* d = std::find_if(std::begin(kDesign), std::end(kDesign),
                                        [&](const Design& e) { return cls == QLatin1String(e.window); });
-        ASSERT_NE(d, std::end(kDesign)) << "no design size";
+        ASSERT_TRUE(d != std::end(kDesign) && d->rect.isValid()) << "no design size";
         EXPECT_EQ(w->pos(), d->rect.topLeft());
         EXPECT_EQ(d->outer ? w->size() : w->widget()->size(), d->rect.size());
         EXPECT_FALSE(QApplication::windowIcon().isNull());
         EXPECT_EQ(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
 
-    QMap<QString, QList<TextOverflow>> m_found;
+    QMap<QString, WindowFindings> m_found;
 };
 
-TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
+TEST_F(LayoutSweep, EveryWindowShowsItsControlsAndTextsWhole)
 {
     const appclock::FixedNow evening(QDateTime(QDate(2024, 6, 2), QTime(20, 0)));
     startRegistered();
@@ -259,6 +321,28 @@ TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
             a->setEnabled(true); // the export commands follow the active card
             a->trigger();
         });
+    // The windows no menu command opens: the conversion to the new data form (at a start that
+    // finds old data) and the newest-version download (its host refuses here).
+    for (const char* w : {"TfrmDataConv", "TfrNvDwn"})
+        sweepOpened([&] { top->openWindow(QString::fromLatin1(w)); });
+
+    // The local graded race window over the generated race file: its race file dialog in the
+    // file's folder, the race's card and the entrant editor.
+    sweepOpened([&] { top->menuItem(QStringLiteral("mnuChiGrd"))->trigger(); }, true);
+    QPointer<TfrChiGrd> chi = child<TfrChiGrd>();
+    ASSERT_TRUE(chi);
+    const QFileInfoList raceFiles =
+        QDir(home.path() + QStringLiteral("chigrd")).entryInfoList({QStringLiteral("*.rfl")});
+    ASSERT_FALSE(raceFiles.isEmpty());
+    {
+        const FileChoiceInterceptor choice(raceFiles[0].filePath());
+        chi->btnLoad->click();
+    }
+    sweepOpened([&] { chi->btnLoad->click(); });
+    sweepOpened([&] { chi->btnEntry->click(); }, false, QStringLiteral("local graded race"));
+    EXPECT_TRUE(m_found.contains(sweptAs(QStringLiteral("TfrMain"), QStringLiteral("local graded race"))));
+    sweepOpened([&] { chi->btnKsCh->click(); });
+
     // Every other kind of race card: each past-run layout, of a race and of a special
     // registration.
     const int kakoMode = gKakoMode;
@@ -279,13 +363,17 @@ TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
         }
     gKakoMode = kakoMode;
 
-    // Every window of the size table was opened, and each overflow is an accepted one.
+    // Every window of the table was opened, no control of one lies outside its room, and each
+    // overflow is an accepted one.
     for (const Design& d : kDesign)
         EXPECT_TRUE(m_found.contains(QLatin1String(d.window))) << d.window << " not opened";
     int total = 0;
     for (auto it = m_found.cbegin(); it != m_found.cend(); ++it) {
         int own = 0;
-        for (const TextOverflow& o : it.value()) {
+        for (const ControlOutside& o : it.value().outside)
+            ADD_FAILURE() << it.key().toStdString() << ' ' << o.control.toStdString() << " at " << rectText(o.rect)
+                          << " leaves " << rectText(o.room);
+        for (const TextOverflow& o : it.value().overflows) {
             const std::string line = it.key().toStdString() + ' ' + o.place().toStdString() + " \"" + o.text.toStdString()
                                      + "\" needs " + std::to_string(o.need) + (o.tall ? " px high, has " : " px, has ")
                                      + std::to_string(o.room);
@@ -295,14 +383,14 @@ TEST_F(LayoutSweep, EveryWindowShowsItsTextsWhole)
                 ADD_FAILURE() << line;
             }
         }
-        std::cout << "layout " << it.key().toStdString() << ": " << it.value().size() << " overflows, " << own
+        std::cout << "layout " << it.key().toStdString() << ": " << it.value().overflows.size() << " overflows, " << own
                   << " not accepted\n";
-        total += int(it.value().size());
+        total += int(it.value().overflows.size());
     }
     std::cout << "layout: " << m_found.size() << " windows, " << total << " overflows\n";
     // Every accepted clipping is still met: an entry whose text now fits has to go.
     for (const Accepted& a : kAccepted) {
-        const QList<TextOverflow> found = m_found.value(QLatin1String(a.window));
+        const QList<TextOverflow> found = m_found.value(QLatin1String(a.window)).overflows;
         EXPECT_TRUE(std::any_of(found.cbegin(), found.cend(),
                                 [&](const TextOverflow& o) { return o.place() == QLatin1String(a.place); }))
             << a.window << ' ' << a.place << " is accepted but fits";

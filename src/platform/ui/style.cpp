@@ -44,6 +44,44 @@ int TFormStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     }
 }
 
+// A group box as the original platform draws it: the caption 8 pixels in at the top, an etched
+// frame from the caption's middle. The toolkit's own style frames the box below its caption, so
+// that the controls the layouts place in the caption's row cross the frame. The room a layout
+// gives a box's children stays the toolkit's.
+int TFormStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* returnData) const
+{
+    if (hint == SH_GroupBox_TextLabelVerticalAlignment)
+        return Qt::AlignVCenter;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QRect TFormStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sc,
+                                 const QWidget* widget) const
+{
+    if (control == CC_GroupBox && sc != SC_GroupBoxContents)
+        return QCommonStyle::subControlRect(control, option, sc, widget);
+    return QProxyStyle::subControlRect(control, option, sc, widget);
+}
+
+void TFormStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    if (control == CC_GroupBox)
+        QCommonStyle::drawComplexControl(control, option, painter, widget);
+    else
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void TFormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
+{
+    if (element == PE_FrameGroupBox)
+        QCommonStyle::drawPrimitive(element, option, painter, widget);
+    else
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 void TFormStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);

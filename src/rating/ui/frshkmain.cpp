@@ -281,7 +281,7 @@ void TfrShkMain::buildControls()
         {"chkShin", u"新馬", 6, 16, 46},      {"chkMishori", u"未勝", 52, 16, 46}, {"chk500man", u"１勝", 98, 16, 46},
         {"chk1000man", u"２勝", 144, 16, 46}, {"chk1600man", u"３勝", 190, 16, 46},
         {"chkOpen", u"OP", 4, 37, 34},        {"chkListed", u"OP_L", 38, 37, 46}, {"chkG3", u"G3", 84, 37, 34},
-        {"chkG2", u"G2", 118, 37, 34},        {"chkG1", u"G1", 152, 37, 34},      {"chkJusho", u"他重賞", 186, 37, 54},
+        {"chkG2", u"G2", 118, 37, 34},        {"chkG1", u"G1", 152, 37, 34},      {"chkJusho", u"他重賞", 186, 37, 53},
         {"chk2sai", u"２歳", 6, 58, 50},      {"chk3sai", u"３歳", 56, 58, 50},   {"chk3jyo", u"３歳上", 106, 58, 64},
         {"chk4jyo", u"４歳上", 170, 58, 64},
     };
@@ -293,7 +293,7 @@ void TfrShkMain::buildControls()
     rbtnTansho = place(new QRadioButton(QStringLiteral("単勝")), g1, "rbtnTansho", 6, 17, 44, 17);
     rbtnUmaRen = place(new QRadioButton(QStringLiteral("馬連")), g1, "rbtnUmaRen", 50, 17, 44, 17);
     rbtnUmaTan = place(new QRadioButton(QStringLiteral("馬単")), g1, "rbtnUmaTan", 94, 17, 44, 17);
-    rbtnRenfuku = place(new QRadioButton(QStringLiteral("3連複")), g1, "rbtnRenfuku", 138, 17, 46, 17);
+    rbtnRenfuku = place(new QRadioButton(QStringLiteral("3連複")), g1, "rbtnRenfuku", 137, 17, 46, 17);
     auto* g3 = place(new QGroupBox(QStringLiteral("予想")), body, "GroupBox3", 440, 56, 82, 39);
     rbtnCPU = place(new QRadioButton(QStringLiteral("PC")), g3, "rbtnCPU", 6, 17, 36, 17);
     rbtnUSR = place(new QRadioButton(QStringLiteral("US")), g3, "rbtnUSR", 44, 17, 36, 17);
@@ -305,12 +305,13 @@ void TfrShkMain::buildControls()
     box(g4, "chkDart", QStringLiteral("ダ"), 32, 18, 30);
     box(g4, "chkSho", QStringLiteral("障"), 62, 18, 30);
     // Two four-digit boxes, "～" and the unit "m" inside the group's 224 pixels: the boxes are
-    // 52 wide so that the 13-pixel "m" ends inside the group's frame.
+    // 52 wide and "m" starts on the last pixel of the second, so that its label ends inside the
+    // group's frame (its glyph starts a pixel in).
     cboFrom = place(new QComboBox, g4, "cboFrom", 92, 16, 52, 21);
     const QFont small = pixelFont(kFontPGothic, 12, true);
     label(g4, "Label14", QStringLiteral("～"), 145, 19, &small);
     cboTo = place(new QComboBox, g4, "cboTo", 157, 16, 52, 21);
-    label(g4, "Label13", QStringLiteral("m"), 209, 17, &tilde);
+    label(g4, "Label13", QStringLiteral("m"), 208, 17, &tilde);
     auto* keys = new DistanceKeyFilter(this);
     for (QComboBox* c : {cboFrom, cboTo}) {
         c->setEditable(true);
