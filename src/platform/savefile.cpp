@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -84,7 +85,7 @@ bool stillNamed(int fd, const char* name)
 void removeStraySaves(const QByteArray& target)
 {
     const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray(".") : target.left(slash + 1);
+    const QByteArray dir = slash < 0 ? QByteArray("./") : target.left(slash + 1);
     const QByteArray prefix = target.mid(slash + 1) + kTempMark;
     DIR* d = ::opendir(dir.constData());
     if (!d)
@@ -125,6 +126,11 @@ int lockedTempFile(const QByteArray& target, QByteArray& tmp)
 }
 
 } // namespace
+
+void ignoreFileSizeSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error)
 {

@@ -15,3 +15,7 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error =
 // failed write puts the old bytes back; a kill during it can leave the new text's start over the
 // old text's rest.
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// A write past the process's file-size limit then fails (EFBIG) as on a full disk, and leaves the
+// old file as a failed save does, instead of ending the program midway; called at its start.
+void ignoreFileSizeSignal();
