@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <cerrno>
 #include <csignal>
@@ -130,6 +131,17 @@ int lockedTempFile(const QByteArray& target, QByteArray& tmp)
 void ignoreFileSizeSignal()
 {
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool writeWhole(QIODevice& out, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 w = out.write(bytes.constData() + done, bytes.size() - done);
+        if (w <= 0)
+            return false;
+        done += w;
+    }
+    return true;
 }
 
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error)
