@@ -200,7 +200,8 @@ TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
     EXPECT_EQ(box.shown()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(box.shown()[0].text.startsWith(path + QStringLiteral("\r\n"))) << box.shown()[0].text.toStdString();
     // No temporary file left; the lock file stays for good.
-    EXPECT_EQ(QDir(gMkFld).entryList(QDir::Files | QDir::Hidden), QStringList({u8("UM243東.DAT"), u8("UM243東.DAT.lock")}));
+    EXPECT_EQ(QDir(gMkFld).entryList(QDir::Files | QDir::Hidden),
+              QStringList({u8("UM243東.DAT"), u8("UM243東.DAT.lock")}));
 
     // A missing folder.
     box.clear();
@@ -217,8 +218,11 @@ TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
 {
     MessageBoxInterceptor box;
     constexpr int kSaves = 300;
-    // Save i of a program marks race (i mod 6) + its first race with the save's number.
-    auto marks = [](int i) { return line({QByteArray::number(i / 100).constData(), QByteArray::number(i % 100).constData()}); };
+    // Save i of a program marks race (i mod 6) + its first race with the save's number in the
+    // slots of horses 1 and 2.
+    auto marks = [](int i) {
+        return line({QByteArray::number(i / 100).constData(), QByteArray::number(i % 100).constData()});
+    };
     const std::vector<int> status = runTogether(2, [&](int k) {
         int failed = 0;
         for (int i = 0; i < kSaves; ++i) {
