@@ -8,6 +8,7 @@
 #include "app/regist_state.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
+#include "platform/savefile.h"
 #include "store/filelist.h"
 #include "store/globals.h"
 #include "store/older_format.h"
@@ -457,7 +458,7 @@ bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString&
 
     QFile out(newPath);
     const auto counted = qScopeGuard([] { noteStoreChange(); });
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || out.write(m_out) != m_out.size()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || !writeWhole(out, m_out)) {
         error = newPath + QStringLiteral(": ") + out.errorString();
         return false;
     }

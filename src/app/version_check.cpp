@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -135,13 +134,5 @@ DownloadOutcome downloadArchive(const QString& url, const QString& target, const
         return DownloadOutcome::Failed;
     if (QFileInfo::exists(target) && Chk_File_InUse(target))
         return DownloadOutcome::InUse;
-    QSaveFile f(target);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        return DownloadOutcome::Failed;
-    if (!http::get(url, f, o, progress).ok) {
-        f.cancelWriting();
-        return DownloadOutcome::Failed;
-    }
-    return f.commit() ? DownloadOutcome::Success : DownloadOutcome::Failed;
+    return http::getFile(url, target, o, progress) ? DownloadOutcome::Success : DownloadOutcome::Failed;
 }

@@ -1,6 +1,7 @@
 #include "export/export_file.h"
 
 #include "export/export_job.h"
+#include "platform/savefile.h"
 
 ExportFile::ExportFile(const QString& path) : m_file(path)
 {
@@ -12,7 +13,7 @@ ExportFile::ExportFile(const QString& path) : m_file(path)
 
 void ExportFile::write(const QByteArray& bytes)
 {
-    if (m_file.write(bytes) != bytes.size())
+    if (!writeWhole(m_file, bytes))
         fail();
 }
 

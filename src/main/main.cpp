@@ -3,6 +3,7 @@
 #include "app/app_dclr.h"
 #include "main/program_windows.h"
 #include "platform/jvlink_local.h"
+#include "platform/savefile.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
 #include "platform/ui/style.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(kAppTitle);
     installFontSubstitutions();

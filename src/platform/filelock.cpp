@@ -1,12 +1,16 @@
 #include "platform/filelock.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +24,14 @@ int tryLock(int fd)
             return errno;
     }
     return 0;
+}
+
+// How long a save waits for another program to finish its own.
+constexpr int kSaveWaitMs = 10000;
+
+QString errText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
 }
 
 } // namespace
@@ -41,4 +53,36 @@ int lockExclusive(int fd, int waitMs)
 long long lockTries()
 {
     return g_tries.load(std::memory_order_relaxed);
+}
+
+SaveLock::SaveLock(const QString& path)
+{
+    const QString lockFile = lockPath(path);
+    // Read access suffices for flock(), so a lock file another user made serves as well.
+    m_fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    int err = errno;
+    if (m_fd < 0 && (err == EACCES || err == EPERM || err == EROFS))
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = QStringLiteral("Cannot open the lock file %1: %2").arg(lockFile, errText(err));
+        return;
+    }
+    err = lockExclusive(m_fd, kSaveWaitMs);
+    if (err != 0) {
+        m_error = err == EWOULDBLOCK ? QStringLiteral("Another program keeps the lock file %1").arg(lockFile)
+                                     : QStringLiteral("Cannot lock %1: %2").arg(lockFile, errText(err));
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+SaveLock::~SaveLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // releases the lock
+}
+
+QString SaveLock::lockPath(const QString& path)
+{
+    return path + QStringLiteral(".lock");
 }

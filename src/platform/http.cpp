@@ -106,6 +106,20 @@ Reply get(const QString& url, QIODevice& out, const Options& options, const Prog
     return perform(url, options, &t);
 }
 
+bool getFile(const QString& url, const QString& file, const Options& options, const Progress& progress)
+{
+    QSaveFile f(file);
+    f.setDirectWriteFallback(false);
+    // Unbuffered: a buffered file takes a write that the disk then cuts short and still commits.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (!get(url, f, options, progress).ok) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
 } // namespace http
 
 bool Get_WebFile(const QString& url, const QString& file)
@@ -113,13 +127,5 @@ bool Get_WebFile(const QString& url, const QString& file)
     http::Options o;
     o.totalTimeoutMs = 60000;
     o.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
-    QSaveFile f(file);
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (!http::get(url, f, o).ok) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return http::getFile(url, file, o);
 }

@@ -38,10 +38,12 @@ using Progress = std::function<void(qint64 total, qint64 done)>;
 Reply head(const QString& url, const Options& options = {});
 // Writes the answer's body into out. Only the body of a 2xx answer is written.
 Reply get(const QString& url, QIODevice& out, const Options& options = {}, const Progress& progress = {});
+// Writes the answer's body into file under a temporary name that takes the file's place only
+// after a complete 2xx answer with every byte written: a failure (a full disk too) leaves no
+// partial file and an earlier file of that name untouched.
+bool getFile(const QString& url, const QString& file, const Options& options = {}, const Progress& progress = {});
 
 } // namespace http
 
-// Downloads url into file, bypassing caches on the way. The file is written under a temporary
-// name and takes its place only after a complete 2xx answer, so a failure leaves no partial file
-// and an earlier file of that name untouched. False on any failure.
+// Downloads url into file (http::getFile), bypassing caches on the way. False on any failure.
 bool Get_WebFile(const QString& url, const QString& file);

@@ -6,12 +6,7 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -152,65 +147,11 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error)
     return true;
 }
 
-QString errText(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-// How long a writer waits for another one to finish its save.
-constexpr int kLockWaitMs = 10000;
-
-// The exclusive flock() lock of a settings file's lock file while this lives. In a folder where
-// the lock file cannot be made, the settings file itself is locked: no temporary file can be made
-// there either, so it is rewritten in place and keeps its lock.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& iniPath)
-    {
-        const QString lockPath = IniFile::lockPath(iniPath);
-        // Read access suffices for flock(), so a lock file another user made serves as well.
-        m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-        int err = errno;
-        if (m_fd < 0 && (err == EACCES || err == EPERM || err == EROFS))
-            m_fd = ::open(QFile::encodeName(iniPath).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) {
-            m_error = QStringLiteral("Cannot open the lock file %1: %2").arg(lockPath, errText(err));
-            return;
-        }
-        err = lockExclusive(m_fd, kLockWaitMs);
-        if (err != 0) {
-            m_error = err == EWOULDBLOCK ? QStringLiteral("Another program keeps the lock file %1").arg(lockPath)
-                                         : QStringLiteral("Cannot lock %1: %2").arg(lockPath, errText(err));
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~WriteLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // releases the lock
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-    bool held() const { return m_fd >= 0; }
-    QString error() const { return m_error; }
-
-private:
-    int m_fd = -1;
-    QString m_error;
-};
-
 } // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path)
 {
     load();
-}
-
-QString IniFile::lockPath(const QString& path)
-{
-    return path + QStringLiteral(".lock");
 }
 
 QByteArrayView IniFile::text(qsizetype i) const
@@ -442,7 +383,7 @@ void IniFile::rebase(const QByteArray& all)
 
 bool IniFile::save()
 {
-    const WriteLock lock(m_path);
+    const SaveLock lock(m_path);
     if (!lock.held()) {
         m_error = lock.error();
         return false;

@@ -12,7 +12,7 @@
 // are indexed once per load, so a look-up does not walk the file, and loading, writing a key and
 // saving take time in proportion to the file's size.
 //
-// Several programs may write one file: a save is exclusive among them (see lockPath()) and
+// Several programs may write one file: a save is exclusive among them (SaveLock) and
 // applies the keys written since the last load or save to the file as it is on disk at that
 // moment, so a key another program saved meanwhile is kept.
 #include <QByteArray>
@@ -48,10 +48,6 @@ public:
 
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }
-
-    // The file whose flock() lock makes writers of `path` exclusive: path + ".lock", kept for
-    // good. The settings file cannot carry the lock itself, as a save renames a new file over it.
-    static QString lockPath(const QString& path);
 
 private:
     enum class End : char { None, CrLf, Lf, Cr };

@@ -3,8 +3,10 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -84,7 +86,7 @@ bool stillNamed(int fd, const char* name)
 void removeStraySaves(const QByteArray& target)
 {
     const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray(".") : target.left(slash + 1);
+    const QByteArray dir = slash < 0 ? QByteArray("./") : target.left(slash + 1);
     const QByteArray prefix = target.mid(slash + 1) + kTempMark;
     DIR* d = ::opendir(dir.constData());
     if (!d)
@@ -125,6 +127,22 @@ int lockedTempFile(const QByteArray& target, QByteArray& tmp)
 }
 
 } // namespace
+
+void ignoreFileSizeSignal()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool writeWhole(QIODevice& out, const QByteArray& bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 w = out.write(bytes.constData() + done, bytes.size() - done);
+        if (w <= 0)
+            return false;
+        done += w;
+    }
+    return true;
+}
 
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error)
 {

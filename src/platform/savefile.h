@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 // Writes `data` to a temporary file beside `path` (its name + ".~" + six characters) and renames
 // it over `path` once every byte is on disk; on any failure the old file stays as it was, the
 // temporary file is removed and `error` (when given) says why. Only a kill during the write
@@ -15,3 +17,12 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error =
 // failed write puts the old bytes back; a kill during it can leave the new text's start over the
 // old text's rest.
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// A write past the process's file-size limit then fails (EFBIG) as on a full disk, and leaves the
+// old file as a failed save does, instead of ending the program midway; called at its start.
+void ignoreFileSizeSignal();
+
+// Writes every byte of `bytes` to out. A write the disk cuts short (full, or a file-size limit)
+// counts what went out without an error; the rest is written once more, so that a failure leaves
+// out's errorString() saying why. False on failure.
+bool writeWhole(QIODevice& out, const QByteArray& bytes);

@@ -11,7 +11,6 @@
 #include "store/person.h"
 #include "store/text_helpers.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -143,7 +142,6 @@ QByteArray Mk_Hkn_File(const QList<QStringList>& rows)
 
 bool Sav_Hkn_File(const QString& path, const QList<QStringList>& rows, QString* error)
 {
-    QDir().mkpath(QFileInfo(path).path());
     return saveWholeFile(path, Mk_Hkn_File(rows), error);
 }
 

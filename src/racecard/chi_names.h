@@ -39,8 +39,8 @@ QList<ChiName> Rd_Hkn_File(const QString& path, QStringList& unreadable);
 // The bytes of a names file holding these names (fields 1-5 of each row), in their order.
 QByteArray Mk_Hkn_File(const QList<QStringList>& rows);
 
-// Writes the names file at path through a temporary file beside it (its folder made when
-// missing); false, with the old file kept and error set, when that fails.
+// Writes the names file at path through a temporary file beside it; false, with the old file
+// kept and error set, when that fails.
 bool Sav_Hkn_File(const QString& path, const QList<QStringList>& rows, QString* error);
 
 // A line of the entrant editor's lists, in Shift-JIS bytes: kana 1-30, short name 32-39, code

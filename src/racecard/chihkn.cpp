@@ -1,12 +1,33 @@
 #include "racecard/chihkn.h"
 
+#include "platform/filelock.h"
 #include "platform/stringgrid_model.h"
 #include "store/grid_sort.h"
 #include "store/text_helpers.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kMark = QStringLiteral("※");
+
+// A names file's names as rows of its five fields.
+QList<QStringList> fileRows(const QList<ChiName>& names)
+{
+    QList<QStringList> rows;
+    for (const ChiName& n : names)
+        rows << QStringList{n.kana, n.ryaku, n.code, n.tozai, n.syotai};
+    return rows;
+}
+
+// `from` less one row equal to each row of `take`.
+QList<QStringList> without(QList<QStringList> from, const QList<QStringList>& take)
+{
+    for (const QStringList& row : take)
+        from.removeOne(row);
+    return from;
+}
 
 } // namespace
 
@@ -15,15 +36,21 @@ void HknSheet::Set_Grid(QStringList& unreadable)
     QList<QStringList> rows;
     for (const ChiName& n : Rd_Store_Names(m_kind, unreadable))
         rows << QStringList{n.kana, n.ryaku, n.code, n.tozai, n.syotai, QString()};
-    for (const ChiName& n : Rd_Hkn_File(filePath(), unreadable))
-        rows << QStringList{n.kana, n.ryaku, n.code, n.tozai, n.syotai, kMark};
-    m_grid.setRowCount(int(rows.size()) + 1);
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        m_grid.setRowCells(int(i) + 1, rows[i]);
-    Srt_Grid_Asc(m_grid, 0, false);
-    m_row = rows.isEmpty() ? 0 : 1;
+    m_fileRows = fileRows(Rd_Hkn_File(filePath(), unreadable));
+    fill(rows, m_fileRows);
+    m_row = m_grid.RowCount() > 1 ? 1 : 0;
     m_top = -1;
     m_editing = false;
+}
+
+void HknSheet::fill(QList<QStringList> stored, const QList<QStringList>& supplements)
+{
+    for (const QStringList& row : supplements)
+        stored << row + QStringList{kMark};
+    m_grid.setRowCount(int(stored.size()) + 1);
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        m_grid.setRowCells(int(i) + 1, stored[i]);
+    Srt_Grid_Asc(m_grid, 0, false);
 }
 
 bool HknSheet::isSupplement(int row) const
@@ -122,14 +149,42 @@ QString HknSheet::endEdit(const QString& kana, const QString& ryaku, const QStri
     return Wrt_Hkn_File();
 }
 
+QList<QStringList> HknSheet::rows(bool supplements) const
+{
+    QList<QStringList> out;
+    for (int r = 1; r < m_grid.RowCount(); ++r)
+        if ((m_grid.Cells(5, r) == kMark) == supplements)
+            out << m_grid.rowCells(r).mid(0, 5);
+    return out;
+}
+
+void HknSheet::takeOnto(const QList<QStringList>& now)
+{
+    const QList<QStringList> ours = rows(true);
+    const QStringList current = m_row >= 1 && m_row < m_grid.RowCount() ? m_grid.rowCells(m_row) : QStringList();
+    const bool shown = m_top >= 0;
+    fill(rows(false), without(now, without(m_fileRows, ours)) + without(ours, m_fileRows));
+    sortAndFind(current.mid(0, kHknCols)); // the current row followed where it went
+    if (!shown)
+        m_top = -1;
+    m_row = qMin(m_row, m_grid.RowCount() - 1);
+}
+
 QString HknSheet::Wrt_Hkn_File()
 {
-    QList<QStringList> rows;
-    for (int r = 1; r < m_grid.RowCount(); ++r)
-        if (m_grid.Cells(5, r) == kMark)
-            rows << m_grid.rowCells(r).mid(0, 5);
+    const QString path = filePath();
+    QDir().mkpath(QFileInfo(path).path());
+    const SaveLock lock(path);
+    if (!lock.held())
+        return QStringLiteral("補完データを保存できません：") + lock.error();
+    QStringList unreadable;
+    const QList<QStringList> now = fileRows(Rd_Hkn_File(path, unreadable));
+    if (unreadable.isEmpty() && now != m_fileRows)
+        takeOnto(now); // another program saved the file since this sheet read it
+    const QList<QStringList> written = rows(true);
     QString error;
-    if (Sav_Hkn_File(filePath(), rows, &error))
-        return QString();
-    return QStringLiteral("補完データを保存できません：") + error;
+    if (!Sav_Hkn_File(path, written, &error))
+        return QStringLiteral("補完データを保存できません：") + error;
+    m_fileRows = written;
+    return QString();
 }

@@ -39,7 +39,9 @@ public:
     QString endEdit(const QString& kana, const QString& ryaku, const QString& zoku);
 
     // Rewrites the names file with the "※" rows in grid order; the error text when that failed
-    // (the old file stays), else empty.
+    // (the old file stays), else empty. Under the file's SaveLock: when another program saved the
+    // file since this sheet read or wrote it, this sheet's additions, deletions and edits since
+    // then go onto the rows it saved, and the grid shows the rows written.
     QString Wrt_Hkn_File();
 
     // First row from fromRow whose trimmed column 0 or 1 contains text; 0 when none.
@@ -49,10 +51,19 @@ private:
     bool isSupplement(int row) const;
     // Sorts by kana and makes the first row equal to cells current.
     void sortAndFind(const QStringList& cells);
+    // Fills the grid with the stored rows and the supplementary ones (five cells each, marked
+    // "※" here), sorted by kana.
+    void fill(QList<QStringList> stored, const QList<QStringList>& supplements);
+    // The first five cells of the supplementary rows, or of the stored ones, in grid order.
+    QList<QStringList> rows(bool supplements) const;
+    // Puts this sheet's additions, deletions and edits since it last read or wrote the names file
+    // onto the file's rows `now`, another program's, and shows them in the grid.
+    void takeOnto(const QList<QStringList>& now);
 
     ChiKind m_kind;
     StringGridModel& m_grid;
     int m_row = 0;
     int m_top = -1;
     bool m_editing = false;
+    QList<QStringList> m_fileRows; // the names file's rows as this sheet last read or wrote them
 };

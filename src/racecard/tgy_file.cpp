@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "platform/cp932.h"
+#include "platform/filelock.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
 #include "platform/stringgrid_model.h"
@@ -102,6 +103,11 @@ bool Upd_TGY_File(const QString& yr, const QString& /*md*/, const QString& jc, c
     if (path.isEmpty())
         return true;
 
+    // Another program saving marks of the same meeting between this read and the rename would
+    // lose its races' lines or ours.
+    const SaveLock lock(path);
+    if (!lock.held())
+        return failed(BoxParent, path, QStringLiteral("ファイルに書き込めませんでした。"), lock.error());
     QFile f(path);
     const bool existed = f.exists();
     QByteArray old;

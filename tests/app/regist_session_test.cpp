@@ -206,6 +206,7 @@ void expectKilledSetupResumes(const QString& dir, const Kill& kill, const QDate&
         const rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         if (kill.fileLimit > 0) {
+            std::signal(SIGXFSZ, SIG_DFL); // the program ignores it: here it is the kill
             rlimit r{};
             ::getrlimit(RLIMIT_FSIZE, &r);
             r.rlim_cur = kill.fileLimit;

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/http_server.h"
 
 #include "app/frnvdwn.h"
@@ -9,6 +10,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -242,10 +246,12 @@ TEST_F(NewVersionTest, FailedDownloadsLeaveTheDesktopAsItWas)
         QByteArray name;     // archive name in the list
         TestHttpServer::Response answer;
         QString text;        // the box
+        rlim_t sizeLimit = 0; // none
     } cases[] = {
         {"qv152.exe", {404, "no", {}, -1}, "ダウンロードに失敗しました。"},
         {"qv152.exe", {500, "no", {}, -1}, "ダウンロードに失敗しました。"},
         {"qv152.exe", {200, "part of it", {}, 90000}, "ダウンロードに失敗しました。"}, // broken transfer
+        {"qv152.exe", {200, QByteArray(3000, 'x'), {}, -1}, "ダウンロードに失敗しました。", 1000}, // as on a full disk
         {"..", {200, "x", {}, -1}, "ダウンロードに失敗しました。"},
     };
     for (const Case& c : cases) {
@@ -259,7 +265,12 @@ TEST_F(NewVersionTest, FailedDownloadsLeaveTheDesktopAsItWas)
         server.serve("/quorvel/" + c.name, c.answer);
         TfrNvDwn w(top.get());
         boxes.clear();
-        w.btnDownloadClick();
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(c.sizeLimit);
+            w.btnDownloadClick();
+        }
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
         EXPECT_EQ(boxes.shown()[0].text, c.text);

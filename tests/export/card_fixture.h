@@ -4,12 +4,10 @@
 #include "platform/cp932.h"
 #include "platform/stringgrid_model.h"
 #include "racecard/handover.h"
+#include "support/file_size_limit.h"
 
 #include <QFile>
 #include <QString>
-
-#include <csignal>
-#include <sys/resource.h>
 
 // Past-race cells in the race card's layouts, laid out byte for byte.
 namespace kako {
@@ -85,25 +83,3 @@ inline QByteArray fileBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Lets no file of this process grow past `bytes` while it lives (writes fail with EFBIG).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};

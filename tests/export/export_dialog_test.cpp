@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -198,6 +201,8 @@ TEST_F(ExportDialogTest, AFailedWriteShowsTheErrorAndKeepsTheOldFile)
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(path + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n")))
         << boxes.shown()[0].text.toStdString();
     EXPECT_GT(boxes.shown()[0].text.size(), path.size() + 20); // the error itself follows
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) // it says why
+        << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(fileBytes(path), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("card.csv")});
     EXPECT_TRUE(dlg.btnFnSet->isEnabled() && dlg.btnClose->isEnabled());

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 TEST(PdfCardValues, OddsNoticeCourseAndDistance)
@@ -396,16 +399,19 @@ TEST_F(PdfCardTest, AFailedWriteLeavesNoPartialFile)
     TempDir dir;
     const QString path = dir.file("card.pdf");
     bool raised = false;
+    QString why;
     {
         FileSizeLimit limit(4096);
         try {
             Out_ShutubaPdf(ExportJob{activeRaceCard(), exportRaceFields(activeRaceCard()), nullptr, {}, &formulas},
                            path);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             raised = true;
+            why = QString::fromLocal8Bit(e.what());
         }
     }
     EXPECT_TRUE(raised);
+    EXPECT_TRUE(why.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << why.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 

@@ -1,4 +1,5 @@
 #include "platform/http.h"
+#include "support/file_size_limit.h"
 #include "support/http_server.h"
 #include "support/temp_store.h"
 
@@ -6,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -81,6 +84,7 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
     TestHttpServer server;
     server.serve("/list.csv", {200, "QUORVEL,1.52\r\n", {}, -1});
     server.serve("/broken.csv", {200, "QUOR", {}, 400});
+    server.serve("/large.csv", {200, QByteArray(3000, 'x'), {}, -1});
     TempDir dir;
     const QString file = dir.file("vchktmp.csv");
 
@@ -88,10 +92,12 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
         QString url;
         bool ok;
         QByteArray after;
+        rlim_t sizeLimit = 0; // none
     } cases[] = {
         {server.url("/missing.csv"), false, "earlier"},
         {server.url("/broken.csv"), false, "earlier"},
         {QStringLiteral("http://127.0.0.1:%1/list.csv").arg(TestHttpServer::closedPort()), false, "earlier"},
+        {server.url("/large.csv"), false, "earlier", 1000}, // cut short, as on a full disk
         {server.url("/list.csv"), true, "QUORVEL,1.52\r\n"},
     };
     for (const Case& c : cases) {
@@ -101,7 +107,11 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("earlier");
         }
+        std::optional<FileSizeLimit> limit;
+        if (c.sizeLimit)
+            limit.emplace(c.sizeLimit);
         EXPECT_EQ(Get_WebFile(c.url, file), c.ok);
+        limit.reset();
         EXPECT_EQ(readFile(file), c.after);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"vchktmp.csv"}); // no leftovers
     }

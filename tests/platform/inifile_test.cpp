@@ -1,17 +1,24 @@
 #include "platform/cp932.h"
+#include "platform/filelock.h"
 #include "platform/inifile.h"
+#include "platform/savefile.h"
 #include "support/file_size_limit.h"
 #include "support/temp_store.h"
+#include "support/together.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -256,6 +263,56 @@ TEST(IniFile, SaveThatCannotWriteEveryByteLeavesTheFileWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"quorvel.ini", "quorvel.ini.lock"}));
 }
 
+// Drops this process's right to write where the file modes forbid it (root's), so that a folder
+// of mode 0555 is one where nothing can be made. False when it cannot be dropped.
+bool obeyFileModes()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return false;
+    data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// A save under a file-size limit, in a process started as the program starts: the write fails
+// (EFBIG, as on a full disk), the save says so and the process lives on with the old file whole,
+// whether saved through a temporary file or rewritten in place (a folder where nothing can be
+// made), where the old text is put back.
+TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
+{
+    const QByteArray original = windowsFile();
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        writeAll(path, original);
+        const QByteArray folder = QFile::encodeName(dir.path());
+        if (inPlace) {
+            ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+        }
+        const int status = inChild([&] {
+            std::signal(SIGXFSZ, SIG_DFL); // as a new process has it
+            ignoreFileSizeSignal();
+            if (inPlace && !obeyFileModes())
+                return 3;
+            IniFile ini(path);
+            ini.writeString("UMA_DB", "lasttime", QString(400, u'9'));
+            const FileSizeLimit limit(original.size() + 100);
+            if (ini.save())
+                return 1;
+            return ini.errorString().contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 0 : 2;
+        });
+        ::chmod(folder.constData(), 0700);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (WIFSIGNALED(status) ? "ended by signal " : "exit code (1: saved, 2: no EFBIG named, 3: obeys no mode) ")
+            << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+        EXPECT_EQ(readAll(path), original);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left, inPlace ? QStringList{"quorvel.ini"} : QStringList({"quorvel.ini", "quorvel.ini.lock"}));
+    }
+}
+
 // A save killed midway leaves its temporary file; the next save removes it (under the lock, so
 // no other program's save is writing it) and nothing else beside the file.
 TEST(IniFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
@@ -353,7 +410,7 @@ TEST(IniFile, SaveWaitsForTheLockOfAnotherProgram)
     const QString path = dir.file("quorvel.ini");
     writeAll(path, "[A]\r\nk=1\r\n");
     // A lock of its own open file conflicts with the save's as another program's would.
-    const int held = ::open(QFile::encodeName(IniFile::lockPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int held = ::open(QFile::encodeName(SaveLock::lockPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     QByteArray whileHeld;

@@ -22,34 +22,44 @@ QByteArray lines(int n, char c)
     return out;
 }
 
-// The temporary files of saves killed midway go at the next save of their file; a save in
+// The temporary files of saves killed midway go at the next save of their file, named by its path
+// or by a bare name in the current folder (the mark file with no mark folder set); a save in
 // progress (its temporary file locked) and every other file stay.
 TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
 {
-    TempDir dir;
-    const QString path = dir.file("marks.DAT");
-    ASSERT_TRUE(writeFileBytes(path, "old\r\n"));
-    const QStringList dead = {"marks.DAT.~Ab12Cd", "marks.DAT.~zzzzzz"};
-    const QStringList kept = {"marks.DAT.bak", "marks.DAT.~short", "marks.DAT.~toolong", "other.DAT.~Ab12Cd",
-                              "marks.DAT.~live01"};
-    for (const QString& name : dead + kept)
-        ASSERT_TRUE(writeFileBytes(dir.file(name), "x"));
-    ASSERT_TRUE(QDir().mkdir(dir.file("marks.DAT.~folder")));
-    // Another program's save in progress holds its temporary file's lock.
-    const int live = ::open(QFile::encodeName(dir.file("marks.DAT.~live01")).constData(), O_RDONLY);
-    ASSERT_GE(live, 0);
-    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    for (const bool bare : {false, true}) {
+        SCOPED_TRACE(bare ? "a bare name" : "a path");
+        TempDir dir;
+        const QString path = dir.file("marks.DAT");
+        ASSERT_TRUE(writeFileBytes(path, "old\r\n"));
+        const QStringList dead = {"marks.DAT.~Ab12Cd", "marks.DAT.~zzzzzz"};
+        const QStringList kept = {"marks.DAT.bak", "marks.DAT.~short", "marks.DAT.~toolong", "other.DAT.~Ab12Cd",
+                                  "marks.DAT.~live01"};
+        for (const QString& name : dead + kept)
+            ASSERT_TRUE(writeFileBytes(dir.file(name), "x"));
+        ASSERT_TRUE(QDir().mkdir(dir.file("marks.DAT.~folder")));
+        // Another program's save in progress holds its temporary file's lock.
+        const int live = ::open(QFile::encodeName(dir.file("marks.DAT.~live01")).constData(), O_RDONLY);
+        ASSERT_GE(live, 0);
+        ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
-    QString error;
-    ASSERT_TRUE(saveWholeFile(path, "new\r\n", &error)) << error.toStdString();
-    ::close(live);
+        const QString before = QDir::currentPath();
+        if (bare) {
+            ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        }
+        QString error;
+        const bool saved = saveWholeFile(bare ? QStringLiteral("marks.DAT") : path, "new\r\n", &error);
+        QDir::setCurrent(before);
+        ::close(live);
+        ASSERT_TRUE(saved) << error.toStdString();
 
-    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    QStringList want = kept + QStringList{"marks.DAT", "marks.DAT.~folder"};
-    left.sort();
-    want.sort();
-    EXPECT_EQ(left, want);
-    EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
+        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList want = kept + QStringList{"marks.DAT", "marks.DAT.~folder"};
+        left.sort();
+        want.sort();
+        EXPECT_EQ(left, want);
+        EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
+    }
 }
 
 // Where no temporary file can be made the file is rewritten in place: a write that fails midway

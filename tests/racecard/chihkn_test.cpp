@@ -176,6 +176,47 @@ TEST_F(HknEditor, UnreadableOrUnwritableNamesFile)
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
+// Another program's editor saves the names file between this sheet's read and its save: each
+// sheet's additions, deletions and edits go onto what the other saved, and the grid shows them.
+TEST_F(HknEditor, ASaveKeepsWhatAnotherProgramSavedSinceTheRead)
+{
+    StringGridModel theirGrid;
+    theirGrid.setColCount(kHknCols);
+    HknSheet theirs(ChiKind::Kishu, theirGrid);
+    QStringList unreadable;
+    theirs.Set_Grid(unreadable);
+    auto theirRow = [&](const QString& kana) {
+        for (int r = 1; r < theirGrid.RowCount(); ++r)
+            if (theirGrid.Cells(0, r) == kana)
+                return r;
+        return 0;
+    };
+    // They add ウエダ and delete イトウ; this sheet, which read before, adds オオタ.
+    ASSERT_EQ(theirs.add(u"ウエダ"_s, u"上田"_s, u"浦和"_s), QString());
+    theirs.setRow(theirRow(u"イトウ"_s));
+    ASSERT_EQ(theirs.remove(), QString());
+    EXPECT_EQ(sheet.add(u"オオタ"_s, u"太田"_s, u"川崎"_s), QString());
+    EXPECT_EQ(fileText(), u"\"ウエダ\",\"上田\",\"00000\",\"地方\",\"浦和\"\r\n"
+                          "\"オオタ\",\"太田\",\"00000\",\"地方\",\"川崎\"\r\n"
+                          "\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"_s);
+    EXPECT_EQ(kanaColumn(), (QStringList{u"アオキジロウ"_s, u"ウエダ※"_s, u"オオタ※"_s, u"カワダサブロウ"_s,
+                                         u"ナカヤマ※"_s, u"ヤマモトイチロウ"_s}));
+    EXPECT_EQ(sheet.row(), rowOf(u"オオタ"_s));
+    EXPECT_EQ(sheet.topRow(), rowOf(u"オオタ"_s));
+
+    // This sheet deletes ナカヤマ; they, who read before this sheet's save, rename ウエダ.
+    sheet.setRow(rowOf(u"ナカヤマ"_s));
+    ASSERT_EQ(sheet.remove(), QString());
+    QStringList fields;
+    ASSERT_EQ(theirs.beginEdit(theirRow(u"ウエダ"_s), fields), u"編集モード（編集ボタンをクリックで終了します）"_s);
+    EXPECT_EQ(theirs.endEdit(u"ウエノ"_s, u"上野"_s, u"浦和"_s), QString());
+    EXPECT_EQ(fileText(), u"\"ウエノ\",\"上野\",\"00000\",\"地方\",\"浦和\"\r\n"
+                          "\"オオタ\",\"太田\",\"00000\",\"地方\",\"川崎\"\r\n"_s);
+    EXPECT_EQ(theirRow(u"ナカヤマ"_s), 0);
+    EXPECT_NE(theirRow(u"オオタ"_s), 0);
+    EXPECT_EQ(theirs.row(), theirRow(u"ウエノ"_s));
+}
+
 class HknWindow : public HknEditor {
 protected:
     void SetUp() override

@@ -7,6 +7,7 @@
 #include "rating/shk_run.h"
 #include "rating/ui/shk_hooks.h"
 #include "support/file_size_limit.h"
+#include "support/together.h"
 
 #include <QDir>
 
@@ -198,7 +199,9 @@ TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
     EXPECT_EQ(box.shown()[0].caption, u8("Quorvel Ver.1.51"));
     EXPECT_EQ(box.shown()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(box.shown()[0].text.startsWith(path + QStringLiteral("\r\n"))) << box.shown()[0].text.toStdString();
-    EXPECT_EQ(QDir(gMkFld).entryList(QDir::Files | QDir::Hidden), QStringList{u8("UM243東.DAT")});
+    // No temporary file left; the lock file stays for good.
+    EXPECT_EQ(QDir(gMkFld).entryList(QDir::Files | QDir::Hidden),
+              QStringList({u8("UM243東.DAT"), u8("UM243東.DAT.lock")}));
 
     // A missing folder.
     box.clear();
@@ -207,6 +210,35 @@ TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
     ASSERT_EQ(box.shown().size(), 1);
     EXPECT_TRUE(box.shown()[0].text.contains(u8("UM243東.DAT")));
     EXPECT_FALSE(QFileInfo::exists(gMkFld));
+}
+
+// Two programs save the marks of one meeting at the same time, one races 1-6, the other 7-12
+// of day 1: every save reports success and every race keeps the last marks saved for it.
+TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
+{
+    MessageBoxInterceptor box;
+    constexpr int kSaves = 300;
+    // Save i of a program marks race (i mod 6) + its first race with the save's number in the
+    // slots of horses 1 and 2.
+    auto marks = [](int i) {
+        return line({QByteArray::number(i / 100).constData(), QByteArray::number(i % 100).constData()});
+    };
+    const std::vector<int> status = runTogether(2, [&](int k) {
+        int failed = 0;
+        for (int i = 0; i < kSaves; ++i) {
+            gWorkCols = QList<QStringList>(3);
+            gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
+            gWorkCols[2] = {u8("01"), u8("02")};
+            failed += !write("01", QByteArray::number(6 * k + i % 6 + 1).constData(), "frRcSel");
+        }
+        return failed == 0 ? 0 : 1;
+    });
+    for (int st : status)
+        EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a save reported failure";
+    const QByteArray file = fileBytes(path);
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_EQ(lineAt(file, r), marks(kSaves - 6 + (r - 1) % 6)) << "race " << r;
+    EXPECT_EQ(file.size(), 96 * kTgyLineLen);
 }
 
 } // namespace

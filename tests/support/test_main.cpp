@@ -1,4 +1,5 @@
 // Test entry: a QApplication (offscreen) so that widget tests and plain tests share one main.
+#include "platform/savefile.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/style.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeSignal(); // as the program starts
     // The offscreen platform shows one desktop of 1920 x 1080, large enough for the top
     // window's default placement (its own default screen is 800 x 800).
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

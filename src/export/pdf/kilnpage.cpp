@@ -3,6 +3,7 @@
 #include "export/pdf/pdfcontents.h"
 #include "export/pdf/pdferror.h"
 #include "platform/clock.h"
+#include "platform/savefile.h"
 #include "store/text_helpers.h"
 
 #include <QIODevice>
@@ -222,7 +223,7 @@ void TKilnpage::EndDoc(bool ACloseStream)
         throw std::logic_error("EndDoc without an open document");
     FPrinting = false;
     const QByteArray file = SaveToBytes();
-    if (!FStream->seek(0) || FStream->write(file) != file.size())
+    if (!FStream->seek(0) || !writeWhole(*FStream, file))
         throw PdfError(FStream->errorString());
     FCanvas = nullptr;
     if (ACloseStream) {
