@@ -81,6 +81,14 @@ bool isTimeStamp(const QString& s)
     return true;
 }
 
+QString resumeTimeBefore(const QString& stamp)
+{
+    // Counted in UTC: a clock change of the computer's zone must not move the second.
+    const QDateTime t(QDate::fromString(stamp.left(8), QStringLiteral("yyyyMMdd")),
+                      QTime::fromString(stamp.mid(8), QStringLiteral("HHmmss")), Qt::UTC);
+    return isTimeStamp(stamp) && t.isValid() ? t.addSecs(-1).toString(QStringLiteral("yyyyMMddHHmmss")) : stamp;
+}
+
 QString fromTimeFloor(const QString& keyStart)
 {
     const QString d = keyStart.left(8);

@@ -36,6 +36,10 @@ QString refusedTotalLine(int refused, int passedOver);
 
 // A from-time JVOpen takes: 14 digits.
 bool isTimeStamp(const QString& s);
+// The from-time that resumes an update stopped at the end of a file of time stamp `stamp`: a
+// second before it, so that the files of that stamp not yet read are delivered again (the read
+// ones are written again, to the same lines). A stamp that is no time stays as it is.
+QString resumeTimeBefore(const QString& stamp);
 // The from-time of a data spec whose stored one is unusable: the date of its _start key when that
 // is a date, else the first day of the service's data (19860101000000).
 QString fromTimeFloor(const QString& keyStart);

@@ -403,7 +403,8 @@ void RegistRuns::readRecords(SpecCall& c)
                     Set_SetupPoint(c.fromtime, filename, c.spec, stamp);
                 } else {
                     keepOwedRaces();
-                    umadb::write(c.key("_ltime"), stamp);
+                    // Files after this one may share its stamp: they must not be passed over.
+                    umadb::write(c.key("_ltime"), resumeTimeBefore(stamp));
                 }
                 return;
             }

@@ -366,7 +366,7 @@ TEST_F(RunPassTest, AnUpdateCancelledWhileItReadsTheRacesOwesThemToTheNextPass)
 
     runs.Exc_DataUpdate();
 
-    ASSERT_EQ(key("RACE_ltime"), QStringLiteral("20240113110000"));
+    ASSERT_EQ(key("RACE_ltime"), QStringLiteral("20240113105959"));
     ASSERT_TRUE(bbKeys().empty());
 
     view.onPump = nullptr;

@@ -2,6 +2,8 @@
 // the keys written per outcome and the lines of the log.
 #include "regist_fixture.h"
 
+#include "app/regist_datakinds.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -163,11 +165,29 @@ TEST_F(LoopTest, UpdateCancelMovesTheDataSpecsStartTime)
 
     EXPECT_EQ(jv.calls.first(), QStringLiteral("JVOpen RACE 20240101000000 1"));
     EXPECT_FALSE(stored(2));
-    EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240107093000"));
+    // A second before the stamp of the file it ended: files of that stamp are delivered again.
+    EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240107092959"));
     EXPECT_EQ(key("RACE_fname"), QStringLiteral("old"));
     EXPECT_EQ(key("set_start"), QString());
     EXPECT_EQ(view.text(RegTab::Normal, RegText::CancelButton), QStringLiteral("中止待機"));
     EXPECT_EQ(view.status(RegTab::Normal).text, QStringLiteral("中断"));
+}
+
+TEST(ResumeTime, ASecondBeforeTheStampOfTheFileTheCancelEnded)
+{
+    const struct {
+        const char* stamp;
+        const char* resume;
+    } cases[] = {
+        {"20240107093000", "20240107092959"},
+        {"20240301000000", "20240229235959"}, // over a leap day
+        {"20240101000000", "20231231235959"},
+        {"", ""},                             // no stamp, no time: kept as it is
+        {"2024010709300", "2024010709300"},
+        {"20241301000000", "20241301000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resumeTimeBefore(QString::fromLatin1(c.stamp)), QString::fromLatin1(c.resume)) << c.stamp;
 }
 
 TEST_F(LoopTest, RaceAddCancelStopsRightAfterTheRead)

@@ -35,8 +35,9 @@ enum class RunKind { Update, RaceAdd };
 
 // How the stopped run ends: the track file held by another program for the whole run, a cancel
 // after some races of the pass, a kill in the pass, a kill while the cards are read after the
-// races (the races' reading has saved how far it went).
-enum class Stop { Held, Cancel, KillInPass, KillAfterRaces };
+// races (the races' reading has saved how far it went), a cancel while the races are read (at the
+// end of the first runner file, whose stamp later files share).
+enum class Stop { Held, Cancel, KillInPass, KillAfterRaces, CancelInRaces };
 
 // The view of a stopped run: the user or a kill acts during the race after the pass's
 // `kRacesBeforeStop`-th, or at the first record of a card file (KillAfterRaces).
@@ -58,6 +59,8 @@ public:
     // stopped after the race it was on when the user cancelled.
     bool stoppedAsPlanned() const
     {
+        if (m_stop == Stop::CancelInRaces)
+            return gDataGetCancel; // the run cleared it at its start
         return m_stop == Stop::Held ? gErrDataSpec == u"BB" && gBBRaceCnt == 0
                                     : gDataGetCancel && gBBRaceCnt == kRacesBeforeStop + 1;
     }
@@ -65,6 +68,8 @@ public:
     {
         if (m_stop == Stop::KillAfterRaces && which == RegText::ReadFile && text.startsWith(u"CK_"))
             ::raise(SIGKILL);
+        if (m_stop == Stop::CancelInRaces && which == RegText::ReadFile && text.startsWith(u"SE_"))
+            gDataGetCancel = true;
         RegistMemView::setText(tab, which, text);
     }
 
@@ -216,9 +221,9 @@ QByteArray TrackPassResume::s_settings;
 Tree TrackPassResume::s_updated;
 Tree TrackPassResume::s_addedUpdated;
 
-// The update's pass stopped, or the update killed after its races were read; the race add's
-// pass stopped: a normal update after it, in a new process, gives the store of the uninterrupted
-// runs.
+// The update's pass stopped, the update killed after its races were read or cancelled while it
+// read them; the race add's pass stopped: a normal update after it, in a new process, gives the
+// store of the uninterrupted runs.
 TEST_F(TrackPassResume, AStoppedRunAndAnUpdateAfterItGiveTheStoreOfTheUninterruptedRuns)
 {
     const struct {
@@ -231,6 +236,7 @@ TEST_F(TrackPassResume, AStoppedRunAndAnUpdateAfterItGiveTheStoreOfTheUninterrup
         {"update, cancelled in the pass", RunKind::Update, Stop::Cancel, s_updated},
         {"update, killed in the pass", RunKind::Update, Stop::KillInPass, s_updated},
         {"update, killed after the races were read", RunKind::Update, Stop::KillAfterRaces, s_updated},
+        {"update, cancelled while the races are read", RunKind::Update, Stop::CancelInRaces, s_updated},
         {"race add, track file held", RunKind::RaceAdd, Stop::Held, s_addedUpdated},
         {"race add, cancelled in the pass", RunKind::RaceAdd, Stop::Cancel, s_addedUpdated},
         {"race add, killed in the pass", RunKind::RaceAdd, Stop::KillInPass, s_addedUpdated},
