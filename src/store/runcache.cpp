@@ -240,9 +240,9 @@ struct PlacedFile {
     int fd = -1;
     std::list<PlacedFile*>::iterator openAt; // in Cache::m_openOrder while fd >= 0
     quint64 lastUse = 0;
-    // In a kept cache, the lines read so far, one after another, by their place in the file: a
-    // card's next load asks the same lines again and finds them without a read. They go with the
-    // indexes.
+    // The lines a kept cache read since its second guard, one after another, by their place in
+    // the file: a card's next load asks the same lines again and finds them without a read. They
+    // go with the indexes.
     QHash<qint64, qsizetype> kept; // where in keptLines
     QByteArray keptLines;
 
