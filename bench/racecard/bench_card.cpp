@@ -3,11 +3,11 @@
 // median of a whole opening (creation and load) while another card is open and as the only card,
 // of a reload (the cards keep their store files while the store is unchanged) and of a reload
 // after a change of the store (every file read again), their split into the store reads, the
-// rating engine and the grid fill, the files a warm reload opens, the ratio to a plain read of the
-// lines the card shows (each line read at its place: the race's line, its runners' lines, their
-// horse and jockey lines, and the runner and race lines of the past runs shown) and to a plain
-// whole-file read of the files a reload after a change opens, user and system CPU time, and the
-// machine's load.
+// rating engine and the grid fill, the files a warm reload opens and its reads at a place (a
+// line read where it stands), the ratio to a plain read of the lines the card shows (each line
+// read at its place: the race's line, its runners' lines, their horse and jockey lines, and the
+// runner and race lines of the past runs shown) and to a plain whole-file read of the files a
+// reload after a change opens, user and system CPU time, and the machine's load.
 //
 //   bench_card [folder [weeks [runs]]]   (a temporary folder, 52 weeks, 30 warm runs by default)
 //
@@ -293,6 +293,7 @@ int main(int argc, char** argv)
     // The files a warm reload opens (none while the store is unchanged), the lines the card shows
     // read at their places, and the files a reload after a change opens read whole once each.
     const qsizetype warmFiles = storeFilesOpenedBy([&] { card->Upd_Shutuba(); }).size();
+    const qint64 warmReads = cardfiles::gPlacedReads;
     const QList<LineAt> lines = shownLines(race, kettoNums, jockeys);
     qint64 lineBytes = 0;
     const Timed plainLines = medianTimed(runs, [&] { lineBytes = readLines(lines); });
@@ -320,7 +321,8 @@ int main(int argc, char** argv)
                 opening.cpu, reload.cpu, readsOfGrids.cpu + readsOfCard.cpu, rating.cpu,
                 grids.cpu - rating.cpu - readsOfGrids.cpu, tabs.cpu,
                 reload.cpu - grids.cpu - readsOfCard.cpu - tabs.cpu);
-    std::printf("files a warm reload opens: %lld\n", (long long)warmFiles);
+    std::printf("files a warm reload opens: %lld, reads at a place it makes: %lld\n", (long long)warmFiles,
+                (long long)warmReads);
     std::printf("plain read of the %lld lines the card shows (%lld bytes, each line read at its place): %.2f ms "
                 "(CPU %.2f ms); reload / plain read %.1f\n",
                 (long long)lines.size(), (long long)lineBytes, plainLines.wall, plainLines.cpu,

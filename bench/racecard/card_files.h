@@ -2,7 +2,7 @@
 // What the race card benchmarks share beyond timing: the race they open and a record of the store
 // files a step opens, read again whole for the ratio against a plain read.
 //
-// Include it in one source file per benchmark: it defines the process's open().
+// Include it in one source file per benchmark: it defines the process's open() and pread().
 #include "../race_pick.h"
 #include "store/glb_dclr.h"
 
@@ -24,6 +24,8 @@ inline QSet<QByteArray>& openedPaths()
     static QSet<QByteArray> paths;
     return paths;
 }
+// Reads at a place while recording (pread): a store line read where it stands is one.
+inline qint64 gPlacedReads = 0;
 
 } // namespace cardfiles
 
@@ -31,6 +33,7 @@ inline QSet<QByteArray>& openedPaths()
 inline QList<QByteArray> storeFilesOpenedBy(const std::function<void()>& fn)
 {
     cardfiles::openedPaths().clear();
+    cardfiles::gPlacedReads = 0;
     cardfiles::gRecording = true;
     fn();
     cardfiles::gRecording = false;
@@ -68,4 +71,11 @@ extern "C" int open(const char* path, int flags, ...)
     if (cardfiles::gRecording)
         cardfiles::openedPaths().insert(QByteArray(path));
     return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t off)
+{
+    if (cardfiles::gRecording)
+        ++cardfiles::gPlacedReads;
+    return ssize_t(syscall(SYS_pread64, fd, buf, n, off));
 }

@@ -240,6 +240,11 @@ struct PlacedFile {
     int fd = -1;
     std::list<PlacedFile*>::iterator openAt; // in Cache::m_openOrder while fd >= 0
     quint64 lastUse = 0;
+    // The lines a kept cache read since its second guard, one after another, by their place in
+    // the file: a card's next load asks the same lines again and finds them without a read. They
+    // go with the indexes.
+    QHash<qint64, qsizetype> kept; // where in keptLines
+    QByteArray keptLines;
 
     PlacedFile() = default;
     PlacedFile(const PlacedFile&) = delete;
@@ -252,7 +257,7 @@ struct PlacedFile {
 
     qint64 bytes() const
     {
-        qint64 n = 0;
+        qint64 n = keptLines.size();
         for (const auto& i : indexes)
             n += i->bytes();
         return n;
@@ -331,9 +336,11 @@ public:
         }
     }
 
-    // Drops the files whose disk copy is no longer the one read (another program wrote it).
-    void dropChangedOnDisk()
+    // A guard opens the kept cache: the files whose disk copy is no longer the one read (another
+    // program wrote it) go.
+    void openKept()
     {
+        ++m_keptOpens;
         dropAllIfStoreChanged();
         for (auto it = m_files.begin(); it != m_files.end();) {
             if (storeio::fileStamp((*it)->name) == (*it)->stamp) {
@@ -419,20 +426,26 @@ private:
     }
 
     // The lines of a key from the first on (the first alone unless `all`) into buf, their places
-    // in buf into at: lines that stand close together in one read. False when the file is no
-    // longer the one indexed (a line read does not hold its key).
+    // in buf into at: lines kept copied, lines that stand close together in one read. False when
+    // the file is no longer the one indexed (a line read does not hold its key).
     bool readLines(PlacedFile& f, const PlacedIndex& index, const PlacedIndex::Line& first, bool all, QByteArray& buf,
                    LinePlaces& at)
     {
-        if (f.fd < 0 && !openFile(f, false))
-            return false;
-        m_openOrder.splice(m_openOrder.end(), m_openOrder, f.openAt);
         buf.resize(0);
         at.clear();
         const auto next = [&](const PlacedIndex::Line* l) {
             return all && l->next >= 0 ? &index.lines[size_t(l->next)] : nullptr;
         };
         for (const PlacedIndex::Line* l = &first; l;) {
+            if (const auto k = f.kept.constFind(l->off); k != f.kept.cend()) {
+                at.emplace_back(buf.size(), l->len);
+                buf.append(f.keptLines.constData() + *k, l->len);
+                l = next(l);
+                continue;
+            }
+            if (f.fd < 0 && !openFile(f, false))
+                return false;
+            m_openOrder.splice(m_openOrder.end(), m_openOrder, f.openAt);
             // This line and those of the key after it within one span, in one read.
             const PlacedIndex::Line* last = l;
             for (const PlacedIndex::Line* n = next(l); n && n->off + n->len - l->off <= kSpanBytes; n = next(n))
@@ -447,6 +460,11 @@ private:
                 if (!keyEquals(buf.constData() + off, k->len, index.fields, QByteArray::fromRawData(key.data(), key.size())))
                     return false;
                 at.emplace_back(off, k->len);
+                if (m_keptOpens > 1 && !f.kept.contains(k->off)) {
+                    f.kept.insert(k->off, f.keptLines.size());
+                    f.keptLines.append(buf.constData() + off, k->len);
+                    m_placedBytes += k->len;
+                }
             }
             l = next(last);
         }
@@ -503,6 +521,8 @@ private:
             return;
         m_placedBytes -= f.bytes();
         f.indexes.clear();
+        f.kept.clear();
+        f.keptLines.clear();
         f.stamp = stamp;
     }
 
@@ -631,6 +651,11 @@ private:
     qint64 m_maxBytes;
     qint64 m_blockSize;
     quint64 m_changes; // storeChangeCount when the files held were read
+    // Guards opened on the kept cache (the race cards'). From the second on (a reload, another
+    // card) the lines read in place are kept: each load asks the same few hundred lines of a few
+    // hundred files again, checked against the disk once, when its guard opens, not by a read
+    // each. A card opened once and closed keeps none: their memory would only be given back.
+    int m_keptOpens = 0;
     // Files whose lines are read at their places, and those of them open, least recently used first.
     std::unordered_map<QString, std::unique_ptr<PlacedFile>> m_placed;
     std::list<PlacedFile*> m_openOrder;
@@ -673,7 +698,7 @@ StoreRunCache::StoreRunCache(const StoreCacheKeep& keep)
     if (runcache::t_active)
         return;
     m_cache = keep.m_cache;
-    m_cache->dropChangedOnDisk();
+    m_cache->openKept();
     runcache::t_active = m_cache.get();
 }
 

@@ -9,7 +9,9 @@
 // The results are the same with and without a guard: a change of the store by this process
 // (storeChangeCount) drops everything held, a kept cache (StoreCacheKeep) checks its files
 // against the disk each time a guard opens it, so that a change by another program shows too, and
-// a line read at its place that no longer holds its key has its file indexed anew.
+// a line read at its place that no longer holds its key has its file indexed anew. From its second
+// guard on, a kept cache keeps the lines it reads in place: a card's reload asks them again and
+// reads none, and a change under its guard shows at the next.
 #include "store/storefile.h"
 
 #include <QByteArray>

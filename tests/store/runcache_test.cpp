@@ -109,8 +109,9 @@ TEST_F(RunCacheTest, FindsWhatTheFilesHoldAndReadsNothingAgain)
 // Lines read in place (a horse's line of a day, a race's lines) leave no file held whole and are
 // what the files hold. Another program's change of a file under an open guard: a
 // line that no longer holds its key where it was is not given, the file is indexed anew; a file
-// replaced is read as the guard found it, as a file held whole would be. The next guard of a kept
-// cache finds what the files hold.
+// replaced is read as the guard found it, as a file held whole would be. A kept cache opened
+// again keeps the lines it reads, so that a change under its guard shows none; the next guard of
+// a kept cache finds what the files hold.
 TEST_F(RunCacheTest, LinesReadInPlaceAreTheLinesTheFilesHold)
 {
     const int lineLen = SE_Layout().lineLen();
@@ -165,23 +166,32 @@ TEST_F(RunCacheTest, LinesReadInPlaceAreTheLinesTheFilesHold)
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);
-        writeBytes(runnerFile, original);
-        QList<QByteArray> under;
-        {
-            const StoreRunCache cache(keep);
-            ASSERT_EQ(inPlace(), plain);
+        // Under an open guard: the lines of the original, then the change, and the lines again.
+        const auto changeUnderGuard = [&] {
+            writeBytes(runnerFile, original);
+            EXPECT_EQ(inPlace(), plain);
             if (c.replaced) {
                 const QString other = runnerFile + QStringLiteral(".x");
                 writeBytes(other, c.bytes);
-                ASSERT_TRUE(QFile::remove(runnerFile) && QFile::rename(other, runnerFile));
+                EXPECT_TRUE(QFile::remove(runnerFile) && QFile::rename(other, runnerFile));
             } else {
                 writeBytes(runnerFile, c.bytes);
             }
-            under = inPlace();
+            return inPlace();
+        };
+        QList<QByteArray> under, kept;
+        {
+            const StoreRunCache cache;
+            under = changeUnderGuard();
+        }
+        {
+            const StoreRunCache cache(keep);
+            kept = changeUnderGuard();
         }
         const QList<QByteArray> now = inPlace(); // without a guard: what the file holds
         EXPECT_NE(now, plain);
         EXPECT_EQ(under, c.replaced ? plain : now);
+        EXPECT_EQ(kept, plain);
         const StoreRunCache cache(keep);
         EXPECT_EQ(inPlace(), now);
     }
