@@ -364,16 +364,20 @@ TEST_F(StoreSessionTest, FilesBeyondTheOpenFileCapStayHeldAndAreWrittenOnce)
         freshStore(QString::fromLatin1(c.name).left(12));
         for (int i = 0; c.stored && i < kFiles; ++i)
             ASSERT_EQ(store(race("01", "A", "20241101", qPrintable(month(i)))), QStringLiteral("Created"));
+        // Month file i in a round: race 01 changed, or a race of the round's number added.
+        const auto roundRace = [&c, &month](int round, int i) {
+            const QByteArray makeDate = "2024110" + QByteArray::number(round + 1);
+            const QByteArray raceNum = c.stored ? QByteArray("01") : "0" + QByteArray::number(round);
+            return race(raceNum.constData(), "B", makeDate.constData(), qPrintable(month(i)));
+        };
         const int fds = openDescriptors();
         const quint64 changesBefore = storeChangeCount();
         StoreWriteSession session(StoreWriteSession::RepairNotice(), 0, 0, kOpen);
         for (int round = 1; round <= kRounds; ++round) {
             for (int i = 0; i < kFiles; ++i) {
-                const QByteArray makeDate = "2024110" + QByteArray::number(round + 1);
-                const QByteArray raceNum = c.stored ? QByteArray("01") : "0" + QByteArray::number(round);
-                EXPECT_EQ(store(race(raceNum.constData(), "B", makeDate.constData(), qPrintable(month(i)))),
-                          c.stored ? QStringLiteral("Replaced") : round == 1 ? QStringLiteral("Created")
-                                                                             : QStringLiteral("Appended"));
+                EXPECT_EQ(store(roundRace(round, i)), c.stored      ? QStringLiteral("Replaced")
+                                                      : round == 1 ? QStringLiteral("Created")
+                                                                   : QStringLiteral("Appended"));
                 EXPECT_LE(session.openDescriptors(), kOpen);
                 EXPECT_LE(openDescriptors() - fds, kOpen);
             }
@@ -384,11 +388,8 @@ TEST_F(StoreSessionTest, FilesBeyondTheOpenFileCapStayHeldAndAreWrittenOnce)
         EXPECT_EQ(storeChangeCount() - changesBefore, quint64(kFiles));
         for (int i = 0; i < kFiles; ++i) {
             QByteArray expected;
-            for (int round = c.stored ? kRounds : 1; round <= kRounds; ++round) {
-                const QByteArray makeDate = "2024110" + QByteArray::number(round + 1);
-                const QByteArray raceNum = c.stored ? QByteArray("01") : "0" + QByteArray::number(round);
-                expected += line(race(raceNum.constData(), "B", makeDate.constData(), qPrintable(month(i))));
-            }
+            for (int round = c.stored ? kRounds : 1; round <= kRounds; ++round)
+                expected += line(roundRace(round, i));
             EXPECT_EQ(fileBytes(raPath(month(i))), expected) << qPrintable(month(i));
         }
     }
