@@ -169,7 +169,7 @@ struct Args {
     bool history = false;    // the generated feed with its history
     bool plain = true;
     qint64 capBytes = StoreWriteSession::DefaultMaxBytes;
-    int capFiles = StoreWriteSession::DefaultOpenFiles;
+    int capFiles = StoreWriteSession::DefaultFiles;
 };
 
 Args parseArgs(const QStringList& a)

@@ -176,7 +176,10 @@ bool DataConv::run()
     gConvCancel = false;
     m_fileFailed = false;
     m_view.setBar(DataConvView::Bar::DataDone, 0, m_view.barMaximum(DataConvView::Bar::DataDone));
-    log(u("＜処理開始＞ ") + registStamp(), true);
+    const QString limit = openFileLimitLine();
+    log(u("＜処理開始＞ ") + registStamp(), limit.isEmpty());
+    if (!limit.isEmpty())
+        log(limit, true);
 
     {
         // Only for the records: the file conversion below writes whole files of its own.

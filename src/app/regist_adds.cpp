@@ -28,7 +28,7 @@ void RegistRuns::beginAdd(RegTab tab, const QString& from)
     if (!from.isEmpty())
         line += QStringLiteral("  [追加範囲] ") + shownDate(dateOf(from)) + QStringLiteral(" ～ ")
             + m_view.text(tab, RegText::AddEnd).trimmed();
-    m_view.addLog(tab, line);
+    logStart(tab, line);
 }
 
 void RegistRuns::Exc_RaceAdd(const QString& from, const QString& to)

@@ -5,6 +5,7 @@
 #include "app/regist_settings.h"
 #include "app/regist_datakinds.h"
 #include "app/regist_state.h"
+#include "platform/openfiles.h"
 #include "platform/savefile.h"
 #include "store/globals.h"
 #include "store/text_helpers.h"
@@ -33,9 +34,23 @@ StoreWriteSession registStoreSession(const std::function<void(const QString& lin
         [addLog](const QString& path) { addLog(QStringLiteral("  壊れた行を除いて書き直したファイル：") + path); });
 }
 
+QString openFileLimitLine()
+{
+    if (openfiles::share() >= StoreWriteSession::DefaultFiles)
+        return QString();
+    return QStringLiteral("  開けるファイル数の上限が低く設定されています：") + QString::number(openfiles::limit());
+}
+
 StoreWriteSession RegistRuns::storeSession(RegTab tab)
 {
     return registStoreSession([this, tab](const QString& line) { m_view.addLog(tab, line); });
+}
+
+void RegistRuns::logStart(RegTab tab, const QString& line)
+{
+    m_view.addLog(tab, line);
+    if (const QString limit = openFileLimitLine(); !limit.isEmpty())
+        m_view.addLog(tab, limit);
 }
 
 void RegistRuns::endSession(StoreWriteSession& session, RegTab tab)
@@ -105,7 +120,7 @@ void RegistRuns::Exc_DataSetup()
     m_newestStamp.clear();
     m_view.setSetupDateEnabled(false);
     m_view.setBabaTimer(false);
-    m_view.addLog(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
+    logStart(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
 
     {
         StoreWriteSession session = storeSession(tab);
@@ -158,7 +173,7 @@ void RegistRuns::Exc_DataUpdate()
     gNewLastTime.clear();
     gDataGetCancel = false;
     m_newestStamp.clear();
-    m_view.addLog(tab, QStringLiteral("<データ登録開始> ") + registStamp());
+    logStart(tab, QStringLiteral("<データ登録開始> ") + registStamp());
 
     {
         StoreWriteSession session = storeSession(tab);

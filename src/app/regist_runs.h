@@ -76,6 +76,10 @@ Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteAr
 // update) holds from its first record to its last: the files it touches stay open and indexed.
 // A store file rewritten without its broken lines is named through addLog.
 StoreWriteSession registStoreSession(const std::function<void(const QString& line)>& addLog);
+// The log line of a run's start when the process may keep fewer files open than the session
+// holds (a low open-file limit: the files beyond are held without their descriptors and locks);
+// empty otherwise.
+QString openFileLimitLine();
 
 class RegistRuns {
 public:
@@ -125,6 +129,8 @@ public:
 private:
     // registStoreSession logging to `tab`.
     StoreWriteSession storeSession(RegTab tab);
+    // A run's first line in the log of `tab`, and openFileLimitLine when there is one.
+    void logStart(RegTab tab, const QString& line);
     // The end of a run's session: what it holds written back; a failure fails the run (shown
     // only in the log when the run failed already).
     void endSession(StoreWriteSession& session, RegTab tab);

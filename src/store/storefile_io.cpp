@@ -64,47 +64,75 @@ void countOpen()
     g_opened.fetch_add(1, std::memory_order_relaxed);
 }
 
-LockedFile::LockedFile(const QString& path, bool create, int waitMs) : m_path(path)
+LockedFile::LockedFile(const QString& path, bool create, int waitMs) : m_path(path), m_name(QFile::encodeName(path))
 {
-    const QByteArray name = QFile::encodeName(path);
+    open(create, waitMs);
+}
+
+FileStamp LockedFile::open(bool create, int waitMs)
+{
     bool madeFolder = false;
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+        const int fd = ::open(m_name.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
         if (fd < 0) {
             const int err = errno;
             if (!create && (err == ENOENT || err == ENOTDIR))
-                return;
+                return FileStamp();
             if (create && err == ENOENT && !madeFolder) {
-                makeFolderOf(path);
+                makeFolderOf(m_path);
                 madeFolder = true;
                 continue;
             }
-            fail(path, "cannot open file", err);
+            fail(m_path, "cannot open file", err);
         }
         countOpen();
         if (const int err = lockExclusive(fd, waitMs)) {
             ::close(fd);
             if (err == EWOULDBLOCK)
-                throw StoreError(path, QStringLiteral("cannot lock file (file is in use)"));
-            fail(path, "cannot lock file", err);
+                throw StoreError(m_path, QStringLiteral("cannot lock file (file is in use)"));
+            fail(m_path, "cannot lock file", err);
         }
         struct stat held, named;
         if (::fstat(fd, &held) != 0) {
             const int err = errno;
             ::close(fd);
-            fail(path, "cannot read file", err);
+            fail(m_path, "cannot read file", err);
         }
-        if (::stat(name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+        if (::stat(m_name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
             m_fd = fd;
             m_size = held.st_size;
-            ::unlink(tempPath(name).constData()); // left by a replace that was killed
-            return;
+            ::unlink(tempPath(m_name).constData()); // left by a replace that was killed
+            return stampOf(held);
         }
         // Replaced or removed by another holder before our lock: take the file there now.
         ::close(fd);
         if (attempt >= 8)
-            throw StoreError(path, QStringLiteral("cannot lock file (it keeps being replaced)"));
+            throw StoreError(m_path, QStringLiteral("cannot lock file (it keeps being replaced)"));
     }
+}
+
+void LockedFile::release()
+{
+    struct stat st;
+    m_released = ::fstat(m_fd, &st) == 0 ? stampOf(st) : FileStamp{.size = -2}; // -2: matches no file
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+bool LockedFile::unchanged() const
+{
+    return fileStamp(m_name) == m_released;
+}
+
+bool LockedFile::reopen(int waitMs)
+{
+    if (open(false, waitMs) == m_released)
+        return true;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    return false;
 }
 
 LockedFile::~LockedFile()
@@ -166,7 +194,7 @@ void LockedFile::replaceWith(const QByteArray& contents)
 {
     const ChangeCounted counted;
     // Only the holder of the file's lock writes its temporary file.
-    const QByteArray tmp = tempPath(QFile::encodeName(m_path));
+    const QByteArray tmp = tempPath(m_name);
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         fail(m_path, "cannot write file", errno);
@@ -180,7 +208,7 @@ void LockedFile::replaceWith(const QByteArray& contents)
         ok = w > 0;
         done += ok ? w : 0;
     }
-    ok = ok && ::fdatasync(fd) == 0 && ::rename(tmp.constData(), QFile::encodeName(m_path).constData()) == 0;
+    ok = ok && ::fdatasync(fd) == 0 && ::rename(tmp.constData(), m_name.constData()) == 0;
     if (!ok) {
         const int err = errno;
         ::unlink(tmp.constData());

@@ -13,6 +13,15 @@ namespace storeio {
 
 QString errnoText(int err);
 
+// What tells a file's contents apart on disk without reading it: a write changes its times,
+// a replacement its inode. Equal for two missing files.
+struct FileStamp {
+    quint64 dev = 0, ino = 0;
+    qint64 size = -1; // -1: missing
+    qint64 mtimeNs = 0, ctimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A store file open for reading and writing, locked exclusively (flock; a holder that keeps it
 // for more than a moment makes the open fail). The lock is taken before a byte is read or
 // written, and a file replaced or removed between the open and the lock is opened again, so a
@@ -31,6 +40,16 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }
+
+    // Closes the descriptor, and with it the lock, keeping the file's length and stamp: a holder
+    // of more files than it may keep open holds the others' bytes without their descriptors.
+    void release();
+    // For a released file: true while it is as this holder left it (no other holder wrote it).
+    bool unchanged() const;
+    // Opens and locks a released file again (waitMs as for the constructor); false, and left
+    // closed, when another holder changed, replaced or removed it meanwhile. Throws StoreError
+    // when it cannot be opened or locked.
+    bool reopen(int waitMs = kWaitMs);
     // The file's length, tracked: the lock makes this holder its only writer.
     qint64 size() const { return m_size; }
 
@@ -49,9 +68,14 @@ public:
     static QByteArray tempPath(const QByteArray& name) { return name + ".new"; }
 
 private:
+    // Opens and locks the file; the stamp of the file it holds (missing when not opened).
+    FileStamp open(bool create, int waitMs);
+
     QString m_path;
+    QByteArray m_name; // m_path encoded
     int m_fd = -1;
     qint64 m_size = 0;
+    FileStamp m_released; // the file as release() left it
 };
 
 // A whole stored line: `len` bytes ending in CR LF, with no LF before.
@@ -82,14 +106,6 @@ bool patchLines(QByteArray& bytes, qint64 end, int len, const PatchFn& patch,
 // warning.
 void noticeRepair(const QString& path);
 
-// What tells a file's contents apart on disk without reading it: a write changes its times,
-// a replacement its inode. Equal for two missing files.
-struct FileStamp {
-    quint64 dev = 0, ino = 0;
-    qint64 size = -1; // -1: missing
-    qint64 mtimeNs = 0, ctimeNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 // The stamp of the file at the encoded path now.
 FileStamp fileStamp(const QByteArray& encodedPath);
 

@@ -16,7 +16,7 @@ namespace storeio {
 namespace {
 thread_local Session* t_active = nullptr;
 std::atomic<bool> g_enabled{true};
-std::atomic<int> g_maxOpen{StoreWriteSession::DefaultOpenFiles};
+std::atomic<int> g_maxFiles{StoreWriteSession::DefaultFiles};
 std::atomic<qint64> g_maxBytes{StoreWriteSession::DefaultMaxBytes};
 
 // True when every byte of `fields` lies inside one of `key`: lines with one key then agree on them.
@@ -151,10 +151,19 @@ private:
 // The files a session holds, most recently used first. A file's bytes are read once when it is
 // taken; its lines are checked once for each line length asked for; each set of key fields asked
 // for gets an index of the whole lines, kept up to date by the session's writes.
+//
+// A held file keeps its descriptor, and with it its lock, while the session may keep that many
+// open; past that the least recently used ones give theirs up and stay held in memory. One the
+// run has not changed is checked at its next use and read again when another program wrote it
+// meanwhile. One the run has changed is used as it is held (a check at each use would cost more
+// than the run's own work on the horses' index files it comes back to all the time) and opened
+// again to be written back: when another program wrote it meanwhile, that is a write error, and
+// the other program's lines stay.
 class Session {
 public:
-    Session(StoreWriteSession::RepairNotice notice, int maxOpen, qint64 maxBytes)
-        : m_notice(std::move(notice)), m_max(size_t(qMax(1, maxOpen))), m_maxBytes(maxBytes)
+    Session(StoreWriteSession::RepairNotice notice, int maxFiles, qint64 maxBytes, int maxDescriptors)
+        : m_notice(std::move(notice)), m_max(size_t(qMax(1, maxFiles))), m_maxBytes(maxBytes),
+          m_maxOpen(size_t(qMax(1, maxDescriptors)))
     {
     }
     ~Session() { closeAll(false); }
@@ -173,7 +182,8 @@ public:
         else
             qWarning("store file rewritten without its broken lines: %s", qPrintable(path));
     }
-    int openFiles() const { return int(m_files.size()); }
+    int heldFiles() const { return int(m_files.size()); }
+    int openDescriptors() const { return int(m_open.size()); }
     qint64 bytesHeld() const { return m_bytes; }
 
 private:
@@ -188,6 +198,7 @@ private:
         bool repaired = false;      // broken bytes dropped: named once written back
         std::vector<LineIndex> indexes;
         qint64 weight = 0;          // bytes counted against the cap
+        std::list<Held*>::iterator openAt; // its place among the open files, while open
         bool dirty() const { return clean < bytes.size() || file.size() != bytes.size(); }
         // A line the file holds on disk changed: its write-back replaces the file whole.
         bool rewrites() const { return file.size() - clean >= qMax(1, lineLen); }
@@ -201,6 +212,12 @@ private:
     void settle(Files::iterator used);
     Files::iterator toLetGo(Files::iterator used);
     void let(Files::iterator it);
+    // Lets go of a file without writing it back.
+    void forget(Files::iterator it);
+    // Releases descriptors until one more may be opened: those of files the run changed first,
+    // else the least recently used.
+    void roomToOpen();
+    void opened(Held& f) { f.openAt = m_open.insert(m_open.end(), &f); }
     QByteArray spareFor(qint64 size);
     void writeBack(Held& f);
     void check(Held& f, int len);
@@ -212,8 +229,10 @@ private:
     StoreWriteSession::RepairNotice m_notice;
     size_t m_max;
     qint64 m_maxBytes;
+    size_t m_maxOpen;
     qint64 m_bytes = 0;
     Files m_files;
+    std::list<Held*> m_open; // held files with their descriptor, least recently used first
     QHash<QString, Files::iterator> m_byPath;
     // Buffers of files let go, for the next files taken: a new buffer of that size would be fresh
     // pages of memory, each faulted in as it is first written. At most kSpareBuffers of at most
@@ -254,19 +273,31 @@ Session::Files::iterator Session::take(const QString& path, bool create, int wai
 {
     const auto hit = m_byPath.constFind(path);
     if (hit != m_byPath.constEnd()) {
-        m_files.splice(m_files.begin(), m_files, *hit);
-        return *hit;
+        const Files::iterator it = *hit;
+        bool current = true;
+        if (it->file.isOpen())
+            m_open.splice(m_open.end(), m_open, it->openAt); // now the most recently used
+        else if (!it->dirty())
+            current = it->file.unchanged();
+        if (current) {
+            m_files.splice(m_files.begin(), m_files, it);
+            return it;
+        }
+        forget(it); // another program wrote it since its descriptor was released: read again
     }
+    roomToOpen();
     m_files.emplace_front(path, create, waitMs);
     Held& f = m_files.front();
     if (!f.file.isOpen()) {
         m_files.pop_front();
         return m_files.end();
     }
+    opened(f);
     f.bytes = spareFor(f.file.size());
     try {
         f.file.readAll(f.bytes);
     } catch (...) {
+        m_open.erase(f.openAt);
         m_files.pop_front();
         throw;
     }
@@ -317,21 +348,47 @@ void Session::let(Files::iterator it)
     } catch (const StoreError& e) {
         failed = e;
     }
+    forget(it);
+    if (failed)
+        throw *failed;
+}
+
+void Session::forget(Files::iterator it)
+{
     m_bytes -= it->weight;
     if (m_spare.size() < kSpareBuffers && it->bytes.capacity() <= kSpareMaxBytes) {
         m_spare.push_back(std::move(it->bytes));
         m_spare.back().resize(0);
     }
+    if (it->file.isOpen())
+        m_open.erase(it->openAt);
     m_byPath.remove(it->file.path());
     m_files.erase(it);
-    if (failed)
-        throw *failed;
+}
+
+void Session::roomToOpen()
+{
+    while (m_open.size() >= m_maxOpen) {
+        // A file the run changed first: it needs no descriptor until it is written back, while
+        // one without is checked at each use.
+        auto it = std::find_if(m_open.begin(), m_open.end(), [](const Held* f) { return f->dirty(); });
+        if (it == m_open.end())
+            it = m_open.begin();
+        (*it)->file.release();
+        m_open.erase(it);
+    }
 }
 
 void Session::writeBack(Held& f)
 {
     if (!f.dirty())
         return;
+    if (!f.file.isOpen()) {
+        roomToOpen();
+        if (!f.file.reopen())
+            throw StoreError(f.file.path(), QStringLiteral("cannot write file (another program changed it meanwhile)"));
+        opened(f);
+    }
     if (f.rewrites()) {
         // A line the file holds changes: the file is replaced whole.
         f.file.replaceWith(f.bytes);
@@ -510,6 +567,10 @@ bool Session::read(const QString& path, QByteArray& buf) const
     const auto hit = m_byPath.constFind(path);
     if (hit == m_byPath.constEnd())
         return false;
+    // A file that another program wrote since it was released is read from disk (and again by its
+    // next use).
+    if (const Held& f = **hit; !f.file.isOpen() && !f.dirty() && !f.file.unchanged())
+        return false;
     const QByteArray& bytes = (*hit)->bytes;
     buf.resize(bytes.size());
     std::memcpy(buf.data(), bytes.constData(), size_t(bytes.size()));
@@ -553,14 +614,14 @@ void noticeRepair(const QString& path)
 
 } // namespace storeio
 
-StoreWriteSession::StoreWriteSession(RepairNotice notice, int maxOpenFiles, qint64 maxBytes)
+StoreWriteSession::StoreWriteSession(RepairNotice notice, int maxFiles, qint64 maxBytes, int maxDescriptors)
 {
     if (!storeio::g_enabled.load() || storeio::t_active)
         return;
-    m_session = std::make_unique<storeio::Session>(std::move(notice),
-                                                   std::min(maxOpenFiles > 0 ? maxOpenFiles : storeio::g_maxOpen.load(),
-                                                            openfiles::share()),
-                                                   maxBytes > 0 ? maxBytes : storeio::g_maxBytes.load());
+    const int share = openfiles::share();
+    m_session = std::make_unique<storeio::Session>(
+        std::move(notice), maxFiles > 0 ? maxFiles : storeio::g_maxFiles.load(),
+        maxBytes > 0 ? maxBytes : storeio::g_maxBytes.load(), maxDescriptors > 0 ? std::min(maxDescriptors, share) : share);
     storeio::t_active = m_session.get();
 }
 
@@ -578,9 +639,14 @@ void StoreWriteSession::finish()
         m_session->closeAll(true);
 }
 
-int StoreWriteSession::openFiles() const
+int StoreWriteSession::heldFiles() const
 {
-    return m_session ? m_session->openFiles() : 0;
+    return m_session ? m_session->heldFiles() : 0;
+}
+
+int StoreWriteSession::openDescriptors() const
+{
+    return m_session ? m_session->openDescriptors() : 0;
 }
 
 qint64 StoreWriteSession::bytesHeld() const
@@ -594,9 +660,9 @@ void StoreWriteSession::writeBackActive()
         storeio::t_active->writeBackAll();
 }
 
-void StoreWriteSession::configure(bool enabled, int maxOpenFiles, qint64 maxBytes)
+void StoreWriteSession::configure(bool enabled, int maxFiles, qint64 maxBytes)
 {
     storeio::g_enabled.store(enabled);
-    storeio::g_maxOpen.store(qMax(1, maxOpenFiles));
+    storeio::g_maxFiles.store(qMax(1, maxFiles));
     storeio::g_maxBytes.store(qMax<qint64>(1, maxBytes));
 }

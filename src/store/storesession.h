@@ -9,6 +9,10 @@
 // as without a session; reads of a held file on the thread see its lines as the session holds
 // them.
 //
+// Held files beyond what the process may keep open give up their descriptors and locks and stay
+// held: one that another program writes meanwhile is read again, or, when the run changed it too,
+// is a write error that leaves the other program's lines.
+//
 // A written-back file is its old content with new lines appended (a kill leaves at most a torn
 // last line, which the next run cuts), or, when a line it held changed, a new file renamed over
 // it (old or new content whole). A failed write-back leaves the file as it was.
@@ -26,14 +30,16 @@ public:
     // Told of each store file rewritten without its broken lines (for the run's log).
     using RepairNotice = std::function<void(const QString& path)>;
     // A race day's files and the horses' index files of a store with years of history (about 500)
-    // stay held; fewer than the process may open (a quarter of its limit) when that is lower.
-    static constexpr int DefaultOpenFiles = 1024;
+    // stay held, whatever the process may keep open.
+    static constexpr int DefaultFiles = 1024;
     static constexpr qint64 DefaultMaxBytes = qint64(128) << 20;
 
     // Opens a session on this thread. Inside another session, or while sessions are disabled,
-    // the guard does nothing. At most maxOpenFiles files (within a quarter of the process's limit)
-    // and maxBytes bytes of lines are held (0: the configured numbers).
-    explicit StoreWriteSession(RepairNotice notice = RepairNotice(), int maxOpenFiles = 0, qint64 maxBytes = 0);
+    // the guard does nothing. At most maxFiles files and maxBytes bytes of lines are held (0: the
+    // configured numbers), at most maxDescriptors of them open (0, and never more: a quarter of
+    // the process's limit).
+    explicit StoreWriteSession(RepairNotice notice = RepairNotice(), int maxFiles = 0, qint64 maxBytes = 0,
+                               int maxDescriptors = 0);
     // Writes back what finish did not (a failure only logged) and closes every file.
     ~StoreWriteSession();
     StoreWriteSession(const StoreWriteSession&) = delete;
@@ -43,8 +49,9 @@ public:
     // file that could not be written (after trying every other).
     void finish();
 
-    // Files the session holds now (0 for a guard that does nothing).
-    int openFiles() const;
+    // Files the session holds now, and those of them open (0 for a guard that does nothing).
+    int heldFiles() const;
+    int openDescriptors() const;
     // Bytes the held files and their key indexes take now.
     qint64 bytesHeld() const;
 
@@ -55,7 +62,7 @@ public:
 
     // For tests and the benchmark: with enabled false later guards do nothing, so a run can be
     // compared with and without a session; the caps of later guards that take the configured ones.
-    static void configure(bool enabled, int maxOpenFiles = DefaultOpenFiles, qint64 maxBytes = DefaultMaxBytes);
+    static void configure(bool enabled, int maxFiles = DefaultFiles, qint64 maxBytes = DefaultMaxBytes);
 
 private:
     std::unique_ptr<storeio::Session> m_session;

@@ -10,6 +10,7 @@
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
+#include "platform/openfiles.h"
 #include "store/glb_dclr.h"
 #include "support/file_size_limit.h"
 #include "support/store_tree.h"
@@ -90,7 +91,7 @@ void runSetup(const QString& dataDir, RegistMemView& view, bool resume = false, 
 }
 
 // A setup with or without the session, which holds at most maxOpenFiles files.
-void setup(const QString& dataDir, bool session, int maxOpenFiles = StoreWriteSession::DefaultOpenFiles)
+void setup(const QString& dataDir, bool session, int maxOpenFiles = StoreWriteSession::DefaultFiles)
 {
     StoreWriteSession::configure(session, maxOpenFiles);
     RegistMemView view;
@@ -269,7 +270,7 @@ TEST(RegistSession, ASetupKilledAnywhereAndRunAgainGivesTheUninterruptedStore)
         const QString dir = home.file(QString::fromLatin1(c.what).replace(u' ', u'-') + u'/');
         if (c.overStore)
             writeTree(changed, dir);
-        expectKilledSetupResumes(dir, c.kill, kFeedFrom, StoreWriteSession::DefaultOpenFiles, reference);
+        expectKilledSetupResumes(dir, c.kill, kFeedFrom, StoreWriteSession::DefaultFiles, reference);
     }
 }
 
@@ -299,6 +300,39 @@ TEST(RegistSession, ASetupOfAFeedWithItsHistoryKilledAnywhereResumesToTheUninter
         expectKilledSetupResumes(home.file(QString::fromLatin1(c.what).replace(u' ', u'-') + u'/'), c.kill,
                                  kHistoryFrom, 24, reference);
     }
+}
+
+// A setup of a feed with its history in a process whose hard open-file limit is low: the session
+// holds the horses' index files as under a high limit (their descriptors go, not their bytes), so
+// it writes its files back as often as there, and gives the same store; the log says the limit is
+// low.
+TEST(RegistSession, ASetupUnderALowOpenFileLimitWritesItsFilesAsOftenAsUnderAHighOne)
+{
+    TempDir home;
+    generateFeed(home, true);
+    const QString lowLine = QStringLiteral("  開けるファイル数の上限が低く設定されています：64");
+    RegistMemView high;
+    const quint64 changes = storeChangeCount();
+    runSetup(home.file(QStringLiteral("high/")), high, false, kHistoryFrom);
+    const quint64 writes = storeChangeCount() - changes;
+    ASSERT_TRUE(gErrDataSpec.isEmpty());
+    if (openfiles::share() >= StoreWriteSession::DefaultFiles) {
+        EXPECT_FALSE(high.log(RegTab::Normal).contains(lowLine));
+    }
+    const QString low = home.file(QStringLiteral("low/"));
+    const int status = inChild([&] {
+        const rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 8;
+        RegistMemView view;
+        const quint64 start = storeChangeCount();
+        runSetup(low, view, false, kHistoryFrom);
+        return (gErrDataSpec.isEmpty() ? 0 : 1) | (storeChangeCount() - start == writes ? 0 : 2)
+            | (view.log(RegTab::Normal).contains(lowLine) ? 0 : 4);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the setup failed, 2: files written back more often, 4: no log line";
+    EXPECT_TRUE(tree(low) == tree(home.file(QStringLiteral("high/"))));
 }
 
 // A disk that fills while the session writes its files back (a file-size limit, its signal

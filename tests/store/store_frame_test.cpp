@@ -312,7 +312,7 @@ TEST_F(RaceStore, LookupsInAWriteSessionNeverWaitForAFileAnotherProgramHolds)
     for (const char* num : {"01", "02", "03"})
         EXPECT_FALSE(Fnd_RA_Rec("2024", "1103", "05", num).isEmpty()) << num;
     EXPECT_LE(lockTries() - before, 3);
-    EXPECT_EQ(session.openFiles(), 0);
+    EXPECT_EQ(session.heldFiles(), 0);
     // A write still waits for the lock, and then reports the file in use.
     const QByteArray rec = raRecord("05", "04");
     ASSERT_TRUE(Set_RA_Rec(rec, rec.size(), gRARec));

@@ -105,7 +105,7 @@ struct SessionCase {
     std::function<void()> before; // the store before the session
     std::function<QStringList(const StoreWriteSession*)> run;
     QStringList expected;
-    int maxOpenFiles = StoreWriteSession::DefaultOpenFiles;
+    int maxOpenFiles = StoreWriteSession::DefaultFiles;
 };
 
 // Each case runs once with plain writers and once inside a session: both give the expected
@@ -138,7 +138,7 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
                  for (const char* month : {"0103", "0203", "0303", "0403"}) {
                      out << store(race(raceNum, month, "20241101", month));
                      if (s) {
-                         EXPECT_LE(s->openFiles(), 2);
+                         EXPECT_LE(s->heldFiles(), 2);
                      }
                  }
              }
@@ -155,7 +155,7 @@ TEST_F(StoreSessionTest, RulesMatchTheWritersWithoutASession)
              QDir().mkpath(raPath(QStringLiteral("1203"))); // a folder where the month file should be
              out << store(race("01", "A", "20241101", "1203"));
              if (s) {
-                 EXPECT_EQ(s->openFiles(), 1);
+                 EXPECT_EQ(s->heldFiles(), 1);
              }
              out << store(race("02")) << found("02");
              return out;
@@ -261,7 +261,7 @@ TEST_F(StoreSessionTest, AFileToReplaceIsLetGoAfterFilesOnlyAppendedTo)
             for (int i = 0; i < months.size(); ++i) {
                 EXPECT_EQ(store(race("01", "B", "20241102", qPrintable(months[i]))),
                           i < c.changed ? QStringLiteral("Replaced") : QStringLiteral("Created"));
-                EXPECT_LE(session.openFiles(), 4);
+                EXPECT_LE(session.heldFiles(), 4);
             }
             QStringList early;
             for (int i = 0; i < c.changed; ++i) {
@@ -308,15 +308,15 @@ TEST_F(StoreSessionTest, AHeldFileIsCountedAtItsSize)
         StoreWriteSession session(StoreWriteSession::RepairNotice(), 1);
         for (const char* monthDay : c.lookups)
             EXPECT_EQ(found("01", QString::fromLatin1(monthDay)), QStringLiteral("A"));
-        EXPECT_EQ(session.openFiles(), 1);
+        EXPECT_EQ(session.heldFiles(), 1);
         EXPECT_GE(session.bytesHeld(), c.size);
         EXPECT_LE(session.bytesHeld(), c.size + (8 << 10));
     }
 }
 
-// However many files a session is allowed, it keeps no more open than its share of what the
-// process may open, and every line still reaches its file.
-TEST_F(StoreSessionTest, ASessionHoldsNoMoreFilesThanTheProcessMayOpen)
+// However many files a session is allowed to hold and keep open, it keeps no more open than its
+// share of what the process may open; the others stay held, and every line still reaches its file.
+TEST_F(StoreSessionTest, ASessionKeepsNoMoreFilesOpenThanTheProcessMayOpen)
 {
     const int share = openfiles::share();
     // Month file i: twelve a year from 1990.
@@ -324,7 +324,8 @@ TEST_F(StoreSessionTest, ASessionHoldsNoMoreFilesThanTheProcessMayOpen)
         const QString month = QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
         return std::pair{QString::number(1990 + i / 12), month + QStringLiteral("03")};
     };
-    StoreWriteSession session(StoreWriteSession::RepairNotice(), 2 * share);
+    const int fds = openDescriptors();
+    StoreWriteSession session(StoreWriteSession::RepairNotice(), 2 * share, 0, 2 * share);
     int most = 0;
     for (int i = 0; i < share + 8; ++i) {
         const auto [year, monthDay] = key(i);
@@ -334,13 +335,112 @@ TEST_F(StoreSessionTest, ASessionHoldsNoMoreFilesThanTheProcessMayOpen)
         const QByteArray rec = b.bytes();
         ASSERT_TRUE(Set_RA_Rec(rec, rec.size(), gRARec));
         ASSERT_EQ(RGaiyoADD(QStringLiteral("05")), WriteResult::Created);
-        most = std::max(most, session.openFiles());
+        most = std::max(most, session.openDescriptors());
     }
-    session.finish();
     EXPECT_EQ(most, share);
+    EXPECT_LE(openDescriptors() - fds, share);
+    EXPECT_EQ(session.heldFiles(), share + 8);
+    session.finish();
     for (int i = 0; i < share + 8; ++i) {
         const auto [year, monthDay] = key(i);
         EXPECT_FALSE(Fnd_RA_Rec(year, monthDay, QStringLiteral("05"), QStringLiteral("01")).isEmpty()) << i;
+    }
+}
+
+// A run that comes back to more files than it may keep open, as a setup comes back to the horses'
+// index files every race day: the files stay held without their descriptors, nothing is written
+// while the run goes on, and each file is written once at the end, whether its lines were changed
+// (a replace) or only appended to.
+TEST_F(StoreSessionTest, FilesBeyondTheOpenFileCapStayHeldAndAreWrittenOnce)
+{
+    constexpr int kFiles = 6, kRounds = 3, kOpen = 2;
+    const auto month = [](int i) { return QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("03"); };
+    const struct Case {
+        const char* name;
+        bool stored; // each file holds race 01 before the run, which every round changes
+    } cases[] = {{"lines changed", true}, {"lines appended", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStore(QString::fromLatin1(c.name).left(12));
+        for (int i = 0; c.stored && i < kFiles; ++i)
+            ASSERT_EQ(store(race("01", "A", "20241101", qPrintable(month(i)))), QStringLiteral("Created"));
+        // Month file i in a round: race 01 changed, or a race of the round's number added.
+        const auto roundRace = [&c, &month](int round, int i) {
+            const QByteArray makeDate = "2024110" + QByteArray::number(round + 1);
+            const QByteArray raceNum = c.stored ? QByteArray("01") : "0" + QByteArray::number(round);
+            return race(raceNum.constData(), "B", makeDate.constData(), qPrintable(month(i)));
+        };
+        const int fds = openDescriptors();
+        const quint64 changesBefore = storeChangeCount();
+        StoreWriteSession session(StoreWriteSession::RepairNotice(), 0, 0, kOpen);
+        for (int round = 1; round <= kRounds; ++round) {
+            for (int i = 0; i < kFiles; ++i) {
+                EXPECT_EQ(store(roundRace(round, i)), c.stored      ? QStringLiteral("Replaced")
+                                                      : round == 1 ? QStringLiteral("Created")
+                                                                   : QStringLiteral("Appended"));
+                EXPECT_LE(session.openDescriptors(), kOpen);
+                EXPECT_LE(openDescriptors() - fds, kOpen);
+            }
+        }
+        EXPECT_EQ(session.heldFiles(), kFiles);
+        EXPECT_EQ(storeChangeCount(), changesBefore) << "written while the run goes on";
+        session.finish();
+        EXPECT_EQ(storeChangeCount() - changesBefore, quint64(kFiles));
+        for (int i = 0; i < kFiles; ++i) {
+            QByteArray expected;
+            for (int round = c.stored ? kRounds : 1; round <= kRounds; ++round)
+                expected += line(roundRace(round, i));
+            EXPECT_EQ(fileBytes(raPath(month(i))), expected) << qPrintable(month(i));
+        }
+    }
+}
+
+// Another program writes a file after the session released its descriptor (the session holds
+// its bytes, without the lock): a file the run had not changed since it was last written is read
+// again, so the other program's line is found and kept; one the run had changed fails to be
+// written back, and the other program's file is left as it wrote it.
+TEST_F(StoreSessionTest, AHeldFileAnotherProgramWroteMeanwhileIsReadAgainOrAnError)
+{
+    const struct Case {
+        const char* name;
+        bool writtenBack; // the run's line was on disk before the descriptor went
+        QStringList expected;
+        QByteArray left; // the file in the end: races of these numbers
+    } cases[] = {
+        {"unchanged since written back", true, {"Created", "Created", "Appended", "O", "C", "done"}, "010203"},
+        {"changed by the run", false, {"Created", "Created", "Appended", "-", "C", "StoreError"}, "02"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStore(QString::fromLatin1(c.name).left(12));
+        QStringList out;
+        {
+            StoreWriteSession session(StoreWriteSession::RepairNotice(), 0, 0, 1);
+            out << store(race("01", "A"));
+            if (c.writtenBack)
+                StoreWriteSession::writeBackActive();
+            out << store(race("01", "X", "20241101", "0203")); // another file: the first one's descriptor goes
+            QFile other(raPath());
+            EXPECT_TRUE(other.open(QIODevice::Append));
+            other.write(line(race("02", "O")));
+            other.close();
+            out << store(race("03", "C")) << found("02") << found("03");
+            try {
+                session.finish();
+                out << QStringLiteral("done");
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.path(), raPath());
+                out << QStringLiteral("StoreError");
+            }
+        }
+        EXPECT_EQ(out, c.expected);
+        QByteArray left;
+        for (qsizetype i = 0; i < c.left.size(); i += 2) {
+            const QByteArray raceNum = c.left.mid(i, 2);
+            left += line(race(raceNum.constData(), raceNum == "01" ? "A" : raceNum == "02" ? "O" : "C"));
+        }
+        EXPECT_EQ(fileBytes(raPath()), left);
+        EXPECT_EQ(fileBytes(raPath(QStringLiteral("0203"))), line(race("01", "X", "20241101", "0203")));
     }
 }
 
