@@ -89,7 +89,7 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         {"RACE", "RA_20231209_20231211", false, RA_Layout, "Kyori", "1234", "calendar.course-exists"},
         {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "Futan", "700", "weights.by-kind"},
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "COShoki", "000001234500000", "win5.payout"},
-        {"DIFN", "UM_", true, UM_Layout, "RuikeiSyutokuHeichi", "000000001", "career.earnings"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "RuikeiSyutokuHeichi", "000000001", "career.earnings"},
         {"SLOP", "HC_", false, HC_Layout, "ChokyoDate", "20991231", "time.dated-after-made"},
         // The day's WIN5 moved to a Tuesday; the combination of other winners; no ticket alive
         // after the fifth leg on a day that paid.
@@ -97,22 +97,22 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "PayInfo", "18171615140001234000000000010", "win5.combination"},
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "YukoHyoInfo", "00000000000", "win5.no-winner", 4},
         // The horses of the last masters without their starts here; all of them fillies.
-        {"DIFN", "UM_", true, UM_Layout, "ChakuChuo", "000000000000000000", "career.whole", 0, true},
-        {"DIFN", "UM_", true, UM_Layout, "SexCD", "2", "names.horse-sex", 0, true},
+        {"DIFN", "UM_20240114", false, UM_Layout, "ChakuChuo", "000000000000000000", "career.whole", 0, true},
+        {"DIFN", "UM_20240114", false, UM_Layout, "SexCD", "2", "names.horse-sex", 0, true},
         {"HOSN", "HS_", false, HS_Layout, "SaleName", padded(QStringLiteral("2019年 サマーセール"), 80), "names.sale-year"},
         // A horse of a numbered name, one of more than nine characters, one of kanji, one whose
         // name means a number; one name for every horse of the last masters.
-        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("ストーン９９５１"), 36), "names.words"},
-        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("スターオブムーンライト"), 36), "names.words"},
-        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("星月"), 36), "names.words"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "Bamei", padded(QStringLiteral("ストーン９９５１"), 36), "names.words"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "Bamei", padded(QStringLiteral("スターオブムーンライト"), 36), "names.words"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "Bamei", padded(QStringLiteral("星月"), 36), "names.words"},
         {"HOYU", "HY_", false, HY_Layout, "Origin", padded(QStringLiteral("番号"), 64), "names.words"},
-        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("スタームーン"), 36), "names.unique", 0, true},
+        {"DIFN", "UM_20240114", false, UM_Layout, "Bamei", padded(QStringLiteral("スタームーン"), 36), "names.unique", 0, true},
         // Every runner of a day's races scratched: a month of small fields.
         {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "IJyoCD", "1", "fields.size", 0, true},
         // A horse of twenty central wins; one of two billion yen without a G1 win; a day's cards
         // of runners of two billion yen each, its G2 or G3 among them.
-        {"DIFN", "UM_", true, UM_Layout, "ChakuChuo", "020000000000000000", "career.wins"},
-        {"DIFN", "UM_", true, UM_Layout, "RuikeiHonsyoHeiti", "020000000", "career.earnings-bound"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "ChakuChuo", "020000000000000000", "career.wins"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "RuikeiHonsyoHeiti", "020000000", "career.earnings-bound"},
         {"SNPN", "CK_20231209", false, CK_RecLayout, "RuikeiHonsyoHeiti", "020000000", "career.earnings-bound", 0, true},
         // Every race of a day 3600 m long: its runners' other runs far shorter.
         {"RACE", "RA_20231209_20231211", false, RA_Layout, "Kyori", "3600", "career.distance-band", 0, true},
