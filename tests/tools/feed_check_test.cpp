@@ -130,7 +130,7 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         // after the fifth leg on a day that paid.
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "MonthDay", "1212", "win5.every-sunday"},
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "PayInfo", "18171615140001234000000000010", "win5.combination"},
-        {"RACE", "WF_20231210_20231211", false, WF_Layout, "YukoHyoInfo", "00000000000", "win5.no-winner", 4},
+        {"RACE", "WF_20231217_20231218", false, WF_Layout, "YukoHyoInfo", "00000000000", "win5.no-winner", 4},
         // The horses of the last masters without their starts here; all of them fillies.
         {"DIFN", "UM_20240114", false, UM_Layout, "ChakuChuo", "000000000000000000", "career.whole", 0, true},
         {"DIFN", "UM_20240114", false, UM_Layout, "SexCD", "2", "names.horse-sex", 0, true},

@@ -251,9 +251,9 @@ Calendar::Calendar(std::uint64_t seed)
     for (int k = 0; k < 10; ++k)
         m_abroadNames.push_back(takeGrand());
     // The other special races of every meeting day: the open jump race 8 of a Saturday of an odd
-    // week at a racecourse with a jump course and no graded jump race that day (a day has one or
-    // two jump races at a racecourse, the maidens' race 4 and this one), races 9 and 10 of the
-    // win classes and the open race 11, each at its own course year after year.
+    // week at a racecourse with a jump course and no graded jump race that day (in place of the
+    // maidens' race 4), races 9 and 10 of the win classes and the open race 11, each at its own
+    // course year after year.
     const auto jumpRaceOn = [&](int month, int week, int dow, int jyo) {
         return std::any_of(m_special.begin(), m_special.end(), [&](const SpecialRace& g) {
             return g.month == month && g.week == week && g.dow == dow && g.jyo == jyo && g.surface == Surface::Jump;

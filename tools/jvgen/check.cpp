@@ -1797,7 +1797,7 @@ void Checker::leadingRiders()
     qint64 most = 0;
     QByteArray mostBy;
     int mixed = 0;
-    double widest = -1;
+    double widest = 0; // the largest difference of the shares
     QString widestBy;
     for (const auto& [code, line] : m_ks) {
         const Rec r{line};
@@ -1816,19 +1816,19 @@ void Checker::leadingRiders()
             continue;
         // Off by more than a tenth and what chance gives a few rides: three standard errors.
         const double share = double(total(jump)) / double(rides), recent = double(recentFlat + recentJump);
-        const double off = std::abs(share - double(recentJump) / recent) - 3 * std::sqrt(share * (1 - share) / recent);
+        const double off = std::abs(share - double(recentJump) / recent);
         const QString what = QStringLiteral("KS %1: %2 flat and %3 jump rides in the career, %4 and %5 in the last two years")
                                  .arg(QString::fromLatin1(code)).arg(total(flat)).arg(total(jump)).arg(recentFlat).arg(recentJump);
-        if (off >= widest) {
+        if (off > widest) {
             widest = off;
             widestBy = what;
         }
-        if (off > 0.1) {
+        if (off - 3 * std::sqrt(share * (1 - share) / recent) > 0.1) {
             ++mixed;
             fail("people.career-mix", what);
         }
     }
-    m_report.figures << QStringLiteral("most career wins of a jockey: %1 with %2; jockeys whose career share of jump rides is off the last two years' by more than 0.1 beyond chance: %3 (most %4, %5)")
+    m_report.figures << QStringLiteral("most career wins of a jockey: %1 with %2; jockeys whose career share of jump rides is off the last two years' by more than 0.1 beyond chance: %3 (the widest %4, %5)")
                             .arg(QString::fromLatin1(mostBy)).arg(most).arg(mixed).arg(widest, 0, 'f', 2).arg(widestBy);
 }
 

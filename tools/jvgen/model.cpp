@@ -37,7 +37,8 @@ void setPrizes(Race& r, qint64 first)
 }
 
 // The graded races: G1 to G3 on the flat (A, B, C) and over jumps (F, G, H).
-bool isGraded(const Race& r)
+template <typename R>
+bool isGraded(const R& r)
 {
     return r.grade == u'A' || r.grade == u'B' || r.grade == u'C' || r.grade == u'F' || r.grade == u'G' || r.grade == u'H';
 }
@@ -825,8 +826,11 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                     r.jyoken = QStringLiteral("703");
                     r.cls = 1;
                     break;
-                case 4:
-                    if (!sunday && !v.jump.empty()) {
+                case 4: {
+                    // The maidens' jump race of a Saturday at a racecourse with a jump course, but
+                    // on the days of its open jump race: a day has one or two jump races there.
+                    const SpecialRace* open = calendar.special(day, jyo, 8);
+                    if (!sunday && !v.jump.empty() && !(open && open->surface == Surface::Jump && !isGraded(*open))) {
                         r.surface = Surface::Jump;
                         r.syubetu = month <= 5 ? 19 : 18;
                     } else {
@@ -835,6 +839,7 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                     r.jyoken = QStringLiteral("703");
                     r.cls = 1;
                     break;
+                }
                 case 5:
                     // Newcomers from June, at the two main racecourses in January and February and at
                     // the main one in March.
