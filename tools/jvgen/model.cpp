@@ -624,8 +624,12 @@ void World::addCourseRecords(int y, Rng& rng)
 
 bool World::reaches(const Horse& h, const Race& r)
 {
+    // The age only where it decides: most horses of a field's search are far from its distance.
+    const int off = std::abs(r.kyori - h.bestDistance);
+    if (off <= kDistanceReach || off > kTwoYearReach)
+        return off <= kDistanceReach;
     const int age = h.age(r.date);
-    return std::abs(r.kyori - h.bestDistance) <= (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach);
+    return off <= (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach);
 }
 
 bool World::eligible(const Horse& h, const Race& r) const

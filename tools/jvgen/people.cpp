@@ -19,7 +19,7 @@ constexpr double kTrainerWinRate = 0.25;
 constexpr int kFirstJumpJockey = 78;
 // The leading flat jockeys, who ride at the main racecourses, and of them those who travel to the
 // day's G1.
-constexpr std::size_t kLeading = 24, kTravelling = 8;
+constexpr std::size_t kLeading = 24, kTravelling = 12;
 // How steeply the mares sent to a sire fall with its place in the sires' standing.
 constexpr double kSireSlope = 0.5;
 
