@@ -57,7 +57,7 @@ int sideOf(int jyo)
 }
 
 // What a person's rides look like: how many a race day, on the flat and over jumps, how they
-// place, at which racecourses (courseSlot) and how many of the flat ones on turf.
+// place, at which racecourses and how many of the flat ones on turf.
 struct RideProfile {
     double flatPerDay = 0, jumpPerDay = 0;
     std::vector<double> flatPlaces, jumpPlaces; // first to fifth, below
