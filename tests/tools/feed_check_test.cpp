@@ -32,13 +32,6 @@ protected:
     }
     static void TearDownTestSuite() { delete s_tmp; }
     static QString feed() { return s_tmp->file(QStringLiteral("jvfeed/")); }
-    // The first (or the last) file of a spec folder whose name starts so.
-    static QString fileOf(const char* spec, const char* prefix, bool last)
-    {
-        const QDir dir(feed() + QLatin1String(spec));
-        const QStringList names = dir.entryList({QLatin1String(prefix) + u'*'}, QDir::Files, QDir::Name);
-        return names.isEmpty() ? QString() : dir.filePath(last ? names.back() : names.front());
-    }
     static TempDir* s_tmp;
 };
 TempDir* FeedCheck::s_tmp = nullptr;
@@ -70,49 +63,91 @@ QByteArray padded(const QString& s, int width)
     return b + QByteArray(width - b.size(), ' ');
 }
 
+// One field (entry `index` of an indexed field) of the first record of a file, or of every record,
+// set to another value or to one made from the record, and what that breaks.
+struct Tamper {
+    const char* spec;
+    const char* file; // the first file of the folder whose name starts so, or the last
+    bool last;
+    const Layout& (*layout)();
+    const char* field;
+    QByteArray value;
+    const char* broken;
+    int index = 0;
+    bool every = false;
+    bool allFiles = false;                                   // every file whose name starts so
+    QByteArray (*made)(const QByteArray& record) = nullptr; // the value, made from the record
+};
+
+// The feed's check with the files tampered with, and the files restored after: the invariant
+// `broken` is among those it breaks.
+void expectTamperCaught(const QString& feed, const Tamper& c)
+{
+    SCOPED_TRACE(std::string(c.file) + " " + c.field + " " + c.broken);
+    const QDir dir(feed + QLatin1String(c.spec));
+    QStringList names = dir.entryList({QLatin1String(c.file) + u'*'}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    if (!c.allFiles)
+        names = {c.last ? names.back() : names.front()};
+    const Field field = c.layout().field(QString::fromLatin1(c.field));
+    std::vector<std::pair<QString, QByteArray>> kept; // path, bytes before
+    for (const QString& name : names) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray before = f.readAll();
+        QByteArray after = before;
+        for (qsizetype at = 0; at < after.size();) {
+            const qsizetype end = after.indexOf('\n', at);
+            const QByteArray value = c.made ? c.made(after.mid(at, end - at)) : c.value;
+            ASSERT_EQ(field.width, value.size());
+            after.replace(at + field.posAt(c.index) + 1, field.width, value); // the record's type comes before the line
+            at = c.every && end >= 0 ? end + 1 : after.size();
+        }
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(after), after.size());
+        kept.push_back({f.fileName(), before});
+    }
+    const jvgen::CheckReport report = jvgen::checkFeed(feed);
+    for (const auto& [path, before] : kept) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(before), before.size());
+    }
+    EXPECT_EQ(report.broken.count(QString::fromLatin1(c.broken)), 1u) << report.text().toStdString();
+}
+
 TEST_F(FeedCheck, TamperedFeedsAreCaught)
 {
-    // One field (entry `index` of an indexed field) of the first record of a file, or of every
-    // record, set to another value, and what that breaks.
-    const struct {
-        const char* spec;
-        const char* file; // the first file of the folder whose name starts so, or the last
-        bool last;
-        const Layout& (*layout)();
-        const char* field;
-        QByteArray value;
-        const char* broken;
-        int index = 0;
-        bool every = false;
-    } cases[] = {
+    const Tamper cases[] = {
         {"RACE", "HR_20231209", false, HR_Layout, "PayTansyoPay1", "000000990", "payouts.final-odds"},
         {"RACE", "RA_20231209_20231211", false, RA_Layout, "Kyori", "1234", "calendar.course-exists"},
         {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "Futan", "700", "weights.by-kind"},
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "COShoki", "000001234500000", "win5.payout"},
-        {"DIFN", "UM_", true, UM_Layout, "RuikeiSyutokuHeichi", "000000001", "career.earnings"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "RuikeiSyutokuHeichi", "000000001", "career.earnings"},
         {"SLOP", "HC_", false, HC_Layout, "ChokyoDate", "20991231", "time.dated-after-made"},
         // The day's WIN5 moved to a Tuesday; the combination of other winners; no ticket alive
         // after the fifth leg on a day that paid.
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "MonthDay", "1212", "win5.every-sunday"},
         {"RACE", "WF_20231210_20231211", false, WF_Layout, "PayInfo", "18171615140001234000000000010", "win5.combination"},
-        {"RACE", "WF_20231210_20231211", false, WF_Layout, "YukoHyoInfo", "00000000000", "win5.no-winner", 4},
+        {"RACE", "WF_20231217_20231218", false, WF_Layout, "YukoHyoInfo", "00000000000", "win5.no-winner", 4},
         // The horses of the last masters without their starts here; all of them fillies.
-        {"DIFN", "UM_", true, UM_Layout, "ChakuChuo", "000000000000000000", "career.whole", 0, true},
-        {"DIFN", "UM_", true, UM_Layout, "SexCD", "2", "names.horse-sex", 0, true},
+        {"DIFN", "UM_20240114", false, UM_Layout, "ChakuChuo", "000000000000000000", "career.whole", 0, true},
+        {"DIFN", "UM_20240114", false, UM_Layout, "SexCD", "2", "names.horse-sex", 0, true},
         {"HOSN", "HS_", false, HS_Layout, "SaleName", padded(QStringLiteral("2019年 サマーセール"), 80), "names.sale-year"},
         // A horse of a numbered name, one of more than nine characters, one of kanji, one whose
         // name means a number; one name for every horse of the last masters.
-        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("ストーン９９５１"), 36), "names.words"},
-        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("スターオブムーンライト"), 36), "names.words"},
-        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("星月"), 36), "names.words"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "Bamei", padded(QStringLiteral("ストーン９９５１"), 36), "names.words"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "Bamei", padded(QStringLiteral("スターオブムーンライト"), 36), "names.words"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "Bamei", padded(QStringLiteral("星月"), 36), "names.words"},
         {"HOYU", "HY_", false, HY_Layout, "Origin", padded(QStringLiteral("番号"), 64), "names.words"},
-        {"DIFN", "UM_", true, UM_Layout, "Bamei", padded(QStringLiteral("スタームーン"), 36), "names.unique", 0, true},
+        {"DIFN", "UM_20240114", false, UM_Layout, "Bamei", padded(QStringLiteral("スタームーン"), 36), "names.unique", 0, true},
         // Every runner of a day's races scratched: a month of small fields.
         {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "IJyoCD", "1", "fields.size", 0, true},
         // A horse of twenty central wins; one of two billion yen without a G1 win; a day's cards
         // of runners of two billion yen each, its G2 or G3 among them.
-        {"DIFN", "UM_", true, UM_Layout, "ChakuChuo", "020000000000000000", "career.wins"},
-        {"DIFN", "UM_", true, UM_Layout, "RuikeiHonsyoHeiti", "020000000", "career.earnings-bound"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "ChakuChuo", "020000000000000000", "career.wins"},
+        {"DIFN", "UM_20240114", false, UM_Layout, "RuikeiHonsyoHeiti", "020000000", "career.earnings-bound"},
         {"SNPN", "CK_20231209", false, CK_RecLayout, "RuikeiHonsyoHeiti", "020000000", "career.earnings-bound", 0, true},
         // Every race of a day 3600 m long: its runners' other runs far shorter.
         {"RACE", "RA_20231209_20231211", false, RA_Layout, "Kyori", "3600", "career.distance-band", 0, true},
@@ -122,32 +157,21 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         {"DIFN", "KS_", true, KS_Layout, "KisyuName", padded(QStringLiteral("佐藤　健一"), 34), "people.unique-names", 0, true},
         // Every winner of a day's races trained by one trainer.
         {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "ChokyosiCode", "01001", "people.trainer-wins", 0, true},
+        // A jockey of 5,000 career wins; every jockey of the last masters with a career of jump
+        // rides unlike his last two years; every trainer of them born in 1940, past seventy.
+        {"DIFN", "KS_", true, KS_Layout, "HonZenRuikei3_ChakuKaisuHeichi", "005000000000000000000000000000000000", "people.career-wins"},
+        {"DIFN", "KS_", true, KS_Layout, "HonZenRuikei3_ChakuKaisuSyogai", "000000000000000000000000000000099999", "people.career-mix", 0, true},
+        {"DIFN", "CH_", true, CH_Layout, "BirthDate", "19400101", "people.trainer-retirement", 0, true},
+        // Every race of a day over jumps.
+        {"RACE", "RA_20231209_20231211", false, RA_Layout, "TrackCD", "52", "jumps.per-day", 0, true},
+        // Runner lines naming the owner with the company mark; owners of 19 characters.
+        {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "BanusiName", padded(QStringLiteral("（株）ミライレーシング"), 64), "owners.one-name", 0, true},
+        {"DIFN", "BN_", true, BN_Layout, "BanusiName", padded(QStringLiteral("グロワールサラブレッドホールディングス"), 64), "owners.name-length", 0, true},
+        // A name given to a horse that has no horse record, a foal not registered to race.
+        {"HOYU", "HY_", false, HY_Layout, "KettoNum", "2099100001", "names.foal-unnamed"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.field + " " + c.broken);
-        const QString path = fileOf(c.spec, c.file, c.last);
-        ASSERT_FALSE(path.isEmpty());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const QByteArray before = f.readAll();
-        const Field field = c.layout().field(QString::fromLatin1(c.field));
-        ASSERT_EQ(field.width, c.value.size());
-        QByteArray after = before;
-        for (qsizetype at = 0; at < after.size();) {
-            after.replace(at + field.posAt(c.index) + 1, field.width, c.value); // the record's type comes before the line
-            const qsizetype end = after.indexOf('\n', at);
-            at = c.every && end >= 0 ? end + 1 : after.size();
-        }
-        ASSERT_NE(after, before);
-        ASSERT_TRUE(f.seek(0));
-        ASSERT_EQ(f.write(after), after.size());
-        f.flush();
-        const jvgen::CheckReport report = jvgen::checkFeed(feed());
-        ASSERT_TRUE(f.seek(0));
-        ASSERT_EQ(f.write(before), before.size());
-        f.close();
-        EXPECT_EQ(report.broken.count(QString::fromLatin1(c.broken)), 1u) << report.text().toStdString();
-    }
+    for (const Tamper& c : cases)
+        expectTamperCaught(feed(), c);
 }
 
 // A record of the feed: its file, where it starts there, its bytes.
@@ -209,27 +233,34 @@ struct Change {
     int index = 0;
 };
 
-// The feed's check with one field of one record changed, and the record restored after: the
-// invariant `broken` is among those it breaks.
+// The feed's check with fields of records changed, and the records restored after: the invariant
+// `broken` is among those it breaks.
+void expectCaught(const QString& feed, const std::vector<Change>& changes, const char* broken)
+{
+    std::vector<std::pair<const Change*, QByteArray>> kept; // the change, the bytes before
+    const auto write = [](const Change& ch, const QByteArray& bytes) {
+        const Field field = ch.layout().field(QString::fromLatin1(ch.field));
+        QFile f(ch.rec->path);
+        const bool done = bytes.size() == field.width && f.open(QIODevice::ReadWrite)
+            && f.seek(ch.rec->at + field.posAt(ch.index) + 1) && f.write(bytes) == field.width;
+        ASSERT_TRUE(done) << ch.field;
+    };
+    for (const Change& ch : changes) {
+        ASSERT_NE(ch.rec, nullptr);
+        const QByteArray before = ch.rec->get(ch.layout(), ch.field, ch.index);
+        ASSERT_NE(before, ch.value);
+        write(ch, ch.value);
+        kept.push_back({&ch, before});
+    }
+    const jvgen::CheckReport report = jvgen::checkFeed(feed);
+    for (const auto& [ch, before] : kept)
+        write(*ch, before);
+    EXPECT_EQ(report.broken.count(QString::fromLatin1(broken)), 1u) << report.text().toStdString();
+}
+
 void expectCaught(const QString& feed, const Change& ch, const char* broken)
 {
-    ASSERT_NE(ch.rec, nullptr);
-    const Field field = ch.layout().field(QString::fromLatin1(ch.field));
-    ASSERT_EQ(field.width, ch.value.size());
-    QFile f(ch.rec->path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const qint64 at = ch.rec->at + field.posAt(ch.index) + 1;
-    ASSERT_TRUE(f.seek(at));
-    const QByteArray before = f.read(field.width);
-    ASSERT_NE(before, ch.value);
-    ASSERT_TRUE(f.seek(at));
-    ASSERT_EQ(f.write(ch.value), field.width);
-    f.flush();
-    const jvgen::CheckReport report = jvgen::checkFeed(feed);
-    ASSERT_TRUE(f.seek(at));
-    ASSERT_EQ(f.write(before), field.width);
-    f.close();
-    EXPECT_EQ(report.broken.count(QString::fromLatin1(broken)), 1u) << report.text().toStdString();
+    expectCaught(feed, std::vector<Change>{ch}, broken);
 }
 
 TEST_F(FeedCheck, TamperedProgrammesAreCaught)
@@ -309,11 +340,21 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
              return Change{};
          },
          "calendar.stems-apart"},
+        {"a maiden jump race over 3900 m",
+         [&] { return Change{find([&](const Record* r) { return ra(r, "TrackCD").toInt() >= 51 && ra(r, "JyokenCD5") == "703"; }), RA_Layout, "Kyori", "3900"}; },
+         "calendar.distance-by-age-class"},
+        {"a graded jump race as race 4",
+         [&] { return Change{find([&](const Record* r) { return ra(r, "TrackCD").toInt() >= 51 && ra(r, "RaceNum") == "04"; }), RA_Layout, "GradeCD", "H"}; },
+         "jumps.graded-afternoon"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         expectCaught(feed(), c.change(), c.broken);
     }
+    // A newcomers' race turned into a G3 for three-year-olds and up: its field is of maidens.
+    const Record* debut = find([&](const Record* r) { return ra(r, "JyokenCD5") == "701"; });
+    ASSERT_NE(debut, nullptr);
+    expectCaught(feed(), {Change{debut, RA_Layout, "GradeCD", "C"}, Change{debut, RA_Layout, "SyubetuCD", "13"}}, "career.graded-maidens");
     EXPECT_TRUE(jvgen::checkFeed(feed()).ok());
 }
 
@@ -349,6 +390,50 @@ TEST_F(FeedCheck, WeightsOutsideTheirKindAreCaught)
         }
         expectCaught(feed(), ch, "weights.by-kind");
     }
+}
+
+// A feed of one day after a year of history (results only): the careers, riders and sires of a
+// whole year hold every invariant, and the year tampered with is caught.
+class FeedCheckYear : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_tmp = new TempDir;
+        jvgen::Options o;
+        o.out = s_tmp->file(QStringLiteral("jvfeed/"));
+        o.from = o.to = QDate(2024, 1, 9);
+        o.seed = 3;
+        o.history = true;
+        o.historyFrom = QDate(2022, 12, 24);
+        jvgen::generateFeed(o);
+    }
+    static void TearDownTestSuite() { delete s_tmp; }
+    static QString feed() { return s_tmp->file(QStringLiteral("jvfeed/")); }
+    static TempDir* s_tmp;
+};
+TempDir* FeedCheckYear::s_tmp = nullptr;
+
+// A breeding number of one of a hundred sires, by the last digits of a horse record's number.
+QByteArray sireByNumber(const QByteArray& um)
+{
+    return "11000000" + um.mid(UM_Layout().field(QStringLiteral("KettoNum")).posAt(0) + 1, 10).right(2);
+}
+
+TEST_F(FeedCheckYear, AWholeYearHoldsEveryInvariantAndItsTamperingIsCaught)
+{
+    const jvgen::CheckReport report = jvgen::checkFeed(feed());
+    EXPECT_TRUE(report.ok()) << report.text().toStdString();
+    const Tamper cases[] = {
+        // A June day's races all of 3600 m: their older runners ran far shorter races that year.
+        {"RACE", "RA_20230610", false, RA_Layout, "Kyori", "3600", "career.season-distance", 0, true},
+        // One jockey on every runner of August, when the main racecourses are closed: the year's
+        // leading jockey, away from them most of his rides.
+        {"RACE", "SE_202308", false, SE_RecLayout, "KisyuCode", "01003", "people.leading-riders", 0, true, true},
+        // The horses shared evenly among a hundred sires: none leads the others.
+        {"DIFN", "UM_", false, UM_Layout, "Ketto3InfoHansyokuNum1", {}, "sires.standing", 0, true, false, sireByNumber},
+    };
+    for (const Tamper& c : cases)
+        expectTamperCaught(feed(), c);
 }
 
 // The special races of the calendar under several seeds: each name once, at a distance its

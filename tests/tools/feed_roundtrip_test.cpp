@@ -552,6 +552,7 @@ std::set<QByteArray> kettoNums(const std::vector<QByteArray>& records)
     return out;
 }
 
+// Foals come with their birth and sale records, unnamed until they are registered to race.
 TEST_F(GeneratedFeed, FoalsComeWithBirthRecordsOnly)
 {
     const std::set<QByteArray> sk = kettoNums(s_kept->at("SK")), um = kettoNums(s_kept->at("UM")),
@@ -568,8 +569,7 @@ TEST_F(GeneratedFeed, FoalsComeWithBirthRecordsOnly)
         foals.insert(n);
     }
     EXPECT_EQ(years, (std::set<QByteArray>{"2023", "2024"}));
-    EXPECT_GT(named, 0);
-    EXPECT_LT(named, s_summary->foals.size() / 2);
+    EXPECT_EQ(named, 0);
     int sold = 0, unsold = 0;
     for (const QByteArray& hs : s_kept->at("HS")) {
         if (!foals.count(fieldOf(hs, "KettoNum")))

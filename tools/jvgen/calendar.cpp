@@ -43,7 +43,7 @@ const std::vector<CourseDef>& coursesOf(int jyo, Surface s)
 bool distanceFits(Surface s, int syubetu, int cls, QChar grade, int kyori)
 {
     if (s == Surface::Jump)
-        return true;
+        return cls == 5 || kyori <= kMaidenJumpLongest;
     const bool graded = grade == u'A' || grade == u'B' || grade == u'C';
     if (syubetu == 11)
         return kyori >= 1000 && kyori <= 2000;
@@ -123,7 +123,8 @@ const G1 kG1[] = {
     {12, 3, 7, 8, 6, 17, 2500, 13, false, 4},   {12, 3, 6, 135, 6, 17, 2000, 11, false, 3},
 };
 
-// The graded jump races, run as race 4 of the main racecourse on Saturdays.
+// The graded jump races, run in the afternoon at the main racecourse on Saturdays: the J・G1s as
+// race 10, the others as race 8.
 struct JumpGraded {
     int month, week;
     char grade;
@@ -234,7 +235,7 @@ Calendar::Calendar(std::uint64_t seed)
         }
     }
     for (const JumpGraded& j : kJumpGraded) {
-        SpecialRace g = add(j.month, j.week, 6, 0, 4, QChar::fromLatin1(j.grade));
+        SpecialRace g = add(j.month, j.week, 6, 0, j.grade == 'F' ? 10 : 8, QChar::fromLatin1(j.grade));
         const std::vector<CourseDef>& list = coursesOf(g.jyo, Surface::Jump);
         if (list.empty())
             throw std::logic_error("a graded jump race where there is no jump course");
@@ -249,18 +250,25 @@ Calendar::Calendar(std::uint64_t seed)
     }
     for (int k = 0; k < 10; ++k)
         m_abroadNames.push_back(takeGrand());
-    // The other special races of every meeting day: the open jump race of a Saturday of an odd
-    // week at a racecourse with a jump course, races 9 and 10 of the win classes and the open race
-    // 11, each at its own course year after year.
+    // The other special races of every meeting day: the open jump race 8 of a Saturday of an odd
+    // week at a racecourse with a jump course and no graded jump race that day (in place of the
+    // maidens' race 4), races 9 and 10 of the win classes and the open race 11, each at its own
+    // course year after year.
+    const auto jumpRaceOn = [&](int month, int week, int dow, int jyo) {
+        return std::any_of(m_special.begin(), m_special.end(), [&](const SpecialRace& g) {
+            return g.month == month && g.week == week && g.dow == dow && g.jyo == jyo && g.surface == Surface::Jump;
+        });
+    };
     for (int month = 1; month <= 12; ++month) {
         for (int week = 0; week <= 4; ++week) {
             const std::vector<int> courses = coursesOfWeek(month, week);
             for (int dow : {6, 7}) {
                 for (int course = 0; course < int(courses.size()); ++course) {
                     const int jyo = courses[std::size_t(course)];
-                    for (int raceNum : {4, 9, 10, 11}) {
-                        const bool jump = raceNum == 4;
-                        if ((jump && (dow != 6 || week % 2 == 0 || venue(jyo).jump.empty())) || find(month, week, dow, jyo, raceNum))
+                    for (int raceNum : {8, 9, 10, 11}) {
+                        const bool jump = raceNum == 8;
+                        if ((jump && (dow != 6 || week % 2 == 0 || venue(jyo).jump.empty() || jumpRaceOn(month, week, dow, jyo)))
+                            || find(month, week, dow, jyo, raceNum))
                             continue;
                         SpecialRace g = add(month, week, dow, course, raceNum, u' ');
                         g.tokuNum = newTokuNum();

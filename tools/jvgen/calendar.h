@@ -35,10 +35,14 @@ inline QDate saturdayOf(const QDate& d)
 const Venue& venue(int jyo);
 const std::vector<CourseDef>& coursesOf(int jyo, Surface s);
 
+// The longest course of a maiden jump race: the maidens jump the shorter courses.
+constexpr int kMaidenJumpLongest = 3400;
+
 // Whether a race of a kind (SyubetuCD), class (0 newcomers, 1 maidens, 2..4 the win classes,
 // 5 open) and grade may be run over a distance: two-year-olds from 1000 to 2000 m, three-year-olds
 // among themselves up to 2600 m unless graded, stayer distances of 3000 m and more only for older
-// horses of the third win class and up, and for graded races; jumps over any of their courses.
+// horses of the third win class and up, and for graded races; jumps over any of their courses,
+// the maidens' up to kMaidenJumpLongest.
 bool distanceFits(Surface s, int syubetu, int cls, QChar grade, int kyori);
 // A course of a racecourse for such a race: the distances that fit, up to 2400 m most often.
 const CourseDef& raceCourse(int jyo, Surface s, int syubetu, int cls, QChar grade, Rng& rng);

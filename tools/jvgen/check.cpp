@@ -112,6 +112,12 @@ Surface surfaceOf(int track)
     return track >= 51 ? Surface::Jump : track >= 23 ? Surface::Dirt : Surface::Turf;
 }
 
+// The graded races: G1 to G3 on the flat (A, B, C) and over jumps (F, G, H).
+bool isGraded(QChar grade)
+{
+    return QStringLiteral("ABCFGH").contains(grade);
+}
+
 bool courseExists(int jyo, int track, int kyori)
 {
     for (const CourseDef& c : coursesOf(jyo, surfaceOf(track)))
@@ -232,6 +238,8 @@ struct Horse {
     qint64 prize = 0, prizeJump = 0, syutoku = 0, added = 0;
     bool deleted = false;
     std::array<qint64, 6> sogo{}, chuo{}; // placings in every race and in the central ones
+    QByteArray sire;                      // breeding number
+    QByteArray owner, ownerName;          // code, and the name as the record carries it
 };
 
 // A horse's starts delivered: placings in every race and in the central ones, the first and the
@@ -245,6 +253,8 @@ struct Career {
 // A jockey's or trainer's rides in the feed, by year: counts flat and over jumps, first ride.
 struct Rides {
     std::map<int, std::array<std::array<qint64, 6>, 2>> byYear;
+    std::map<int, std::array<int, 11>> atCourse; // by year: rides at racecourse 1..10
+    std::map<int, int> gradedWins, lastDay;       // by year
     int first = 0, last = 0;
 };
 
@@ -319,6 +329,24 @@ private:
     void riders();
     // One name to one active person of each kind.
     void peopleNames();
+    // Where a year's leading jockeys ride and what they win; careers within real records.
+    void leadingRiders();
+    // Trainers retire at seventy.
+    void trainerAges();
+    // Jump races as real race days hold them.
+    void jumpProgramme();
+    // A few leading sires and a long tail.
+    void sires();
+    // Owners named at real length, one way on every line.
+    void owners();
+    void ownerOnLine(QByteArrayView code, QByteArrayView name, bool runner);
+    // Foals unnamed until they are registered to race.
+    void foals();
+    // The maidens among the runners of a graded race for three-year-olds and up.
+    void gradedField(const ProgRace& p, const RaceRecs& recs);
+    // Whether a horse had won no race of its kind (flat or jumps) before a day, its career known
+    // from its debut; `debutHere` when that day's race is its debut.
+    bool maidenAt(const QByteArray& ketto, int date, bool flat, bool debutHere) const;
     // Whether the feed holds the year from its first race day on (there is no racing up to the
     // fourth of January).
     bool covered(int year) const { return m_firstStamp < QString::number(year) + QStringLiteral("0105000000"); }
@@ -353,6 +381,18 @@ private:
     std::vector<double> m_placeRatio;
     int m_lastResult = 0;
     int m_results = 0, m_central = 0;
+    std::map<QByteArray, QByteArray> m_ownerListNames; // owner code: the name its master gives the lists
+    struct OwnerUse {
+        QByteArray name;                // as its first runner line or horse record has it
+        int otherwise = 0, runnerLines = 0; // lines naming it otherwise than the owner master
+    };
+    std::map<QByteArray, OwnerUse> m_ownerLines;
+    std::map<QByteArray, std::pair<int, bool>> m_sold; // horse: the year of its sale, whether as a foal
+    std::set<QByteArray> m_named;      // horses with a name record
+    struct GradedFields {
+        int races = 0, withMaidens = 0, most = 0;
+        QByteArray mostAt;
+    } m_gradedFields;
 };
 
 void Checker::fail(const char* invariant, const QString& what)
@@ -439,7 +479,9 @@ void Checker::master(const Rec& r)
                            del = l.field(QStringLiteral("DelKubun")), delDate = l.field(QStringLiteral("DelDate")),
                            prize = l.field(QStringLiteral("RuikeiHonsyoHeiti")), fuka = l.field(QStringLiteral("RuikeiFukaHeichi")),
                            syutoku = l.field(QStringLiteral("RuikeiSyutokuHeichi")), sogo = l.field(QStringLiteral("ChakuSogo")),
-                           chuo = l.field(QStringLiteral("ChakuChuo")), prizeJump = l.field(QStringLiteral("RuikeiHonsyoSyogai"));
+                           chuo = l.field(QStringLiteral("ChakuChuo")), prizeJump = l.field(QStringLiteral("RuikeiHonsyoSyogai")),
+                           sire = l.field(QStringLiteral("Ketto3InfoHansyokuNum1")), owner = l.field(QStringLiteral("BanusiCode")),
+                           ownerName = l.field(QStringLiteral("BanusiName"));
         Horse& h = m_horses[r.at(ketto).toByteArray()];
         if (made < h.makeDate)
             return;
@@ -454,6 +496,9 @@ void Checker::master(const Rec& r)
         h.sogo = counts(r.at(sogo), 3);
         h.chuo = counts(r.at(chuo), 3);
         h.raceCount = int(total(h.sogo));
+        h.sire = r.at(sire).toByteArray();
+        h.owner = r.at(owner).toByteArray();
+        h.ownerName = trimmed(r.at(ownerName));
     } else if (t == "KS" || t == "CH") {
         const Layout& l = t == "KS" ? KS_Layout() : CH_Layout();
         const QByteArray code = r.at(l.field(t == "KS" ? QStringLiteral("KisyuCode") : QStringLiteral("ChokyosiCode"))).toByteArray();
@@ -520,8 +565,14 @@ CheckReport Checker::run()
     careerBounds();
     riders();
     peopleNames();
+    leadingRiders();
+    trainerAges();
+    sires();
+    owners();
+    foals();
     figures();
     programme();
+    jumpProgramme();
     return m_report;
 }
 
@@ -606,7 +657,8 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
                        sFutan = sl.field(QStringLiteral("Futan")), sMinarai = sl.field(QStringLiteral("MinaraiCD")),
                        sBarei = sl.field(QStringLiteral("Barei")), sSex = sl.field(QStringLiteral("SexCD")),
                        sPrize = sl.field(QStringLiteral("Honsyokin")), sScratch = sl.field(QStringLiteral("IJyoCD")),
-                       sJockey = sl.field(QStringLiteral("KisyuCode")), sTrainer = sl.field(QStringLiteral("ChokyosiCode"));
+                       sJockey = sl.field(QStringLiteral("KisyuCode")), sTrainer = sl.field(QStringLiteral("ChokyosiCode")),
+                       sOwner = sl.field(QStringLiteral("BanusiCode")), sOwnerName = sl.field(QStringLiteral("BanusiName"));
     ++m_results;
     RaceInfo info;
     info.key = key;
@@ -628,6 +680,7 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
             m_lastResult = std::max(m_lastResult, info.date);
     }
     const bool flat = info.track < 51;
+    const bool graded = isGraded(info.grade);
     const int level = levelOf(ra.at(fJyoken));
     std::vector<Runner> runners;
     for (const auto& [umaban, line] : recs.se) {
@@ -647,6 +700,7 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
         r.jockey = se.at(sJockey).toByteArray();
         r.trainer = se.at(sTrainer).toByteArray();
         runners.push_back(r);
+        ownerOnLine(se.at(sOwner), se.at(sOwnerName), true);
         if (run && r.scratch == 0)
             countStart(key, info.date, central, r, se);
         if (r.ketto == "0000000000")
@@ -678,6 +732,10 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
             ++c[std::size_t(r.place >= 1 && r.place <= 5 ? r.place - 1 : 5)];
             p.first = p.first == 0 ? info.date : std::min(p.first, info.date);
             p.last = std::max(p.last, info.date);
+            if (info.jyo >= 1 && info.jyo <= 10)
+                ++p.atCourse[year][std::size_t(info.jyo)];
+            p.gradedWins[year] += r.place == 1 && graded;
+            p.lastDay[year] = std::max(p.lastDay[year], info.date);
         }
     }
     if (!central || !run)
@@ -1058,7 +1116,7 @@ void Checker::calendar()
             fail("calendar.season", QStringLiteral("%1: racecourse %2 out of season").arg(where).arg(r.jyo));
         if (!r.hondai.isEmpty())
             names[{r.date, r.hondai}].insert(r.jyo);
-        if (QStringLiteral("ABCFGH").contains(r.grade)) {
+        if (isGraded(r.grade)) {
             Graded& g = graded[r.hondai];
             ++g.perYear[r.date / 10000];
             g.courses.insert(QStringLiteral("%1 %2 %3").arg(r.jyo).arg(r.track).arg(r.kyori));
@@ -1115,6 +1173,8 @@ void Checker::programmeDay(const std::map<QByteArray, RaceRecs>& races, const st
         p.hondai = trimmed(ra.at(fHondai));
         for (auto it = longRuns.lower_bound(key); it != longRuns.end() && it->first.startsWith(key); ++it)
             p.longRuns += it->second;
+        if (isGraded(p.grade) && (p.syubetu == 13 || p.syubetu == 14 || p.syubetu == 18 || p.syubetu == 19))
+            gradedField(p, recs);
         m_programme.push_back(p);
     }
 }
@@ -1168,6 +1228,9 @@ void Checker::programme()
             fail("calendar.stems-apart", QStringLiteral("%1: %2 at %3 racecourses").arg(day.first).arg(day.second).arg(courses.size()));
     m_report.figures << QStringLiteral("races of the ten racecourses run or to come: %1, special races %2 under %3 names, flat races of 3000 m and more %4")
                             .arg(m_programme.size()).arg(specials).arg(named.size()).arg(stayers);
+    m_report.figures << QStringLiteral("graded races for three-year-olds and up run or to come: %1, with maidens among the runners %2, the most in one %3")
+                            .arg(m_gradedFields.races).arg(m_gradedFields.withMaidens)
+                            .arg(m_gradedFields.most > 0 ? QString::fromLatin1(m_gradedFields.mostAt) : QStringLiteral("none"));
 }
 
 // WIN5: sales that vary, carry-overs handed on from week to week, payouts within the pool.
@@ -1421,6 +1484,7 @@ void Checker::names(const Rec& r)
         static const Field bamei = HY_Layout().field(QStringLiteral("Bamei")), ketto = HY_Layout().field(QStringLiteral("KettoNum")),
                            origin = HY_Layout().field(QStringLiteral("Origin"));
         horseName(cp932::decode(trimmed(r.at(bamei))), r.at(ketto).toByteArray(), t);
+        m_named.insert(r.at(ketto).toByteArray());
         const QString meaning = cp932::decode(trimmed(r.at(origin)));
         if (meaning.isEmpty() || meaning.contains(QStringLiteral("番号")))
             fail("names.words", QStringLiteral("HY %1: the name means \"%2\"").arg(QString::fromLatin1(r.at(ketto)), meaning));
@@ -1433,17 +1497,21 @@ void Checker::names(const Rec& r)
             horseName(cp932::decode(bamei), num(h.first(10)) > 0 ? h.first(10).toByteArray() : "RC" + bamei, t);
         }
     } else if (t == "BN") {
-        static const Field code = BN_Layout().field(QStringLiteral("BanusiCode")), name = BN_Layout().field(QStringLiteral("BanusiName_Co"));
+        static const Field code = BN_Layout().field(QStringLiteral("BanusiCode")), name = BN_Layout().field(QStringLiteral("BanusiName_Co")),
+                           listName = BN_Layout().field(QStringLiteral("BanusiName"));
         m_ownerNames[r.at(code).toByteArray()] = cp932::decode(trimmed(r.at(name)));
+        m_ownerListNames[r.at(code).toByteArray()] = trimmed(r.at(listName));
     } else if (t == "BR") {
         static const Field code = BR_Layout().field(QStringLiteral("BreederCode")), name = BR_Layout().field(QStringLiteral("BreederName"));
         m_breederNames[r.at(code).toByteArray()] = cp932::decode(trimmed(r.at(name)));
     } else if (t == "HS") {
-        static const Field sale = HS_Layout().field(QStringLiteral("SaleName"));
+        static const Field sale = HS_Layout().field(QStringLiteral("SaleName")), ketto = HS_Layout().field(QStringLiteral("KettoNum")),
+                           from = HS_Layout().field(QStringLiteral("FromDate")), barei = HS_Layout().field(QStringLiteral("Barei"));
         static const QRegularExpression year(QStringLiteral("[0-9０-９]{2,4}年"));
         const QString name = cp932::decode(trimmed(r.at(sale)));
         if (name.contains(year))
             fail("names.sale-year", QStringLiteral("HS sale %1: the year is the window's to add").arg(name));
+        m_sold[r.at(ketto).toByteArray()] = {int(num(r.at(from)) / 10000), r.at(barei) == "0"};
     }
 }
 
@@ -1491,7 +1559,8 @@ void Checker::fieldSizes()
 
 // Careers within what real horses reach: no horse near twenty central wins; a billion yen or more
 // only for a champion of two G1 wins or more, never two of them in a G2 or G3; a horse's flat
-// distances no more than 1600 m apart (its aptitude).
+// distances no more than 1600 m apart (its aptitude), and within 800 m in a year from its fourth
+// (it moves between seasons).
 void Checker::careerBounds()
 {
     constexpr int kMostWins = 13;
@@ -1509,10 +1578,12 @@ void Checker::careerBounds()
     }
     std::map<QByteArray, int> rich;   // G2 and G3 races: runners of a billion yen
     std::map<QByteArray, int> g1Wins; // by horse
-    int spread = 0, widest = 0;
+    int spread = 0, widest = 0, apart = 0, careers = 0;
+    int horseYears = 0, wide = 0, wider = 0; // of four runs or more in a year: over 800 m, 1,200 m or more
     for (const auto& [ketto, runs] : m_runs) {
         qint64 earned = 0;
         int shortest = 0, longest = 0;
+        std::map<int, std::array<int, 3>> seasons; // by year: the shortest, the longest, the runs
         for (const Run& r : runs) {
             if (!r.central)
                 continue;
@@ -1525,8 +1596,28 @@ void Checker::careerBounds()
                 continue;
             shortest = shortest == 0 ? r.kyori : std::min(shortest, r.kyori);
             longest = std::max(longest, r.kyori);
+            std::array<int, 3>& y = seasons[r.date / 10000];
+            y[0] = y[2] == 0 ? r.kyori : std::min(y[0], r.kyori);
+            y[1] = std::max(y[1], r.kyori);
+            ++y[2];
         }
         widest = std::max(widest, longest - shortest);
+        careers += shortest > 0;
+        apart += longest - shortest >= 1200;
+        // A horse of four and over keeps to its distances within a year; it moves between seasons.
+        const auto h = m_horses.find(ketto);
+        for (const auto& [year, y] : seasons) {
+            if (h == m_horses.end() || year - h->second.birthYear < 4)
+                continue;
+            if (y[2] >= 4) {
+                ++horseYears;
+                wide += y[1] - y[0] > 800;
+                wider += y[1] - y[0] >= 1200;
+            }
+            if (y[1] - y[0] > 800)
+                fail("career.season-distance", QStringLiteral("%1 aged %2 ran from %3 to %4 m in %5").arg(QString::fromLatin1(ketto))
+                                                   .arg(year - h->second.birthYear).arg(y[0]).arg(y[1]).arg(year));
+        }
         if (longest - shortest > 1600) {
             ++spread;
             fail("career.distance-band", QStringLiteral("%1 ran from %2 to %3 m").arg(QString::fromLatin1(ketto)).arg(shortest).arg(longest));
@@ -1549,7 +1640,10 @@ void Checker::careerBounds()
                  .arg(QString::fromLatin1(mostWins->first)).arg(mostWins->second.chuo[0]).arg(QString::fromLatin1(richest->first))
                  .arg(earnings(richest->second) * 100).arg(g1Wins[richest->first]).arg(billion);
     }
-    f << QStringLiteral("horses whose flat distances spread over 1600 m: %1 (widest %2 m)").arg(spread).arg(widest);
+    f << QStringLiteral("horses whose flat distances spread over 1600 m: %1 (widest %2 m); 1200 m or more apart: %3 of %4")
+             .arg(spread).arg(widest).arg(apart).arg(careers);
+    f << QStringLiteral("years of horses aged four and over with four flat runs or more: %1, spanning more than 800 m: %2 (%3%), 1200 m or more: %4")
+             .arg(horseYears).arg(wide).arg(horseYears > 0 ? 100.0 * wide / horseYears : 0.0, 0, 'f', 1).arg(wider);
     f << QStringLiteral("heaviest flat weight by kind: handicap %1, special weights %2, weight for age %3, set weights %4 kg")
              .arg(m_heaviest[1] / 10.0).arg(m_heaviest[2] / 10.0).arg(m_heaviest[3] / 10.0).arg(m_heaviest[4] / 10.0);
 }
@@ -1627,6 +1721,325 @@ void Checker::horseName(const QString& name, const QByteArray& horse, QByteArray
     const auto [it, added] = m_horseNames.emplace(name, horse);
     if (!added && it->second != horse)
         fail("names.unique", QStringLiteral("%1 names %2 and %3").arg(name, QString::fromLatin1(it->second), QString::fromLatin1(horse)));
+}
+
+// ---- people, jumps, sires, owners, foals --------------------------------------------------------
+
+// The day a trainer retires: the last day of February after the seventieth birthday.
+QDate retirementDay(const QDate& birth)
+{
+    const QDate seventy = birth.addYears(70);
+    const QDate february = QDate(seventy.year(), 3, 1).addDays(-1);
+    return seventy <= february ? february : QDate(seventy.year() + 1, 3, 1).addDays(-1);
+}
+
+int ageOn(const QDate& birth, const QDate& day)
+{
+    return day.year() - birth.year() - (QDate(day.year(), birth.month(), birth.day()) > day ? 1 : 0);
+}
+
+// The leading riders as real racing has them. Over a year of 1,500 races or more, each of the three
+// leading jockeys rides at least half his rides at the four main racecourses (東京, 中山, 京都,
+// 阪神), at every one of them (he travels to the big races), and the three win at least their
+// share of the graded races. No jockey's career goes beyond the record of real jockeys (4,500
+// wins), and a career's share of jump rides is that of the last two years (of fifty rides or more)
+// within a tenth and what chance gives.
+void Checker::leadingRiders()
+{
+    constexpr int kMain[] = {5, 6, 8, 9};
+    std::map<int, qint64> races, graded;
+    for (const RaceInfo& r : m_races) {
+        ++races[r.date / 10000];
+        graded[r.date / 10000] += isGraded(r.grade);
+    }
+    const int last = m_lastResult / 10000;
+    for (const auto& [year, n] : races) {
+        std::vector<std::pair<qint64, QByteArray>> wins;
+        for (const auto& [code, r] : m_jockeyRides)
+            if (const auto y = r.byYear.find(year); y != r.byYear.end())
+                wins.push_back({y->second[0][0] + y->second[1][0], code});
+        const std::size_t top = std::min<std::size_t>(3, wins.size());
+        std::partial_sort(wins.begin(), wins.begin() + std::ptrdiff_t(top), wins.end(), std::greater<>());
+        const bool judged = n >= 1500;
+        qint64 topWins = 0, topGraded = 0;
+        QStringList shown;
+        for (std::size_t k = 0; k < top; ++k) {
+            const QByteArray& code = wins[k].second;
+            Rides& r = m_jockeyRides[code];
+            const qint64 rides = total(r.byYear[year][0]) + total(r.byYear[year][1]);
+            const std::array<int, 11>& at = r.atCourse[year];
+            int main = 0, fewest = 1 << 30;
+            for (int jyo : kMain) {
+                main += at[std::size_t(jyo)];
+                fewest = std::min(fewest, at[std::size_t(jyo)]);
+            }
+            topWins += wins[k].first;
+            topGraded += r.gradedWins[year];
+            const QString what = QStringLiteral("%1 %2 wins of %3 rides, 東京 %4 中山 %5 京都 %6 阪神 %7 (%8% of his rides), %9 graded wins")
+                                     .arg(QString::fromLatin1(code)).arg(wins[k].first).arg(rides).arg(at[5]).arg(at[6]).arg(at[8]).arg(at[9])
+                                     .arg(rides > 0 ? 100.0 * main / rides : 0.0, 0, 'f', 0).arg(r.gradedWins[year]);
+            shown << what;
+            if (judged && (main * 2 < rides || fewest == 0))
+                fail("people.leading-riders", QStringLiteral("%1: %2").arg(year).arg(what));
+        }
+        if (judged && graded[year] > 0 && topGraded * n < topWins * graded[year])
+            fail("people.leading-riders", QStringLiteral("%1: the three leading jockeys won %2 of %3 races and %4 of %5 graded races")
+                                              .arg(year).arg(topWins).arg(n).arg(topGraded).arg(graded[year]));
+        if (year == last)
+            m_report.figures << QStringLiteral("leading jockeys of %1 (%2 graded races): %3").arg(year).arg(graded[year]).arg(shown.join(QStringLiteral("; ")));
+    }
+    // Careers on the jockeys' records.
+    constexpr qint64 kRecordWins = 4500;
+    static const Layout& l = KS_Layout();
+    const auto placings = [&](const Rec& r, int k, const char* what) {
+        return counts(r.at(l.field(QStringLiteral("HonZenRuikei%1_ChakuKaisu%2").arg(k).arg(QLatin1String(what)))), 6);
+    };
+    qint64 most = 0;
+    QByteArray mostBy;
+    int mixed = 0;
+    double widest = 0; // the largest difference of the shares
+    QString widestBy;
+    for (const auto& [code, line] : m_ks) {
+        const Rec r{line};
+        const auto flat = placings(r, 3, "Heichi"), jump = placings(r, 3, "Syogai");
+        const qint64 careerWins = flat[0] + jump[0];
+        if (careerWins > most) {
+            most = careerWins;
+            mostBy = code;
+        }
+        if (careerWins > kRecordWins)
+            fail("people.career-wins", QStringLiteral("KS %1: %2 career wins").arg(QString::fromLatin1(code)).arg(careerWins));
+        const qint64 recentFlat = total(placings(r, 1, "Heichi")) + total(placings(r, 2, "Heichi"));
+        const qint64 recentJump = total(placings(r, 1, "Syogai")) + total(placings(r, 2, "Syogai"));
+        const qint64 rides = total(flat) + total(jump);
+        if (r.at(l.field(QStringLiteral("DelKubun"))) != "0" || rides < 500 || recentFlat + recentJump < 50)
+            continue;
+        // Off by more than a tenth and what chance gives a few rides: three standard errors.
+        const double share = double(total(jump)) / double(rides), recent = double(recentFlat + recentJump);
+        const double off = std::abs(share - double(recentJump) / recent);
+        const QString what = QStringLiteral("KS %1: %2 flat and %3 jump rides in the career, %4 and %5 in the last two years")
+                                 .arg(QString::fromLatin1(code)).arg(total(flat)).arg(total(jump)).arg(recentFlat).arg(recentJump);
+        if (off > widest) {
+            widest = off;
+            widestBy = what;
+        }
+        if (off - 3 * std::sqrt(share * (1 - share) / recent) > 0.1) {
+            ++mixed;
+            fail("people.career-mix", what);
+        }
+    }
+    m_report.figures << QStringLiteral("most career wins of a jockey: %1 with %2; jockeys whose career share of jump rides is off the last two years' by more than 0.1 beyond chance: %3 (the widest %4, %5)")
+                            .arg(QString::fromLatin1(mostBy)).arg(most).arg(mixed).arg(widest, 0, 'f', 2).arg(widestBy);
+}
+
+// Trainers train from their licence to the end of the February after their seventieth birthday;
+// a record made after that says they have left.
+void Checker::trainerAges()
+{
+    static const Field born = CH_Layout().field(QStringLiteral("BirthDate")), del = CH_Layout().field(QStringLiteral("DelKubun"));
+    const int last = m_lastResult / 10000;
+    int withRunners = 0, seventy = 0, older = 0;
+    for (const auto& [code, line] : m_ch) {
+        const Rec r{line};
+        const QDate birth = dateOf(int(num(r.at(born))));
+        if (!birth.isValid())
+            continue;
+        const int retired = ymdOf(retirementDay(birth));
+        const QString who = QStringLiteral("CH %1 born %2").arg(QString::fromLatin1(code)).arg(ymdOf(birth));
+        if (r.makeDate() > retired && r.at(del) != "1")
+            fail("people.trainer-retirement", QStringLiteral("%1 licensed on a record made %2").arg(who).arg(r.makeDate()));
+        const auto rides = m_trainerRides.find(code);
+        if (rides == m_trainerRides.end())
+            continue;
+        if (rides->second.last > retired)
+            fail("people.trainer-retirement", QStringLiteral("%1 had a runner on %2, retired %3").arg(who).arg(rides->second.last).arg(retired));
+        const auto y = rides->second.lastDay.find(last);
+        if (y == rides->second.lastDay.end())
+            continue;
+        const int age = ageOn(birth, dateOf(y->second));
+        ++withRunners;
+        seventy += age >= 70;
+        older += age >= 71;
+    }
+    m_report.figures << QStringLiteral("trainers with runners in %1: %2, of them 70 or older on the day of a runner: %3 (71 or older: %4)")
+                            .arg(last).arg(withRunners).arg(seventy).arg(older);
+}
+
+// Jump races as real days hold them: one or two at a racecourse on a day, graded jump races in the
+// afternoon (race 7 or later); the maidens' distances are those of distanceFits.
+void Checker::jumpProgramme()
+{
+    std::map<std::pair<int, int>, int> perDay;
+    int jumps = 0, maidens = 0, longMaidens = 0, longest = 0, graded = 0, earliest = 0, latest = 0;
+    for (const ProgRace& r : m_programme) {
+        if (r.track < 51)
+            continue;
+        ++jumps;
+        const QString where = QString::fromLatin1(r.key);
+        if (++perDay[{r.date, r.jyo}] == 3)
+            fail("jumps.per-day", QStringLiteral("%1: a third jump race at racecourse %2 on the day").arg(where).arg(r.jyo));
+        if (r.level == 0) {
+            ++maidens;
+            longest = std::max(longest, r.kyori);
+            longMaidens += r.kyori > kMaidenJumpLongest;
+        }
+        if (r.grade == u'F' || r.grade == u'G' || r.grade == u'H') {
+            const int raceNum = r.key.right(2).toInt();
+            earliest = graded++ == 0 ? raceNum : std::min(earliest, raceNum);
+            latest = std::max(latest, raceNum);
+            if (raceNum < 7)
+                fail("jumps.graded-afternoon", QStringLiteral("%1: a graded jump race as race %2").arg(where).arg(raceNum));
+        }
+    }
+    int most = 0;
+    for (const auto& [day, n] : perDay)
+        most = std::max(most, n);
+    m_report.figures << QStringLiteral("jump races: %1, most at a racecourse on a day %2; maiden jump races %3, over 3400 m %4 (longest %5 m); graded jump races %6, run as races %7 to %8")
+                            .arg(jumps).arg(most).arg(maidens).arg(longMaidens).arg(longest).arg(graded).arg(earliest).arg(latest);
+}
+
+// The sires' standing: over a whole year the leading sire's runners win at least twice the races
+// the 20th's win.
+void Checker::sires()
+{
+    std::map<int, std::map<QByteArray, int>> wins; // by year: per sire, the central wins of its runners
+    for (const auto& [ketto, runs] : m_runs) {
+        const auto h = m_horses.find(ketto);
+        if (h == m_horses.end() || num(h->second.sire) <= 0)
+            continue;
+        for (const Run& r : runs)
+            if (r.won && r.central)
+                ++wins[r.date / 10000][h->second.sire];
+    }
+    const int last = m_lastResult / 10000;
+    for (const auto& [year, bySire] : wins) {
+        std::vector<int> w;
+        for (const auto& [sire, n] : bySire)
+            w.push_back(n);
+        std::sort(w.rbegin(), w.rend());
+        if (w.size() < 20)
+            continue;
+        if (wholeYear(year) && w[0] < 2 * w[19])
+            fail("sires.standing", QStringLiteral("%1: the leading sire won %2 races, the 20th %3").arg(year).arg(w[0]).arg(w[19]));
+        if (year == last)
+            m_report.figures << QStringLiteral("sires of winners in %1: %2; the leading sire's runners won %3 races, the 20th's %4 (%5 times)")
+                                    .arg(year).arg(w.size()).arg(w[0]).arg(w[19]).arg(double(w[0]) / w[19], 0, 'f', 2);
+    }
+}
+
+void Checker::ownerOnLine(QByteArrayView code, QByteArrayView name, bool runner)
+{
+    OwnerUse& u = m_ownerLines[code.toByteArray()];
+    const QByteArray n = trimmed(name);
+    if (u.name.isEmpty())
+        u.name = n;
+    const auto listed = m_ownerListNames.find(code.toByteArray());
+    if (listed == m_ownerListNames.end() || listed->second != n) {
+        ++u.otherwise;
+        u.runnerLines += runner;
+    }
+}
+
+// Owners' names of real length: none over 18 characters (the longest real club names), at most one
+// in twenty over the 12 that the card's owner column holds; runner lines and horse records name an
+// owner as the owner master names it for the lists.
+void Checker::owners()
+{
+    for (const auto& [ketto, h] : m_horses)
+        if (!h.owner.isEmpty())
+            ownerOnLine(h.owner, h.ownerName, false);
+    int over12 = 0, over18 = 0, onLinesOver12 = 0, twoWays = 0;
+    qint64 runnerLines = 0;
+    for (const auto& [code, name] : m_ownerListNames) {
+        const qsizetype length = cp932::decode(name).size();
+        over12 += length > 12;
+        over18 += length > 18;
+        if (length > 18)
+            fail("owners.name-length", QStringLiteral("BN %1: %2").arg(QString::fromLatin1(code), cp932::decode(name)));
+    }
+    if (over12 * 20 > int(m_ownerListNames.size()))
+        fail("owners.name-length", QStringLiteral("%1 of %2 owners' names over 12 characters").arg(over12).arg(m_ownerListNames.size()));
+    for (const auto& [code, use] : m_ownerLines) {
+        onLinesOver12 += cp932::decode(use.name).size() > 12;
+        if (use.otherwise == 0)
+            continue;
+        ++twoWays;
+        runnerLines += use.runnerLines;
+        fail("owners.one-name", QStringLiteral("owner %1 is %2 on %3 runner lines and horse records, %4 in the owner master")
+                                    .arg(QString::fromLatin1(code), cp932::decode(use.name)).arg(use.otherwise)
+                                    .arg(cp932::decode(m_ownerListNames[code])));
+    }
+    m_report.figures << QStringLiteral("owners: %1, names over 12 characters %2 (over 18: %3), on the runner lines and horse records %4 of %5; named otherwise there than in the owner master: %6 (%7 runner lines)")
+                            .arg(m_ownerListNames.size()).arg(over12).arg(over18).arg(onLinesOver12).arg(m_ownerLines.size()).arg(twoWays).arg(runnerLines);
+}
+
+// A horse is named when it is registered to race: a name record goes with a horse record. The
+// market list of the feed's last year shows its sold foals unnamed.
+void Checker::foals()
+{
+    for (const QByteArray& ketto : m_named)
+        if (!m_horses.count(ketto))
+            fail("names.foal-unnamed", QStringLiteral("%1 named without a horse record").arg(QString::fromLatin1(ketto)));
+    const int year = m_moment.left(4).toInt();
+    std::array<int, 4> sold{}; // all, named; foals, named
+    for (const auto& [ketto, sale] : m_sold) {
+        if (sale.first != year)
+            continue;
+        const bool named = m_named.count(ketto) || m_horses.count(ketto);
+        ++sold[0];
+        sold[1] += named;
+        sold[2] += sale.second;
+        sold[3] += sale.second && named;
+    }
+    m_report.figures << QStringLiteral("horses sold in %1 (the market list's): %2, of them under a name: %3; foals of the year %4, under a name: %5")
+                            .arg(year).arg(sold[0]).arg(sold[1]).arg(sold[2]).arg(sold[3]);
+}
+
+void Checker::gradedField(const ProgRace& p, const RaceRecs& recs)
+{
+    static const Field ketto = SE_RecLayout().field(QStringLiteral("KettoNum")), scratch = SE_RecLayout().field(QStringLiteral("IJyoCD")),
+                       zogen = SE_RecLayout().field(QStringLiteral("ZogenSa")), weight = SE_RecLayout().field(QStringLiteral("BaTaijyu"));
+    const bool run = !recs.ra.isEmpty() && recs.ra[2] == '7';
+    int runners = 0, maidens = 0;
+    for (const auto& [umaban, line] : recs.se) {
+        const Rec se{line};
+        if (num(se.at(scratch)) > 0)
+            continue;
+        ++runners;
+        const bool debut = run && num(se.at(weight)) > 0 && trimmed(se.at(zogen)).isEmpty();
+        maidens += maidenAt(se.at(ketto).toByteArray(), p.date, p.track < 51, debut);
+    }
+    ++m_gradedFields.races;
+    m_gradedFields.withMaidens += maidens > 0;
+    if (maidens > m_gradedFields.most) {
+        m_gradedFields.most = maidens;
+        m_gradedFields.mostAt = p.key + " (" + QByteArray::number(maidens) + " of " + QByteArray::number(runners) + ")";
+    }
+    if (maidens > 1)
+        fail("career.graded-maidens", QStringLiteral("%1: %2 maidens of %3 runners").arg(QString::fromLatin1(p.key)).arg(maidens).arg(runners));
+}
+
+bool Checker::maidenAt(const QByteArray& ketto, int date, bool flat, bool debutHere) const
+{
+    bool before = false;
+    if (const auto runs = m_runs.find(ketto); runs != m_runs.end()) {
+        for (const Run& r : runs->second) {
+            if (r.date >= date || r.key.endsWith(')'))
+                continue;
+            if (r.won && r.flat == flat)
+                return false;
+            before = true;
+        }
+    }
+    if (before) {
+        const auto c = m_careers.find(ketto);
+        return c != m_careers.end() && c->second.debut;
+    }
+    if (debutHere)
+        return true;
+    // An unraced horse entered in a race to come.
+    const auto h = m_horses.find(ketto);
+    return date > m_lastResult && h != m_horses.end() && total(h->second.sogo) == 0;
 }
 
 } // namespace feedcheck

@@ -175,6 +175,7 @@ FeedSummary Generator::run()
     m_history = true;
     racePeriod(start, m_o.from.addDays(-1));
     m_history = false;
+    m_world.pastCareers(m_o.from);
     m_world.visitingStables(m_o.from);
     m_world.newRecords.clear(); // the first delivery holds every record time as it stands
     deliverMasters(at(m_o.from.addDays(-1), 2100));
@@ -201,13 +202,13 @@ FeedSummary Generator::run()
         if (!h.outsider)
             m_summary.horses.append(h.kettoNum);
     }
-    for (const Person& p : m_world.jockeys)
+    for (const Person& p : m_world.people.jockeys)
         m_summary.jockeys.append(p.code);
-    for (const Person& p : m_world.trainers)
+    for (const Person& p : m_world.people.trainers)
         m_summary.trainers.append(p.code);
-    for (const Owner& o : m_world.owners)
+    for (const Owner& o : m_world.people.owners)
         m_summary.owners.append(o.code);
-    for (const Breeder& b : m_world.breeders)
+    for (const Breeder& b : m_world.people.breeders)
         m_summary.breeders.append(b.code);
     for (std::size_t i = 0; i < m_foalOut.size(); ++i)
         if ((m_foalOut[i] & (kBirthOut | kRacing)) == kBirthOut)
@@ -286,22 +287,22 @@ void Generator::deliverMasters(const QDateTime& stamp)
         m_feed.add("DIFN", rcRecord(m_world, m_world.records[std::size_t(k)], day), key, stamp);
     m_world.newRecords.clear();
     // A frozen person's record, last made in an earlier year, comes with the first delivery only.
-    for (Person& p : m_world.jockeys) {
+    for (Person& p : m_world.people.jockeys) {
         if (first || (p.touched && !p.frozen()))
             m_feed.add("DIFN", ksRecord(m_world, p, p.frozen() ? p.lastMade : day), key, stamp);
         p.touched = false;
     }
-    for (Person& p : m_world.trainers) {
+    for (Person& p : m_world.people.trainers) {
         if (first || (p.touched && !p.frozen()))
             m_feed.add("DIFN", chRecord(m_world, p, p.frozen() ? p.lastMade : day), key, stamp);
         p.touched = false;
     }
-    for (Owner& o : m_world.owners) {
+    for (Owner& o : m_world.people.owners) {
         if (first || o.touched)
             m_feed.add("DIFN", bnRecord(o, day), key, stamp);
         o.touched = false;
     }
-    for (Breeder& b : m_world.breeders) {
+    for (Breeder& b : m_world.people.breeders) {
         if (first || b.touched)
             m_feed.add("DIFN", brRecord(b, day), key, stamp);
         b.touched = false;
@@ -317,8 +318,6 @@ void Generator::deliverFoals(const QDate& day, const QString& key, const QDateTi
         std::uint8_t& out = m_foalOut[i];
         if (!(out & kBirthOut) && f.birth.addDays(21) <= day) {
             m_feed.add("BLDN", skRecord(m_world, f, day), key, stamp);
-            if (!f.name.kana.isEmpty())
-                m_feed.add("HOYU", hyRecord(f, day), key, stamp);
             out |= kBirthOut;
         }
         if ((out & kBirthOut) && f.sold && !(out & kSaleOut) && f.saleDate.addDays(3) <= day) {
@@ -447,7 +446,7 @@ void Generator::cards(std::vector<Race>& races)
 // of local or foreign stables train at home, unrecorded here.
 void Generator::training(const Horse& h, const QDate& day, Rng& rng)
 {
-    const Person& trainer = m_world.trainers[std::size_t(h.trainer)];
+    const Person& trainer = m_world.people.trainers[std::size_t(h.trainer)];
     if (trainer.guest())
         return;
     const int tresen = trainer.tozai - 1;
@@ -483,8 +482,8 @@ void Generator::writePictures()
     writeFile(out + QStringLiteral("FUKU/placeholder.bmp"), placeholderBitmap());
     QByteArray index;
     QSet<QString> drawn;
-    for (std::size_t i = 0; i < m_world.owners.size(); ++i) {
-        const Owner& o = m_world.owners[i];
+    for (std::size_t i = 0; i < m_world.people.owners.size(); ++i) {
+        const Owner& o = m_world.people.owners[i];
         if (i % 37 == 5 || drawn.contains(o.silks.text))
             continue;
         drawn.insert(o.silks.text);
@@ -674,8 +673,8 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
         int other = 0;
         // A rider of the race's kind: a jump jockey over jumps, a flat one on the flat.
         do {
-            other = rng.range(0, int(m_world.jockeys.size()) - 1);
-        } while (m_world.jockeys[std::size_t(other)].frozen() || m_world.jockeys[std::size_t(other)].jumps != (b.surface == Surface::Jump)
+            other = rng.range(0, int(m_world.people.jockeys.size()) - 1);
+        } while (m_world.people.jockeys[std::size_t(other)].frozen() || m_world.people.jockeys[std::size_t(other)].jumps != (b.surface == Surface::Jump)
                  || std::any_of(b.runners.begin(), b.runners.end(), [&](const Runner& x) { return x.jockey == other; }));
         run.jockey = other;
         run.futan = m_world.carried(b, run.assigned, other);

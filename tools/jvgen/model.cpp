@@ -10,14 +10,6 @@ namespace jvgen {
 
 namespace {
 
-// Prize money for the winner of a race of a class (0 newcomers, 1 maidens, 2..4 win classes,
-// 5 open), hundreds of yen.
-qint64 classPrize(int cls)
-{
-    static const qint64 byClass[] = {72000, 55000, 78000, 105000, 155000, 220000};
-    return byClass[std::clamp(cls, 0, 5)];
-}
-
 qint64 winnerPrize(const Race& r)
 {
     if (r.surface == Surface::Jump) {
@@ -37,13 +29,6 @@ qint64 winnerPrize(const Race& r)
     }
 }
 
-// The shares of the winner's prize money for the first five.
-qint64 placePrize(qint64 first, int place)
-{
-    static const int percent[] = {100, 40, 25, 15, 10};
-    return place >= 1 && place <= 5 ? first * percent[place - 1] / 100 : 0;
-}
-
 // A race's prize money for the first five from the winner's.
 void setPrizes(Race& r, qint64 first)
 {
@@ -51,17 +36,18 @@ void setPrizes(Race& r, qint64 first)
         r.honsyokin[std::size_t(p)] = placePrize(first, p + 1);
 }
 
+// The graded races: G1 to G3 on the flat (A, B, C) and over jumps (F, G, H).
+template <typename R>
+bool isGraded(const R& r)
+{
+    return r.grade == u'A' || r.grade == u'B' || r.grade == u'C' || r.grade == u'F' || r.grade == u'G' || r.grade == u'H';
+}
+
 // The class level of a race: 1 for newcomers and maidens, the class otherwise.
 int levelOf(const Race& r)
 {
     return std::max(1, r.cls);
 }
-
-// How far a trainer's skill shows: in the size of the stable (the weight of being chosen) and,
-// one for one, in how its horses run.
-constexpr double kStableSkill = 2.0;
-// A trainer's win rate before the feed rises with the skill as the feed's races make it.
-constexpr double kTrainerWinRate = 0.25;
 
 double sigmoid(double x)
 {
@@ -78,9 +64,12 @@ double growth(int age, int month)
     return age <= 5 ? 0.0 : age == 6 ? -0.25 : age == 7 ? -0.5 : -0.8;
 }
 
-// How far from its best distance a flat horse runs: its aptitude keeps every flat run within
+// How far from the middle of its distances a flat horse runs in a year: a horse of four and over
+// keeps its runs of a year within 800 m; a younger one is still finding its distance, a
+// two-year-old most of all. Its trainer moves the middle between seasons, in steps, never far from
+// where its aptitude began (not before its third year): every flat run of a career stays within
 // 1600 m of every other.
-constexpr int kDistanceReach = 800;
+constexpr int kDistanceReach = 400, kThreeYearReach = 500, kTwoYearReach = 800, kDistanceStep = 100, kDistanceMoves = 300;
 
 // The most wins of a horse in races of the ten racecourses.
 constexpr int kMostWins = 11;
@@ -93,60 +82,6 @@ constexpr double kFoalsThatRace = 0.9;
 // The two-year-olds that come into training each June, and the foals a year (scale 1).
 constexpr int kCrop = 3800;
 constexpr int kFoalCrop = int(kCrop / kFoalsThatRace) + 100;
-// Jockeys from this index on, up to the apprentices, ride over jumps.
-constexpr int kFirstJumpJockey = 78;
-
-int courseSlot(int jyo, Surface s)
-{
-    return (jyo - 1) * 2 + (s == Surface::Jump ? 1 : 0);
-}
-
-int distanceSlot(Surface s, int kyori)
-{
-    const int band = kyori <= 1600 ? 0 : kyori <= 2200 ? 1 : 2;
-    return (s == Surface::Dirt ? 3 : 0) + band;
-}
-
-QString personCode(bool jockey, int index)
-{
-    return QStringLiteral("%1").arg(jockey ? 1003 + index * 11 : 1001 + index * 7, 5, 10, QLatin1Char('0'));
-}
-
-// Where visiting persons come from: local racecourses and countries abroad.
-const std::vector<QString>& localBases()
-{
-    static const std::vector<QString> v = {QStringLiteral("大井"), QStringLiteral("船橋"), QStringLiteral("川崎"),
-                                           QStringLiteral("浦和"), QStringLiteral("園田"), QStringLiteral("笠松"),
-                                           QStringLiteral("名古屋"), QStringLiteral("金沢"), QStringLiteral("高知"),
-                                           QStringLiteral("佐賀"), QStringLiteral("門別"), QStringLiteral("盛岡")};
-    return v;
-}
-
-const std::vector<QString>& countries()
-{
-    static const std::vector<QString> v = {QStringLiteral("フランス"), QStringLiteral("イギリス"), QStringLiteral("アイルランド"),
-                                           QStringLiteral("ドイツ"), QStringLiteral("オーストラリア"), QStringLiteral("イタリア")};
-    return v;
-}
-
-int ckBand(int kyori)
-{
-    static const int upper[] = {1200, 1400, 1600, 1800, 2000, 2200, 2400, 2800};
-    int k = 0;
-    while (k < 8 && kyori > upper[k])
-        ++k;
-    return k;
-}
-
-// The flat runs by distance band and by racecourse that a horse's or a person's record keeps.
-template <typename Who>
-void addSplits(Who& who, Surface s, int jyo, int kyori, int place)
-{
-    if (s == Surface::Jump)
-        return;
-    (s == Surface::Turf ? who.sibaKyori : who.dartKyori)[std::size_t(ckBand(kyori))].add(place);
-    (s == Surface::Turf ? who.sibaJyo : who.dartJyo)[std::size_t(jyo - 1)].add(place);
-}
 
 // A horse's start at the ten racecourses in its career lines; going 1 (good) .. 4.
 void addStart(Horse& h, int place, Surface s, int jyo, int track, int kyori, int going, qint64 money)
@@ -183,20 +118,6 @@ int wakubanOf(int umaban, int tosu)
     return 8;
 }
 
-void Tally::add(int place, Surface s, int jyo, int kyori, qint64 money, qint64 addedMoney)
-{
-    byCourse[std::size_t(courseSlot(jyo, s))].add(place);
-    if (s == Surface::Jump) {
-        jump.add(place);
-        prizeJump += money;
-        return;
-    }
-    flat.add(place);
-    prize += money;
-    added += addedMoney;
-    byDistance[std::size_t(distanceSlot(s, kyori))].add(place);
-}
-
 QString Race::key() const
 {
     return date.toString(QStringLiteral("yyyyMMdd")) + jyo + QStringLiteral("%1").arg(raceNum, 2, 10, QLatin1Char('0'));
@@ -207,7 +128,7 @@ int Race::starters() const
     return int(std::count_if(runners.begin(), runners.end(), [](const Runner& r) { return r.scratch == 0; }));
 }
 
-World::World(std::uint64_t seed) : calendar(seed), m_rng(seed) {}
+World::World(std::uint64_t seed) : calendar(seed), people(calendar), m_rng(seed) {}
 
 double World::baseTime(Surface s, int kyori, int cls, int going)
 {
@@ -269,10 +190,10 @@ Horse World::newFoal(int birthYear, Rng& rng, int sex)
     f.kettoNum = nextKettoNum(birthYear);
     f.sex = sex > 0 ? sex : rng.chance(0.5) ? 1 : 2;
     f.birth = QDate(birthYear, rng.range(2, 5), rng.range(1, 28));
-    f.sire = m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
+    f.sire = people.pickSire(rng);
     f.dam = m_mares[std::size_t(rng.range(0, int(m_mares.size()) - 1))];
     f.keiro = rng.chance(0.5) ? breeding[std::size_t(f.sire)].keiro : breeding[std::size_t(f.dam)].keiro;
-    f.breeder = rng.range(0, int(breeders.size()) - 1);
+    f.breeder = rng.range(0, int(people.breeders.size()) - 1);
     return f;
 }
 
@@ -282,26 +203,21 @@ int World::newHorse(int birthYear, int cls, Rng& rng, int sex, int foal)
     Horse h = foal >= 0 ? foals[std::size_t(foal)] : newFoal(birthYear, rng, sex);
     h.retired = false;
     h.twin = foal;
-    h.trainer = pickTrainer(rng);
-    h.owner = rng.range(0, int(owners.size()) - 1);
-    if (h.name.kana.isEmpty())
-        h.name = makeHorseName(rng, m_names, h.sex, owners[std::size_t(h.owner)].crown);
-    // The sire's number carries a little of its quality and its surface.
-    const int sireSerial = breeding[std::size_t(h.sire)].num.right(3).toInt();
-    h.ability = rng.normal() * 0.9 + 0.15 * ((sireSerial % 7) - 3) / 3.0;
-    h.turf = rng.normal() + ((sireSerial % 3) - 1) * 0.5;
-    h.bestDistance = std::clamp(int(1700 + rng.normal() * 450), 1000, 3400) / 100 * 100;
+    h.trainer = people.pickTrainer(rng);
+    h.owner = rng.range(0, int(people.owners.size()) - 1);
+    // Named as it is registered to race.
+    h.name = makeHorseName(rng, m_names, h.sex, people.owners[std::size_t(h.owner)].crown);
+    // The sire passes on its quality; its number carries its surface.
+    const BreedingHorse& sire = breeding[std::size_t(h.sire)];
+    h.ability = rng.normal() * 0.9 + sire.quality;
+    h.turf = rng.normal() + ((sire.num.right(3).toInt() % 3) - 1) * 0.5;
+    h.bestDistance = h.naturalDistance = std::clamp(int(1700 + rng.normal() * 450), 1000, 3400) / 100 * 100;
     h.style = rng.range(1, 4);
     h.cls = cls;
     h.readyOn = m_start.addDays(rng.range(0, 35));
     h.touched = true;
     horses.push_back(h);
     return int(horses.size()) - 1;
-}
-
-int World::pickTrainer(Rng& rng)
-{
-    return rng.weighted(m_trainerWeight);
 }
 
 void World::populate(const QDate& start, double scale)
@@ -314,61 +230,7 @@ void World::populate(const QDate& start, double scale)
     Rng& rng = m_rng;
     const int y = start.year();
 
-    // People.
-    for (int i = 0; i < 200; ++i) {
-        Person t;
-        t.code = personCode(false, i);
-        t.name = uniqueName(m_trainerNames, [&] { return makePersonName(rng); });
-        t.birth = QDate(y - rng.range(35, 68), rng.range(1, 12), rng.range(1, 28));
-        t.licence = QDate(std::max(t.birth.year() + 30, y - 30), 3, 1);
-        t.tozai = i % 2 + 1;
-        t.skill = std::clamp(rng.normal() * 0.15, -0.3, 0.3); // no stable runs away with the year
-        trainers.push_back(t);
-    }
-    for (int i = 0; i < 140; ++i) {
-        Person j;
-        j.code = personCode(true, i);
-        j.sex = i % 23 == 5 ? 2 : 1;
-        j.name = uniqueName(m_jockeyNames, [&] { return makePersonName(rng, j.sex == 2); });
-        const bool young = i >= 120;
-        // Jump jockeys: a trade of their own, of riders of middling flat skill.
-        j.jumps = i >= kFirstJumpJockey && !young;
-        j.birth = QDate(y - (young ? rng.range(19, 22) : rng.range(22, 50)), rng.range(1, 12), rng.range(1, 28));
-        // Every jockey was licensed at eighteen or older, before the year of the feed's start.
-        j.licence = QDate(young ? std::max(j.birth.year() + 18, y - rng.range(1, 3)) : j.birth.year() + 19, 3, 1);
-        j.tozai = i % 2 + 1;
-        j.skill = young ? rng.normal() * 0.1 - 0.1 : j.jumps ? rng.normal() * 0.15 - 0.05 : rng.normal() * 0.2 + (i < 15 ? 0.35 : 0.0);
-        // The leading rider of the colony is neither ordinary nor out of reach: he wins 100 to
-        // 200 races a year.
-        j.skill = i == 0 ? std::clamp(j.skill, 0.6, 0.75) : std::min(j.skill, 0.75);
-        j.minarai = young ? 1 + (i % 3) : 0;
-        j.trainer = rng.range(0, int(trainers.size()) - 1);
-        jockeys.push_back(j);
-    }
-    m_trainersInTraining = int(trainers.size());
-    // The better trainers have the larger stables: owners send them more horses.
-    for (const Person& t : trainers)
-        m_trainerWeight.push_back(std::exp(kStableSkill * t.skill));
-    addGuests(y, rng);
-    addPastPersons(y, rng);
-    for (int i = 0; i < 400; ++i) {
-        Owner o;
-        o.code = QStringLiteral("%1").arg(100 + i * 13, 6, 10, QLatin1Char('0'));
-        o.name = uniqueName(m_ownerNames, [&] { return makeOwnerName(rng, i % 3 == 0); });
-        // Every seventh owner names its horses with a crown name of its own.
-        if (i % 7 == 1 && i / 7 < int(crownWords().size()))
-            o.crown = i / 7;
-        o.silks = makeSilks(rng);
-        owners.push_back(o);
-    }
-    for (int i = 0; i < 250; ++i) {
-        Breeder b;
-        // Ending in "00", as a six-character code of the older format widens to.
-        b.code = QStringLiteral("%1").arg(3 + i * 17, 6, 10, QLatin1Char('0')) + QStringLiteral("00");
-        b.name = uniqueName(m_breederNames, [&] { return makeBreederName(rng); });
-        b.address = makeRegion(rng);
-        breeders.push_back(b);
-    }
+    people.populate(start, rng);
 
     // Pedigrees: founders, their offspring that became stallions and mares, and the active ones.
     for (int i = 0; i < 95; ++i)
@@ -378,13 +240,18 @@ void World::populate(const QDate& start, double scale)
         if (i < 30)
             m_damSires.push_back(b);
     }
-    for (int i = 0; i < 60; ++i)
-        m_sires.push_back(newBreedingHorse(1, y - rng.range(8, 18), 1, rng));
+    // The active sires by their standing: the leading ones pass on the most.
+    std::vector<int> sires;
+    for (int i = 0; i < 60; ++i) {
+        sires.push_back(newBreedingHorse(1, y - rng.range(8, 18), 1, rng));
+        breeding.back().quality = 0.2 - 0.4 * i / 59.0;
+    }
+    people.setSires(sires);
     for (int i = 0, mares = scaled(2600); i < mares; ++i) {
         const int b = newBreedingHorse(2, y - rng.range(6, 18), 1, rng);
         // Mares' sires come from the older stallions and the active ones alike.
         const int sire = rng.chance(0.6) ? m_damSires[std::size_t(rng.range(0, int(m_damSires.size()) - 1))]
-                                         : m_sires[std::size_t(rng.range(0, int(m_sires.size()) - 1))];
+                                         : rng.pick(people.sires);
         if (breeding[std::size_t(sire)].birthYear < breeding[std::size_t(b)].birthYear - 3)
             breeding[std::size_t(b)].sire = sire;
         m_mares.push_back(b);
@@ -453,12 +320,6 @@ void World::populate(const QDate& start, double scale)
             }
         }
     }
-    // The people's careers before the feed, at the pace the feed's races give them.
-    for (Person& p : jockeys)
-        personHistory(p, true, rng);
-    for (Person& p : trainers)
-        personHistory(p, false, rng);
-
     addRacedBreeding(y, rng);
     addCourseRecords(y, rng);
     m_foalCrop = scaled(kFoalCrop);
@@ -469,12 +330,13 @@ void World::populate(const QDate& start, double scale)
 void World::visitingStables(const QDate& day)
 {
     // Local and overseas stables run a few horses here, ready to race when they come.
-    for (int t = m_trainersInTraining; t < int(trainers.size()); ++t) {
+    const std::vector<Person>& trainers = people.trainers;
+    for (int t = 0; t < int(trainers.size()); ++t) {
         if (!trainers[std::size_t(t)].guest() || trainers[std::size_t(t)].frozen())
             continue;
         for (int n = trainers[std::size_t(t)].tozai == 3 ? 3 : 1, tries = 0; n > 0 && tries < 10000; ++tries) {
             Horse& h = horses[std::size_t(m_rng.range(0, int(horses.size()) - 1))];
-            if (h.cls >= 3 && !h.jumper && !h.retired && !h.outsider && h.trainer < m_trainersInTraining) {
+            if (h.cls >= 3 && !h.jumper && !h.retired && !h.outsider && people.stable(h.trainer) && h.readyOn <= day.addDays(7)) {
                 h.trainer = t;
                 h.readyOn = std::max(h.readyOn, day);
                 h.touched = true;
@@ -482,17 +344,6 @@ void World::visitingStables(const QDate& day)
             }
         }
     }
-}
-
-int World::raceDays(const QDate& from, const QDate& to) const
-{
-    QDate d = from;
-    while (d.dayOfWeek() < 6)
-        d = d.addDays(1);
-    int n = 0;
-    for (; d < to; d = d.addDays(d.dayOfWeek() == 6 ? 1 : 6))
-        n += calendar.racing(d);
-    return n;
 }
 
 void World::pastRuns(Horse& h, const QDate& until, Rng& rng, bool local)
@@ -572,93 +423,6 @@ void World::pastRuns(Horse& h, const QDate& until, Rng& rng, bool local)
     h.readyOn = std::max(h.readyOn, h.lastRun.addDays(rng.range(14, 49)));
 }
 
-void World::personHistory(Person& p, bool jockey, Rng& rng)
-{
-    // A year's rides (or starts of a stable) as the feed's races give them, the more the better
-    // the person; the records of a frozen person end on the day they were last made.
-    const QDate until = p.frozen() ? p.lastMade : m_start;
-    const int perYear = p.guest() ? rng.range(8, 40)
-                                  : jockey ? std::clamp(int(std::lround(380 * std::exp(2.0 * p.skill))), 40, 950)
-                                           : int(std::lround(rng.range(180, 320) * std::exp(kStableSkill * p.skill)));
-    const double winRate = std::clamp(0.075 + p.skill * (jockey ? 0.12 : kTrainerWinRate), 0.02, 0.2);
-    // Jump jockeys ride jumps half the time, the others never; a stable has a few jumpers.
-    const double jumps = !jockey ? 0.03 : p.jumps ? 0.5 : 0.0;
-    for (int y = p.licence.year(); y <= until.year(); ++y) {
-        const QDate from = std::max(p.licence, QDate(y, 1, 1));
-        const QDate to = std::min(until, QDate(y + 1, 1, 1));
-        if (from >= to)
-            continue;
-        const int days = raceDays(from, to);
-        const int rides = int(std::lround(perYear * days / 104.0));
-        Tally* period = y == until.year() ? &p.thisYear : y == until.year() - 1 ? &p.lastYear : nullptr;
-        for (int r = 0; r < rides; ++r) {
-            const int place = rng.chance(winRate) ? 1 : rng.chance(winRate * 2.2) ? rng.range(2, 3) : rng.range(4, 16);
-            const int jyo = rng.range(1, 10);
-            const Surface s = rng.chance(jumps) && !venue(jyo).jump.empty() ? Surface::Jump
-                            : rng.chance(0.55) ? Surface::Turf : Surface::Dirt;
-            const std::vector<CourseDef>& list = coursesOf(jyo, s);
-            const int kyori = list[std::size_t(rng.range(0, int(list.size()) - 1))].kyori;
-            const qint64 money = placePrize(classPrize(rng.range(1, 5)), place);
-            p.career.add(place, s, jyo, kyori, money, 0);
-            if (period)
-                period->add(place, s, jyo, kyori, money, 0);
-            addSplits(p, s, jyo, kyori, place);
-        }
-    }
-}
-
-void World::addGuests(int y, Rng& rng)
-{
-    // Riders and trainers of local racing (tozai 3) and from abroad (4) with short licences here
-    // (de-registered when they end); one of each kind has not been back since last year.
-    const auto guest = [&](std::vector<Person>& group, int tozai, bool frozen) {
-        Person p;
-        p.code = personCode(&group == &jockeys, int(group.size()));
-        p.tozai = tozai;
-        p.name = uniqueName(&group == &jockeys ? m_jockeyNames : m_trainerNames,
-                            [&] { return tozai == 3 ? makePersonName(rng) : makeForeignName(rng); });
-        p.syotai = rng.pick(tozai == 3 ? localBases() : countries());
-        p.birth = QDate(y - rng.range(24, 45), rng.range(1, 12), rng.range(1, 28));
-        p.licence = QDate(y - rng.range(2, 8), rng.range(1, 12), 1);
-        p.skill = rng.normal() * 0.15 + (tozai == 4 ? 0.25 : 0.0);
-        p.retired = true;
-        if (frozen) {
-            p.lastMade = QDate(y - 1, rng.range(3, 11), rng.range(1, 28));
-            p.delDate = p.lastMade;
-        }
-        group.push_back(p);
-    };
-    for (int i = 0; i < 12; ++i)
-        guest(jockeys, i < 8 ? 3 : 4, i == 7 || i == 11);
-    jockeys[jockeys.size() - 12].retired = false; // a local rider registered here as well
-    for (int i = 0; i < 8; ++i)
-        guest(trainers, i < 5 ? 3 : 4, i == 4);
-}
-
-void World::addPastPersons(int y, Rng& rng)
-{
-    // Jockeys and trainers who retired last year, and a jockey away since then: their records
-    // were last made last year.
-    const auto past = [&](std::vector<Person>& group, bool retired) {
-        Person p;
-        p.code = personCode(&group == &jockeys, int(group.size()));
-        p.tozai = rng.range(1, 2);
-        p.name = uniqueName(&group == &jockeys ? m_jockeyNames : m_trainerNames, [&] { return makePersonName(rng); });
-        p.birth = QDate(y - rng.range(35, 70), rng.range(1, 12), rng.range(1, 28));
-        p.licence = QDate(p.birth.year() + rng.range(19, 30), 3, 1);
-        p.skill = rng.normal() * 0.15;
-        p.lastMade = QDate(y - 1, rng.range(2, 11), rng.range(1, 28));
-        p.retired = retired;
-        if (retired)
-            p.delDate = p.lastMade.addDays(-rng.range(0, 20));
-        group.push_back(p);
-    };
-    for (int i = 0; i < 5; ++i)
-        past(jockeys, i < 4);
-    for (int i = 0; i < 3; ++i)
-        past(trainers, true);
-}
-
 void World::addRacedBreeding(int y, Rng& rng)
 {
     // Stallions and mares bred here, with their racing careers behind them.
@@ -673,11 +437,11 @@ void World::addRacedBreeding(int y, Rng& rng)
         h.keiro = b.keiro;
         h.sire = b.sire;
         h.dam = b.dam;
-        h.trainer = pickTrainer(rng);
-        h.owner = rng.range(0, int(owners.size()) - 1);
-        h.breeder = rng.range(0, int(breeders.size()) - 1);
+        h.trainer = people.pickTrainer(rng);
+        h.owner = rng.range(0, int(people.owners.size()) - 1);
+        h.breeder = rng.range(0, int(people.breeders.size()) - 1);
         h.turf = rng.normal();
-        h.bestDistance = std::clamp(int(1800 + rng.normal() * 400), 1000, 3200) / 100 * 100;
+        h.bestDistance = h.naturalDistance = std::clamp(int(1800 + rng.normal() * 400), 1000, 3200) / 100 * 100;
         h.style = rng.range(1, 4);
         // Stallions were good racehorses; mares may have won less.
         h.ability = b.sex == 1 ? 1.0 + 0.5 * rng.normal() : 0.5 * rng.normal();
@@ -696,9 +460,6 @@ void World::addFoalCrop(int birthYear, Rng& rng)
     for (int i = 0; i < m_foalCrop; ++i) {
         Horse f = newFoal(birthYear, rng);
         f.retired = true;
-        // Some yearlings are named early; a few foals even before they are weaned.
-        if (rng.chance(birthYear < m_year ? 0.25 : 0.03))
-            f.name = makeHorseName(rng, m_names, f.sex);
         if (rng.chance(0.3)) {
             f.sold = true;
             f.saleDate = rng.chance(0.4) ? QDate(birthYear + 1, 8, rng.range(18, 24)) : QDate(birthYear, 7, rng.range(8, 14));
@@ -732,8 +493,8 @@ void World::pastHolder(CourseRecord& rec, int age, const std::vector<int>& raced
     // A jockey riding then, or one of long ago who has no record here.
     if (rng.chance(0.8)) {
         for (int tries = 0; tries < 50 && rec.jockey < 0; ++tries) {
-            const int j = rng.range(0, int(jockeys.size()) - 1);
-            if (!jockeys[std::size_t(j)].guest() && jockeys[std::size_t(j)].licence < rec.date)
+            const int j = rng.range(0, int(people.jockeys.size()) - 1);
+            if (!people.jockeys[std::size_t(j)].guest() && people.jockeys[std::size_t(j)].licence < rec.date)
                 rec.jockey = j;
         }
     }
@@ -861,10 +622,19 @@ void World::addCourseRecords(int y, Rng& rng)
     }
 }
 
+bool World::reaches(const Horse& h, const Race& r)
+{
+    // The age only where it decides: most horses of a field's search are far from its distance.
+    const int off = std::abs(r.kyori - h.bestDistance);
+    if (off <= kDistanceReach || off > kTwoYearReach)
+        return off <= kDistanceReach;
+    const int age = h.age(r.date);
+    return off <= (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach);
+}
+
 bool World::eligible(const Horse& h, const Race& r) const
 {
-    const bool reach = r.surface == Surface::Jump || std::abs(r.kyori - h.bestDistance) <= kDistanceReach;
-    return !h.retired && !h.entered && h.readyOn <= r.date && reach && couldEnter(h, r);
+    return !h.retired && !h.entered && h.readyOn <= r.date && (r.surface == Surface::Jump || reaches(h, r)) && couldEnter(h, r);
 }
 
 bool World::couldEnter(const Horse& h, const Race& r) const
@@ -954,8 +724,10 @@ void World::fillField(Race& race, Rng& rng, int want)
     // Horses of the classes below run up, the nearest class first (a class named without a
     // condition code, so that only the class counts); a jump race takes jump maidens, then flat
     // horses of the lower classes, stayers, that turn to jumping. Their careers are all in the
-    // races run.
-    if (int(pool.size()) < runUpTo && (race.surface == Surface::Jump || race.cls > 1)) {
+    // races run. A graded race takes winners only: flat horses that won a race, over jumps
+    // horses that won a jump race.
+    const bool graded = isGraded(race);
+    if (int(pool.size()) < runUpTo && (race.surface == Surface::Jump ? !graded : race.cls > 1)) {
         Race as = race;
         as.jyoken.clear();
         if (race.surface == Surface::Jump) {
@@ -969,7 +741,7 @@ void World::fillField(Race& race, Rng& rng, int want)
             for (as.cls = 1; as.cls <= 2; ++as.cls)
                 runUp(as, true);
         } else {
-            for (as.cls = std::min(race.cls, 5) - 1; as.cls >= 1; --as.cls)
+            for (as.cls = std::min(race.cls, 5) - 1; as.cls >= (graded ? 2 : 1); --as.cls)
                 runUp(as, false);
         }
     }
@@ -988,7 +760,7 @@ void World::fillField(Race& race, Rng& rng, int want)
         h.jumper = race.surface == Surface::Jump;
         h.jumpCls = race.surface == Surface::Jump && race.cls == 5 ? 5 : 0;
         if (!h.jumper)
-            h.bestDistance = std::max(1000, race.kyori + rng.range(-3, 3) * 100);
+            h.bestDistance = h.naturalDistance = std::max(1000, race.kyori + rng.range(-3, 3) * 100);
         if (h.cls > 0)
             pastRuns(h, race.date.addDays(-14), rng, true);
         h.readyOn = race.date;
@@ -1006,34 +778,6 @@ void World::fillField(Race& race, Rng& rng, int want)
     }
 }
 
-void World::chooseJockeys(Race& race, const std::vector<int>& pool, Rng& rng)
-{
-    // Jump races go to the jump jockeys, to the least of the flat ones only when too few came;
-    // the flat races to the flat jockeys, to a jump jockey now and then.
-    const bool jump = race.surface == Surface::Jump;
-    std::vector<double> w(pool.size());
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        const Person& j = jockeys[std::size_t(pool[i])];
-        w[i] = j.jumps == jump ? std::exp(2.5 * j.skill) * (j.guest() ? 0.05 : 1.0) : jump ? 1e-9 * std::exp(-2.5 * j.skill) : 0.05;
-    }
-    for (Runner& r : race.runners) {
-        const int k = rng.weighted(w);
-        r.jockey = pool[std::size_t(k)];
-        w[std::size_t(k)] = 0;
-    }
-    // About one runner in fifty gets another jockey after the entries.
-    if (race.kind != ' ')
-        return;
-    for (Runner& r : race.runners) {
-        if (!rng.chance(0.02))
-            continue;
-        const int k = rng.weighted(w);
-        r.jockeyBefore = r.jockey;
-        r.jockey = pool[std::size_t(k)];
-        w[std::size_t(k)] = 0;
-    }
-}
-
 std::vector<Race> World::programme(const QDate& day, Rng& rng)
 {
     std::vector<Race> races;
@@ -1046,19 +790,8 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
     for (int i = 0; i < int(horses.size()); ++i)
         if (!horses[std::size_t(i)].retired)
             m_active.push_back(i);
-    // Every jockey rides at one racecourse a day, the jump jockeys where the day's jump races are
-    // (on Saturdays, at the racecourses with a jump course).
-    std::vector<std::size_t> jumpsAt;
-    for (std::size_t m = 0; m < ms.size(); ++m)
-        if (!sunday && !venue(ms[m].jyo.toInt()).jump.empty())
-            jumpsAt.push_back(m);
-    std::vector<std::vector<int>> jockeyPool(ms.size());
-    for (int j = 0, k = 0; j < int(jockeys.size()); ++j) {
-        if (jockeys[std::size_t(j)].frozen())
-            continue;
-        const bool travels = jockeys[std::size_t(j)].jumps && !jumpsAt.empty();
-        jockeyPool[travels ? jumpsAt[std::size_t(k++) % jumpsAt.size()] : std::size_t(j) % ms.size()].push_back(j);
-    }
+    // Every jockey rides at one racecourse a day.
+    const std::vector<std::vector<int>> jockeyPool = people.bookings(day, ms);
     const int youngAge = month <= 6 ? 12 : 11;
     const int older = month <= 5 ? 14 : 13;
     for (std::size_t m = 0; m < ms.size(); ++m) {
@@ -1097,8 +830,11 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                     r.jyoken = QStringLiteral("703");
                     r.cls = 1;
                     break;
-                case 4:
-                    if (!sunday && !v.jump.empty()) {
+                case 4: {
+                    // The maidens' jump race of a Saturday at a racecourse with a jump course, but
+                    // on the days of its open jump race: a day has one or two jump races there.
+                    const SpecialRace* open = calendar.special(day, jyo, 8);
+                    if (!sunday && !v.jump.empty() && !(open && open->surface == Surface::Jump && !isGraded(*open))) {
                         r.surface = Surface::Jump;
                         r.syubetu = month <= 5 ? 19 : 18;
                     } else {
@@ -1107,6 +843,7 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                     r.jyoken = QStringLiteral("703");
                     r.cls = 1;
                     break;
+                }
                 case 5:
                     // Newcomers from June, at the two main racecourses in January and February and at
                     // the main one in March.
@@ -1155,7 +892,16 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                 : r.grade == u'B' || r.grade == u'C' ? rng.range(v.maxRunners - 4, v.maxRunners)
                                                        : rng.range(std::min(r.cls == 1 ? 12 : 10, v.maxRunners), v.maxRunners);
             fillField(r, rng, want);
-            chooseJockeys(r, jockeyPool[m], rng);
+            // In a graded race the better horses, as their owners and trainers see them, get
+            // the better jockeys.
+            std::vector<double> quality;
+            if (isGraded(r)) {
+                for (const Runner& run : r.runners) {
+                    const Horse& h = horses[std::size_t(run.horse)];
+                    quality.push_back(h.ability + growth(h.age(day), month) + rng.normal() * 0.3);
+                }
+            }
+            people.chooseRiders(r, jockeyPool[m], quality, rng);
             races.push_back(std::move(r));
         }
     }
@@ -1206,7 +952,7 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
         for (int i = 0; i < int(horses.size()) && r.runners.size() < 4; ++i) {
             Horse& h = horses[std::size_t(i)];
             if (h.cls == 5 && !h.jumper && !h.retired && !h.entered && h.readyOn <= day && h.age(day) >= 4
-                && (h.turf > 0) == s.turf && rng.chance(0.3)) {
+                && (h.turf > 0) == s.turf && reaches(h, r) && rng.chance(0.3)) {
                 Runner run;
                 run.horse = i;
                 h.entered = true;
@@ -1215,8 +961,8 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
         }
         // The local or foreign horses come from stables of their own kind.
         std::vector<int> stables;
-        for (int t = 0; t < int(trainers.size()); ++t)
-            if (trainers[std::size_t(t)].tozai == (s.kind == 'A' ? 3 : 4) && !trainers[std::size_t(t)].frozen())
+        for (int t = 0; t < int(people.trainers.size()); ++t)
+            if (people.trainers[std::size_t(t)].tozai == (s.kind == 'A' ? 3 : 4) && !people.trainers[std::size_t(t)].frozen())
                 stables.push_back(t);
         const int outsiders = rng.range(7, 11);
         for (int k = 0; k < outsiders; ++k) {
@@ -1235,10 +981,10 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
             r.runners.push_back(run);
         }
         std::vector<int> pool;
-        for (int j = 0; j < int(jockeys.size()); ++j)
-            if (!jockeys[std::size_t(j)].frozen())
+        for (int j = 0; j < int(people.jockeys.size()); ++j)
+            if (!people.jockeys[std::size_t(j)].frozen())
                 pool.push_back(j);
-        chooseJockeys(r, pool, rng);
+        people.chooseRiders(r, pool, {}, rng);
         return true;
     }
     return false;
@@ -1291,7 +1037,7 @@ int World::assignedWeight(const Race& race, const Horse& h, double handicapMean)
 int World::carried(const Race& race, int assigned, int jockey) const
 {
     // An apprentice's allowance, in ordinary flat races that are not handicaps.
-    const int minarai = jockeys[std::size_t(jockey)].minarai;
+    const int minarai = people.jockeys[std::size_t(jockey)].minarai;
     const bool applies = race.tokuNum == 0 && race.surface != Surface::Jump && race.jyuryo != 1;
     return applies ? assigned - 10 * minarai : assigned;
 }
@@ -1338,8 +1084,7 @@ void World::run(Race& race, Rng& rng)
     // The horses and people after the race; the tallies count races of the ten racecourses.
     const bool central = race.kind == ' ';
     const int jyo = central ? race.jyo.toInt() : 0;
-    const bool graded = race.grade == u'A' || race.grade == u'B' || race.grade == u'C' || race.grade == u'F'
-        || race.grade == u'G' || race.grade == u'H';
+    const bool graded = isGraded(race);
     for (Runner& r : race.runners) {
         Horse& h = horses[std::size_t(r.horse)];
         h.entered = false;
@@ -1385,7 +1130,7 @@ void World::run(Race& race, Rng& rng)
                 h.cls = race.cls == 5 ? 5 : std::min(5, std::max(h.cls, levelOf(race)) + 1);
             }
         }
-        for (Person* p : {&jockeys[std::size_t(r.jockey)], &trainers[std::size_t(h.trainer)]}) {
+        for (Person* p : {&people.jockeys[std::size_t(r.jockey)], &people.trainers[std::size_t(h.trainer)]}) {
             p->touched = true;
             p->thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
             p->career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
@@ -1395,8 +1140,8 @@ void World::run(Race& race, Rng& rng)
                                          race.name.name, race.name.short10, race.name.short6, race.name.short3, race.grade, r.horse});
             }
         }
-        Owner& o = owners[std::size_t(h.owner)];
-        Breeder& b = breeders[std::size_t(h.breeder)];
+        Owner& o = people.owners[std::size_t(h.owner)];
+        Breeder& b = people.breeders[std::size_t(h.breeder)];
         o.touched = b.touched = true;
         o.thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
         o.career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
@@ -1418,8 +1163,8 @@ void World::expect(Race& race)
         // Each kilogram carried above the weight for age slows a horse, one below helps it: what
         // the handicaps and special weights are for.
         const double weight = kWeightEffect * (r.futan - weightForAge(race, h)) / 10.0;
-        r.expected = h.ability + apt + growth(h.age(race.date), race.date.month()) + jockeys[std::size_t(r.jockey)].skill
-            + trainers[std::size_t(h.trainer)].skill - weight;
+        r.expected = h.ability + apt + growth(h.age(race.date), race.date.month()) + people.jockeys[std::size_t(r.jockey)].riding(race.date)
+            + people.trainers[std::size_t(h.trainer)].skill - weight;
     }
 }
 
@@ -1597,9 +1342,15 @@ void World::upkeep(const QDate& day)
                 h.retiredOn = day;
                 h.touched = !h.outsider;
             }
+            // Between seasons its trainer may move a flat horse a step up or down in distance.
+            if (!h.retired && !h.jumper && rng.chance(0.35)) {
+                const int to = h.bestDistance + (rng.chance(0.5) ? kDistanceStep : -kDistanceStep);
+                if (std::abs(to - h.naturalDistance) <= kDistanceMoves && to >= 1000)
+                    h.bestDistance = to;
+            }
         }
         // A new year's tallies: every record is made again.
-        for (std::vector<Person>* group : {&jockeys, &trainers}) {
+        for (std::vector<Person>* group : {&people.jockeys, &people.trainers}) {
             for (Person& p : *group) {
                 if (p.frozen())
                     continue;
@@ -1609,13 +1360,28 @@ void World::upkeep(const QDate& day)
             }
         }
         addFoalCrop(m_year, rng);
-        for (Owner& o : owners) {
+        for (Owner& o : people.owners) {
             o.thisYear = Tally();
             o.touched = true;
         }
-        for (Breeder& b : breeders) {
+        for (Breeder& b : people.breeders) {
             b.thisYear = Tally();
             b.touched = true;
+        }
+    }
+    // Trainers who reached their retirement hand their stables over, with the apprentices.
+    for (const auto& [from, to] : people.retireTrainers(day, rng)) {
+        for (Horse& h : horses) {
+            if (!h.retired && h.trainer == from) {
+                h.trainer = to;
+                h.touched = true;
+            }
+        }
+        for (Person& j : people.jockeys) {
+            if (j.trainer == from && !j.frozen()) {
+                j.trainer = to;
+                j.touched = true;
+            }
         }
     }
     // The new two-year-olds come in at the start of June: the foals of their crop that go into

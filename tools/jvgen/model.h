@@ -1,9 +1,11 @@
 #pragma once
-// The synthetic racing world: horses with pedigrees and careers, people, and races whose entries,
-// weights carried and results follow from the calendar and the horses' abilities.
+// The synthetic racing world: horses with pedigrees and careers, the people around them, and races
+// whose entries, weights carried and results follow from the calendar and the horses' abilities.
 #include "calendar.h"
 #include "names.h"
+#include "people.h"
 #include "rng.h"
+#include "tally.h"
 
 #include <QDate>
 #include <QString>
@@ -12,25 +14,6 @@
 #include <vector>
 
 namespace jvgen {
-
-// Six placing counts: first to fifth and below fifth.
-struct Counts {
-    std::array<int, 6> c{};
-    void add(int place) { ++c[std::size_t(place >= 1 && place <= 5 ? place - 1 : 5)]; }
-    int starts() const { return c[0] + c[1] + c[2] + c[3] + c[4] + c[5]; }
-};
-
-// Placing counts and prize money of a person or a horse over one period, in races of the ten
-// racecourses.
-struct Tally {
-    Counts flat, jump;
-    std::array<Counts, 20> byCourse; // racecourse 1..10, flat then jumps
-    std::array<Counts, 6> byDistance; // flat: turf up to 1600 m, to 2200 m, longer; dirt the same
-    qint64 prize = 0;                 // hundreds of yen, flat
-    qint64 prizeJump = 0;
-    qint64 added = 0;
-    void add(int place, Surface s, int jyo, int kyori, qint64 money, qint64 addedMoney);
-};
 
 struct BreedingHorse {
     QString num;     // ten-digit breeding number
@@ -42,6 +25,7 @@ struct BreedingHorse {
     int sire = -1, dam = -1; // indices into World::breeding, -1 for a founder
     bool imported = false;
     QString sanchi; // where it was bred
+    double quality = 0; // a sire's: what it adds to its foals' ability
 };
 
 struct Horse {
@@ -54,7 +38,8 @@ struct Horse {
     int trainer = 0, owner = 0, breeder = 0;
     double ability = 0;   // on a scale where the field's spread is about 1
     double turf = 0;      // > 0 prefers turf
-    int bestDistance = 1600;
+    int bestDistance = 1600;    // the middle of the distances it runs this year
+    int naturalDistance = 1600; // where its aptitude began: the trainer's moves stay near it
     int style = 2;        // 1 front runner .. 4 closer
     bool jumper = false;
     int cls = 0;          // 0 unraced, 1 maiden, 2..4 win classes, 5 open
@@ -83,55 +68,6 @@ struct Horse {
     // A racehorse's foal, the same horse in World::foals; -1 for none.
     int twin = -1;
     int age(const QDate& d) const { return d.year() - birth.year(); }
-};
-
-struct Person {
-    QString code;
-    PersonName name;
-    QDate birth, licence;
-    int tozai = 1;   // 1 Miho, 2 Ritto
-    int sex = 1;
-    double skill = 0;
-    int minarai = 0; // apprentice allowance code (jockeys)
-    bool jumps = false; // a jump jockey: rides the jump races, and the flat now and then
-    int trainer = -1;
-    // De-registered (the master says so); frozen persons' records were last made on lastMade,
-    // in an earlier year, and are delivered once; they neither ride nor train any more.
-    bool retired = false;
-    QDate delDate, lastMade;
-    QString syotai; // local base or home country of a person of tozai 3 or 4
-    bool frozen() const { return lastMade.isValid(); }
-    bool guest() const { return tozai >= 3; }
-    bool touched = false; // its master record changed since the last delivery
-    Tally thisYear, lastYear, career;
-    std::array<Counts, 9> sibaKyori{}, dartKyori{};
-    std::array<Counts, 10> sibaJyo{}, dartJyo{};
-    struct Win {
-        QDate date;
-        QString jyo;
-        int kaiji = 0, nichiji = 0, raceNum = 0, tosu = 0;
-        QString name, short10, short6, short3;
-        QChar grade;
-        int horse = -1;
-    };
-    std::vector<Win> gradedWins; // newest last
-};
-
-struct Owner {
-    QString code;
-    PersonName name;
-    int crown = -1; // the crown name of its horses' names, an index into crownWords()
-    Silks silks;
-    Tally thisYear, career;
-    bool touched = false;
-};
-
-struct Breeder {
-    QString code;
-    PersonName name;
-    QString address;
-    Tally thisYear, career;
-    bool touched = false;
 };
 
 struct Runner {
@@ -222,6 +158,8 @@ public:
     // scale: the share of the usual numbers of horses in training and of mares.
     void populate(const QDate& start, double scale = 1.0);
 
+    // The people's careers before `start` of populate, like their rides from then to `now`.
+    void pastCareers(const QDate& now) { people.pastCareers(m_start, now, m_rng); }
     // Horses of racing age that come to the stables of local and foreign trainers on `day`.
     void visitingStables(const QDate& day);
 
@@ -249,14 +187,13 @@ public:
 
     std::vector<Horse> horses;
     std::vector<BreedingHorse> breeding;
-    std::vector<Person> jockeys, trainers;
-    std::vector<Owner> owners;
-    std::vector<Breeder> breeders;
-    // Foals of this year's and last year's crops: bred and maybe named or sold, never raced.
+    // Foals of this year's and last year's crops: bred and maybe sold, never raced, unnamed until
+    // they come into training.
     std::vector<Horse> foals;
     std::vector<CourseRecord> records;
     std::vector<int> newRecords; // indices into records set since the last delivery
     Calendar calendar;
+    People people;
 
     // Expected time in tenths of a second of an average runner of class `cls`.
     static double baseTime(Surface s, int kyori, int cls, int going);
@@ -266,18 +203,10 @@ private:
     Horse newFoal(int birthYear, Rng& rng, int sex = 0);
     // A horse in training of a class: the foal of index `foal` of `foals`, or a new one.
     int newHorse(int birthYear, int cls, Rng& rng, int sex = 0, int foal = -1);
-    // A trainer of the central training centres for a new horse, the better ones the more often.
-    int pickTrainer(Rng& rng);
     QString nextKettoNum(int birthYear);
     // The runs of a horse up to a day, as many wins among them as its class took; with `local`
     // in local racing.
     void pastRuns(Horse& h, const QDate& until, Rng& rng, bool local = false);
-    // A jockey's rides or a trainer's starts from the licence up to the feed.
-    void personHistory(Person& p, bool jockey, Rng& rng);
-    // Race days in [from, to).
-    int raceDays(const QDate& from, const QDate& to) const;
-    void addGuests(int y, Rng& rng);
-    void addPastPersons(int y, Rng& rng);
     void addRacedBreeding(int y, Rng& rng);
     void addFoalCrop(int birthYear, Rng& rng);
     void addCourseRecords(int y, Rng& rng);
@@ -285,20 +214,18 @@ private:
     int newBreedingHorse(int sex, int birthYear, int generation, Rng& rng);
     void fillField(Race& race, Rng& rng, int want);
     bool eligible(const Horse& h, const Race& r) const;
-    void chooseJockeys(Race& race, const std::vector<int>& pool, Rng& rng);
+    // Whether a flat race's distance is within a horse's aptitude this year.
+    static bool reaches(const Horse& h, const Race& r);
     void expect(Race& race);
     void setOdds(Race& race, Rng& rng);
     void settle(Race& race);
 
     Rng m_rng;
     QSet<QString> m_names; // of every horse
-    QSet<QString> m_jockeyNames, m_trainerNames, m_ownerNames, m_breederNames;
     std::vector<int> m_active; // the horses not retired as the day's programme began
-    std::vector<int> m_sires, m_mares, m_damSires;
+    std::vector<int> m_mares, m_damSires;
     std::array<int, 40> m_serial{}; // next horse number per birth year offset
     int m_lastCropYear = 0;
-    int m_trainersInTraining = 0; // trainers 0 .. n-1 of the central training centres take new horses
-    std::vector<double> m_trainerWeight; // theirs: how often each is chosen
     int m_foalCrop = 0;           // foals a year
     int m_year = 0;
     double m_scale = 1.0;

@@ -222,7 +222,7 @@ PersonName makeOwnerName(Rng& rng, bool company)
     static const char* const kindsEng[] = {"Racing", "Holdings", "Farm", "Club"};
     const int k = rng.range(0, 3);
     PersonName n;
-    n.kanji = QStringLiteral("（株）") + a.kana + fromU16(kinds[k]);
+    n.kanji = a.kana + fromU16(kinds[k]);
     n.kana = a.kana + fromU16(kinds[k]);
     n.eng = a.eng + u' ' + QString::fromLatin1(kindsEng[k]);
     n.shortName = a.kana.left(4);

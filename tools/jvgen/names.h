@@ -42,7 +42,8 @@ int horseNameSex(const QString& kana);
 PersonName makePersonName(Rng& rng, bool female = false);
 // A person from abroad: an initial and a katakana surname.
 PersonName makeForeignName(Rng& rng);
-// An owner: a person or a company; returns the name and its katakana and Latin forms.
+// An owner: a person or a company (named without its company mark); returns the name and its
+// katakana and Latin forms.
 PersonName makeOwnerName(Rng& rng, bool company);
 PersonName makeBreederName(Rng& rng);
 // A name of `make` not yet in `used` (the names of the persons of one kind), which it joins.

@@ -588,7 +588,7 @@ QByteArray tkRecord(const World& w, const Race& r, const std::vector<Registrant>
         .date("HandiDate", r.jyuryo == 1 ? r.date.addDays(-9) : QDate()).n("TorokuTosu", int(regs.size()));
     for (std::size_t i = 0; i < regs.size() && i < 300; ++i) {
         const Horse& h = w.horses[std::size_t(regs[i].horse)];
-        const Person& t = w.trainers[std::size_t(h.trainer)];
+        const Person& t = w.people.trainers[std::size_t(h.trainer)];
         rec.raw("TokuUmaInfo",
                 entry({{num(int(i) + 1, 3), 3}, {h.kettoNum.toLatin1(), 10}, {fitSjis(h.name.kana, 36), 36}, {"00", 2},
                        {QByteArray::number(h.sex), 1}, {QByteArray::number(t.tozai), 1}, {t.code.toLatin1(), 5},
@@ -699,7 +699,7 @@ void firstRace(Rec& rec, const QByteArray& stem, const Person& p, int k, bool wi
 QByteArray ksRecord(const World& w, const Person& p, const QDate& made)
 {
     Rec rec(KS_Layout());
-    const Person& t = w.trainers[std::size_t(std::max(0, p.trainer))];
+    const Person& t = w.people.trainers[std::size_t(std::max(0, p.trainer))];
     rec.head('1', made).raw("KisyuCode", p.code.toLatin1()).raw("DelKubun", p.retired ? "1" : "0").date("IssueDate", p.licence)
         .date("DelDate", p.delDate).date("BirthDate", p.birth).text("KisyuName", p.name.kanji)
         .raw("KisyuNameKana", halfKana(p.name.kana, 30)).text("KisyuRyakusyo", p.name.shortName)
@@ -749,8 +749,8 @@ void ownerTallies(Rec& rec, const char* stem, const T& o, int year)
 QByteArray bnRecord(const Owner& o, const QDate& made)
 {
     Rec rec(BN_Layout());
-    rec.head('1', made).raw("BanusiCode", o.code.toLatin1()).text("BanusiName_Co", o.name.kanji)
-        .text("BanusiName", QString(o.name.kanji).remove(QStringLiteral("（株）"))).raw("BanusiNameKana", halfKana(o.name.kana, 50))
+    rec.head('1', made).raw("BanusiCode", o.code.toLatin1()).text("BanusiName_Co", o.nameWithMark())
+        .text("BanusiName", o.name.kanji).raw("BanusiNameKana", halfKana(o.name.kana, 50))
         .text("BanusiNameEng", o.name.eng).text("Fukusyoku", o.silks.text);
     ownerTallies(rec, "Ruikei_", o, made.year());
     return rec.bytes();
@@ -804,7 +804,7 @@ std::array<int, 14> ancestors(const World& w, const Horse& h)
 QByteArray skRecord(const World& w, const Horse& h, const QDate& made)
 {
     Rec rec(SK_Layout());
-    const Breeder& b = w.breeders[std::size_t(h.breeder)];
+    const Breeder& b = w.people.breeders[std::size_t(h.breeder)];
     rec.head('1', made).raw("KettoNum", h.kettoNum.toLatin1()).date("BirthDate", h.birth).n("SexCD", h.sex)
         .raw("HinsyuCD", "1").n("KeiroCD", h.keiro).raw("SankuMochiKubun", "0").n("ImportYear", 0)
         .raw("BreederCode", b.code.toLatin1()).text("SanchiName", b.address);
@@ -823,9 +823,9 @@ QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, c
 {
     Rec rec(SE_RecLayout());
     const Horse& h = w.horses[std::size_t(run.horse)];
-    const Person& t = w.trainers[std::size_t(h.trainer)];
-    const Person& j = w.jockeys[std::size_t(run.jockey)];
-    const Owner& o = w.owners[std::size_t(h.owner)];
+    const Person& t = w.people.trainers[std::size_t(h.trainer)];
+    const Person& j = w.people.jockeys[std::size_t(run.jockey)];
+    const Owner& o = w.people.owners[std::size_t(h.owner)];
     rec.head(dk, made).race(r).n("Wakuban", run.wakuban).n("Umaban", run.umaban).raw("KettoNum", h.kettoNum.toLatin1())
         .text("Bamei", h.name.kana).raw("UmaKigoCD", "00").n("SexCD", h.sex).raw("HinsyuCD", "1").n("KeiroCD", h.keiro)
         .n("Barei", h.age(r.date)).n("TozaiCD", t.tozai).raw("ChokyosiCode", t.code.toLatin1())
@@ -834,7 +834,7 @@ QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, c
         .raw("Blinker", h.style == 1 && h.ability < 0 ? "1" : "0").raw("KisyuCode", j.code.toLatin1())
         .text("KisyuRyakusyo", j.name.shortName).n("MinaraiCD", j.minarai);
     if (run.jockeyBefore >= 0) {
-        const Person& before = w.jockeys[std::size_t(run.jockeyBefore)];
+        const Person& before = w.people.jockeys[std::size_t(run.jockeyBefore)];
         rec.n("FutanBefore", run.futanBefore).raw("KisyuCodeBefore", before.code.toLatin1())
             .text("KisyuRyakusyoBefore", before.name.shortName).n("MinaraiCDBefore", before.minarai);
     }
@@ -866,9 +866,9 @@ QByteArray seRecord(const World& w, const Race& r, const Runner& run, char dk, c
 QByteArray umRecord(const World& w, const Horse& h, const QDate& made)
 {
     Rec rec(UM_Layout());
-    const Person& t = w.trainers[std::size_t(h.trainer)];
-    const Breeder& b = w.breeders[std::size_t(h.breeder)];
-    const Owner& o = w.owners[std::size_t(h.owner)];
+    const Person& t = w.people.trainers[std::size_t(h.trainer)];
+    const Breeder& b = w.people.breeders[std::size_t(h.breeder)];
+    const Owner& o = w.people.owners[std::size_t(h.owner)];
     rec.head('1', made).raw("KettoNum", h.kettoNum.toLatin1()).raw("DelKubun", h.retired ? "1" : "0")
         .date("RegDate", QDate(h.birth.year() + 1, 10, 1)).date("DelDate", h.retiredOn.isValid() ? h.retiredOn : h.retired ? made : QDate())
         .date("BirthDate", h.birth).text("Bamei", h.name.kana).text("BameiKana", h.name.kana).text("BameiEng", h.name.eng)
@@ -912,8 +912,8 @@ QByteArray ckRecord(const World& w, const Race& r, const Runner& run, const QDat
 {
     Rec rec(CK_RecLayout());
     const Horse& h = w.horses[std::size_t(run.horse)];
-    const Person& j = w.jockeys[std::size_t(run.jockey)];
-    const Person& t = w.trainers[std::size_t(h.trainer)];
+    const Person& j = w.people.jockeys[std::size_t(run.jockey)];
+    const Person& t = w.people.trainers[std::size_t(h.trainer)];
     rec.head('1', made).race(r).raw("KettoNum", h.kettoNum.toLatin1()).n("RuikeiHonsyoHeiti", h.career.prize)
         .n("RuikeiSyutokuHeichi", h.career.prize + h.career.added);
     auto groups = [&](const char* who, int digits, const auto& sk, const auto& dk, const auto& sj, const auto& dj) {
@@ -954,12 +954,12 @@ QByteArray rcRecord(const World& w, const CourseRecord& c, const QDate& made)
         ketto = h.kettoNum.toLatin1();
         name = h.name;
         sex = h.sex;
-        const Person& t = w.trainers[std::size_t(h.trainer)];
+        const Person& t = w.people.trainers[std::size_t(h.trainer)];
         trainer = t.code.toLatin1();
         trainerName = t.name.kanji;
     }
     if (c.jockey >= 0) {
-        const Person& j = w.jockeys[std::size_t(c.jockey)];
+        const Person& j = w.people.jockeys[std::size_t(c.jockey)];
         jockey = j.code.toLatin1();
         jockeyName = j.name.kanji;
     }
@@ -1106,8 +1106,8 @@ QByteArray jcRecord(const World& w, const Race& r, const Runner& run, int jockey
                     const QDateTime& announced)
 {
     Rec rec(JC_Layout());
-    const Person& now = w.jockeys[std::size_t(run.jockey)];
-    const Person& before = w.jockeys[std::size_t(jockeyBefore)];
+    const Person& now = w.people.jockeys[std::size_t(run.jockey)];
+    const Person& before = w.people.jockeys[std::size_t(jockeyBefore)];
     rec.head('1', announced.date()).race(r).raw("HappyoTime", announce(announced)).raw("Umaban", num(run.umaban, 2))
         .text("Bamei", w.horses[std::size_t(run.horse)].name.kana).n("Futan", run.futan).raw("KisyuCode", now.code.toLatin1())
         .text("KisyuName", now.name.kanji).n("MinaraiCD", now.minarai).n("FutanBefore", futanBefore)
