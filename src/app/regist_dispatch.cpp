@@ -91,6 +91,15 @@ Delivery& dispatched()
     return d;
 }
 
+// Sets the delivery, made anew only when the file or the open changes (a file holds thousands of
+// records).
+void setDispatched(const QString& fileStamp, const QString& newest)
+{
+    Delivery& d = dispatched();
+    if (d.fileStamp != fileStamp || d.newestStamp != newest)
+        d = Delivery(fileStamp, newest);
+}
+
 #define RACE_KEY {"Year", "MonthDay", "JyoCD", "RaceNum"}
 
 const std::vector<TypeEntry>& typeTable()
@@ -295,7 +304,7 @@ Dispatched RegistRuns::dispatchRecord(const QByteArray& rec, int len, const Reco
     const Vals v = cutAll(e.buffer, r->fields);
     setText(tab, RegText::ExecRecord, Cnv_SJIS_Uni(labelOf(e, v)));
     m_view.pump();
-    dispatched() = {m_jv.m_CurrentFileTimeStamp().trimmed(), filter.newest};
+    setDispatched(m_jv.m_CurrentFileTimeStamp().trimmed(), filter.newest);
 
     bool write = true;
     if (e.dateFields > 0) {
@@ -346,7 +355,7 @@ Dispatched Cnv_DispatchRecord(const QByteArray& rec, int len, int start, QByteAr
     if (date < 0)
         return Dispatched::Refused;
     const bool write = e.dateFields == 0 || date >= (e.dateFloor ? e.dateFloor : start);
-    dispatched() = delivery;
+    setDispatched(delivery.fileStamp, delivery.newestStamp);
     const WriteResult w = write ? (older && e.older.write ? e.older.write : e.write)(v) : WriteResult::Kept;
     if (w == WriteResult::Refused)
         return Dispatched::Refused;

@@ -76,14 +76,15 @@ bool after(const char* p, int lastDay)
 }
 } // namespace
 
-bool Delivery::madeAfter(const char* makeDate) const
+Delivery::Delivery(const QString& file, const QString& newest)
+    : fileStamp(file), newestStamp(newest), m_fileDayAfter(storepath::dayAfterStamp(file)),
+      m_lastStoredDay(std::max(m_fileDayAfter, storepath::dayAfterStamp(newest)))
 {
-    return after(makeDate, storepath::dayAfterStamp(fileStamp));
 }
 
-int Delivery::lastStoredDay() const
+bool Delivery::madeAfter(const char* makeDate) const
 {
-    return std::max(storepath::dayAfterStamp(fileStamp), storepath::dayAfterStamp(newestStamp));
+    return after(makeDate, m_fileDayAfter);
 }
 
 MergeFn keepNewerMakeDate(const Field& makeDate, int lastStoredDay)

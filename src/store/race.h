@@ -14,7 +14,11 @@ const Layout& RA_Layout();
 // than a day after the newer stamp (left by a version that took such records) yields to the
 // record. A stamp that is empty or no date bounds nothing, so callers without a delivery (tests,
 // tools) write as before. The computer's clock is never asked: a wrong clock must not lose data.
+// The bounds are worked out once, when the delivery is made.
 struct Delivery {
+    Delivery() = default;
+    Delivery(const QString& file, const QString& newest);
+
     QString fileStamp;
     QString newestStamp;
 
@@ -23,7 +27,11 @@ struct Delivery {
     bool madeAfter(const char* makeDate) const;
     // The last MakeDate (yyyymmdd) a stored line can have to be kept against a record of this
     // delivery; 0 for no bound.
-    int lastStoredDay() const;
+    int lastStoredDay() const { return m_lastStoredDay; }
+
+private:
+    int m_fileDayAfter = 0; // yyyymmdd, 0 for no bound
+    int m_lastStoredDay = 0;
 };
 
 QString Mk_RA_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD);

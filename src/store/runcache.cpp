@@ -507,7 +507,8 @@ private:
             ::close(fd);
             return false;
         }
-        while (!m_openOrder.empty() && int(m_openOrder.size()) >= openfiles::share())
+        const int share = openfiles::share();
+        while (!m_openOrder.empty() && int(m_openOrder.size()) >= share)
             closeFile(*m_openOrder.front());
         f.fd = fd;
         f.openAt = m_openOrder.insert(m_openOrder.end(), &f);
