@@ -1,0 +1,297 @@
+#include "check_internal.h"
+
+namespace jvgen::feedcheck {
+
+// The weight each runner carries follows the race's weight kind as real racing sets it: by age and
+// sex (馬齢, 定量); on the flat a kilogram less than those up to a kilogram more by the horse's
+// record (別定), over jumps up to three more; the handicapper's 48 to 59 kg in half kilograms; no
+// flat horse above 59 kg. An apprentice's allowance comes off in ordinary races.
+void Checker::weights(const QByteArray& key, const Rec& ra, const std::vector<Runner>& runners)
+{
+    static const Field fSyubetu = RA_Layout().field(QStringLiteral("SyubetuCD")), fJyuryo = RA_Layout().field(QStringLiteral("JyuryoCD")),
+                       fToku = RA_Layout().field(QStringLiteral("TokuNum")), fTrack = RA_Layout().field(QStringLiteral("TrackCD"));
+    const int syubetu = int(num(ra.at(fSyubetu))), jyuryo = int(num(ra.at(fJyuryo)));
+    const bool jump = num(ra.at(fTrack)) >= 51;
+    const bool special = num(ra.at(fToku)) > 0;
+    const int month = key.mid(4, 2).toInt();
+    for (const Runner& r : runners) {
+        if (r.scratch != 0)
+            continue;
+        const int allowed = !special && !jump && jyuryo != 1 ? allowance(r.minarai) : 0;
+        const int given = r.futan + 10 * allowed;
+        const int base = 10 * weightForAge(syubetu, r.barei, r.sex == 2, month, jump);
+        bool ok;
+        switch (jyuryo) {
+        case 1: ok = given >= 480 && given <= 590 && given % 5 == 0; break;
+        case 2: ok = jump ? given >= base && given <= base + 30 : given >= base - 10 && given <= base + 10; break;
+        default: ok = given == base; break;
+        }
+        if (!ok || (!jump && given > 590))
+            fail("weights.by-kind", QStringLiteral("%1 runner %2 (age %3, sex %4, kind %5): carries %6, by age %7")
+                                        .arg(QString::fromLatin1(key)).arg(r.umaban).arg(r.barei).arg(r.sex).arg(jyuryo).arg(r.futan / 10.0).arg(base / 10.0));
+        if (!jump && jyuryo >= 1 && jyuryo <= 4)
+            m_heaviest[std::size_t(jyuryo)] = std::max(m_heaviest[std::size_t(jyuryo)], r.futan);
+    }
+}
+
+// The calendar: each graded race once a year at one course and distance in one month, races only
+// at courses that exist, meetings in their seasons, a race name at one racecourse a day, the days
+// of a meeting in order.
+void Checker::calendar()
+{
+    struct Graded {
+        std::map<int, int> perYear;
+        std::set<QString> courses;
+        std::set<int> months;
+    };
+    std::map<QByteArray, Graded> graded;
+    std::map<std::pair<int, QByteArray>, std::set<int>> names;
+    std::map<std::tuple<int, int, int>, std::map<int, int>> meetings; // year, racecourse, meeting: date -> day
+    for (const RaceInfo& r : m_races) {
+        const QString where = QString::fromLatin1(r.key);
+        if (!courseExists(r.jyo, r.track, r.kyori))
+            fail("calendar.course-exists", QStringLiteral("%1: %2 m on track %3").arg(where).arg(r.kyori).arg(r.track));
+        if (!inSeason(r.jyo, r.date))
+            fail("calendar.season", QStringLiteral("%1: racecourse %2 out of season").arg(where).arg(r.jyo));
+        if (!r.hondai.isEmpty())
+            names[{r.date, r.hondai}].insert(r.jyo);
+        if (isGraded(r.grade)) {
+            Graded& g = graded[r.hondai];
+            ++g.perYear[r.date / 10000];
+            g.courses.insert(QStringLiteral("%1 %2 %3").arg(r.jyo).arg(r.track).arg(r.kyori));
+            g.months.insert(saturdayOf(dateOf(r.date)).month()); // a weekend counts in its Saturday's month
+        }
+        auto& days = meetings[{r.date / 10000, r.jyo, r.kaiji}];
+        days[r.date] = r.nichiji;
+    }
+    for (const auto& [name, g] : graded) {
+        for (const auto& [year, n] : g.perYear)
+            if (n > 1)
+                fail("calendar.graded-once", QStringLiteral("%1 run %2 times in %3").arg(cp932::decode(name)).arg(n).arg(year));
+        if (g.courses.size() > 1 || g.months.size() > 1)
+            fail("calendar.graded-once", QStringLiteral("%1 at %2 courses in %3 months").arg(cp932::decode(name)).arg(g.courses.size()).arg(g.months.size()));
+    }
+    for (const auto& [day, courses] : names)
+        if (courses.size() > 1)
+            fail("calendar.name-one-course", QStringLiteral("%1: %2 at %3 racecourses").arg(day.first).arg(cp932::decode(day.second)).arg(courses.size()));
+    for (const auto& [meeting, days] : meetings) {
+        int before = 0;
+        for (const auto& [date, day] : days) {
+            if (day <= before || day > 12)
+                fail("calendar.meeting-days", QStringLiteral("%1 racecourse %2 meeting %3: day %4").arg(date).arg(std::get<1>(meeting)).arg(std::get<2>(meeting)).arg(day));
+            before = day;
+        }
+    }
+    for (const auto& [jyo, date] : m_rcDates)
+        if (jyo >= 1 && jyo <= 10 && !inSeason(jyo, date))
+            fail("calendar.season", QStringLiteral("a record time of racecourse %1 dated %2").arg(jyo).arg(date));
+}
+
+// The races of a day's files at the ten racecourses, run or to come, with the long runs their
+// runners' cards count.
+void Checker::programmeDay(const std::map<QByteArray, RaceRecs>& races, const std::map<QByteArray, qint64>& longRuns)
+{
+    static const Layout& rl = RA_Layout();
+    static const Field fJyo = rl.field(QStringLiteral("JyoCD")), fGrade = rl.field(QStringLiteral("GradeCD")),
+                       fHondai = rl.field(QStringLiteral("Hondai")), fKyori = rl.field(QStringLiteral("Kyori")),
+                       fTrack = rl.field(QStringLiteral("TrackCD")), fSyubetu = rl.field(QStringLiteral("SyubetuCD")),
+                       fJyoken = rl.field(QStringLiteral("JyokenCD5"));
+    for (const auto& [key, recs] : races) {
+        const Rec ra{recs.ra};
+        if (recs.ra.isEmpty() || num(ra.at(fJyo)) < 1 || num(ra.at(fJyo)) > 10)
+            continue;
+        ProgRace p;
+        p.key = key;
+        p.date = key.left(8).toInt();
+        p.jyo = int(num(ra.at(fJyo)));
+        p.syubetu = int(num(ra.at(fSyubetu)));
+        p.level = levelOf(ra.at(fJyoken));
+        p.kyori = int(num(ra.at(fKyori)));
+        p.track = int(num(ra.at(fTrack)));
+        p.grade = QChar::fromLatin1(ra.at(fGrade).isEmpty() ? ' ' : ra.at(fGrade).front());
+        p.hondai = trimmed(ra.at(fHondai));
+        for (auto it = longRuns.lower_bound(key); it != longRuns.end() && it->first.startsWith(key); ++it)
+            p.longRuns += it->second;
+        if (isGraded(p.grade) && (p.syubetu == 13 || p.syubetu == 14 || p.syubetu == 18 || p.syubetu == 19))
+            gradedField(p, recs);
+        m_programme.push_back(p);
+    }
+}
+
+// The programme a fan believes: distances by age and class (and no two-year-old with long runs
+// on its card), each special race once a year at one course and distance with one grade, words
+// of a season in their season, a name's stem at one racecourse a day.
+void Checker::programme()
+{
+    struct Named {
+        std::map<int, int> perYear;
+        std::set<QString> courses;
+        std::set<QChar> grades;
+    };
+    std::map<QByteArray, Named> named;
+    std::map<std::pair<int, QString>, std::set<int>> stems; // day and stem: racecourses
+    int stayers = 0;
+    for (const ProgRace& r : m_programme) {
+        const QString where = QString::fromLatin1(r.key);
+        if (!distanceFits(surfaceOf(r.track), r.syubetu, r.level + 1, r.grade, r.kyori))
+            fail("calendar.distance-by-age-class", QStringLiteral("%1: kind %2, class level %3, grade %4 over %5 m on track %6")
+                                                      .arg(where).arg(r.syubetu).arg(r.level).arg(r.grade).arg(r.kyori).arg(r.track));
+        if (r.syubetu == 11 && r.longRuns > 0)
+            fail("calendar.distance-by-age-class", QStringLiteral("%1: the two-year-olds' cards count %2 runs over 2000 m").arg(where).arg(r.longRuns));
+        stayers += r.track < 51 && r.kyori >= 3000;
+        if (r.hondai.isEmpty())
+            continue;
+        Named& n = named[r.hondai];
+        ++n.perYear[r.date / 10000];
+        n.courses.insert(QStringLiteral("%1 %2 %3").arg(r.jyo).arg(r.track).arg(r.kyori));
+        n.grades.insert(r.grade);
+        const QString name = cp932::decode(r.hondai);
+        const int season = raceSeason(name);
+        if (season != 0 && (season & 1 << (r.date / 100 % 100)) == 0)
+            fail("calendar.name-season", QStringLiteral("%1: %2 out of its season").arg(where, name));
+        stems[{r.date, raceStem(name)}].insert(r.jyo);
+    }
+    int specials = 0;
+    for (const auto& [hondai, n] : named) {
+        const QString name = cp932::decode(hondai);
+        for (const auto& [year, count] : n.perYear) {
+            specials += count;
+            if (count > 1)
+                fail("calendar.name-once-a-year", QStringLiteral("%1 run %2 times in %3").arg(name).arg(count).arg(year));
+        }
+        if (n.courses.size() > 1 || n.grades.size() > 1)
+            fail("calendar.name-once-a-year", QStringLiteral("%1 at %2 courses with %3 grades").arg(name).arg(n.courses.size()).arg(n.grades.size()));
+    }
+    for (const auto& [day, courses] : stems)
+        if (courses.size() > 1)
+            fail("calendar.stems-apart", QStringLiteral("%1: %2 at %3 racecourses").arg(day.first).arg(day.second).arg(courses.size()));
+    m_report.figures << QStringLiteral("races of the ten racecourses run or to come: %1, special races %2 under %3 names, flat races of 3000 m and more %4")
+                            .arg(m_programme.size()).arg(specials).arg(named.size()).arg(stayers);
+    m_report.figures << QStringLiteral("graded races for three-year-olds and up run or to come: %1, with maidens among the runners %2, the most in one %3")
+                            .arg(m_gradedFields.races).arg(m_gradedFields.withMaidens)
+                            .arg(m_gradedFields.most > 0 ? QString::fromLatin1(m_gradedFields.mostAt) : QStringLiteral("none"));
+}
+
+// Fields of real size: in every month of the feed (of fifty races or more) at most a tenth of the
+// races have eight starters or fewer, and the newcomers' and the maidens' races of a month (five
+// or more) average ten or more with at most a sixth of them that small.
+void Checker::fieldSizes()
+{
+    using T = FieldSizes::Tally;
+    const auto share = [](const T& t) { return t.races > 0 ? 100.0 * t.small / t.races : 0.0; };
+    const auto mean = [](const T& t) { return t.races > 0 ? double(t.starters) / t.races : 0.0; };
+    QStringList byMonth;
+    std::array<std::array<T, 4>, FieldSizes::Kinds> bySeason{}; // Jun-Aug, Sep-Nov, Dec-Feb, Mar-May
+    for (const auto& [month, kinds] : m_fields.byMonth) {
+        T all;
+        for (const T& t : kinds)
+            all.add(t);
+        byMonth << QStringLiteral("%1 %2%").arg(month).arg(share(all), 0, 'f', 0);
+        if (all.races >= 50 && share(all) > 10)
+            fail("fields.size", QStringLiteral("%1: %2 of %3 races with eight starters or fewer").arg(month).arg(all.small).arg(all.races));
+        for (const int kind : {FieldSizes::Debut, FieldSizes::Maiden}) {
+            const T& t = kinds[std::size_t(kind)];
+            if (t.races >= 5 && (mean(t) < 10 || share(t) > 100.0 / 6))
+                fail("fields.size", QStringLiteral("%1: %2 %3 races with %4 starters on average, %5 of them eight or fewer")
+                                        .arg(month).arg(t.races).arg(kind == FieldSizes::Debut ? QStringLiteral("newcomers'") : QStringLiteral("maidens'"))
+                                        .arg(mean(t), 0, 'f', 1).arg(t.small));
+        }
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            bySeason[k][std::size_t((month % 100 + 6) % 12 / 3)].add(kinds[k]);
+    }
+    QStringList& f = m_report.figures;
+    f << QStringLiteral("races of eight starters or fewer by month: %1").arg(byMonth.join(QStringLiteral(", ")));
+    static const char* const kinds[] = {"newcomers'", "maidens'", "other flat", "jump"};
+    for (std::size_t k = 0; k < bySeason.size(); ++k) {
+        QStringList seasons;
+        for (std::size_t q = 0; q < 4; ++q) {
+            static const char* const names[] = {"Jun-Aug", "Sep-Nov", "Dec-Feb", "Mar-May"};
+            const T& t = bySeason[k][q];
+            seasons << QStringLiteral("%1 %2 races mean %3, %4% of 8 or fewer").arg(QLatin1String(names[q])).arg(t.races)
+                           .arg(mean(t), 0, 'f', 1).arg(share(t), 0, 'f', 1);
+        }
+        f << QStringLiteral("%1 fields: %2").arg(QLatin1String(kinds[k]), seasons.join(QStringLiteral("; ")));
+    }
+}
+
+// Jump races as real days hold them: one or two at a racecourse on a day, graded jump races in the
+// afternoon (race 7 or later); the maidens' distances are those of distanceFits.
+void Checker::jumpProgramme()
+{
+    std::map<std::pair<int, int>, int> perDay;
+    int jumps = 0, maidens = 0, longMaidens = 0, longest = 0, graded = 0, earliest = 0, latest = 0;
+    for (const ProgRace& r : m_programme) {
+        if (r.track < 51)
+            continue;
+        ++jumps;
+        const QString where = QString::fromLatin1(r.key);
+        if (++perDay[{r.date, r.jyo}] == 3)
+            fail("jumps.per-day", QStringLiteral("%1: a third jump race at racecourse %2 on the day").arg(where).arg(r.jyo));
+        if (r.level == 0) {
+            ++maidens;
+            longest = std::max(longest, r.kyori);
+            longMaidens += r.kyori > kMaidenJumpLongest;
+        }
+        if (r.grade == u'F' || r.grade == u'G' || r.grade == u'H') {
+            const int raceNum = r.key.right(2).toInt();
+            earliest = graded++ == 0 ? raceNum : std::min(earliest, raceNum);
+            latest = std::max(latest, raceNum);
+            if (raceNum < 7)
+                fail("jumps.graded-afternoon", QStringLiteral("%1: a graded jump race as race %2").arg(where).arg(raceNum));
+        }
+    }
+    int most = 0;
+    for (const auto& [day, n] : perDay)
+        most = std::max(most, n);
+    m_report.figures << QStringLiteral("jump races: %1, most at a racecourse on a day %2; maiden jump races %3, over 3400 m %4 (longest %5 m); graded jump races %6, run as races %7 to %8")
+                            .arg(jumps).arg(most).arg(maidens).arg(longMaidens).arg(longest).arg(graded).arg(earliest).arg(latest);
+}
+
+void Checker::gradedField(const ProgRace& p, const RaceRecs& recs)
+{
+    static const Field ketto = SE_RecLayout().field(QStringLiteral("KettoNum")), scratch = SE_RecLayout().field(QStringLiteral("IJyoCD")),
+                       zogen = SE_RecLayout().field(QStringLiteral("ZogenSa")), weight = SE_RecLayout().field(QStringLiteral("BaTaijyu"));
+    const bool run = !recs.ra.isEmpty() && recs.ra[2] == '7';
+    int runners = 0, maidens = 0;
+    for (const auto& [umaban, line] : recs.se) {
+        const Rec se{line};
+        if (num(se.at(scratch)) > 0)
+            continue;
+        ++runners;
+        const bool debut = run && num(se.at(weight)) > 0 && trimmed(se.at(zogen)).isEmpty();
+        maidens += maidenAt(se.at(ketto).toByteArray(), p.date, p.track < 51, debut);
+    }
+    ++m_gradedFields.races;
+    m_gradedFields.withMaidens += maidens > 0;
+    if (maidens > m_gradedFields.most) {
+        m_gradedFields.most = maidens;
+        m_gradedFields.mostAt = p.key + " (" + QByteArray::number(maidens) + " of " + QByteArray::number(runners) + ")";
+    }
+    if (maidens > 1)
+        fail("career.graded-maidens", QStringLiteral("%1: %2 maidens of %3 runners").arg(QString::fromLatin1(p.key)).arg(maidens).arg(runners));
+}
+
+bool Checker::maidenAt(const QByteArray& ketto, int date, bool flat, bool debutHere) const
+{
+    bool before = false;
+    if (const auto runs = m_runs.find(ketto); runs != m_runs.end()) {
+        for (const Run& r : runs->second) {
+            if (r.date >= date || r.key.endsWith(')'))
+                continue;
+            if (r.won && r.flat == flat)
+                return false;
+            before = true;
+        }
+    }
+    if (before) {
+        const auto c = m_careers.find(ketto);
+        return c != m_careers.end() && c->second.debut;
+    }
+    if (debutHere)
+        return true;
+    // An unraced horse entered in a race to come.
+    const auto h = m_horses.find(ketto);
+    return date > m_lastResult && h != m_horses.end() && total(h->second.sogo) == 0;
+}
+
+} // namespace jvgen::feedcheck
