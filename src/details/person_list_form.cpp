@@ -26,30 +26,36 @@ namespace {
 
 constexpr int kFormRowHeight = 18;
 
+// A heading label spans the whole heading of the grid column it sorts (the column and its grid
+// line), so that a click anywhere above the column sorts by it; its text starts kHeadingIndent in.
+constexpr int kHeadingTop = 96;
+constexpr int kHeadingHeight = 15;
+constexpr int kHeadingIndent = 5;
+
 struct Heading {
     const char* name;
     const char16_t* ks; // caption of the jockey list
     const char16_t* ch; // caption of the trainer list
-    int left;
+    int col;            // the grid column under it
     const char16_t* ksHint;
     const char16_t* chHint;
 };
 
 constexpr Heading kHeadings[] = {
-    {"lbl_Name", u"名前", u"名前", 14, nullptr, nullptr},
-    {"lbl_tozai", u"所属", u"所属", 133, nullptr, nullptr},
-    {"lbl_toroku", u"登", u"登", 165, nullptr, nullptr},
-    {"lbl_seinen", u"生年", u"生年", 187, nullptr, nullptr},
-    {"lbl_chaku", u"", u"", 220, nullptr, nullptr},
-    {"lbl_honnum", u"騎乗", u"出走", 344, nullptr, nullptr},
-    {"lbl_Wrate", u"勝率", u"勝率", 377, nullptr, nullptr},
-    {"lbl_Rrate", u"連対", u"連対", 412, nullptr, nullptr},
-    {"lbl_Frate", u"３着", u"３着", 452, nullptr, nullptr},
-    {"lbl_Towin", u"通勝", u"通勝", 486, u"平地の通算勝利数です", u"平地の通算勝利数です"},
-    {"lbl_Tonum", u"通乗", u"通出", 521, u"平地の通算騎乗数です", u"平地の通算出走数です"},
-    {"lbl_ToWrate", u"勝率", u"勝率", 561, u"平地の通算勝率です", u"平地の通算勝率です"},
-    {"lbl_ToRrate", u"連対", u"連対", 596, u"平地の通算連対率です", u"平地の通算連対率です"},
-    {"lbl_ToFrate", u"３着", u"３着", 636, u"平地の通算３着内率です", u"平地の通算３着内率です"},
+    {"lbl_Name", u"名前", u"名前", 0, nullptr, nullptr},
+    {"lbl_tozai", u"所属", u"所属", 3, nullptr, nullptr},
+    {"lbl_toroku", u"登", u"登", 6, nullptr, nullptr},
+    {"lbl_seinen", u"生年", u"生年", 8, nullptr, nullptr},
+    {"lbl_chaku", u"", u"", 9, nullptr, nullptr},
+    {"lbl_honnum", u"騎乗", u"出走", 14, nullptr, nullptr},
+    {"lbl_Wrate", u"勝率", u"勝率", 15, nullptr, nullptr},
+    {"lbl_Rrate", u"連対", u"連対", 16, nullptr, nullptr},
+    {"lbl_Frate", u"３着", u"３着", 17, nullptr, nullptr},
+    {"lbl_Towin", u"通勝", u"通勝", 18, u"平地の通算勝利数です", u"平地の通算勝利数です"},
+    {"lbl_Tonum", u"通乗", u"通出", 19, u"平地の通算騎乗数です", u"平地の通算出走数です"},
+    {"lbl_ToWrate", u"勝率", u"勝率", 20, u"平地の通算勝率です", u"平地の通算勝率です"},
+    {"lbl_ToRrate", u"連対", u"連対", 21, u"平地の通算連対率です", u"平地の通算連対率です"},
+    {"lbl_ToFrate", u"３着", u"３着", 22, u"平地の通算３着内率です", u"平地の通算３着内率です"},
 };
 
 constexpr int kWidths[kPlColCount] = {120, -1, -1, 30, -1, -1, 20, -1, 32, 125, -1, -1, -1, -1, 30, 35, 35, 35, 34, 40,
@@ -128,8 +134,8 @@ void TPersonListForm::buildControls()
     note->setGeometry(14, 80, 340, 15);
 
     for (const Heading& h : kHeadings) {
-        auto* l = place(new TStaticText(QString::fromUtf16(ks ? h.ks : h.ch), client), h.name, h.left, 96, 0, 15);
-        l->adjustSize();
+        auto* l = named(new TStaticText(QString::fromUtf16(ks ? h.ks : h.ch), client), h.name);
+        l->setIndent(kHeadingIndent);
         const char16_t* hint = ks ? h.ksHint : h.chHint;
         if (hint)
             setHint(l, QString::fromUtf16(hint));
@@ -177,8 +183,22 @@ void TPersonListForm::FormCreate()
     grid->setRowHeights(0, kFormRowHeight);
     for (int c = 0; c < kPlColCount; ++c)
         grid->setColWidths(c, kWidths[c]);
+    placeHeadings();
     Upd_List();
     addToWindowMenu();
+}
+
+void TPersonListForm::placeHeadings()
+{
+    const int gridLeft = grid->x() + grid->frameWidth();
+    for (int i = 0; i < headings.size(); ++i) {
+        int left = gridLeft;
+        for (int c = 0; c < kHeadings[i].col; ++c)
+            if (grid->ColWidths(c) >= 1)
+                left += grid->ColWidths(c) + StringGrid::GridLineWidth;
+        headings[i]->setGeometry(left, kHeadingTop, grid->ColWidths(kHeadings[i].col) + StringGrid::GridLineWidth,
+                                 kHeadingHeight);
+    }
 }
 
 LblSortState TPersonListForm::sortState() const
@@ -218,7 +238,6 @@ void TPersonListForm::Upd_List()
     const int period = rbtnHonnen->isChecked() ? 1 : rbtnZennen->isChecked() ? 2 : 3;
     const QString cond = cboJyo->currentText().trimmed();
     lbl_chaku->setText(Mk_Chaku_Caption(period, cond));
-    lbl_chaku->adjustSize();
 
     grid->hide();
     grid->setRowCount(1);

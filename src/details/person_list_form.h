@@ -64,6 +64,8 @@ protected:
 
 private:
     void buildControls();
+    // Lays each heading label over the whole width of its grid column.
+    void placeHeadings();
     void setSortState(const LblSortState& s);
     void setControlsEnabled(bool on);
 
