@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -57,20 +58,20 @@ long long lockTries()
 
 SaveLock::SaveLock(const QString& path)
 {
-    const QString lockFile = lockPath(path);
-    // Read access suffices for flock(), so a lock file another user made serves as well.
-    m_fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    const QString folder = QFileInfo(path).absolutePath();
+    // Read access suffices for flock(), so a folder of another user or a read-only one serves as well.
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int err = errno;
-    if (m_fd < 0 && (err == EACCES || err == EPERM || err == EROFS))
+    if (m_fd < 0 && (err == EACCES || err == EPERM))
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
-        m_error = QStringLiteral("Cannot open the lock file %1: %2").arg(lockFile, errText(err));
+        m_error = QStringLiteral("Cannot open the folder %1: %2").arg(folder, errText(err));
         return;
     }
     err = lockExclusive(m_fd, kSaveWaitMs);
     if (err != 0) {
-        m_error = err == EWOULDBLOCK ? QStringLiteral("Another program keeps the lock file %1").arg(lockFile)
-                                     : QStringLiteral("Cannot lock %1: %2").arg(lockFile, errText(err));
+        m_error = err == EWOULDBLOCK ? QStringLiteral("Another program keeps the folder %1 locked").arg(folder)
+                                     : QStringLiteral("Cannot lock the folder %1: %2").arg(folder, errText(err));
         ::close(m_fd);
         m_fd = -1;
     }
@@ -80,9 +81,4 @@ SaveLock::~SaveLock()
 {
     if (m_fd >= 0)
         ::close(m_fd); // releases the lock
-}
-
-QString SaveLock::lockPath(const QString& path)
-{
-    return path + QStringLiteral(".lock");
 }

@@ -13,10 +13,12 @@ int lockExclusive(int fd, int waitMs);
 long long lockTries();
 
 // Makes the saves of one file by several programs one at a time, each across its read, change and
-// rename, while this lives: the flock() lock of lockPath(path), a file kept for good (the file
-// itself cannot carry the lock, as a save renames a new file over it). In a folder where the lock
-// file cannot be made, the file itself is locked: no temporary file can be made there either, so
-// it is rewritten in place and keeps its lock.
+// rename, while this lives: the flock() lock of the folder that holds the file (the file itself
+// cannot carry the lock, as a save renames a new file over it). No lock file is made, so a folder
+// that belongs to another program holds only its own files. The lock covers every file of the
+// folder: take no second one for the same folder while one is held, and show no box under it.
+// Where the folder cannot be opened (no read right), the file itself is locked: that still keeps
+// the saves apart that rewrite it in place, if not those that rename over it.
 class SaveLock {
 public:
     explicit SaveLock(const QString& path);
@@ -27,9 +29,6 @@ public:
     bool held() const { return m_fd >= 0; }
     // Why the lock is not held.
     QString error() const { return m_error; }
-
-    // path + ".lock".
-    static QString lockPath(const QString& path);
 
 private:
     int m_fd = -1;

@@ -12,11 +12,13 @@
 #include "store/text_helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 constexpr int kSlots = 18;
 constexpr int kDayLines = 12;
+const QString kNotWritten = QStringLiteral("ファイルに書き込めませんでした。");
 
 QByteArray blankLine()
 {
@@ -44,11 +46,40 @@ void putSlot(QByteArray& line, int horse, const QString& mark)
     line.replace(6 + 2 * (horse - 1), 2, slotOf(mark));
 }
 
-bool failed(QWidget* parent, const QString& path, const QString& what, const QString& error)
+// Puts the race's line into the file at path under the folder's lock; what failed and why, or
+// an empty text.
+QString putRaceLine(const QString& path, const QString& rn, const QString& nch, const QByteArray& line,
+                    QString& error)
 {
-    showMessage(parent, kAppCaption, path + QStringLiteral("\r\n") + what + QStringLiteral("\r\n") + error,
-                MsgIcon::Error);
-    return false;
+    // Another program saving marks of the same meeting between this read and the rename would
+    // lose its races' lines or ours.
+    const SaveLock lock(path);
+    if (!lock.held()) {
+        error = lock.error();
+        return kNotWritten;
+    }
+    // Earlier versions left an empty lock file beside each mark file: the folder is not ours.
+    const QFileInfo stale(path + QStringLiteral(".lock"));
+    if (stale.isFile() && stale.size() == 0)
+        QFile::remove(stale.filePath());
+    QFile f(path);
+    const bool existed = f.exists();
+    QByteArray old;
+    if (existed) {
+        if (!f.open(QIODevice::ReadOnly) || (old = f.readAll(), f.error() != QFileDevice::NoError)) {
+            error = f.errorString();
+            return QStringLiteral("ファイルを読み込めませんでした。");
+        }
+        f.close();
+    }
+    QByteArray bytes = existed ? old : Mk_TGY_File(nch);
+    const qint64 need = qint64(numfmt::strToIntDef(nch, 0)) * kDayLines * kTgyLineLen;
+    if (existed && !bytes.isEmpty() && bytes.size() < need)
+        Ext_TGY_File(bytes, need - bytes.size());
+    Wrt_TGY_Line(bytes, rn, nch, line);
+    if ((existed && bytes == old) || saveWholeFile(path, bytes, &error))
+        return QString();
+    return kNotWritten;
 }
 
 } // namespace
@@ -102,29 +133,12 @@ bool Upd_TGY_File(const QString& yr, const QString& /*md*/, const QString& jc, c
     const QString path = Mk_TGY_Path(yr, jc, kai);
     if (path.isEmpty())
         return true;
-
-    // Another program saving marks of the same meeting between this read and the rename would
-    // lose its races' lines or ours.
-    const SaveLock lock(path);
-    if (!lock.held())
-        return failed(BoxParent, path, QStringLiteral("ファイルに書き込めませんでした。"), lock.error());
-    QFile f(path);
-    const bool existed = f.exists();
-    QByteArray old;
-    if (existed) {
-        if (!f.open(QIODevice::ReadOnly) || (old = f.readAll(), f.error() != QFileDevice::NoError))
-            return failed(BoxParent, path, QStringLiteral("ファイルを読み込めませんでした。"), f.errorString());
-        f.close();
-    }
-    QByteArray bytes = existed ? old : Mk_TGY_File(nch);
-    const qint64 need = qint64(numfmt::strToIntDef(nch, 0)) * kDayLines * kTgyLineLen;
-    if (existed && !bytes.isEmpty() && bytes.size() < need)
-        Ext_TGY_File(bytes, need - bytes.size());
-    Wrt_TGY_Line(bytes, rn, nch, Mk_TGY_Line(yflg, yso, UmaList));
-    if (existed && bytes == old)
-        return true;
     QString error;
-    if (!saveWholeFile(path, bytes, &error))
-        return failed(BoxParent, path, QStringLiteral("ファイルに書き込めませんでした。"), error);
-    return true;
+    // The box comes after the lock is let go: other programs' saves in the folder need not wait on it.
+    const QString what = putRaceLine(path, rn, nch, Mk_TGY_Line(yflg, yso, UmaList), error);
+    if (what.isEmpty())
+        return true;
+    showMessage(BoxParent, kAppCaption, path + QStringLiteral("\r\n") + what + QStringLiteral("\r\n") + error,
+                MsgIcon::Error);
+    return false;
 }

@@ -1,5 +1,4 @@
 #include "platform/cp932.h"
-#include "platform/filelock.h"
 #include "platform/inifile.h"
 #include "platform/savefile.h"
 #include "support/file_size_limit.h"
@@ -259,8 +258,8 @@ TEST(IniFile, SaveThatCannotWriteEveryByteLeavesTheFileWhole)
     }
     EXPECT_FALSE(ini.errorString().isEmpty());
     EXPECT_EQ(readAll(path), original);
-    // No temporary file left; the lock file stays for good.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"quorvel.ini", "quorvel.ini.lock"}));
+    // No temporary file left, and no lock file.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"quorvel.ini"});
 }
 
 // Drops this process's right to write where the file modes forbid it (root's), so that a folder
@@ -309,7 +308,7 @@ TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
             << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
         EXPECT_EQ(readAll(path), original);
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        EXPECT_EQ(left, inPlace ? QStringList{"quorvel.ini"} : QStringList({"quorvel.ini", "quorvel.ini.lock"}));
+        EXPECT_EQ(left, QStringList{"quorvel.ini"});
     }
 }
 
@@ -403,14 +402,14 @@ TEST(IniFile, SaveKeepsWhatAnotherProgramSavedSinceTheRead)
     }
 }
 
-// While another program holds the lock file, a save waits and writes nothing.
+// While another program holds the lock of the file's folder, a save waits and writes nothing.
 TEST(IniFile, SaveWaitsForTheLockOfAnotherProgram)
 {
     TempDir dir;
     const QString path = dir.file("quorvel.ini");
     writeAll(path, "[A]\r\nk=1\r\n");
     // A lock of its own open file conflicts with the save's as another program's would.
-    const int held = ::open(QFile::encodeName(SaveLock::lockPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int held = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     QByteArray whileHeld;

@@ -11,6 +11,10 @@
 
 #include <QDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray sjis(const char* s)
@@ -29,6 +33,16 @@ QByteArray line(std::initializer_list<const char*> marks)
 
 const QByteArray kBlank = QByteArray(42, ' ') + "\r\n";
 
+// Whether some open file holds the lock of the folder.
+bool folderLocked(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0)
+        ::close(fd);
+    return locked;
+}
+
 class TgyFileTest : public CardStoreTest {
 protected:
     void SetUp() override
@@ -46,6 +60,12 @@ protected:
     {
         return Upd_TGY_File(u8("2024"), u8("0602"), u8(jyo), u8(raceNum), u8("03"), u8(day), u8(yflg), u8(yso),
                             &uma);
+    }
+    // Everything in the mark folder, sorted.
+    QStringList markFolder() const
+    {
+        return QDir(gMkFld).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
     }
     QByteArray lineAt(const QByteArray& file, int n) const { return file.mid((n - 1) * kTgyLineLen, kTgyLineLen); }
     // Every line of the file blank except those given.
@@ -186,6 +206,8 @@ TEST_F(TgyFileTest, PredictionTotalsWriteThroughTheirHook)
 TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
 {
     MessageBoxInterceptor box;
+    // The box is shown with the folder free, so that other programs' saves need not wait on the user.
+    box.setWhileShown([] { EXPECT_FALSE(folderLocked(gMkFld)); });
     uma.setCells(2, 1, u8("◎"));
     ASSERT_TRUE(write("01", "11"));
     const QByteArray old = fileBytes(path);
@@ -199,9 +221,8 @@ TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
     EXPECT_EQ(box.shown()[0].caption, u8("Quorvel Ver.1.51"));
     EXPECT_EQ(box.shown()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(box.shown()[0].text.startsWith(path + QStringLiteral("\r\n"))) << box.shown()[0].text.toStdString();
-    // No temporary file left; the lock file stays for good.
-    EXPECT_EQ(QDir(gMkFld).entryList(QDir::Files | QDir::Hidden),
-              QStringList({u8("UM243東.DAT"), u8("UM243東.DAT.lock")}));
+    // No temporary file left, and no lock file: the folder belongs to the program that reads the marks.
+    EXPECT_EQ(markFolder(), QStringList{u8("UM243東.DAT")});
 
     // A missing folder.
     box.clear();
@@ -212,8 +233,24 @@ TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
     EXPECT_FALSE(QFileInfo::exists(gMkFld));
 }
 
+// The empty lock file that an earlier version left beside a mark file goes with its next save;
+// every other file of the folder stays.
+TEST_F(TgyFileTest, LockFilesOfEarlierVersionsGoWithTheNextSave)
+{
+    MessageBoxInterceptor box;
+    for (const char* name : {"UM243東.DAT.lock", "UM243中.DAT.lock", "UM243東.DAT.lock.lock", "notes.lock"})
+        ASSERT_TRUE(writeFileBytes(gMkFld + u8(name), {}));
+    ASSERT_TRUE(writeFileBytes(gMkFld + u8("UM243京.DAT.lock"), "theirs"));
+    for (const char* jyo : {"05", "06", "08"})
+        EXPECT_TRUE(write("01", "11", "frmMain", "CPU", jyo));
+    EXPECT_EQ(markFolder(), QStringList({u8("UM243中.DAT"), u8("UM243京.DAT"), u8("UM243京.DAT.lock"),
+                                         u8("UM243東.DAT"), u8("UM243東.DAT.lock.lock"), u8("notes.lock")}));
+    EXPECT_TRUE(box.shown().isEmpty());
+}
+
 // Two programs save the marks of one meeting at the same time, one races 1-6, the other 7-12
-// of day 1: every save reports success and every race keeps the last marks saved for it.
+// of day 1, and each the marks of a meeting of its own: every save reports success, every race
+// keeps the last marks saved for it, and the mark folder holds the mark files alone.
 TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
 {
     MessageBoxInterceptor box;
@@ -230,6 +267,7 @@ TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
             gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
             gWorkCols[2] = {u8("01"), u8("02")};
             failed += !write("01", QByteArray::number(6 * k + i % 6 + 1).constData(), "frRcSel");
+            failed += i % 50 == 0 && !write("01", "01", "frRcSel", "CPU", k == 0 ? "06" : "08");
         }
         return failed == 0 ? 0 : 1;
     });
@@ -239,6 +277,7 @@ TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
     for (int r = 1; r <= 12; ++r)
         EXPECT_EQ(lineAt(file, r), marks(kSaves - 6 + (r - 1) % 6)) << "race " << r;
     EXPECT_EQ(file.size(), 96 * kTgyLineLen);
+    EXPECT_EQ(markFolder(), QStringList({u8("UM243中.DAT"), u8("UM243京.DAT"), u8("UM243東.DAT")}));
 }
 
 } // namespace

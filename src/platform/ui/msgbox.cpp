@@ -58,5 +58,7 @@ MessageBoxInterceptor::~MessageBoxInterceptor()
 QMessageBox::StandardButton MessageBoxInterceptor::answer(const ShownMessage& m)
 {
     m_shown.append(m);
+    if (m_whileShown)
+        m_whileShown();
     return m_answer == QMessageBox::NoButton ? firstButton(m.buttons) : m_answer;
 }

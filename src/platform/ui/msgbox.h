@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 enum class MsgIcon { None, Error, Warning, Information, Question };
@@ -35,6 +37,8 @@ public:
     MessageBoxInterceptor& operator=(const MessageBoxInterceptor&) = delete;
 
     void setAnswer(QMessageBox::StandardButton answer) { m_answer = answer; }
+    // Runs while each box is "shown", to look at what the program holds at that moment.
+    void setWhileShown(std::function<void()> check) { m_whileShown = std::move(check); }
     // Every box shown since the interceptor was made, oldest first.
     const QList<ShownMessage>& shown() const { return m_shown; }
     void clear() { m_shown.clear(); }
@@ -45,6 +49,7 @@ private:
     QMessageBox::StandardButton answer(const ShownMessage& m);
 
     QMessageBox::StandardButton m_answer;
+    std::function<void()> m_whileShown;
     QList<ShownMessage> m_shown;
     MessageBoxInterceptor* m_outer;
 };
