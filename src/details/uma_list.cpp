@@ -69,9 +69,11 @@ const QStringList& UmaList_Headers()
 
 QList<int> UmaList_Widths(bool sbData)
 {
+    // The record and the prize hold the widest real career, "99-99-99-999" and 219876.5 (万),
+    // with a gap to the column beside them.
     if (sbData)
-        return {150, -1, 20, -1, 21, -1, 20, -1, 52, -1, -1, 27, -1, 75, -1, 39, -1, 120, -1, 120, -1, 120, -1, 156, -1, 156, -1};
-    return {150, -1, 20, -1, 21, -1, 20, -1, 62, -1, -1, 33, -1, 75, -1, 46, -1, 125, -1, 125, -1, 125, -1, 156, -1, 156, -1};
+        return {150, -1, 20, -1, 21, -1, 20, -1, 52, -1, -1, 27, -1, 76, -1, 50, -1, 120, -1, 120, -1, 120, -1, 156, -1, 156, -1};
+    return {150, -1, 20, -1, 21, -1, 20, -1, 62, -1, -1, 33, -1, 76, -1, 50, -1, 125, -1, 125, -1, 125, -1, 156, -1, 156, -1};
 }
 
 void Set_UmaList_Grid(StringGrid& g, bool sbData)

@@ -19,10 +19,11 @@ namespace {
 
 SalesTables s_salesTables; // the class's lookup tables
 
+// The prize holds the widest real career, 219876.5 (万), and the blank after it.
 constexpr BrowseColumn kSalesColumns[kSalesCols] = {
     {u"市場名", 150}, {u"", -1},       {u"開始日", 35},  {u"", -1},       {u"馬名", 145},   {u"", -1},
     {u"取齢", 25},    {u"", -1},       {u"取価(万", 45}, {u"", -1},       {u"性齢", 28},    {u"", -1},
-    {u"", -1},        {u"状態", 30},   {u"", -1},        {u"賞金(万", 40}, {u"", -1},       {u"父名", 125},
+    {u"", -1},        {u"状態", 30},   {u"", -1},        {u"賞金(万", 50}, {u"", -1},       {u"父名", 125},
     {u"", -1},        {u"母名", 125},  {u"", -1},        {u"生産者", 180}, {u"", -1},
 };
 

@@ -25,10 +25,6 @@ namespace {
 GridSort s_umaSortPair;  // the class's working sort pair
 ChoKanaTable s_kanaTbl; // the trainer kana table, loaded per search
 
-// This window's widths of the horse list's columns (-1 hidden).
-constexpr int kWidths[kUmaListCols] = {120, -1, 20, -1, 21, -1, 20, -1, 62, -1, -1, 33, -1, 75,
-                                       -1,  46, -1, 125, -1, 125, -1, 125, -1, 156, -1, 156, -1};
-
 } // namespace
 
 TfrUmaSch::TfrUmaSch(QWidget* owner)
@@ -106,9 +102,9 @@ TfrUmaSch::~TfrUmaSch()
 void TfrUmaSch::FormCreate()
 {
     createFrame();
-    Set_UmaList_Grid(*stgUmaList, true);
-    for (int c = 0; c < kUmaListCols; ++c)
-        stgUmaList->setColWidths(c, kWidths[c]);
+    // The horse window's columns with a narrower name.
+    Set_UmaList_Grid(*stgUmaList, false);
+    stgUmaList->setColWidths(kUlBamei, 120);
     stgUmaList->setRowHeights(1, 18);
     addToWindowMenu();
     for (int i = 2; i <= 50; ++i) {

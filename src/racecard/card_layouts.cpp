@@ -105,11 +105,12 @@ GridLayout subList2(bool special)
     return l;
 }
 
+// The training and owner tabs' prize holds the widest real career, 219877 (万).
 GridLayout subList3(bool special)
 {
     GridLayout l = build(23,
                          {{12, u"調教師", 50}, {14, u"単勝", 28}, {15, u"体重", 25}, {16, u"増減", 22}, {17, u"毛色", 27},
-                          {18, u"賞金", 35}, {19, u"映像", 30}, {20, u"調教日付", 80}, {22, u"指 ", 20}},
+                          {18, u"賞金", 38}, {19, u"映像", 30}, {20, u"調教日付", 80}, {22, u"指 ", 20}},
                          special);
     sharedColumns(l, special, 100, 27, 22);
     return l;
@@ -118,7 +119,7 @@ GridLayout subList3(bool special)
 GridLayout subList4(bool special, int mode)
 {
     GridLayout l = build(24,
-                         {{12, u"調教師", 50}, {15, u"単勝", 30, kHidden}, {16, u"賞金", 35},
+                         {{12, u"調教師", 50}, {15, u"単勝", 30, kHidden}, {16, u"賞金", 38},
                           {17, u"服色", mode >= 1 && mode <= 3 ? 25 : 38}, {18, u"馬主名", 150, 180},
                           {22, u"馬名の意味由来", 330, 380}, {23, u"指", 20}},
                          special);

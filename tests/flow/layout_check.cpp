@@ -1,143 +1,27 @@
 #include "layout_check.h"
 
 #include "platform/ui/stringgrid.h"
+#include "support/text_recorder.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
-#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSet>
 #include <QSizeGrip>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextItem>
 #include <QTreeView>
 
 #include <algorithm>
 
 namespace {
-
-// A paint engine that draws nothing and keeps each run of text with the clip it was drawn under,
-// in device coordinates.
-class TextRecorder : public QPaintEngine {
-public:
-    struct Run {
-        QString text;
-        QRectF ink; // from the first to the last non-blank glyph, baseline box
-        QRectF clip; // empty: no clip
-    };
-    QList<Run> runs;
-
-    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override
-    {
-        m_transform = QTransform();
-        m_clip = QRegion();
-        m_clipped = false;
-        return true;
-    }
-    bool end() override { return true; }
-    Type type() const override { return QPaintEngine::User; }
-
-    void updateState(const QPaintEngineState& s) override
-    {
-        const DirtyFlags f = s.state();
-        if (f & DirtyTransform)
-            m_transform = s.transform();
-        if (f & DirtyClipEnabled && !s.isClipEnabled())
-            m_clipped = false;
-        if (f & (DirtyClipRegion | DirtyClipPath)) {
-            const QRegion r = f & DirtyClipRegion ? m_transform.map(s.clipRegion())
-                                                  : QRegion(m_transform.map(s.clipPath()).boundingRect().toAlignedRect());
-            switch (s.clipOperation()) {
-            case Qt::NoClip: m_clipped = false; break;
-            case Qt::ReplaceClip:
-                m_clip = r;
-                m_clipped = true;
-                break;
-            case Qt::IntersectClip:
-                m_clip = m_clipped ? m_clip & r : r;
-                m_clipped = true;
-                break;
-            }
-        }
-    }
-
-    void drawTextItem(const QPointF& p, const QTextItem& ti) override
-    {
-        const QString text = ti.text();
-        int first = 0, last = int(text.size());
-        while (first < last && text.at(first).isSpace())
-            ++first;
-        while (last > first && text.at(last - 1).isSpace())
-            --last;
-        if (first == last)
-            return;
-        const QFontMetricsF fm(ti.font());
-        const qreal left = fm.horizontalAdvance(text.left(first));
-        const qreal right = fm.horizontalAdvance(text.left(last));
-        const QRectF box(p.x() + left, p.y() - ti.ascent(), right - left, ti.ascent() + ti.descent());
-        runs.append({text.mid(first, last - first), m_transform.mapRect(box),
-                     m_clipped ? QRectF(m_clip.boundingRect()) : QRectF()});
-    }
-
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    void drawRects(const QRect*, int) override {}
-    void drawRects(const QRectF*, int) override {}
-    void drawLines(const QLine*, int) override {}
-    void drawLines(const QLineF*, int) override {}
-    void drawEllipse(const QRectF&) override {}
-    void drawEllipse(const QRect&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPoints(const QPointF*, int) override {}
-    void drawPoints(const QPoint*, int) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-
-private:
-    QTransform m_transform;
-    QRegion m_clip;
-    bool m_clipped = false;
-};
-
-// A device of screen resolution that only records text.
-class TextDevice : public QPaintDevice {
-public:
-    TextRecorder engine;
-    QPaintEngine* paintEngine() const override { return const_cast<TextRecorder*>(&engine); }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight: return 4000;
-        case PdmWidthMM:
-        case PdmHeightMM: return 4000 * 254 / 960;
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 0;
-        }
-    }
-};
 
 // The part of w that its parents up to the window leave visible and that no control stacked
 // above it covers (a later sibling of w or of a parent; a size grip draws its dots only), in w's

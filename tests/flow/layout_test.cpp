@@ -125,7 +125,7 @@ struct Accepted {
 const Accepted kAccepted[] = {
     // Headings: "枠" 10/13, "PC" and "US" 13/17, "増減" 22/25; the odds table's "PC" and "US"
     // 16/17; the race list's "WIN5" 23/31, "取除" and "騎変" 23/25; the market list's "開始日"
-    // 35/38, "取齢" 25/26, "賞金(万" 40/42.
+    // 35/38, "取齢" 25/26.
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 0"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 2"},
     {"TfrMain", "frMainClient/pgcMain/tbsMain/stgUmaList col 3"},
@@ -137,7 +137,6 @@ const Accepted kAccepted[] = {
     {"TfrRcSel", "frRcSelClient/pgcRcSel/tbsShutu/stgRcList col 14"},
     {"TfrSales", "stgSalesList col 2"},
     {"TfrSales", "stgSalesList col 6"},
-    {"TfrSales", "stgSalesList col 15"},
     // Values (kWidest): an owner name of 16 characters in the race card's 150/172, the horse
     // search's and the horse window's sibling list's 156, a horse name of eleven half-width letters
     // at 11 pixels in the silks grid's 50/60 (the longest names take 18), the newcomer summary's

@@ -6,6 +6,8 @@
 #include "platform/ui/formkit.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/ui/stringgrid.h"
+#include "racecard/subtabs.h"
+#include "support/text_recorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -179,6 +181,19 @@ TEST_F(SubTabsWindow, HintsFollowTheCellUnderTheMouse)
         QTest::mouseMove(c.grid->viewport(), c.grid->CellRect(c.col, c.row).center());
         // The grid's hint, which the top window's status bar shows.
         EXPECT_EQ(c.grid->statusTip(), u8(c.hint));
+    }
+}
+
+// The training and owner tabs show each runner's prize in 万 without decimals: the widest a real
+// career reaches, about 220,000万, whole in its cell and apart from the next one.
+TEST_F(SubTabsWindow, WidestPrizeShowsWholeInTheTrainingAndOwnerTabs)
+{
+    TfrMain* card = openFromList(race);
+    const QString widest = Prize_Man_Text(QStringLiteral("21987650"));
+    const std::pair<StringGrid*, int> cells[] = {{card->stgSubList3, 18}, {card->stgSubList4, 16}};
+    for (const auto& [grid, col] : cells) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        EXPECT_TRUE(showsWholeWithGap(*grid, col, widest, Qt::LeftEdge));
     }
 }
 
