@@ -159,10 +159,10 @@ protected:
     }
     // A child at `normal` whose content keeps its size (the default), whose size is fixed too, or
     // whose content follows its size and so offers a maximise box.
-    TMdiChild* open(const char* name, Content content, const QRect& normal)
+    TMdiChild* open(const char* id, Content content, const QRect& normal)
     {
-        auto* w = new TMdiChild(nullptr, QLatin1String(name));
-        w->setWidget(new QLabel(QLatin1String(name)));
+        auto* w = new TMdiChild(nullptr, QLatin1String(id));
+        w->setWidget(new QLabel(QLatin1String(id)));
         if (content == Content::FollowsSize)
             w->setWindowFlag(Qt::WindowMaximizeButtonHint);
         w->setGeometry(normal);
