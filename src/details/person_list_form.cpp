@@ -85,9 +85,6 @@ void TPersonListForm::buildControls()
     QFont font(kFontPGothic);
     font.setPixelSize(12);
     setFont(font);
-    // A fixed frame without a maximise box.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto* client = new QWidget(this);
     setWidget(client);
     const bool ks = m_kind == PersonListKind::Kisyu;

@@ -140,6 +140,8 @@ void TfrMain::buildControls()
     QFont font(kFontPGothic);
     font.setPixelSize(12);
     setFont(font);
+    // The pages and the grids follow the window's size, so it fills the area when maximised.
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
     m_body = new QWidget;
     m_body->setObjectName(QStringLiteral("frMainClient"));
     setWidget(m_body);

@@ -1,6 +1,7 @@
 // Every window of the program over a registered feed, swept for controls that leave the room their
 // parent gives them and for text that does not fit where it is drawn (layout_check.h). Clippings
-// the layouts intend are listed by window and place; any other overflow fails.
+// the layouts intend are listed by window and place; any other overflow fails. Each MDI child is
+// maximised once too: it fills the area or stays in its frame.
 #include "layout_check.h"
 #include "program_fixture.h"
 
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMap>
+#include <QMdiArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -215,6 +217,8 @@ protected:
             waitForListing(files);
         writeWidest(cls, w);
         m_found[key] = sweepWindow(w);
+        if (auto* c = qobject_cast<TMdiChild*>(w); c && kind.isEmpty())
+            checkMaximise(cls, c);
     }
 
     // Runs `action` and sweeps what it opens: modal dialogs while they show, then new MDI children
@@ -283,6 +287,33 @@ protected:
         EXPECT_FALSE(QApplication::windowIcon().isNull());
         EXPECT_EQ(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     }
+
+    // Maximised, a window's content reaches the area's right and bottom edges; a window whose
+    // content keeps its size offers no maximise and, maximised anyway (as the area maximises the
+    // window it activates while another is maximised), stays in its frame. Either way it comes back
+    // to its normal place.
+    static void checkMaximise(const QString& cls, TMdiChild* w)
+    {
+        SCOPED_TRACE(cls.toStdString());
+        const QRect normal = w->geometry();
+        w->showMaximized();
+        QApplication::processEvents();
+        if (w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
+            EXPECT_TRUE(w->isMaximized());
+            QWidget* area = w->mdiArea()->viewport();
+            const QRect room = area->rect();
+            const QRect content = w->widget()->childrenRect().translated(w->mapTo(area, w->widget()->pos()));
+            EXPECT_GE(content.right(), room.right() - kFillMargin) << rectText(content) << " in " << rectText(room);
+            EXPECT_GE(content.bottom(), room.bottom() - kFillMargin) << rectText(content) << " in " << rectText(room);
+        } else {
+            EXPECT_FALSE(w->isMaximized()) << "maximised without filling the area";
+        }
+        w->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(rectText(w->geometry()), rectText(normal));
+    }
+    // What a maximised window may leave free at its right and bottom edges.
+    static constexpr int kFillMargin = 8;
 
     QMap<QString, WindowFindings> m_found;
 };

@@ -30,6 +30,8 @@ TMdiChild::TMdiChild(QWidget* owner, const QString& name)
     : m_lblFrmID(new QLabel(this)), m_owner(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setObjectName(freeName(name));
     m_lblFrmID->setObjectName(QStringLiteral("lbl_frmID"));
     m_lblFrmID->hide();
@@ -75,6 +77,17 @@ void TMdiChild::closeEvent(QCloseEvent* e)
         return;
     for (TMdiChild* w : ownedWindows())
         w->close();
+}
+
+void TMdiChild::changeEvent(QEvent* e)
+{
+    QMdiSubWindow::changeEvent(e);
+    // The subwindow's own state overrides, sent while it enters the maximised mode, are left
+    // alone: it stores the normal size to come back to only after them.
+    if (e->type() != QEvent::WindowStateChange || static_cast<QWindowStateChangeEvent*>(e)->isOverride())
+        return;
+    if (isMaximized() && !windowFlags().testFlag(Qt::WindowMaximizeButtonHint))
+        showNormal();
 }
 
 QString TMdiChild::freeName(const QString& name) const

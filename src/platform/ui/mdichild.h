@@ -4,6 +4,11 @@
 // A child joins the MDI client that the top window installed. Its opener is its owner: when a
 // window closes, every window opened from it closes too, and one that refuses to close goes
 // when its owner is destroyed.
+//
+// A child offers no maximise box unless its content follows its size (it sets the window flag
+// Qt::WindowMaximizeButtonHint). One without it that the area maximises anyway, as the area does
+// to the window it activates while another is maximised, is shown normal in its own frame:
+// maximised, it would lose its frame and keep its content at normal size in the corner.
 #include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -43,6 +48,7 @@ protected:
     // Close query: false keeps the window open. The default agrees.
     virtual bool FormCloseQuery() { return true; }
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     QString freeName(const QString& name) const;

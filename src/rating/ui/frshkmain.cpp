@@ -224,9 +224,6 @@ TfrShkMain::TfrShkMain(QWidget* owner) : TMdiChild(owner, QStringLiteral("frShkM
 void TfrShkMain::buildControls()
 {
     setWindowTitle(QStringLiteral("予想結果の集計"));
-    // A fixed border with the system menu and the minimise box.
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(pixelFont(kFontPGothic, 12));
     auto* body = new QWidget(this);
     body->setFixedSize(631, 614);
