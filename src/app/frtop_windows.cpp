@@ -37,7 +37,11 @@ void TfrTop::MenuDspClick(QAction* Sender)
         return;
     for (TMdiChild* child : MDIChildren())
         if (child->objectName() == Sender->objectName()) {
-            child->show();
+            // A minimised window picked from the menu comes back whole, as a user expects.
+            if (child->isMinimized())
+                child->showNormal();
+            else
+                child->show();
             m_mdi->setActiveSubWindow(child);
             child->raise();
         }

@@ -149,6 +149,12 @@ TEST_F(WindowServicesTest, WindowMenuFollowsItsWindows)
     top->mnuWindow->actions()[0]->trigger();
     EXPECT_EQ(top->MDIClient()->activeSubWindow(), list);
 
+    // A minimised window picked comes back in its normal state.
+    jockeys->showMinimized();
+    top->mnuWindow->actions()[2]->trigger();
+    EXPECT_EQ(top->MDIClient()->activeSubWindow(), jockeys);
+    EXPECT_FALSE(jockeys->isMinimized());
+
     // Closing the list closes the card opened from it; both items go.
     list->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
