@@ -49,12 +49,6 @@ bool isFinal(const char* p, qsizetype n)
     return n >= f.pos && p[f.pos - 1] == '7';
 }
 
-// The distance factor applies unless the settings switch it off with "0".
-void setDistIdx()
-{
-    gDistIdx = IniFile(settingsFilePath()).readString(QStringLiteral("COMP_IDX"), QStringLiteral("distidx")) != u"0";
-}
-
 // The rebuild of one stored race line: its track values computed and written.
 void rebuildRace(const char* p, qsizetype n)
 {
@@ -102,7 +96,18 @@ void forEachFinalRace(const QString& path, Fn&& fn)
                 [&](const char* p, qsizetype n) { return !isFinal(p, n) || fn(p, n); });
 }
 
+bool isCentral(const QString& JyoCD)
+{
+    const int jyo = numfmt::strToIntDef(JyoCD, 0);
+    return jyo >= 1 && jyo <= 10;
+}
+
 } // namespace
+
+void readBBDistIdx()
+{
+    gDistIdx = IniFile(settingsFilePath()).readString(QStringLiteral("COMP_IDX"), QStringLiteral("distidx")) != u"0";
+}
 
 void Upd_BB_All(const BBPump& pump)
 {
@@ -112,7 +117,7 @@ void Upd_BB_All(const BBPump& pump)
     const StoreRunCache cache(kPassCacheBytes);
     gBBRaceCnt = 0;
     gBBStop = false;
-    setDistIdx();
+    readBBDistIdx();
     for (const QString& path : raceFiles()) {
         if (!isCentralRaceFile(path))
             continue;
@@ -136,7 +141,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
     const StoreRunCache cache(kPassCacheBytes);
     gBBRaceCnt = 0;
     gBBStop = false;
-    setDistIdx();
+    readBBDistIdx();
     const QStringList files = raceFiles();
     for (int i = 0; i < files.size(); ++i) {
         gBBFileName = files[i];
@@ -165,10 +170,17 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
 bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                  const BBPump& pump)
 {
-    const int jyo = numfmt::strToIntDef(JyoCD, 0);
-    if (jyo < 1 || jyo > 10)
+    if (!isCentral(JyoCD))
         return false;
-    setDistIdx();
+    readBBDistIdx();
+    return rebuildBBRace(Year, MonthDay, JyoCD, RaceNum, pump);
+}
+
+bool rebuildBBRace(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                   const BBPump& pump)
+{
+    if (!isCentral(JyoCD))
+        return false;
     // The store's race lookup: one race line per race key (indexed in a write session).
     const QByteArray line = Fnd_RA_Rec(Year, MonthDay, JyoCD, RaceNum);
     const bool done = isFinal(line.constData(), line.size());

@@ -20,3 +20,10 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump = {
 // it was rebuilt.
 bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                  const BBPump& pump = {});
+// Upd_BB_Race for a pass over many races, which reads the settings once (readBBDistIdx) before
+// them rather than once a race.
+bool rebuildBBRace(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                   const BBPump& pump = {});
+// gDistIdx from the settings: the distance factor applies unless key distidx switches it off with
+// "0". Every pass reads it once at its start.
+void readBBDistIdx();

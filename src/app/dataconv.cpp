@@ -301,14 +301,15 @@ void DataConv::Upd_BB_RegRace()
     m_view.setBar(DataConvView::Bar::FileExc, 0, races);
     // A race's key comes once per runner: each race is rebuilt once, the progress counts every key.
     QSet<QStringView> done;
+    readBBDistIdx();
     for (int i = 0; i < races; ++i) {
         const QStringView key = QStringView(gFinRaceKeys).mid(12 * i, 12).trimmed();
         if (key.isEmpty())
             break;
         if (!done.contains(key)) {
             done.insert(key);
-            Upd_BB_Race(key.left(4).toString(), key.mid(4, 4).toString(), key.mid(8, 2).toString(),
-                        key.mid(10, 2).toString());
+            rebuildBBRace(key.left(4).toString(), key.mid(4, 4).toString(), key.mid(8, 2).toString(),
+                          key.mid(10, 2).toString());
         }
         step(DataConvView::Bar::FileExc);
         m_view.pump();

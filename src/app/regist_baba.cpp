@@ -4,11 +4,11 @@
 #include "app/regist_runs.h"
 
 #include "app/babadata.h"
+#include "app/owed_races.h"
 #include "app/regist_datakinds.h"
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
 #include "store/babafile.h"
-#include "store/paths.h"
 #include "store/race_status.h"
 #include "store/text_helpers.h"
 
@@ -19,20 +19,20 @@ namespace {
 // Section UMA_DB: the races whose track values a stopped pass still owes, 12-character keys laid
 // end to end like gFinRaceKeys, each once, the oldest first.
 const QString kOwedKey = QStringLiteral("BB_owed");
-constexpr int kKeyLen = 12;
 
 QString readText(int position, int maximum)
 {
     return QStringLiteral("読み込み： ") + QString::number(position) + QStringLiteral(" / ") + QString::number(maximum);
 }
 
-// The keys of a list laid end to end, 12 bytes each, trimmed; an empty one ends the list.
+// The keys of gFinRaceKeys, which the run lays end to end itself: 12 bytes each, trimmed; an
+// empty one ends the list.
 QList<QByteArray> keysOf(const QByteArray& list)
 {
     QList<QByteArray> keys;
-    const int n = Rnd_Float(list.size() / static_cast<long double>(kKeyLen));
+    const int n = Rnd_Float(list.size() / static_cast<long double>(kRaceKeyLen));
     for (int i = 0; i < n; ++i) {
-        const QByteArray key = Trm_Ansi_Both(list.mid(kKeyLen * i, kKeyLen));
+        const QByteArray key = Trm_Ansi_Both(list.mid(kRaceKeyLen * i, kRaceKeyLen));
         if (key.isEmpty())
             break;
         keys.append(key);
@@ -40,18 +40,12 @@ QList<QByteArray> keysOf(const QByteArray& list)
     return keys;
 }
 
-// A key the owed list can hold: 12 ASCII letters or digits, which the settings file keeps as
-// they are.
-bool isOwedKey(const QByteArray& key)
+// The bytes of gFinRaceKeys: the run appends each key's record bytes one character a byte, so a
+// key stays 12 bytes whatever junk its record holds (a text conversion could lengthen it and shift
+// every later key).
+QByteArray runKeyBytes()
 {
-    return key.size() == kKeyLen && storepath::isCode(QString::fromLatin1(key));
-}
-
-QList<QByteArray> owedRaces()
-{
-    QList<QByteArray> keys = keysOf(umadb::read(kOwedKey).toLatin1());
-    keys.removeIf([](const QByteArray& k) { return !isOwedKey(k); });
-    return keys;
+    return gFinRaceKeys.toLatin1();
 }
 
 void writeOwedRaces(const QList<QByteArray>& keys)
@@ -61,22 +55,24 @@ void writeOwedRaces(const QList<QByteArray>& keys)
 
 } // namespace
 
-QList<QByteArray> RegistRuns::keepOwedRaces()
+QList<QByteArray> RegistRuns::keepOwedRaces(RegTab tab)
 {
-    QList<QByteArray> owed = owedRaces();
-    if (gFinRaceKeys.isEmpty())
-        return owed;
-    QSet<QByteArray> known(owed.begin(), owed.end());
-    const qsizetype before = owed.size();
-    for (const QByteArray& key : keysOf(Cnv_Uni_SJIS(gFinRaceKeys))) {
-        if (isOwedKey(key) && !known.contains(key)) {
+    OwedRaces owed = readOwedRaces(umadb::read(kOwedKey));
+    // What is no key is named once and leaves the list.
+    for (const QString& line : strayLines(owed.stray))
+        m_view.addLog(tab, line);
+    bool changed = !owed.stray.isEmpty();
+    QSet<QByteArray> known(owed.keys.begin(), owed.keys.end());
+    for (const QByteArray& key : keysOf(runKeyBytes())) {
+        if (isRaceKey(QString::fromLatin1(key)) && !known.contains(key)) {
             known.insert(key);
-            owed.append(key);
+            owed.keys.append(key);
+            changed = true;
         }
     }
-    if (owed.size() > before)
-        writeOwedRaces(owed);
-    return owed;
+    if (changed)
+        writeOwedRaces(owed.keys);
+    return owed.keys;
 }
 
 // The tab's progress row turned to the pass, the pass's log header, and its start time.
@@ -140,7 +136,7 @@ QString RegistRuns::bbFullPass()
         setText(tab, RegText::Read, readText(m_view.barPosition(RegBar::Read), races));
         Upd_BB_All([this] { m_view.pump(); });
         // Every race is rebuilt: nothing is owed any more.
-        if (!gBBStop && !owedRaces().isEmpty())
+        if (!gBBStop && !umadb::read(kOwedKey).isEmpty())
             writeOwedRaces({});
     } catch (const std::exception& e) {
         bbPassFailed(tab, e);
@@ -168,16 +164,16 @@ void RegistRuns::Upd_BB_FinRace(RegTab tab)
     gBBStop = false;
     m_view.setBabaTimer(true);
     // The races earlier runs left owed come first, then this run's as they were read.
-    const QByteArray run = Cnv_Uni_SJIS(gFinRaceKeys);
+    const QByteArray run = runKeyBytes();
     const QList<QByteArray> runKeys = keysOf(run);
     const QSet<QByteArray> ofRun(runKeys.begin(), runKeys.end());
-    QList<QByteArray> owed = keepOwedRaces();
+    QList<QByteArray> owed = keepOwedRaces(tab);
     QList<QByteArray> keys;
     for (const QByteArray& key : std::as_const(owed)) {
         if (!ofRun.contains(key))
             keys.append(key);
     }
-    const int races = int(keys.size()) + Rnd_Float(run.size() / static_cast<long double>(kKeyLen));
+    const int races = int(keys.size()) + Rnd_Float(run.size() / static_cast<long double>(kRaceKeyLen));
     keys += runKeys;
     if (races >= 1) {
         StoreWriteSession session = storeSession(tab);
@@ -185,9 +181,10 @@ void RegistRuns::Upd_BB_FinRace(RegTab tab)
         setText(tab, RegText::Read, readText(m_view.barPosition(RegBar::Read), races));
         m_view.setStatus(tab, QStringLiteral("処理中"), RegColor::Black);
         QSet<QByteArray> done;
+        readBBDistIdx(); // once for the pass: the settings hold the owed list, which can be long
         for (const QByteArray& key : std::as_const(keys)) {
             auto part = [&key](int at, int len) { return Cnv_SJIS_Uni(key.mid(at, len)); };
-            Upd_BB_Race(part(0, 4), part(4, 4), part(8, 2), part(10, 2), [this] { m_view.pump(); });
+            rebuildBBRace(part(0, 4), part(4, 4), part(8, 2), part(10, 2), [this] { m_view.pump(); });
             done.insert(key);
             ++gBBRaceCnt;
             if (gBBStop)

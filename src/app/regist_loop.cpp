@@ -402,7 +402,7 @@ void RegistRuns::readRecords(SpecCall& c)
                 if (c.resumable()) {
                     Set_SetupPoint(c.fromtime, filename, c.spec, stamp);
                 } else {
-                    keepOwedRaces();
+                    keepOwedRaces(c.tab);
                     // Files after this one may share its stamp: they must not be passed over.
                     umadb::write(c.key("_ltime"), resumeTimeBefore(stamp));
                 }
@@ -523,7 +523,7 @@ void RegistRuns::writeSpecKeys(SpecCall& c)
             gNewLastTime = c.lastfiletimestamp;
         }
     } else if (c.is(RecordFilter::Update)) {
-        keepOwedRaces();
+        keepOwedRaces(c.tab);
         umadb::write(c.key("_ltime"), c.lastfiletimestamp);
         if (wood) {
             gNewLastTime = c.lastfiletimestamp.trimmed().isEmpty() ? umadb::read(QStringLiteral("lasttime"))

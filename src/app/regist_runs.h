@@ -163,10 +163,10 @@ private:
     void beginAdd(RegTab tab, const QString& from);
     bool writeAddKeys(RegTab tab, const QString& prefix, bool raceStarts);
     void endAdd(RegTab tab, const QString& from);
-    // Adds the races of gFinRaceKeys to the owed list of the settings file (one write, none when
-    // nothing is new) and returns the list. The update calls it before it saves a time that passes
-    // over their records.
-    static QList<QByteArray> keepOwedRaces();
+    // Adds the races of gFinRaceKeys to the owed list of the settings file and returns the list;
+    // what in the list is no key is named in the log of `tab` and leaves it. One write, none when
+    // nothing changed. The update calls it before it saves a time that passes over their records.
+    QList<QByteArray> keepOwedRaces(RegTab tab);
     QString bbFullPass();
     void bbFinPass(RegTab tab);
     QString bbPassBegin(RegTab tab);

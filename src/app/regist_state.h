@@ -13,7 +13,7 @@ extern QString gErrDataSpec;  // the data spec that failed; not empty stops the 
 extern QString gNewSetStart;  // start time handed to the run for set_start
 extern QString gNewLastTime;  // last file time stamp handed to the run for lasttime
 // Races whose final results arrived: 12-character keys Year + MonthDay + JyoCD + RaceNum laid
-// end to end, in the order read, repeats kept.
+// end to end, in the order read, repeats kept; each character is one byte of the record.
 extern QString gFinRaceKeys;
 extern int gBBRaceCnt;        // races done by the track-condition pass
 extern int gBBFileIdx;        // index (from 0) of the race file the period pass is reading

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <set>
+
+#include <time.h>
 
 namespace {
 
@@ -160,16 +163,27 @@ TEST_F(BabaPassTest, DistanceFactorFromTheSettings)
         bool on;
     } cases[] = {{"", true}, {"[COMP_IDX]\r\ndistidx=0\r\n", false}, {"[COMP_IDX]\r\ndistidx=1\r\n", true},
                  {"[COMP_IDX]\r\ndistidx=\r\n", true}, {"[COMP_IDX]\r\ndistidx=00\r\n", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.ini);
-        QFile f(settingsFilePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.ini);
-        f.close();
-        gDistIdx = !c.on;
-        ASSERT_TRUE(Upd_BB_Race(QStringLiteral("2024"), QStringLiteral("1201"), QStringLiteral("03"), QStringLiteral("01")));
-        EXPECT_EQ(gDistIdx, c.on);
-        EXPECT_EQ(storedBaba(kDec1), c.on ? QStringLiteral("+19 -02 ") : QStringLiteral("+18 -02 "));
+    // The race alone, and the pass over the races a run finished, which reads the settings once.
+    const std::function<void()> passes[] = {
+        [] { Upd_BB_Race(QStringLiteral("2024"), QStringLiteral("1201"), QStringLiteral("03"), QStringLiteral("01")); },
+        [this] {
+            gFinRaceKeys = QStringLiteral("202412010301");
+            runs.Upd_BB_FinRace();
+        },
+    };
+    for (const auto& pass : passes) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.ini);
+            QFile f(settingsFilePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.ini);
+            f.close();
+            Del_BB_Files();
+            gDistIdx = !c.on;
+            pass();
+            EXPECT_EQ(gDistIdx, c.on);
+            EXPECT_EQ(storedBaba(kDec1), c.on ? QStringLiteral("+19 -02 ") : QStringLiteral("+18 -02 "));
+        }
     }
 }
 
@@ -216,6 +230,37 @@ TEST_F(BabaPassTest, PassOverTheFinishedRaces)
     EXPECT_EQ(view.status(RegTab::Normal).text, QString());
 }
 
+// The pass costs in proportion to the races it owes, however long the owed list in the settings
+// file: four times the races may cost at most six times the CPU time.
+TEST_F(BabaPassTest, PassOverOwedRacesCostsInProportionToThem)
+{
+    // Races of days the store does not hold: each costs its lookup and its share of the list.
+    auto owedList = [](int races) {
+        QString list;
+        for (int i = 0; i < races; ++i)
+            list += QDate(2000, 1, 1).addDays(i / 120).toString(u"yyyyMMdd")
+                  + QString::asprintf("%02d%02d", i / 12 % 10 + 1, i % 12 + 1);
+        return list;
+    };
+    auto cpuOfPass = [&](int races) {
+        setKey("BB_owed", owedList(races));
+        timespec t0{}, t1{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+        runs.Upd_BB_FinRace();
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+        EXPECT_EQ(gBBRaceCnt, races);
+        EXPECT_EQ(key("BB_owed"), QString());
+        return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
+    };
+    // The cheapest of three passes of each size: a loaded machine only adds time.
+    auto cheapest = [&](int races) { return std::min({cpuOfPass(races), cpuOfPass(races), cpuOfPass(races)}); };
+    const double small = cheapest(4000);
+    const double large = cheapest(16000);
+    RecordProperty("cpu_4000_ms", int(small * 1000));
+    RecordProperty("cpu_16000_ms", int(large * 1000));
+    EXPECT_LE(large, 6 * small) << small << " s for 4,000 races, " << large << " s for 16,000";
+}
+
 // The registration runs with their passes.
 class RunPassTest : public BabaPassTest {
 protected:
@@ -227,10 +272,11 @@ protected:
     }
     static R::OpenAnswer opened(int readcount, const QString& stamp) { return {0, readcount, 0, stamp}; }
     // A finished race the run reads, with its course (its runners are not delivered).
-    static R::ReadAnswer finishedRace(const QByteArray& date)
+    static R::ReadAnswer finishedRace(const QByteArray& date, const QByteArray& race = "11")
     {
-        return R::record(jvRecord(RA_Layout(), date, {{"DataKubun", "7"}, {"TrackCD", "11"}, {"Kyori", "1600"}}),
-                         QStringLiteral("r1"));
+        return R::record(
+            jvRecord(RA_Layout(), date, {{"DataKubun", "7"}, {"TrackCD", "11"}, {"Kyori", "1600"}, {"RaceNum", race}}),
+            QStringLiteral("r1"));
     }
     QString passLine(RegTab tab, int count, const char* status) const
     {
@@ -380,6 +426,21 @@ TEST_F(RunPassTest, AnUpdateCancelledWhileItReadsTheRacesOwesThemToTheNextPass)
     EXPECT_EQ(bbKeys(), std::set<QString>{QStringLiteral("2024011305")});
     EXPECT_TRUE(log().contains(passLine(RegTab::Normal, 1, "登録済"))) << log().join(u'\n').toStdString();
     EXPECT_EQ(view.messages.last().text, QStringLiteral("最新のデータが登録されています"));
+    EXPECT_EQ(key("BB_owed"), QString());
+}
+
+// A race number of junk bytes (half-width kana whose Unicode forms take two bytes in Shift-JIS)
+// costs the races read after it nothing: they get their track values and nothing stays owed.
+TEST_F(RunPassTest, AJunkRaceNumberCostsTheRacesAfterItNothing)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    runs.beginRun(RegTab::Normal, 10);
+    jv.opens = {opened(0, {}), opened(0, {}), opened(1, "20240113120000")};
+    jv.reads = {finishedRace("20240113", "\xB0\xB1"), finishedRace("20240114"), R::code(0)};
+
+    runs.Exc_DataUpdate();
+
+    EXPECT_EQ(bbKeys(), std::set<QString>{QStringLiteral("2024011405")});
     EXPECT_EQ(key("BB_owed"), QString());
 }
 

@@ -170,11 +170,9 @@ protected:
         }
     }
 
-    // `run` stopped by `stop` in a child process, then a normal update in this one: the store
-    // must then be `reference`, and nothing is owed any more.
-    static void expectResumed(RunKind run, Stop stop, const QString& name, const Tree& reference)
+    // `run` stopped by `stop` in a child process, in data folder `dir`.
+    static void stopIn(const QString& dir, RunKind run, Stop stop)
     {
-        const QString dir = restore(name);
         gDataDir = dir;
         std::unique_ptr<LockHolder> other;
         if (stop == Stop::Held) {
@@ -199,13 +197,24 @@ protected:
             ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
             EXPECT_EQ(WTERMSIG(status), SIGKILL);
         }
-        ASSERT_FALSE(tree(dir) == reference); // the stop left track values unwritten
-
-        RegistMemView again;
-        runIn(dir, again, RunKind::Update);
-        EXPECT_TRUE(gErrDataSpec.isEmpty()) << again.log(RegTab::Normal).join(u'\n').toStdString();
+    }
+    // A normal update into `dir` gives the store `reference` and leaves nothing owed.
+    static void expectUpdateGives(const QString& dir, const Tree& reference, RegistMemView& view)
+    {
+        runIn(dir, view, RunKind::Update);
+        EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
         expectSameTree(tree(dir), reference);
         EXPECT_EQ(umadb::read(QStringLiteral("BB_owed")), QString());
+    }
+    // `run` stopped by `stop` in a child process, then a normal update in this one: the store
+    // must then be `reference`, and nothing is owed any more.
+    static void expectResumed(RunKind run, Stop stop, const QString& name, const Tree& reference)
+    {
+        const QString dir = restore(name);
+        stopIn(dir, run, stop);
+        ASSERT_FALSE(tree(dir) == reference); // the stop left track values unwritten
+        RegistMemView again;
+        expectUpdateGives(dir, reference, again);
     }
 
     static std::unique_ptr<TempDir> s_home;
@@ -244,6 +253,52 @@ TEST_F(TrackPassResume, AStoppedRunAndAnUpdateAfterItGiveTheStoreOfTheUninterrup
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         expectResumed(c.run, c.stop, QString::fromLatin1(c.what).remove(u','), c.reference);
+    }
+}
+
+// Stray text before and inside the owed list (a user's edit, a damaged file) is named in the log
+// and costs no owed race: the update after the stopped one gives the uninterrupted update's store.
+TEST_F(TrackPassResume, StrayTextInTheOwedListIsNamedAndCostsNoRace)
+{
+    const QString stoppedDir = restore(QStringLiteral("stopped"));
+    stopIn(stoppedDir, RunKind::Update, Stop::Held); // every race of the update owed
+    const Tree stopped = tree(stoppedDir);
+    const QByteArray settings = fileBytes(settingsFilePath());
+    const QString owed = umadb::read(QStringLiteral("BB_owed"));
+    ASSERT_GT(owed.size(), 50 * 12);
+    // The list holds the races of the weekend the setup had written already (delivered again),
+    // then the new weekend's: stray text a quarter from its end lies among those.
+    const qsizetype inside = owed.size() / 12 * 3 / 4 * 12;
+
+    const struct {
+        const char* what;
+        QString stray;
+        QString named; // as the log shows it
+        int times;     // blanks at either end of a value are no part of it
+    } cases[] = {
+        {"a letter", QStringLiteral("X"), QStringLiteral("X"), 2},
+        {"-1", QStringLiteral("-1"), QStringLiteral("-1"), 2},
+        {"Shift-JIS text", QStringLiteral("東京ﾀﾞｰﾄ"), QStringLiteral("東京ﾀﾞｰﾄ"), 2},
+        {"a control byte", QStringLiteral("\x01"), QStringLiteral("\\x01"), 2},
+        {"a tab", QStringLiteral("\t"), QStringLiteral("\\x09"), 1},
+        {"twelve blanks", QString(12, u' '), QString(12, u' '), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = s_home->file(QStringLiteral("stray-") + QString::number(&c - cases) + u'/');
+        writeTree(stopped, dir);
+        QFile f(settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(settings);
+        f.close();
+        umadb::write(QStringLiteral("BB_owed"), c.stray + owed.left(inside) + c.stray + owed.mid(inside));
+
+        RegistMemView again;
+        expectUpdateGives(dir, s_updated, again);
+        const QStringList named = again.log(RegTab::Normal).filter(u"BB_owed");
+        EXPECT_EQ(named.size(), c.times) << named.join(u'\n').toStdString();
+        for (const QString& line : named)
+            EXPECT_TRUE(line.contains(u'「' + c.named + u'」')) << line.toStdString();
     }
 }
 
