@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "lists/cho_kana.h"
 #include "lists/list_helpers.h"
+#include "lists/uma_search.h"
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "platform/ui/cellpaint.h"
@@ -106,8 +107,9 @@ QStringList Mk_Day_Training_Row(TrainingKind kind, const TrainingLine& t, const 
         r[dTrainerCode] = f("ChokyosiCode");
         r[16] = f("TozaiCD");
         r[15] = Cnv_TozaiCD_Name(r[16]);
-        r[dPrize] = numfmt::formatGeneral(numfmt::strToIntDef(f("RuikeiSyutokuHeichi"), 0) / 100.0);
-        r[18] = QString::number(numfmt::strToIntDef(r[dPrize], 0));
+        const QByteArray prize = f("RuikeiSyutokuHeichi").toLatin1();
+        r[dPrize] = Fmt_Prize_Man(prize);
+        r[18] = Prize_Sort_Key(prize);
     } else {
         const QByteArray sk = Fnd_SK_Rec(t.KettoNum);
         r[dPrize] = QStringLiteral("未登録");
