@@ -51,9 +51,11 @@ bool deleted(const QStringList& r)
 std::vector<BrowseColumn> Day_Training_Columns(TrainingKind kind)
 {
     const bool slope = kind == TrainingKind::Slope;
-    // The prize holds the widest real career, 219876.5 (万), in the grid's 13-pixel face.
+    // The prize holds the widest real career, 219876.5 (万), in the grid's 13-pixel face. The time
+    // ("hh:mm", centred) gives up the pixels that keep the slope list's row whole beside a vertical
+    // scroll bar.
     return {{u"日付", 75},   {u"", -1},     {u"曜日", 30},  {u"", -1},
-            {u"時刻", 45},   {trainingValues(kind).centreHead, 40},
+            {u"時刻", 42},   {trainingValues(kind).centreHead, 40},
             {u"", -1},       {u"馬名", 170}, {u"", -1},     {u"性齢", 30},
             {u"", -1},       {u"", -1},     {u"調教師", 62}, {u"", -1},
             {u"", -1},       {u"所属", 32},  {u"", -1},     {u"賞金", 54},
