@@ -36,11 +36,13 @@ ChoKanaTable s_kana;   // the class's trainer kana table
 
 constexpr int kMvRowHeight = 18;
 
-// The prize holds the widest real career with its mark, "*219876.5" (万), in the grid's 13-pixel face.
+// The prize holds the widest real career with its mark, "*219876.5" (万), in the grid's 13-pixel face;
+// the trainer's short name (four characters at most) gives up the pixels that keep the row whole
+// beside a vertical scroll bar.
 constexpr BrowseColumn kMvColumns[kMvListCols] = {
     {u"調教日付", 75}, {u"", -1},        {u"曜日", 30},     {u"", -1},    {u"", -1},      {u"馬名", 165},
     {u"", -1},         {u"性齢", 30},     {u"", -1},         {u"", -1},    {u"毛色", 35},   {u"", -1},
-    {u"調教師", 65},   {u"", -1},        {u"", -1},         {u"所属", 35}, {u"", -1},      {u"賞金", 61},
+    {u"調教師", 59},   {u"", -1},        {u"", -1},         {u"所属", 35}, {u"", -1},      {u"賞金", 61},
     {u"", -1},         {u"出走予定", 75}, {u"", -1},         {u"場名", 35}, {u"", -1},      {u"RN", 25},
     {u"レース名", 100}, {u"", -1},
 };

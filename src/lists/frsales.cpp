@@ -67,14 +67,16 @@ TfrSales::TfrSales(QWidget* owner) : TBrowseForm(owner, *browseValues(QStringLit
     named(new QLabel(QStringLiteral("年"), client), "Label1")->setGeometry(72, 10, 20, 18);
     client->findChild<QLabel*>(QStringLiteral("Label1"))->setFont(bold);
     cboSalesName = place(new QComboBox(client), "cboSalesName", 96, 8, 441, 23);
-    btnClose = place(new QPushButton(QStringLiteral("閉じる"), client), "btnClose", 902, 1, 65, 17);
-    stgSalesList = place(new StringGrid(client), "stgSalesList", 8, 40, 959, 465);
+    btnClose = place(new QPushButton(QStringLiteral("閉じる"), client), "btnClose", 908, 1, 65, 17);
+    // The grid is wide enough for its row beside a vertical scroll bar; the controls on its right
+    // line up with it.
+    stgSalesList = place(new StringGrid(client), "stgSalesList", 8, 40, 965, 465);
     ProgressBar1 = place(new QProgressBar(client), "ProgressBar1", 8, 513, 834, 14);
     ProgressBar1->setTextVisible(false);
-    stxtPickNum = place(new QLabel(client), "stxtPickNum", 857, 510, 89, 17);
+    stxtPickNum = place(new QLabel(client), "stxtPickNum", 863, 510, 89, 17);
     stxtPickNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stxtPickNum->setFont(big);
-    named(new QLabel(QStringLiteral("件"), client), "Label2")->setGeometry(947, 511, 20, 18);
+    named(new QLabel(QStringLiteral("件"), client), "Label2")->setGeometry(953, 511, 20, 18);
     client->findChild<QLabel*>(QStringLiteral("Label2"))->setFont(bold);
     setCancelButton(this, btnClose);
     connect(btnClose, &QPushButton::clicked, this, &TfrSales::close);

@@ -2,6 +2,7 @@
 
 #include "lists/cho_kana.h"
 #include "lists/list_helpers.h"
+#include "lists/uma_search.h"
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "rating/eval_helpers.h"
@@ -30,11 +31,6 @@ QString dateText(const QDate& d)
 QString dotted(const QString& d)
 {
     return d.left(4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 2);
-}
-
-QString prizeText(const QString& units100)
-{
-    return numfmt::formatGeneral(numfmt::strToIntDef(units100, 0) / 100.0);
 }
 
 } // namespace
@@ -133,10 +129,11 @@ QStringList Mk_MvList_Row(const QString& Date, const QString& KettoNum, const QS
         r[24] = QStringLiteral("----");
     }
     const QByteArray ck = raced ? Fnd_CK_Rec(raceYear, monthDay, jyo, raceNum, KettoNum) : QByteArray();
-    const QString prize = !ck.isEmpty() ? prizeText(lineField(ck, Get_CK_FieldA, "RuikeiSyutokuHeichi"))
-                                        : prizeText(u("RuikeiSyutokuHeichi"));
+    const QByteArray units =
+        (!ck.isEmpty() ? lineField(ck, Get_CK_FieldA, "RuikeiSyutokuHeichi") : u("RuikeiSyutokuHeichi")).toLatin1();
+    const QString prize = Fmt_Prize_Man(units);
     r[17] = ck.isEmpty() ? u'*' + prize : prize;
-    r[18] = QString::number(numfmt::strToIntDef(prize, 0));
+    r[18] = Prize_Sort_Key(units);
     return r;
 }
 

@@ -139,7 +139,7 @@ int Ld_SalesList(StringGridModel& grid, const QString& year, const QString& sale
         grid.setCells(13, r, del == u"1" ? QStringLiteral("抹消") : QStringLiteral("現役"));
         grid.setCells(14, r, del);
         grid.setCells(15, r, Fmt_Prize_Man(e.bytes(3)) + u' ');
-        grid.setCells(16, r, QString::number(numfmt::strToInt64Def(e.bytes(3), 0)));
+        grid.setCells(16, r, Prize_Sort_Key(e.bytes(3)));
     }, go);
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
         step();

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "lists/cho_kana.h"
 #include "lists/list_helpers.h"
+#include "lists/uma_search.h"
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "platform/ui/cellpaint.h"
@@ -50,9 +51,11 @@ bool deleted(const QStringList& r)
 std::vector<BrowseColumn> Day_Training_Columns(TrainingKind kind)
 {
     const bool slope = kind == TrainingKind::Slope;
-    // The prize holds the widest real career, 219876.5 (万), in the grid's 13-pixel face.
+    // The prize holds the widest real career, 219876.5 (万), in the grid's 13-pixel face. The time
+    // ("hh:mm", centred) gives up the pixels that keep the slope list's row whole beside a vertical
+    // scroll bar.
     return {{u"日付", 75},   {u"", -1},     {u"曜日", 30},  {u"", -1},
-            {u"時刻", 45},   {trainingValues(kind).centreHead, 40},
+            {u"時刻", 42},   {trainingValues(kind).centreHead, 40},
             {u"", -1},       {u"馬名", 170}, {u"", -1},     {u"性齢", 30},
             {u"", -1},       {u"", -1},     {u"調教師", 62}, {u"", -1},
             {u"", -1},       {u"所属", 32},  {u"", -1},     {u"賞金", 54},
@@ -106,8 +109,9 @@ QStringList Mk_Day_Training_Row(TrainingKind kind, const TrainingLine& t, const 
         r[dTrainerCode] = f("ChokyosiCode");
         r[16] = f("TozaiCD");
         r[15] = Cnv_TozaiCD_Name(r[16]);
-        r[dPrize] = numfmt::formatGeneral(numfmt::strToIntDef(f("RuikeiSyutokuHeichi"), 0) / 100.0);
-        r[18] = QString::number(numfmt::strToIntDef(r[dPrize], 0));
+        const QByteArray prize = f("RuikeiSyutokuHeichi").toLatin1();
+        r[dPrize] = Fmt_Prize_Man(prize);
+        r[18] = Prize_Sort_Key(prize);
     } else {
         const QByteArray sk = Fnd_SK_Rec(t.KettoNum);
         r[dPrize] = QStringLiteral("未登録");

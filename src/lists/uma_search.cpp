@@ -44,6 +44,11 @@ QString Fmt_Prize_Man(const QByteArray& RuikeiSyutokuHeichi)
     return numfmt::formatGeneral(numfmt::strToInt64Def(Trm_Ansi_Both(RuikeiSyutokuHeichi), 0) / 100.0);
 }
 
+QString Prize_Sort_Key(const QByteArray& RuikeiSyutokuHeichi)
+{
+    return QString::number(numfmt::strToInt64Def(Trm_Ansi_Both(RuikeiSyutokuHeichi), 0));
+}
+
 UmaSchScan::UmaSchScan(const UmaSchConds& c, int thisYear, const ChoKanaTable& kana)
     : m_c(c), m_thisYear(thisYear), m_kana(kana)
 {
@@ -107,7 +112,7 @@ QStringList UmaSchScan::Mk_UmaSch_Row(const QByteArray& line) const
         << (del == u"0" ? QStringLiteral("現") : QStringLiteral("消")) << del << T(ChoName) << choCode
         << m_kana.Get_ChoKana(choCode) << Cnv_TozaiCD_Name(tozai) << tozai << rec.text << rec.key
         << (rec.runs < 1 ? QStringLiteral("未出走") : Fmt_Prize_Man(prize))
-        << (rec.runs < 1 ? QStringLiteral("-1") : QString::number(numfmt::strToInt64Def(prize, 0))) << T(Sire)
+        << (rec.runs < 1 ? QStringLiteral("-1") : Prize_Sort_Key(prize)) << T(Sire)
         << T(SireNum) << T(Dam) << T(DamNum) << T(DamSire) << T(DamSireNum) << T(BanName) << T(BanCode) << T(BreName)
         << T(BreCode);
     return row;

@@ -30,6 +30,8 @@ QStringList Mk_UM_FileList(int FromAge, int ToAge, int thisYear);
 // The prize text of RuikeiSyutokuHeichi (units of 100 yen) in units of 10,000 yen: the shortest
 // decimal text with "." as the point.
 QString Fmt_Prize_Man(const QByteArray& RuikeiSyutokuHeichi);
+// The sort key of that prize: the stored value itself, so that prizes with decimals order too.
+QString Prize_Sort_Key(const QByteArray& RuikeiSyutokuHeichi);
 
 // One search's filters, the inputs prepared once.
 class UmaSchScan {

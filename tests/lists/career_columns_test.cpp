@@ -1,10 +1,13 @@
 // The lists that show a horse's career prize or record: the widest of each drawn whole inside its
-// cell, apart from the next one, in each window's own font and cell margins.
+// cell, apart from the next one, in each window's own font and cell margins; and the lists whose
+// columns fit their grid keep doing so beside a vertical scroll bar.
 #include "lists_fixture.h"
 
 #include "details/uma_list.h"
 #include "lists/uma_search.h"
 #include "support/text_recorder.h"
+
+#include <QScrollBar>
 
 namespace {
 
@@ -75,6 +78,43 @@ TEST_F(CareerColumns, WidestPrizeAndRecordShowWholeApartFromTheNextCell)
         auto* g = windows[key]->findChild<StringGrid*>(QString::fromLatin1(c.grid));
         ASSERT_NE(g, nullptr);
         EXPECT_TRUE(showsWholeWithGap(*g, c.col, c.text, c.open));
+    }
+}
+
+// With more rows than the grid shows, the vertical scroll bar takes its width from the columns'
+// room: the whole row, its last grid line included, still shows without scrolling sideways, and a
+// column that gave up pixels for it still shows its widest value. (The horse lists are wider than
+// their grids and scroll sideways by design.)
+TEST_F(CareerColumns, WholeRowShowsBesideTheVerticalScrollBar)
+{
+    const struct {
+        const char *window, *grid;
+        int col; // the column narrowed, -1 for none
+        const char* widest;
+    } lists[] = {
+        {"TfrHcList", "stgHcList", 4, "23:59"},
+        {"TfrWcList", "stgWcList", 4, "23:59"},
+        {"TfrMvList", "stgMvList", 12, "山田太郎"}, // a trainer's short name of four characters
+        {"TfrSales", "stgSalesList", -1, ""},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.window);
+        QWidget* w = open(l.window, "");
+        ASSERT_NE(w, nullptr);
+        auto* g = w->findChild<StringGrid*>(QString::fromLatin1(l.grid));
+        ASSERT_NE(g, nullptr);
+        g->setRowCount(100);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(g->verticalScrollBar()->isVisible());
+        int row = 0;
+        for (int c = 0; c < g->ColCount(); ++c)
+            if (g->ColWidths(c) > 0)
+                row += g->ColWidths(c) + StringGrid::GridLineWidth;
+        EXPECT_LE(row, g->viewport()->width());
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible());
+        if (l.col >= 0) {
+            EXPECT_TRUE(showsWholeWithGap(*g, l.col, u8(l.widest), Qt::RightEdge));
+        }
     }
 }
 

@@ -94,8 +94,8 @@ TEST_F(MvListTest, RowsTakeTheRaceOfThatWeekendAndTheMatchingPrize)
     } cases[] = {
         // Entered values that are null codes give way to the UM line's (sex 3 and colour 00 of
         // the first; the second's entered sex 1 stands over its UM line's 2).
-        {"2021100001", "2024.05.26", "東京", "11", "ダービー", "150", "150", "ｾﾝ3", "鹿", "山田", "ヤマダタロウ", "美浦"},
-        {"2020100002", "[出走なし]", "----", "--", "----", "*150.5", "0", "牡4", "栗", "", "", "栗東"},
+        {"2021100001", "2024.05.26", "東京", "11", "ダービー", "150", "15000", "ｾﾝ3", "鹿", "山田", "ヤマダタロウ", "美浦"},
+        {"2020100002", "[出走なし]", "----", "--", "----", "*150.5", "15050", "牡4", "栗", "", "", "栗東"},
         {"2022100003", "2024.05.21", "", "05", "地方戦", "*0", "0", "牝2", "栃栗", "地方師", "", "地方"},
     };
     for (const Case& c : cases) {
@@ -155,8 +155,8 @@ TEST_F(MvListTest, FetchTriesSundayAfterSaturdayAndSortsByTrainingDate)
     EXPECT_EQ(w->lbl_SrtAsc->text(), u"FALSE");
     // "賞金" by its key, without the star.
     dblClickCell(w, 17, 0);
-    EXPECT_EQ(w->stgMvList->Cells(18, 1), u"0");
-    EXPECT_EQ(w->stgMvList->Cells(18, 3), u"150");
+    EXPECT_EQ(w->stgMvList->Cells(17, 1), u"150");
+    EXPECT_EQ(w->stgMvList->Cells(17, 3), u"*150.5");
 
     // Play from the pop-up: -1 has its own text.
     jvlink->codes[QStringLiteral("JVMVPlayWithType")] = {-1};

@@ -212,8 +212,8 @@ TEST_F(TrainingDayWindowTest, HorsesWithAndWithoutUmPrizesAndKeys)
         const char* ketto;
         const char *name, *sexAge, *trainer, *kana, *tozai, *prize, *key;
     } cases[] = {
-        {"2021100001", "イチゴウ", "牡3", "山田", "ヤマダタロウ", "美浦", "150.5", "0"},
-        {"2020100002", "ニゴウ", "牝4", "青木", "アオキジロウ", "栗東", "150", "150"},
+        {"2021100001", "イチゴウ", "牡3", "山田", "ヤマダタロウ", "美浦", "150.5", "15050"},
+        {"2020100002", "ニゴウ", "牝4", "青木", "アオキジロウ", "栗東", "150", "15000"},
         {"2022100003", "サンゴウ", "牝2", "", "", "", "未登録", "-1"},
         {"2022100004", "(ハハウマの2022)", "牡2", "", "", "", "未登録", "-1"},
     };
@@ -233,7 +233,7 @@ TEST_F(TrainingDayWindowTest, HorsesWithAndWithoutUmPrizesAndKeys)
 
     // "賞金" ascending puts the unregistered horses (key -1) first; "調教師" sorts by the kana.
     dblClickCell(w, 17, 0);
-    EXPECT_EQ(column(w->stgList, 18), QStringList({"-1", "-1", "0", "150"}));
+    EXPECT_EQ(column(w->stgList, 18), QStringList({"-1", "-1", "15000", "15050"}));
     dblClickCell(w, 12, 0);
     EXPECT_EQ(column(w->stgList, 12).mid(2), QStringList({u8("青木"), u8("山田")}));
 }
