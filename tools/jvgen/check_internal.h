@@ -355,7 +355,8 @@ private:
     void ownerOnLine(QByteArrayView code, QByteArrayView name, bool runner);
     // Foals unnamed until they are registered to race.
     void foals();
-    // Graded races of horses that have run here, those for three-year-olds and up of winners.
+    // Graded races of horses that have run here, those for three-year-olds and up of winners, as
+    // are the open races for them.
     void gradedFields();
     // Whether the feed holds every start a horse made here: its record counts no more.
     bool wholeHere(const QByteArray& ketto) const;

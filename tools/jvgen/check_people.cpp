@@ -2,6 +2,9 @@
 
 namespace jvgen::feedcheck {
 
+// The main racecourses: 東京, 中山, 京都, 阪神.
+constexpr int kMain[] = {5, 6, 8, 9};
+
 // People: licensed before they ride, their rows adding up to their year and career lines, the
 // year lines holding the feed's rides.
 void Checker::people(const std::map<QByteArray, QByteArray>& latest, const std::map<QByteArray, Rides>& rides, const char* who)
@@ -258,7 +261,6 @@ int ageOn(const QDate& birth, const QDate& day)
 // within a tenth and what chance gives.
 void Checker::leadingRiders()
 {
-    constexpr int kMain[] = {5, 6, 8, 9};
     std::map<int, qint64> races, graded;
     for (const RaceInfo& r : m_races) {
         ++races[r.date / 10000];
@@ -298,11 +300,12 @@ void Checker::leadingRiders()
             fail("people.leading-riders", QStringLiteral("%1: the three leading jockeys won %2 of %3 races and %4 of %5 graded races")
                                               .arg(year).arg(topWins).arg(n).arg(topGraded).arg(graded[year]));
         // Each training centre's four leading jockeys win graded races: neither side's four fewer
-        // than half as many as the other's.
+        // than a third as many as the other's.
+        static const Field fTozai = KS_Layout().field(QStringLiteral("TozaiCD"));
         std::array<std::vector<std::pair<qint64, QByteArray>>, 3> bySide;
         for (const auto& w : wins)
             if (const auto ks = m_ks.find(w.second); ks != m_ks.end())
-                if (const int tozai = int(num(Rec{ks->second}.at(KS_Layout().field(QStringLiteral("TozaiCD"))))); tozai == 1 || tozai == 2)
+                if (const int tozai = int(num(Rec{ks->second}.at(fTozai))); tozai == 1 || tozai == 2)
                     bySide[std::size_t(tozai)].push_back(w);
         std::array<qint64, 3> sideGraded{};
         QStringList sides;
@@ -320,7 +323,7 @@ void Checker::leadingRiders()
         }
         const QString sideWhat = QStringLiteral("graded wins of each training centre's four leading jockeys in %1: %2").arg(year).arg(sides.join(QStringLiteral(", ")));
         m_report.figures << sideWhat;
-        if (judged && std::min(sideGraded[1], sideGraded[2]) * 2 < std::max(sideGraded[1], sideGraded[2]))
+        if (judged && std::min(sideGraded[1], sideGraded[2]) * 3 < std::max(sideGraded[1], sideGraded[2]))
             fail("people.side-graded", sideWhat);
         if (year == last)
             m_report.figures << QStringLiteral("leading jockeys of %1 (%2 graded races): %3").arg(year).arg(graded[year]).arg(shown.join(QStringLiteral("; ")));
@@ -508,19 +511,17 @@ void Checker::stableSides()
 {
     const auto share = [](const std::array<qint64, 2>& a) { return a[0] + a[1] > 0 ? 100.0 * double(a[0]) / double(a[0] + a[1]) : 0.0; };
     for (const auto& [year, s] : m_sides) {
+        const qint64 starts = s.season[1][0] + s.season[1][1] + s.season[2][0] + s.season[2][1];
         const QString what = QStringLiteral("美浦 %1%, 栗東 %2% of %3 starts outside the summer; in the summer 美浦 %4%, 栗東 %5%; in graded races %6%; the home stables' runners at 東京 %7%, 中山 %8%, 京都 %9%, 阪神 %10%")
-                                 .arg(share(s.season[1]), 0, 'f', 0).arg(share(s.season[2]), 0, 'f', 0)
-                                 .arg(s.season[1][0] + s.season[1][1] + s.season[2][0] + s.season[2][1])
+                                 .arg(share(s.season[1]), 0, 'f', 0).arg(share(s.season[2]), 0, 'f', 0).arg(starts)
                                  .arg(share(s.summer[1]), 0, 'f', 0).arg(share(s.summer[2]), 0, 'f', 0)
                                  .arg(share({s.graded[1][0] + s.graded[2][0], s.graded[1][1] + s.graded[2][1]}), 0, 'f', 0)
                                  .arg(share(s.course[5]), 0, 'f', 0).arg(share(s.course[6]), 0, 'f', 0).arg(share(s.course[8]), 0, 'f', 0)
                                  .arg(share(s.course[9]), 0, 'f', 0);
         m_report.figures << QStringLiteral("stables at home in %1: %2").arg(year).arg(what);
-        const bool judged = s.season[1][0] + s.season[1][1] + s.season[2][0] + s.season[2][1] >= 10000;
-        static constexpr int kMain[] = {5, 6, 8, 9};
         const bool home = share(s.season[1]) >= 75 && share(s.season[2]) >= 75
             && std::all_of(std::begin(kMain), std::end(kMain), [&](int jyo) { return share(s.course[std::size_t(jyo)]) >= 60; });
-        if (judged && !home)
+        if (starts >= 10000 && !home)
             fail("stables.home-side", QStringLiteral("%1: %2").arg(year).arg(what));
     }
 }

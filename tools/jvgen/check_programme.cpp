@@ -114,9 +114,11 @@ void Checker::programmeDay(const std::map<QByteArray, RaceRecs>& races, const st
             p.longRuns += it->second;
         if (isGraded(p.grade) || p.level == 4) {
             static const Field ketto = SE_RecLayout().field(QStringLiteral("KettoNum")), scratch = SE_RecLayout().field(QStringLiteral("IJyoCD"));
-            for (const auto& [umaban, line] : recs.se)
-                if (num(Rec{line}.at(scratch)) <= 0)
-                    p.runners.push_back(Rec{line}.at(ketto).toByteArray());
+            for (const auto& [umaban, line] : recs.se) {
+                const Rec se{line};
+                if (num(se.at(scratch)) <= 0)
+                    p.runners.push_back(se.at(ketto).toByteArray());
+            }
         }
         m_programme.push_back(std::move(p));
     }
@@ -266,7 +268,8 @@ void Checker::jumpProgramme()
 
 // Graded races are run by horses that have run here: none has a first-time starter, and one for
 // three-year-olds and up has at most one maiden among its runners (a horse that had won no race of
-// its kind here, or had not run here). Open races for three-year-olds and up are of winners too.
+// its kind here, or had not run here). Open flat races for three-year-olds and up are of winners
+// only (over jumps the maidens may run in the open races).
 void Checker::gradedFields()
 {
     struct Tally {
@@ -296,8 +299,11 @@ void Checker::gradedFields()
             t.most = maidens;
             t.mostAt = p.key + " (" + QByteArray::number(maidens) + " of " + QByteArray::number(runners) + ")";
         }
-        if (isOpen)
+        if (isOpen) {
+            if (older && p.track < 51 && maidens > 0)
+                fail("career.open-winners", QStringLiteral("%1: %2 maidens of %3 runners").arg(where).arg(maidens).arg(runners));
             continue;
+        }
         if (firsts > 0)
             fail("career.graded-first-start", QStringLiteral("%1: %2 of %3 runners had not run here").arg(where).arg(firsts).arg(runners));
         if (maidens > 1)

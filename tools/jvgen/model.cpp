@@ -700,10 +700,10 @@ void World::fillField(Race& race, Rng& rng, int want)
     const bool debutSeason = race.date.month() >= 6 || race.date.month() <= 3;
     const bool graded = isGraded(race);
     const int side = homeSide(race.jyo.toInt());
-    // A horse keeps to the surface it ran on this year: a horse at home on both now and then
-    // switches, any other only to make up a short field.
+    // A winner keeps to the surface it ran on this year: one at home on both now and then
+    // switches, any other only to make up a short field; a maiden is still looking for its own.
     const auto switches = [&](const Horse& h) {
-        return race.surface != Surface::Jump && h.lastRun.year() == race.date.year() && h.lastSurface != race.surface;
+        return race.surface != Surface::Jump && h.cls >= 2 && h.lastRun.year() == race.date.year() && h.lastSurface != race.surface;
     };
     const auto appeal = [&](const Horse& h) {
         double w = 1.0;
