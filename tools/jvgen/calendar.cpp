@@ -229,10 +229,11 @@ Calendar::Calendar(std::uint64_t seed)
                 g.surface = !young && rng.chance(0.15) ? Surface::Dirt : Surface::Turf;
                 const std::vector<CourseDef>& list = coursesOf(g.jyo, g.surface);
                 std::vector<double> w;
-                // Two-year-olds run up to 2000 m, three-year-olds up to 2400 m.
+                // Two-year-olds run up to 2000 m, three-year-olds up to 2400 m, the older horses
+                // now and then farther, up to 3200 m: beyond it too few horses stay for a field.
                 const int longest = g.syubetu == 11 ? 2000 : g.syubetu == 12 ? 2400 : 2500;
                 for (const CourseDef& c : list)
-                    w.push_back(c.kyori >= 1200 && c.kyori <= longest ? 1.0 : young ? 0.0 : 0.3);
+                    w.push_back(c.kyori >= 1200 && c.kyori <= longest ? 1.0 : young || c.kyori > 3200 ? 0.0 : 0.3);
                 const CourseDef& c = list[std::size_t(rng.weighted(w))];
                 g.kyori = c.kyori;
                 g.track = c.track;

@@ -299,8 +299,8 @@ void Checker::leadingRiders()
         if (judged && graded[year] > 0 && topGraded * n < topWins * graded[year])
             fail("people.leading-riders", QStringLiteral("%1: the three leading jockeys won %2 of %3 races and %4 of %5 graded races")
                                               .arg(year).arg(topWins).arg(n).arg(topGraded).arg(graded[year]));
-        // Each training centre's four leading jockeys win graded races: neither side's four fewer
-        // than a third as many as the other's.
+        // Each training centre's four leading jockeys win graded races: over a whole year neither
+        // side's four fewer than a third as many as the other's.
         static const Field fTozai = KS_Layout().field(QStringLiteral("TozaiCD"));
         std::array<std::vector<std::pair<qint64, QByteArray>>, 3> bySide;
         for (const auto& w : wins)
@@ -323,7 +323,7 @@ void Checker::leadingRiders()
         }
         const QString sideWhat = QStringLiteral("graded wins of each training centre's four leading jockeys in %1: %2").arg(year).arg(sides.join(QStringLiteral(", ")));
         m_report.figures << sideWhat;
-        if (judged && std::min(sideGraded[1], sideGraded[2]) * 3 < std::max(sideGraded[1], sideGraded[2]))
+        if (wholeYear(year) && std::min(sideGraded[1], sideGraded[2]) * 3 < std::max(sideGraded[1], sideGraded[2]))
             fail("people.side-graded", sideWhat);
         if (year == last)
             m_report.figures << QStringLiteral("leading jockeys of %1 (%2 graded races): %3").arg(year).arg(graded[year]).arg(shown.join(QStringLiteral("; ")));
