@@ -649,13 +649,15 @@ bool World::reaches(const Horse& h, const Race& r, bool stretch)
     const int off = std::abs(r.kyori - h.bestDistance);
     if (!stretch && off > kTwoYearReach)
         return false;
-    const int age = h.age(r.date);
-    if (off > (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach)
-        && !(stretch && std::abs(r.kyori - h.naturalDistance) <= kTwoYearReach))
-        return false;
+    if (off > kDistanceReach) {
+        const int age = h.age(r.date);
+        if (off > (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach)
+            && !(stretch && std::abs(r.kyori - h.naturalDistance) <= kTwoYearReach))
+            return false;
+    }
     // From four, the runs of a year stay within twice the reach of each other.
-    return age < 4 || h.lastRun.year() != r.date.year()
-        || std::max(h.seasonKyori[1], r.kyori) - std::min(h.seasonKyori[0], r.kyori) <= 2 * kDistanceReach;
+    return h.seasonKyori[0] == 0 || std::max(h.seasonKyori[1], r.kyori) - std::min(h.seasonKyori[0], r.kyori) <= 2 * kDistanceReach
+        || h.age(r.date) < 4;
 }
 
 bool World::eligible(const Horse& h, const Race& r, bool stretch) const
@@ -703,7 +705,7 @@ void World::fillField(Race& race, Rng& rng, int want)
     // A winner keeps to the surface it ran on this year: one at home on both now and then
     // switches, any other only to make up a short field; a maiden is still looking for its own.
     const auto switches = [&](const Horse& h) {
-        return race.surface != Surface::Jump && h.cls >= 2 && h.lastRun.year() == race.date.year() && h.lastSurface != race.surface;
+        return race.surface != Surface::Jump && h.cls >= 2 && h.seasonKyori[0] > 0 && h.lastSurface != race.surface;
     };
     const auto appeal = [&](const Horse& h) {
         double w = 1.0;
@@ -1406,6 +1408,7 @@ void World::upkeep(const QDate& day)
                 h.retiredOn = day;
                 h.touched = !h.outsider;
             }
+            h.seasonKyori = {}; // none of the new year's runs yet
             // Between seasons its trainer may move a flat horse a step up or down in distance.
             if (!h.retired && !h.jumper && rng.chance(0.35)) {
                 const int to = h.bestDistance + (rng.chance(0.5) ? kDistanceStep : -kDistanceStep);

@@ -47,7 +47,7 @@ struct Horse {
     int wins = 0, gradedWins = 0, g1Wins = 0; // flat, in races of the ten racecourses
     QDate readyOn;        // the first day it may run again
     QDate lastRun;
-    // Of its flat runs of the year of its last run: the surface of the last, the shortest and the
+    // Of its flat runs of this year (none when 0): the surface of the last, the shortest and the
     // longest distance.
     Surface lastSurface = Surface::Turf;
     std::array<int, 2> seasonKyori{};
