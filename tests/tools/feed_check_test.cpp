@@ -103,11 +103,13 @@ void expectTamperCaught(const QString& feed, const Tamper& c)
             after.replace(at + field.posAt(c.index) + 1, field.width, value); // the record's type comes before the line
             at = c.every && end >= 0 ? end + 1 : after.size();
         }
-        ASSERT_NE(after, before);
+        if (after == before)
+            continue; // of every file, one the change leaves as it was
         ASSERT_TRUE(f.seek(0));
         ASSERT_EQ(f.write(after), after.size());
         kept.push_back({f.fileName(), before});
     }
+    ASSERT_FALSE(kept.empty());
     const jvgen::CheckReport report = jvgen::checkFeed(feed);
     for (const auto& [path, before] : kept) {
         QFile f(path);
@@ -351,10 +353,37 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
         SCOPED_TRACE(c.what);
         expectCaught(feed(), c.change(), c.broken);
     }
-    // A newcomers' race turned into a G3 for three-year-olds and up: its field is of maidens.
+    // A newcomers' race turned into a graded or an open race: its field is of horses that had not
+    // run here, maidens all, also when their cards show weight changes (as for horses that came
+    // from elsewhere).
     const Record* debut = find([&](const Record* r) { return ra(r, "JyokenCD5") == "701"; });
     ASSERT_NE(debut, nullptr);
-    expectCaught(feed(), {Change{debut, RA_Layout, "GradeCD", "C"}, Change{debut, RA_Layout, "SyubetuCD", "13"}}, "career.graded-maidens");
+    std::vector<Record> runners = recordsOf(feed(), "RACE", "SE_");
+    std::erase_if(runners, [&](const Record& r) { return r.b[2] != '7' || raceKey(r, SE_RecLayout()) != raceKey(*debut, RA_Layout()); });
+    ASSERT_FALSE(runners.empty());
+    std::vector<Change> weighed;
+    for (const Record& r : runners)
+        weighed.push_back({&r, SE_RecLayout, "ZogenSa", "002"});
+    const Change graded{debut, RA_Layout, "GradeCD", "C"}, older{debut, RA_Layout, "SyubetuCD", "13"};
+    const struct {
+        const char* what;
+        std::vector<Change> changes;
+        const char* broken;
+    } debuts[] = {
+        {"a G3", {graded}, "career.graded-first-start"},
+        {"a G3 for three-year-olds and up", {graded, older}, "career.graded-maidens"},
+        {"a G3 for three-year-olds and up, weight changes on the cards", [&] {
+             std::vector<Change> v = {graded, older};
+             v.insert(v.end(), weighed.begin(), weighed.end());
+             return v;
+         }(),
+         "career.graded-maidens"},
+        {"an open race for three-year-olds and up", {Change{debut, RA_Layout, "JyokenCD5", "999"}, older}, "career.open-winners"},
+    };
+    for (const auto& c : debuts) {
+        SCOPED_TRACE(c.what);
+        expectCaught(feed(), c.changes, c.broken);
+    }
     EXPECT_TRUE(jvgen::checkFeed(feed()).ok());
 }
 
@@ -413,10 +442,29 @@ protected:
 };
 TempDir* FeedCheckYear::s_tmp = nullptr;
 
+// A field of a record as delivered (its type before the line).
+QByteArray fieldIn(const QByteArray& rec, const Layout& l, const char* name)
+{
+    const Field f = l.field(QString::fromLatin1(name));
+    return rec.mid(f.posAt(0) + 1, f.width);
+}
+
 // A breeding number of one of a hundred sires, by the last digits of a horse record's number.
 QByteArray sireByNumber(const QByteArray& um)
 {
-    return "11000000" + um.mid(UM_Layout().field(QStringLiteral("KettoNum")).posAt(0) + 1, 10).right(2);
+    return "11000000" + fieldIn(um, UM_Layout(), "KettoNum").right(2);
+}
+
+// A race on dirt when its number is odd, on turf when even.
+QByteArray surfaceByRaceNum(const QByteArray& ra)
+{
+    return fieldIn(ra, RA_Layout(), "RaceNum").toInt() % 2 ? "24" : "17";
+}
+
+// A race of the West without its grade.
+QByteArray ungradedInTheWest(const QByteArray& ra)
+{
+    return fieldIn(ra, RA_Layout(), "JyoCD").toInt() >= 7 ? " " : fieldIn(ra, RA_Layout(), "GradeCD");
 }
 
 TEST_F(FeedCheckYear, AWholeYearHoldsEveryInvariantAndItsTamperingIsCaught)
@@ -431,6 +479,20 @@ TEST_F(FeedCheckYear, AWholeYearHoldsEveryInvariantAndItsTamperingIsCaught)
         {"RACE", "SE_202308", false, SE_RecLayout, "KisyuCode", "01003", "people.leading-riders", 0, true, true},
         // The horses shared evenly among a hundred sires: none leads the others.
         {"DIFN", "UM_", false, UM_Layout, "Ketto3InfoHansyokuNum1", {}, "sires.standing", 0, true, false, sireByNumber},
+        // Every horse born in 2018, first starting at four or older; every race of the year of
+        // the first win class, no horse's first start in a newcomers' or maiden race.
+        {"DIFN", "UM_", false, UM_Layout, "BirthDate", "20180101", "career.first-start", 0, true, true},
+        {"RACE", "RA_2023", false, RA_Layout, "JyokenCD5", "005", "career.first-start", 0, true, true},
+        // Every runner of the year of a 美浦 stable: 栗東's side without them.
+        {"RACE", "SE_2023", false, SE_RecLayout, "TozaiCD", "1", "stables.home-side", 0, true, true},
+        // The year's races on dirt and turf by their numbers: the horses switch run after run.
+        {"RACE", "RA_2023", false, RA_Layout, "TrackCD", {}, "career.season-surface", 0, true, true, surfaceByRaceNum},
+        // The West's graded races of the year without their grades.
+        {"RACE", "RA_2023", false, RA_Layout, "GradeCD", {}, "calendar.graded-spread", 0, true, true, ungradedInTheWest},
+        // Every jockey of 美浦: 栗東's leading jockeys win no graded race.
+        {"DIFN", "KS_", false, KS_Layout, "TozaiCD", "1", "people.side-graded", 0, true, true},
+        // Every race of a day a G1, of an ordinary field.
+        {"RACE", "RA_20230611", false, RA_Layout, "GradeCD", "A", "fields.g1", 0, true},
     };
     for (const Tamper& c : cases)
         expectTamperCaught(feed(), c);

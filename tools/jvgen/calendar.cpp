@@ -40,6 +40,11 @@ const std::vector<CourseDef>& coursesOf(int jyo, Surface s)
     return s == Surface::Turf ? v.turf : s == Surface::Dirt ? v.dirt : v.jump;
 }
 
+int homeSide(int jyo)
+{
+    return jyo <= 2 ? 0 : jyo <= 6 ? 1 : 2;
+}
+
 bool distanceFits(Surface s, int syubetu, int cls, QChar grade, int kyori)
 {
     if (s == Surface::Jump)
@@ -49,7 +54,7 @@ bool distanceFits(Surface s, int syubetu, int cls, QChar grade, int kyori)
         return kyori >= 1000 && kyori <= 2000;
     if (syubetu == 12 && !graded)
         return kyori <= 2600;
-    return kyori < 3000 || graded || cls >= 4;
+    return kyori < 3000 || graded || (cls >= 4 && kyori < 3400);
 }
 
 const CourseDef& raceCourse(int jyo, Surface s, int syubetu, int cls, QChar grade, Rng& rng)
@@ -57,7 +62,10 @@ const CourseDef& raceCourse(int jyo, Surface s, int syubetu, int cls, QChar grad
     const std::vector<CourseDef>& courses = coursesOf(jyo, s);
     std::vector<double> w;
     for (const CourseDef& c : courses)
-        w.push_back(!distanceFits(s, syubetu, cls, grade, c.kyori) ? 0.0 : c.kyori <= 2400 || s == Surface::Jump ? 1.0 : 0.2);
+        w.push_back(!distanceFits(s, syubetu, cls, grade, c.kyori) ? 0.0
+                    : c.kyori <= 2000 || s == Surface::Jump ? 1.0
+                    : c.kyori <= 2400                       ? 0.5
+                                                            : 0.2);
     return courses[std::size_t(rng.weighted(w))];
 }
 
@@ -123,14 +131,14 @@ const G1 kG1[] = {
     {12, 3, 7, 8, 6, 17, 2500, 13, false, 4},   {12, 3, 6, 135, 6, 17, 2000, 11, false, 3},
 };
 
-// The graded jump races, run in the afternoon at the main racecourse on Saturdays: the J・G1s as
-// race 10, the others as race 8.
+// The graded jump races, run in the afternoon on Saturdays at a racecourse of the weekend (its
+// place among them), on both sides: the J・G1s as race 10, the others as race 8.
 struct JumpGraded {
-    int month, week;
+    int month, week, course;
     char grade;
 };
-const JumpGraded kJumpGraded[] = {{2, 1, 'H'}, {3, 1, 'G'}, {4, 2, 'F'}, {5, 1, 'H'}, {6, 1, 'G'},
-                                  {8, 1, 'H'}, {9, 1, 'H'}, {10, 1, 'G'}, {11, 1, 'H'}, {12, 3, 'F'}};
+const JumpGraded kJumpGraded[] = {{2, 1, 2, 'H'}, {3, 1, 1, 'G'}, {4, 2, 0, 'F'}, {5, 1, 1, 'H'}, {6, 1, 0, 'G'},
+                                  {8, 1, 0, 'H'}, {9, 1, 1, 'H'}, {10, 1, 0, 'G'}, {11, 1, 1, 'H'}, {12, 3, 0, 'F'}};
 
 template <typename T>
 void shuffle(std::vector<T>& v, Rng& rng)
@@ -199,14 +207,15 @@ Calendar::Calendar(std::uint64_t seed)
                 m_special.push_back(g);
                 taken.push_back({g.dow, g.course});
             }
-            // Sunday's and Saturday's main race, and Sunday's at the second racecourse every
-            // other weekend: G2s or G3s.
-            static const std::pair<int, int> places[] = {{7, 0}, {6, 0}, {7, 1}};
+            // Sunday's main race at the first two racecourses, one on each side (in the summer
+            // the local ones), and Saturday's at the third, 札幌 and 函館 in the summer, but on the
+            // fourth weekend (at the first or second when there is no third): G2s or G3s, the G2s
+            // on the two sides in turn.
+            const std::pair<int, int> places[] = {{7, 0}, {7, 1}, {6, courses.size() > 2 ? 2 : week % 2}};
             for (const auto& [dow, course] : places) {
-                if (course >= int(courses.size()) || (course == 1 && week % 2 == 1)
-                    || std::find(taken.begin(), taken.end(), std::pair{dow, course}) != taken.end())
+                if ((dow == 6 && week == 3) || std::find(taken.begin(), taken.end(), std::pair{dow, course}) != taken.end())
                     continue;
-                const bool g2 = course == 0 && week % 2 == 1;
+                const bool g2 = dow == 7 && (week + course) % 2 == 1;
                 SpecialRace g = add(month, week, dow, course, 11, g2 ? u'B' : u'C');
                 g.tokuNum = newTokuNum();
                 const double k = rng.real();
@@ -220,10 +229,11 @@ Calendar::Calendar(std::uint64_t seed)
                 g.surface = !young && rng.chance(0.15) ? Surface::Dirt : Surface::Turf;
                 const std::vector<CourseDef>& list = coursesOf(g.jyo, g.surface);
                 std::vector<double> w;
-                // Two-year-olds run up to 2000 m, three-year-olds up to 2400 m.
+                // Two-year-olds run up to 2000 m, three-year-olds up to 2400 m, the older horses
+                // now and then farther, up to 3200 m: beyond it too few horses stay for a field.
                 const int longest = g.syubetu == 11 ? 2000 : g.syubetu == 12 ? 2400 : 2500;
                 for (const CourseDef& c : list)
-                    w.push_back(c.kyori >= 1200 && c.kyori <= longest ? 1.0 : young ? 0.0 : 0.3);
+                    w.push_back(c.kyori >= 1200 && c.kyori <= longest ? 1.0 : young || c.kyori > 3200 ? 0.0 : 0.3);
                 const CourseDef& c = list[std::size_t(rng.weighted(w))];
                 g.kyori = c.kyori;
                 g.track = c.track;
@@ -235,7 +245,7 @@ Calendar::Calendar(std::uint64_t seed)
         }
     }
     for (const JumpGraded& j : kJumpGraded) {
-        SpecialRace g = add(j.month, j.week, 6, 0, j.grade == 'F' ? 10 : 8, QChar::fromLatin1(j.grade));
+        SpecialRace g = add(j.month, j.week, 6, j.course, j.grade == 'F' ? 10 : 8, QChar::fromLatin1(j.grade));
         const std::vector<CourseDef>& list = coursesOf(g.jyo, Surface::Jump);
         if (list.empty())
             throw std::logic_error("a graded jump race where there is no jump course");

@@ -34,6 +34,9 @@ inline QDate saturdayOf(const QDate& d)
 // The courses of racecourse 1..10.
 const Venue& venue(int jyo);
 const std::vector<CourseDef>& coursesOf(int jyo, Surface s);
+// The training centre whose stables race at a racecourse as at home: 1 美浦 (福島, 新潟, 東京,
+// 中山), 2 栗東 (中京, 京都, 阪神, 小倉); 0 for 札幌 and 函館, which both share.
+int homeSide(int jyo);
 
 // The longest course of a maiden jump race: the maidens jump the shorter courses.
 constexpr int kMaidenJumpLongest = 3400;
@@ -41,10 +44,11 @@ constexpr int kMaidenJumpLongest = 3400;
 // Whether a race of a kind (SyubetuCD), class (0 newcomers, 1 maidens, 2..4 the win classes,
 // 5 open) and grade may be run over a distance: two-year-olds from 1000 to 2000 m, three-year-olds
 // among themselves up to 2600 m unless graded, stayer distances of 3000 m and more only for older
-// horses of the third win class and up, and for graded races; jumps over any of their courses,
-// the maidens' up to kMaidenJumpLongest.
+// horses of the third win class and up, and for graded races, 3400 m and more for graded races
+// only; jumps over any of their courses, the maidens' up to kMaidenJumpLongest.
 bool distanceFits(Surface s, int syubetu, int cls, QChar grade, int kyori);
-// A course of a racecourse for such a race: the distances that fit, up to 2400 m most often.
+// A course of a racecourse for such a race: the distances that fit, up to 2000 m most often, up to
+// 2400 m half as often.
 const CourseDef& raceCourse(int jyo, Surface s, int syubetu, int cls, QChar grade, Rng& rng);
 
 struct MeetingDay {

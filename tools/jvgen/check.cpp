@@ -168,6 +168,8 @@ CheckReport Checker::run()
     win5();
     win5Days();
     careers();
+    firstStarts();
+    stableSides();
     leadingTrainers();
     fieldSizes();
     careerBounds();
@@ -180,6 +182,8 @@ CheckReport Checker::run()
     foals();
     figures();
     programme();
+    gradedFields();
+    gradedSpread();
     jumpProgramme();
     return m_report;
 }
@@ -266,7 +270,8 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
                        sBarei = sl.field(QStringLiteral("Barei")), sSex = sl.field(QStringLiteral("SexCD")),
                        sPrize = sl.field(QStringLiteral("Honsyokin")), sScratch = sl.field(QStringLiteral("IJyoCD")),
                        sJockey = sl.field(QStringLiteral("KisyuCode")), sTrainer = sl.field(QStringLiteral("ChokyosiCode")),
-                       sOwner = sl.field(QStringLiteral("BanusiCode")), sOwnerName = sl.field(QStringLiteral("BanusiName"));
+                       sOwner = sl.field(QStringLiteral("BanusiCode")), sOwnerName = sl.field(QStringLiteral("BanusiName")),
+                       sTozai = sl.field(QStringLiteral("TozaiCD"));
     ++m_results;
     RaceInfo info;
     info.key = key;
@@ -307,6 +312,7 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
         r.ketto = se.at(sKetto).toByteArray();
         r.jockey = se.at(sJockey).toByteArray();
         r.trainer = se.at(sTrainer).toByteArray();
+        r.tozai = int(num(se.at(sTozai)));
         runners.push_back(r);
         ownerOnLine(se.at(sOwner), se.at(sOwnerName), true);
         if (run && r.scratch == 0)
@@ -325,14 +331,25 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
         h.key = key;
         h.kyori = info.kyori;
         h.grade = info.grade;
+        h.turf = info.track < 23;
         if (r.scratch == 0 && run)
             m_runs[r.ketto].push_back(h);
         else if (central)
-            m_runs[r.ketto].push_back({h.date, h.level, true, h.flat, false, 0, h.ck, key + " (did not run)", h.kyori, h.grade});
-        // The people's rides in races of the ten racecourses.
+            m_runs[r.ketto].push_back({h.date, h.level, true, h.flat, false, 0, h.ck, key + " (did not run)", h.kyori, h.grade, h.turf});
+        // The people's rides in races of the ten racecourses, and where the stables ran.
         if (!central || !run || r.scratch != 0)
             continue;
         const int year = info.date / 10000;
+        if (info.jyo >= 1 && info.jyo <= 10) {
+            StableSides& sides = m_sides[year];
+            const int side = homeSide(info.jyo);
+            ++sides.course[std::size_t(info.jyo)][r.tozai == side ? 0 : 1];
+            if (side > 0 && (r.tozai == 1 || r.tozai == 2)) {
+                const int month = saturdayOf(dateOf(info.date)).month();
+                auto& by = graded ? sides.graded : month == 7 || month == 8 ? sides.summer : sides.season;
+                ++by[std::size_t(r.tozai)][r.tozai == side ? 0 : 1];
+            }
+        }
         const std::pair<std::map<QByteArray, Rides>*, const QByteArray*> whose[] = {{&m_jockeyRides, &r.jockey}, {&m_trainerRides, &r.trainer}};
         for (const auto& [rides, code] : whose) {
             Rides& p = (*rides)[*code];
@@ -349,6 +366,7 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
     if (!central || !run)
         return;
     const int starters = int(std::count_if(runners.begin(), runners.end(), [](const Runner& r) { return r.scratch == 0; }));
+    m_races.back().starters = starters;
     const int kind = !flat ? FieldSizes::Jump : level > 0 ? FieldSizes::Other : num(ra.at(fJyoken)) == 701 ? FieldSizes::Debut : FieldSizes::Maiden;
     m_fields.add(info.date / 100, kind, starters);
     // The history before the feed's own period has no odds.

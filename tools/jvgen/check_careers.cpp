@@ -125,11 +125,12 @@ void Checker::careerBounds()
     std::map<QByteArray, int> rich;   // G2 and G3 races: runners of a billion yen
     std::map<QByteArray, int> g1Wins; // by horse
     int spread = 0, widest = 0, apart = 0, careers = 0;
-    int horseYears = 0, wide = 0, wider = 0; // of four runs or more in a year: over 800 m, 1,200 m or more
+    // Of four runs or more in a year: over 800 m, 1,200 m or more; on one surface.
+    int horseYears = 0, wide = 0, wider = 0, oneSurface = 0;
     for (const auto& [ketto, runs] : m_runs) {
         qint64 earned = 0;
         int shortest = 0, longest = 0;
-        std::map<int, std::array<int, 3>> seasons; // by year: the shortest, the longest, the runs
+        std::map<int, std::array<int, 4>> seasons; // by year: the shortest, the longest, the runs, those on turf
         for (const Run& r : runs) {
             if (!r.central)
                 continue;
@@ -142,10 +143,11 @@ void Checker::careerBounds()
                 continue;
             shortest = shortest == 0 ? r.kyori : std::min(shortest, r.kyori);
             longest = std::max(longest, r.kyori);
-            std::array<int, 3>& y = seasons[r.date / 10000];
+            std::array<int, 4>& y = seasons[r.date / 10000];
             y[0] = y[2] == 0 ? r.kyori : std::min(y[0], r.kyori);
             y[1] = std::max(y[1], r.kyori);
             ++y[2];
+            y[3] += r.turf;
         }
         widest = std::max(widest, longest - shortest);
         careers += shortest > 0;
@@ -159,6 +161,7 @@ void Checker::careerBounds()
                 ++horseYears;
                 wide += y[1] - y[0] > 800;
                 wider += y[1] - y[0] >= 1200;
+                oneSurface += y[3] == 0 || y[3] == y[2];
             }
             if (y[1] - y[0] > 800)
                 fail("career.season-distance", QStringLiteral("%1 aged %2 ran from %3 to %4 m in %5").arg(QString::fromLatin1(ketto))
@@ -188,10 +191,44 @@ void Checker::careerBounds()
     }
     f << QStringLiteral("horses whose flat distances spread over 1600 m: %1 (widest %2 m); 1200 m or more apart: %3 of %4")
              .arg(spread).arg(widest).arg(apart).arg(careers);
-    f << QStringLiteral("years of horses aged four and over with four flat runs or more: %1, spanning more than 800 m: %2 (%3%), 1200 m or more: %4")
-             .arg(horseYears).arg(wide).arg(horseYears > 0 ? 100.0 * wide / horseYears : 0.0, 0, 'f', 1).arg(wider);
+    const auto percent = [&](int n) { return horseYears > 0 ? 100.0 * n / horseYears : 0.0; };
+    f << QStringLiteral("years of horses aged four and over with four flat runs or more: %1, spanning more than 800 m: %2 (%3%), 1200 m or more: %4; on one surface: %5 (%6%)")
+             .arg(horseYears).arg(wide).arg(percent(wide), 0, 'f', 1).arg(wider).arg(oneSurface).arg(percent(oneSurface), 0, 'f', 1);
+    // A horse keeps to its surface within a year: a switch is an event, not the rule.
+    if (horseYears >= 500 && oneSurface * 2 < horseYears)
+        fail("career.season-surface", QStringLiteral("%1 of %2 years of four flat runs or more on one surface").arg(oneSurface).arg(horseYears));
     f << QStringLiteral("heaviest flat weight by kind: handicap %1, special weights %2, weight for age %3, set weights %4 kg")
              .arg(m_heaviest[1] / 10.0).arg(m_heaviest[2] / 10.0).arg(m_heaviest[3] / 10.0).arg(m_heaviest[4] / 10.0);
+}
+
+// A horse's first start here is a newcomers' or a maiden race at two or three: over a year of 500
+// first starts or more (of horses whose starts here the feed holds all), at most 1% come at four
+// or older and at most 2% in other races (horses coming in from local racing).
+void Checker::firstStarts()
+{
+    struct Year {
+        int starts = 0, older = 0, otherRaces = 0;
+    };
+    std::map<int, Year> years;
+    for (const auto& [ketto, runs] : m_runs) {
+        if (!wholeHere(ketto))
+            continue;
+        const auto first = std::find_if(runs.begin(), runs.end(), [](const Run& r) { return r.central && !r.key.endsWith(')'); });
+        if (first == runs.end())
+            continue;
+        Year& y = years[first->date / 10000];
+        ++y.starts;
+        y.older += first->date / 10000 - m_horses.at(ketto).birthYear >= 4;
+        y.otherRaces += !first->flat || first->level > 0;
+    }
+    for (const auto& [year, y] : years) {
+        const auto percent = [&](int n) { return 100.0 * n / y.starts; };
+        const QString what = QStringLiteral("%1 first starts, at four or older %2 (%3%), in other races than newcomers' and maidens' %4 (%5%)")
+                                 .arg(y.starts).arg(y.older).arg(percent(y.older), 0, 'f', 1).arg(y.otherRaces).arg(percent(y.otherRaces), 0, 'f', 1);
+        m_report.figures << QStringLiteral("first starts here in %1: %2").arg(year).arg(what);
+        if (y.starts >= 500 && (y.older * 100 > y.starts || y.otherRaces * 50 > y.starts))
+            fail("career.first-start", QStringLiteral("%1: %2").arg(year).arg(what));
+    }
 }
 
 } // namespace jvgen::feedcheck

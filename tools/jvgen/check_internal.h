@@ -201,7 +201,7 @@ struct FeedFile {
 };
 
 struct Runner {
-    int umaban = 0, place = 0, odds = 0, ninki = 0, futan = 0, minarai = 0, barei = 0, sex = 0, scratch = 0;
+    int umaban = 0, place = 0, odds = 0, ninki = 0, futan = 0, minarai = 0, barei = 0, sex = 0, scratch = 0, tozai = 0;
     qint64 prize = 0;
     QByteArray ketto, jockey, trainer;
 };
@@ -213,7 +213,7 @@ struct RaceRecs {
 };
 
 struct RaceInfo {
-    int date = 0, jyo = 0, kaiji = 0, nichiji = 0, raceNum = 0, kyori = 0, track = 0;
+    int date = 0, jyo = 0, kaiji = 0, nichiji = 0, raceNum = 0, kyori = 0, track = 0, starters = 0;
     QChar grade;
     QByteArray hondai, key;
 };
@@ -224,6 +224,7 @@ struct ProgRace {
     int date = 0, jyo = 0, syubetu = 0, level = 0, kyori = 0, track = 0;
     QChar grade;
     qint64 longRuns = 0; // runs over 2000 m that its runners' cards count
+    std::vector<QByteArray> runners; // of a graded or open race: the horses that run
 };
 
 struct Run {
@@ -233,6 +234,7 @@ struct Run {
     QByteArray key;
     int kyori = 0;
     QChar grade = u' ';
+    bool turf = false;
 };
 
 struct Horse {
@@ -286,6 +288,15 @@ struct FieldSizes {
         t.small += starters <= 8;
         t.starters += starters;
     }
+};
+
+// Where the stables' horses ran in a year, by training centre (1 美浦, 2 栗東): starts at their own
+// side's racecourses and at the other's, outside the summer meetings and in them (札幌 and 函館,
+// shared by both, aside), and in graded races; per racecourse its runners of its side's centre
+// and the others.
+struct StableSides {
+    std::array<std::array<qint64, 2>, 3> season{}, summer{}, graded{}; // home, away
+    std::array<std::array<qint64, 2>, 11> course{};
 };
 
 class Checker {
@@ -344,11 +355,22 @@ private:
     void ownerOnLine(QByteArrayView code, QByteArrayView name, bool runner);
     // Foals unnamed until they are registered to race.
     void foals();
-    // The maidens among the runners of a graded race for three-year-olds and up.
-    void gradedField(const ProgRace& p, const RaceRecs& recs);
-    // Whether a horse had won no race of its kind (flat or jumps) before a day, its career known
-    // from its debut; `debutHere` when that day's race is its debut.
-    bool maidenAt(const QByteArray& ketto, int date, bool flat, bool debutHere) const;
+    // Graded races of horses that have run here, those for three-year-olds and up of winners, as
+    // are the open races for them.
+    void gradedFields();
+    // Whether the feed holds every start a horse made here: its record counts no more.
+    bool wholeHere(const QByteArray& ketto) const;
+    // Whether a horse had not run here before a day, its starts here known.
+    bool firstStartAt(const QByteArray& ketto, int date) const;
+    // Whether a horse had won no race of its kind (flat or jumps) here before a day, its career
+    // known from its debut, or had not run here.
+    bool maidenAt(const QByteArray& ketto, int date, bool flat) const;
+    // First starts here: newcomers' and maiden races at two and three.
+    void firstStarts();
+    // Stables racing on their own side, travelling for the graded races and the summer.
+    void stableSides();
+    // The graded programme over the year's racecourses, East and West.
+    void gradedSpread();
     // Whether the feed holds the year from its first race day on (there is no racing up to the
     // fourth of January).
     bool covered(int year) const { return m_firstStamp < QString::number(year) + QStringLiteral("0105000000"); }
@@ -391,10 +413,7 @@ private:
     std::map<QByteArray, OwnerUse> m_ownerLines;
     std::map<QByteArray, std::pair<int, bool>> m_sold; // horse: the year of its sale, whether as a foal
     std::set<QByteArray> m_named;      // horses with a name record
-    struct GradedFields {
-        int races = 0, withMaidens = 0, most = 0;
-        QByteArray mostAt;
-    } m_gradedFields;
+    std::map<int, StableSides> m_sides; // by year
 };
 
 inline int ymdOf(const QDate& d)

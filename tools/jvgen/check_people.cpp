@@ -2,6 +2,9 @@
 
 namespace jvgen::feedcheck {
 
+// The main racecourses: 東京, 中山, 京都, 阪神.
+constexpr int kMain[] = {5, 6, 8, 9};
+
 // People: licensed before they ride, their rows adding up to their year and career lines, the
 // year lines holding the feed's rides.
 void Checker::people(const std::map<QByteArray, QByteArray>& latest, const std::map<QByteArray, Rides>& rides, const char* who)
@@ -258,7 +261,6 @@ int ageOn(const QDate& birth, const QDate& day)
 // within a tenth and what chance gives.
 void Checker::leadingRiders()
 {
-    constexpr int kMain[] = {5, 6, 8, 9};
     std::map<int, qint64> races, graded;
     for (const RaceInfo& r : m_races) {
         ++races[r.date / 10000];
@@ -297,6 +299,32 @@ void Checker::leadingRiders()
         if (judged && graded[year] > 0 && topGraded * n < topWins * graded[year])
             fail("people.leading-riders", QStringLiteral("%1: the three leading jockeys won %2 of %3 races and %4 of %5 graded races")
                                               .arg(year).arg(topWins).arg(n).arg(topGraded).arg(graded[year]));
+        // Each training centre's four leading jockeys win graded races: over a whole year neither
+        // side's four fewer than a third as many as the other's.
+        static const Field fTozai = KS_Layout().field(QStringLiteral("TozaiCD"));
+        std::array<std::vector<std::pair<qint64, QByteArray>>, 3> bySide;
+        for (const auto& w : wins)
+            if (const auto ks = m_ks.find(w.second); ks != m_ks.end())
+                if (const int tozai = int(num(Rec{ks->second}.at(fTozai))); tozai == 1 || tozai == 2)
+                    bySide[std::size_t(tozai)].push_back(w);
+        std::array<qint64, 3> sideGraded{};
+        QStringList sides;
+        for (std::size_t side = 1; side <= 2; ++side) {
+            std::vector<std::pair<qint64, QByteArray>>& v = bySide[side];
+            const std::size_t four = std::min<std::size_t>(4, v.size());
+            std::partial_sort(v.begin(), v.begin() + std::ptrdiff_t(four), v.end(), std::greater<>());
+            QStringList each;
+            for (std::size_t k = 0; k < four; ++k) {
+                const int g = m_jockeyRides[v[k].second].gradedWins[year];
+                sideGraded[side] += g;
+                each << QString::number(g);
+            }
+            sides << QStringLiteral("%1 %2 (%3)").arg(side == 1 ? QStringLiteral("美浦") : QStringLiteral("栗東")).arg(sideGraded[side]).arg(each.join(u' '));
+        }
+        const QString sideWhat = QStringLiteral("graded wins of each training centre's four leading jockeys in %1: %2").arg(year).arg(sides.join(QStringLiteral(", ")));
+        m_report.figures << sideWhat;
+        if (wholeYear(year) && std::min(sideGraded[1], sideGraded[2]) * 3 < std::max(sideGraded[1], sideGraded[2]))
+            fail("people.side-graded", sideWhat);
         if (year == last)
             m_report.figures << QStringLiteral("leading jockeys of %1 (%2 graded races): %3").arg(year).arg(graded[year]).arg(shown.join(QStringLiteral("; ")));
     }
@@ -472,6 +500,30 @@ void Checker::foals()
     }
     m_report.figures << QStringLiteral("horses sold in %1 (the market list's): %2, of them under a name: %3; foals of the year %4, under a name: %5")
                             .arg(year).arg(sold[0]).arg(sold[1]).arg(sold[2]).arg(sold[3]);
+}
+
+// Stables race on their own side (TozaiCD of the runner lines): over a year of 10,000 starts or
+// more outside the summer meetings (July and August) and 札幌 and 函館, each training centre's horses
+// run at least three in four of them at the racecourses of its side, and at 東京, 中山, 京都 and 阪神
+// the home stables bring three in five of the runners. They travel for the graded races and in
+// the summer.
+void Checker::stableSides()
+{
+    const auto share = [](const std::array<qint64, 2>& a) { return a[0] + a[1] > 0 ? 100.0 * double(a[0]) / double(a[0] + a[1]) : 0.0; };
+    for (const auto& [year, s] : m_sides) {
+        const qint64 starts = s.season[1][0] + s.season[1][1] + s.season[2][0] + s.season[2][1];
+        const QString what = QStringLiteral("美浦 %1%, 栗東 %2% of %3 starts outside the summer; in the summer 美浦 %4%, 栗東 %5%; in graded races %6%; the home stables' runners at 東京 %7%, 中山 %8%, 京都 %9%, 阪神 %10%")
+                                 .arg(share(s.season[1]), 0, 'f', 0).arg(share(s.season[2]), 0, 'f', 0).arg(starts)
+                                 .arg(share(s.summer[1]), 0, 'f', 0).arg(share(s.summer[2]), 0, 'f', 0)
+                                 .arg(share({s.graded[1][0] + s.graded[2][0], s.graded[1][1] + s.graded[2][1]}), 0, 'f', 0)
+                                 .arg(share(s.course[5]), 0, 'f', 0).arg(share(s.course[6]), 0, 'f', 0).arg(share(s.course[8]), 0, 'f', 0)
+                                 .arg(share(s.course[9]), 0, 'f', 0);
+        m_report.figures << QStringLiteral("stables at home in %1: %2").arg(year).arg(what);
+        const bool home = share(s.season[1]) >= 75 && share(s.season[2]) >= 75
+            && std::all_of(std::begin(kMain), std::end(kMain), [&](int jyo) { return share(s.course[std::size_t(jyo)]) >= 60; });
+        if (starts >= 10000 && !home)
+            fail("stables.home-side", QStringLiteral("%1: %2").arg(year).arg(what));
+    }
 }
 
 } // namespace jvgen::feedcheck

@@ -112,9 +112,15 @@ void Checker::programmeDay(const std::map<QByteArray, RaceRecs>& races, const st
         p.hondai = trimmed(ra.at(fHondai));
         for (auto it = longRuns.lower_bound(key); it != longRuns.end() && it->first.startsWith(key); ++it)
             p.longRuns += it->second;
-        if (isGraded(p.grade) && (p.syubetu == 13 || p.syubetu == 14 || p.syubetu == 18 || p.syubetu == 19))
-            gradedField(p, recs);
-        m_programme.push_back(p);
+        if (isGraded(p.grade) || p.level == 4) {
+            static const Field ketto = SE_RecLayout().field(QStringLiteral("KettoNum")), scratch = SE_RecLayout().field(QStringLiteral("IJyoCD"));
+            for (const auto& [umaban, line] : recs.se) {
+                const Rec se{line};
+                if (num(se.at(scratch)) <= 0)
+                    p.runners.push_back(se.at(ketto).toByteArray());
+            }
+        }
+        m_programme.push_back(std::move(p));
     }
 }
 
@@ -167,9 +173,6 @@ void Checker::programme()
             fail("calendar.stems-apart", QStringLiteral("%1: %2 at %3 racecourses").arg(day.first).arg(day.second).arg(courses.size()));
     m_report.figures << QStringLiteral("races of the ten racecourses run or to come: %1, special races %2 under %3 names, flat races of 3000 m and more %4")
                             .arg(m_programme.size()).arg(specials).arg(named.size()).arg(stayers);
-    m_report.figures << QStringLiteral("graded races for three-year-olds and up run or to come: %1, with maidens among the runners %2, the most in one %3")
-                            .arg(m_gradedFields.races).arg(m_gradedFields.withMaidens)
-                            .arg(m_gradedFields.most > 0 ? QString::fromLatin1(m_gradedFields.mostAt) : QStringLiteral("none"));
 }
 
 // Fields of real size: in every month of the feed (of fifty races or more) at most a tenth of the
@@ -212,6 +215,22 @@ void Checker::fieldSizes()
         }
         f << QStringLiteral("%1 fields: %2").arg(QLatin1String(kinds[k]), seasons.join(QStringLiteral("; ")));
     }
+    // G1 fields are full: over a whole year at most three G1s have fewer than 14 starters, none
+    // fewer than 10.
+    std::map<int, std::vector<std::pair<int, QByteArray>>> g1; // by year: starters, race
+    for (const RaceInfo& r : m_races)
+        if (r.grade == u'A' && r.starters > 0)
+            g1[r.date / 10000].push_back({r.starters, r.key});
+    for (auto& [year, fields] : g1) {
+        std::sort(fields.begin(), fields.end());
+        const auto small = std::count_if(fields.begin(), fields.end(), [](const auto& x) { return x.first < 14; });
+        const QString what = QStringLiteral("%1 races, median %2 starters, fewer than 14 in %3 (the fewest %4 in %5)")
+                                 .arg(fields.size()).arg(fields[fields.size() / 2].first).arg(small).arg(fields.front().first)
+                                 .arg(QString::fromLatin1(fields.front().second));
+        f << QStringLiteral("G1 fields of %1: %2").arg(year).arg(what);
+        if (wholeYear(year) && (small > 3 || fields.front().first < 10))
+            fail("fields.g1", QStringLiteral("%1: %2").arg(year).arg(what));
+    }
 }
 
 // Jump races as real days hold them: one or two at a racecourse on a day, graded jump races in the
@@ -247,32 +266,78 @@ void Checker::jumpProgramme()
                             .arg(jumps).arg(most).arg(maidens).arg(longMaidens).arg(longest).arg(graded).arg(earliest).arg(latest);
 }
 
-void Checker::gradedField(const ProgRace& p, const RaceRecs& recs)
+// Graded races are run by horses that have run here: none has a first-time starter, and one for
+// three-year-olds and up has at most one maiden among its runners (a horse that had won no race of
+// its kind here, or had not run here). Open flat races for three-year-olds and up are of winners
+// only (over jumps the maidens may run in the open races).
+void Checker::gradedFields()
 {
-    static const Field ketto = SE_RecLayout().field(QStringLiteral("KettoNum")), scratch = SE_RecLayout().field(QStringLiteral("IJyoCD")),
-                       zogen = SE_RecLayout().field(QStringLiteral("ZogenSa")), weight = SE_RecLayout().field(QStringLiteral("BaTaijyu"));
-    const bool run = !recs.ra.isEmpty() && recs.ra[2] == '7';
-    int runners = 0, maidens = 0;
-    for (const auto& [umaban, line] : recs.se) {
-        const Rec se{line};
-        if (num(se.at(scratch)) > 0)
+    struct Tally {
+        int races = 0, withFirst = 0, firsts = 0, older = 0, withMaidens = 0, most = 0;
+        QByteArray mostAt;
+    };
+    Tally graded, open;
+    for (const ProgRace& p : m_programme) {
+        const bool isOpen = !isGraded(p.grade);
+        if (isOpen && p.level != 4)
             continue;
-        ++runners;
-        const bool debut = run && num(se.at(weight)) > 0 && trimmed(se.at(zogen)).isEmpty();
-        maidens += maidenAt(se.at(ketto).toByteArray(), p.date, p.track < 51, debut);
+        Tally& t = isOpen ? open : graded;
+        const bool older = p.syubetu == 13 || p.syubetu == 14 || p.syubetu == 18 || p.syubetu == 19;
+        int firsts = 0, maidens = 0;
+        for (const QByteArray& ketto : p.runners) {
+            firsts += firstStartAt(ketto, p.date);
+            maidens += older && maidenAt(ketto, p.date, p.track < 51);
+        }
+        const QString where = QString::fromLatin1(p.key);
+        const int runners = int(p.runners.size());
+        ++t.races;
+        t.withFirst += firsts > 0;
+        t.firsts += firsts;
+        t.older += older;
+        t.withMaidens += maidens > 0;
+        if (maidens > t.most) {
+            t.most = maidens;
+            t.mostAt = p.key + " (" + QByteArray::number(maidens) + " of " + QByteArray::number(runners) + ")";
+        }
+        if (isOpen) {
+            if (older && p.track < 51 && maidens > 0)
+                fail("career.open-winners", QStringLiteral("%1: %2 maidens of %3 runners").arg(where).arg(maidens).arg(runners));
+            continue;
+        }
+        if (firsts > 0)
+            fail("career.graded-first-start", QStringLiteral("%1: %2 of %3 runners had not run here").arg(where).arg(firsts).arg(runners));
+        if (maidens > 1)
+            fail("career.graded-maidens", QStringLiteral("%1: %2 maidens of %3 runners").arg(where).arg(maidens).arg(runners));
     }
-    ++m_gradedFields.races;
-    m_gradedFields.withMaidens += maidens > 0;
-    if (maidens > m_gradedFields.most) {
-        m_gradedFields.most = maidens;
-        m_gradedFields.mostAt = p.key + " (" + QByteArray::number(maidens) + " of " + QByteArray::number(runners) + ")";
-    }
-    if (maidens > 1)
-        fail("career.graded-maidens", QStringLiteral("%1: %2 maidens of %3 runners").arg(QString::fromLatin1(p.key)).arg(maidens).arg(runners));
+    for (const auto& [what, t] : {std::pair{"graded", &graded}, {"open", &open}})
+        m_report.figures << QStringLiteral("%1 races run or to come: %2, with first-time starters %3 (%4 runners); for three-year-olds and up %5, with maidens among the runners %6, the most in one %7")
+                                .arg(QLatin1String(what)).arg(t->races).arg(t->withFirst).arg(t->firsts).arg(t->older).arg(t->withMaidens)
+                                .arg(t->most > 0 ? QString::fromLatin1(t->mostAt) : QStringLiteral("none"));
 }
 
-bool Checker::maidenAt(const QByteArray& ketto, int date, bool flat, bool debutHere) const
+bool Checker::wholeHere(const QByteArray& ketto) const
 {
+    const auto h = m_horses.find(ketto);
+    if (h == m_horses.end())
+        return false;
+    const auto c = m_careers.find(ketto);
+    return total(h->second.chuo) <= (c == m_careers.end() ? 0 : total(c->second.central));
+}
+
+bool Checker::firstStartAt(const QByteArray& ketto, int date) const
+{
+    if (!wholeHere(ketto))
+        return false;
+    const auto runs = m_runs.find(ketto);
+    return runs == m_runs.end() || std::none_of(runs->second.begin(), runs->second.end(), [&](const Run& r) {
+        return r.central && r.date < date && !r.key.endsWith(')');
+    });
+}
+
+bool Checker::maidenAt(const QByteArray& ketto, int date, bool flat) const
+{
+    if (firstStartAt(ketto, date))
+        return true;
     bool before = false;
     if (const auto runs = m_runs.find(ketto); runs != m_runs.end()) {
         for (const Run& r : runs->second) {
@@ -283,15 +348,38 @@ bool Checker::maidenAt(const QByteArray& ketto, int date, bool flat, bool debutH
             before = true;
         }
     }
-    if (before) {
-        const auto c = m_careers.find(ketto);
-        return c != m_careers.end() && c->second.debut;
+    const auto c = m_careers.find(ketto);
+    return before && c != m_careers.end() && c->second.debut;
+}
+
+// The graded programme over the year's racecourses as the real calendar has it: over a whole year
+// the East (福島, 新潟, 東京, 中山) and the West (中京, 京都, 阪神, 小倉) each hold at least two in five
+// of the graded races of the two, every racecourse holds one, and graded jump races are run on
+// both sides.
+void Checker::gradedSpread()
+{
+    std::map<int, std::array<std::array<int, 11>, 2>> byYear; // flat, jumps: by racecourse
+    for (const RaceInfo& r : m_races)
+        if (isGraded(r.grade) && r.jyo >= 1 && r.jyo <= 10)
+            ++byYear[r.date / 10000][r.track < 51 ? 0 : 1][std::size_t(r.jyo)];
+    for (const auto& [year, graded] : byYear) {
+        std::array<std::array<int, 3>, 2> bySide{}; // flat, jumps: shared, East, West
+        QStringList courses;
+        bool everywhere = true;
+        for (int jyo = 1; jyo <= 10; ++jyo) {
+            const int n = graded[0][std::size_t(jyo)] + graded[1][std::size_t(jyo)];
+            for (std::size_t k = 0; k < 2; ++k)
+                bySide[k][std::size_t(homeSide(jyo))] += graded[k][std::size_t(jyo)];
+            courses << QString::number(n);
+            everywhere = everywhere && n > 0;
+        }
+        const int east = bySide[0][1] + bySide[1][1], west = bySide[0][2] + bySide[1][2];
+        const QString what = QStringLiteral("East %1 (jumps %2), West %3 (jumps %4); by racecourse 1-10: %5")
+                                 .arg(east).arg(bySide[1][1]).arg(west).arg(bySide[1][2]).arg(courses.join(u' '));
+        m_report.figures << QStringLiteral("graded races of %1: %2").arg(year).arg(what);
+        if (wholeYear(year) && (std::min(east, west) * 5 < (east + west) * 2 || !everywhere || bySide[1][1] == 0 || bySide[1][2] == 0))
+            fail("calendar.graded-spread", QStringLiteral("%1: %2").arg(year).arg(what));
     }
-    if (debutHere)
-        return true;
-    // An unraced horse entered in a race to come.
-    const auto h = m_horses.find(ketto);
-    return date > m_lastResult && h != m_horses.end() && total(h->second.sogo) == 0;
 }
 
 } // namespace jvgen::feedcheck

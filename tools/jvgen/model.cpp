@@ -77,6 +77,13 @@ constexpr int kMostWins = 11;
 // What a kilogram carried costs, on the scale of ability.
 constexpr double kWeightEffect = 0.12;
 
+// How much less a horse that makes up a short field comes from the other surface than its last
+// this year; how much less a horse is entered at a racecourse of the other training centre's side
+// (a graded race there).
+constexpr double kSurfaceSwitch = 0.02, kAway = 0.1, kAwayGraded = 0.7;
+// How weak a horse's liking for one surface is when it is at home on both.
+constexpr double kVersatile = 0.4;
+
 // The share of a year's foals that come into training.
 constexpr double kFoalsThatRace = 0.9;
 // The two-year-olds that come into training each June, and the foals a year (scale 1).
@@ -92,6 +99,18 @@ void addStart(Horse& h, int place, Surface s, int jyo, int track, int kyori, int
     const int surf = s == Surface::Turf ? 0 : s == Surface::Dirt ? 1 : 2;
     h.byGoing[std::size_t(surf * 4 + going - 1)].add(place);
     addSplits(h, s, jyo, kyori, place);
+}
+
+// A horse's run on a day: its last run, and on the flat its surface and the distances of its year.
+void noteRun(Horse& h, const QDate& d, Surface s, int kyori)
+{
+    if (s != Surface::Jump) {
+        const bool sameYear = h.lastRun.isValid() && h.lastRun.year() == d.year();
+        h.seasonKyori = sameYear ? std::array<int, 2>{std::min(h.seasonKyori[0], kyori), std::max(h.seasonKyori[1], kyori)}
+                                 : std::array<int, 2>{kyori, kyori};
+        h.lastSurface = s;
+    }
+    h.lastRun = d;
 }
 
 } // namespace
@@ -417,7 +436,7 @@ void World::pastRuns(Horse& h, const QDate& until, Rng& rng, bool local)
             addStart(h, place, surface, jyo, c.track, c.kyori, going, placePrize(first, place));
         ++h.styles[std::size_t(h.style - 1)];
         ++h.starts;
-        h.lastRun = d;
+        noteRun(h, d, surface, c.kyori);
     }
     h.lastWeight = h.sex == 2 ? rng.range(420, 480) : rng.range(450, 520);
     h.readyOn = std::max(h.readyOn, h.lastRun.addDays(rng.range(14, 49)));
@@ -622,19 +641,28 @@ void World::addCourseRecords(int y, Rng& rng)
     }
 }
 
-bool World::reaches(const Horse& h, const Race& r)
+bool World::reaches(const Horse& h, const Race& r, bool stretch)
 {
     // The age only where it decides: most horses of a field's search are far from its distance.
+    // Stretched, a horse runs within the reach of a two-year-old from where its aptitude began,
+    // which its every run stays within.
     const int off = std::abs(r.kyori - h.bestDistance);
-    if (off <= kDistanceReach || off > kTwoYearReach)
-        return off <= kDistanceReach;
-    const int age = h.age(r.date);
-    return off <= (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach);
+    if (!stretch && off > kTwoYearReach)
+        return false;
+    if (off > kDistanceReach) {
+        const int age = h.age(r.date);
+        if (off > (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach)
+            && !(stretch && std::abs(r.kyori - h.naturalDistance) <= kTwoYearReach))
+            return false;
+    }
+    // From four, the runs of a year stay within twice the reach of each other.
+    return h.seasonKyori[0] == 0 || std::max(h.seasonKyori[1], r.kyori) - std::min(h.seasonKyori[0], r.kyori) <= 2 * kDistanceReach
+        || h.age(r.date) < 4;
 }
 
-bool World::eligible(const Horse& h, const Race& r) const
+bool World::eligible(const Horse& h, const Race& r, bool stretch) const
 {
-    return !h.retired && !h.entered && h.readyOn <= r.date && (r.surface == Surface::Jump || reaches(h, r)) && couldEnter(h, r);
+    return !h.retired && !h.entered && h.readyOn <= r.date && (r.surface == Surface::Jump || reaches(h, r, stretch)) && couldEnter(h, r);
 }
 
 bool World::couldEnter(const Horse& h, const Race& r) const
@@ -672,10 +700,23 @@ void World::fillField(Race& race, Rng& rng, int want)
     const bool maidens = race.jyoken == u"703";
     // The newcomers' races of the season: from June to March.
     const bool debutSeason = race.date.month() >= 6 || race.date.month() <= 3;
+    const bool graded = isGraded(race);
+    const int side = homeSide(race.jyo.toInt());
+    // A winner keeps to the surface it ran on this year: one at home on both now and then
+    // switches, any other only to make up a short field; a maiden is still looking for its own.
+    const auto switches = [&](const Horse& h) {
+        return race.surface != Surface::Jump && h.cls >= 2 && h.seasonKyori[0] > 0 && h.lastSurface != race.surface;
+    };
     const auto appeal = [&](const Horse& h) {
         double w = 1.0;
         if (race.surface != Surface::Jump)
-            w = std::exp(-std::abs(race.kyori - h.bestDistance) / 350.0) * (turf ? sigmoid(1.5 * h.turf) : sigmoid(-1.5 * h.turf));
+            w = std::exp(-std::abs(race.kyori - h.bestDistance) / 350.0) * (turf ? sigmoid(1.5 * h.turf) : sigmoid(-1.5 * h.turf))
+                * (switches(h) ? kSurfaceSwitch : 1.0);
+        // A stable runs its horses on its own side and sends them across for the graded races;
+        // both sides go north in the summer.
+        const int tozai = people.trainers[std::size_t(h.trainer)].tozai;
+        if (side > 0 && tozai <= 2 && tozai != side)
+            w *= graded ? kAwayGraded : kAway;
         w *= 1.0 + std::min(60, int(h.readyOn.daysTo(race.date))) / 40.0;
         if (race.grade != u' ' && race.grade != u'E')
             w *= std::exp(1.5 * h.ability);
@@ -689,21 +730,22 @@ void World::fillField(Race& race, Rng& rng, int want)
     };
     for (int i : m_active) {
         const Horse& h = horses[std::size_t(i)];
-        if (!eligible(h, race))
+        if (!eligible(h, race) || (switches(h) && std::abs(h.turf) >= kVersatile))
             continue;
         pool.push_back(i);
         weight.push_back(appeal(h));
     }
     // Too few horses of this kind: horses that could run in the race as `as` describes it come
-    // up to make ten to twelve, drawn by their appeal; with `toJumps` they turn to jumping.
-    const int runUpTo = std::min(want, rng.range(10, 12));
-    const auto runUp = [&](const Race& as, bool toJumps) {
+    // up to make ten to twelve (a G1's full field), drawn by their appeal; with `toJumps` they
+    // turn to jumping.
+    const int runUpTo = race.grade == u'A' ? want : std::min(want, rng.range(10, 12));
+    const auto runUp = [&](const Race& as, bool toJumps, bool stretch) {
         if (int(pool.size()) >= runUpTo)
             return;
         std::vector<int> c;
         std::vector<double> w;
         for (int i : m_active) {
-            if (eligible(horses[std::size_t(i)], as) && std::find(pool.begin(), pool.end(), i) == pool.end()) {
+            if (eligible(horses[std::size_t(i)], as, stretch) && std::find(pool.begin(), pool.end(), i) == pool.end()) {
                 c.push_back(i);
                 w.push_back(appeal(horses[std::size_t(i)]));
             }
@@ -722,33 +764,39 @@ void World::fillField(Race& race, Rng& rng, int want)
         }
     };
     // Horses of the classes below run up, the nearest class first (a class named without a
-    // condition code, so that only the class counts); a jump race takes jump maidens, then flat
-    // horses of the lower classes, stayers, that turn to jumping. Their careers are all in the
-    // races run. A graded race takes winners only: flat horses that won a race, over jumps
-    // horses that won a jump race.
-    const bool graded = isGraded(race);
+    // condition code, so that only the class counts), and when still short, horses of those
+    // classes stretch to the distance; a jump race takes jump maidens, then flat horses of the
+    // lower classes, stayers, that turn to jumping. Their careers are all in the races run. A G1
+    // and an open race for three-year-olds and up take winners only: flat horses that won a race,
+    // over jumps horses that won a jump race; the young horses' other open races take maidens
+    // too.
     if (int(pool.size()) < runUpTo && (race.surface == Surface::Jump ? !graded : race.cls > 1)) {
         Race as = race;
         as.jyoken.clear();
         if (race.surface == Surface::Jump) {
             if (race.cls == 5) {
                 as.cls = 1;
-                runUp(as, false);
+                runUp(as, false, false);
             }
             as.surface = Surface::Turf;
             as.kyori = 2400;
             as.syubetu = race.syubetu == 19 ? 14 : 13;
             for (as.cls = 1; as.cls <= 2; ++as.cls)
-                runUp(as, true);
+                runUp(as, true, false);
         } else {
-            for (as.cls = std::min(race.cls, 5) - 1; as.cls >= (graded ? 2 : 1); --as.cls)
-                runUp(as, false);
+            const bool young = race.syubetu == 11 || race.syubetu == 12;
+            const int lowest = race.cls == 5 && (!young || race.grade == u'A') ? 2 : 1;
+            for (const bool stretch : {false, true})
+                for (as.cls = std::min(race.cls, 5) - (stretch ? 0 : 1); as.cls >= lowest; --as.cls)
+                    runUp(as, false, stretch);
         }
     }
     // Still too few: horses new to the feed fill the field, those of a class coming in from local
-    // racing with the careers there that brought them to it.
+    // racing with the careers there that brought them to it; a graded or open flat race is of
+    // horses that have run here, its field may be short (but not a match race).
     const bool fillies = race.kigo.size() >= 2 && race.kigo[1] == u'2';
-    while (int(pool.size()) < 8) {
+    const std::size_t least = (graded || (race.cls == 5 && race.surface != Surface::Jump)) && pool.size() >= 5 ? 0 : 8;
+    while (pool.size() < least) {
         const int age = race.syubetu == 11 ? 2 : race.syubetu == 12 ? 3 : rng.range(race.syubetu == 14 || race.syubetu == 19 ? 4 : 3, 5);
         int cls = race.cls <= 1 ? 0 : race.cls;
         if (race.surface == Surface::Jump)
@@ -884,26 +932,42 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             r.kigo = (r.grade == u'A' || r.grade == u'B' ? QStringLiteral("N") : young ? QStringLiteral("0") : QStringLiteral("A"))
                 + (fillies ? QStringLiteral("2") : QStringLiteral("0")) + (named ? QStringLiteral("0") : QStringLiteral("1"));
             setPrizes(r, winnerPrize(r));
-            // Full fields for the graded races; newcomers' races of ten to sixteen, maidens' of
-            // twelve and more, jump races of nine to fourteen.
-            const int want = r.surface == Surface::Jump ? rng.range(9, 14)
-                : r.cls == 0 ? rng.range(10, std::min(16, v.maxRunners))
-                : r.grade == u'A' ? v.maxRunners
-                : r.grade == u'B' || r.grade == u'C' ? rng.range(v.maxRunners - 4, v.maxRunners)
-                                                       : rng.range(std::min(r.cls == 1 ? 12 : 10, v.maxRunners), v.maxRunners);
-            fillField(r, rng, want);
-            // In a graded race the better horses, as their owners and trainers see them, get
-            // the better jockeys.
-            std::vector<double> quality;
-            if (isGraded(r)) {
-                for (const Runner& run : r.runners) {
-                    const Horse& h = horses[std::size_t(run.horse)];
-                    quality.push_back(h.ability + growth(h.age(day), month) + rng.normal() * 0.3);
-                }
-            }
-            people.chooseRiders(r, jockeyPool[m], quality, rng);
             races.push_back(std::move(r));
         }
+    }
+    // The graded races are entered first, the G1s first of all: the horses are aimed at them.
+    // Each race draws from a stream of its own, whatever the order.
+    std::vector<std::size_t> order(races.size());
+    std::vector<std::uint64_t> streams;
+    for (std::size_t k = 0; k < races.size(); ++k) {
+        order[k] = k;
+        streams.push_back(rng.fork(k));
+    }
+    const auto rank = [](const Race& r) { return !isGraded(r) ? 2 : r.grade == u'A' ? 0 : 1; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(races[a]) < rank(races[b]); });
+    for (const std::size_t k : order) {
+        Race& r = races[k];
+        Rng raceRng(streams[k]);
+        const std::size_t m = k / 12; // twelve races a meeting
+        const Venue& v = venue(r.jyo.toInt());
+        // Full fields for the graded races; newcomers' races of ten to sixteen, maidens' of
+        // twelve and more, jump races of nine to fourteen.
+        const int want = r.surface == Surface::Jump ? raceRng.range(9, 14)
+            : r.cls == 0 ? raceRng.range(10, std::min(16, v.maxRunners))
+            : r.grade == u'A' ? v.maxRunners
+            : r.grade == u'B' || r.grade == u'C' ? raceRng.range(v.maxRunners - 4, v.maxRunners)
+                                                   : raceRng.range(std::min(r.cls == 1 ? 12 : 10, v.maxRunners), v.maxRunners);
+        fillField(r, raceRng, want);
+        // In a graded race the better horses, as their owners and trainers see them, get
+        // the better jockeys.
+        std::vector<double> quality;
+        if (isGraded(r)) {
+            for (const Runner& run : r.runners) {
+                const Horse& h = horses[std::size_t(run.horse)];
+                quality.push_back(h.ability + growth(h.age(day), month) + raceRng.normal() * 0.3);
+            }
+        }
+        people.chooseRiders(r, jockeyPool[m], quality, raceRng);
     }
     return races;
 }
@@ -1097,7 +1161,7 @@ void World::run(Race& race, Rng& rng)
             continue;
         }
         h.lastWeight = r.weight;
-        h.lastRun = race.date;
+        noteRun(h, race.date, race.surface, race.kyori);
         // The open class's horses rest longer between their races.
         h.readyOn = race.date.addDays(h.cls == 5 ? rng.range(21, 56) : rng.range(14, 42));
         h.touched = true;
@@ -1331,17 +1395,20 @@ void World::upkeep(const QDate& day)
     if (day.year() != m_year) {
         m_year = day.year();
         for (Horse& h : horses) {
-            // Maidens leave at four, the others the more the older and the more they won; the
-            // champions go to stud at four or five.
+            // Maidens leave at four, but a quarter of them who stay a year to run up in the first
+            // win class (the only races left to them); the others the more the older and the more
+            // they won; the champions go to stud at four or five.
             const int age = h.age(day);
             const int wins = h.career.flat.c[0] + h.career.jump.c[0];
             const double leaves = std::max(0.12 + 0.06 * std::max(0, age - 5) + 0.05 * std::max(0, wins - 3),
                                            h.g1Wins == 0 ? 0.0 : age >= 5 ? 0.7 : 0.35);
-            if (!h.retired && (age >= 8 || (age >= 4 && h.cls <= 1 && !h.jumper) || rng.chance(leaves))) {
+            const bool maidenLeaves = age >= 4 && h.cls <= 1 && !h.jumper && (h.cls == 0 || age >= 5 || !rng.chance(0.25));
+            if (!h.retired && (age >= 8 || maidenLeaves || rng.chance(leaves))) {
                 h.retired = true;
                 h.retiredOn = day;
                 h.touched = !h.outsider;
             }
+            h.seasonKyori = {}; // none of the new year's runs yet
             // Between seasons its trainer may move a flat horse a step up or down in distance.
             if (!h.retired && !h.jumper && rng.chance(0.35)) {
                 const int to = h.bestDistance + (rng.chance(0.5) ? kDistanceStep : -kDistanceStep);

@@ -47,6 +47,10 @@ struct Horse {
     int wins = 0, gradedWins = 0, g1Wins = 0; // flat, in races of the ten racecourses
     QDate readyOn;        // the first day it may run again
     QDate lastRun;
+    // Of its flat runs of this year (none when 0): the surface of the last, the shortest and the
+    // longest distance.
+    Surface lastSurface = Surface::Turf;
+    std::array<int, 2> seasonKyori{};
     int lastWeight = 0;   // body weight at the last run, 0 before the debut
     bool retired = false;
     QDate retiredOn;      // when it left racing, if before the feed
@@ -213,9 +217,10 @@ private:
     void pastHolder(CourseRecord& rec, int age, const std::vector<int>& raced, Rng& rng);
     int newBreedingHorse(int sex, int birthYear, int generation, Rng& rng);
     void fillField(Race& race, Rng& rng, int want);
-    bool eligible(const Horse& h, const Race& r) const;
-    // Whether a flat race's distance is within a horse's aptitude this year.
-    static bool reaches(const Horse& h, const Race& r);
+    bool eligible(const Horse& h, const Race& r, bool stretch = false) const;
+    // Whether a flat race's distance is within a horse's aptitude this year; with `stretch` within
+    // its aptitude's whole reach, as when a short field takes it.
+    static bool reaches(const Horse& h, const Race& r, bool stretch = false);
     void expect(Race& race);
     void setOdds(Race& race, Rng& rng);
     void settle(Race& race);
