@@ -233,6 +233,7 @@ struct Run {
     QByteArray key;
     int kyori = 0;
     QChar grade = u' ';
+    int jockey = 0; // the rider's code
 };
 
 struct Horse {
@@ -258,6 +259,9 @@ struct Rides {
     std::map<int, std::array<int, 11>> atCourse; // by year: rides at racecourse 1..10
     std::map<int, int> gradedWins, lastDay;       // by year
     int first = 0, last = 0;
+    std::set<int> days;          // the days of the rides
+    std::vector<int> winDays;    // a day per win
+    std::map<int, std::array<int, 2>> claims; // by a weekend's Saturday: the apprentice's code of its lines (-1 for two), the lines
 };
 
 // Per year, the most wins of one person and whose they are.
@@ -344,6 +348,12 @@ private:
     void ownerOnLine(QByteArrayView code, QByteArrayView name, bool runner);
     // Foals unnamed until they are registered to race.
     void foals();
+    // A horse keeps its main jockey; the card of the last G1 shows the pairs' past runs.
+    void mainJockeys();
+    // The year's leading jockeys ride in the G1s of the days they ride.
+    void g1Riders();
+    // Jockeys licensed each spring, retiring, and claiming an allowance by their wins.
+    void jockeyCareers();
     // The maidens among the runners of a graded race for three-year-olds and up.
     void gradedField(const ProgRace& p, const RaceRecs& recs);
     // Whether a horse had won no race of its kind (flat or jumps) before a day, its career known
@@ -391,6 +401,9 @@ private:
     std::map<QByteArray, OwnerUse> m_ownerLines;
     std::map<QByteArray, std::pair<int, bool>> m_sold; // horse: the year of its sale, whether as a foal
     std::set<QByteArray> m_named;      // horses with a name record
+    std::vector<std::pair<int, std::vector<QByteArray>>> m_g1s; // flat G1s run: day, the riders
+    std::pair<QByteArray, std::map<int, QByteArray>> m_lastG1;   // the last flat G1 on the programme: key, runner lines
+    std::map<int, std::map<QByteArray, std::array<int, 2>>> m_ownerYears; // by year, per owner: starts, wins
     struct GradedFields {
         int races = 0, withMaidens = 0, most = 0;
         QByteArray mostAt;

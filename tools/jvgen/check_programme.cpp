@@ -114,6 +114,8 @@ void Checker::programmeDay(const std::map<QByteArray, RaceRecs>& races, const st
             p.longRuns += it->second;
         if (isGraded(p.grade) && (p.syubetu == 13 || p.syubetu == 14 || p.syubetu == 18 || p.syubetu == 19))
             gradedField(p, recs);
+        if (p.grade == u'A' && p.track < 51)
+            m_lastG1 = {key, recs.se};
         m_programme.push_back(p);
     }
 }
