@@ -274,6 +274,19 @@ inline std::map<int, std::pair<qint64, QByteArray>> leaders(const std::map<QByte
     return leader;
 }
 
+// A year's leading persons by their wins, the first `n` (or fewer), the most first.
+inline std::vector<std::pair<qint64, QByteArray>> leading(const std::map<QByteArray, Rides>& rides, int year, std::size_t n)
+{
+    std::vector<std::pair<qint64, QByteArray>> wins;
+    for (const auto& [code, r] : rides)
+        if (const auto y = r.byYear.find(year); y != r.byYear.end())
+            wins.push_back({y->second[0][0] + y->second[1][0], code});
+    n = std::min(n, wins.size());
+    std::partial_sort(wins.begin(), wins.begin() + std::ptrdiff_t(n), wins.end(), std::greater<>());
+    wins.resize(n);
+    return wins;
+}
+
 // Field sizes of the central races run, by month (yyyymm) and kind of race.
 struct FieldSizes {
     enum Kind { Debut, Maiden, Other, Jump, Kinds };

@@ -303,12 +303,8 @@ void Checker::leadingRiders()
     }
     const int last = m_lastResult / 10000;
     for (const auto& [year, n] : races) {
-        std::vector<std::pair<qint64, QByteArray>> wins;
-        for (const auto& [code, r] : m_jockeyRides)
-            if (const auto y = r.byYear.find(year); y != r.byYear.end())
-                wins.push_back({y->second[0][0] + y->second[1][0], code});
-        const std::size_t top = std::min<std::size_t>(3, wins.size());
-        std::partial_sort(wins.begin(), wins.begin() + std::ptrdiff_t(top), wins.end(), std::greater<>());
+        const std::vector<std::pair<qint64, QByteArray>> wins = leading(m_jockeyRides, year, 3);
+        const std::size_t top = wins.size();
         const bool judged = n >= 1500;
         qint64 topWins = 0, topGraded = 0;
         QStringList shown;
@@ -515,12 +511,12 @@ void Checker::owners()
         for (const auto& [code, n] : byOwner)
             wins.push_back(n[1]);
         std::sort(wins.rbegin(), wins.rend());
-        QStringList leading;
+        QStringList five;
         for (std::size_t k = 0; k < wins.size() && k < 5; ++k)
-            leading << QString::number(wins[k]);
+            five << QString::number(wins[k]);
         const int median = wins[wins.size() / 2];
         const QString what = QStringLiteral("%1: %2 owners with runners, the five leading won %3 races, the median owner %4")
-                                 .arg(year).arg(wins.size()).arg(leading.join(QStringLiteral(", "))).arg(median);
+                                 .arg(year).arg(wins.size()).arg(five.join(QStringLiteral(", "))).arg(median);
         m_report.figures << QStringLiteral("owners of %1").arg(what);
         if (wins[0] < 50 || wins[0] > 150 || median > 3)
             fail("owners.clubs", what);
@@ -588,21 +584,26 @@ void Checker::mainJockeys()
     if (median < 0.5 || keep < 0.4)
         fail("people.main-jockey", QStringLiteral("the median share of a horse's most frequent jockey %1 %, starts keeping the last start's jockey %2 %")
                                        .arg(100 * median, 0, 'f', 0).arg(100 * keep, 0, 'f', 1));
-    // The card's column of this jockey on this horse in the last G1: the runners he rode before.
+    // The card's column of this jockey on this horse in the last G1: the runners he rode before;
+    // and whether the year's leading jockey rides in it.
     int paired = 0;
     static const Field ketto = SE_RecLayout().field(QStringLiteral("KettoNum")), jockey = SE_RecLayout().field(QStringLiteral("KisyuCode"));
     const int day = m_lastG1.first.left(8).toInt();
+    const QByteArray leader = leaders(m_jockeyRides)[day / 10000].second;
+    bool leaderRides = false;
     for (const auto& [umaban, line] : m_lastG1.second) {
         const Rec se{line};
         const auto runs = m_runs.find(se.at(ketto).toByteArray());
         const int code = int(num(se.at(jockey)));
+        leaderRides = leaderRides || se.at(jockey) == leader;
         paired += runs != m_runs.end() && std::any_of(runs->second.begin(), runs->second.end(), [&](const Run& r) {
             return r.date < day && r.jockey == code && !r.key.endsWith(')');
         });
     }
-    m_report.figures << QStringLiteral("main jockeys: of %1 horse-years of five starts or more, the median share of the most frequent jockey %2 %; %3 % of starts keep the last start's jockey; the last G1 (%4): %5 of %6 runners ridden by a jockey who rode them before")
+    m_report.figures << QStringLiteral("main jockeys: of %1 horse-years of five starts or more, the median share of the most frequent jockey %2 %; %3 % of starts keep the last start's jockey; the last G1 (%4): %5 of %6 runners ridden by a jockey who rode them before, the year's leading jockey %7 in it")
                             .arg(shares.size()).arg(100 * median, 0, 'f', 0).arg(100 * keep, 0, 'f', 1)
-                            .arg(QString::fromLatin1(m_lastG1.first)).arg(paired).arg(m_lastG1.second.size());
+                            .arg(QString::fromLatin1(m_lastG1.first)).arg(paired).arg(m_lastG1.second.size())
+                            .arg(leaderRides ? QStringLiteral("rides") : QStringLiteral("does not ride"));
 }
 
 // The year's leading jockeys are in the G1s: over a whole year each of the five leading jockeys
@@ -613,12 +614,8 @@ void Checker::g1Riders()
     for (const auto& [day, riders] : m_g1s)
         years.insert(day / 10000);
     for (int year : years) {
-        std::vector<std::pair<qint64, QByteArray>> wins;
-        for (const auto& [code, r] : m_jockeyRides)
-            if (const auto y = r.byYear.find(year); y != r.byYear.end())
-                wins.push_back({y->second[0][0] + y->second[1][0], code});
-        const std::size_t top = std::min<std::size_t>(12, wins.size());
-        std::partial_sort(wins.begin(), wins.begin() + std::ptrdiff_t(top), wins.end(), std::greater<>());
+        const std::vector<std::pair<qint64, QByteArray>> wins = leading(m_jockeyRides, year, 12);
+        const std::size_t top = wins.size();
         int g1s = 0, lowest = 100, highest = 0, lowestOnDays = 100;
         std::map<int, int> mounts; // the G1s of 18 runners (by day): the rides of the top twelve
         for (std::size_t k = 0; k < top; ++k) {

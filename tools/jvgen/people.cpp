@@ -457,6 +457,7 @@ void People::jockeysYear(const QDate& day, Rng& rng)
         return;
     m_jockeysYear = weekendEnd.year();
     const QDate march(weekendEnd.year(), 3, 1);
+    int retired = 0;
     for (Person& j : jockeys) {
         if (j.guest() || !j.rides(day))
             continue;
@@ -464,22 +465,24 @@ void People::jockeysYear(const QDate& day, Rng& rng)
         // has had few rides for years gives up (last year's, when the world saw all of them).
         const int age = march.year() - j.birth.year();
         const int rides = j.lastYear.flat.starts() + j.lastYear.jump.starts();
-        double leaves = 0.01 + 0.02 * std::max(0, age - 40);
+        double leaves = 0.02 + 0.03 * std::max(0, age - 38);
         if (rides >= 300)
-            leaves *= 0.3;
+            leaves *= 0.5;
         if (rides < 50 && j.licence.addYears(3) <= march && m_start.year() < march.year() - 1)
             leaves += 0.2;
         if (rng.chance(leaves)) {
             j.retired = true;
             j.delDate = march.addDays(-1);
             j.touched = true;
+            ++retired;
         }
     }
-    // The new riders take up jumping where the jump jockeys have become fewer than they were.
+    // About as many new riders as left (three to ten), so that each keeps his share of the rides;
+    // they take up jumping where the jump jockeys have become fewer than they were.
     int jumpers = 0;
     for (const Person& j : jockeys)
         jumpers += j.jumps && j.rides(march);
-    for (int k = 0, n = rng.range(5, 9); k < n; ++k) {
+    for (int k = 0, n = std::clamp(retired + rng.range(-1, 1), 3, 10); k < n; ++k) {
         jockeys.push_back(newApprentice(march, k % 2 + 1, rng));
         jockeys.back().jumps = jumpers++ < m_jumpJockeys;
     }
@@ -593,9 +596,10 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
                                : 0.05 * std::exp(2.5 * (s - j.skill));
         inPool[std::size_t(pool[i])] = int(i);
     }
-    // A G1's rides go to the leading flat riders of the meeting, as many as there are runners.
+    // A graded race's rides go to the leading flat riders of the meeting, as many as there are
+    // runners.
     std::vector<double> open = w;
-    if (race.grade == u'A' && !jump) {
+    if ((race.grade == u'A' || race.grade == u'B' || race.grade == u'C') && !jump) {
         std::vector<std::size_t> best;
         for (std::size_t i = 0; i < pool.size(); ++i)
             if (!jockeys[std::size_t(pool[i])].jumps)
@@ -642,12 +646,12 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
         for (std::size_t k = 0; k < order.size(); ++k)
             race.runners[order[k]].jockey = riders[k];
     }
-    // About one runner in fifty gets another jockey after the entries; a G1's riders were
-    // engaged long before.
+    // About one runner in fifty gets another jockey after the entries, a horse that has no main
+    // jockey yet (before its debut) the more often; a G1's riders were engaged long before.
     if (race.kind != ' ' || race.grade == u'A')
         return;
     for (Runner& r : race.runners) {
-        if (!rng.chance(0.02))
+        if (!rng.chance(horses[std::size_t(r.horse)].mainJockey < 0 ? 0.08 : 0.015))
             continue;
         const int k = rng.weighted(w);
         r.jockeyBefore = r.jockey;

@@ -136,7 +136,7 @@ public:
     // The jockeys of a race's runners from the pool of its meeting. A horse keeps its main
     // jockey when he rides there, the better horse and rider the more surely; the other rides go
     // to the better riders the more often, the better of them on the better horses (`quality`,
-    // per runner). A G1's rides go to the meeting's leading riders.
+    // per runner). A graded race's rides go to the meeting's leading riders.
     void chooseRiders(Race& race, const std::vector<int>& pool, const std::vector<Horse>& horses,
                       const std::vector<double>& quality, Rng& rng) const;
 
@@ -154,11 +154,11 @@ private:
     void pastCareer(Person& p, bool jockey, const QDate& start, const QDate& now, Rng& rng);
     // A new jockey licensed on `licence`: an apprentice of a stable of his side.
     Person newApprentice(const QDate& licence, int tozai, Rng& rng);
-    // A jockey's standing on a day: his wins of this year and the last, the better rider first
-    // among equals.
+    // A jockey's standing on a day: his wins of the last twelve months (this year's and the part
+    // of last year's still within them), the better rider first among equals.
     double standing(const Person& j, const QDate& day) const
     {
-        return j.thisYear.flat.c[0] + j.lastYear.flat.c[0] + j.riding(day);
+        return j.thisYear.flat.c[0] + j.lastYear.flat.c[0] * (1 - double(day.dayOfYear()) / day.daysInYear()) + j.riding(day);
     }
 
     const Calendar& m_calendar;
