@@ -696,9 +696,13 @@ void World::fillField(Race& race, Rng& rng, int want)
             w *= kFollowJockey;
         return w;
     };
+    // A horse's G2s and G3s are chosen, mostly, where its main jockey can ride it.
+    const bool stakes = race.grade == u'B' || race.grade == u'C';
     for (int i : m_active) {
         const Horse& h = horses[std::size_t(i)];
         if (!eligible(h, race))
+            continue;
+        if (stakes && h.mainJockey >= 0 && m_ridesAt[std::size_t(h.mainJockey)] != jyo && rng.chance(0.7))
             continue;
         pool.push_back(i);
         weight.push_back(appeal(h));
@@ -1152,13 +1156,13 @@ void World::run(Race& race, Rng& rng)
             }
         }
         // The rider of its debut becomes its main jockey, as does the next one when he is not
-        // of the race's kind or has left; another who rode it may take over, the more likely
-        // when he won on it or is the better rider.
+        // of the race's kind or has left; another who rode it takes over now and then, the more
+        // likely when he won on it and is the better rider.
         Person& jockey = people.jockeys[std::size_t(r.jockey)];
         jockey.wins += r.place == 1;
         const Person* main = h.mainJockey < 0 ? nullptr : &people.jockeys[std::size_t(h.mainJockey)];
         if (!main || !main->rides(race.date) || main->jumps != (race.surface == Surface::Jump)
-            || (&jockey != main && rng.chance(r.place == 1 ? 0.5 : jockey.riding(race.date) > main->riding(race.date) ? 0.3 : 0.05)))
+            || (&jockey != main && rng.chance((r.place == 1 ? 0.2 : 0.03) * (jockey.riding(race.date) > main->riding(race.date) ? 2 : 1))))
             h.mainJockey = r.jockey;
         for (Person* p : {&jockey, &people.trainers[std::size_t(h.trainer)]}) {
             p->touched = true;

@@ -465,7 +465,7 @@ void People::jockeysYear(const QDate& day, Rng& rng)
         // has had few rides for years gives up (last year's, when the world saw all of them).
         const int age = march.year() - j.birth.year();
         const int rides = j.lastYear.flat.starts() + j.lastYear.jump.starts();
-        double leaves = 0.02 + 0.03 * std::max(0, age - 38);
+        double leaves = 0.035 + 0.03 * std::max(0, age - 38);
         if (rides >= 300)
             leaves *= 0.5;
         if (rides < 50 && j.licence.addYears(3) <= march && m_start.year() < march.year() - 1)
@@ -597,21 +597,24 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
         inPool[std::size_t(pool[i])] = int(i);
     }
     // A graded race's rides go to the leading flat riders of the meeting, as many as there are
-    // runners.
+    // runners; a G1's all of them, the others' where the horses' main jockeys leave room.
+    const bool graded = (race.grade == u'A' || race.grade == u'B' || race.grade == u'C') && !jump;
     std::vector<double> open = w;
-    if ((race.grade == u'A' || race.grade == u'B' || race.grade == u'C') && !jump) {
+    const auto leadingOnly = [&](std::size_t n) {
         std::vector<std::size_t> best;
         for (std::size_t i = 0; i < pool.size(); ++i)
-            if (!jockeys[std::size_t(pool[i])].jumps)
+            if (w[i] > 0 && !jockeys[std::size_t(pool[i])].jumps)
                 best.push_back(i);
-        const std::size_t n = std::min(best.size(), race.runners.size());
+        n = std::min(best.size(), n);
         std::partial_sort(best.begin(), best.begin() + std::ptrdiff_t(n), best.end(), [&](std::size_t a, std::size_t b) {
             return standing(jockeys[std::size_t(pool[a])], race.date) > standing(jockeys[std::size_t(pool[b])], race.date);
         });
         std::fill(open.begin(), open.end(), 0.0);
         for (std::size_t k = 0; k < n; ++k)
             open[best[k]] = w[best[k]];
-    }
+    };
+    if (graded && race.grade == u'A')
+        leadingOnly(race.runners.size());
     const auto take = [&](Runner& r, std::size_t k) {
         r.jockey = pool[k];
         w[k] = open[k] = 0;
@@ -619,6 +622,7 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
     // A horse keeps its main jockey when he rides at the meeting (and in the race's kind), the
     // better horse and the better rider the more surely; the others' jockeys are drawn.
     std::vector<bool> engaged(race.runners.size(), false);
+    std::size_t free = race.runners.size();
     for (std::size_t i = 0; i < race.runners.size(); ++i) {
         const Horse& h = horses[std::size_t(race.runners[i].horse)];
         const int k = h.mainJockey < 0 ? -1 : inPool[std::size_t(h.mainJockey)];
@@ -626,11 +630,15 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
             && rng.chance(std::clamp(0.75 + 0.04 * std::min(h.cls, 5) + 0.3 * skill[std::size_t(h.mainJockey)], 0.5, 0.97))) {
             take(race.runners[i], std::size_t(k));
             engaged[i] = true;
+            --free;
         }
     }
-    for (std::size_t i = 0; i < race.runners.size(); ++i)
+    if (graded && race.grade != u'A')
+        leadingOnly(free);
+    for (std::size_t i = 0; i < race.runners.size(); ++i) {
         if (!engaged[i])
             take(race.runners[i], std::size_t(rng.weighted(open)));
+    }
     // The owners of the better horses engage the better of the other riders.
     if (!quality.empty()) {
         std::vector<int> riders;

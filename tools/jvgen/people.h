@@ -136,7 +136,8 @@ public:
     // The jockeys of a race's runners from the pool of its meeting. A horse keeps its main
     // jockey when he rides there, the better horse and rider the more surely; the other rides go
     // to the better riders the more often, the better of them on the better horses (`quality`,
-    // per runner). A graded race's rides go to the meeting's leading riders.
+    // per runner). A graded race's rides go to the meeting's leading riders (a G2's or G3's
+    // those the main jockeys leave).
     void chooseRiders(Race& race, const std::vector<int>& pool, const std::vector<Horse>& horses,
                       const std::vector<double>& quality, Rng& rng) const;
 
