@@ -315,7 +315,7 @@ void World::populate(const QDate& start, double scale)
                 continue;
             }
             pastRuns(h, start, rng);
-            h.mainJockey = people.pickJockey(h.jumper, rng);
+            h.mainJockey = people.pickJockey(h.jumper, h.ability, rng);
             // Racing already: half of them ready on the first day, the others within four weeks.
             h.readyOn = start.addDays(rng.chance(0.5) ? 0 : rng.range(1, 28));
             if (rng.chance(0.12)) {
@@ -343,6 +343,7 @@ void World::visitingStables(const QDate& day)
             Horse& h = horses[std::size_t(m_rng.range(0, int(horses.size()) - 1))];
             if (h.cls >= 3 && !h.jumper && !h.retired && !h.outsider && people.stable(h.trainer) && h.readyOn <= day.addDays(7)) {
                 h.trainer = t;
+                h.mainJockey = -1; // its rider here is engaged race by race
                 h.readyOn = std::max(h.readyOn, day);
                 h.touched = true;
                 --n;
@@ -921,7 +922,7 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             // The better horses, as their owners and trainers see them, get the better jockeys;
             // in a graded race they see them the more clearly.
             std::vector<double> quality;
-            const double seen = isGraded(r) ? 0.3 : 1.0;
+            const double seen = isGraded(r) ? 0.3 : 1.2;
             for (const Runner& run : r.runners) {
                 const Horse& h = horses[std::size_t(run.horse)];
                 quality.push_back(h.ability + growth(h.age(day), month) + rng.normal() * seen);
@@ -1157,12 +1158,13 @@ void World::run(Race& race, Rng& rng)
         }
         // The rider of its debut becomes its main jockey, as does the next one when he is not
         // of the race's kind or has left; another who rode it takes over now and then, the more
-        // likely when he won on it and is the better rider.
+        // likely when he won on it and is the better rider. A visiting rider rides it once.
         Person& jockey = people.jockeys[std::size_t(r.jockey)];
         jockey.wins += r.place == 1;
         const Person* main = h.mainJockey < 0 ? nullptr : &people.jockeys[std::size_t(h.mainJockey)];
-        if (!main || !main->rides(race.date) || main->jumps != (race.surface == Surface::Jump)
-            || (&jockey != main && rng.chance((r.place == 1 ? 0.2 : 0.03) * (jockey.riding(race.date) > main->riding(race.date) ? 2 : 1))))
+        if (!jockey.guest()
+            && (!main || !main->rides(race.date) || main->jumps != (race.surface == Surface::Jump)
+                || (&jockey != main && rng.chance((r.place == 1 ? 0.2 : 0.03) * (jockey.riding(race.date) > main->riding(race.date) ? 2 : 1)))))
             h.mainJockey = r.jockey;
         for (Person* p : {&jockey, &people.trainers[std::size_t(h.trainer)]}) {
             p->touched = true;

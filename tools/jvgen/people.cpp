@@ -27,7 +27,7 @@ constexpr double kTailSire = 0.007;
 // The owners: the large clubs first, with their shares of the horses in training; the small
 // owners share the rest, most with a horse or two.
 constexpr int kOwners = 1200;
-constexpr double kClubShare[] = {0.032, 0.028, 0.024, 0.02, 0.016};
+constexpr double kClubShare[] = {0.028, 0.025, 0.022, 0.019, 0.016};
 
 QString personCode(bool jockey, int index)
 {
@@ -293,11 +293,13 @@ void People::pastCareer(Person& p, bool jockey, const QDate& start, const QDate&
     if (p.licence >= until)
         return;
     RideProfile rides;
-    // The rides the feed's races gave a person licensed here, from `start` (to the retirement).
+    // The rides the feed's races gave a person licensed here in his last year and this one, from
+    // `start` (to the retirement): his career before went as his recent years go.
     const QDate seenTo = p.retired && p.delDate.isValid() ? std::min(now, p.delDate) : now;
-    const int seen = p.guest() || p.frozen() ? 0 : raceDays(std::max(start, p.licence), seenTo);
+    const int seen = p.guest() || p.frozen() ? 0 : raceDays(std::max({start, p.licence, QDate(now.year() - 1, 1, 1)}), seenTo);
     if (seen >= 100) {
-        const Tally& t = p.career;
+        Tally t = p.lastYear;
+        t += p.thisYear;
         rides.flatPerDay = double(t.flat.starts()) / seen;
         rides.jumpPerDay = double(t.jump.starts()) / seen;
         rides.flatPlaces = weightsOf(t.flat);
@@ -440,11 +442,11 @@ Person People::newApprentice(const QDate& licence, int tozai, Rng& rng)
     return j;
 }
 
-int People::pickJockey(bool jumps, Rng& rng) const
+int People::pickJockey(bool jumps, double ability, Rng& rng) const
 {
     std::vector<double> w;
     for (const Person& j : jockeys)
-        w.push_back(j.jumps == jumps && !j.guest() && j.rides(m_start) ? std::exp(2.5 * j.skill) : 0.0);
+        w.push_back(j.jumps == jumps && !j.guest() && j.rides(m_start) ? std::exp((2.5 + 2 * std::max(0.0, ability)) * j.skill) : 0.0);
     return rng.weighted(w);
 }
 
@@ -620,14 +622,15 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
         w[k] = open[k] = 0;
     };
     // A horse keeps its main jockey when he rides at the meeting (and in the race's kind), the
-    // better horse and the better rider the more surely; the others' jockeys are drawn.
+    // better horse and the better rider the more surely (a jumper half the time: the few jump
+    // jockeys share the jump rides); the others' jockeys are drawn.
     std::vector<bool> engaged(race.runners.size(), false);
     std::size_t free = race.runners.size();
     for (std::size_t i = 0; i < race.runners.size(); ++i) {
         const Horse& h = horses[std::size_t(race.runners[i].horse)];
         const int k = h.mainJockey < 0 ? -1 : inPool[std::size_t(h.mainJockey)];
         if (k >= 0 && open[std::size_t(k)] > 0 && jockeys[std::size_t(h.mainJockey)].jumps == jump
-            && rng.chance(std::clamp(0.75 + 0.04 * std::min(h.cls, 5) + 0.3 * skill[std::size_t(h.mainJockey)], 0.5, 0.97))) {
+            && rng.chance(jump ? 0.5 : std::clamp(0.75 + 0.04 * std::min(h.cls, 5) + 0.3 * skill[std::size_t(h.mainJockey)], 0.5, 0.97))) {
             take(race.runners[i], std::size_t(k));
             engaged[i] = true;
             --free;

@@ -106,8 +106,9 @@ public:
     // The owner of a new horse: a few large clubs own many horses, the many small owners few.
     int pickOwner(Rng& rng) const { return rng.weighted(m_ownerWeight); }
     // The main jockey of a horse that raced before the world's first day: a jockey of the
-    // training centres of its kind (flat or jumps), the better ones the more often.
-    int pickJockey(bool jumps, Rng& rng) const;
+    // training centres of its kind (flat or jumps), the better ones the more often, and the more
+    // surely the better the horse (`ability`).
+    int pickJockey(bool jumps, double ability, Rng& rng) const;
     // Whether trainer t takes new horses: a licensed trainer of the training centres.
     bool stable(int t) const { return m_stableWeight[std::size_t(t)] > 0; }
     // The trainers whose retirement comes by the race days from `day` on (a weekend from its
