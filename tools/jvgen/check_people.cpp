@@ -607,7 +607,8 @@ void Checker::mainJockeys()
 }
 
 // The year's leading jockeys are in the G1s: over a whole year each of the five leading jockeys
-// rides at least nine in ten of the flat G1s run on a day he rides.
+// rides at least 85 % of the flat G1s run on a day he rides (one who rose during the year may
+// have stayed at home on the first of them).
 void Checker::g1Riders()
 {
     std::set<int> years;
@@ -637,7 +638,7 @@ void Checker::g1Riders()
             highest = std::max(highest, 100 * rode / g1s);
             if (onDays > 0)
                 lowestOnDays = std::min(lowestOnDays, 100 * rode / onDays);
-            if (wholeYear(year) && rode * 10 < onDays * 9)
+            if (wholeYear(year) && rode * 100 < onDays * 85)
                 fail("people.g1-riders", QStringLiteral("%1: %2, the leading jockey no. %3, rode %4 of the %5 G1s run on days he rode")
                                              .arg(year).arg(QString::fromLatin1(wins[k].second)).arg(k + 1).arg(rode).arg(onDays));
         }

@@ -692,8 +692,9 @@ void World::fillField(Race& race, Rng& rng, int want)
             w *= 0.05;
         if (h.g1Wins > 0 && (race.grade == u'B' || race.grade == u'C'))
             w *= race.grade == u'C' ? 0.03 : 0.3;
-        // A horse runs where its main jockey rides that day.
-        if (h.mainJockey >= 0 && m_ridesAt[std::size_t(h.mainJockey)] == jyo)
+        // A horse runs where its main jockey rides that day; one that has raced without one
+        // (a visitor's) finds a rider wherever it runs.
+        if (h.mainJockey >= 0 ? m_ridesAt[std::size_t(h.mainJockey)] == jyo : h.cls > 0)
             w *= kFollowJockey;
         return w;
     };
