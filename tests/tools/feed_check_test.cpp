@@ -75,8 +75,9 @@ struct Tamper {
     const char* broken;
     int index = 0;
     bool every = false;
-    bool allFiles = false;                                   // every file whose name starts so
+    bool allFiles = false;                                   // every file whose name starts so (that it changes)
     QByteArray (*made)(const QByteArray& record) = nullptr; // the value, made from the record
+    const char* also = nullptr;                              // another invariant it breaks
 };
 
 // The feed's check with the files tampered with, and the files restored after: the invariant
@@ -117,6 +118,8 @@ void expectTamperCaught(const QString& feed, const Tamper& c)
         ASSERT_EQ(f.write(before), before.size());
     }
     EXPECT_EQ(report.broken.count(QString::fromLatin1(c.broken)), 1u) << report.text().toStdString();
+    if (c.also)
+        EXPECT_EQ(report.broken.count(QString::fromLatin1(c.also)), 1u) << report.text().toStdString();
 }
 
 TEST_F(FeedCheck, TamperedFeedsAreCaught)
@@ -171,6 +174,8 @@ TEST_F(FeedCheck, TamperedFeedsAreCaught)
         {"DIFN", "BN_", true, BN_Layout, "BanusiName", padded(QStringLiteral("グロワールサラブレッドホールディングス"), 64), "owners.name-length", 0, true},
         // A name given to a horse that has no horse record, a foal not registered to race.
         {"HOYU", "HY_", false, HY_Layout, "KettoNum", "2099100001", "names.foal-unnamed"},
+        // Every rider of a day's races claiming 3 kg, the leading jockeys among them.
+        {"RACE", "SE_20231209_20231211", false, SE_RecLayout, "MinaraiCD", "3", "people.apprentice-claim", 0, true},
     };
     for (const Tamper& c : cases)
         expectTamperCaught(feed(), c);
@@ -387,6 +392,15 @@ TEST_F(FeedCheck, TamperedProgrammesAreCaught)
     EXPECT_TRUE(jvgen::checkFeed(feed()).ok());
 }
 
+// A jockey and a trainer of the last masters named alike: two persons of one name.
+TEST_F(FeedCheck, ANameOfTwoKindsOfPersonIsCaught)
+{
+    const std::vector<Record> ks = recordsOf(feed(), "DIFN", "KS_"), ch = recordsOf(feed(), "DIFN", "CH_");
+    ASSERT_FALSE(ks.empty() || ch.empty());
+    const QByteArray name = padded(QStringLiteral("堀川　晴臣"), 34);
+    expectCaught(feed(), {Change{&ks.back(), KS_Layout, "KisyuName", name}, Change{&ch.back(), CH_Layout, "ChokyosiName", name}}, "people.one-name");
+}
+
 // A runner of each weight kind carrying what its rule does not give: a handicap above 59 kg, two
 // kilograms and more above what special weights allow, a kilogram off the weight for age and off
 // the set weight.
@@ -467,18 +481,42 @@ QByteArray ungradedInTheWest(const QByteArray& ra)
     return fieldIn(ra, RA_Layout(), "JyoCD").toInt() >= 7 ? " " : fieldIn(ra, RA_Layout(), "GradeCD");
 }
 
+// A runner line's jockey made of its race day: a horse's jockey changes from one run to the next.
+QByteArray jockeyOfTheDay(const QByteArray& se)
+{
+    return "9" + se.mid(SE_RecLayout().field(QStringLiteral("MonthDay")).posAt(0) + 1, 4);
+}
+
+// Race 11's riders, the G1s' among them, nobody's of the year.
+QByteArray nobodyInRace11(const QByteArray& se)
+{
+    const Field jockey = SE_RecLayout().field(QStringLiteral("KisyuCode"));
+    const bool eleven = se.mid(SE_RecLayout().field(QStringLiteral("RaceNum")).posAt(0) + 1, 2) == "11";
+    return eleven ? QByteArray("99999") : se.mid(jockey.posAt(0) + 1, jockey.width);
+}
+
 TEST_F(FeedCheckYear, AWholeYearHoldsEveryInvariantAndItsTamperingIsCaught)
 {
     const jvgen::CheckReport report = jvgen::checkFeed(feed());
     EXPECT_TRUE(report.ok()) << report.text().toStdString();
     const Tamper cases[] = {
+        // Every horse's jockey changing run by run; the year's leading jockeys in no G1.
+        {"RACE", "SE_", false, SE_RecLayout, "KisyuCode", {}, "people.main-jockey", 0, true, true, jockeyOfTheDay},
+        {"RACE", "SE_", false, SE_RecLayout, "KisyuCode", {}, "people.g1-riders", 0, true, true, nobodyInRace11},
+        // Every jockey licensed long ago; every one of them retired on the fifth of January.
+        {"DIFN", "KS_", false, KS_Layout, "IssueDate", "20100301", "people.licensing", 0, true, true},
+        {"DIFN", "KS_", false, KS_Layout, "DelDate", "20230105", "people.jockey-retirement", 0, true, true},
+        // Every horse by one sire: a season no sire has had; every runner of one owner, who wins
+        // every race.
+        {"DIFN", "UM_", false, UM_Layout, "Ketto3InfoHansyokuNum1", "1100000001", "sires.leading-season", 0, true, true},
+        {"RACE", "SE_", false, SE_RecLayout, "BanusiCode", "000100", "owners.clubs", 0, true, true},
         // A June day's races all of 3600 m: their older runners ran far shorter races that year.
         {"RACE", "RA_20230610", false, RA_Layout, "Kyori", "3600", "career.season-distance", 0, true},
         // One jockey on every runner of August, when the main racecourses are closed: the year's
         // leading jockey, away from them most of his rides.
         {"RACE", "SE_202308", false, SE_RecLayout, "KisyuCode", "01003", "people.leading-riders", 0, true, true},
-        // The horses shared evenly among a hundred sires: none leads the others.
-        {"DIFN", "UM_", false, UM_Layout, "Ketto3InfoHansyokuNum1", {}, "sires.standing", 0, true, false, sireByNumber},
+        // The horses shared evenly among a hundred sires: none leads the others, and no long tail.
+        {"DIFN", "UM_", false, UM_Layout, "Ketto3InfoHansyokuNum1", {}, "sires.standing", 0, true, false, sireByNumber, "sires.long-tail"},
         // Every horse born in 2018, first starting at four or older; every race of the year of
         // the first win class, no horse's first start in a newcomers' or maiden race.
         {"DIFN", "UM_", false, UM_Layout, "BirthDate", "20180101", "career.first-start", 0, true, true},

@@ -180,6 +180,9 @@ CheckReport Checker::run()
     sires();
     owners();
     foals();
+    mainJockeys();
+    g1Riders();
+    jockeyCareers();
     figures();
     programme();
     gradedFields();
@@ -332,6 +335,7 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
         h.kyori = info.kyori;
         h.grade = info.grade;
         h.turf = info.track < 23;
+        h.jockey = int(num(r.jockey));
         if (r.scratch == 0 && run)
             m_runs[r.ketto].push_back(h);
         else if (central)
@@ -362,6 +366,24 @@ void Checker::race(const QByteArray& key, const RaceRecs& recs, const std::map<Q
             p.gradedWins[year] += r.place == 1 && graded;
             p.lastDay[year] = std::max(p.lastDay[year], info.date);
         }
+        Rides& jockey = m_jockeyRides[r.jockey];
+        jockey.days.insert(info.date);
+        if (r.place == 1)
+            jockey.winDays.push_back(info.date);
+        const auto [claim, first] = jockey.claims.emplace(ymdOf(saturdayOf(dateOf(info.date))), std::array<int, 2>{r.minarai, 0});
+        if (claim->second[0] != r.minarai)
+            claim->second[0] = -1;
+        ++claim->second[1];
+        std::array<int, 2>& owner = m_ownerYears[year][se.at(sOwner).toByteArray()];
+        ++owner[0];
+        owner[1] += r.place == 1;
+    }
+    if (central && run && flat && info.grade == u'A') {
+        std::vector<QByteArray> riders;
+        for (const Runner& r : runners)
+            if (r.scratch == 0)
+                riders.push_back(r.jockey);
+        m_g1s.push_back({info.date, riders});
     }
     if (!central || !run)
         return;

@@ -235,6 +235,7 @@ struct Run {
     int kyori = 0;
     QChar grade = u' ';
     bool turf = false;
+    int jockey = 0; // the rider's code
 };
 
 struct Horse {
@@ -260,6 +261,9 @@ struct Rides {
     std::map<int, std::array<int, 11>> atCourse; // by year: rides at racecourse 1..10
     std::map<int, int> gradedWins, lastDay;       // by year
     int first = 0, last = 0;
+    std::set<int> days;          // the days of the rides
+    std::vector<int> winDays;    // a day per win
+    std::map<int, std::array<int, 2>> claims; // by a weekend's Saturday: the apprentice's code of its lines (-1 for two), the lines
 };
 
 // Per year, the most wins of one person and whose they are.
@@ -270,6 +274,19 @@ inline std::map<int, std::pair<qint64, QByteArray>> leaders(const std::map<QByte
         for (const auto& [year, c] : r.byYear)
             leader[year] = std::max(leader[year], std::pair{c[0][0] + c[1][0], code});
     return leader;
+}
+
+// A year's leading persons by their wins, the first `n` (or fewer), the most first.
+inline std::vector<std::pair<qint64, QByteArray>> leading(const std::map<QByteArray, Rides>& rides, int year, std::size_t n)
+{
+    std::vector<std::pair<qint64, QByteArray>> wins;
+    for (const auto& [code, r] : rides)
+        if (const auto y = r.byYear.find(year); y != r.byYear.end())
+            wins.push_back({y->second[0][0] + y->second[1][0], code});
+    n = std::min(n, wins.size());
+    std::partial_sort(wins.begin(), wins.begin() + std::ptrdiff_t(n), wins.end(), std::greater<>());
+    wins.resize(n);
+    return wins;
 }
 
 // Field sizes of the central races run, by month (yyyymm) and kind of race.
@@ -371,6 +388,12 @@ private:
     void stableSides();
     // The graded programme over the year's racecourses, East and West.
     void gradedSpread();
+    // A horse keeps its main jockey; the card of the last G1 shows the pairs' past runs.
+    void mainJockeys();
+    // The year's leading jockeys ride in the G1s of the days they ride.
+    void g1Riders();
+    // Jockeys licensed each spring, retiring, and claiming an allowance by their wins.
+    void jockeyCareers();
     // Whether the feed holds the year from its first race day on (there is no racing up to the
     // fourth of January).
     bool covered(int year) const { return m_firstStamp < QString::number(year) + QStringLiteral("0105000000"); }
@@ -414,6 +437,9 @@ private:
     std::map<QByteArray, std::pair<int, bool>> m_sold; // horse: the year of its sale, whether as a foal
     std::set<QByteArray> m_named;      // horses with a name record
     std::map<int, StableSides> m_sides; // by year
+    std::vector<std::pair<int, std::vector<QByteArray>>> m_g1s; // flat G1s run: day, the riders
+    std::pair<QByteArray, std::map<int, QByteArray>> m_lastG1;   // the last flat G1 on the programme: key, runner lines
+    std::map<int, std::map<QByteArray, std::array<int, 2>>> m_ownerYears; // by year, per owner: starts, wins
 };
 
 inline int ymdOf(const QDate& d)

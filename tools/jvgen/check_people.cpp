@@ -221,6 +221,43 @@ void Checker::peopleNames()
     }
     unique("BN", m_ownerNames);
     unique("BR", m_breederNames);
+    // Across the kinds: a name is one person's, be it a jockey's, a trainer's, an owner's or a
+    // breeder's, but for an owner who breeds his own horses and a jockey turned trainer (born on
+    // the same day).
+    struct Who {
+        const char* kind;
+        QByteArray code, born;
+    };
+    std::map<QString, std::vector<Who>> byName;
+    for (const auto& [who, latest, field] : {std::tuple{"KS", &m_ks, "KisyuName"}, {"CH", &m_ch, "ChokyosiName"}}) {
+        const Layout& l = QByteArrayView(who) == "KS" ? KS_Layout() : CH_Layout();
+        for (const auto& [code, line] : *latest) {
+            const Rec r{line};
+            byName[cp932::decode(trimmed(r.at(l.field(QString::fromLatin1(field)))))].push_back({who, code, r.at(l.field(QStringLiteral("BirthDate"))).toByteArray()});
+        }
+    }
+    for (const auto& [code, name] : m_ownerListNames)
+        byName[cp932::decode(name)].push_back({"BN", code, {}});
+    for (const auto& [code, name] : m_breederNames)
+        byName[name].push_back({"BR", code, {}});
+    const auto riding = [](const Who& w) { return QByteArrayView(w.kind) == "KS" || QByteArrayView(w.kind) == "CH"; };
+    int shared = 0, turned = 0, breeding = 0;
+    for (const auto& [name, persons] : byName) {
+        for (std::size_t a = 0; a < persons.size(); ++a) {
+            for (std::size_t b = a + 1; b < persons.size(); ++b) {
+                const Who& x = persons[a];
+                const Who& y = persons[b];
+                if (QByteArrayView(x.kind) != y.kind && riding(x) == riding(y) && (!riding(x) || x.born == y.born)) {
+                    (riding(x) ? turned : breeding) += 1;
+                    continue;
+                }
+                ++shared;
+                fail("people.one-name", QStringLiteral("%1 %2 and %3 %4 are both %5").arg(QLatin1String(x.kind), QString::fromLatin1(x.code), QLatin1String(y.kind), QString::fromLatin1(y.code), name));
+            }
+        }
+    }
+    m_report.figures << QStringLiteral("people's names: %1, names of two persons: %2; jockeys turned trainers %3, owners who breed %4")
+                            .arg(byName.size()).arg(shared).arg(turned).arg(breeding);
 }
 
 // A horse name is two to nine full-width katakana (words, never a number), and one name is one
@@ -268,12 +305,8 @@ void Checker::leadingRiders()
     }
     const int last = m_lastResult / 10000;
     for (const auto& [year, n] : races) {
-        std::vector<std::pair<qint64, QByteArray>> wins;
-        for (const auto& [code, r] : m_jockeyRides)
-            if (const auto y = r.byYear.find(year); y != r.byYear.end())
-                wins.push_back({y->second[0][0] + y->second[1][0], code});
-        const std::size_t top = std::min<std::size_t>(3, wins.size());
-        std::partial_sort(wins.begin(), wins.begin() + std::ptrdiff_t(top), wins.end(), std::greater<>());
+        const std::vector<std::pair<qint64, QByteArray>> wins = leading(m_jockeyRides, year, 3);
+        const std::size_t top = wins.size();
         const bool judged = n >= 1500;
         qint64 topWins = 0, topGraded = 0;
         QStringList shown;
@@ -406,31 +439,50 @@ void Checker::trainerAges()
 }
 
 // The sires' standing: over a whole year the leading sire's runners win at least twice the races
-// the 20th's win.
+// the 20th's win, and within a real leader's season (150 to 260 wins); a long tail of 150 to 400
+// sires with runners, most of them with few (the median sire 20 runners or fewer).
 void Checker::sires()
 {
-    std::map<int, std::map<QByteArray, int>> wins; // by year: per sire, the central wins of its runners
+    struct Year {
+        std::map<QByteArray, int> wins, runners; // per sire, the central wins and the horses of its runners
+    };
+    std::map<int, Year> years;
     for (const auto& [ketto, runs] : m_runs) {
         const auto h = m_horses.find(ketto);
         if (h == m_horses.end() || num(h->second.sire) <= 0)
             continue;
-        for (const Run& r : runs)
-            if (r.won && r.central)
-                ++wins[r.date / 10000][h->second.sire];
+        int counted = 0; // the last year the horse counted as a runner
+        for (const Run& r : runs) {
+            if (!r.central || r.key.endsWith(')'))
+                continue;
+            Year& y = years[r.date / 10000];
+            y.wins[h->second.sire] += r.won;
+            y.runners[h->second.sire] += counted != r.date / 10000;
+            counted = r.date / 10000;
+        }
     }
     const int last = m_lastResult / 10000;
-    for (const auto& [year, bySire] : wins) {
-        std::vector<int> w;
-        for (const auto& [sire, n] : bySire)
+    for (const auto& [year, y] : years) {
+        std::vector<int> w, runners;
+        for (const auto& [sire, n] : y.wins)
             w.push_back(n);
+        for (const auto& [sire, n] : y.runners)
+            runners.push_back(n);
         std::sort(w.rbegin(), w.rend());
-        if (w.size() < 20)
+        std::sort(runners.begin(), runners.end());
+        const int median = runners[runners.size() / 2];
+        const QString what = QStringLiteral("%1: %2 sires with runners (the median %3 runners), the leading sire's runners won %4 races, the 20th's %5")
+                                 .arg(year).arg(runners.size()).arg(median).arg(w[0]).arg(w.size() < 20 ? 0 : w[19]);
+        if (year == last || wholeYear(year))
+            m_report.figures << QStringLiteral("sires of %1").arg(what);
+        if (!wholeYear(year))
             continue;
-        if (wholeYear(year) && w[0] < 2 * w[19])
-            fail("sires.standing", QStringLiteral("%1: the leading sire won %2 races, the 20th %3").arg(year).arg(w[0]).arg(w[19]));
-        if (year == last)
-            m_report.figures << QStringLiteral("sires of winners in %1: %2; the leading sire's runners won %3 races, the 20th's %4 (%5 times)")
-                                    .arg(year).arg(w.size()).arg(w[0]).arg(w[19]).arg(double(w[0]) / w[19], 0, 'f', 2);
+        if (w.size() >= 20 && w[0] < 2 * w[19])
+            fail("sires.standing", what);
+        if (w[0] < 150 || w[0] > 260)
+            fail("sires.leading-season", what);
+        if (runners.size() < 150 || runners.size() > 400 || median > 20)
+            fail("sires.long-tail", what);
     }
 }
 
@@ -478,6 +530,25 @@ void Checker::owners()
     }
     m_report.figures << QStringLiteral("owners: %1, names over 12 characters %2 (over 18: %3), on the runner lines and horse records %4 of %5; named otherwise there than in the owner master: %6 (%7 runner lines)")
                             .arg(m_ownerListNames.size()).arg(over12).arg(over18).arg(onLinesOver12).arg(m_ownerLines.size()).arg(twoWays).arg(runnerLines);
+    // A few large clubs among many small owners: over a whole year the leading owner wins 50 to
+    // 150 races, and the median owner with runners three or fewer.
+    for (const auto& [year, byOwner] : m_ownerYears) {
+        if (!wholeYear(year))
+            continue;
+        std::vector<int> wins;
+        for (const auto& [code, n] : byOwner)
+            wins.push_back(n[1]);
+        std::sort(wins.rbegin(), wins.rend());
+        QStringList five;
+        for (std::size_t k = 0; k < wins.size() && k < 5; ++k)
+            five << QString::number(wins[k]);
+        const int median = wins[wins.size() / 2];
+        const QString what = QStringLiteral("%1: %2 owners with runners, the five leading won %3 races, the median owner %4")
+                                 .arg(year).arg(wins.size()).arg(five.join(QStringLiteral(", "))).arg(median);
+        m_report.figures << QStringLiteral("owners of %1").arg(what);
+        if (wins[0] < 50 || wins[0] > 150 || median > 3)
+            fail("owners.clubs", what);
+    }
 }
 
 // A horse is named when it is registered to race: a name record goes with a horse record. The
@@ -524,6 +595,200 @@ void Checker::stableSides()
         if (starts >= 10000 && !home)
             fail("stables.home-side", QStringLiteral("%1: %2").arg(year).arg(what));
     }
+}
+
+} // namespace jvgen::feedcheck
+
+namespace jvgen::feedcheck {
+
+// A horse keeps a main jockey, who rides most of its runs: over its years of five starts or more
+// here, the median share of its most frequent jockey is at least half, and at least two starts in
+// five keep the jockey of its start before.
+void Checker::mainJockeys()
+{
+    std::vector<double> shares;
+    qint64 starts = 0, kept = 0;
+    for (const auto& [ketto, runs] : m_runs) {
+        std::map<int, std::map<int, int>> byYear; // per year: rides per jockey
+        int before = 0;
+        for (const Run& r : runs) {
+            if (!r.central || r.key.endsWith(')') || r.jockey <= 0)
+                continue;
+            ++byYear[r.date / 10000][r.jockey];
+            starts += before > 0;
+            kept += before == r.jockey;
+            before = r.jockey;
+        }
+        for (const auto& [year, jockeys] : byYear) {
+            int n = 0, most = 0;
+            for (const auto& [jockey, rides] : jockeys) {
+                n += rides;
+                most = std::max(most, rides);
+            }
+            if (n >= 5)
+                shares.push_back(double(most) / n);
+        }
+    }
+    if (shares.empty() || starts == 0)
+        return;
+    std::nth_element(shares.begin(), shares.begin() + std::ptrdiff_t(shares.size() / 2), shares.end());
+    const double median = shares[shares.size() / 2], keep = double(kept) / double(starts);
+    if (median < 0.5 || keep < 0.4)
+        fail("people.main-jockey", QStringLiteral("the median share of a horse's most frequent jockey %1 %, starts keeping the last start's jockey %2 %")
+                                       .arg(100 * median, 0, 'f', 0).arg(100 * keep, 0, 'f', 1));
+    // The card's column of this jockey on this horse in the last G1: the runners he rode before;
+    // and whether the year's leading jockey rides in it.
+    int paired = 0;
+    static const Field ketto = SE_RecLayout().field(QStringLiteral("KettoNum")), jockey = SE_RecLayout().field(QStringLiteral("KisyuCode"));
+    const int day = m_lastG1.first.left(8).toInt();
+    const QByteArray leader = leaders(m_jockeyRides)[day / 10000].second;
+    bool leaderRides = false;
+    for (const auto& [umaban, line] : m_lastG1.second) {
+        const Rec se{line};
+        const auto runs = m_runs.find(se.at(ketto).toByteArray());
+        const int code = int(num(se.at(jockey)));
+        leaderRides = leaderRides || se.at(jockey) == leader;
+        paired += runs != m_runs.end() && std::any_of(runs->second.begin(), runs->second.end(), [&](const Run& r) {
+            return r.date < day && r.jockey == code && !r.key.endsWith(')');
+        });
+    }
+    m_report.figures << QStringLiteral("main jockeys: of %1 horse-years of five starts or more, the median share of the most frequent jockey %2 %; %3 % of starts keep the last start's jockey; the last G1 (%4): %5 of %6 runners ridden by a jockey who rode them before, the year's leading jockey %7 in it")
+                            .arg(shares.size()).arg(100 * median, 0, 'f', 0).arg(100 * keep, 0, 'f', 1)
+                            .arg(QString::fromLatin1(m_lastG1.first)).arg(paired).arg(m_lastG1.second.size())
+                            .arg(leaderRides ? QStringLiteral("rides") : QStringLiteral("does not ride"));
+}
+
+// The year's leading jockeys are in the G1s: over a whole year each of the five leading jockeys
+// rides at least 85 % of the flat G1s run on a day he rides (one who rose during the year may
+// have stayed at home on the first of them).
+void Checker::g1Riders()
+{
+    std::set<int> years;
+    for (const auto& [day, riders] : m_g1s)
+        years.insert(day / 10000);
+    for (int year : years) {
+        const std::vector<std::pair<qint64, QByteArray>> wins = leading(m_jockeyRides, year, 12);
+        const std::size_t top = wins.size();
+        int g1s = 0, lowest = 100, highest = 0, lowestOnDays = 100;
+        std::map<int, int> mounts; // the G1s of 18 runners (by day): the rides of the top twelve
+        for (std::size_t k = 0; k < top; ++k) {
+            const Rides& r = m_jockeyRides[wins[k].second];
+            int rode = 0, onDays = 0;
+            for (const auto& [day, riders] : m_g1s) {
+                if (day / 10000 != year)
+                    continue;
+                const bool in = std::find(riders.begin(), riders.end(), wins[k].second) != riders.end();
+                g1s += k == 0;
+                rode += in;
+                onDays += r.days.count(day) > 0;
+                if (riders.size() == 18)
+                    mounts[day] += in;
+            }
+            if (k >= 5 || g1s == 0)
+                continue;
+            lowest = std::min(lowest, 100 * rode / g1s);
+            highest = std::max(highest, 100 * rode / g1s);
+            if (onDays > 0)
+                lowestOnDays = std::min(lowestOnDays, 100 * rode / onDays);
+            if (wholeYear(year) && rode * 100 < onDays * 85)
+                fail("people.g1-riders", QStringLiteral("%1: %2, the leading jockey no. %3, rode %4 of the %5 G1s run on days he rode")
+                                             .arg(year).arg(QString::fromLatin1(wins[k].second)).arg(k + 1).arg(rode).arg(onDays));
+        }
+        std::vector<int> full;
+        for (const auto& [day, n] : mounts)
+            full.push_back(n);
+        std::sort(full.begin(), full.end());
+        m_report.figures << QStringLiteral("G1s of %1: %2, the five leading jockeys rode %3-%4 % of them (at least %5 % of those of the days they rode); in the %6 G1s of 18 runners a median of %7 of the top %8 rode")
+                                .arg(year).arg(g1s).arg(lowest).arg(highest).arg(lowestOnDays).arg(full.size())
+                                .arg(full.empty() ? 0 : full[full.size() / 2]).arg(top);
+    }
+}
+
+// The apprentice's allowance as real racing gives it: 3 kg (code 3) up to 30 wins, 2 kg up to 50,
+// 1 kg up to 100, none after 100 wins or five years from the licence, by the wins before the
+// weekend.
+int claimOf(int licence, qint64 wins, int saturday)
+{
+    if (saturday >= licence + 50000 || wins > 100)
+        return 0;
+    static const std::pair<int, int> steps[] = {{30, 3}, {50, 2}, {100, 1}};
+    for (const auto& [upTo, code] : steps)
+        if (wins <= upTo)
+            return code;
+    return 0;
+}
+
+// Jockeys' careers begin and end: the feed's years from a March on each license new jockeys of
+// the training centres that spring and see some retire; none rides after his retirement; an
+// allowance is claimed as its rule gives it.
+void Checker::jockeyCareers()
+{
+    static const Layout& l = KS_Layout();
+    static const Field issued = l.field(QStringLiteral("IssueDate")), del = l.field(QStringLiteral("DelKubun")),
+                       delDate = l.field(QStringLiteral("DelDate")), tozai = l.field(QStringLiteral("TozaiCD")),
+                       flat = l.field(QStringLiteral("HonZenRuikei3_ChakuKaisuHeichi")), jump = l.field(QStringLiteral("HonZenRuikei3_ChakuKaisuSyogai"));
+    std::map<int, int> licensed, retired; // by year
+    int claims = 0, over100 = 0, mostWithThree = 0;
+    std::set<QByteArray> over100By;
+    const int last = m_lastResult / 10000;
+    int lastWhole = last;
+    while (lastWhole > 0 && !wholeYear(lastWhole))
+        --lastWhole;
+    for (const auto& [code, line] : m_ks) {
+        const Rec r{line};
+        if (num(r.at(tozai)) > 2)
+            continue; // visitors
+        const int licence = int(num(r.at(issued)));
+        if (licence / 100 % 100 == 3)
+            ++licensed[licence / 10000];
+        const auto rides = m_jockeyRides.find(code);
+        const QString who = QStringLiteral("KS %1").arg(QString::fromLatin1(code));
+        if (r.at(del) == "1") {
+            const int gone = int(num(r.at(delDate)));
+            ++retired[gone / 10000];
+            if (rides != m_jockeyRides.end() && gone > 0 && rides->second.last > gone)
+                fail("people.jockey-retirement", QStringLiteral("%1 retired %2, rode %3").arg(who).arg(gone).arg(rides->second.last));
+        }
+        if (rides == m_jockeyRides.end())
+            continue;
+        const qint64 career = counts(r.at(flat), 6)[0] + counts(r.at(jump), 6)[0];
+        std::vector<int> wins = rides->second.winDays;
+        std::sort(wins.begin(), wins.end());
+        for (const auto& [saturday, claim] : rides->second.claims) {
+            const auto [code, lines] = claim;
+            const qint64 before = career - qint64(wins.end() - std::lower_bound(wins.begin(), wins.end(), saturday));
+            const int due = claimOf(licence, before, saturday);
+            if (saturday / 10000 == lastWhole && code > 0) {
+                claims += lines;
+                if (before > 100) {
+                    over100 += lines;
+                    over100By.insert(rides->first);
+                }
+                if (code == 3)
+                    mostWithThree = std::max(mostWithThree, int(before));
+            }
+            if (code != due)
+                fail("people.apprentice-claim", QStringLiteral("%1 licensed %2: code %3 on the weekend of %4 after %5 wins, due %6")
+                                                    .arg(who).arg(licence).arg(code).arg(saturday).arg(before).arg(due));
+        }
+    }
+    // The years whose March the feed's results hold, and the whole years.
+    QStringList spring, gone;
+    for (int year = m_firstResult / 10000; year <= last; ++year) {
+        if (m_firstResult <= year * 10000 + 301 && m_lastResult >= year * 10000 + 331) {
+            spring << QStringLiteral("%1 %2").arg(year).arg(licensed[year]);
+            if (licensed[year] < 2)
+                fail("people.licensing", QStringLiteral("%1: %2 jockeys licensed in March").arg(year).arg(licensed[year]));
+        }
+        if (wholeYear(year)) {
+            gone << QStringLiteral("%1 %2").arg(year).arg(retired[year]);
+            if (retired[year] == 0)
+                fail("people.jockey-retirement", QStringLiteral("%1: no jockey retired").arg(year));
+        }
+    }
+    m_report.figures << QStringLiteral("jockeys licensed in March: %1; retired in the whole years: %2").arg(spring.join(QStringLiteral(", ")), gone.join(QStringLiteral(", ")));
+    m_report.figures << QStringLiteral("apprentice's allowances in %1: on %2 runs, of them after more than 100 wins %3 (%4 jockeys); the most wins before a weekend with 3 kg %5")
+                            .arg(lastWhole).arg(claims).arg(over100).arg(over100By.size()).arg(mostWithThree);
 }
 
 } // namespace jvgen::feedcheck

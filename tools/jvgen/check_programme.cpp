@@ -120,6 +120,8 @@ void Checker::programmeDay(const std::map<QByteArray, RaceRecs>& races, const st
                     p.runners.push_back(se.at(ketto).toByteArray());
             }
         }
+        if (p.grade == u'A' && p.track < 51)
+            m_lastG1 = {key, recs.se};
         m_programme.push_back(std::move(p));
     }
 }

@@ -674,7 +674,7 @@ void Generator::realTime(std::vector<Race>& races, Rng& rng)
         // A rider of the race's kind: a jump jockey over jumps, a flat one on the flat.
         do {
             other = rng.range(0, int(m_world.people.jockeys.size()) - 1);
-        } while (m_world.people.jockeys[std::size_t(other)].frozen() || m_world.people.jockeys[std::size_t(other)].jumps != (b.surface == Surface::Jump)
+        } while (!m_world.people.jockeys[std::size_t(other)].rides(day) || m_world.people.jockeys[std::size_t(other)].jumps != (b.surface == Surface::Jump)
                  || std::any_of(b.runners.begin(), b.runners.end(), [&](const Runner& x) { return x.jockey == other; }));
         run.jockey = other;
         run.futan = m_world.carried(b, run.assigned, other);

@@ -74,6 +74,10 @@ constexpr int kDistanceReach = 400, kThreeYearReach = 500, kTwoYearReach = 800, 
 // The most wins of a horse in races of the ten racecourses.
 constexpr int kMostWins = 11;
 
+// How much more readily a horse runs at the racecourse where its main jockey rides that day, and
+// how much less readily in a race where another horse of his runs.
+constexpr double kFollowJockey = 40.0;
+
 // What a kilogram carried costs, on the scale of ability.
 constexpr double kWeightEffect = 0.12;
 
@@ -223,7 +227,7 @@ int World::newHorse(int birthYear, int cls, Rng& rng, int sex, int foal)
     h.retired = false;
     h.twin = foal;
     h.trainer = people.pickTrainer(rng);
-    h.owner = rng.range(0, int(people.owners.size()) - 1);
+    h.owner = people.pickOwner(rng);
     // Named as it is registered to race.
     h.name = makeHorseName(rng, m_names, h.sex, people.owners[std::size_t(h.owner)].crown);
     // The sire passes on its quality; its number carries its surface.
@@ -259,11 +263,11 @@ void World::populate(const QDate& start, double scale)
         if (i < 30)
             m_damSires.push_back(b);
     }
-    // The active sires by their standing: the leading ones pass on the most.
+    // The active sires by their standing: the leading ones pass on the most, the long tail less.
     std::vector<int> sires;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < People::kSires; ++i) {
         sires.push_back(newBreedingHorse(1, y - rng.range(8, 18), 1, rng));
-        breeding.back().quality = 0.2 - 0.4 * i / 59.0;
+        breeding.back().quality = i < People::kLeadingSires ? 0.2 - 0.4 * i / (People::kLeadingSires - 1) : -0.2 - 0.2 * rng.real();
     }
     people.setSires(sires);
     for (int i = 0, mares = scaled(2600); i < mares; ++i) {
@@ -330,6 +334,7 @@ void World::populate(const QDate& start, double scale)
                 continue;
             }
             pastRuns(h, start, rng);
+            h.mainJockey = people.pickJockey(h.jumper, h.ability, rng);
             // Racing already: half of them ready on the first day, the others within four weeks.
             h.readyOn = start.addDays(rng.chance(0.5) ? 0 : rng.range(1, 28));
             if (rng.chance(0.12)) {
@@ -357,6 +362,7 @@ void World::visitingStables(const QDate& day)
             Horse& h = horses[std::size_t(m_rng.range(0, int(horses.size()) - 1))];
             if (h.cls >= 3 && !h.jumper && !h.retired && !h.outsider && people.stable(h.trainer) && h.readyOn <= day.addDays(7)) {
                 h.trainer = t;
+                h.mainJockey = -1; // its rider here is engaged race by race
                 h.readyOn = std::max(h.readyOn, day);
                 h.touched = true;
                 --n;
@@ -457,7 +463,7 @@ void World::addRacedBreeding(int y, Rng& rng)
         h.sire = b.sire;
         h.dam = b.dam;
         h.trainer = people.pickTrainer(rng);
-        h.owner = rng.range(0, int(people.owners.size()) - 1);
+        h.owner = people.pickOwner(rng);
         h.breeder = rng.range(0, int(people.breeders.size()) - 1);
         h.turf = rng.normal();
         h.bestDistance = h.naturalDistance = std::clamp(int(1800 + rng.normal() * 400), 1000, 3200) / 100 * 100;
@@ -707,6 +713,7 @@ void World::fillField(Race& race, Rng& rng, int want)
     const auto switches = [&](const Horse& h) {
         return race.surface != Surface::Jump && h.cls >= 2 && h.seasonKyori[0] > 0 && h.lastSurface != race.surface;
     };
+    const int jyo = race.jyo.toInt();
     const auto appeal = [&](const Horse& h) {
         double w = 1.0;
         if (race.surface != Surface::Jump)
@@ -726,11 +733,19 @@ void World::fillField(Race& race, Rng& rng, int want)
             w *= 0.05;
         if (h.g1Wins > 0 && (race.grade == u'B' || race.grade == u'C'))
             w *= race.grade == u'C' ? 0.03 : 0.3;
+        // A horse runs where its main jockey rides that day; one that has raced without one
+        // (a visitor's) finds a rider wherever it runs.
+        if (h.mainJockey >= 0 ? m_ridesAt[std::size_t(h.mainJockey)] == jyo : h.cls > 0)
+            w *= kFollowJockey;
         return w;
     };
+    // A horse's G2s and G3s are chosen, mostly, where its main jockey can ride it.
+    const bool stakes = race.grade == u'B' || race.grade == u'C';
     for (int i : m_active) {
         const Horse& h = horses[std::size_t(i)];
         if (!eligible(h, race) || (switches(h) && std::abs(h.turf) >= kVersatile))
+            continue;
+        if (stakes && h.mainJockey >= 0 && m_ridesAt[std::size_t(h.mainJockey)] != jyo && rng.chance(0.7))
             continue;
         pool.push_back(i);
         weight.push_back(appeal(h));
@@ -816,6 +831,9 @@ void World::fillField(Race& race, Rng& rng, int want)
         weight.push_back(1.0);
     }
     want = std::min<int>(want, int(pool.size()));
+    std::vector<int> mains(pool.size());
+    for (std::size_t i = 0; i < pool.size(); ++i)
+        mains[i] = horses[std::size_t(pool[i])].mainJockey;
     for (int n = 0; n < want; ++n) {
         const int k = rng.weighted(weight);
         Runner r;
@@ -823,6 +841,12 @@ void World::fillField(Race& race, Rng& rng, int want)
         horses[std::size_t(r.horse)].entered = true;
         race.runners.push_back(r);
         weight[std::size_t(k)] = 0;
+        // A jockey rides one of his horses in a race: his other horses go to other races.
+        const int main = mains[std::size_t(k)];
+        if (main >= 0 && m_ridesAt[std::size_t(main)] == jyo)
+            for (std::size_t i = 0; i < pool.size(); ++i)
+                if (mains[i] == main)
+                    weight[i] /= kFollowJockey;
     }
 }
 
@@ -840,6 +864,10 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             m_active.push_back(i);
     // Every jockey rides at one racecourse a day.
     const std::vector<std::vector<int>> jockeyPool = people.bookings(day, ms);
+    m_ridesAt.assign(people.jockeys.size(), 0);
+    for (std::size_t m = 0; m < ms.size(); ++m)
+        for (int j : jockeyPool[m])
+            m_ridesAt[std::size_t(j)] = ms[m].jyo.toInt();
     const int youngAge = month <= 6 ? 12 : 11;
     const int older = month <= 5 ? 14 : 13;
     for (std::size_t m = 0; m < ms.size(); ++m) {
@@ -958,16 +986,15 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             : r.grade == u'B' || r.grade == u'C' ? raceRng.range(v.maxRunners - 4, v.maxRunners)
                                                    : raceRng.range(std::min(r.cls == 1 ? 12 : 10, v.maxRunners), v.maxRunners);
         fillField(r, raceRng, want);
-        // In a graded race the better horses, as their owners and trainers see them, get
-        // the better jockeys.
+        // The better horses, as their owners and trainers see them, get the better jockeys;
+        // in a graded race they see them the more clearly.
         std::vector<double> quality;
-        if (isGraded(r)) {
-            for (const Runner& run : r.runners) {
-                const Horse& h = horses[std::size_t(run.horse)];
-                quality.push_back(h.ability + growth(h.age(day), month) + raceRng.normal() * 0.3);
-            }
+        const double seen = isGraded(r) ? 0.3 : 1.2;
+        for (const Runner& run : r.runners) {
+            const Horse& h = horses[std::size_t(run.horse)];
+            quality.push_back(h.ability + growth(h.age(day), month) + raceRng.normal() * seen);
         }
-        people.chooseRiders(r, jockeyPool[m], quality, raceRng);
+        people.chooseRiders(r, jockeyPool[m], horses, quality, raceRng);
     }
     return races;
 }
@@ -1046,9 +1073,9 @@ bool World::specialRace(const QDate& day, Rng& rng, Race& r)
         }
         std::vector<int> pool;
         for (int j = 0; j < int(people.jockeys.size()); ++j)
-            if (!people.jockeys[std::size_t(j)].frozen())
+            if (people.jockeys[std::size_t(j)].rides(day))
                 pool.push_back(j);
-        people.chooseRiders(r, pool, {}, rng);
+        people.chooseRiders(r, pool, horses, {}, rng);
         return true;
     }
     return false;
@@ -1194,7 +1221,17 @@ void World::run(Race& race, Rng& rng)
                 h.cls = race.cls == 5 ? 5 : std::min(5, std::max(h.cls, levelOf(race)) + 1);
             }
         }
-        for (Person* p : {&people.jockeys[std::size_t(r.jockey)], &people.trainers[std::size_t(h.trainer)]}) {
+        // The rider of its debut becomes its main jockey, as does the next one when he is not
+        // of the race's kind or has left; another who rode it takes over now and then, the more
+        // likely when he won on it and is the better rider. A visiting rider rides it once.
+        Person& jockey = people.jockeys[std::size_t(r.jockey)];
+        jockey.wins += r.place == 1;
+        const Person* main = h.mainJockey < 0 ? nullptr : &people.jockeys[std::size_t(h.mainJockey)];
+        if (!jockey.guest()
+            && (!main || !main->rides(race.date) || main->jumps != (race.surface == Surface::Jump)
+                || (&jockey != main && rng.chance((r.place == 1 ? 0.2 : 0.03) * (jockey.riding(race.date) > main->riding(race.date) ? 2 : 1)))))
+            h.mainJockey = r.jockey;
+        for (Person* p : {&jockey, &people.trainers[std::size_t(h.trainer)]}) {
             p->touched = true;
             p->thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
             p->career.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
@@ -1436,6 +1473,9 @@ void World::upkeep(const QDate& day)
             b.touched = true;
         }
     }
+    // The jockeys' spring, and the apprentices' allowances for the coming races.
+    people.jockeysYear(day, rng);
+    people.setClaims(day);
     // Trainers who reached their retirement hand their stables over, with the apprentices.
     for (const auto& [from, to] : people.retireTrainers(day, rng)) {
         for (Horse& h : horses) {

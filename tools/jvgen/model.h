@@ -45,6 +45,7 @@ struct Horse {
     int cls = 0;          // 0 unraced, 1 maiden, 2..4 win classes, 5 open
     int jumpCls = 0;      // 0 jump maiden, 5 jump open
     int wins = 0, gradedWins = 0, g1Wins = 0; // flat, in races of the ten racecourses
+    int mainJockey = -1;  // who rides most of its races, -1 before its debut
     QDate readyOn;        // the first day it may run again
     QDate lastRun;
     // Of its flat runs of this year (none when 0): the surface of the last, the shortest and the
@@ -228,6 +229,7 @@ private:
     Rng m_rng;
     QSet<QString> m_names; // of every horse
     std::vector<int> m_active; // the horses not retired as the day's programme began
+    std::vector<int> m_ridesAt; // per jockey, the racecourse he rides at on the day, 0 for none
     std::vector<int> m_mares, m_damSires;
     std::array<int, 40> m_serial{}; // next horse number per birth year offset
     int m_lastCropYear = 0;

@@ -17,6 +17,7 @@
 namespace jvgen {
 
 struct Race;
+struct Horse;
 
 struct Person {
     QString code;
@@ -25,8 +26,9 @@ struct Person {
     int tozai = 1;   // 1 Miho, 2 Ritto
     int sex = 1;
     double skill = 0;
-    int minarai = 0; // apprentice allowance code (jockeys)
+    int minarai = 0; // apprentice allowance code (jockeys): 3 (3 kg), 2, 1, 0 none
     bool jumps = false; // a jump jockey: rides the jump races, and the flat now and then
+    bool trains = false; // a retired jockey who took over a stable, under his own name
     int trainer = -1;
     // De-registered (the master says so); frozen persons' records were last made on lastMade,
     // in an earlier year, and are delivered once; they neither ride nor train any more.
@@ -34,10 +36,17 @@ struct Person {
     QDate delDate, lastMade;
     QString syotai; // local base or home country of a person of tozai 3 or 4
     bool frozen() const { return lastMade.isValid(); }
+    // Whether a jockey rides on a day: from his licence on; a visitor whose licence here ended
+    // rides as a visitor, one of the training centres who retired does not.
+    bool rides(const QDate& day) const { return !frozen() && (guest() || !retired) && licence <= day; }
     // A jockey's skill on a day: past forty-five a rider loses a little each year, and rides less.
     double riding(const QDate& day) const { return skill - 0.04 * std::max(0, day.year() - birth.year() - 45); }
     bool guest() const { return tozai >= 3; }
     bool touched = false; // its master record changed since the last delivery
+    // A jockey's wins in races of the ten racecourses over his career so far, what his apprentice's
+    // allowance goes by; of them the wins before the world's first day (the career pastCareers
+    // makes for him).
+    int wins = 0, winsBefore = 0;
     Tally thisYear, lastYear, career;
     std::array<Counts, 9> sibaKyori{}, dartKyori{};
     std::array<Counts, 10> sibaJyo{}, dartJyo{};
@@ -74,6 +83,10 @@ struct Breeder {
 
 // The last day a trainer trains: the end of the February after the seventieth birthday.
 QDate retirementDay(const QDate& birth);
+// A jockey's apprentice's allowance for the races of a weekend (`saturday`) as real racing gives
+// it: 3 kg up to 30 wins, 2 kg up to 50, 1 kg up to 100, none after 100 wins or five years
+// from the licence. The code as the records carry it (the kilograms).
+int apprenticeClaim(const QDate& licence, int wins, const QDate& saturday);
 
 class People {
 public:
@@ -90,26 +103,44 @@ public:
 
     // A stable of the training centres for a new horse, the better ones the more often.
     int pickTrainer(Rng& rng) const { return rng.weighted(m_stableWeight); }
+    // The owner of a new horse: a few large clubs own many horses, the many small owners few.
+    int pickOwner(Rng& rng) const { return rng.weighted(m_ownerWeight); }
+    // The main jockey of a horse that raced before the world's first day: a jockey of the
+    // training centres of its kind (flat or jumps), the better ones the more often, and the more
+    // surely the better the horse (`ability`).
+    int pickJockey(bool jumps, double ability, Rng& rng) const;
     // Whether trainer t takes new horses: a licensed trainer of the training centres.
     bool stable(int t) const { return m_stableWeight[std::size_t(t)] > 0; }
     // The trainers whose retirement comes by the race days from `day` on (a weekend from its
     // Saturday) leave; a newly licensed trainer takes over each one's stable. Pairs of the trainer
     // leaving and the successor.
     std::vector<std::pair<int, int>> retireTrainers(const QDate& day, Rng& rng);
+    // The jockeys' year turns at the start of March: some retire at the end of February, the
+    // older and those who got few rides the more often, and the year's new apprentices are
+    // licensed on the first of March. Once a year, before the first race day from March on.
+    void jockeysYear(const QDate& day, Rng& rng);
+    // The apprentices' allowances for the races of the weekend of `day`, by their wins so far.
+    void setClaims(const QDate& day);
 
     // The sires the mares are sent to (indices into World::breeding), the leading ones first: a
     // few leading sires cover many mares, the long tail few.
+    static constexpr int kLeadingSires = 60, kSires = 280;
     void setSires(std::vector<int> sires);
     int pickSire(Rng& rng) const { return sires[std::size_t(rng.weighted(m_sireWeight))]; }
 
     // Per meeting of a race day, the jockeys riding there. The leading jockeys by their wins ride
     // at the main racecourses (東京, 中山, 京都, 阪神), each at the one of his training centre's
     // side, and the best of them travel to the day's G1; the jump jockeys ride where the jump
-    // races are.
+    // races are; the others at a racecourse of their side, each at his own when the side has two
+    // (北海道's belong to both sides).
     std::vector<std::vector<int>> bookings(const QDate& day, const std::vector<MeetingDay>& ms) const;
-    // The jockeys of a race's runners from the pool of its meeting, the better ones the more
-    // often; in a graded race the better jockeys on the better horses (`quality`, per runner).
-    void chooseRiders(Race& race, const std::vector<int>& pool, const std::vector<double>& quality, Rng& rng) const;
+    // The jockeys of a race's runners from the pool of its meeting. A horse keeps its main
+    // jockey when he rides there, the better horse and rider the more surely; the other rides go
+    // to the better riders the more often, the better of them on the better horses (`quality`,
+    // per runner). A graded race's rides go to the meeting's leading riders (a G2's or G3's
+    // those the main jockeys leave).
+    void chooseRiders(Race& race, const std::vector<int>& pool, const std::vector<Horse>& horses,
+                      const std::vector<double>& quality, Rng& rng) const;
 
     std::vector<Person> jockeys, trainers;
     std::vector<Owner> owners;
@@ -123,11 +154,23 @@ private:
     void addGuests(int y, Rng& rng);
     void addPastPersons(int y, Rng& rng);
     void pastCareer(Person& p, bool jockey, const QDate& start, const QDate& now, Rng& rng);
+    // A new jockey licensed on `licence`: an apprentice of a stable of his side.
+    Person newApprentice(const QDate& licence, int tozai, Rng& rng);
+    // A jockey's standing on a day: his wins of the last twelve months (this year's and the part
+    // of last year's still within them), the better rider first among equals.
+    double standing(const Person& j, const QDate& day) const
+    {
+        return j.thisYear.flat.c[0] + j.lastYear.flat.c[0] * (1 - double(day.dayOfYear()) / day.daysInYear()) + j.riding(day);
+    }
 
     const Calendar& m_calendar;
-    QSet<QString> m_jockeyNames, m_trainerNames, m_ownerNames, m_breederNames;
+    // The names of every person of every kind: one name is one person's.
+    QSet<QString> m_names;
     std::vector<double> m_stableWeight; // per trainer: how often it is chosen, 0 for none
-    std::vector<double> m_sireWeight;
+    std::vector<double> m_sireWeight, m_ownerWeight;
+    QDate m_start; // the world's first day
+    int m_jockeysYear = 0; // the last year whose March turned the jockeys' year
+    int m_jumpJockeys = 0; // the jump jockeys of the world's first day: as many ride over jumps since
 };
 
 } // namespace jvgen

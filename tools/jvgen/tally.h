@@ -13,6 +13,12 @@ struct Counts {
     std::array<int, 6> c{};
     void add(int place) { ++c[std::size_t(place >= 1 && place <= 5 ? place - 1 : 5)]; }
     int starts() const { return c[0] + c[1] + c[2] + c[3] + c[4] + c[5]; }
+    Counts& operator+=(const Counts& o)
+    {
+        for (std::size_t k = 0; k < c.size(); ++k)
+            c[k] += o.c[k];
+        return *this;
+    }
 };
 
 // The slot of a racecourse 1..10 in a record's racecourse rows: flat, then jumps.
@@ -49,6 +55,19 @@ struct Tally {
         prize += money;
         added += addedMoney;
         byDistance[std::size_t(distanceSlot(s, kyori))].add(place);
+    }
+    Tally& operator+=(const Tally& o)
+    {
+        flat += o.flat;
+        jump += o.jump;
+        for (std::size_t k = 0; k < byCourse.size(); ++k)
+            byCourse[k] += o.byCourse[k];
+        for (std::size_t k = 0; k < byDistance.size(); ++k)
+            byDistance[k] += o.byDistance[k];
+        prize += o.prize;
+        prizeJump += o.prizeJump;
+        added += o.added;
+        return *this;
     }
 };
 
