@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -80,11 +81,9 @@ struct Tamper {
     const char* also = nullptr;                              // another invariant it breaks
 };
 
-// The feed's check with the files tampered with, and the files restored after: the invariant
-// `broken` is among those it breaks.
-void expectTamperCaught(const QString& feed, const Tamper& c)
+// The feed's check (`report`) with the files tampered with, and the files restored after.
+void checkTampered(const QString& feed, const Tamper& c, jvgen::CheckReport& report)
 {
-    SCOPED_TRACE(std::string(c.file) + " " + c.field + " " + c.broken);
     const QDir dir(feed + QLatin1String(c.spec));
     QStringList names = dir.entryList({QLatin1String(c.file) + u'*'}, QDir::Files, QDir::Name);
     ASSERT_FALSE(names.isEmpty());
@@ -111,15 +110,24 @@ void expectTamperCaught(const QString& feed, const Tamper& c)
         kept.push_back({f.fileName(), before});
     }
     ASSERT_FALSE(kept.empty());
-    const jvgen::CheckReport report = jvgen::checkFeed(feed);
+    report = jvgen::checkFeed(feed);
     for (const auto& [path, before] : kept) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(before), before.size());
     }
+}
+
+// The invariant `broken` is among those the tampered feed breaks.
+void expectTamperCaught(const QString& feed, const Tamper& c)
+{
+    SCOPED_TRACE(std::string(c.file) + " " + c.field + " " + c.broken);
+    jvgen::CheckReport report;
+    checkTampered(feed, c, report);
     EXPECT_EQ(report.broken.count(QString::fromLatin1(c.broken)), 1u) << report.text().toStdString();
-    if (c.also)
+    if (c.also) {
         EXPECT_EQ(report.broken.count(QString::fromLatin1(c.also)), 1u) << report.text().toStdString();
+    }
 }
 
 TEST_F(FeedCheck, TamperedFeedsAreCaught)
@@ -487,6 +495,20 @@ QByteArray jockeyOfTheDay(const QByteArray& se)
     return "9" + se.mid(SE_RecLayout().field(QStringLiteral("MonthDay")).posAt(0) + 1, 4);
 }
 
+// 函館's race 11 of every day a G3: more of its graded races than 札幌's.
+QByteArray gradedAtHakodate(const QByteArray& ra)
+{
+    const bool eleven = fieldIn(ra, RA_Layout(), "JyoCD") == "02" && fieldIn(ra, RA_Layout(), "RaceNum") == "11";
+    return eleven ? QByteArray("C") : fieldIn(ra, RA_Layout(), "GradeCD");
+}
+
+// The flat races of 3400 m and more run over 2500 m: no stayers' graded race.
+QByteArray noStayers(const QByteArray& ra)
+{
+    const QByteArray kyori = fieldIn(ra, RA_Layout(), "Kyori");
+    return kyori.toInt() >= 3400 && fieldIn(ra, RA_Layout(), "TrackCD").toInt() < 51 ? QByteArray("2500") : kyori;
+}
+
 // Race 11's riders, the G1s' among them, nobody's of the year.
 QByteArray nobodyInRace11(const QByteArray& se)
 {
@@ -531,9 +553,51 @@ TEST_F(FeedCheckYear, AWholeYearHoldsEveryInvariantAndItsTamperingIsCaught)
         {"DIFN", "KS_", false, KS_Layout, "TozaiCD", "1", "people.side-graded", 0, true, true},
         // Every race of a day a G1, of an ordinary field.
         {"RACE", "RA_20230611", false, RA_Layout, "GradeCD", "A", "fields.g1", 0, true},
+        // 函館's main race of every day graded; the stayers' graded races run short.
+        {"RACE", "RA_2023", false, RA_Layout, "GradeCD", {}, "calendar.graded-spread", 0, true, true, gradedAtHakodate},
+        {"RACE", "RA_2023", false, RA_Layout, "Kyori", {}, "calendar.stayers", 0, true, true, noStayers},
     };
     for (const Tamper& c : cases)
         expectTamperCaught(feed(), c);
+}
+
+// The jockeys a tampering moves to the other training centre, and its code.
+std::set<QByteArray> g_moved;
+QByteArray g_to;
+
+QByteArray movedAcross(const QByteArray& ks)
+{
+    return g_moved.count(fieldIn(ks, KS_Layout(), "KisyuCode")) ? g_to : fieldIn(ks, KS_Layout(), "TozaiCD");
+}
+
+// Each training centre's four leading jockeys are its own, whoever leads the year: with the
+// year's three leading jockeys all of the other training centre than the leader's, each still has
+// its four, and neither's win far fewer graded races.
+TEST_F(FeedCheckYear, EachTrainingCentresLeadingJockeysAreItsOwn)
+{
+    const jvgen::CheckReport report = jvgen::checkFeed(feed());
+    const auto leaders = std::find_if(report.figures.begin(), report.figures.end(),
+                                      [](const QString& f) { return f.startsWith(u"leading jockeys of 2023"); });
+    ASSERT_NE(leaders, report.figures.end());
+    static const QRegularExpression code(QStringLiteral("(\\d{5}) \\d+ wins of"));
+    QByteArray leader;
+    g_moved.clear();
+    for (const QRegularExpressionMatch& m : code.globalMatch(*leaders)) {
+        g_moved.insert(m.captured(1).toLatin1());
+        leader = leader.isEmpty() ? m.captured(1).toLatin1() : leader;
+    }
+    ASSERT_EQ(g_moved.size(), 3u) << leaders->toStdString();
+    for (const Record& ks : recordsOf(feed(), "DIFN", "KS_"))
+        if (ks.get(KS_Layout(), "KisyuCode") == leader)
+            g_to = ks.get(KS_Layout(), "TozaiCD") == "1" ? "2" : "1";
+    jvgen::CheckReport moved;
+    checkTampered(feed(), {"DIFN", "KS_", false, KS_Layout, "TozaiCD", {}, "people.side-graded", 0, true, true, movedAcross}, moved);
+    const auto sides = std::find_if(moved.figures.begin(), moved.figures.end(),
+                                    [](const QString& f) { return f.startsWith(u"graded wins of each training centre's four leading jockeys in 2023"); });
+    ASSERT_NE(sides, moved.figures.end());
+    EXPECT_EQ(moved.broken.count(QStringLiteral("people.side-graded")), 0u) << sides->toStdString();
+    static const QRegularExpression fours(QStringLiteral("美浦 \\d+ \\(\\d+ \\d+ \\d+ \\d+\\), 栗東 \\d+ \\(\\d+ \\d+ \\d+ \\d+\\)"));
+    EXPECT_TRUE(sides->contains(fours)) << sides->toStdString();
 }
 
 // The special races of the calendar under several seeds: each name once, at a distance its

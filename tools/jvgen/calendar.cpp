@@ -110,13 +110,18 @@ QDate firstSaturday(int year, int month)
     return d.addDays((6 - d.dayOfWeek() + 7) % 7);
 }
 
-// The fixed G1 races: weekend, day, special number, course, race kind, fillies only, weight rule.
-struct G1 {
+// The races fixed on the calendar: weekend, day, special number (0: one of the next free),
+// course, race kind, fillies only, weight rule, grade. The G1s, and the stayers' graded races:
+// too few horses stay beyond 3000 m for such races to fall anywhere the slots below give them.
+struct Fixed {
     int month, week, dow, tokuNum, jyo, track, kyori, syubetu;
     bool fillies;
     int jyuryo;
+    char grade = 'A';
 };
-const G1 kG1[] = {
+const Fixed kFixed[] = {
+    {2, 2, 6, 0, 5, 11, 3400, 14, false, 1, 'C'}, {3, 2, 7, 0, 9, 17, 3000, 14, false, 2, 'B'},
+    {12, 0, 6, 0, 6, 17, 3600, 13, false, 2, 'B'},
     {2, 3, 7, 20, 5, 23, 1600, 14, false, 4},   {3, 3, 7, 19, 7, 11, 1200, 14, false, 4},
     {4, 0, 7, 45, 9, 17, 2000, 14, false, 4},   {4, 1, 7, 1, 9, 18, 1600, 12, true, 4},
     {4, 2, 7, 2, 6, 17, 2000, 12, false, 4},    {4, 3, 7, 6, 8, 18, 3200, 14, false, 4},
@@ -167,7 +172,7 @@ Calendar::Calendar(std::uint64_t seed)
     // Special numbers of the special races other than the G1s: from 21 up, skipping the G1s'.
     int nextTokuNum = 21;
     const auto newTokuNum = [&] {
-        while (std::any_of(std::begin(kG1), std::end(kG1), [&](const G1& g) { return g.tokuNum == nextTokuNum; }))
+        while (std::any_of(std::begin(kFixed), std::end(kFixed), [&](const Fixed& g) { return g.tokuNum == nextTokuNum; }))
             ++nextTokuNum;
         return nextTokuNum++;
     };
@@ -187,33 +192,38 @@ Calendar::Calendar(std::uint64_t seed)
             if (month == 1 && week == 0)
                 continue; // the year-end break may take that weekend
             const std::vector<int> courses = coursesOfWeek(month, week);
-            // The weekend's G1s, at their own racecourses.
+            // The weekend's fixed races, at their own racecourses.
             std::vector<std::pair<int, int>> taken; // day and place of the racecourse
-            for (const G1& x : kG1) {
+            for (const Fixed& x : kFixed) {
                 if (x.month != month || x.week != week)
                     continue;
                 const auto at = std::find(courses.begin(), courses.end(), x.jyo);
                 if (at == courses.end())
-                    throw std::logic_error("a G1 at a racecourse without a meeting that weekend");
-                SpecialRace g = add(month, week, x.dow, int(at - courses.begin()), 11, u'A');
-                g.tokuNum = x.tokuNum;
+                    throw std::logic_error("a fixed race at a racecourse without a meeting that weekend");
+                SpecialRace g = add(month, week, x.dow, int(at - courses.begin()), 11, QChar::fromLatin1(x.grade));
+                g.tokuNum = x.tokuNum > 0 ? x.tokuNum : newTokuNum();
                 g.surface = x.track >= 23 ? Surface::Dirt : Surface::Turf;
                 g.kyori = x.kyori;
                 g.track = x.track;
                 g.syubetu = x.syubetu;
                 g.fillies = x.fillies;
                 g.jyuryo = x.jyuryo;
-                g.name = takeGrand();
+                if (x.grade == 'A')
+                    g.name = takeGrand();
                 m_special.push_back(g);
                 taken.push_back({g.dow, g.course});
             }
             // Sunday's main race at the first two racecourses, one on each side (in the summer
-            // the local ones), and Saturday's at the third, 札幌 and 函館 in the summer, but on the
-            // fourth weekend (at the first or second when there is no third): G2s or G3s, the G2s
-            // on the two sides in turn.
+            // the local ones), and Saturday's at the third (at the first or second when there is
+            // no third), but on the fourth weekend: G2s or G3s, the G2s on the two sides in turn.
+            // In the summer the third is 札幌's or 函館's: 札幌's meeting has one every weekend, the
+            // fourth too, 函館's shorter one on three of its six, as the real calendar has them.
             const std::pair<int, int> places[] = {{7, 0}, {7, 1}, {6, courses.size() > 2 ? 2 : week % 2}};
+            const auto saturday = [&](int jyo) {
+                return jyo == 1 || (jyo == 2 ? (month == 6 ? week == 1 : week != 1) : week != 3);
+            };
             for (const auto& [dow, course] : places) {
-                if ((dow == 6 && week == 3) || std::find(taken.begin(), taken.end(), std::pair{dow, course}) != taken.end())
+                if ((dow == 6 && !saturday(courses[std::size_t(course)])) || std::find(taken.begin(), taken.end(), std::pair{dow, course}) != taken.end())
                     continue;
                 const bool g2 = dow == 7 && (week + course) % 2 == 1;
                 SpecialRace g = add(month, week, dow, course, 11, g2 ? u'B' : u'C');

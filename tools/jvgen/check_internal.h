@@ -373,7 +373,7 @@ private:
     // Foals unnamed until they are registered to race.
     void foals();
     // Graded races of horses that have run here, those for three-year-olds and up of winners, as
-    // are the open races for them.
+    // are the open races for them; the stayers' graded races run every year.
     void gradedFields();
     // Whether the feed holds every start a horse made here: its record counts no more.
     bool wholeHere(const QByteArray& ketto) const;

@@ -336,7 +336,7 @@ void Checker::leadingRiders()
         // side's four fewer than a third as many as the other's.
         static const Field fTozai = KS_Layout().field(QStringLiteral("TozaiCD"));
         std::array<std::vector<std::pair<qint64, QByteArray>>, 3> bySide;
-        for (const auto& w : wins)
+        for (const auto& w : leading(m_jockeyRides, year, m_jockeyRides.size()))
             if (const auto ks = m_ks.find(w.second); ks != m_ks.end())
                 if (const int tozai = int(num(Rec{ks->second}.at(fTozai))); tozai == 1 || tozai == 2)
                     bySide[std::size_t(tozai)].push_back(w);
@@ -358,7 +358,7 @@ void Checker::leadingRiders()
         m_report.figures << sideWhat;
         if (wholeYear(year) && std::min(sideGraded[1], sideGraded[2]) * 3 < std::max(sideGraded[1], sideGraded[2]))
             fail("people.side-graded", sideWhat);
-        if (year == last)
+        if (year == last || wholeYear(year))
             m_report.figures << QStringLiteral("leading jockeys of %1 (%2 graded races): %3").arg(year).arg(graded[year]).arg(shown.join(QStringLiteral("; ")));
     }
     // Careers on the jockeys' records.

@@ -271,7 +271,7 @@ void Checker::jumpProgramme()
 // Graded races are run by horses that have run here: none has a first-time starter, and one for
 // three-year-olds and up has at most one maiden among its runners (a horse that had won no race of
 // its kind here, or had not run here). Open flat races for three-year-olds and up are of winners
-// only (over jumps the maidens may run in the open races).
+// only (over jumps the maidens may run in the open races). The stayers' graded races are run.
 void Checker::gradedFields()
 {
     struct Tally {
@@ -279,10 +279,13 @@ void Checker::gradedFields()
         QByteArray mostAt;
     };
     Tally graded, open;
+    std::map<int, std::vector<int>> stayers; // by year: the fields of the flat graded races of 3400 m and more
     for (const ProgRace& p : m_programme) {
         const bool isOpen = !isGraded(p.grade);
         if (isOpen && p.level != 4)
             continue;
+        if (!isOpen && p.track < 51 && p.kyori >= 3400)
+            stayers[p.date / 10000].push_back(int(p.runners.size()));
         Tally& t = isOpen ? open : graded;
         const bool older = p.syubetu == 13 || p.syubetu == 14 || p.syubetu == 18 || p.syubetu == 19;
         int firsts = 0, maidens = 0;
@@ -310,6 +313,19 @@ void Checker::gradedFields()
             fail("career.graded-first-start", QStringLiteral("%1: %2 of %3 runners had not run here").arg(where).arg(firsts).arg(runners));
         if (maidens > 1)
             fail("career.graded-maidens", QStringLiteral("%1: %2 maidens of %3 runners").arg(where).arg(maidens).arg(runners));
+    }
+    // The stayers' graded races, a winter's and December's as the real calendar has them: over a
+    // whole year two or more, each of nine starters or more (few horses stay).
+    for (int year = m_firstResult / 10000; year > 0 && year <= m_lastResult / 10000; ++year) {
+        const std::vector<int>& fields = stayers[year];
+        QStringList each;
+        for (int n : fields)
+            each << QString::number(n);
+        const QString what = QStringLiteral("flat graded races of 3400 m and more in %1: %2").arg(year)
+                                 .arg(fields.empty() ? QStringLiteral("none") : QStringLiteral("%1, of %2 starters").arg(fields.size()).arg(each.join(u' ')));
+        m_report.figures << what;
+        if (wholeYear(year) && (fields.size() < 2 || *std::min_element(fields.begin(), fields.end()) < 9))
+            fail("calendar.stayers", what);
     }
     for (const auto& [what, t] : {std::pair{"graded", &graded}, {"open", &open}})
         m_report.figures << QStringLiteral("%1 races run or to come: %2, with first-time starters %3 (%4 runners); for three-year-olds and up %5, with maidens among the runners %6, the most in one %7")
@@ -356,8 +372,8 @@ bool Checker::maidenAt(const QByteArray& ketto, int date, bool flat) const
 
 // The graded programme over the year's racecourses as the real calendar has it: over a whole year
 // the East (福島, 新潟, 東京, 中山) and the West (中京, 京都, 阪神, 小倉) each hold at least two in five
-// of the graded races of the two, every racecourse holds one, and graded jump races are run on
-// both sides.
+// of the graded races of the two, every racecourse holds one, 札幌 more than 函館, and graded jump
+// races are run on both sides.
 void Checker::gradedSpread()
 {
     std::map<int, std::array<std::array<int, 11>, 2>> byYear; // flat, jumps: by racecourse
@@ -376,10 +392,12 @@ void Checker::gradedSpread()
             everywhere = everywhere && n > 0;
         }
         const int east = bySide[0][1] + bySide[1][1], west = bySide[0][2] + bySide[1][2];
+        // 北海道's summer: 札幌's longer meeting holds more of them than 函館's.
+        const int sapporo = graded[0][1] + graded[1][1], hakodate = graded[0][2] + graded[1][2];
         const QString what = QStringLiteral("East %1 (jumps %2), West %3 (jumps %4); by racecourse 1-10: %5")
                                  .arg(east).arg(bySide[1][1]).arg(west).arg(bySide[1][2]).arg(courses.join(u' '));
         m_report.figures << QStringLiteral("graded races of %1: %2").arg(year).arg(what);
-        if (wholeYear(year) && (std::min(east, west) * 5 < (east + west) * 2 || !everywhere || bySide[1][1] == 0 || bySide[1][2] == 0))
+        if (wholeYear(year) && (std::min(east, west) * 5 < (east + west) * 2 || !everywhere || bySide[1][1] == 0 || bySide[1][2] == 0 || sapporo <= hakodate))
             fail("calendar.graded-spread", QStringLiteral("%1: %2").arg(year).arg(what));
     }
 }

@@ -43,6 +43,13 @@ bool isGraded(const R& r)
     return r.grade == u'A' || r.grade == u'B' || r.grade == u'C' || r.grade == u'F' || r.grade == u'G' || r.grade == u'H';
 }
 
+// A stayers' race: a flat G2 or G3 of 3000 m and more. Few horses stay: its field is smaller, of
+// as many as come up to it.
+bool stayers(const Race& r)
+{
+    return (r.grade == u'B' || r.grade == u'C') && r.surface != Surface::Jump && r.kyori >= 3000;
+}
+
 // The class level of a race: 1 for newcomers and maidens, the class otherwise.
 int levelOf(const Race& r)
 {
@@ -70,6 +77,13 @@ double growth(int age, int month)
 // where its aptitude began (not before its third year): every flat run of a career stays within
 // 1600 m of every other.
 constexpr int kDistanceReach = 400, kThreeYearReach = 500, kTwoYearReach = 800, kDistanceStep = 100, kDistanceMoves = 300;
+
+// The middle of a young horse's distances: a stayer comes to its own with age, run at two over
+// the two-year-olds' longest 2000 m and at three up to 2400 m.
+int grownDistance(int natural, int age)
+{
+    return std::min(natural, age <= 2 ? 2000 : age == 3 ? 2400 : natural);
+}
 
 // The most wins of a horse in races of the ten racecourses.
 constexpr int kMostWins = 11;
@@ -234,7 +248,11 @@ int World::newHorse(int birthYear, int cls, Rng& rng, int sex, int foal)
     const BreedingHorse& sire = breeding[std::size_t(h.sire)];
     h.ability = rng.normal() * 0.9 + sire.quality;
     h.turf = rng.normal() + ((sire.num.right(3).toInt() % 3) - 1) * 0.5;
-    h.bestDistance = h.naturalDistance = std::clamp(int(1700 + rng.normal() * 450), 1000, 3400) / 100 * 100;
+    // Most horses are milers and sprinters; the stayers' tail is the longer, enough of them for
+    // the long races' fields, up to those who can still run the two-year-olds' 2000 m.
+    const double z = rng.normal();
+    h.naturalDistance = std::clamp(int(1700 + z * (z > 0 ? 560 : 450)), 1000, 2000 + kTwoYearReach) / 100 * 100;
+    h.bestDistance = grownDistance(h.naturalDistance, m_year - birthYear);
     h.style = rng.range(1, 4);
     h.cls = cls;
     h.readyOn = m_start.addDays(rng.range(0, 35));
@@ -334,7 +352,9 @@ void World::populate(const QDate& start, double scale)
                 continue;
             }
             pastRuns(h, start, rng);
-            h.mainJockey = people.pickJockey(h.jumper, h.ability, rng);
+            // An open horse has a leading rider, as its owner engaged when it rose to the class.
+            const int tozai = people.trainers[std::size_t(h.trainer)].tozai;
+            h.mainJockey = h.cls == 5 && !h.jumper ? people.leadingRider(tozai, h.ability, start, rng) : people.pickJockey(h.jumper, h.ability, tozai, rng);
             // Racing already: half of them ready on the first day, the others within four weeks.
             h.readyOn = start.addDays(rng.chance(0.5) ? 0 : rng.range(1, 28));
             if (rng.chance(0.12)) {
@@ -650,15 +670,14 @@ void World::addCourseRecords(int y, Rng& rng)
 bool World::reaches(const Horse& h, const Race& r, bool stretch)
 {
     // The age only where it decides: most horses of a field's search are far from its distance.
-    // Stretched, a horse runs within the reach of a two-year-old from where its aptitude began,
-    // which its every run stays within.
+    // Every run stays within the reach of a two-year-old from where its aptitude began; a
+    // stretched one may go that far.
     const int off = std::abs(r.kyori - h.bestDistance);
-    if (!stretch && off > kTwoYearReach)
+    if ((!stretch && off > kTwoYearReach) || std::abs(r.kyori - h.naturalDistance) > kTwoYearReach)
         return false;
-    if (off > kDistanceReach) {
+    if (!stretch && off > kDistanceReach) {
         const int age = h.age(r.date);
-        if (off > (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach)
-            && !(stretch && std::abs(r.kyori - h.naturalDistance) <= kTwoYearReach))
+        if (off > (age >= 4 ? kDistanceReach : age == 3 ? kThreeYearReach : kTwoYearReach))
             return false;
     }
     // From four, the runs of a year stay within twice the reach of each other.
@@ -753,7 +772,7 @@ void World::fillField(Race& race, Rng& rng, int want)
     // Too few horses of this kind: horses that could run in the race as `as` describes it come
     // up to make ten to twelve (a G1's full field), drawn by their appeal; with `toJumps` they
     // turn to jumping.
-    const int runUpTo = race.grade == u'A' ? want : std::min(want, rng.range(10, 12));
+    const int runUpTo = race.grade == u'A' || stayers(race) ? want : std::min(want, rng.range(10, 12));
     const auto runUp = [&](const Race& as, bool toJumps, bool stretch) {
         if (int(pool.size()) >= runUpTo)
             return;
@@ -978,11 +997,12 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
         Rng raceRng(streams[k]);
         const std::size_t m = k / 12; // twelve races a meeting
         const Venue& v = venue(r.jyo.toInt());
-        // Full fields for the graded races; newcomers' races of ten to sixteen, maidens' of
-        // twelve and more, jump races of nine to fourteen.
+        // Full fields for the graded races, but the stayers' of ten to sixteen; newcomers' races of
+        // ten to sixteen, maidens' of twelve and more, jump races of nine to fourteen.
         const int want = r.surface == Surface::Jump ? raceRng.range(9, 14)
             : r.cls == 0 ? raceRng.range(10, std::min(16, v.maxRunners))
             : r.grade == u'A' ? v.maxRunners
+            : stayers(r) ? raceRng.range(10, 16)
             : r.grade == u'B' || r.grade == u'C' ? raceRng.range(v.maxRunners - 4, v.maxRunners)
                                                    : raceRng.range(std::min(r.cls == 1 ? 12 : 10, v.maxRunners), v.maxRunners);
         fillField(r, raceRng, want);
@@ -1210,6 +1230,7 @@ void World::run(Race& race, Rng& rng)
             h.retired = true;
             h.retiredOn = race.date;
         }
+        bool opened = false; // won its way into the open class
         if (r.place == 1) {
             // A win lifts the horse a class; an open race's winner is an open horse.
             if (race.surface == Surface::Jump) {
@@ -1218,7 +1239,9 @@ void World::run(Race& race, Rng& rng)
                 ++h.wins;
                 h.gradedWins += graded;
                 h.g1Wins += race.grade == u'A';
-                h.cls = race.cls == 5 ? 5 : std::min(5, std::max(h.cls, levelOf(race)) + 1);
+                const int cls = race.cls == 5 ? 5 : std::min(5, std::max(h.cls, levelOf(race)) + 1);
+                opened = h.cls < 5 && cls == 5;
+                h.cls = cls;
             }
         }
         // The rider of its debut becomes its main jockey, as does the next one when he is not
@@ -1231,6 +1254,10 @@ void World::run(Race& race, Rng& rng)
             && (!main || !main->rides(race.date) || main->jumps != (race.surface == Surface::Jump)
                 || (&jockey != main && rng.chance((r.place == 1 ? 0.2 : 0.03) * (jockey.riding(race.date) > main->riding(race.date) ? 2 : 1)))))
             h.mainJockey = r.jockey;
+        // A horse that wins its way into the open class is worth a leading rider: its owner
+        // engages one of its side's.
+        if (const int tozai = people.trainers[std::size_t(h.trainer)].tozai; opened && tozai <= 2)
+            h.mainJockey = people.leadingRider(tozai, h.ability, race.date, rng);
         for (Person* p : {&jockey, &people.trainers[std::size_t(h.trainer)]}) {
             p->touched = true;
             p->thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);
@@ -1446,7 +1473,10 @@ void World::upkeep(const QDate& day)
                 h.touched = !h.outsider;
             }
             h.seasonKyori = {}; // none of the new year's runs yet
-            // Between seasons its trainer may move a flat horse a step up or down in distance.
+            // A young stayer steps up to its age's distances; between seasons its trainer may
+            // move a flat horse a step up or down in distance.
+            if (h.naturalDistance > grownDistance(h.naturalDistance, age - 1))
+                h.bestDistance = grownDistance(h.naturalDistance, age);
             if (!h.retired && !h.jumper && rng.chance(0.35)) {
                 const int to = h.bestDistance + (rng.chance(0.5) ? kDistanceStep : -kDistanceStep);
                 if (std::abs(to - h.naturalDistance) <= kDistanceMoves && to >= 1000)

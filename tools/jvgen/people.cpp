@@ -442,11 +442,11 @@ Person People::newApprentice(const QDate& licence, int tozai, Rng& rng)
     return j;
 }
 
-int People::pickJockey(bool jumps, double ability, Rng& rng) const
+int People::pickJockey(bool jumps, double ability, int tozai, Rng& rng) const
 {
     std::vector<double> w;
     for (const Person& j : jockeys)
-        w.push_back(j.jumps == jumps && !j.guest() && j.rides(m_start) ? std::exp((2.5 + 2 * std::max(0.0, ability)) * j.skill) : 0.0);
+        w.push_back(j.jumps == jumps && j.tozai == tozai && j.rides(m_start) ? std::exp((2.5 + 2 * std::max(0.0, ability)) * j.skill) : 0.0);
     return rng.weighted(w);
 }
 
@@ -512,6 +512,37 @@ void People::setSires(std::vector<int> list)
         m_sireWeight.push_back(k < std::size_t(kLeadingSires) ? 1.0 / std::pow(k + 2.5, kSireSlope) : kTailSire);
 }
 
+std::vector<int> People::byStanding(const QDate& day) const
+{
+    std::vector<int> order;
+    std::vector<double> wins(jockeys.size());
+    for (int j = 0; j < int(jockeys.size()); ++j) {
+        const Person& p = jockeys[std::size_t(j)];
+        if (p.jumps || p.guest() || !p.rides(day))
+            continue;
+        order.push_back(j);
+        wins[std::size_t(j)] = standing(p, day);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return wins[std::size_t(a)] > wins[std::size_t(b)]; });
+    return order;
+}
+
+int People::leadingRider(int tozai, double ability, const QDate& day, Rng& rng) const
+{
+    std::vector<int> leaders;
+    std::vector<double> w;
+    const double steep = 0.2 * (1 + 2 * std::max(0.0, ability));
+    for (int j : byStanding(day)) {
+        if (jockeys[std::size_t(j)].tozai != tozai)
+            continue;
+        w.push_back(std::exp(-steep * double(leaders.size())));
+        leaders.push_back(j);
+        if (leaders.size() == kLeading / 2)
+            break;
+    }
+    return leaders[std::size_t(rng.weighted(w))];
+}
+
 std::vector<std::vector<int>> People::bookings(const QDate& day, const std::vector<MeetingDay>& ms) const
 {
     std::vector<std::vector<int>> pools(ms.size());
@@ -535,27 +566,27 @@ std::vector<std::vector<int>> People::bookings(const QDate& day, const std::vect
         }
         home[std::size_t(side)] = best < 0 ? 0 : std::size_t(best);
     }
-    int g1 = -1;
-    for (std::size_t m = 0; m < ms.size(); ++m)
-        if (const SpecialRace* g = m_calendar.special(day, ms[m].jyo.toInt(), 11); g && g->grade == u'A')
+    // The meeting of the day's G1, and that of a G2 or G3 where no leading jockey is at home:
+    // the best three of its side (of both at 北海道's) travel to ride in it.
+    int g1 = -1, away = -1;
+    for (std::size_t m = 0; m < ms.size(); ++m) {
+        const SpecialRace* g = m_calendar.special(day, ms[m].jyo.toInt(), 11);
+        if (g && g->grade == u'A')
             g1 = int(m);
-    // The standing of the flat jockeys of the training centres.
-    std::vector<int> standing;
-    std::vector<double> wins(jockeys.size());
-    for (int j = 0; j < int(jockeys.size()); ++j) {
-        const Person& p = jockeys[std::size_t(j)];
-        if (p.jumps || p.guest() || !p.rides(day))
-            continue;
-        standing.push_back(j);
-        wins[std::size_t(j)] = this->standing(p, day);
+        else if (g && (g->grade == u'B' || g->grade == u'C') && m != home[1] && m != home[2])
+            away = int(m);
     }
+    const int awaySide = away < 0 ? -1 : homeSide(ms[std::size_t(away)].jyo.toInt());
+    const std::vector<int> standing = byStanding(day);
     const std::size_t leading = std::min(kLeading, standing.size());
-    std::partial_sort(standing.begin(), standing.begin() + std::ptrdiff_t(leading), standing.end(),
-                      [&](int a, int b) { return wins[std::size_t(a)] > wins[std::size_t(b)]; });
     std::vector<bool> booked(jockeys.size(), false);
+    std::array<int, 3> before{}; // the leading jockeys placed so far: of both sides, of each
     for (std::size_t k = 0; k < leading; ++k) {
         const Person& j = jockeys[std::size_t(standing[k])];
-        pools[g1 >= 0 && k < kTravelling ? std::size_t(g1) : home[std::size_t(j.tozai)]].push_back(standing[k]);
+        const bool travels = (awaySide == 0 && before[0] < 3) || (awaySide == j.tozai && before[std::size_t(j.tozai)] < 3);
+        ++before[0];
+        ++before[std::size_t(j.tozai)];
+        pools[g1 >= 0 && k < kTravelling ? std::size_t(g1) : travels ? std::size_t(away) : home[std::size_t(j.tozai)]].push_back(standing[k]);
         booked[std::size_t(standing[k])] = true;
     }
     // The jump jockeys where the jump races are, in turn; the others at a racecourse of their

@@ -105,10 +105,15 @@ public:
     int pickTrainer(Rng& rng) const { return rng.weighted(m_stableWeight); }
     // The owner of a new horse: a few large clubs own many horses, the many small owners few.
     int pickOwner(Rng& rng) const { return rng.weighted(m_ownerWeight); }
-    // The main jockey of a horse that raced before the world's first day: a jockey of the
-    // training centres of its kind (flat or jumps), the better ones the more often, and the more
-    // surely the better the horse (`ability`).
-    int pickJockey(bool jumps, double ability, Rng& rng) const;
+    // The main jockey of a horse that raced before the world's first day: a jockey of its
+    // stable's training centre (`tozai`) and of its kind (flat or jumps), the better ones the more
+    // often, and the more surely the better the horse (`ability`). One of the other side would
+    // take it across the country to wherever he rides.
+    int pickJockey(bool jumps, double ability, int tozai, Rng& rng) const;
+    // The main jockey the owner of an open horse engages on `day`: one of the leading flat
+    // riders of its stable's training centre (`tozai`), the higher in the standing the more often,
+    // and the more surely the better the horse (`ability`).
+    int leadingRider(int tozai, double ability, const QDate& day, Rng& rng) const;
     // Whether trainer t takes new horses: a licensed trainer of the training centres.
     bool stable(int t) const { return m_stableWeight[std::size_t(t)] > 0; }
     // The trainers whose retirement comes by the race days from `day` on (a weekend from its
@@ -130,9 +135,9 @@ public:
 
     // Per meeting of a race day, the jockeys riding there. The leading jockeys by their wins ride
     // at the main racecourses (東京, 中山, 京都, 阪神), each at the one of his training centre's
-    // side, and the best of them travel to the day's G1; the jump jockeys ride where the jump
-    // races are; the others at a racecourse of their side, each at his own when the side has two
-    // (北海道's belong to both sides).
+    // side, and the best of them travel to the day's G1, the best three of a side to its G2 or G3
+    // elsewhere; the jump jockeys ride where the jump races are; the others at a racecourse of
+    // their side, each at his own when the side has two (北海道's belong to both sides).
     std::vector<std::vector<int>> bookings(const QDate& day, const std::vector<MeetingDay>& ms) const;
     // The jockeys of a race's runners from the pool of its meeting. A horse keeps its main
     // jockey when he rides there, the better horse and rider the more surely; the other rides go
@@ -156,6 +161,8 @@ private:
     void pastCareer(Person& p, bool jockey, const QDate& start, const QDate& now, Rng& rng);
     // A new jockey licensed on `licence`: an apprentice of a stable of his side.
     Person newApprentice(const QDate& licence, int tozai, Rng& rng);
+    // The flat jockeys of the training centres riding on a day, by their standing.
+    std::vector<int> byStanding(const QDate& day) const;
     // A jockey's standing on a day: his wins of the last twelve months (this year's and the part
     // of last year's still within them), the better rider first among equals.
     double standing(const Person& j, const QDate& day) const
