@@ -509,12 +509,23 @@ QByteArray noStayers(const QByteArray& ra)
     return kyori.toInt() >= 3400 && fieldIn(ra, RA_Layout(), "TrackCD").toInt() < 51 ? QByteArray("2500") : kyori;
 }
 
+// Race 11's riders as `made` makes them, the others' as they are.
+QByteArray inRace11(const QByteArray& se, QByteArray (*made)(const QByteArray&))
+{
+    const bool eleven = fieldIn(se, SE_RecLayout(), "RaceNum") == "11";
+    return eleven ? made(se) : fieldIn(se, SE_RecLayout(), "KisyuCode");
+}
+
 // Race 11's riders, the G1s' among them, nobody's of the year.
 QByteArray nobodyInRace11(const QByteArray& se)
 {
-    const Field jockey = SE_RecLayout().field(QStringLiteral("KisyuCode"));
-    const bool eleven = se.mid(SE_RecLayout().field(QStringLiteral("RaceNum")).posAt(0) + 1, 2) == "11";
-    return eleven ? QByteArray("99999") : se.mid(jockey.posAt(0) + 1, jockey.width);
+    return inRace11(se, [](const QByteArray&) { return QByteArray("99999"); });
+}
+
+// Race 11's riders made of the race day: the graded races' runners each with a new jockey.
+QByteArray jockeyOfTheDayInRace11(const QByteArray& se)
+{
+    return inRace11(se, jockeyOfTheDay);
 }
 
 TEST_F(FeedCheckYear, AWholeYearHoldsEveryInvariantAndItsTamperingIsCaught)
@@ -525,6 +536,8 @@ TEST_F(FeedCheckYear, AWholeYearHoldsEveryInvariantAndItsTamperingIsCaught)
         // Every horse's jockey changing run by run; the year's leading jockeys in no G1.
         {"RACE", "SE_", false, SE_RecLayout, "KisyuCode", {}, "people.main-jockey", 0, true, true, jockeyOfTheDay},
         {"RACE", "SE_", false, SE_RecLayout, "KisyuCode", {}, "people.g1-riders", 0, true, true, nobodyInRace11},
+        // The graded races' runners each with a jockey who never rode them before.
+        {"RACE", "SE_", false, SE_RecLayout, "KisyuCode", {}, "people.graded-riders", 0, true, true, jockeyOfTheDayInRace11},
         // Every jockey licensed long ago; every one of them retired on the fifth of January.
         {"DIFN", "KS_", false, KS_Layout, "IssueDate", "20100301", "people.licensing", 0, true, true},
         {"DIFN", "KS_", false, KS_Layout, "DelDate", "20230105", "people.jockey-retirement", 0, true, true},

@@ -45,6 +45,11 @@ int homeSide(int jyo)
     return jyo <= 2 ? 0 : jyo <= 6 ? 1 : 2;
 }
 
+bool mainRacecourse(int jyo)
+{
+    return jyo == 5 || jyo == 6 || jyo == 8 || jyo == 9;
+}
+
 bool distanceFits(Surface s, int syubetu, int cls, QChar grade, int kyori)
 {
     if (s == Surface::Jump)

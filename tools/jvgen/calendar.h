@@ -37,6 +37,8 @@ const std::vector<CourseDef>& coursesOf(int jyo, Surface s);
 // The training centre whose stables race at a racecourse as at home: 1 美浦 (福島, 新潟, 東京,
 // 中山), 2 栗東 (中京, 京都, 阪神, 小倉); 0 for 札幌 and 函館, which both share.
 int homeSide(int jyo);
+// 東京, 中山, 京都 and 阪神, where the leading jockeys ride.
+bool mainRacecourse(int jyo);
 
 // The longest course of a maiden jump race: the maidens jump the shorter courses.
 constexpr int kMaidenJumpLongest = 3400;

@@ -388,7 +388,8 @@ private:
     void stableSides();
     // The graded programme over the year's racecourses, East and West.
     void gradedSpread();
-    // A horse keeps its main jockey; the card of the last G1 shows the pairs' past runs.
+    // A horse keeps its main jockey, in the graded races too; the card of the last G1 shows the
+    // pairs' past runs.
     void mainJockeys();
     // The year's leading jockeys ride in the G1s of the days they ride.
     void g1Riders();

@@ -607,13 +607,19 @@ namespace jvgen::feedcheck {
 void Checker::mainJockeys()
 {
     std::vector<double> shares;
-    qint64 starts = 0, kept = 0;
+    qint64 starts = 0, kept = 0, gradedStarts = 0, gradedKnown = 0;
     for (const auto& [ketto, runs] : m_runs) {
         std::map<int, std::map<int, int>> byYear; // per year: rides per jockey
+        std::set<int> rode;                       // the jockeys who rode it so far
         int before = 0;
         for (const Run& r : runs) {
             if (!r.central || r.key.endsWith(')') || r.jockey <= 0)
                 continue;
+            if (r.flat && before > 0 && (r.grade == u'A' || r.grade == u'B' || r.grade == u'C')) {
+                ++gradedStarts;
+                gradedKnown += rode.count(r.jockey);
+            }
+            rode.insert(r.jockey);
             ++byYear[r.date / 10000][r.jockey];
             starts += before > 0;
             kept += before == r.jockey;
@@ -636,6 +642,12 @@ void Checker::mainJockeys()
     if (median < 0.5 || keep < 0.4)
         fail("people.main-jockey", QStringLiteral("the median share of a horse's most frequent jockey %1 %, starts keeping the last start's jockey %2 %")
                                        .arg(100 * median, 0, 'f', 0).arg(100 * keep, 0, 'f', 1));
+    // The better horses keep their riders too: in the graded races most runners that ran before
+    // are ridden by a jockey who rode them before.
+    const QString graded = QStringLiteral("in the flat graded races %1 % of %2 runners that ran before ridden by a jockey who rode them before")
+                               .arg(gradedStarts > 0 ? 100.0 * double(gradedKnown) / double(gradedStarts) : 0.0, 0, 'f', 0).arg(gradedStarts);
+    if (gradedStarts >= 100 && gradedKnown * 2 < gradedStarts)
+        fail("people.graded-riders", graded);
     // The card's column of this jockey on this horse in the last G1: the runners he rode before;
     // and whether the year's leading jockey rides in it.
     int paired = 0;
@@ -652,8 +664,8 @@ void Checker::mainJockeys()
             return r.date < day && r.jockey == code && !r.key.endsWith(')');
         });
     }
-    m_report.figures << QStringLiteral("main jockeys: of %1 horse-years of five starts or more, the median share of the most frequent jockey %2 %; %3 % of starts keep the last start's jockey; the last G1 (%4): %5 of %6 runners ridden by a jockey who rode them before, the year's leading jockey %7 in it")
-                            .arg(shares.size()).arg(100 * median, 0, 'f', 0).arg(100 * keep, 0, 'f', 1)
+    m_report.figures << QStringLiteral("main jockeys: of %1 horse-years of five starts or more, the median share of the most frequent jockey %2 %; %3 % of starts keep the last start's jockey; %4; the last G1 (%5): %6 of %7 runners ridden by a jockey who rode them before, the year's leading jockey %8 in it")
+                            .arg(shares.size()).arg(100 * median, 0, 'f', 0).arg(100 * keep, 0, 'f', 1).arg(graded)
                             .arg(QString::fromLatin1(m_lastG1.first)).arg(paired).arg(m_lastG1.second.size())
                             .arg(leaderRides ? QStringLiteral("rides") : QStringLiteral("does not ride"));
 }

@@ -119,6 +119,13 @@ void addStart(Horse& h, int place, Surface s, int jyo, int track, int kyori, int
     addSplits(h, s, jyo, kyori, place);
 }
 
+// Whether the owner of an open horse engages a leading rider for it: the more surely the better
+// it is; a lesser one keeps its jockey, and the leaders' books stay of the better horses.
+bool engagesLeader(const Horse& h, Rng& rng)
+{
+    return rng.chance(sigmoid(3 * (h.ability - 1)));
+}
+
 // A horse's run on a day: its last run, and on the flat its surface and the distances of its year.
 void noteRun(Horse& h, const QDate& d, Surface s, int kyori)
 {
@@ -352,9 +359,10 @@ void World::populate(const QDate& start, double scale)
                 continue;
             }
             pastRuns(h, start, rng);
-            // An open horse has a leading rider, as its owner engaged when it rose to the class.
+            // A good open horse has a leading rider, as its owner engaged when it rose to the class.
             const int tozai = people.trainers[std::size_t(h.trainer)].tozai;
-            h.mainJockey = h.cls == 5 && !h.jumper ? people.leadingRider(tozai, h.ability, start, rng) : people.pickJockey(h.jumper, h.ability, tozai, rng);
+            h.mainJockey = h.cls == 5 && !h.jumper && engagesLeader(h, rng) ? people.leadingRider(tozai, h.ability, start, bookOf(h.ability), rng)
+                                                                            : people.pickJockey(h.jumper, h.ability, tozai, rng);
             // Racing already: half of them ready on the first day, the others within four weeks.
             h.readyOn = start.addDays(rng.chance(0.5) ? 0 : rng.range(1, 28));
             if (rng.chance(0.12)) {
@@ -667,6 +675,15 @@ void World::addCourseRecords(int y, Rng& rng)
     }
 }
 
+std::vector<int> World::bookOf(double ability) const
+{
+    std::vector<int> book(people.jockeys.size(), 0);
+    for (const Horse& h : horses)
+        if (h.cls == 5 && !h.retired && !h.jumper && h.mainJockey >= 0 && h.ability >= ability - 0.25)
+            ++book[std::size_t(h.mainJockey)];
+    return book;
+}
+
 bool World::reaches(const Horse& h, const Race& r, bool stretch)
 {
     // The age only where it decides: most horses of a field's search are far from its distance.
@@ -758,8 +775,8 @@ void World::fillField(Race& race, Rng& rng, int want)
             w *= kFollowJockey;
         return w;
     };
-    // A horse's G2s and G3s are chosen, mostly, where its main jockey can ride it.
-    const bool stakes = race.grade == u'B' || race.grade == u'C';
+    // A horse's G2s, G3s and other open races are chosen, mostly, where its main jockey can ride it.
+    const bool stakes = race.grade == u'B' || race.grade == u'C' || (race.cls == 5 && race.grade != u'A' && race.surface != Surface::Jump);
     for (int i : m_active) {
         const Horse& h = horses[std::size_t(i)];
         if (!eligible(h, race) || (switches(h) && std::abs(h.turf) >= kVersatile))
@@ -862,7 +879,7 @@ void World::fillField(Race& race, Rng& rng, int want)
         weight[std::size_t(k)] = 0;
         // A jockey rides one of his horses in a race: his other horses go to other races.
         const int main = mains[std::size_t(k)];
-        if (main >= 0 && m_ridesAt[std::size_t(main)] == jyo)
+        if (main >= 0)
             for (std::size_t i = 0; i < pool.size(); ++i)
                 if (mains[i] == main)
                     weight[i] /= kFollowJockey;
@@ -882,7 +899,7 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
         if (!horses[std::size_t(i)].retired)
             m_active.push_back(i);
     // Every jockey rides at one racecourse a day.
-    const std::vector<std::vector<int>> jockeyPool = people.bookings(day, ms);
+    std::vector<std::vector<int>> jockeyPool = people.bookings(day, ms);
     m_ridesAt.assign(people.jockeys.size(), 0);
     for (std::size_t m = 0; m < ms.size(); ++m)
         for (int j : jockeyPool[m])
@@ -992,10 +1009,8 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
     }
     const auto rank = [](const Race& r) { return !isGraded(r) ? 2 : r.grade == u'A' ? 0 : 1; };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(races[a]) < rank(races[b]); });
-    for (const std::size_t k : order) {
+    const auto fill = [&](std::size_t k, Rng& raceRng) {
         Race& r = races[k];
-        Rng raceRng(streams[k]);
-        const std::size_t m = k / 12; // twelve races a meeting
         const Venue& v = venue(r.jyo.toInt());
         // Full fields for the graded races, but the stayers' of ten to sixteen; newcomers' races of
         // ten to sixteen, maidens' of twelve and more, jump races of nine to fourteen.
@@ -1006,6 +1021,19 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             : r.grade == u'B' || r.grade == u'C' ? raceRng.range(v.maxRunners - 4, v.maxRunners)
                                                    : raceRng.range(std::min(r.cls == 1 ? 12 : 10, v.maxRunners), v.maxRunners);
         fillField(r, raceRng, want);
+    };
+    std::vector<Rng> raceRngs;
+    for (const std::uint64_t s : streams)
+        raceRngs.emplace_back(s);
+    const auto graded = std::partition_point(order.begin(), order.end(), [&](std::size_t k) { return rank(races[k]) < 2; });
+    for (auto at = order.begin(); at != graded; ++at)
+        fill(*at, raceRngs[*at]);
+    travelToGraded(races, {order.begin(), graded}, ms, jockeyPool);
+    for (const std::size_t k : order) {
+        Race& r = races[k];
+        Rng& raceRng = raceRngs[k];
+        if (rank(r) == 2)
+            fill(k, raceRng);
         // The better horses, as their owners and trainers see them, get the better jockeys;
         // in a graded race they see them the more clearly.
         std::vector<double> quality;
@@ -1014,9 +1042,43 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
             const Horse& h = horses[std::size_t(run.horse)];
             quality.push_back(h.ability + growth(h.age(day), month) + raceRng.normal() * seen);
         }
-        people.chooseRiders(r, jockeyPool[m], horses, quality, raceRng);
+        people.chooseRiders(r, jockeyPool[k / 12], horses, quality, raceRng); // twelve races a meeting
     }
     return races;
+}
+
+void World::travelToGraded(const std::vector<Race>& races, std::span<const std::size_t> graded, const std::vector<MeetingDay>& ms,
+                           std::vector<std::vector<int>>& pools)
+{
+    // The riders of a G1's meeting stay for it; the others ride their horses' graded races where
+    // they are run, the G1s' first, each the first he is found for.
+    std::vector<bool> held(people.jockeys.size(), false);
+    for (const std::size_t k : graded)
+        if (races[k].grade == u'A')
+            for (const int j : pools[k / 12])
+                held[std::size_t(j)] = true;
+    for (const std::size_t k : graded) {
+        const Race& r = races[k];
+        if (r.surface == Surface::Jump)
+            continue;
+        const int jyo = r.jyo.toInt();
+        for (const Runner& run : r.runners) {
+            const int j = horses[std::size_t(run.horse)].mainJockey;
+            if (j < 0 || held[std::size_t(j)] || m_ridesAt[std::size_t(j)] == 0 || people.jockeys[std::size_t(j)].jumps)
+                continue;
+            // A rider of a main racecourse's full book leaves it for a G3 only at another of them.
+            if (r.grade == u'C' && mainRacecourse(m_ridesAt[std::size_t(j)]) && !mainRacecourse(jyo))
+                continue;
+            held[std::size_t(j)] = true;
+            if (m_ridesAt[std::size_t(j)] == jyo)
+                continue;
+            for (std::size_t m = 0; m < ms.size(); ++m)
+                if (ms[m].jyo.toInt() == m_ridesAt[std::size_t(j)])
+                    std::erase(pools[m], j);
+            pools[k / 12].push_back(j);
+            m_ridesAt[std::size_t(j)] = jyo;
+        }
+    }
 }
 
 bool World::specialRace(const QDate& day, Rng& rng, Race& r)
@@ -1254,10 +1316,10 @@ void World::run(Race& race, Rng& rng)
             && (!main || !main->rides(race.date) || main->jumps != (race.surface == Surface::Jump)
                 || (&jockey != main && rng.chance((r.place == 1 ? 0.2 : 0.03) * (jockey.riding(race.date) > main->riding(race.date) ? 2 : 1)))))
             h.mainJockey = r.jockey;
-        // A horse that wins its way into the open class is worth a leading rider: its owner
+        // A good horse that wins its way into the open class is worth a leading rider: its owner
         // engages one of its side's.
-        if (const int tozai = people.trainers[std::size_t(h.trainer)].tozai; opened && tozai <= 2)
-            h.mainJockey = people.leadingRider(tozai, h.ability, race.date, rng);
+        if (const int tozai = people.trainers[std::size_t(h.trainer)].tozai; opened && tozai <= 2 && engagesLeader(h, rng))
+            h.mainJockey = people.leadingRider(tozai, h.ability, race.date, bookOf(h.ability), rng);
         for (Person* p : {&jockey, &people.trainers[std::size_t(h.trainer)]}) {
             p->touched = true;
             p->thisYear.add(r.place, race.surface, jyo, race.kyori, r.prize, 0);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace jvgen {
@@ -218,6 +219,12 @@ private:
     void pastHolder(CourseRecord& rec, int age, const std::vector<int>& raced, Rng& rng);
     int newBreedingHorse(int sex, int birthYear, int generation, Rng& rng);
     void fillField(Race& race, Rng& rng, int want);
+    // The main jockeys of the day's graded runners (`graded`, indices into `races`) who ride
+    // elsewhere that day move to those races' meetings (`pools`, per meeting of `ms`).
+    void travelToGraded(const std::vector<Race>& races, std::span<const std::size_t> graded, const std::vector<MeetingDay>& ms,
+                        std::vector<std::vector<int>>& pools);
+    // Per jockey, the open flat horses as good as `ability` or nearly whose main jockey he is.
+    std::vector<int> bookOf(double ability) const;
     bool eligible(const Horse& h, const Race& r, bool stretch = false) const;
     // Whether a flat race's distance is within a horse's aptitude this year; with `stretch` within
     // its aptitude's whole reach, as when a short field takes it.

@@ -51,11 +51,6 @@ const std::vector<QString>& countries()
     return v;
 }
 
-bool mainRacecourse(int jyo)
-{
-    return jyo == 5 || jyo == 6 || jyo == 8 || jyo == 9;
-}
-
 // The racecourses of the Miho side (1) and of the Ritto side (2).
 int sideOf(int jyo)
 {
@@ -527,7 +522,7 @@ std::vector<int> People::byStanding(const QDate& day) const
     return order;
 }
 
-int People::leadingRider(int tozai, double ability, const QDate& day, Rng& rng) const
+int People::leadingRider(int tozai, double ability, const QDate& day, const std::vector<int>& book, Rng& rng) const
 {
     std::vector<int> leaders;
     std::vector<double> w;
@@ -535,7 +530,8 @@ int People::leadingRider(int tozai, double ability, const QDate& day, Rng& rng) 
     for (int j : byStanding(day)) {
         if (jockeys[std::size_t(j)].tozai != tozai)
             continue;
-        w.push_back(std::exp(-steep * double(leaders.size())));
+        const double busy = 1 + book[std::size_t(j)];
+        w.push_back(std::exp(-steep * double(leaders.size())) / (busy * busy));
         leaders.push_back(j);
         if (leaders.size() == kLeading / 2)
             break;
@@ -629,8 +625,8 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
                                : 0.05 * std::exp(2.5 * (s - j.skill));
         inPool[std::size_t(pool[i])] = int(i);
     }
-    // A graded race's rides go to the leading flat riders of the meeting, as many as there are
-    // runners; a G1's all of them, the others' where the horses' main jockeys leave room.
+    // A graded race's rides the horses' main jockeys leave go to the leading flat riders of the
+    // meeting.
     const bool graded = (race.grade == u'A' || race.grade == u'B' || race.grade == u'C') && !jump;
     std::vector<double> open = w;
     const auto leadingOnly = [&](std::size_t n) {
@@ -646,8 +642,6 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
         for (std::size_t k = 0; k < n; ++k)
             open[best[k]] = w[best[k]];
     };
-    if (graded && race.grade == u'A')
-        leadingOnly(race.runners.size());
     const auto take = [&](Runner& r, std::size_t k) {
         r.jockey = pool[k];
         w[k] = open[k] = 0;
@@ -655,9 +649,14 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
     // A horse keeps its main jockey when he rides at the meeting (and in the race's kind), the
     // better horse and the better rider the more surely (a jumper half the time: the few jump
     // jockeys share the jump rides); the others' jockeys are drawn.
+    // A jockey with two horses in the race rides the better.
+    std::vector<std::size_t> byQuality(race.runners.size());
+    std::iota(byQuality.begin(), byQuality.end(), std::size_t(0));
+    if (!quality.empty())
+        std::stable_sort(byQuality.begin(), byQuality.end(), [&](std::size_t a, std::size_t b) { return quality[a] > quality[b]; });
     std::vector<bool> engaged(race.runners.size(), false);
     std::size_t free = race.runners.size();
-    for (std::size_t i = 0; i < race.runners.size(); ++i) {
+    for (const std::size_t i : byQuality) {
         const Horse& h = horses[std::size_t(race.runners[i].horse)];
         const int k = h.mainJockey < 0 ? -1 : inPool[std::size_t(h.mainJockey)];
         if (k >= 0 && open[std::size_t(k)] > 0 && jockeys[std::size_t(h.mainJockey)].jumps == jump
@@ -667,7 +666,7 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
             --free;
         }
     }
-    if (graded && race.grade != u'A')
+    if (graded)
         leadingOnly(free);
     for (std::size_t i = 0; i < race.runners.size(); ++i) {
         if (!engaged[i])

@@ -112,8 +112,9 @@ public:
     int pickJockey(bool jumps, double ability, int tozai, Rng& rng) const;
     // The main jockey the owner of an open horse engages on `day`: one of the leading flat
     // riders of its stable's training centre (`tozai`), the higher in the standing the more often,
-    // and the more surely the better the horse (`ability`).
-    int leadingRider(int tozai, double ability, const QDate& day, Rng& rng) const;
+    // and the more surely the better the horse (`ability`); the less often the more horses as good
+    // he rides already (`book`, per jockey), so that the best horses seldom share a rider.
+    int leadingRider(int tozai, double ability, const QDate& day, const std::vector<int>& book, Rng& rng) const;
     // Whether trainer t takes new horses: a licensed trainer of the training centres.
     bool stable(int t) const { return m_stableWeight[std::size_t(t)] > 0; }
     // The trainers whose retirement comes by the race days from `day` on (a weekend from its
@@ -142,8 +143,8 @@ public:
     // The jockeys of a race's runners from the pool of its meeting. A horse keeps its main
     // jockey when he rides there, the better horse and rider the more surely; the other rides go
     // to the better riders the more often, the better of them on the better horses (`quality`,
-    // per runner). A graded race's rides go to the meeting's leading riders (a G2's or G3's
-    // those the main jockeys leave).
+    // per runner). A jockey with two horses in the race rides the better; a graded race's rides
+    // the main jockeys leave go to the meeting's leading riders.
     void chooseRiders(Race& race, const std::vector<int>& pool, const std::vector<Horse>& horses,
                       const std::vector<double>& quality, Rng& rng) const;
 
