@@ -648,8 +648,8 @@ void People::chooseRiders(Race& race, const std::vector<int>& pool, const std::v
     };
     // A horse keeps its main jockey when he rides at the meeting (and in the race's kind), the
     // better horse and the better rider the more surely (a jumper half the time: the few jump
-    // jockeys share the jump rides); the others' jockeys are drawn.
-    // A jockey with two horses in the race rides the better.
+    // jockeys share the jump rides); the others' jockeys are drawn. A jockey with two horses in
+    // the race rides the better.
     std::vector<std::size_t> byQuality(race.runners.size());
     std::iota(byQuality.begin(), byQuality.end(), std::size_t(0));
     if (!quality.empty())
