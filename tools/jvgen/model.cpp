@@ -1002,15 +1002,16 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
     // The graded races are entered first, the G1s first of all: the horses are aimed at them.
     // Each race draws from a stream of its own, whatever the order.
     std::vector<std::size_t> order(races.size());
-    std::vector<std::uint64_t> streams;
+    std::vector<Rng> raceRngs;
     for (std::size_t k = 0; k < races.size(); ++k) {
         order[k] = k;
-        streams.push_back(rng.fork(k));
+        raceRngs.emplace_back(rng.fork(k));
     }
     const auto rank = [](const Race& r) { return !isGraded(r) ? 2 : r.grade == u'A' ? 0 : 1; };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(races[a]) < rank(races[b]); });
-    const auto fill = [&](std::size_t k, Rng& raceRng) {
+    const auto fill = [&](std::size_t k) {
         Race& r = races[k];
+        Rng& raceRng = raceRngs[k];
         const Venue& v = venue(r.jyo.toInt());
         // Full fields for the graded races, but the stayers' of ten to sixteen; newcomers' races of
         // ten to sixteen, maidens' of twelve and more, jump races of nine to fourteen.
@@ -1022,18 +1023,15 @@ std::vector<Race> World::programme(const QDate& day, Rng& rng)
                                                    : raceRng.range(std::min(r.cls == 1 ? 12 : 10, v.maxRunners), v.maxRunners);
         fillField(r, raceRng, want);
     };
-    std::vector<Rng> raceRngs;
-    for (const std::uint64_t s : streams)
-        raceRngs.emplace_back(s);
     const auto graded = std::partition_point(order.begin(), order.end(), [&](std::size_t k) { return rank(races[k]) < 2; });
     for (auto at = order.begin(); at != graded; ++at)
-        fill(*at, raceRngs[*at]);
+        fill(*at);
     travelToGraded(races, {order.begin(), graded}, ms, jockeyPool);
     for (const std::size_t k : order) {
         Race& r = races[k];
         Rng& raceRng = raceRngs[k];
         if (rank(r) == 2)
-            fill(k, raceRng);
+            fill(k);
         // The better horses, as their owners and trainers see them, get the better jockeys;
         // in a graded race they see them the more clearly.
         std::vector<double> quality;
