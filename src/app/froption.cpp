@@ -391,15 +391,17 @@ void TfrOption::showEvent(QShowEvent* e)
 
 bool TfrOption::writeKey(const QString& section, const QString& key, const QString& value)
 {
-    if (Wrt_Ini_Str(section, key, value))
+    QString why;
+    if (Wrt_Ini_Str(section, key, value, &why))
         return true;
-    writeFailed();
+    writeFailed(why);
     return false;
 }
 
-void TfrOption::writeFailed()
+void TfrOption::writeFailed(const QString& why)
 {
-    showMessage(this, kAppCaption, QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath(),
+    showMessage(this, kAppCaption,
+                QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath() + QStringLiteral("\r\n") + why,
                 MsgIcon::Error);
 }
 
@@ -743,7 +745,7 @@ void TfrOption::btnCloseClick()
     ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("fuk_rate"), QString::number(gFukRate));
     ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("kako_mode"), QString::number(gKakoMode));
     if (!ini.loaded() || !ini.save())
-        writeFailed();
+        writeFailed(ini.errorString());
     m_closing = true;
     accept();
 }

@@ -118,7 +118,7 @@ private:
     // Writes one key; a key that cannot be written is reported with a box naming the file.
     bool writeKey(const QString& section, const QString& key, const QString& value);
     // The box that names the settings file that could not be written.
-    void writeFailed();
+    void writeFailed(const QString& why);
     void writeSwitch(const char* section, const char* key, bool on, const QString& off = QString());
     // A rating switch: the value, its key ("1" or "0") and the warning.
     void ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw);

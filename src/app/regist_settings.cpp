@@ -8,8 +8,9 @@ namespace {
 const QString kSection = QStringLiteral("UMA_DB");
 }
 
-SettingsWriteError::SettingsWriteError(const QString& key)
-    : std::runtime_error((settingsFilePath() + QStringLiteral(" [UMA_DB] ") + key).toStdString())
+SettingsWriteError::SettingsWriteError(const QString& key, const QString& why)
+    : std::runtime_error(
+          (settingsFilePath() + QStringLiteral(" [UMA_DB] ") + key + QStringLiteral(": ") + why).toStdString())
 {
 }
 
@@ -29,8 +30,9 @@ void write(const QString& key, const QString& value)
 {
     // A key records how far a run got: the lines it covers are on disk first.
     StoreWriteSession::writeBackActive();
-    if (!Wrt_Ini_Str(kSection, key, value))
-        throw SettingsWriteError(key);
+    QString why;
+    if (!Wrt_Ini_Str(kSection, key, value, &why))
+        throw SettingsWriteError(key, why);
 }
 
 } // namespace umadb

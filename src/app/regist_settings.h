@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
-// A key of the settings file could not be written.
+// A key of the settings file could not be written, for the reason `why`.
 class SettingsWriteError : public std::runtime_error {
 public:
-    explicit SettingsWriteError(const QString& key);
+    SettingsWriteError(const QString& key, const QString& why);
 };
 
 namespace umadb {

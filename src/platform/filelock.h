@@ -2,6 +2,8 @@
 // Exclusive flock() locks that wait a little for another holder.
 #include <QString>
 
+#include <atomic>
+
 // Takes the exclusive lock of the open file `fd`, trying again for up to waitMs while another
 // holder keeps it. A refusal is often not a real holder: a lock belongs to the open file
 // description, so it outlives close() while another process glances at our open files through
@@ -12,25 +14,47 @@ int lockExclusive(int fd, int waitMs);
 // The lock tries made so far in this process (each flock call), for tests.
 long long lockTries();
 
-// Makes the saves of one file by several programs one at a time, each across its read, change and
-// rename, while this lives: the flock() lock of the folder that holds the file (the file itself
-// cannot carry the lock, as a save renames a new file over it). No lock file is made, so a folder
-// that belongs to another program holds only its own files. The lock covers every file of the
-// folder: take no second one for the same folder while one is held, and show no box under it.
-// Where the folder cannot be opened (no read right), the file itself is locked: that still keeps
-// the saves apart that rewrite it in place, if not those that rename over it.
+// Whether the open file fd is still the file named `name` (not removed or replaced meanwhile).
+bool stillNamed(int fd, const char* name);
+
+// The file that carries the lock of the saves of `path`: a file in this user's runtime folder,
+// named after the path with the links of its folder resolved (a save replaces the name in that
+// folder, whichever way it was reached), made at the first save and kept. Empty, with `error`
+// saying why, where there is no runtime folder of this user's own.
+QString saveLockFile(const QString& path, QString* error = nullptr);
+
+// Makes the saves of one file by several programs of this machine one at a time, each across its
+// read, change and rename, while this lives. The lock is a file of the local runtime folder
+// (saveLockFile), not of the saved file's folder: a lock there needs rights and support that a
+// network folder (NFS: a descriptor open for writing; CIFS: no folder locks) or a folder without
+// read rights does not give, and the folder may belong to another program. Programs on other
+// computers that save into a shared folder are not kept out. Saves of different files do not
+// wait for each other; take no second lock of one file while one is held.
+//
+// A lock that another program keeps past the wait refuses the save (refused()). Where no lock can
+// be taken at all (no lock support, no runtime folder), the save goes on without one: the log
+// says why, once a process.
 class SaveLock {
 public:
+    // How long a save waits for another program to finish its own (tests shorten it).
+    static inline std::atomic<int> waitMs{10000};
+
     explicit SaveLock(const QString& path);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
     bool held() const { return m_fd >= 0; }
+    // Another program keeps the file locked: the save must not go on.
+    bool refused() const { return m_refused; }
     // Why the lock is not held.
     QString error() const { return m_error; }
 
 private:
+    // Goes on without the lock, for `why`.
+    void unlocked(const QString& why);
+
     int m_fd = -1;
+    bool m_refused = false;
     QString m_error;
 };

@@ -384,7 +384,7 @@ void IniFile::rebase(const QByteArray& all)
 bool IniFile::save()
 {
     const SaveLock lock(m_path);
-    if (!lock.held()) {
+    if (lock.refused()) {
         m_error = lock.error();
         return false;
     }

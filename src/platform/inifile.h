@@ -35,8 +35,8 @@ public:
     // Writes the file whole through a temporary file, creating it when missing. Holding the
     // file's lock, it reads the file again and, when another program changed it since this
     // object last read or saved it, applies this object's writes since then to the new content.
-    // False when the file cannot be locked, read or written; the file on disk is then left as it
-    // was and the writes stay to be saved.
+    // False when another program keeps it locked or it cannot be read or written; the file on
+    // disk is then left as it was and the writes stay to be saved.
     [[nodiscard]] bool save();
 
     QString readString(const QString& section, const QString& key) const;

@@ -1,5 +1,7 @@
 #include "platform/savefile.h"
 
+#include "platform/filelock.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -73,16 +76,19 @@ bool saveFailed(QString* error, const QString& what, int err)
     return false;
 }
 
-// Whether the open file fd is still the file named `name` (not removed or replaced meanwhile).
-bool stillNamed(int fd, const char* name)
+// A save that could not lock its temporary file (a folder without lock support) is told from a
+// dead one by the file's age: a save writes its file within seconds.
+constexpr int kDeadUnlockedSaveS = 600;
+
+// Whether a temporary file that no lock tells about is old enough to be a dead save's.
+bool oldEnough(const struct stat& st)
 {
-    struct stat held, named;
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(name, &named) == 0 && named.st_ino == held.st_ino
-        && named.st_dev == held.st_dev;
+    return st.st_mtime < ::time(nullptr) - kDeadUnlockedSaveS;
 }
 
 // Removes the temporary files that saves of `target` killed midway left beside it. A save in
-// progress keeps its temporary file locked, so only those of dead saves can be locked here.
+// progress keeps its temporary file locked, so only those of dead saves can be locked here. It is
+// opened for writing where it can be: a network folder may lock no file open for reading only.
 void removeStraySaves(const QByteArray& target)
 {
     const qsizetype slash = target.lastIndexOf('/');
@@ -96,20 +102,26 @@ void removeStraySaves(const QByteArray& target)
         if (len != prefix.size() + kTempRandom || std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) != 0)
             continue;
         const QByteArray stray = dir + e->d_name;
-        const int fd = ::open(stray.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        int fd = ::open(stray.constData(), O_RDWR | kFlags);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            fd = ::open(stray.constData(), O_RDONLY | kFlags);
         if (fd < 0)
             continue;
         struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && stillNamed(fd, stray.constData()))
-            ::unlink(stray.constData());
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && oldEnough(st));
+            if (dead && stillNamed(fd, stray.constData()))
+                ::unlink(stray.constData());
+        }
         ::close(fd);
     }
     ::closedir(d);
 }
 
 // Makes a temporary file beside target into `tmp`, locked, so that no other save's clean-up
-// removes it while it is written. -1 with errno set when none can be made.
+// removes it while it is written; where the folder locks no file, unlocked (its age keeps it).
+// -1 with errno set when none can be made.
 int lockedTempFile(const QByteArray& target, QByteArray& tmp)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -118,7 +130,7 @@ int lockedTempFile(const QByteArray& target, QByteArray& tmp)
         if (fd < 0)
             return -1;
         // Another save's clean-up may have taken it between the create and the lock.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, tmp.constData()))
+        if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillNamed(fd, tmp.constData()))
             return fd;
         ::close(fd);
     }

@@ -175,7 +175,7 @@ QString HknSheet::Wrt_Hkn_File()
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).path());
     const SaveLock lock(path);
-    if (!lock.held())
+    if (lock.refused())
         return QStringLiteral("補完データを保存できません：") + lock.error();
     QStringList unreadable;
     const QList<QStringList> now = fileRows(Rd_Hkn_File(path, unreadable));

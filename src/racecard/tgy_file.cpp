@@ -46,7 +46,7 @@ void putSlot(QByteArray& line, int horse, const QString& mark)
     line.replace(6 + 2 * (horse - 1), 2, slotOf(mark));
 }
 
-// Puts the race's line into the file at path under the folder's lock; what failed and why, or
+// Puts the race's line into the file at path under its save lock; what failed and why, or
 // an empty text.
 QString putRaceLine(const QString& path, const QString& rn, const QString& nch, const QByteArray& line,
                     QString& error)
@@ -54,7 +54,7 @@ QString putRaceLine(const QString& path, const QString& rn, const QString& nch, 
     // Another program saving marks of the same meeting between this read and the rename would
     // lose its races' lines or ours.
     const SaveLock lock(path);
-    if (!lock.held()) {
+    if (lock.refused()) {
         error = lock.error();
         return kNotWritten;
     }
@@ -134,7 +134,7 @@ bool Upd_TGY_File(const QString& yr, const QString& /*md*/, const QString& jc, c
     if (path.isEmpty())
         return true;
     QString error;
-    // The box comes after the lock is let go: other programs' saves in the folder need not wait on it.
+    // The box comes after the lock is let go: other programs' saves of the file need not wait on it.
     const QString what = putRaceLine(path, rn, nch, Mk_TGY_Line(yflg, yso, UmaList), error);
     if (what.isEmpty())
         return true;

@@ -31,7 +31,7 @@ bool Wrt_TGY_Line(QByteArray& File, const QString& rn, const QString& nch, const
 // Writes the marks of one race into its meeting's file: creates the file with blank lines when
 // missing, extends a short (not empty) file to the meeting day, replaces the race's line. Nothing
 // happens for a racecourse other than the ten JRA ones. The file is replaced through a
-// temporary file in its folder, under the folder's SaveLock from the read to the rename, so that
+// temporary file in its folder, under the file's SaveLock from the read to the rename, so that
 // programs saving marks of one meeting keep each other's lines; on an error an error box (over
 // BoxParent) names the file, the old file stays whole and false is returned, so that a batch can
 // stop.

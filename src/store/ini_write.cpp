@@ -8,11 +8,12 @@ QString settingsFilePath()
     return gExeDir + QStringLiteral("quorvel.ini");
 }
 
-bool Wrt_Ini_Str(const QString& Section, const QString& Key, const QString& Value)
+bool Wrt_Ini_Str(const QString& Section, const QString& Key, const QString& Value, QString* error)
 {
     IniFile ini(settingsFilePath());
-    if (!ini.loaded())
-        return false; // writing now would drop the lines that could not be read
-    ini.writeString(Section, Key, Value);
-    return ini.save();
+    // Writing an unread file would drop the lines that could not be read.
+    const bool ok = ini.loaded() && (ini.writeString(Section, Key, Value), ini.save());
+    if (!ok && error)
+        *error = ini.errorString();
+    return ok;
 }

@@ -8,5 +8,5 @@ QString settingsFilePath();
 // Writes Value under Key of Section in the settings file and closes it again; a missing file,
 // section or key is created. The key is applied under the file's lock to the file as it is then,
 // so writes of other programs are kept (see IniFile::save()). False when the file cannot be
-// locked, read or written; the file is then left as it was.
-bool Wrt_Ini_Str(const QString& Section, const QString& Key, const QString& Value);
+// locked, read or written; the file is then left as it was, and `error` (when given) says why.
+bool Wrt_Ini_Str(const QString& Section, const QString& Key, const QString& Value, QString* error = nullptr);

@@ -10,6 +10,7 @@
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
 #include "store/glb_dclr.h"
+#include "support/flock_as.h"
 #include "support/lock_holder.h"
 #include "support/store_tree.h"
 #include "support/temp_store.h"
@@ -119,6 +120,7 @@ protected:
         ASSERT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
         ASSERT_GT(gBBRaceCnt, 50); // the update's race weekend
         s_updated = tree(update);
+        s_updatedSettings = fileBytes(settingsFilePath());
 
         const QString added = restore(QStringLiteral("reference-add"));
         runIn(added, view, RunKind::RaceAdd);
@@ -221,6 +223,7 @@ protected:
     static Tree s_base;
     static QByteArray s_settings;
     static Tree s_updated;      // the set-up store after an uninterrupted update
+    static QByteArray s_updatedSettings; // and the settings file it left
     static Tree s_addedUpdated; // after an uninterrupted race add and an update
 };
 
@@ -228,6 +231,7 @@ std::unique_ptr<TempDir> TrackPassResume::s_home;
 Tree TrackPassResume::s_base;
 QByteArray TrackPassResume::s_settings;
 Tree TrackPassResume::s_updated;
+QByteArray TrackPassResume::s_updatedSettings;
 Tree TrackPassResume::s_addedUpdated;
 
 // The update's pass stopped, the update killed after its races were read or cancelled while it
@@ -299,6 +303,50 @@ TEST_F(TrackPassResume, StrayTextInTheOwedListIsNamedAndCostsNoRace)
         EXPECT_EQ(named.size(), c.times) << named.join(u'\n').toStdString();
         for (const QString& line : named)
             EXPECT_TRUE(line.contains(u'「' + c.named + u'」')) << line.toStdString();
+    }
+}
+
+// An update where every lock is taken as a network folder takes it (NFS: exclusive only on a
+// file open for writing, never on a folder; CIFS: never on a folder) gives the store and the
+// settings file of an update on a local disk.
+TEST_F(TrackPassResume, AnUpdateOnANetworkFolderGivesWhatALocalOneGives)
+{
+    for (const FlockKind kind : {FlockKind::Nfs, FlockKind::Cifs}) {
+        SCOPED_TRACE(flockKindName(kind));
+        const QString dir = restore(QStringLiteral("network-") + QString::fromLatin1(flockKindName(kind)));
+        const FlockAs as(kind);
+        RegistMemView view;
+        expectUpdateGives(dir, s_updated, view);
+        EXPECT_EQ(fileBytes(settingsFilePath()), s_updatedSettings);
+    }
+}
+
+// Another program keeps a file of the program folder locked: the settings file stops the update,
+// and the message names the lock; a mark file there costs the update nothing.
+TEST_F(TrackPassResume, AHeldSettingsFileStopsTheUpdateAndIsNamedAHeldMarkFileDoesNot)
+{
+    const ShortSaveWait wait(200);
+    for (const bool settings : {true, false}) {
+        SCOPED_TRACE(settings ? "the settings file" : "a mark file");
+        const QString dir = restore(settings ? QStringLiteral("held-settings") : QStringLiteral("held-marks"));
+        const QString held = settings ? settingsFilePath() : gExeDir + QStringLiteral("UM243東.DAT");
+        const SaveLock other(held); // an open file of its own conflicts as another program's
+        ASSERT_TRUE(other.held());
+        RegistMemView view;
+        if (!settings) {
+            expectUpdateGives(dir, s_updated, view);
+            continue;
+        }
+        runIn(dir, view, RunKind::Update);
+        EXPECT_FALSE(gErrDataSpec.isEmpty());
+        ASSERT_FALSE(view.messages.isEmpty());
+        const QString& text = view.messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n")
+                                    + settingsFilePath() + QStringLiteral(" [UMA_DB] ")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral(": Another program keeps ") + settingsFilePath()
+                                  + QStringLiteral(" locked")))
+            << text.toStdString();
     }
 }
 

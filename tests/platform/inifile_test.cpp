@@ -1,4 +1,5 @@
 #include "platform/cp932.h"
+#include "platform/filelock.h"
 #include "platform/inifile.h"
 #include "platform/savefile.h"
 #include "support/file_size_limit.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <cstring>
 #include <thread>
 
@@ -402,21 +404,20 @@ TEST(IniFile, SaveKeepsWhatAnotherProgramSavedSinceTheRead)
     }
 }
 
-// While another program holds the lock of the file's folder, a save waits and writes nothing.
+// While another program holds the lock of the file, a save waits and writes nothing.
 TEST(IniFile, SaveWaitsForTheLockOfAnotherProgram)
 {
     TempDir dir;
     const QString path = dir.file("quorvel.ini");
     writeAll(path, "[A]\r\nk=1\r\n");
     // A lock of its own open file conflicts with the save's as another program's would.
-    const int held = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    auto held = std::make_unique<SaveLock>(path);
+    ASSERT_TRUE(held->held());
     QByteArray whileHeld;
     std::thread holder([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         whileHeld = readAll(path);
-        ::close(held);
+        held.reset();
     });
     IniFile ini(path);
     ini.writeString("A", "j", "2");

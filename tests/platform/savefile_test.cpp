@@ -1,5 +1,6 @@
 #include "platform/savefile.h"
 #include "support/file_size_limit.h"
+#include "support/flock_as.h"
 #include "support/temp_store.h"
 
 #include <QDir>
@@ -8,8 +9,10 @@
 
 #include <optional>
 
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,41 +27,53 @@ QByteArray lines(int n, char c)
 
 // The temporary files of saves killed midway go at the next save of their file, named by its path
 // or by a bare name in the current folder (the mark file with no mark folder set); a save in
-// progress (its temporary file locked) and every other file stay.
+// progress (its temporary file locked) and every other file stay. So on network folders, whose
+// locks want a file open for writing; where no file can be locked, a temporary file is a dead
+// save's once it is old.
 TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
 {
-    for (const bool bare : {false, true}) {
-        SCOPED_TRACE(bare ? "a bare name" : "a path");
-        TempDir dir;
-        const QString path = dir.file("marks.DAT");
-        ASSERT_TRUE(writeFileBytes(path, "old\r\n"));
-        const QStringList dead = {"marks.DAT.~Ab12Cd", "marks.DAT.~zzzzzz"};
-        const QStringList kept = {"marks.DAT.bak", "marks.DAT.~short", "marks.DAT.~toolong", "other.DAT.~Ab12Cd",
-                                  "marks.DAT.~live01"};
-        for (const QString& name : dead + kept)
-            ASSERT_TRUE(writeFileBytes(dir.file(name), "x"));
-        ASSERT_TRUE(QDir().mkdir(dir.file("marks.DAT.~folder")));
-        // Another program's save in progress holds its temporary file's lock.
-        const int live = ::open(QFile::encodeName(dir.file("marks.DAT.~live01")).constData(), O_RDONLY);
-        ASSERT_GE(live, 0);
-        ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs, FlockKind::None}) {
+        for (const bool bare : {false, true}) {
+            SCOPED_TRACE(std::string(flockKindName(kind)) + (bare ? ", a bare name" : ", a path"));
+            const FlockAs as(kind);
+            TempDir dir;
+            const QString path = dir.file("marks.DAT");
+            ASSERT_TRUE(writeFileBytes(path, "old\r\n"));
+            const QStringList dead = {"marks.DAT.~Ab12Cd", "marks.DAT.~ro0444"};
+            const QString deadNow = "marks.DAT.~zzzzzz"; // left a moment ago
+            QStringList kept = {"marks.DAT.bak", "marks.DAT.~short", "marks.DAT.~toolong", "other.DAT.~Ab12Cd",
+                                "marks.DAT.~live01"};
+            for (const QString& name : dead + kept + QStringList{deadNow})
+                ASSERT_TRUE(writeFileBytes(dir.file(name), "x"));
+            const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            for (const QString& name : dead)
+                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.file(name)).constData(), anHourAgo, 0), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(dir.file(dead[1])).constData(), 0444), 0);
+            if (kind == FlockKind::None)
+                kept.append(deadNow);
+            ASSERT_TRUE(QDir().mkdir(dir.file("marks.DAT.~folder")));
+            // Another program's save in progress holds its temporary file's lock where it can.
+            const int live = ::open(QFile::encodeName(dir.file("marks.DAT.~live01")).constData(), O_RDWR);
+            ASSERT_GE(live, 0);
+            ASSERT_EQ(::flock(live, LOCK_EX) == 0, kind != FlockKind::None);
 
-        const QString before = QDir::currentPath();
-        if (bare) {
-            ASSERT_TRUE(QDir::setCurrent(dir.path()));
+            const QString before = QDir::currentPath();
+            if (bare) {
+                ASSERT_TRUE(QDir::setCurrent(dir.path()));
+            }
+            QString error;
+            const bool saved = saveWholeFile(bare ? QStringLiteral("marks.DAT") : path, "new\r\n", &error);
+            QDir::setCurrent(before);
+            ::close(live);
+            ASSERT_TRUE(saved) << error.toStdString();
+
+            QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            QStringList want = kept + QStringList{"marks.DAT", "marks.DAT.~folder"};
+            left.sort();
+            want.sort();
+            EXPECT_EQ(left, want);
+            EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
         }
-        QString error;
-        const bool saved = saveWholeFile(bare ? QStringLiteral("marks.DAT") : path, "new\r\n", &error);
-        QDir::setCurrent(before);
-        ::close(live);
-        ASSERT_TRUE(saved) << error.toStdString();
-
-        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        QStringList want = kept + QStringList{"marks.DAT", "marks.DAT.~folder"};
-        left.sort();
-        want.sort();
-        EXPECT_EQ(left, want);
-        EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
+#include "support/flock_as.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -215,6 +216,35 @@ TEST_F(HknEditor, ASaveKeepsWhatAnotherProgramSavedSinceTheRead)
     EXPECT_EQ(theirRow(u"ナカヤマ"_s), 0);
     EXPECT_NE(theirRow(u"オオタ"_s), 0);
     EXPECT_EQ(theirs.row(), theirRow(u"ウエノ"_s));
+}
+
+// Adding, deleting and editing names where every lock is taken as on a network folder (NFS:
+// exclusive only on a file open for writing, never on a folder; CIFS: never on a folder) write the
+// names file of the same edits on a local disk, and nothing else beside it.
+TEST_F(HknEditor, EditsOnANetworkFolderWriteWhatALocalOneWrites)
+{
+    const QString original = fileText();
+    QByteArray local;
+    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs}) {
+        SCOPED_TRACE(flockKindName(kind));
+        const FlockAs as(kind);
+        writeFile(original);
+        QStringList unreadable;
+        sheet.Set_Grid(unreadable);
+        ASSERT_EQ(sheet.add(u"ウエダ"_s, u"上田"_s, u"浦和"_s), QString());
+        sheet.setRow(rowOf(u"ナカヤマ"_s));
+        ASSERT_EQ(sheet.remove(), QString());
+        QStringList fields;
+        ASSERT_EQ(sheet.beginEdit(rowOf(u"ウエダ"_s), fields), u"編集モード（編集ボタンをクリックで終了します）"_s);
+        ASSERT_EQ(sheet.endEdit(u"ウエノ"_s, u"上野"_s, u"浦和"_s), QString());
+        const QByteArray now = fileBytes(gFileDir + u"chjkmei.csv"_s);
+        if (kind == FlockKind::Local)
+            local = now;
+        EXPECT_EQ(now, local);
+        EXPECT_EQ(QDir(gFileDir).entryList({u"chjkmei*"_s}, QDir::AllEntries | QDir::Hidden), QStringList{u"chjkmei.csv"_s});
+    }
+    EXPECT_TRUE(Cnv_SJIS_Uni(local).startsWith(u"\"イトウ\",\"伊藤\""_s)) << Cnv_SJIS_Uni(local).toStdString();
+    EXPECT_TRUE(Cnv_SJIS_Uni(local).contains(u"\"ウエノ\",\"上野\""_s));
 }
 
 class HknWindow : public HknEditor {

@@ -7,6 +7,8 @@
 #include "rating/shk_run.h"
 #include "rating/ui/shk_hooks.h"
 #include "support/file_size_limit.h"
+#include "support/flock_as.h"
+#include "support/other_user.h"
 #include "support/together.h"
 
 #include <QDir>
@@ -33,14 +35,11 @@ QByteArray line(std::initializer_list<const char*> marks)
 
 const QByteArray kBlank = QByteArray(42, ' ') + "\r\n";
 
-// Whether some open file holds the lock of the folder.
-bool folderLocked(const QString& folder)
+// Whether some open file holds the save lock of the file.
+bool saveLocked(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    if (fd >= 0)
-        ::close(fd);
-    return locked;
+    const ShortSaveWait noWait(0);
+    return SaveLock(path).refused();
 }
 
 class TgyFileTest : public CardStoreTest {
@@ -206,8 +205,8 @@ TEST_F(TgyFileTest, PredictionTotalsWriteThroughTheirHook)
 TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
 {
     MessageBoxInterceptor box;
-    // The box is shown with the folder free, so that other programs' saves need not wait on the user.
-    box.setWhileShown([] { EXPECT_FALSE(folderLocked(gMkFld)); });
+    // The box is shown with the file free, so that other programs' saves need not wait on the user.
+    box.setWhileShown([this] { EXPECT_FALSE(saveLocked(path)); });
     uma.setCells(2, 1, u8("◎"));
     ASSERT_TRUE(write("01", "11"));
     const QByteArray old = fileBytes(path);
@@ -249,8 +248,11 @@ TEST_F(TgyFileTest, LockFilesOfEarlierVersionsGoWithTheNextSave)
 }
 
 // Two programs save the marks of one meeting at the same time, one races 1-6, the other 7-12
-// of day 1, and each the marks of a meeting of its own: every save reports success, every race
-// keeps the last marks saved for it, and the mark folder holds the mark files alone.
+// of day 1, and each the marks of a meeting of its own, the first saves making the files: every
+// save reports success, every race keeps the last marks saved for it, and the mark folder holds
+// the mark files alone. So where every lock is taken as on a network folder (NFS: exclusive only
+// on a file open for writing, never on a folder; CIFS: never on a folder), and in a mark folder
+// without read rights (of mode 333, saved by another user).
 TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
 {
     MessageBoxInterceptor box;
@@ -260,24 +262,46 @@ TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
     auto marks = [](int i) {
         return line({QByteArray::number(i / 100).constData(), QByteArray::number(i % 100).constData()});
     };
-    const std::vector<int> status = runTogether(2, [&](int k) {
-        int failed = 0;
-        for (int i = 0; i < kSaves; ++i) {
-            gWorkCols = QList<QStringList>(3);
-            gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
-            gWorkCols[2] = {u8("01"), u8("02")};
-            failed += !write("01", QByteArray::number(6 * k + i % 6 + 1).constData(), "frRcSel");
-            failed += i % 50 == 0 && !write("01", "01", "frRcSel", "CPU", k == 0 ? "06" : "08");
+    const struct {
+        const char* what;
+        FlockKind kind;
+        bool unreadableFolder;
+    } places[] = {
+        {"a local folder", FlockKind::Local, false},
+        {"an NFS folder", FlockKind::Nfs, false},
+        {"a CIFS folder", FlockKind::Cifs, false},
+        {"a folder without read rights", FlockKind::Local, true},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.what);
+        gMkFld = tmp.path() + QString::number(&p - places) + u'/';
+        path = gMkFld + u8("UM243東.DAT");
+        ASSERT_TRUE(QDir().mkdir(gMkFld));
+        if (p.unreadableFolder) {
+            ASSERT_TRUE(openToOthers(tmp.path(), gMkFld, 0333));
         }
-        return failed == 0 ? 0 : 1;
-    });
-    for (int st : status)
-        EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a save reported failure";
-    const QByteArray file = fileBytes(path);
-    for (int r = 1; r <= 12; ++r)
-        EXPECT_EQ(lineAt(file, r), marks(kSaves - 6 + (r - 1) % 6)) << "race " << r;
-    EXPECT_EQ(file.size(), 96 * kTgyLineLen);
-    EXPECT_EQ(markFolder(), QStringList({u8("UM243中.DAT"), u8("UM243京.DAT"), u8("UM243東.DAT")}));
+        const FlockAs as(p.kind);
+        const std::vector<int> status = runTogether(2, [&](int k) {
+            if (p.unreadableFolder && !becomeOtherUser(tmp.path()))
+                return 2;
+            int failed = 0;
+            for (int i = 0; i < kSaves; ++i) {
+                gWorkCols = QList<QStringList>(3);
+                gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
+                gWorkCols[2] = {u8("01"), u8("02")};
+                failed += !write("01", QByteArray::number(6 * k + i % 6 + 1).constData(), "frRcSel");
+                failed += i % 50 == 0 && !write("01", "01", "frRcSel", "CPU", k == 0 ? "06" : "08");
+            }
+            return failed == 0 ? 0 : 1;
+        });
+        for (int st : status)
+            EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a save reported failure: " << st;
+        const QByteArray file = fileBytes(path);
+        for (int r = 1; r <= 12; ++r)
+            EXPECT_EQ(lineAt(file, r), marks(kSaves - 6 + (r - 1) % 6)) << "race " << r;
+        EXPECT_EQ(file.size(), 96 * kTgyLineLen);
+        EXPECT_EQ(markFolder(), QStringList({u8("UM243中.DAT"), u8("UM243京.DAT"), u8("UM243東.DAT")}));
+    }
 }
 
 } // namespace

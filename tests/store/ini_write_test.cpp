@@ -1,9 +1,12 @@
 #include "platform/inifile.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
+#include "support/flock_as.h"
+#include "support/other_user.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -38,27 +41,63 @@ TEST_F(IniWrite, WritesOneKeyOfTheSettingsFile)
     EXPECT_FALSE(Wrt_Ini_Str("A", "b", "c"));
 }
 
-// Two programs write new keys to one settings file at the same time: every write reports
-// success and every key is there.
+// Two programs write keys to one settings file at the same time, each its own new keys and each
+// one shared key over and over: every write reports success, every key is there, the shared one
+// with the value of the last write. So on network folders and in a folder without read rights.
 TEST_F(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
 {
-    ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000"));
-    constexpr int kKeys = 300;
-    const std::vector<int> status = runTogether(2, [](int k) {
-        int failed = 0;
-        for (int i = 0; i < kKeys; ++i)
-            failed += !Wrt_Ini_Str("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i), QString::number(i));
-        return failed == 0 ? 0 : 1;
-    });
-    for (int st : status)
-        EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a write reported failure";
-    const IniFile ini(settingsFilePath());
-    int lost = 0;
-    for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < kKeys; ++i)
-            lost += ini.readString("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i)) != QString::number(i);
-    EXPECT_EQ(lost, 0);
-    EXPECT_EQ(ini.keys("UMA_DB").size(), 2 * kKeys + 1);
+    const struct {
+        const char* what;
+        FlockKind kind;
+        bool unreadableFolder;
+    } places[] = {
+        {"a local folder", FlockKind::Local, false},
+        {"an NFS folder", FlockKind::Nfs, false},
+        {"a CIFS folder", FlockKind::Cifs, false},
+        {"a folder without read rights", FlockKind::Local, true},
+    };
+    constexpr int kKeys = 150;
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.what);
+        TempDir home;
+        gExeDir = home.file("home/");
+        ASSERT_TRUE(QDir().mkdir(gExeDir));
+        ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000"));
+        ASSERT_EQ(::chmod(QFile::encodeName(settingsFilePath()).constData(), 0666), 0);
+        if (p.unreadableFolder) {
+            ASSERT_TRUE(openToOthers(home.path(), gExeDir, 0333));
+        }
+        const FlockAs as(p.kind);
+        const std::vector<int> status = runTogether(2, [&](int k) {
+            if (p.unreadableFolder && !becomeOtherUser(home.path()))
+                return 2;
+            QString why;
+            auto write = [&why](const QString& key, const QString& value) {
+                if (Wrt_Ini_Str("UMA_DB", key, value, &why))
+                    return true;
+                std::fprintf(stderr, "%s\n", qPrintable(why));
+                return false;
+            };
+            for (int i = 0; i < kKeys; ++i) {
+                if (!write(QStringLiteral("p%1_%2").arg(k).arg(i), QString::number(i))
+                    || !write("shared", QStringLiteral("%1_%2").arg(k).arg(i)))
+                    return 1;
+            }
+            return 0;
+        });
+        ::chmod(QFile::encodeName(gExeDir).constData(), 0700);
+        for (int st : status)
+            EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a write reported failure: " << st;
+        const IniFile ini(settingsFilePath());
+        int lost = 0;
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < kKeys; ++i)
+                lost += ini.readString("UMA_DB", QStringLiteral("p%1_%2").arg(k).arg(i)) != QString::number(i);
+        EXPECT_EQ(lost, 0);
+        EXPECT_EQ(ini.keys("UMA_DB").size(), 2 * kKeys + 2);
+        const QString shared = ini.readString("UMA_DB", "shared");
+        EXPECT_TRUE(shared.endsWith(u'_' + QString::number(kKeys - 1))) << shared.toStdString();
+    }
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include "platform/ui/style.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     ignoreFileSizeSignal(); // as the program starts
+    // The save locks of the tests' many temporary files in a runtime folder that goes with them.
+    const QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     // The offscreen platform shows one desktop of 1920 x 1080, large enough for the top
     // window's default placement (its own default screen is 800 x 800).
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

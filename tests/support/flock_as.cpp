@@ -1,0 +1,84 @@
+#include "support/flock_as.h"
+
+#include <atomic>
+#include <cerrno>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+namespace {
+
+std::atomic<FlockKind> g_kind{FlockKind::Local};
+
+int libraryFlock(int fd, int op)
+{
+    static const auto real = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    return real(fd, op);
+}
+
+bool isFolder(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// An NFS client's flock(): a lock of the open file description on the whole file, kept as a
+// byte-range lock, which wants a descriptor open for writing to be exclusive (EBADF otherwise,
+// as for a folder).
+int byteRangeFlock(int fd, int op)
+{
+    struct flock lk = {};
+    lk.l_type = (op & LOCK_UN) ? F_UNLCK : (op & LOCK_EX) ? F_WRLCK : F_RDLCK;
+    lk.l_whence = SEEK_SET; // start 0, length 0: the whole file
+    const int r = ::fcntl(fd, (op & LOCK_NB) ? F_OFD_SETLK : F_OFD_SETLKW, &lk);
+    if (r != 0 && (errno == EAGAIN || errno == EACCES))
+        errno = EWOULDBLOCK;
+    return r;
+}
+
+} // namespace
+
+extern "C" int flock(int fd, int op) noexcept
+{
+    switch (g_kind.load()) {
+    case FlockKind::Local:
+        break;
+    case FlockKind::Nfs:
+        return byteRangeFlock(fd, op);
+    case FlockKind::Cifs:
+        if (isFolder(fd)) {
+            errno = EINVAL;
+            return -1;
+        }
+        break;
+    case FlockKind::None:
+        errno = ENOLCK;
+        return -1;
+    }
+    return libraryFlock(fd, op);
+}
+
+FlockAs::FlockAs(FlockKind kind) : m_before(g_kind.exchange(kind))
+{
+}
+
+FlockAs::~FlockAs()
+{
+    g_kind.store(m_before);
+}
+
+const char* flockKindName(FlockKind kind)
+{
+    switch (kind) {
+    case FlockKind::Local:
+        return "local";
+    case FlockKind::Nfs:
+        return "NFS";
+    case FlockKind::Cifs:
+        return "CIFS";
+    case FlockKind::None:
+        return "no lock support";
+    }
+    return "";
+}

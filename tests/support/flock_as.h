@@ -1,0 +1,38 @@
+#pragma once
+// flock() as a network folder gives it, for tests. The test programs define flock() themselves,
+// in place of the C library's, so every lock the program's code takes goes through it.
+#include "platform/filelock.h"
+
+enum class FlockKind {
+    Local, // the C library's
+    Nfs,   // kept by the server as a byte-range lock: exclusive only on a file open for writing,
+           // never on a folder
+    Cifs,  // on files as here, never on a folder
+    None,  // a folder without lock support: every lock fails (ENOLCK)
+};
+
+// flock() behaves as `kind` says while this lives (in forked children too).
+class FlockAs {
+public:
+    explicit FlockAs(FlockKind kind);
+    ~FlockAs();
+    FlockAs(const FlockAs&) = delete;
+    FlockAs& operator=(const FlockAs&) = delete;
+
+private:
+    FlockKind m_before;
+};
+
+const char* flockKindName(FlockKind kind);
+
+// A save waits `ms` for another program's lock while this lives.
+class ShortSaveWait {
+public:
+    explicit ShortSaveWait(int ms) : m_before(SaveLock::waitMs.exchange(ms)) {}
+    ~ShortSaveWait() { SaveLock::waitMs.store(m_before); }
+    ShortSaveWait(const ShortSaveWait&) = delete;
+    ShortSaveWait& operator=(const ShortSaveWait&) = delete;
+
+private:
+    int m_before;
+};
