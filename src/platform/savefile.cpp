@@ -86,53 +86,83 @@ bool oldEnough(const struct stat& st)
     return st.st_mtime < ::time(nullptr) - kDeadUnlockedSaveS;
 }
 
-// Removes the temporary files that saves of `target` killed midway left beside it. A save in
-// progress keeps its temporary file locked, so only those of dead saves can be locked here. It is
-// opened for writing where it can be: a network folder may lock no file open for reading only.
+// Removes the temporary file `stray` when it is a dead save's: a save in progress keeps its file
+// locked, so only those of dead saves can be locked here. It is opened for writing where it can
+// be: a network folder may lock no file open for reading only. Whether it was removed.
+bool removeIfDead(const QByteArray& stray)
+{
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(stray.constData(), O_RDWR | kFlags);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(stray.constData(), O_RDONLY | kFlags);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool removed = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && oldEnough(st));
+        removed = dead && stillNamed(fd, stray.constData()) && ::unlink(stray.constData()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+
+// A save's temporary file takes the first free of a few fixed names, so that the next save finds
+// a dead one by its name where the folder cannot be listed (no read right).
+constexpr int kTempSlots = 8;
+
+QByteArray slotName(const QByteArray& target, int slot)
+{
+    return target + kTempMark + "slot" + QByteArray::number(slot).rightJustified(kTempRandom - 4, '0');
+}
+
+// Removes the temporary files that saves of `target` killed midway left beside it.
 void removeStraySaves(const QByteArray& target)
 {
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray dir = slash < 0 ? QByteArray("./") : target.left(slash + 1);
     const QByteArray prefix = target.mid(slash + 1) + kTempMark;
     DIR* d = ::opendir(dir.constData());
-    if (!d)
+    if (!d) {
+        for (int slot = 0; slot < kTempSlots; ++slot)
+            removeIfDead(slotName(target, slot));
         return;
+    }
     while (const dirent* e = ::readdir(d)) {
         const qsizetype len = qsizetype(std::strlen(e->d_name));
-        if (len != prefix.size() + kTempRandom || std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) != 0)
-            continue;
-        const QByteArray stray = dir + e->d_name;
-        constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-        int fd = ::open(stray.constData(), O_RDWR | kFlags);
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-            fd = ::open(stray.constData(), O_RDONLY | kFlags);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && oldEnough(st));
-            if (dead && stillNamed(fd, stray.constData()))
-                ::unlink(stray.constData());
-        }
-        ::close(fd);
+        if (len == prefix.size() + kTempRandom && std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) == 0)
+            removeIfDead(dir + e->d_name);
     }
     ::closedir(d);
 }
 
-// Makes a temporary file beside target into `tmp`, locked, so that no other save's clean-up
-// removes it while it is written; where the folder locks no file, unlocked (its age keeps it).
-// -1 with errno set when none can be made.
+// Makes the new file `name` (its "XXXXXX" made random when `random`), locked where the folder
+// locks files (a clean-up leaves a new unlocked one alone by its age), or -1 with errno set
+// (EEXIST: another save's).
+int takeTempFile(QByteArray& name, bool random)
+{
+    const int fd = random ? ::mkostemp(name.data(), O_CLOEXEC)
+                          : ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    // Another save's clean-up may have taken it between the create and the lock.
+    if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillNamed(fd, name.constData()))
+        return fd;
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes a temporary file beside target into `tmp`: the first free slot (the dead saves' are
+// gone by now), else a random name. -1 with errno set when none can be made.
 int lockedTempFile(const QByteArray& target, QByteArray& tmp)
 {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        tmp = target + kTempMark + QByteArray(kTempRandom, 'X');
-        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        // Another save's clean-up may have taken it between the create and the lock.
-        if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillNamed(fd, tmp.constData()))
+    for (int attempt = 0; attempt < kTempSlots + 8; ++attempt) {
+        const bool random = attempt >= kTempSlots;
+        tmp = random ? target + kTempMark + QByteArray(kTempRandom, 'X') : slotName(target, attempt);
+        const int fd = takeTempFile(tmp, random);
+        if (fd >= 0 || errno != EEXIST)
             return fd;
-        ::close(fd);
     }
     errno = EAGAIN;
     return -1;

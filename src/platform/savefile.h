@@ -8,7 +8,8 @@ class QIODevice;
 // Writes `data` to a temporary file beside `path` (its name + ".~" + six characters) and renames
 // it over `path` once every byte is on disk; on any failure the old file stays as it was, the
 // temporary file is removed and `error` (when given) says why. Only a kill during the write
-// leaves the temporary file behind: the next save of `path` removes it. directFallback: in a
+// leaves the temporary file behind: the next save of `path` removes it, from a folder it cannot
+// list too. directFallback: in a
 // folder where no temporary file can be made, the file is rewritten in place (rewriteInPlace).
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr,
                    bool directFallback = false);

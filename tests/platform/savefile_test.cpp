@@ -1,12 +1,15 @@
 #include "platform/savefile.h"
 #include "support/file_size_limit.h"
 #include "support/flock_as.h"
+#include "support/other_user.h"
 #include "support/temp_store.h"
+#include "support/together.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 
 #include <ctime>
@@ -74,6 +77,56 @@ TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
             EXPECT_EQ(left, want);
             EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
         }
+    }
+}
+
+// A save killed midway (by its file-size limit) leaves its temporary file; the next save removes
+// it, also on a network folder whose locks want a file open for writing, and in a folder it
+// cannot list (mode 333, saved by another user).
+TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    const struct {
+        const char* what;
+        FlockKind kind;
+        mode_t mode;
+    } places[] = {
+        {"a local folder", FlockKind::Local, 0777},
+        {"an NFS folder", FlockKind::Nfs, 0777},
+        {"a folder without read rights", FlockKind::Local, 0333},
+    };
+    const QByteArray old = lines(30, 'o');
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.what);
+        TempDir dir;
+        const QString folder = dir.file("marks");
+        const QString path = folder + "/marks.DAT";
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(writeFileBytes(path, old));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        ASSERT_TRUE(openToOthers(dir.path(), folder, p.mode));
+        const FlockAs as(p.kind);
+        auto save = [&](bool killed) {
+            return inChild([&] {
+                if (!becomeOtherUser(dir.path()))
+                    return 2;
+                std::signal(SIGXFSZ, SIG_DFL); // as a new process has it
+                std::optional<FileSizeLimit> limit;
+                if (killed)
+                    limit.emplace(100);
+                return saveWholeFile(path, lines(40, 'n')) ? 0 : 1;
+            });
+        };
+        const int killed = save(true);
+        EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGXFSZ) << "status " << killed;
+        auto entries = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+        ASSERT_EQ(entries().size(), 2); // the temporary file beside
+        EXPECT_EQ(readFileBytes(path), old);
+
+        const int next = save(false);
+        EXPECT_TRUE(WIFEXITED(next) && WEXITSTATUS(next) == 0) << "status " << next;
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        EXPECT_EQ(entries(), QStringList{"marks.DAT"});
+        EXPECT_EQ(readFileBytes(path), lines(40, 'n'));
     }
 }
 
