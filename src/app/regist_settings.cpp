@@ -5,8 +5,18 @@
 #include "store/storesession.h"
 
 namespace {
+
 const QString kSection = QStringLiteral("UMA_DB");
+
+void store(bool (*write)(const QString&, const QString&, const QString&), const QString& key, const QString& value)
+{
+    // A key records how far a run got: the lines it covers are on disk first.
+    StoreWriteSession::writeBackActive();
+    if (!write(kSection, key, value))
+        throw SettingsWriteError(key);
 }
+
+} // namespace
 
 SettingsWriteError::SettingsWriteError(const QString& key)
     : std::runtime_error((settingsFilePath() + QStringLiteral(" [UMA_DB] ") + key).toStdString())
@@ -20,6 +30,11 @@ QString read(const QString& key)
     return IniFile(settingsFilePath()).readString(kSection, key);
 }
 
+QString readWrapped(const QString& key)
+{
+    return IniFile(settingsFilePath()).readWrappedString(kSection, key);
+}
+
 bool flag(const QString& key)
 {
     return read(key) == QLatin1String("1");
@@ -27,10 +42,12 @@ bool flag(const QString& key)
 
 void write(const QString& key, const QString& value)
 {
-    // A key records how far a run got: the lines it covers are on disk first.
-    StoreWriteSession::writeBackActive();
-    if (!Wrt_Ini_Str(kSection, key, value))
-        throw SettingsWriteError(key);
+    store(Wrt_Ini_Str, key, value);
+}
+
+void writeWrapped(const QString& key, const QString& value)
+{
+    store(writeIniWrapped, key, value);
 }
 
 } // namespace umadb

@@ -207,7 +207,7 @@ protected:
         runIn(dir, view, RunKind::Update);
         EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
         expectSameTree(tree(dir), reference);
-        EXPECT_EQ(umadb::read(QStringLiteral("BB_owed")), QString());
+        EXPECT_EQ(umadb::readWrapped(QStringLiteral("BB_owed")), QString());
     }
     // `run` stopped by `stop` in a child process, then a normal update in this one: the store
     // must then be `reference`, and nothing is owed any more.
@@ -231,7 +231,7 @@ protected:
     {
         const QString dir = restore(QStringLiteral("stopped"));
         stopIn(dir, RunKind::Update, Stop::Held);
-        return {tree(dir), fileBytes(settingsFilePath()), umadb::read(QStringLiteral("BB_owed"))};
+        return {tree(dir), fileBytes(settingsFilePath()), umadb::readWrapped(QStringLiteral("BB_owed"))};
     }
     // A data folder of its own holding the stopped update's store, and its settings file with the
     // owed list set to `list`.
@@ -325,8 +325,9 @@ TEST_F(TrackPassResume, StrayTextInTheOwedListIsNamedAndCostsNoRace)
 }
 
 // Digits and pieces of keys beside the owed keys (a hand edit that cut a key short, a digit typed
-// by mistake) cost no owed race, and the rerun leaves nothing of the list in the settings file.
-TEST_F(TrackPassResume, NoDigitsBesideTheOwedKeysCostARace)
+// by mistake) and a line break inside the list (an editor that wraps long lines) cost no owed
+// race, and the rerun leaves nothing of the list in the settings file.
+TEST_F(TrackPassResume, NoDigitsBesideTheOwedKeysNorALineBreakCostARace)
 {
     const Stopped stopped = stoppedUpdate();
     const QString& owed = stopped.owed;
@@ -341,6 +342,9 @@ TEST_F(TrackPassResume, NoDigitsBesideTheOwedKeysCostARace)
         for (qsizetype i = 0; i < keys.size(); ++i)
             list += piece(i) + keys[i];
         return list;
+    };
+    auto broken = [&owed](qsizetype at, const char* lineBreak) {
+        return owed.left(at) + QString::fromLatin1(lineBreak) + owed.mid(at);
     };
 
     const struct {
@@ -357,6 +361,10 @@ TEST_F(TrackPassResume, NoDigitsBesideTheOwedKeysCostARace)
          owed.left(half) + owed.mid(half, 11) + owed.mid(half)},
         {"two digits at the end", owed + QStringLiteral("05")},
         {"20 before the list", QStringLiteral("20") + owed},
+        {"CR halfway", broken(half, "\r")},
+        {"LF halfway", broken(half, "\n")},
+        {"CR LF halfway", broken(half, "\r\n")},
+        {"CR LF inside a key", broken(half + 5, "\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
