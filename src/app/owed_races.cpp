@@ -2,8 +2,7 @@
 
 #include "store/paths.h"
 
-#include <array>
-#include <vector>
+#include <QSet>
 
 namespace {
 
@@ -28,54 +27,41 @@ QString shown(const QString& stray)
 
 bool isRaceKey(QStringView key)
 {
-    if (key.size() != kRaceKeyLen)
+    // The cheap checks first: the reader tries every window of a list that can be long.
+    auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (key.size() != kRaceKeyLen || !(key.startsWith(u"19") || key.startsWith(u"20")) || !digit(key[10])
+        || !digit(key[11]))
         return false;
-    char bytes[kRaceKeyLen];
-    for (int i = 0; i < kRaceKeyLen; ++i) {
-        if (key[i].unicode() > 0x7f)
+    char date[8];
+    for (int i = 0; i < 8; ++i) {
+        if (!digit(key[i]))
             return false;
-        bytes[i] = char(key[i].unicode());
+        date[i] = char(key[i].unicode());
     }
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return (key.startsWith(u"19") || key.startsWith(u"20")) && storepath::isCalendarDate(bytes) && digit(bytes[10])
-        && digit(bytes[11]) && storepath::isJyoCode(QString::fromLatin1(bytes + 8, 2));
+    return storepath::isCalendarDate(date) && storepath::isJyoCode(key.sliced(8, 2).toString());
 }
 
 OwedRaces readOwedRaces(const QString& list)
 {
-    const qsizetype n = list.size();
-    // From the end: the fewest stray characters from i on (a ring over i..i+12), and whether the
-    // reading that leaves them takes a key at i.
-    std::array<qsizetype, kRaceKeyLen + 1> fewest{};
-    auto at = [&fewest](qsizetype i) -> qsizetype& { return fewest[size_t(i % (kRaceKeyLen + 1))]; };
-    std::vector<bool> keyAt(size_t(n), false);
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        qsizetype best = at(i + 1) + 1;
-        if (i + kRaceKeyLen <= n && at(i + kRaceKeyLen) < best
-            && isRaceKey(QStringView(list).sliced(i, kRaceKeyLen))) {
-            best = at(i + kRaceKeyLen);
-            keyAt[size_t(i)] = true;
-        }
-        at(i) = best;
-    }
-
     OwedRaces out;
-    qsizetype strayFrom = 0;
-    auto endStray = [&](qsizetype i) {
-        if (i > strayFrom)
-            out.stray.append(list.sliced(strayFrom, i - strayFrom));
-    };
-    for (qsizetype i = 0; i < n;) {
-        if (keyAt[size_t(i)]) {
-            endStray(i);
-            out.keys.append(list.sliced(i, kRaceKeyLen).toLatin1());
-            i += kRaceKeyLen;
-            strayFrom = i;
-        } else {
-            ++i;
-        }
+    QSet<QByteArray> owed;
+    owed.reserve(list.size() / kRaceKeyLen);
+    qsizetype covered = 0; // the characters before it lie in a key or in a stray run named
+    for (qsizetype i = 0; i + kRaceKeyLen <= list.size(); ++i) {
+        const QStringView window = QStringView(list).sliced(i, kRaceKeyLen);
+        if (!isRaceKey(window))
+            continue;
+        if (i > covered)
+            out.stray.append(list.sliced(covered, i - covered));
+        covered = i + kRaceKeyLen;
+        const QByteArray key = window.toLatin1();
+        const qsizetype before = owed.size();
+        owed.insert(key);
+        if (owed.size() > before)
+            out.keys.append(key);
     }
-    endStray(n);
+    if (list.size() > covered)
+        out.stray.append(list.sliced(covered));
     return out;
 }
 

@@ -12,18 +12,18 @@
 constexpr int kRaceKeyLen = 12;
 
 struct OwedRaces {
-    QList<QByteArray> keys; // in list order
-    QStringList stray;      // each run of characters that is no part of a key, in list order
+    QList<QByteArray> keys; // each once, in list order of its first place
+    QStringList stray;      // each run of characters no key covers, in list order
 };
 
-// A key of a race the store can hold: a calendar date yyyymmdd, a racecourse code of the table,
-// two digits of a race. Its year is 1900-2099, which keeps a stray digit before a key, or a cut
-// key after one, from reading as a key with the key's own digits.
+// A key of a race the store can hold: a calendar date yyyymmdd of 1900-2099, a racecourse code of
+// the table, two digits of a race.
 bool isRaceKey(QStringView key);
 
-// The list read as keys: the reading that leaves the fewest characters outside a key; where two
-// readings tie, the stray characters come before a key rather than after it, as a stray character
-// put before a list does.
+// The list read as keys: every 12-character window that is a key, windows overlapping, so that no
+// digits beside a key cost the key. Digits beside a key can make a key of their own that names no
+// race (a key of 1905 from a cut key's tail and the next key's head); it is owed like any other
+// and costs the pass a lookup.
 OwedRaces readOwedRaces(const QString& list);
 
 // The registration log's lines that name the stray runs: the first few, each shown with its

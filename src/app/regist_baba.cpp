@@ -17,7 +17,8 @@
 namespace {
 
 // Section UMA_DB: the races whose track values a stopped pass still owes, 12-character keys laid
-// end to end like gFinRaceKeys, each once, the oldest first.
+// end to end like gFinRaceKeys, each once, the oldest first. An editor may have wrapped the long
+// line: it is read and written as a value a line break may split.
 const QString kOwedKey = QStringLiteral("BB_owed");
 
 QString readText(int position, int maximum)
@@ -50,14 +51,14 @@ QByteArray runKeyBytes()
 
 void writeOwedRaces(const QList<QByteArray>& keys)
 {
-    umadb::write(kOwedKey, QString::fromLatin1(keys.join()));
+    umadb::writeWrapped(kOwedKey, QString::fromLatin1(keys.join()));
 }
 
 } // namespace
 
 QList<QByteArray> RegistRuns::keepOwedRaces(RegTab tab)
 {
-    OwedRaces owed = readOwedRaces(umadb::read(kOwedKey));
+    OwedRaces owed = readOwedRaces(umadb::readWrapped(kOwedKey));
     // What is no key is named once and leaves the list.
     for (const QString& line : strayLines(owed.stray))
         m_view.addLog(tab, line);
@@ -136,7 +137,7 @@ QString RegistRuns::bbFullPass()
         setText(tab, RegText::Read, readText(m_view.barPosition(RegBar::Read), races));
         Upd_BB_All([this] { m_view.pump(); });
         // Every race is rebuilt: nothing is owed any more.
-        if (!gBBStop && !umadb::read(kOwedKey).isEmpty())
+        if (!gBBStop && !umadb::readWrapped(kOwedKey).isEmpty())
             writeOwedRaces({});
     } catch (const std::exception& e) {
         bbPassFailed(tab, e);
@@ -184,9 +185,12 @@ void RegistRuns::Upd_BB_FinRace(RegTab tab)
         readBBDistIdx(); // once for the pass: the settings hold the owed list, which can be long
         for (const QByteArray& key : std::as_const(keys)) {
             auto part = [&key](int at, int len) { return Cnv_SJIS_Uni(key.mid(at, len)); };
-            rebuildBBRace(part(0, 4), part(4, 4), part(8, 2), part(10, 2), [this] { m_view.pump(); });
+            const bool rebuilt = rebuildBBRace(part(0, 4), part(4, 4), part(8, 2), part(10, 2), [this] { m_view.pump(); });
             done.insert(key);
-            ++gBBRaceCnt;
+            // A key that digits beside the owed keys made up names no race: it costs its lookup,
+            // and counts as no race.
+            if (rebuilt || ofRun.contains(key))
+                ++gBBRaceCnt;
             if (gBBStop)
                 break;
         }

@@ -15,10 +15,14 @@ namespace umadb {
 
 // The value of a key of UMA_DB (blanks at both ends removed); empty when missing.
 QString read(const QString& key);
+// The value of a key a line break may have split, joined (see IniFile::readWrappedString()).
+QString readWrapped(const QString& key);
 // A skip option: on when its value is exactly "1".
 bool flag(const QString& key);
 // Writes a key of UMA_DB; throws SettingsWriteError when the file cannot be written. The store
 // files a write session of the thread holds are written back first (StoreError on a failure).
 void write(const QString& key, const QString& value);
+// Writes a key a line break may have split: the lines its old value ran on to are removed.
+void writeWrapped(const QString& key, const QString& value);
 
 } // namespace umadb

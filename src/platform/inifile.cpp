@@ -289,15 +289,51 @@ qsizetype IniFile::findKey(qsizetype id, const QString& key) const
     return -1;
 }
 
-QString IniFile::readString(const QString& section, const QString& key) const
+qsizetype IniFile::findKey(const QString& section, const QString& key) const
 {
     const qsizetype id = findSection(section);
-    const qsizetype k = id >= 0 ? findKey(id, key) : -1;
+    return id >= 0 ? findKey(id, key) : -1;
+}
+
+qsizetype IniFile::wrappedEnd(qsizetype k) const
+{
+    qsizetype end = k;
+    for (qsizetype i = m_lines[k].next; i >= 0; i = m_lines[i].next) {
+        const QByteArrayView t = trimmed(text(i));
+        if (t.startsWith('[') || t.startsWith(';') || t.contains('='))
+            break;
+        if (!t.isEmpty())
+            end = i;
+    }
+    return end;
+}
+
+QByteArrayView IniFile::lineValue(qsizetype k) const
+{
+    const QByteArrayView t = text(k);
+    return trimmed(t.sliced(t.indexOf('=') + 1));
+}
+
+QString IniFile::readString(const QString& section, const QString& key) const
+{
+    const qsizetype k = findKey(section, key);
     if (k < 0)
         return QString();
-    const QByteArrayView t = text(k);
-    const QByteArrayView v = trimmed(t.sliced(t.indexOf('=') + 1));
+    const QByteArrayView v = lineValue(k);
     return cp932::decode(v.data(), v.size());
+}
+
+QString IniFile::readWrappedString(const QString& section, const QString& key) const
+{
+    const qsizetype k = findKey(section, key);
+    if (k < 0)
+        return QString();
+    QByteArray v = lineValue(k).toByteArray();
+    for (qsizetype i = k, end = wrappedEnd(k); i != end;) {
+        i = m_lines[i].next;
+        v += trimmed(text(i));
+    }
+    return cp932::decode(v.constData(), v.size());
 }
 
 qsizetype IniFile::insertAfter(qsizetype after, const QByteArray& text)
@@ -337,6 +373,12 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     apply(m_writes.last());
 }
 
+void IniFile::writeWrappedString(const QString& section, const QString& key, const QString& value)
+{
+    m_writes.append(Write{section, key, value, true});
+    apply(m_writes.last());
+}
+
 void IniFile::apply(const Write& w)
 {
     qsizetype id = findSection(w.section);
@@ -345,9 +387,18 @@ void IniFile::apply(const Write& w)
     if (const qsizetype k = findKey(id, w.key); k >= 0) {
         const QByteArrayView t = text(k);
         setText(k, t.first(t.indexOf('=') + 1).toByteArray() + cp932::encode(w.value));
+        // The lines the old value ran on to leave the chain; nothing of it stays as a line of its own.
+        if (const qsizetype end = w.wrapped ? wrappedEnd(k) : k; end != k) {
+            m_lines[k].end = m_lines[end].end;
+            m_lines[k].next = m_lines[end].next;
+            if (m_tail == end)
+                m_tail = k;
+        }
         return;
     }
-    indexKey(id, insertAfter(m_sections[id].lastKey, cp932::encode(w.key) + '=' + cp932::encode(w.value)));
+    // After the lines the last key's value may run on to, which it would cut off.
+    const qsizetype after = wrappedEnd(m_sections[id].lastKey);
+    indexKey(id, insertAfter(after, cp932::encode(w.key) + '=' + cp932::encode(w.value)));
 }
 
 QByteArray IniFile::bytes() const

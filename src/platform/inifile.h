@@ -7,6 +7,10 @@
 // missing section at the end of the file; every other line is kept byte for byte. The first of
 // two sections or keys with the same name is the one read and written.
 //
+// A value a line break may have split (an editor that wraps long lines) has a reading and a write
+// of its own, which take the lines it runs on to as part of it; a key added after it goes after
+// those lines.
+//
 // Reading accepts CR LF, LF and CR line ends and skips a UTF-8 byte-order mark before the first
 // line (both kept as they are when the file is saved); lines the class adds end in CR LF. Names
 // are indexed once per load, so a look-up does not walk the file, and loading, writing a key and
@@ -41,6 +45,13 @@ public:
 
     QString readString(const QString& section, const QString& key) const;
     void writeString(const QString& section, const QString& key, const QString& value);
+    // The value of the key's line joined with the lines after it that are neither a key line, a
+    // section header nor a comment (";"), each with blanks at both ends removed; blank lines that
+    // end that run are no part of it.
+    QString readWrappedString(const QString& section, const QString& key) const;
+    // Writes the key's line as writeString() does and removes the lines readWrappedString() joins
+    // to it; the key's line takes the line end of the last line removed.
+    void writeWrappedString(const QString& section, const QString& key, const QString& value);
 
     QStringList sections() const;
     QStringList keys(const QString& section) const;
@@ -75,6 +86,7 @@ private:
     };
     struct Write {
         QString section, key, value;
+        bool wrapped = false; // by writeWrappedString()
     };
     QByteArrayView text(qsizetype i) const;
     // The first line in file order, or -1: line 0, as a line is only ever added after another or
@@ -89,6 +101,13 @@ private:
     qsizetype findSection(const QString& section) const;
     // The line of a key of section id, or -1.
     qsizetype findKey(qsizetype id, const QString& key) const;
+    // The line of a key, or -1.
+    qsizetype findKey(const QString& section, const QString& key) const;
+    // The value on key line k, blanks at both ends removed.
+    QByteArrayView lineValue(qsizetype k) const;
+    // The last line of the value that starts on key line k: the last line readWrappedString()
+    // joins to it, or k.
+    qsizetype wrappedEnd(qsizetype k) const;
     // Adds a line of its own (CR LF) after line `after` (-1: into an empty file) and returns it.
     qsizetype insertAfter(qsizetype after, const QByteArray& text);
     void setText(qsizetype i, const QByteArray& text);

@@ -10,3 +10,6 @@ QString settingsFilePath();
 // so writes of other programs are kept (see IniFile::save()). False when the file cannot be
 // locked, read or written; the file is then left as it was, and `error` (when given) says why.
 bool Wrt_Ini_Str(const QString& Section, const QString& Key, const QString& Value, QString* error = nullptr);
+// The same for a value a line break may have split: the lines it ran on to are removed (see
+// IniFile::writeWrappedString()).
+bool writeIniWrapped(const QString& section, const QString& key, const QString& value, QString* error = nullptr);

@@ -234,7 +234,8 @@ TEST_F(BabaPassTest, PassOverTheFinishedRaces)
 // file: four times the races may cost at most six times the CPU time.
 TEST_F(BabaPassTest, PassOverOwedRacesCostsInProportionToThem)
 {
-    // Races of days the store does not hold: each costs its lookup and its share of the list.
+    // Races of days the store does not hold: each costs its lookup and its share of the list, and
+    // counts as no race written.
     auto owedList = [](int races) {
         QString list;
         for (int i = 0; i < races; ++i)
@@ -248,8 +249,8 @@ TEST_F(BabaPassTest, PassOverOwedRacesCostsInProportionToThem)
         ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
         runs.Upd_BB_FinRace();
         ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
-        EXPECT_EQ(gBBRaceCnt, races);
-        EXPECT_EQ(key("BB_owed"), QString());
+        EXPECT_EQ(gBBRaceCnt, 0);
+        EXPECT_EQ(key("BB_owed"), QString()); // every key passed over
         return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) * 1e-9;
     };
     // The cheapest of three passes of each size: a loaded machine only adds time. Another program

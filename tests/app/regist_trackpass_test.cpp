@@ -206,7 +206,7 @@ protected:
         runIn(dir, view, RunKind::Update);
         EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
         expectSameTree(tree(dir), reference);
-        EXPECT_EQ(umadb::read(QStringLiteral("BB_owed")), QString());
+        EXPECT_EQ(umadb::readWrapped(QStringLiteral("BB_owed")), QString());
     }
     // `run` stopped by `stop` in a child process, then a normal update in this one: the store
     // must then be `reference`, and nothing is owed any more.
@@ -217,6 +217,33 @@ protected:
         ASSERT_FALSE(tree(dir) == reference); // the stop left track values unwritten
         RegistMemView again;
         expectUpdateGives(dir, reference, again);
+    }
+
+    // An update stopped on its held track file: its store, the settings file it left, which owes
+    // every race of the update, and that list.
+    struct Stopped {
+        Tree store;
+        QByteArray settings;
+        QString owed;
+    };
+    static Stopped stoppedUpdate()
+    {
+        const QString dir = restore(QStringLiteral("stopped"));
+        stopIn(dir, RunKind::Update, Stop::Held);
+        return {tree(dir), fileBytes(settingsFilePath()), umadb::readWrapped(QStringLiteral("BB_owed"))};
+    }
+    // A data folder of its own holding the stopped update's store, and its settings file with the
+    // owed list set to `list`.
+    static QString withOwedList(const QString& name, const Stopped& stopped, const QString& list)
+    {
+        const QString dir = s_home->file(name + u'/');
+        writeTree(stopped.store, dir);
+        QFile f(settingsFilePath());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(stopped.settings);
+        f.close();
+        umadb::write(QStringLiteral("BB_owed"), list);
+        return dir;
     }
 
     static std::unique_ptr<TempDir> s_home;
@@ -264,11 +291,8 @@ TEST_F(TrackPassResume, AStoppedRunAndAnUpdateAfterItGiveTheStoreOfTheUninterrup
 // and costs no owed race: the update after the stopped one gives the uninterrupted update's store.
 TEST_F(TrackPassResume, StrayTextInTheOwedListIsNamedAndCostsNoRace)
 {
-    const QString stoppedDir = restore(QStringLiteral("stopped"));
-    stopIn(stoppedDir, RunKind::Update, Stop::Held); // every race of the update owed
-    const Tree stopped = tree(stoppedDir);
-    const QByteArray settings = fileBytes(settingsFilePath());
-    const QString owed = umadb::read(QStringLiteral("BB_owed"));
+    const Stopped stopped = stoppedUpdate();
+    const QString& owed = stopped.owed;
     ASSERT_GT(owed.size(), 50 * 12);
     // The list holds the races of the weekend the setup had written already (delivered again),
     // then the new weekend's: stray text a quarter from its end lies among those.
@@ -289,13 +313,8 @@ TEST_F(TrackPassResume, StrayTextInTheOwedListIsNamedAndCostsNoRace)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString dir = s_home->file(QStringLiteral("stray-") + QString::number(&c - cases) + u'/');
-        writeTree(stopped, dir);
-        QFile f(settingsFilePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(settings);
-        f.close();
-        umadb::write(QStringLiteral("BB_owed"), c.stray + owed.left(inside) + c.stray + owed.mid(inside));
+        const QString dir = withOwedList(QStringLiteral("stray-") + QString::number(&c - cases), stopped,
+                                         c.stray + owed.left(inside) + c.stray + owed.mid(inside));
 
         RegistMemView again;
         expectUpdateGives(dir, s_updated, again);
@@ -303,6 +322,63 @@ TEST_F(TrackPassResume, StrayTextInTheOwedListIsNamedAndCostsNoRace)
         EXPECT_EQ(named.size(), c.times) << named.join(u'\n').toStdString();
         for (const QString& line : named)
             EXPECT_TRUE(line.contains(u'「' + c.named + u'」')) << line.toStdString();
+    }
+}
+
+// Digits and pieces of keys beside the owed keys (a hand edit that cut a key short, a digit typed
+// by mistake) and a line break inside the list (an editor that wraps long lines) cost no owed
+// race, and the rerun leaves nothing of the list in the settings file.
+TEST_F(TrackPassResume, NoDigitsBesideTheOwedKeysNorALineBreakCostARace)
+{
+    const Stopped stopped = stoppedUpdate();
+    const QString& owed = stopped.owed;
+    QStringList keys;
+    for (qsizetype at = 0; at < owed.size(); at += 12)
+        keys.append(owed.mid(at, 12));
+    ASSERT_GT(keys.size(), 50);
+    const qsizetype half = keys.size() / 2 * 12;
+    // Each key with a piece of the key after it, or of the key before it, put beside it.
+    auto beside = [&keys](auto piece) {
+        QString list;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            list += piece(i) + keys[i];
+        return list;
+    };
+    auto broken = [&owed](qsizetype at, const char* lineBreak) {
+        return owed.left(at) + QString::fromLatin1(lineBreak) + owed.mid(at);
+    };
+
+    const struct {
+        const char* what;
+        QString list;
+    } cases[] = {
+        // After a race 12, the 2 and the next key's tail read as the next key.
+        {"the tail of the next key after each key",
+         beside([&](qsizetype i) { return i > 0 ? keys[i].right(11) : QString(); })},
+        // A head of ten digits and the next key's "20" read as a key of race 20.
+        {"the head of the key before it before each key",
+         beside([&](qsizetype i) { return i > 0 ? keys[i - 1].left(10) : QString(); })},
+        {"a key cut short of its last digit before the middle key",
+         owed.left(half) + owed.mid(half, 11) + owed.mid(half)},
+        {"two digits at the end", owed + QStringLiteral("05")},
+        {"20 before the list", QStringLiteral("20") + owed},
+        {"CR halfway", broken(half, "\r")},
+        {"LF halfway", broken(half, "\n")},
+        {"CR LF halfway", broken(half, "\r\n")},
+        {"CR LF inside a key", broken(half + 5, "\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = withOwedList(QStringLiteral("beside-") + QString::number(&c - cases), stopped, c.list);
+        RegistMemView again;
+        expectUpdateGives(dir, s_updated, again);
+        EXPECT_EQ(gBBRaceCnt, keys.size()) << "races the pass counted: each owed one, no made-up key";
+        const QByteArray left = fileBytes(settingsFilePath());
+        QStringList kept;
+        for (const QString& key : std::as_const(keys))
+            if (left.contains(key.toLatin1()))
+                kept.append(key);
+        EXPECT_EQ(kept, QStringList()) << "of the list, left in the settings file";
     }
 }
 

@@ -428,4 +428,77 @@ TEST(IniFile, SaveWaitsForTheLockOfAnotherProgram)
     EXPECT_EQ(readAll(path), "[A]\r\nk=1\r\nj=2\r\n");
 }
 
+// A value a line break split (an editor that wraps long lines): the wrapped reading joins the
+// lines it runs on to, readString() reads its first line as ever, and the wrapped write removes
+// those lines, the rest of the file kept byte for byte.
+TEST(IniFile, AValueALineBreakSplitIsReadWholeAndWrittenOnOneLine)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    const QByteArray head = "[A]\r\nk=1\r\n[UMA_DB]\r\nlasttime=1\r\n";
+    const struct {
+        const char* what;
+        QByteArray owed;  // the key's lines as they stand, before the rest of the file
+        QByteArray rest;  // what follows them
+        QString firstLine, whole;
+        QByteArray written; // the key's lines after the wrapped write of "9"
+    } cases[] = {
+        {"CR LF", "BB_owed=1111\r\n2222\r\n3333\r\n", "x=1\r\n\r\n[B]\r\ny=2\r\n", "1111", "111122223333",
+         "BB_owed=9\r\n"},
+        {"LF", "BB_owed=1111\n2222\n3333\n", "x=1\n", "1111", "111122223333", "BB_owed=9\n"},
+        {"CR", "BB_owed=1111\r2222\r3333\r", "[B]\ry=2\r", "1111", "111122223333", "BB_owed=9\r"},
+        // The key's line takes the end of the last line removed.
+        {"CR, then CR LF", "BB_owed=1111\r2222\r\n", "[B]\r\n", "1111", "11112222", "BB_owed=9\r\n"},
+        {"blanks, a blank line inside and one before the next section", "BB_owed= 1111 \r\n\t2222 \r\n\r\n  33\r\n",
+         "\r\n[B]\r\n", "1111", "1111222233", "BB_owed=9\r\n"},
+        {"the last line without an end", "BB_owed=1111\r\n2222", "", "1111", "11112222", "BB_owed=9"},
+        {"an empty first line", "BB_owed=\r\n2222\r\n", "[B]\r\n", "", "2222", "BB_owed=9\r\n"},
+        // A comment line is no part of a value.
+        {"a comment after it", "BB_owed=1111\r\n", "; note\r\n2222\r\n", "1111", "1111", "BB_owed=9\r\n"},
+        {"on one line", "BB_owed=1111\r\n", "x=1\r\n", "1111", "1111", "BB_owed=9\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(path, head + c.owed + c.rest);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("UMA_DB", "BB_owed"), c.firstLine);
+        EXPECT_EQ(ini.readWrappedString("uma_db", "bb_owed"), c.whole);
+        ini.writeWrappedString("UMA_DB", "BB_owed", "9");
+        EXPECT_EQ(ini.readWrappedString("UMA_DB", "BB_owed"), "9");
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readAll(path), head + c.written + c.rest);
+    }
+}
+
+// The wrapped write replayed by save() onto a file another program saved meanwhile removes the
+// lines the value runs on to there, lines added before them by the other program kept.
+TEST(IniFile, AWrappedWriteReplayedBySaveRemovesTheLinesTheValueRunsOnToThen)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    writeAll(path, "[A]\r\nk=1\r\n[UMA_DB]\r\nBB_owed=1111\r\n2222\r\n\r\n[B]\r\ny=2\r\n");
+    IniFile ours(path);
+    IniFile theirs(path);
+    theirs.writeString("A", "j", "2");
+    theirs.writeString("UMA_DB", "BB_owed", "3333\r\n4444\n5555");
+    ASSERT_TRUE(theirs.save());
+    ours.writeWrappedString("UMA_DB", "BB_owed", "9");
+    ASSERT_TRUE(ours.save());
+    EXPECT_EQ(readAll(path), "[A]\r\nk=1\r\nj=2\r\n[UMA_DB]\r\nBB_owed=9\r\n\r\n[B]\r\ny=2\r\n");
+}
+
+// A key new to the section goes after the lines the last key's value runs on to, which stays
+// whole.
+TEST(IniFile, ANewKeyLeavesAWrappedValueWhole)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    writeAll(path, "[UMA_DB]\r\nBB_owed=1111\r\n2222\r\n\r\n[B]\r\ny=2\r\n");
+    IniFile ini(path);
+    ini.writeString("UMA_DB", "BLOD_skip", "1");
+    EXPECT_EQ(ini.readWrappedString("UMA_DB", "BB_owed"), "11112222");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), "[UMA_DB]\r\nBB_owed=1111\r\n2222\r\nBLOD_skip=1\r\n\r\n[B]\r\ny=2\r\n");
+}
+
 } // namespace
