@@ -1,7 +1,6 @@
 #include "platform/savefile.h"
 #include "support/file_size_limit.h"
-#include "support/flock_as.h"
-#include "support/other_user.h"
+#include "support/shared_folders.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 

@@ -4,8 +4,7 @@
 // keeps refuses the save and is named.
 #include "platform/filelock.h"
 #include "platform/inifile.h"
-#include "support/flock_as.h"
-#include "support/other_user.h"
+#include "support/shared_folders.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 

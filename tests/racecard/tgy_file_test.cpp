@@ -7,8 +7,7 @@
 #include "rating/shk_run.h"
 #include "rating/ui/shk_hooks.h"
 #include "support/file_size_limit.h"
-#include "support/flock_as.h"
-#include "support/other_user.h"
+#include "support/shared_folders.h"
 #include "support/together.h"
 
 #include <QDir>
@@ -262,19 +261,9 @@ TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
     auto marks = [](int i) {
         return line({QByteArray::number(i / 100).constData(), QByteArray::number(i % 100).constData()});
     };
-    const struct {
-        const char* what;
-        FlockKind kind;
-        bool unreadableFolder;
-    } places[] = {
-        {"a local folder", FlockKind::Local, false},
-        {"an NFS folder", FlockKind::Nfs, false},
-        {"a CIFS folder", FlockKind::Cifs, false},
-        {"a folder without read rights", FlockKind::Local, true},
-    };
-    for (const auto& p : places) {
+    for (const SharedFolder& p : kSharedFolders) {
         SCOPED_TRACE(p.what);
-        gMkFld = tmp.path() + QString::number(&p - places) + u'/';
+        gMkFld = tmp.path() + QString::number(&p - kSharedFolders) + u'/';
         path = gMkFld + u8("UM243東.DAT");
         ASSERT_TRUE(QDir().mkdir(gMkFld));
         if (p.unreadableFolder) {

@@ -1,8 +1,7 @@
 #include "platform/inifile.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
-#include "support/flock_as.h"
-#include "support/other_user.h"
+#include "support/shared_folders.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 
@@ -46,18 +45,8 @@ TEST_F(IniWrite, WritesOneKeyOfTheSettingsFile)
 // with the value of the last write. So on network folders and in a folder without read rights.
 TEST_F(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
 {
-    const struct {
-        const char* what;
-        FlockKind kind;
-        bool unreadableFolder;
-    } places[] = {
-        {"a local folder", FlockKind::Local, false},
-        {"an NFS folder", FlockKind::Nfs, false},
-        {"a CIFS folder", FlockKind::Cifs, false},
-        {"a folder without read rights", FlockKind::Local, true},
-    };
     constexpr int kKeys = 150;
-    for (const auto& p : places) {
+    for (const SharedFolder& p : kSharedFolders) {
         SCOPED_TRACE(p.what);
         TempDir home;
         gExeDir = home.file("home/");

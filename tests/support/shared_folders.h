@@ -1,6 +1,9 @@
 #pragma once
-// Folders whose rights matter: the tests run as root, whom no file mode stops, so such a test
-// runs the program as another user in a child process.
+// Folders a user may save into: network folders and folders whose rights matter. The tests run
+// as root, whom no file mode stops, so a test of rights runs the program as another user in a
+// child process.
+#include "support/flock_as.h"
+
 #include <QFile>
 #include <QString>
 
@@ -20,9 +23,24 @@ inline bool becomeOtherUser(const QString& through)
     constexpr uid_t kNobody = 65534;
     const QByteArray runtime = QFile::encodeName(through) + "/runtime-of-another";
     return (::mkdir(runtime.constData(), 0700) == 0 || errno == EEXIST)
-        && ::chown(runtime.constData(), kNobody, kNobody) == 0 && ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0
+        && ::chown(runtime.constData(), kNobody, kNobody) == 0 && ::setgroups(0, nullptr) == 0
+        && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0
         && ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1) == 0;
 }
+
+// Where two programs save one file: a local folder, network folders whose locks are not a local
+// disk's (see FlockAs), a folder without read rights (mode 333, saved by another user).
+struct SharedFolder {
+    const char* what;
+    FlockKind kind;
+    bool unreadableFolder;
+};
+inline constexpr SharedFolder kSharedFolders[] = {
+    {"a local folder", FlockKind::Local, false},
+    {"an NFS folder", FlockKind::Nfs, false},
+    {"a CIFS folder", FlockKind::Cifs, false},
+    {"a folder without read rights", FlockKind::Local, true},
+};
 
 // Gives `folder` the mode `mode` and lets every user pass through `through`, the test's own
 // folder that holds it, so that another user reaches it. False on failure.
