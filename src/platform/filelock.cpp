@@ -73,6 +73,27 @@ QByteArray lockFolder(QString* error)
     return QByteArray();
 }
 
+// The file that carries the lock of the saves of `path`; empty, with `error` saying why, where
+// there is no runtime folder of this user's own.
+QString saveLockFile(const QString& path, QString* error)
+{
+    const QByteArray dir = lockFolder(error);
+    if (dir.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(info.absolutePath()); // not there (yet)
+    const QByteArray full = QFile::encodeName(folder + u'/' + info.fileName());
+    // The file's name in plain letters for whoever looks, the whole path's hash to tell them apart.
+    QByteArray shown = QFile::encodeName(info.fileName()).left(40);
+    for (char& c : shown)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
+            c = '_';
+    const QByteArray hash = QCryptographicHash::hash(full, QCryptographicHash::Sha256).toHex().left(32);
+    return QFile::decodeName(dir + '/' + shown + '-' + hash + ".lock");
+}
+
 } // namespace
 
 int lockExclusive(int fd, int waitMs)
@@ -99,25 +120,6 @@ bool stillNamed(int fd, const char* name)
     struct stat held, named;
     return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(name, &named) == 0 && named.st_ino == held.st_ino
         && named.st_dev == held.st_dev;
-}
-
-QString saveLockFile(const QString& path, QString* error)
-{
-    const QByteArray dir = lockFolder(error);
-    if (dir.isEmpty())
-        return QString();
-    const QFileInfo info(path);
-    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
-        folder = QDir::cleanPath(info.absolutePath()); // not there (yet)
-    const QByteArray full = QFile::encodeName(folder + u'/' + info.fileName());
-    // The file's name in plain letters for whoever looks, the whole path's hash to tell them apart.
-    QByteArray shown = QFile::encodeName(info.fileName()).left(40);
-    for (char& c : shown)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
-            c = '_';
-    const QByteArray hash = QCryptographicHash::hash(full, QCryptographicHash::Sha256).toHex().left(32);
-    return QFile::decodeName(dir + '/' + shown + '-' + hash + ".lock");
 }
 
 SaveLock::SaveLock(const QString& path)

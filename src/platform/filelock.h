@@ -17,15 +17,11 @@ long long lockTries();
 // Whether the open file fd is still the file named `name` (not removed or replaced meanwhile).
 bool stillNamed(int fd, const char* name);
 
-// The file that carries the lock of the saves of `path`: a file in this user's runtime folder,
-// named after the path with the links of its folder resolved (a save replaces the name in that
-// folder, whichever way it was reached), made at the first save and kept. Empty, with `error`
-// saying why, where there is no runtime folder of this user's own.
-QString saveLockFile(const QString& path, QString* error = nullptr);
-
 // Makes the saves of one file by several programs of this machine one at a time, each across its
-// read, change and rename, while this lives. The lock is a file of the local runtime folder
-// (saveLockFile), not of the saved file's folder: a lock there needs rights and support that a
+// read, change and rename, while this lives. The lock is a file of this user's runtime folder on
+// local disk, named after the saved file's path with the links of its folder resolved (a save
+// replaces the name in that folder, whichever way it was reached), made at the first save and
+// kept. It is not in the saved file's folder: a lock there needs rights and support that a
 // network folder (NFS: a descriptor open for writing; CIFS: no folder locks) or a folder without
 // read rights does not give, and the folder may belong to another program. Programs on other
 // computers that save into a shared folder are not kept out. Saves of different files do not
