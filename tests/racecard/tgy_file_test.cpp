@@ -266,13 +266,7 @@ TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
         gMkFld = tmp.path() + QString::number(&p - kSharedFolders) + u'/';
         path = gMkFld + u8("UM243東.DAT");
         ASSERT_TRUE(QDir().mkdir(gMkFld));
-        if (p.unreadableFolder) {
-            ASSERT_TRUE(openToOthers(tmp.path(), gMkFld, 0333));
-        }
-        const FlockAs as(p.kind);
-        const std::vector<int> status = runTogether(2, [&](int k) {
-            if (p.unreadableFolder && !becomeOtherUser(tmp.path()))
-                return 2;
+        const std::vector<int> status = saveTogetherIn(p, tmp.path(), gMkFld, [&](int k) {
             int failed = 0;
             for (int i = 0; i < kSaves; ++i) {
                 gWorkCols = QList<QStringList>(3);

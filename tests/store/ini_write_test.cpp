@@ -53,13 +53,7 @@ TEST_F(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
         ASSERT_TRUE(QDir().mkdir(gExeDir));
         ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000"));
         ASSERT_EQ(::chmod(QFile::encodeName(settingsFilePath()).constData(), 0666), 0);
-        if (p.unreadableFolder) {
-            ASSERT_TRUE(openToOthers(home.path(), gExeDir, 0333));
-        }
-        const FlockAs as(p.kind);
-        const std::vector<int> status = runTogether(2, [&](int k) {
-            if (p.unreadableFolder && !becomeOtherUser(home.path()))
-                return 2;
+        const std::vector<int> status = saveTogetherIn(p, home.path(), gExeDir, [&](int k) {
             QString why;
             auto write = [&why](const QString& key, const QString& value) {
                 if (Wrt_Ini_Str("UMA_DB", key, value, &why))

@@ -3,12 +3,16 @@
 // as root, whom no file mode stops, so a test of rights runs the program as another user in a
 // child process.
 #include "support/flock_as.h"
+#include "support/together.h"
 
 #include <QFile>
 #include <QString>
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
+#include <vector>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,4 +52,16 @@ inline bool openToOthers(const QString& through, const QString& folder, mode_t m
 {
     return ::chmod(QFile::encodeName(through).constData(), 0711) == 0
         && ::chmod(QFile::encodeName(folder).constData(), mode) == 0;
+}
+
+// Runs body(k), k = 0 and 1, in two programs at once (runTogether) that save into `folder`, a
+// folder made in `through` (the test's own folder), as `place` has it: its locks, and where it is
+// a folder without read rights, that mode and another user. Their wait statuses.
+inline std::vector<int> saveTogetherIn(const SharedFolder& place, const QString& through, const QString& folder,
+                                       const std::function<int(int)>& body)
+{
+    if (place.unreadableFolder && !openToOthers(through, folder, 0333))
+        return {-1, -1};
+    const FlockAs as(place.kind);
+    return runTogether(2, [&](int k) { return place.unreadableFolder && !becomeOtherUser(through) ? 2 : body(k); });
 }
