@@ -1,0 +1,11 @@
+#pragma once
+// The reasons a file operation fails, in the words the program shows its user.
+#include <QString>
+
+// The Japanese text for the system error `err` (an errno value): permission, read-only, disk
+// full, file too large, name too long, not found, I/O error and the rest a save can meet; a code
+// without a text of its own gives its number.
+QString sysReason(int err);
+
+// The reason given when another program keeps a file locked while it saves it.
+QString heldLockReason();
