@@ -1,0 +1,24 @@
+#pragma once
+// Folder and file paths in the settings file, which is CP932 while a Linux path may hold any
+// letter. Every path key is written through pathToIni() and read through pathFromIni().
+//
+// A path that the file carries exactly (CP932 gives its letters back, no "\" that a reader would
+// take for a separator, no blank at either end that the value trim would drop, no line break) is
+// written as it is. Any other path is written as a file URL: "file:", then "//" when the path is
+// absolute, then the path's UTF-8 bytes, each byte outside A-Z a-z 0-9 - . _ ~ / as %XX. That
+// text is ASCII, which CP932 carries. A path that itself starts with "file:" is written as a URL
+// too, so a plain value is never taken for one. A reader that knows nothing of the form takes the
+// value for a path under a folder "file:" of its working folder, which does not exist, and falls
+// back to its default.
+#include <QString>
+
+enum class IniPathKind { File, Folder };
+
+// The settings-file value for path.
+QString pathToIni(const QString& path);
+
+// The path a settings-file value names. A plain value may use either separator; when the path
+// it names does not exist, the entry of each folder whose name has the same CP932 form as the
+// value's letters is taken when there is exactly one (a value written by an older version, which
+// stored 〜 as ～, or a letter CP932 lacks as "?"). A folder gets a trailing "/" unless empty.
+QString pathFromIni(const QString& value, IniPathKind kind = IniPathKind::File);
