@@ -5,6 +5,7 @@
 #include "app/option_rules.h"
 #include "app/racevideo.h"
 #include "platform/inifile.h"
+#include "platform/inipath.h"
 #include "platform/numfmt.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/filechoice.h"
@@ -600,9 +601,9 @@ void TfrOption::Dsp_MarkCount()
 
 void TfrOption::btnRefClick()
 {
-    QString path = IniFile(settingsFilePath()).readString(QStringLiteral("CH_DATA"), QStringLiteral("file")).trimmed();
+    const QString path =
+        pathFromIni(IniFile(settingsFilePath()).readString(QStringLiteral("CH_DATA"), QStringLiteral("file")));
     stxtChFileName->setText(path);
-    path.replace(u'\\', u'/');
     const QFileInfo info(path);
     FileChoice c;
     c.title = QStringLiteral("地方馬場データ");
@@ -619,7 +620,7 @@ void TfrOption::btnRefClick()
     lblErr->clear();
     lblMsg->clear();
     stxtChFileName->setText(chosen);
-    writeKey(QStringLiteral("CH_DATA"), QStringLiteral("file"), chosen);
+    writeKey(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(chosen));
 }
 
 void TfrOption::btnTgtMrkRefClick()
@@ -631,9 +632,9 @@ void TfrOption::btnTgtMrkRefClick()
         Sel_Folder(this, QStringLiteral("馬印データの保存先"), start, QPoint(x() + 10, y() + 30));
     if (chosen.isEmpty())
         return;
-    gMkFld = folderValue(chosen);
+    gMkFld = chosen.endsWith(u'/') ? chosen : chosen + u'/';
     stxtTgtOutFld->setText(gMkFld);
-    writeKey(QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), gMkFld);
+    writeKey(QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), pathToIni(gMkFld));
 }
 
 void TfrOption::setMarkSymbol(int n, const QString& symbol)

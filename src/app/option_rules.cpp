@@ -1,6 +1,7 @@
 #include "app/option_rules.h"
 
 #include "platform/inifile.h"
+#include "platform/inipath.h"
 #include "platform/numfmt.h"
 
 #include <QFileInfo>
@@ -64,10 +65,10 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.chbTicked = rd("BABA_DAT", "cmp_chi_idx") == u"1";
     if (!f.chbTicked)
         f.writes.append({QStringLiteral("BABA_DAT"), QStringLiteral("cmp_chi_idx"), QString()});
-    f.chFile = rd("CH_DATA", "file").trimmed();
+    f.chFile = pathFromIni(rd("CH_DATA", "file"));
     if (f.chFile.isEmpty()) {
         f.chFile = fileDir + QStringLiteral("babadif.csv");
-        f.writes.append({QStringLiteral("CH_DATA"), QStringLiteral("file"), f.chFile});
+        f.writes.append({QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(f.chFile)});
     } else {
         f.chFileMissing = !QFileInfo::exists(f.chFile);
     }
@@ -82,7 +83,7 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.kakoMode = kakoModeIndex(rd("DSP_SET", "kako_mode"));
 
     f.mkFld = s.mkFld;
-    f.writes.append({QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), f.mkFld});
+    f.writes.append({QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), pathToIni(f.mkFld)});
     for (int n = 1; n <= 8; ++n) {
         f.marks[n] = s.ysMark[n];
         f.writes.append({QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), f.marks[n]});

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "platform/cp932.h"
 #include "platform/inifile.h"
+#include "platform/inipath.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
 #include "store/globals.h"
@@ -54,15 +55,6 @@ bool folderExists(const QString& path)
 }
 
 } // namespace
-
-QString folderValue(const QString& path)
-{
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!p.endsWith(QLatin1Char('/')))
-        p += QLatin1Char('/');
-    return p;
-}
 
 bool Mk_Default_Ini(QString* error)
 {
@@ -149,11 +141,9 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     s.fukuAllTmUpd = rd("FUKU_BMP", "all_tm_upd") == QLatin1String("1");
 
     const QString defaultMkFld = exeDir + QStringLiteral("ptxt/");
-    const QString mkfld = rd("FILE_OUT", "mkfld");
-    s.mkFld = defaultMkFld;
-    if (!mkfld.trimmed().isEmpty() && folderExists(folderValue(mkfld)))
-        s.mkFld = folderValue(mkfld);
-    write("FILE_OUT", QStringLiteral("mkfld"), s.mkFld);
+    const QString mkfld = pathFromIni(rd("FILE_OUT", "mkfld"), IniPathKind::Folder);
+    s.mkFld = !mkfld.isEmpty() && folderExists(mkfld) ? mkfld : defaultMkFld;
+    write("FILE_OUT", QStringLiteral("mkfld"), pathToIni(s.mkFld));
 
     for (int n = 1; n <= 8; ++n) {
         const QString key = QStringLiteral("mrk") + QString::number(n);
@@ -169,9 +159,8 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     if (mxnm == 0)
         write("YS_MARK", QStringLiteral("mxnm"), QStringLiteral("8"));
 
-    const QString dir = rd("UMA_DB", "dir");
-    s.dataDir = !dir.trimmed().isEmpty() && folderExists(folderValue(dir)) ? folderValue(dir)
-                                                                          : exeDir + QStringLiteral("data/");
+    const QString dir = pathFromIni(rd("UMA_DB", "dir"), IniPathKind::Folder);
+    s.dataDir = !dir.isEmpty() && folderExists(dir) ? dir : exeDir + QStringLiteral("data/");
     return s;
 }
 

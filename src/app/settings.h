@@ -63,8 +63,8 @@ struct StartSettings {
 // ini: the settings file as read, or null when there is none; then the placement is the
 // default one and every other key counts as empty text. exeDir: the program folder, ending in
 // "/". jvVersion: JV-Link's version as a number (the videos need 240 or more).
-// Folder keys accept "\" or "/" and get a trailing "/"; a folder that does not exist falls back
-// to its default under exeDir.
+// Folder keys are read with pathFromIni(); a folder that does not exist falls back to its default
+// under exeDir.
 StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int jvVersion);
 
 // Sets the process-wide values from s (the window-free part of applying the settings).
@@ -79,6 +79,3 @@ bool Chk_Setup_Fin();
 // The base address of the maker's web host: key webhost of section APP_SET without a trailing
 // "/", or the built-in address when the key is empty.
 QString Get_WebHost();
-
-// A folder value of the settings file with "/" separators and a trailing "/".
-QString folderValue(const QString& path);

@@ -1,6 +1,7 @@
 #include "export/export_settings.h"
 
 #include "platform/inifile.h"
+#include "platform/inipath.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 
@@ -36,9 +37,8 @@ const ExportFormat& exportFormat(ExportKind kind)
 SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName)
 {
     const IniFile ini(settingsFilePath());
-    // Values written by hand may use either separator.
-    QString dir = ini.readString(kSection, QString::fromLatin1(f.dirKey)).replace(u'\\', u'/');
-    const QString file = ini.readString(kSection, QString::fromLatin1(f.fileKey)).replace(u'\\', u'/');
+    const QString dir = pathFromIni(ini.readString(kSection, QString::fromLatin1(f.dirKey)), IniPathKind::Folder);
+    const QString file = pathFromIni(ini.readString(kSection, QString::fromLatin1(f.fileKey)));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {withoutTrailingSlash(dir), QFileInfo(file).fileName()};
     return {withoutTrailingSlash(gExeDir), currentName};
@@ -49,8 +49,8 @@ bool Wrt_Export_Keys(const ExportFormat& f, const QString& FileName)
     IniFile ini(settingsFilePath());
     if (!ini.loaded())
         return false;
-    ini.writeString(kSection, QString::fromLatin1(f.dirKey), FileName.left(FileName.lastIndexOf(u'/') + 1));
-    ini.writeString(kSection, QString::fromLatin1(f.fileKey), FileName);
+    ini.writeString(kSection, QString::fromLatin1(f.dirKey), pathToIni(FileName.left(FileName.lastIndexOf(u'/') + 1)));
+    ini.writeString(kSection, QString::fromLatin1(f.fileKey), pathToIni(FileName));
     return ini.save();
 }
 

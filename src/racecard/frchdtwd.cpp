@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/http.h"
 #include "platform/inifile.h"
+#include "platform/inipath.h"
 #include "platform/shellfolder.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/formkit.h"
@@ -37,8 +38,7 @@ QString iniValue(const char* section, const char* key)
 
 QString Baba_Target()
 {
-    QString file = iniValue("CH_DATA", "file").trimmed();
-    file.replace(u'\\', u'/');
+    const QString file = pathFromIni(iniValue("CH_DATA", "file"));
     if (!file.isEmpty() && QFileInfo(file).isFile())
         return file;
     QDir().mkpath(gFileDir);

@@ -22,6 +22,7 @@
 #include "store/person.h"
 #include "store/text_helpers.h"
 #include "platform/inifile.h"
+#include "platform/inipath.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,21 +70,12 @@ void digitsOnly(QLineEdit* e)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
 }
 
-// The folder of a settings value, with its trailing "/".
-QString folderOf(const QString& value)
-{
-    QString d = QString(value).replace(u'\\', u'/');
-    if (!d.isEmpty() && !d.endsWith(u'/'))
-        d += u'/';
-    return d;
-}
-
 void writeRaceFileKeys(const QString& path)
 {
     const QString dir = QFileInfo(path).absolutePath() + u'/';
-    Wrt_Ini_Str(kRaceFile, QStringLiteral("dir"), dir);
-    Wrt_Ini_Str(kRaceFile, QStringLiteral("file"), path);
-    Wrt_Ini_Str(kRaceFile, QStringLiteral("sfile"), path);
+    Wrt_Ini_Str(kRaceFile, QStringLiteral("dir"), pathToIni(dir));
+    Wrt_Ini_Str(kRaceFile, QStringLiteral("file"), pathToIni(path));
+    Wrt_Ini_Str(kRaceFile, QStringLiteral("sfile"), pathToIni(path));
 }
 
 } // namespace
@@ -494,8 +486,8 @@ QString TfrChiGrd::chooseRaceFile(int Kind, const QString& LastKey)
 {
     // The folder of the last race file while it exists, else the program folder.
     const IniFile ini(settingsFilePath());
-    const QString dir = folderOf(ini.readString(kRaceFile, QStringLiteral("dir")));
-    const QString last = ini.readString(kRaceFile, LastKey).replace(u'\\', u'/');
+    const QString dir = pathFromIni(ini.readString(kRaceFile, QStringLiteral("dir")), IniPathKind::Folder);
+    const QString last = pathFromIni(ini.readString(kRaceFile, LastKey));
     FileChoice c;
     c.kind = FileChoice::Kind(Kind);
     c.filter = kRflFilter;

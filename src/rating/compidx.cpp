@@ -1,6 +1,7 @@
 #include "rating/compidx.h"
 
 #include "platform/inifile.h"
+#include "platform/inipath.h"
 #include "platform/numfmt.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
@@ -31,8 +32,7 @@ void Load_CompIdx_Set()
         return ini.readString(QString::fromLatin1(section), QString::fromLatin1(name));
     };
 
-    QString chData = key("CH_DATA", "file");
-    chData.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString chData = pathFromIni(key("CH_DATA", "file"));
     gChDataFile = QFileInfo(chData).isFile() ? chData : gFileDir + QStringLiteral("babadif.csv");
     gCmpChuIdx = isOn(key("BABA_DAT", "cmp_chu_idx"));
     gCmpChiIdx = isOn(key("BABA_DAT", "cmp_chi_idx"));

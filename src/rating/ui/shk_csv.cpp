@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/inifile.h"
+#include "platform/inipath.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 
@@ -68,8 +69,9 @@ QByteArray shkCsvBytes(ShkGrid Tab, const StringGridModel& Grid)
 ShkSaveStart shkSaveStart(const QString& previousName)
 {
     const IniFile ini(settingsFilePath());
-    const QString dir = ini.readString(QStringLiteral("FILE_OUT"), QStringLiteral("shu_dir")).replace(u'\\', u'/');
-    const QString file = ini.readString(QStringLiteral("FILE_OUT"), QStringLiteral("shu_sfile")).replace(u'\\', u'/');
+    const QString dir =
+        pathFromIni(ini.readString(QStringLiteral("FILE_OUT"), QStringLiteral("shu_dir")), IniPathKind::Folder);
+    const QString file = pathFromIni(ini.readString(QStringLiteral("FILE_OUT"), QStringLiteral("shu_sfile")));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {dir, QFileInfo(file).fileName()};
     return {gExeDir, previousName};
@@ -77,6 +79,7 @@ ShkSaveStart shkSaveStart(const QString& previousName)
 
 bool Wrt_ShuOut_Ini(const QString& FileName)
 {
-    return Wrt_Ini_Str(QStringLiteral("FILE_OUT"), QStringLiteral("shu_dir"), FileName.left(FileName.lastIndexOf(u'/') + 1))
-           && Wrt_Ini_Str(QStringLiteral("FILE_OUT"), QStringLiteral("shu_sfile"), FileName);
+    return Wrt_Ini_Str(QStringLiteral("FILE_OUT"), QStringLiteral("shu_dir"),
+                       pathToIni(FileName.left(FileName.lastIndexOf(u'/') + 1)))
+           && Wrt_Ini_Str(QStringLiteral("FILE_OUT"), QStringLiteral("shu_sfile"), pathToIni(FileName));
 }
