@@ -6,6 +6,7 @@
 #include "app/regist_runs.h"
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
+#include "platform/filereason.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
@@ -439,13 +440,13 @@ bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString&
     const QString newPath = Cnv_NewFilePath(oldPath, kind);
     QFile in(oldPath);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = oldPath + QStringLiteral(": ") + in.errorString();
+        error = oldPath + QStringLiteral(": ") + fileReason(in);
         return false;
     }
     const qint64 size = in.size();
     m_in.resize(size);
     if (in.read(m_in.data(), size) != size) {
-        error = oldPath + QStringLiteral(": ") + in.errorString();
+        error = oldPath + QStringLiteral(": ") + fileReason(in);
         return false;
     }
     in.close();
@@ -463,12 +464,12 @@ bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString&
     QFile out(newPath);
     const auto counted = qScopeGuard([] { noteStoreChange(); });
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || !writeWhole(out, m_out)) {
-        error = newPath + QStringLiteral(": ") + out.errorString();
+        error = newPath + QStringLiteral(": ") + fileReason(out);
         return false;
     }
     out.close();
     if (out.error() != QFileDevice::NoError) {
-        error = newPath + QStringLiteral(": ") + out.errorString();
+        error = newPath + QStringLiteral(": ") + fileReason(out);
         return false;
     }
     return true;

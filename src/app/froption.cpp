@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 bool gOptReady = false;
 bool gOptShown = false;
 
@@ -343,6 +345,7 @@ bool TfrOption::FormCreate()
     chkOptRViewer->setChecked(f.raceVtr);
     chkOptFukuAltupd->setChecked(f.fukuAllTmUpd);
     rdb_kako[f.kakoClr]->setChecked(true);
+    m_kakoIndex = f.kakoClr;
 
     gRenRate = f.renRate;
     gFukRate = f.fukRate;
@@ -351,6 +354,7 @@ bool TfrOption::FormCreate()
     stxtRenRate->setText(rateText(f.renRate));
     stxtFukRate->setText(rateText(f.fukRate));
     cboKakoMode->setCurrentIndex(f.kakoMode);
+    m_opened = {f.renRate, f.fukRate, f.kakoMode};
 
     gMkFld = f.mkFld;
     stxtTgtOutFld->setText(gMkFld);
@@ -399,6 +403,19 @@ bool TfrOption::writeKey(const QString& section, const QString& key, const QStri
     return false;
 }
 
+bool TfrOption::writeKeys(const QList<IniKey>& keys)
+{
+    IniFile ini(settingsFilePath());
+    if (ini.loaded()) { // writing an unread file would drop the lines that could not be read
+        for (const IniKey& k : keys)
+            ini.writeString(k.section, k.key, k.value);
+        if (ini.save())
+            return true;
+    }
+    writeFailed(ini.errorString());
+    return false;
+}
+
 void TfrOption::writeFailed(const QString& why)
 {
     showMessage(this, kAppCaption,
@@ -406,17 +423,29 @@ void TfrOption::writeFailed(const QString& why)
                 MsgIcon::Error);
 }
 
-void TfrOption::writeSwitch(const char* section, const char* key, bool on, const QString& off)
+bool TfrOption::writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off)
 {
-    writeKey(QString::fromLatin1(section), QString::fromLatin1(key), on ? QStringLiteral("1") : off);
+    if (writeKey(QString::fromLatin1(section), QString::fromLatin1(key), on ? QStringLiteral("1") : off))
+        return true;
+    quietly([box] { box->toggle(); });
+    return false;
+}
+
+void TfrOption::quietly(const std::function<void()>& change)
+{
+    const bool ready = std::exchange(gOptReady, false);
+    change();
+    gOptReady = ready;
 }
 
 void TfrOption::chkOptRViewerClick()
 {
     if (!gOptReady)
         return;
-    gRaceVtr = m_V >= 240 && chkOptRViewer->isChecked();
-    writeSwitch("RACE_VIEW", "race_vtr", gRaceVtr);
+    const bool on = m_V >= 240 && chkOptRViewer->isChecked();
+    if (!writeSwitch(chkOptRViewer, "RACE_VIEW", "race_vtr", on))
+        return;
+    gRaceVtr = on;
     if (!frTop)
         return;
     for (TMdiChild* child : frTop->MDIChildren())
@@ -434,8 +463,10 @@ void TfrOption::chkOptRVTimerClick()
 {
     if (!gOptReady)
         return;
-    gVtrChk = m_V >= 240 && chkOptRVTimer->isChecked();
-    writeSwitch("RACE_VIEW", "vtr_chk", gVtrChk);
+    const bool on = m_V >= 240 && chkOptRVTimer->isChecked();
+    if (!writeSwitch(chkOptRVTimer, "RACE_VIEW", "vtr_chk", on))
+        return;
+    gVtrChk = on;
     if (!frTop)
         return;
     if (gVtrChk)
@@ -465,8 +496,9 @@ void TfrOption::ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw
 {
     if (!gOptReady)
         return;
+    if (!writeSwitch(box, "COMP_IDX", sw.key, box->isChecked(), QStringLiteral("0")))
+        return;
     value = box->isChecked();
-    writeSwitch("COMP_IDX", sw.key, value, QStringLiteral("0"));
     const QString text = QString::fromUtf8(value ? sw.on : sw.off) + QStringLiteral("\r\n") + kRatingNote1
         + QStringLiteral("\r\n") + kRatingNote2 + QStringLiteral("\r\n\r\n") + kRatingNote3 + QStringLiteral("\r\n")
         + QString::fromUtf8(sw.last);
@@ -492,16 +524,16 @@ void TfrOption::chkOptFukuAltupdClick()
 {
     if (!gOptReady)
         return;
-    gFukuAllTmUpd = chkOptFukuAltupd->isChecked();
-    writeSwitch("FUKU_BMP", "all_tm_upd", gFukuAllTmUpd);
+    if (writeSwitch(chkOptFukuAltupd, "FUKU_BMP", "all_tm_upd", chkOptFukuAltupd->isChecked()))
+        gFukuAllTmUpd = chkOptFukuAltupd->isChecked();
 }
 
 void TfrOption::chkOptNewVerClick()
 {
     if (!gOptReady)
         return;
-    gUpdChk = chkOptNewVer->isChecked();
-    writeSwitch("WINDOW", "updchk", gUpdChk);
+    if (writeSwitch(chkOptNewVer, "WINDOW", "updchk", chkOptNewVer->isChecked()))
+        gUpdChk = chkOptNewVer->isChecked();
 }
 
 void TfrOption::chkFileDlgDspClick()
@@ -509,7 +541,8 @@ void TfrOption::chkFileDlgDspClick()
     if (!gOptReady)
         return;
     const bool newer = chkFileDlgDsp->isChecked();
-    writeSwitch("APP_SET", "newdlg", newer);
+    if (!writeSwitch(chkFileDlgDsp, "APP_SET", "newdlg", newer))
+        return;
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !newer);
 }
 
@@ -526,16 +559,20 @@ void TfrOption::chkOptChbClick()
     if (!gOptReady)
         return;
     const bool ticked = chkOptChb->isChecked();
-    writeSwitch("BABA_DAT", "cmp_chi_idx", ticked);
-    setChbLook(ticked);
+    if (writeSwitch(chkOptChb, "BABA_DAT", "cmp_chi_idx", ticked))
+        setChbLook(ticked);
 }
 
 void TfrOption::rdb_kakoClick(int index)
 {
     if (!gOptReady)
         return;
+    if (!writeKey(QStringLiteral("DSP_SET"), QStringLiteral("kako_clr"), QString::number(index))) {
+        quietly([&] { rdb_kako[m_kakoIndex]->setChecked(true); });
+        return;
+    }
+    m_kakoIndex = index;
     gKakoClr = QString::number(index);
-    writeKey(QStringLiteral("DSP_SET"), QStringLiteral("kako_clr"), gKakoClr);
     Rfs_Opn_Shutuba();
 }
 
@@ -570,19 +607,27 @@ void TfrOption::upd_sposChanging()
 {
     if (!gOptReady)
         return;
-    gStgPos = upd_spos->Position();
+    const int pos = upd_spos->Position();
+    if (!writeKey(QStringLiteral("APP_SET"), QStringLiteral("stgpos"), QString::number(pos))) {
+        upd_spos->setPosition(gStgPos);
+        return;
+    }
+    gStgPos = pos;
     stxtStgPos->setText(stgPosText(gStgPos));
-    writeKey(QStringLiteral("APP_SET"), QStringLiteral("stgpos"), QString::number(gStgPos));
 }
 
 void TfrOption::upd_ymk_numChanging()
 {
     if (!gOptReady)
         return;
-    gMarkNum = upd_ymk_num->Position();
+    const int num = upd_ymk_num->Position();
+    if (!writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mxnm"), QString::number(num))) {
+        upd_ymk_num->setPosition(gMarkNum);
+        return;
+    }
+    gMarkNum = num;
     stxtYmkNum->setText(QString::number(gMarkNum));
     Dsp_MarkCount();
-    writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mxnm"), QString::number(gMarkNum));
 }
 
 void TfrOption::Dsp_MarkCount()
@@ -615,12 +660,12 @@ void TfrOption::btnRefClick()
         c.directory = QFileInfo(gFileDir).isDir() ? gFileDir : gExeDir;
     }
     const QString chosen = chooseFile(this, c);
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen)
+        || !writeKey(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(chosen)))
         return;
     lblErr->clear();
     lblMsg->clear();
     stxtChFileName->setText(chosen);
-    writeKey(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(chosen));
 }
 
 void TfrOption::btnTgtMrkRefClick()
@@ -632,9 +677,11 @@ void TfrOption::btnTgtMrkRefClick()
         Sel_Folder(this, QStringLiteral("馬印データの保存先"), start, QPoint(x() + 10, y() + 30));
     if (chosen.isEmpty())
         return;
-    gMkFld = chosen.endsWith(u'/') ? chosen : chosen + u'/';
+    const QString folder = chosen.endsWith(u'/') ? chosen : chosen + u'/';
+    if (!writeKey(QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), pathToIni(folder)))
+        return;
+    gMkFld = folder;
     stxtTgtOutFld->setText(gMkFld);
-    writeKey(QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), pathToIni(gMkFld));
 }
 
 void TfrOption::setMarkSymbol(int n, const QString& symbol)
@@ -663,8 +710,8 @@ void TfrOption::btnUpdMrkClick()
         lblMrkMsg->setText(error);
         return;
     }
-    setMarkSymbol(N, symbol);
-    writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(N), symbol);
+    if (writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(N), symbol))
+        setMarkSymbol(N, symbol);
 }
 
 void TfrOption::btnDefMrkClick()
@@ -674,11 +721,14 @@ void TfrOption::btnDefMrkClick()
                     QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    for (int n = 1; n <= 8; ++n) {
+    // The eight in one save: a failure leaves all eight as they were.
+    QList<IniKey> keys;
+    for (int n = 1; n <= 8; ++n)
+        keys.append({QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), standardMark(n)});
+    if (!writeKeys(keys))
+        return;
+    for (int n = 1; n <= 8; ++n)
         setMarkSymbol(n, standardMark(n));
-        if (!writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), standardMark(n)))
-            break;
-    }
 }
 
 void TfrOption::stxtMrkClick(int n)
@@ -740,13 +790,25 @@ bool TfrOption::eventFilter(QObject* watched, QEvent* e)
 
 void TfrOption::btnCloseClick()
 {
-    gKakoMode = cboKakoMode->currentIndex() + 1;
-    IniFile ini(settingsFilePath());
-    ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("ren_rate"), QString::number(gRenRate));
-    ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("fuk_rate"), QString::number(gFukRate));
-    ini.writeString(QStringLiteral("DSP_SET"), QStringLiteral("kako_mode"), QString::number(gKakoMode));
-    if (!ini.loaded() || !ini.save())
-        writeFailed(ini.errorString());
+    // Only what the user changed in this window: another copy of the program may have stored
+    // the others meanwhile.
+    const Closing now{upd_Ren->Position(), upd_Fuk->Position(), cboKakoMode->currentIndex()};
+    QList<IniKey> keys;
+    if (now.renRate != m_opened.renRate)
+        keys.append({QStringLiteral("DSP_SET"), QStringLiteral("ren_rate"), QString::number(now.renRate)});
+    if (now.fukRate != m_opened.fukRate)
+        keys.append({QStringLiteral("DSP_SET"), QStringLiteral("fuk_rate"), QString::number(now.fukRate)});
+    if (now.kakoMode != m_opened.kakoMode)
+        keys.append({QStringLiteral("DSP_SET"), QStringLiteral("kako_mode"), QString::number(now.kakoMode + 1)});
+    const Closing& kept = keys.isEmpty() || writeKeys(keys) ? now : m_opened;
+    gRenRate = kept.renRate;
+    gFukRate = kept.fukRate;
+    gKakoMode = kept.kakoMode + 1;
+    upd_Ren->setPosition(kept.renRate);
+    upd_Fuk->setPosition(kept.fukRate);
+    stxtRenRate->setText(rateText(kept.renRate));
+    stxtFukRate->setText(rateText(kept.fukRate));
+    cboKakoMode->setCurrentIndex(kept.kakoMode);
     m_closing = true;
     accept();
 }

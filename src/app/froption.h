@@ -1,9 +1,13 @@
 #pragma once
 // The settings window: the settings of quorvel.ini on three tabs. A change is stored at once;
 // the two rates and the past-run layout are stored when the window closes.
+#include "app/settings.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -115,11 +119,19 @@ private:
     void buildTab1();
     void buildTab2();
     void buildTab3();
-    // Writes one key; a key that cannot be written is reported with a box naming the file.
+    // Writes one key; a key that cannot be written is reported with a box naming the file. A
+    // handler changes its process-wide value only once its key is written, and puts back a
+    // control whose key could not be, so that the window shows what the file holds.
     bool writeKey(const QString& section, const QString& key, const QString& value);
+    // Writes keys in one save: all of them or, with the box, none.
+    bool writeKeys(const QList<IniKey>& keys);
     // The box that names the settings file that could not be written.
     void writeFailed(const QString& why);
-    void writeSwitch(const char* section, const char* key, bool on, const QString& off = QString());
+    // A check box's key: "1" when on, `off` otherwise; a key that cannot be written puts the box
+    // back.
+    bool writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off = QString());
+    // Sets controls from code with no handler storing anything.
+    void quietly(const std::function<void()>& change);
     // A rating switch: the value, its key ("1" or "0") and the warning.
     void ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw);
     void setChbLook(bool ticked);
@@ -130,6 +142,14 @@ private:
     void Sel_MrkRdb(int n);
     void Dsp_MrkSel();
 
+    // The values the close button stores when the user changed them.
+    struct Closing {
+        int renRate = 0;
+        int fukRate = 0;
+        int kakoMode = 0; // list index
+    };
+    Closing m_opened;  // as the window opened
+    int m_kakoIndex = 0; // the past-run colouring shown
     int m_V = 0; // JV-Link's version
     bool m_closing = false;
     const QEvent* m_lastKey = nullptr;

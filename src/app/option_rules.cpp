@@ -61,14 +61,20 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     };
     auto rate = [&](const char* key) { return std::clamp(numfmt::strToIntDef(rd("DSP_SET", key), 0), 0, 1000); };
     OptionForm f;
+    // A correction is written back only where the file holds another text, so that an opening
+    // rewrites no value that the user or another copy of the program set.
+    auto writeBack = [&](const char* section, const QString& key, const QString& value) {
+        if (ini.readString(QString::fromLatin1(section), key) != value)
+            f.writes.append({QString::fromLatin1(section), key, value});
+    };
 
     f.chbTicked = rd("BABA_DAT", "cmp_chi_idx") == u"1";
     if (!f.chbTicked)
-        f.writes.append({QStringLiteral("BABA_DAT"), QStringLiteral("cmp_chi_idx"), QString()});
+        writeBack("BABA_DAT", QStringLiteral("cmp_chi_idx"), QString());
     f.chFile = pathFromIni(rd("CH_DATA", "file"));
     if (f.chFile.isEmpty()) {
         f.chFile = fileDir + QStringLiteral("babadif.csv");
-        f.writes.append({QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(f.chFile)});
+        writeBack("CH_DATA", QStringLiteral("file"), pathToIni(f.chFile));
     } else {
         f.chFileMissing = !QFileInfo::exists(f.chFile);
     }
@@ -82,11 +88,15 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.fukRate = rate("fuk_rate");
     f.kakoMode = kakoModeIndex(rd("DSP_SET", "kako_mode"));
 
+    // A folder that is not there now (a drive not mounted) stays the user's choice in the file;
+    // only this run uses the default folder.
     f.mkFld = s.mkFld;
-    f.writes.append({QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), pathToIni(f.mkFld)});
+    const QString mkfld = rd("FILE_OUT", "mkfld");
+    if (mkfld.isEmpty() || f.mkFld == pathFromIni(mkfld, IniPathKind::Folder))
+        writeBack("FILE_OUT", QStringLiteral("mkfld"), pathToIni(f.mkFld));
     for (int n = 1; n <= 8; ++n) {
         f.marks[n] = s.ysMark[n];
-        f.writes.append({QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), f.marks[n]});
+        writeBack("YS_MARK", QStringLiteral("mrk") + QString::number(n), f.marks[n]);
     }
     f.markNum = s.markNum;
 

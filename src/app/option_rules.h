@@ -25,8 +25,10 @@ bool markAvailable(int n, int markNum);
 // eight symbols the window shows.
 QString markError(const QString& symbol, const QStringList& shown);
 
-// The settings window's controls as the settings file sets them at opening, with the keys it
-// writes back in their order.
+// The settings window's controls as the settings file sets them at opening, with the corrections
+// it writes back in their order: the keys whose stored text differs from the value the window
+// takes (a blank key its default, a mark without its blanks, a folder with its separator), not a
+// folder that is missing now.
 struct OptionForm {
     bool chbTicked = false;         // cmp_chi_idx is "1"
     QString chFile;                 // the local track-condition table shown

@@ -1,6 +1,7 @@
 #include "export/export_file.h"
 
 #include "export/export_job.h"
+#include "platform/filereason.h"
 #include "platform/savefile.h"
 
 ExportFile::ExportFile(const QString& path) : m_file(path)
@@ -25,7 +26,7 @@ void ExportFile::commit()
 
 void ExportFile::fail()
 {
-    const QString error = m_file.errorString();
+    const QString error = fileReason(m_file);
     m_file.cancelWriting();
     throw ExportError(error);
 }

@@ -2,10 +2,11 @@
 
 #include "platform/cp932.h"
 #include "platform/filelock.h"
+#include "platform/filereason.h"
 #include "platform/savefile.h"
+#include "platform/sysreason.h"
 
-#include <QFile>
-
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -130,21 +131,12 @@ quint64 keySlot(qsizetype section, quint64 nameHash)
 // The bytes of a file; a missing file gives none. False when an existing file cannot be read.
 bool readWhole(const QString& path, QByteArray& bytes, QString* error)
 {
-    bytes.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (!f.exists())
-            return true;
-        *error = f.errorString();
-        return false;
-    }
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        *error = f.errorString();
-        bytes.clear();
-        return false;
-    }
-    return true;
+    const int err = readWholeFile(path, bytes);
+    if (err == ENOENT || err == ENOTDIR)
+        return true;
+    if (err)
+        *error = sysReason(err);
+    return err == 0;
 }
 
 } // namespace
@@ -436,7 +428,7 @@ bool IniFile::save()
 {
     const SaveLock lock(m_path);
     if (lock.refused()) {
-        m_error = lock.error();
+        m_error = heldLockReason();
         return false;
     }
     QByteArray now;

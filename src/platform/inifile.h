@@ -58,6 +58,7 @@ public:
     bool hasSection(const QString& section) const;
 
     QString path() const { return m_path; }
+    // Why the last load() or save() failed, in the user's words, for a message that names the file.
     QString errorString() const { return m_error; }
 
 private:

@@ -4,8 +4,10 @@
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/filereason.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
+#include "platform/sysreason.h"
 #include "platform/ui/cellpaint.h"
 #include "platform/ui/filechoice.h"
 #include "platform/ui/fonts.h"
@@ -520,18 +522,13 @@ void TfrChiGrd::btnLoadClick()
     if (path.isEmpty())
         return;
     // The whole file is read and parsed before the window's race is replaced.
-    QFile f(path);
     ChiRaceFile file = raceFile();
     QString error;
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = f.errorString();
-    } else {
-        const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            error = f.errorString();
-        else if (Chi_Parse_Race_File(bytes, file, error))
-            Chi_Fill_Short_Form(file);
-    }
+    QByteArray bytes;
+    if (const int err = readWholeFile(path, bytes))
+        error = sysReason(err);
+    else if (Chi_Parse_Race_File(bytes, file, error))
+        Chi_Fill_Short_Form(file);
     if (!error.isEmpty()) {
         showMessage(this, kAppCaption, QStringLiteral("レースファイルを読み込めません：") + path + QStringLiteral("\r\n") + error,
                     MsgIcon::Error);

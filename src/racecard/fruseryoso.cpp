@@ -118,6 +118,11 @@ void TfrUserYoso::btnEntryClick()
     for (int k = 1; k <= 8; ++k)
         if (rbtn[k]->isChecked())
             symbol = gYsMark[k];
+    // Stored first: a mark that could not be stored is not shown, the card shows what is stored.
+    if (lbltoku->text().trimmed().isEmpty() && !Upd_SE_UserYoso(Cnv_Mark_Code(symbol))) {
+        accept();
+        return;
+    }
     const QList<StringGridModel*> grids = runnerGrids();
     if (gUsyFromIdx == -1) {
         if (gUsyIdxList && gUsyRow >= 1 && gUsyRow < gUsyIdxList->RowCount())
@@ -132,8 +137,6 @@ void TfrUserYoso::btnEntryClick()
                           gUsyTanfuku, gUsyIdxList})
         if (g)
             g->viewport()->update();
-    if (lbltoku->text().trimmed().isEmpty())
-        Upd_SE_UserYoso(Cnv_Mark_Code(symbol));
     accept();
 }
 
@@ -142,17 +145,19 @@ void TfrUserYoso::btnCancelClick()
     reject();
 }
 
-void TfrUserYoso::Upd_SE_UserYoso(const QString& Code)
+bool TfrUserYoso::Upd_SE_UserYoso(const QString& Code)
 {
     // The runner is found by the card's kept key, which its labels cannot always give back.
     try {
         Upd_SE_UserYoso_Line(gUsyRaceKey.Year, gUsyRaceKey.MonthDay, gUsyRaceKey.JyoCD, gUsyRaceKey.RaceNum,
                              gUsyUmaban, gOpnBamei.trimmed(), Code);
+        return true;
     } catch (const StoreError& e) {
         if (frTop)
             frTop->storeErrorBox(e);
         else
             showMessage(this, kAppCaption, e.message(), MsgIcon::Error);
+        return false;
     }
 }
 

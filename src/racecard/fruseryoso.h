@@ -26,8 +26,9 @@ public:
 
 private:
     void FormCreate();
-    // Writes the mark code into the runner's stored line; an I/O error shows an error box.
-    void Upd_SE_UserYoso(const QString& Code);
+    // Writes the mark code into the runner's stored line; an I/O error shows an error box and
+    // gives false.
+    bool Upd_SE_UserYoso(const QString& Code);
 
     QString m_own;
 };

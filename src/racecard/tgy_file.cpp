@@ -3,9 +3,11 @@
 #include "app/globals.h"
 #include "platform/cp932.h"
 #include "platform/filelock.h"
+#include "platform/filereason.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
 #include "platform/stringgrid_model.h"
+#include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
 #include "rating/globals.h"
 #include "store/aux_paths.h"
@@ -13,6 +15,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -55,22 +59,19 @@ QString putRaceLine(const QString& path, const QString& rn, const QString& nch, 
     // lose its races' lines or ours.
     const SaveLock lock(path);
     if (lock.refused()) {
-        error = lock.error();
+        error = heldLockReason();
         return kNotWritten;
     }
     // Earlier versions left an empty lock file beside each mark file: the folder is not ours.
     const QFileInfo stale(path + QStringLiteral(".lock"));
     if (stale.isFile() && stale.size() == 0)
         QFile::remove(stale.filePath());
-    QFile f(path);
-    const bool existed = f.exists();
     QByteArray old;
-    if (existed) {
-        if (!f.open(QIODevice::ReadOnly) || (old = f.readAll(), f.error() != QFileDevice::NoError)) {
-            error = f.errorString();
-            return QStringLiteral("ファイルを読み込めませんでした。");
-        }
-        f.close();
+    const int err = readWholeFile(path, old);
+    const bool existed = err != ENOENT && err != ENOTDIR;
+    if (existed && err) {
+        error = sysReason(err);
+        return QStringLiteral("ファイルを読み込めませんでした。");
     }
     QByteArray bytes = existed ? old : Mk_TGY_File(nch);
     const qint64 need = qint64(numfmt::strToIntDef(nch, 0)) * kDayLines * kTgyLineLen;

@@ -3,6 +3,7 @@
 #include "platform/eventpump.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
+#include "platform/sysreason.h"
 #include "store/filelist.h"
 #include "store/globals.h"
 #include "store/horsemaster.h"
@@ -280,7 +281,7 @@ ShbdatOutcome Mk_Shbdat_Year(int Year, ShbdatProgress* progress, QString* error)
     if (!QDir(folder).exists()) {
         errno = 0;
         if (!QDir().mkpath(folder)) {
-            setError(error, folder, errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("mkdir"));
+            setError(error, folder, errno ? sysReason(errno) : QStringLiteral("フォルダーを作成できません"));
             return ShbdatOutcome::Failed;
         }
     }

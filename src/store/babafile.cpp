@@ -1,5 +1,6 @@
 #include "store/babafile.h"
 
+#include "platform/filereason.h"
 #include "platform/numfmt.h"
 #include "store/aux_paths.h"
 #include "store/filelist.h"
@@ -110,6 +111,6 @@ void Del_BB_Files()
             continue;
         QFile f(path);
         if (!f.remove())
-            throw StoreError(path, QStringLiteral("cannot delete file (%1)").arg(f.errorString()));
+            throw StoreError(path, QStringLiteral("削除できません（%1）").arg(fileReason(f)));
     }
 }

@@ -30,11 +30,11 @@ void makeRecordFolders(const QString& dataDir)
 {
     QDir dir;
     if (!QFileInfo::exists(dataDir) && !dir.mkpath(dataDir))
-        throw StoreError(dataDir, QStringLiteral("cannot create folder"));
+        throw StoreError(dataDir, QStringLiteral("フォルダーを作成できません"));
     for (const QString& name : recordFolderNames()) {
         const QString path = QDir(dataDir).filePath(name);
         if (!QFileInfo::exists(path) && !dir.mkdir(path))
-            throw StoreError(path, QStringLiteral("cannot create folder"));
+            throw StoreError(path, QStringLiteral("フォルダーを作成できません"));
     }
 }
 

@@ -480,7 +480,7 @@ private:
             if (r < 0 && errno == EINTR)
                 continue;
             if (r < 0)
-                fail(f, "cannot read file");
+                fail(f, "読み込めません");
             if (r == 0)
                 break;
             got += r;
@@ -497,7 +497,7 @@ private:
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 return false;
-            fail(f, "cannot open file");
+            fail(f, "開けません");
         }
         storeio::countOpen();
         const storeio::FileStamp now = storeio::fileStamp(f.name);
@@ -530,7 +530,7 @@ private:
     [[noreturn]] static void fail(const PlacedFile& f, const char* what)
     {
         const int err = errno;
-        throw StoreError(QFile::decodeName(f.name), QStringLiteral("%1 (%2)").arg(QLatin1String(what), storeio::errnoText(err)));
+        throw StoreError(QFile::decodeName(f.name), QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), storeio::errnoText(err)));
     }
 
     void closeFile(PlacedFile& f)

@@ -1,6 +1,7 @@
 #include "store/storefile_io.h"
 
 #include "platform/filelock.h"
+#include "platform/sysreason.h"
 
 #include <QDebug>
 #include <QDir>
@@ -44,19 +45,19 @@ void makeFolderOf(const QString& path)
     const QString dir = QFileInfo(path).path();
     // mkpath succeeds when another process makes the same folder meanwhile.
     if (!QDir().mkpath(dir))
-        throw StoreError(dir, QStringLiteral("cannot create folder"));
+        throw StoreError(dir, QStringLiteral("フォルダーを作成できません"));
 }
 
 [[noreturn]] void fail(const QString& path, const char* what, int err)
 {
-    throw StoreError(path, QStringLiteral("%1 (%2)").arg(QLatin1String(what), errnoText(err)));
+    throw StoreError(path, QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), errnoText(err)));
 }
 
 } // namespace
 
 QString errnoText(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return sysReason(err);
 }
 
 void countOpen()
@@ -83,20 +84,20 @@ FileStamp LockedFile::open(bool create, int waitMs)
                 madeFolder = true;
                 continue;
             }
-            fail(m_path, "cannot open file", err);
+            fail(m_path, "開けません", err);
         }
         countOpen();
         if (const int err = lockExclusive(fd, waitMs)) {
             ::close(fd);
             if (err == EWOULDBLOCK)
-                throw StoreError(m_path, QStringLiteral("cannot lock file (file is in use)"));
-            fail(m_path, "cannot lock file", err);
+                throw StoreError(m_path, QStringLiteral("ロックできません（%1）").arg(heldLockReason()));
+            fail(m_path, "ロックできません", err);
         }
         struct stat held, named;
         if (::fstat(fd, &held) != 0) {
             const int err = errno;
             ::close(fd);
-            fail(m_path, "cannot read file", err);
+            fail(m_path, "読み込めません", err);
         }
         if (::stat(m_name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
             m_fd = fd;
@@ -107,7 +108,7 @@ FileStamp LockedFile::open(bool create, int waitMs)
         // Replaced or removed by another holder before our lock: take the file there now.
         ::close(fd);
         if (attempt >= 8)
-            throw StoreError(m_path, QStringLiteral("cannot lock file (it keeps being replaced)"));
+            throw StoreError(m_path, QStringLiteral("ロックできません（ほかのプログラムが置き換え続けています）"));
     }
 }
 
@@ -155,9 +156,9 @@ void LockedFile::readAt(char* to, qint64 n, qint64 off) const
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
-            fail(m_path, "cannot read file", errno);
+            fail(m_path, "読み込めません", errno);
         if (r == 0)
-            throw StoreError(m_path, QStringLiteral("cannot read file (it became shorter)"));
+            throw StoreError(m_path, QStringLiteral("読み込めません（読み込み中に短くなりました）"));
         done += r;
     }
 }
@@ -177,7 +178,7 @@ void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
         const int err = w < 0 ? errno : ENOSPC;
         if (off + n > m_size && ::ftruncate(m_fd, m_size) != 0)
             qWarning("cannot cut %s back after a failed write", qPrintable(m_path));
-        fail(m_path, "cannot write file", err);
+        fail(m_path, "書き込めません", err);
     }
     m_size = std::max(m_size, off + n);
 }
@@ -186,7 +187,7 @@ void LockedFile::cut(qint64 len)
 {
     const ChangeCounted counted;
     if (::ftruncate(m_fd, len) != 0)
-        fail(m_path, "cannot write file", errno);
+        fail(m_path, "書き込めません", errno);
     m_size = len;
 }
 
@@ -197,7 +198,7 @@ void LockedFile::replaceWith(const QByteArray& contents)
     const QByteArray tmp = tempPath(m_name);
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        fail(m_path, "cannot write file", errno);
+        fail(m_path, "書き込めません", errno);
     countOpen();
     struct stat st;
     bool ok = lockExclusive(fd, kWaitMs) == 0 && ::fstat(m_fd, &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
@@ -213,7 +214,7 @@ void LockedFile::replaceWith(const QByteArray& contents)
         const int err = errno;
         ::unlink(tmp.constData());
         ::close(fd);
-        fail(m_path, "cannot write file", err);
+        fail(m_path, "書き込めません", err);
     }
     ::close(m_fd);
     m_fd = fd;
@@ -305,7 +306,7 @@ bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp)
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return false;
-        fail(path, "cannot open file", errno);
+        fail(path, "開けません", errno);
     }
     countOpen();
     struct stat st;
@@ -323,7 +324,7 @@ bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp)
         if (r < 0) {
             const int err = errno;
             ::close(fd);
-            fail(path, "cannot read file", err);
+            fail(path, "読み込めません", err);
         }
         if (r == 0)
             break;

@@ -11,6 +11,7 @@
 
 namespace storeio {
 
+// The reason of the system error `err` as the store's errors give it (see sysReason).
 QString errnoText(int err);
 
 // What tells a file's contents apart on disk without reading it: a write changes its times,

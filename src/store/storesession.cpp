@@ -386,7 +386,7 @@ void Session::writeBack(Held& f)
     if (!f.file.isOpen()) {
         roomToOpen();
         if (!f.file.reopen())
-            throw StoreError(f.file.path(), QStringLiteral("cannot write file (another program changed it meanwhile)"));
+            throw StoreError(f.file.path(), QStringLiteral("書き込めません（ほかのプログラムが変更しました）"));
         opened(f);
     }
     if (f.rewrites()) {

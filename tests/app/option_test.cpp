@@ -6,8 +6,11 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/filechoice.h"
 #include "platform/ui/tabsheet.h"
+#include "platform/sysreason.h"
 #include "platform/vclcolor.h"
 #include "rating/globals.h"
+#include "support/file_size_limit.h"
+#include "support/flock_as.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +19,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -97,13 +103,40 @@ protected:
         return d;
     }
 
+    // What the window shows and the process-wide values its controls set.
+    QStringList windowState() const
+    {
+        QStringList s;
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (b->isCheckable())
+                s << QStringLiteral("%1 %2 %3").arg(b->objectName()).arg(b->isChecked()).arg(b->isEnabled());
+        for (const TUpDown* u : w->findChildren<TUpDown*>())
+            s << u->objectName() + u' ' + QString::number(u->Position());
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            if (!l->objectName().isEmpty())
+                s << QStringLiteral("%1 %2 %3").arg(l->objectName(), l->text()).arg(l->isEnabled());
+        s << QStringLiteral("cboKakoMode %1").arg(w->cboKakoMode->currentIndex());
+        const bool flags[] = {gRaceVtr, gVtrChk, gOddAdd, gTaiAdd, gBcdAdd, gFukuAllTmUpd, gUpdChk,
+                              top->tmRVchk->isActive(),
+                              QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)};
+        for (bool f : flags)
+            s << QString::number(f);
+        for (int v : {gRenRate, gFukRate, gKakoMode, gStgPos, gMarkNum})
+            s << QString::number(v);
+        s << gKakoClr << gMkFld;
+        for (int n = 1; n <= 8; ++n)
+            s << gYsMark[n];
+        return s;
+    }
+
     std::unique_ptr<TfrOption> w;
 };
 
 TEST_F(OptionTest, OpeningShowsTheFileAndWritesBackItsKeys)
 {
     const QStringList variant = {"[DSP_SET]", "kako_mode=02", "kako_clr=3", "ren_rate=1200", "fuk_rate=abc",
-                                 "[YS_MARK]", "mxnm=5", "mrk2=　穴　", "[APP_SET]", "stgpos=7"};
+                                 "[YS_MARK]", "mxnm=5", "mrk2=　穴　", "mrk3=▲", "[APP_SET]", "stgpos=7",
+                                 "[BABA_DAT]", "cmp_chi_idx=0"};
     writeIni(variant);
     const IniMap before = iniMap();
     open();
@@ -112,7 +145,7 @@ TEST_F(OptionTest, OpeningShowsTheFileAndWritesBackItsKeys)
                    {"FILE_OUT/mkfld", home.path() + "ptxt/"},
                    {"YS_MARK/mrk2", "穴"}};
     const QStringList defaults = {"", "◎", "", "▲", "△", "×", "☆", "＊", "注"};
-    for (int n : {1, 3, 4, 5, 6, 7, 8})
+    for (int n : {1, 4, 5, 6, 7, 8}) // mark 3 holds its value already
         want.insert(QStringLiteral("YS_MARK/mrk%1").arg(n), defaults[n]);
     EXPECT_EQ(changes(before, iniMap()), want);
 
@@ -156,6 +189,15 @@ TEST_F(OptionTest, OpeningShowsTheFileAndWritesBackItsKeys)
     EXPECT_FALSE(w->lblErr->isEnabled());
     EXPECT_EQ(gMkFld, home.path() + "marks/");
     EXPECT_EQ(gMarkNum, 8);
+
+    // A file that needs no correction is not written; a mark folder that is not there now (a drive
+    // not mounted) is used as the default for this run and stays the user's choice in the file.
+    Wrt_Ini_Str("FILE_OUT", "mkfld", "/nowhere/marks/");
+    const QByteArray before3 = iniBytes();
+    open();
+    EXPECT_EQ(iniBytes(), before3);
+    EXPECT_EQ(gMkFld, home.path() + "ptxt/");
+    EXPECT_EQ(w->stxtTgtOutFld->text(), home.path() + "ptxt/");
 }
 
 TEST_F(OptionTest, WithoutASettingsFileTheWindowDoesNotOpen)
@@ -401,6 +443,133 @@ TEST_F(OptionTest, AKeyThatCannotBeWrittenIsReported)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(boxes.shown()[0].text.contains(settingsFilePath()));
+}
+
+// Two copies of the program, each with its settings window open over one settings file: the
+// window closed last stores only what its user changed there, so the other copy's changes stay.
+TEST_F(OptionTest, AWindowClosedLastKeepsWhatTheOtherCopyStored)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TfrOption&)> user; // in the window closed last
+        const char* renRate;
+        const char* fukRate;
+        const char* kakoMode;
+    } cases[] = {
+        {"nothing", [](TfrOption&) {}, "500", "653", "4"},
+        {"an arrow up and down again",
+         [](TfrOption& o) {
+             o.upd_Fuk->stepBy(1);
+             o.upd_Fuk->stepBy(-1);
+         },
+         "500", "653", "4"},
+        {"the other rate", [](TfrOption& o) { o.upd_Ren->stepBy(-2); }, "498", "653", "4"},
+        {"the layout", [](TfrOption& o) { o.cboKakoMode->setCurrentIndex(0); }, "500", "653", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni({"[DSP_SET]", "ren_rate=500", "fuk_rate=650", "kako_mode=2", "kako_clr=1", "[APP_SET]", "stgpos=0"});
+        TfrOption last(top.get());
+        ASSERT_TRUE(last.FormCreate());
+        {
+            TfrOption other(top.get());
+            ASSERT_TRUE(other.FormCreate());
+            other.upd_Fuk->stepBy(3);
+            other.cboKakoMode->setCurrentIndex(3);
+            other.rdb_kako[2]->setChecked(true);
+            other.upd_spos->stepBy(2);
+            other.btnCloseClick();
+        }
+        c.user(last);
+        last.btnCloseClick();
+        EXPECT_EQ(ini("DSP_SET", "ren_rate"), QString::fromLatin1(c.renRate));
+        EXPECT_EQ(ini("DSP_SET", "fuk_rate"), QString::fromLatin1(c.fukRate));
+        EXPECT_EQ(ini("DSP_SET", "kako_mode"), QString::fromLatin1(c.kakoMode));
+        EXPECT_EQ(ini("DSP_SET", "kako_clr"), QStringLiteral("2"));
+        EXPECT_EQ(ini("APP_SET", "stgpos"), QStringLiteral("2"));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+// A save that another program holds up or that the disk refuses changes nothing: every control
+// of the window, and the process-wide values they set, stay as the file holds them, the box
+// names the file and why.
+TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
+{
+    FileChoiceInterceptor choices;
+    QDir().mkpath(home.path() + "marks");
+    QFile(home.path() + "file/mine.csv").open(QIODevice::WriteOnly);
+    struct Case {
+        QString what;
+        std::function<void()> prepare; // before the save fails
+        std::function<void()> user;
+    };
+    QList<Case> cases;
+    open(); // for the names of the check boxes
+    for (QCheckBox* b : w->findChildren<QCheckBox*>()) {
+        const QString name = b->objectName();
+        cases.append({name, {}, [this, name] { w->findChild<QCheckBox*>(name)->toggle(); }});
+    }
+    cases.append({"rdb_kako2", {}, [this] { w->rdb_kako[2]->setChecked(true); }});
+    cases.append({"upd_spos", {}, [this] { w->upd_spos->stepBy(1); }});
+    cases.append({"upd_ymk_num", {}, [this] { w->upd_ymk_num->stepBy(-3); }});
+    cases.append({"btnUpdMrk",
+                  [this] {
+                      w->stxtMrkClick(2);
+                      w->edtSetMrk->setText(QStringLiteral("印"));
+                  },
+                  [this] { w->btnUpdMrkClick(); }});
+    cases.append({"btnDefMrk", [this] { boxes.setAnswer(QMessageBox::Yes); }, [this] { w->btnDefMrkClick(); }});
+    cases.append({"btnTgtMrkRef", [&] { choices.setAnswer(home.path() + "marks"); },
+                  [this] { w->btnTgtMrkRefClick(); }});
+    cases.append({"btnRef", [&] { choices.setAnswer(home.path() + "file/mine.csv"); }, [this] { w->btnRefClick(); }});
+    cases.append({"btnClose",
+                  [] { gKakoMode = 2; }, // as the program read the file
+                  [this] {
+                      w->upd_Ren->stepBy(5);
+                      w->cboKakoMode->setCurrentIndex(3);
+                      w->btnCloseClick();
+                  }});
+
+    const QString path = settingsFilePath();
+    const QString box = QStringLiteral("設定ファイルに書き込めません。\r\n") + path + QStringLiteral("\r\n");
+    for (const bool held : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((held ? "held by another program: " : "file too large: ") + c.what.toStdString());
+            open({"[UMA_DB]", "nfmdt_cv=1", "[DSP_SET]", "ren_rate=500", "fuk_rate=650", "kako_mode=2", "kako_clr=1",
+                  "[RACE_VIEW]", "race_vtr=1", "vtr_chk=", "[COMP_IDX]", "oddadd=1", "taiadd=", "bcdadd=1",
+                  "[YS_MARK]", "mrk1=本", "mrk2=穴", "mxnm=8", "[APP_SET]", "stgpos=-1", "newdlg=1", "[CH_DATA]",
+                  "file=" + home.path() + "file/gone.csv", "[FILE_OUT]", "mkfld=" + home.path() + "ptxt/"});
+            QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); // as newdlg=1 set it
+            if (c.prepare)
+                c.prepare();
+            const QStringList before = windowState();
+            const QByteArray bytes = iniBytes();
+            boxes.clear();
+            {
+                const ShortSaveWait noWait(0);
+                std::optional<SaveLock> other;
+                std::optional<FileSizeLimit> limit;
+                if (held)
+                    other.emplace(path); // an open file of its own conflicts as another program's
+                else
+                    limit.emplace(16);
+                c.user();
+            }
+            EXPECT_EQ(windowState(), before);
+            EXPECT_EQ(iniBytes(), bytes);
+            // One error box, and no warning of a rating switch that was not stored.
+            QList<ShownMessage> shown = boxes.shown();
+            shown.removeIf([](const ShownMessage& m) { return m.icon == MsgIcon::Question; });
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+            if (held) {
+                EXPECT_EQ(shown[0].text, box + heldLockReason());
+            } else {
+                EXPECT_TRUE(shown[0].text.startsWith(box)) << shown[0].text.toStdString();
+            }
+        }
+    }
 }
 
 // The race-video switch over a race card, a local graded race card, a horse window and a

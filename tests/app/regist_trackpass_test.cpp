@@ -9,6 +9,7 @@
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
+#include "platform/sysreason.h"
 #include "store/glb_dclr.h"
 #include "support/flock_as.h"
 #include "support/lock_holder.h"
@@ -420,8 +421,7 @@ TEST_F(TrackPassResume, AHeldSettingsFileStopsTheUpdateAndIsNamedAHeldMarkFileDo
         EXPECT_TRUE(text.startsWith(QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n")
                                     + settingsFilePath() + QStringLiteral(" [UMA_DB] ")))
             << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral(": Another program keeps ") + settingsFilePath()
-                                  + QStringLiteral(" locked")))
+        EXPECT_TRUE(text.endsWith(QStringLiteral(": ") + heldLockReason()))
             << text.toStdString();
     }
 }

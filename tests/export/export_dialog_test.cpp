@@ -9,6 +9,7 @@
 #include "export/ui/pdfwrite.h"
 #include "export/ui/export_windows.h"
 #include "platform/inifile.h"
+#include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -201,7 +201,7 @@ TEST_F(ExportDialogTest, AFailedWriteShowsTheErrorAndKeepsTheOldFile)
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(path + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n")))
         << boxes.shown()[0].text.toStdString();
     EXPECT_GT(boxes.shown()[0].text.size(), path.size() + 20); // the error itself follows
-    EXPECT_TRUE(boxes.shown()[0].text.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG)))) // it says why
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(sysReason(EFBIG))) // it says why, in Japanese
         << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(fileBytes(path), QByteArray("old\r\n"));
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("card.csv")});

@@ -7,12 +7,12 @@
 #include "export_store.h"
 #include "pdf_support.h"
 #include "platform/clock.h"
+#include "platform/sysreason.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -411,7 +411,7 @@ TEST_F(PdfCardTest, AFailedWriteLeavesNoPartialFile)
         }
     }
     EXPECT_TRUE(raised);
-    EXPECT_TRUE(why.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << why.toStdString();
+    EXPECT_TRUE(why.contains(sysReason(EFBIG))) << why.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 

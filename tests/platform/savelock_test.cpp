@@ -4,6 +4,7 @@
 // keeps refuses the save and is named.
 #include "platform/filelock.h"
 #include "platform/inifile.h"
+#include "platform/sysreason.h"
 #include "support/shared_folders.h"
 #include "support/temp_store.h"
 #include "support/together.h"
@@ -136,7 +137,7 @@ TEST(SaveLock, AHeldLockRefusesOnlyTheSaveOfItsFileAndIsNamed)
     IniFile ini(path);
     ini.writeString("A", "j", "2");
     EXPECT_FALSE(ini.save());
-    EXPECT_EQ(ini.errorString(), "Another program keeps " + path + " locked");
+    EXPECT_EQ(ini.errorString(), heldLockReason());
     EXPECT_EQ(readFileBytes(path), "[A]\r\nk=1\r\n");
 
     const SaveLock free(other);

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/inifile.h"
+#include "platform/sysreason.h"
 #include "platform/ui/filechoice.h"
 #include "platform/ui/msgbox.h"
 #include "store/ini_write.h"
@@ -22,6 +23,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+
+#include <cerrno>
 
 namespace chigrd_window_test {
 
@@ -240,13 +243,20 @@ TEST_F(ChiWindowTest, AFileThatFailsLeavesTheWindowAsItWas)
     const QString bad = tmp.path() + QStringLiteral("bad.rfl");
     writeBytes(bad, sj(R"(＃2025x229,"川崎","ダ2100","名","","")") + "\r\n" + Chi_Entrant_Line({u8("07番")}) + "\r\n");
     const QString missing = tmp.path() + QStringLiteral("none/missing.rfl");
-    for (const QString& path : {bad, missing}) {
+    const QString folder = tmp.path() + QStringLiteral("folder.rfl");
+    QDir().mkpath(folder);
+    const std::pair<QString, QString> cases[] = {
+        {bad, {}}, {missing, sysReason(ENOENT)}, {folder, sysReason(EISDIR)}}; // the file, why in Japanese
+    for (const auto& [path, why] : cases) {
         SCOPED_TRACE(path.toStdString());
         FileChoiceInterceptor choice(path);
         MessageBoxInterceptor boxes;
         w->btnLoad->click();
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(boxes.shown()[0].text.contains(path));
+        if (!why.isEmpty()) {
+            EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("\r\n") + why)) << boxes.shown()[0].text.toStdString();
+        }
         EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
         EXPECT_EQ(col(0), QStringList{u8("05番")});
         EXPECT_EQ(w->edtRName->text(), u8("元のレース"));

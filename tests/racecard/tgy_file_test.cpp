@@ -1,6 +1,7 @@
 #include "racecard/tgy_file.h"
 
 #include "odds_fixture.h"
+#include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
 #include "racecard/racecard_windows.h"
 #include "rating/globals.h"
@@ -11,6 +12,9 @@
 #include "support/together.h"
 
 #include <QDir>
+
+#include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -229,6 +233,37 @@ TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
     ASSERT_EQ(box.shown().size(), 1);
     EXPECT_TRUE(box.shown()[0].text.contains(u8("UM243東.DAT")));
     EXPECT_FALSE(QFileInfo::exists(gMkFld));
+}
+
+// Why the marks could not be saved, in Japanese: another program saving the file, a file that
+// cannot be read.
+TEST_F(TgyFileTest, TheBoxSaysWhyInJapanese)
+{
+    MessageBoxInterceptor box;
+    const ShortSaveWait noWait(0);
+    const struct {
+        const char* what;
+        bool held;  // another program holds the file's save lock
+        bool folder; // a folder stands where the file is
+        QString text;
+    } cases[] = {
+        {"held", true, false, path + u8("\r\nファイルに書き込めませんでした。\r\n") + heldLockReason()},
+        {"unreadable", false, true, path + u8("\r\nファイルを読み込めませんでした。\r\n") + sysReason(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.clear();
+        QDir().rmdir(path);
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
+        std::optional<SaveLock> other;
+        if (c.held)
+            other.emplace(path); // an open file of its own conflicts as another program's
+        EXPECT_FALSE(write("01", "11"));
+        ASSERT_EQ(box.shown().size(), 1);
+        EXPECT_EQ(box.shown()[0].text, c.text);
+    }
 }
 
 // The empty lock file that an earlier version left beside a mark file goes with its next save;

@@ -2,6 +2,7 @@
 // what it writes into the runner's stored line.
 #include "card_fixture.h"
 
+#include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "store/storefile_io.h"
@@ -170,9 +171,11 @@ TEST_F(UserMarks, CancelNoSaveAndAWriteError)
     EXPECT_EQ(markAt(1), u8("○"));
     EXPECT_EQ(storedMark("01"), "  ");
 
-    // A runner file another writer holds: an error box, the file as it was.
+    // A runner file another writer holds: an error box that says so, the file as it was, and the
+    // card shows the mark the file holds.
     card->setWindowTitle(u8("出馬表 - ") + card->windowTitle().mid(8));
     const QString path = Mk_SE_Path(key.Year, key.MonthDay, key.JyoCD);
+    choose(card->stgUmaList, 2, 4);
     const QByteArray before = fileBytes(path);
     MessageBoxInterceptor boxes;
     {
@@ -180,10 +183,14 @@ TEST_F(UserMarks, CancelNoSaveAndAWriteError)
         ASSERT_TRUE(holder.isOpen());
         choose(card->stgUmaList, 2, 3);
     }
-    EXPECT_EQ(markAt(2), u8("▲"));
+    EXPECT_EQ(markAt(2), u8("△"));
+    EXPECT_EQ(card->stgIdxList->Cells(3, 2), u8("△"));
+    EXPECT_EQ(storedMark("02"), "_4");
     EXPECT_EQ(fileBytes(path), before);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(boxes.shown()[0].text, u8("データファイルを読み書きできません。\r\n") + path + u8("\r\nロックできません（")
+                                         + heldLockReason() + u8("）"));
 }
 
 } // namespace

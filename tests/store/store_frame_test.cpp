@@ -1,4 +1,5 @@
 #include "platform/filelock.h"
+#include "platform/sysreason.h"
 #include "store/glb_dclr.h"
 #include "support/lock_holder.h"
 #include "support/store_fixture.h"
@@ -294,7 +295,7 @@ TEST_F(RaceStore, ALockHeldForAMomentIsWaitedForOneHeldOnIsInUse)
             error = QString::fromUtf8(e.what());
         }
         other.release();
-        EXPECT_EQ(error.contains(QStringLiteral("file is in use")), !c.written) << error.toStdString();
+        EXPECT_EQ(error.contains(heldLockReason()), !c.written) << error.toStdString();
         EXPECT_EQ(Fnd_RA_Rec("2024", "1103", "05", num).isEmpty(), !c.written);
     }
 }

@@ -3,9 +3,11 @@
 #include "export/pdf/pdfcontents.h"
 #include "export/pdf/pdferror.h"
 #include "platform/clock.h"
+#include "platform/filereason.h"
 #include "platform/savefile.h"
 #include "store/text_helpers.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <stdexcept>
@@ -223,8 +225,10 @@ void TKilnpage::EndDoc(bool ACloseStream)
         throw std::logic_error("EndDoc without an open document");
     FPrinting = false;
     const QByteArray file = SaveToBytes();
-    if (!FStream->seek(0) || !writeWhole(*FStream, file))
-        throw PdfError(FStream->errorString());
+    if (!FStream->seek(0) || !writeWhole(*FStream, file)) {
+        const auto* device = qobject_cast<const QFileDevice*>(FStream);
+        throw PdfError(device ? fileReason(*device) : FStream->errorString());
+    }
     FCanvas = nullptr;
     if (ACloseStream) {
         FStream->close();

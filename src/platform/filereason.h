@@ -1,0 +1,15 @@
+#pragma once
+// File reads and the reasons of failed file operations, in the words the program shows its user,
+// for the places that read through their own calls or write through Qt's file devices.
+#include <QByteArray>
+#include <QString>
+
+class QFileDevice;
+
+// Reads the file at `path` whole into `bytes`. 0, or the errno of the call that failed (ENOENT
+// or ENOTDIR: there is no such file); `bytes` is then empty.
+int readWholeFile(const QString& path, QByteArray& bytes);
+
+// Why the last operation of a Qt file device failed (see sysReason): the system's reason that its
+// error text carries, else the kind of operation that failed.
+QString fileReason(const QFileDevice& f);
