@@ -142,8 +142,12 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
 
     const QString defaultMkFld = exeDir + QStringLiteral("ptxt/");
     const QString mkfld = pathFromIni(rd("FILE_OUT", "mkfld"), IniPathKind::Folder);
-    s.mkFld = !mkfld.isEmpty() && folderExists(mkfld) ? mkfld : defaultMkFld;
-    write("FILE_OUT", QStringLiteral("mkfld"), pathToIni(s.mkFld));
+    const bool mkfldThere = !mkfld.isEmpty() && folderExists(mkfld);
+    s.mkFld = mkfldThere ? mkfld : defaultMkFld;
+    // A chosen folder that is not there now (a drive not mounted) stays the user's choice in the
+    // file; only this run uses the default folder.
+    if (mkfldThere || mkfld.isEmpty())
+        write("FILE_OUT", QStringLiteral("mkfld"), pathToIni(s.mkFld));
 
     for (int n = 1; n <= 8; ++n) {
         const QString key = QStringLiteral("mrk") + QString::number(n);

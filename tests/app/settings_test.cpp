@@ -251,9 +251,13 @@ TEST_F(SettingsTest, FolderKeysTakeEitherSeparatorAndGetATrailingOne)
     EXPECT_TRUE(s.writes.contains(IniKey{"FILE_OUT", "mkfld", home.path() + "out/marks/"}));
     EXPECT_EQ(s.dataDir, home.path() + "store/");
 
+    // A folder that is not there now is replaced for this run only: the file keeps the choice.
     writeIni({"[FILE_OUT]", "mkfld=" + home.path() + "gone"});
     const IniFile gone(settingsFilePath());
-    EXPECT_EQ(Rd_Start_Settings(&gone, home.path(), 490).mkFld, home.path() + "ptxt/");
+    const StartSettings g = Rd_Start_Settings(&gone, home.path(), 490);
+    EXPECT_EQ(g.mkFld, home.path() + "ptxt/");
+    for (const IniKey& w : g.writes)
+        EXPECT_NE(w.key, QStringLiteral("mkfld"));
 }
 
 TEST_F(SettingsTest, VideosNeedJVLink240)
