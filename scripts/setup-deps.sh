@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk xvfb xauth x11-apps imagemagick
   poppler-utils poppler-data qpdf python3 locales
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
