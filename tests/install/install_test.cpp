@@ -78,6 +78,22 @@ Ran run(const QString& program, const QStringList& args, const QProcessEnvironme
     return r;
 }
 
+// The first setup of the program folder's feed from `from`, as the registration window runs it.
+RegistMemView setUp(const QString& folder, const QDate& from)
+{
+    gExeDir = folder;
+    gDataDir = folder + QStringLiteral("data/");
+    gErrDataSpec.clear();
+    LocalJVLink jv(gExeDir);
+    jv.JVInit(QString());
+    RegistMemView view;
+    view.startDate = from;
+    RegistRuns runs(jv, view);
+    runs.beginRun(RegTab::Normal, 10);
+    runs.Exc_DataSetup();
+    return view;
+}
+
 class Installed : public ::testing::Test {
 protected:
     // One install for every test: the rules of the packaging folder are every rule the project
@@ -195,8 +211,13 @@ TEST_F(Installed, KeepsItsDataInTheUsersFolderWhereTheDemoFeedIsSetUp)
         program.waitForFinished();
     }
 
-    // The demo command fills the same folder and names the day to set up from.
+    // A setup before there is a feed says how to make the demo.
     const QDate from = QDate::currentDate().addDays(-7);
+    const RegistMemView before = setUp(folder, from);
+    ASSERT_FALSE(before.messages.isEmpty());
+    EXPECT_TRUE(before.messages[0].text.contains(QStringLiteral("quorvel-jvgen --demo"))) << before.messages[0].text.toStdString();
+
+    // The demo command fills the same folder and names the day to set up from.
     const QString fromText = from.toString(QStringLiteral("yyyyMMdd"));
     const Ran demo = run(prefix() + QStringLiteral("bin/quorvel-jvgen"),
                          {QStringLiteral("--demo"), QStringLiteral("--from"), fromText, QStringLiteral("--no-history")}, env);
@@ -210,16 +231,7 @@ TEST_F(Installed, KeepsItsDataInTheUsersFolderWhereTheDemoFeedIsSetUp)
     EXPECT_EQ(filesUnder(prefix()), installed);
 
     // The program's setup registers the demo from that day: every race the feed delivers.
-    gExeDir = folder;
-    gDataDir = folder + QStringLiteral("data/");
-    gErrDataSpec.clear();
-    LocalJVLink jv(gExeDir);
-    ASSERT_EQ(jv.JVInit(QString()), 0);
-    RegistMemView view;
-    view.startDate = from;
-    RegistRuns runs(jv, view);
-    runs.beginRun(RegTab::Normal, 10);
-    runs.Exc_DataSetup();
+    const RegistMemView view = setUp(folder, from);
     EXPECT_EQ(gErrDataSpec, QString()) << view.log(RegTab::Normal).join(u'\n').toStdString();
     ASSERT_FALSE(view.messages.isEmpty());
     EXPECT_EQ(view.messages.last().text, QStringLiteral("セットアップ処理が完了しました"));
