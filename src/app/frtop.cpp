@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "platform/inifile.h"
 #include "platform/numfmt.h"
+#include "platform/programfolder.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"

@@ -1,8 +1,5 @@
 #include "app/globals.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 QString gHelpDir;
 int gStgPos = 0;
 QString gJVLinkVer;
@@ -23,12 +20,3 @@ bool gKaimeRadioOn = false;
 
 int gOpnFrmTop = 0;
 int gOpnFrmLeft = 0;
-
-QString programFolder()
-{
-    QString dir = qEnvironmentVariable("QUORVEL_HOME");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath();
-    dir = QDir::fromNativeSeparators(QDir(dir).absolutePath());
-    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
-}

@@ -28,10 +28,6 @@ extern bool gFukuAllTmUpd;  // fetch the racing colours whenever a horse window 
 extern bool gDataConvFin;   // the conversion of an older store finished
 extern int gRTOpenRet;      // result of the latest real-time open; the race list stops its fetches below -99
 
-// The program folder: the folder named by QUORVEL_HOME when set, else the program file's folder;
-// ending in "/".
-QString programFolder();
-
 // Position of the window that opens another one (set by the opener before it creates it).
 extern int gOpnFrmTop;
 extern int gOpnFrmLeft;

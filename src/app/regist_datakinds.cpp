@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/jvlink.h"
+#include "platform/jvlink_local.h"
 #include "store/text_helpers.h"
 
 const QList<RegistSpec>& registSpecs()
@@ -51,6 +52,15 @@ QString readFailureText(int code, const QString& filename, bool update)
     if (code == TJVLink::DownloadFailed)
         return QStringLiteral("データのダウンロードに失敗しました。");
     return QStringLiteral("JVReadエラー：") + QString::number(code);
+}
+
+QString openFailureText(int code)
+{
+    QString text = QStringLiteral("JVOpenエラー：") + QString::number(code);
+    if (code == LocalJVLink::FeedUnavailable)
+        text += QStringLiteral("\r\nJV-Linkのデータフォルダがありません。"
+                               "\r\nデモデータは端末で quorvel-jvgen --demo を実行すると作成できます。");
+    return text;
 }
 
 QString unknownRecordLine(const QString& filename, int len, int passedOver)

@@ -27,6 +27,10 @@ QString updateTimeLine(const RegistSpec& s, const QString& stamp);
 // is told to run the update again, or else the setup), a failed download (-502), any other code.
 QString readFailureText(int code, const QString& filename, bool update);
 
+// The message of a JVOpen answer that stops a data spec: the code, and for a missing feed folder
+// of the local stand-in how to make the demo feed (a new user's first setup meets it).
+QString openFailureText(int code);
+
 // The log line of a record of no known type: its file and length, and the records after it in
 // its file, which were passed over unread with it (said when there are any).
 QString unknownRecordLine(const QString& filename, int len, int passedOver);

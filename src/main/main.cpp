@@ -3,6 +3,7 @@
 #include "app/app_dclr.h"
 #include "main/program_windows.h"
 #include "platform/jvlink_local.h"
+#include "platform/programfolder.h"
 #include "platform/savefile.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"

@@ -3,6 +3,7 @@
 #include "regist_fixture.h"
 
 #include "app/regist_datakinds.h"
+#include "platform/jvlink_local.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,6 +276,8 @@ TEST_F(LoopTest, DamagedFilesAndFailedDownloadsStopTheDataSpec)
 
 TEST_F(LoopTest, OpenResultsOfTheSetupAndTheUpdate)
 {
+    const QString kNoFeed = QStringLiteral("JVOpenエラー：-951\r\nJV-Linkのデータフォルダがありません。\r\n"
+                                           "デモデータは端末で quorvel-jvgen --demo を実行すると作成できます。");
     struct Case {
         RecordFilter::Variant variant;
         int code;
@@ -291,6 +294,9 @@ TEST_F(LoopTest, OpenResultsOfTheSetupAndTheUpdate)
         {RecordFilter::Update, -1, QString(), RegIcon::Error, false},
         {RecordFilter::Update, -504, QString(), RegIcon::Error, true},
         {RecordFilter::Update, -2, QStringLiteral("JVOpenエラー：-2"), RegIcon::Error, true},
+        // No feed folder: a new user is told how to make the demo feed.
+        {RecordFilter::Setup, LocalJVLink::FeedUnavailable, kNoFeed, RegIcon::Error, true},
+        {RecordFilter::Update, LocalJVLink::FeedUnavailable, kNoFeed, RegIcon::Error, true},
     };
     setKey("RACE_ltime", QStringLiteral("20240101000000"));
     for (const Case& c : cases) {

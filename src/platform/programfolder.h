@@ -1,0 +1,15 @@
+#pragma once
+// The program folder, which holds the settings file, the store and the feed of the local JV-Link
+// stand-in. The program and the feed generator find it by the same rule.
+#include <QString>
+
+// The folder named by QUORVEL_HOME when set. Else the program file's folder, as on Windows, unless
+// that folder is not the user's to write or is the command folder of an install prefix (the
+// program runs installed): then the user's data folder $XDG_DATA_HOME/quorvel, by default
+// ~/.local/share/quorvel. Absolute, ending in "/"; not created here.
+QString programFolder();
+
+// The rule on its inputs: QUORVEL_HOME, the program file's folder and whether the user may write
+// it, XDG_DATA_HOME and the user's home folder.
+QString programFolderFor(const QString& quorvelHome, const QString& exeDir, bool exeDirWritable,
+                         const QString& xdgDataHome, const QString& userHome);
