@@ -5,4 +5,9 @@ cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
 ./scripts/build.sh
 cd build
+# The soft limit of open files that a desktop session gives a user; the hard one as it is.
+hard=$(ulimit -Hn)
+if [ "$hard" = unlimited ] || [ "$hard" -gt 1024 ]; then
+  ulimit -Sn 1024
+fi
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 900

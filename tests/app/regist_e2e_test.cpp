@@ -114,8 +114,9 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
     appclock::FixedNow now(QDateTime(QDate(2024, 6, 20), QTime(9, 0)));
     const QString feed = home.path() + QStringLiteral("jvfeed/");
     const jvgen::FeedSummary weeks = generate(feed, QDate(2024, 5, 19));
-    TempDir later;
-    const jvgen::FeedSummary more = generate(later.path(), QDate(2024, 5, 26));
+    TempDir laterHome; // the generator writes beside the feed folder too
+    const QString later = laterHome.path() + QStringLiteral("jvfeed/");
+    const jvgen::FeedSummary more = generate(later, QDate(2024, 5, 26));
 
     top = std::make_unique<TfrTop>(std::make_unique<LocalJVLink>(home.path()));
     ASSERT_TRUE(top->FormCreate());
@@ -168,11 +169,11 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
 
     // The feed grows by a week. The update reads each data spec from its own last time stamp:
     // only the files delivered since.
-    const QStringList after = feedFiles(later.path());
+    const QStringList after = feedFiles(later);
     for (const QString& f : after) {
         QFile::remove(feed + f);
         QDir().mkpath(QFileInfo(feed + f).path());
-        ASSERT_TRUE(QFile::copy(later.path() + f, feed + f));
+        ASSERT_TRUE(QFile::copy(later + f, feed + f));
     }
     int expected = 0;
     for (const QString& f : after) {

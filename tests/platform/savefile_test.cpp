@@ -117,13 +117,20 @@ TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
         };
         const int killed = save(true);
         EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGXFSZ) << "status " << killed;
-        auto entries = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+        // The folder's files, read with its owner's read right for the moment (a user who is not
+        // root runs the saves with its own rights, which mode 333 holds).
+        auto entries = [&] {
+            const QByteArray name = QFile::encodeName(folder);
+            ::chmod(name.constData(), 0700);
+            const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            ::chmod(name.constData(), p.mode);
+            return names;
+        };
         ASSERT_EQ(entries().size(), 2); // the temporary file beside
         EXPECT_EQ(readFileBytes(path), old);
 
         const int next = save(false);
         EXPECT_TRUE(WIFEXITED(next) && WEXITSTATUS(next) == 0) << "status " << next;
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
         EXPECT_EQ(entries(), QStringList{"marks.DAT"});
         EXPECT_EQ(readFileBytes(path), lines(40, 'n'));
     }

@@ -68,7 +68,6 @@ TEST_F(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
             }
             return 0;
         });
-        ::chmod(QFile::encodeName(gExeDir).constData(), 0700);
         for (int st : status)
             EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a write reported failure: " << st;
         const IniFile ini(settingsFilePath());

@@ -1,7 +1,7 @@
 #pragma once
-// Folders a user may save into: network folders and folders whose rights matter. The tests run
-// as root, whom no file mode stops, so a test of rights runs the program as another user in a
-// child process.
+// Folders a user may save into: network folders and folders whose rights matter. No file mode
+// stops root, so where the tests run as root a test of rights runs the program as another user in
+// a child process; any other user is held by the modes of its own folders already.
 #include "support/flock_as.h"
 #include "support/together.h"
 
@@ -56,12 +56,17 @@ inline bool openToOthers(const QString& through, const QString& folder, mode_t m
 
 // Runs body(k), k = 0 and 1, in two programs at once (runTogether) that save into `folder`, a
 // folder made in `through` (the test's own folder), as `place` has it: its locks, and where it is
-// a folder without read rights, that mode and another user. Their wait statuses.
+// a folder without read rights, that mode and another user. Their wait statuses. The folder has
+// its owner's rights back afterwards, so that the test reads what they left.
 inline std::vector<int> saveTogetherIn(const SharedFolder& place, const QString& through, const QString& folder,
                                        const std::function<int(int)>& body)
 {
     if (place.unreadableFolder && !openToOthers(through, folder, 0333))
         return {-1, -1};
     const FlockAs as(place.kind);
-    return runTogether(2, [&](int k) { return place.unreadableFolder && !becomeOtherUser(through) ? 2 : body(k); });
+    const std::vector<int> status =
+        runTogether(2, [&](int k) { return place.unreadableFolder && !becomeOtherUser(through) ? 2 : body(k); });
+    if (place.unreadableFolder)
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+    return status;
 }

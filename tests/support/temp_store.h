@@ -7,6 +7,8 @@
 class TempDir {
 public:
     TempDir();
+    ~TempDir();
+    TempDir& operator=(TempDir&& other) noexcept;
     // The folder, ending in "/".
     QString path() const { return m_path; }
     QString file(const QString& rel) const { return m_path + rel; }

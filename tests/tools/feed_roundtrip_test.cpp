@@ -4,6 +4,7 @@
 #include "platform/numfmt.h"
 #include "store/glb_dclr.h"
 #include "support/store_fixture.h"
+#include "support/together.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <set>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -715,6 +718,23 @@ TEST_F(GeneratedFeed, SilksAndCourseMapsAreServed)
     }
 }
 
+// A digest of a feed folder's files, names and bytes.
+QByteArray feedDigest(const QString& dir)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QStringList files;
+    for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files.append(it.next());
+    files.sort();
+    for (const QString& f : files) {
+        h.addData(f.mid(dir.size()).toUtf8());
+        QFile file(f);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        h.addData(file.readAll());
+    }
+    return h.result();
+}
+
 // The same seed gives the same feed, byte for byte; another seed another feed.
 TEST(JvgenFeed, IsDeterministicForASeed)
 {
@@ -726,24 +746,59 @@ TEST(JvgenFeed, IsDeterministicForASeed)
         o.to = QDate(2024, 3, 3);
         o.seed = seed;
         jvgen::generateFeed(o);
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        QStringList files;
-        for (QDirIterator it(o.out, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-            files.append(it.next());
-        files.sort();
-        for (const QString& f : files) {
-            h.addData(f.mid(o.out.size()).toUtf8());
-            QFile file(f);
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            h.addData(file.readAll());
-        }
-        return h.result();
+        return feedDigest(o.out);
     };
     const QByteArray a = digest(QStringLiteral("a/"), 5);
     EXPECT_EQ(a, digest(QStringLiteral("b/"), 5));
     EXPECT_NE(a, digest(QStringLiteral("c/"), 6));
     // A second feed is never written over a first one.
     EXPECT_THROW(digest(QStringLiteral("a/"), 5), std::invalid_argument);
+}
+
+// The coming weekend's cards and real-time files, well over a thousand files written at once, go
+// out within the program's own limit of open files, in either format, and the feed is the one
+// written without that limit. The limit is set soft and hard in a child process, so that nothing
+// raises it again and this process keeps its own.
+TEST(JvgenFeed, WritesARaceWeekendWithinTheProgramsLimitOfOpenFiles)
+{
+    constexpr rlim_t kLimit = 256;
+    TempDir tmp;
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "the older format" : "the current format");
+        auto options = [&](const char* dir) {
+            jvgen::Options o;
+            o.out = tmp.file(QString::fromLatin1(dir) + (older ? "-older/" : "/"));
+            o.from = QDate(2024, 1, 13);
+            o.to = QDate(2024, 1, 14);
+            o.seed = 3;
+            o.nextWeekend = true;
+            o.older = older;
+            o.scale = 0.2;
+            return o;
+        };
+        const jvgen::Options free = options("free");
+        jvgen::generateFeed(free);
+        const jvgen::Options low = options("low");
+        const int status = inChild([&] {
+            const rlimit limit{kLimit, kLimit};
+            if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                return 3;
+            try {
+                jvgen::generateFeed(low);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 1;
+            }
+            return 0;
+        });
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        int coming = 0;
+        for (QDirIterator it(low.out, {QStringLiteral("*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            coming += it.next().section(u'_', -1) > u"20240114235959";
+        EXPECT_GT(coming, int(kLimit) * 4);
+        EXPECT_EQ(feedDigest(low.out), feedDigest(free.out));
+    }
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -20,9 +19,11 @@ namespace jvgen {
 
 namespace {
 
-// Feed files kept open while they are written and closed in batches; a file named again later is
-// extended. In the older format the records of the changed types go out in their older layouts,
-// under the older data specs.
+// Feed files written in batches: a file's records are held in memory and go out at the end of the
+// batch (or once the batch holds much), each file opened, extended and closed in one go, so that
+// a race weekend of thousands of files needs one open file at a time. A file named again in a
+// later batch is extended. In the older format the records of the changed types go out in their
+// older layouts, under the older data specs.
 class FeedWriter {
 public:
     FeedWriter(const QString& dir, bool older) : m_dir(dir.endsWith(u'/') ? dir : dir + u'/'), m_older(older) {}
@@ -37,42 +38,44 @@ public:
             m_stampText = stamp.toString(QStringLiteral("yyyyMMddhhmmss"));
         }
         const QString name = QString::fromLatin1(spec) + u'/' + LocalJVLink::feedFileName(record.left(2), key, m_stampText);
-        std::unique_ptr<QFile>& f = m_open[name];
-        if (!f) {
-            const QString path = m_dir + name;
+        const auto [it, first] = m_held.try_emplace(name);
+        if (first) {
             if (!m_made.contains(QLatin1String(spec))) {
                 QDir().mkpath(m_dir + QLatin1String(spec));
                 m_made.insert(QLatin1String(spec));
             }
-            f = std::make_unique<QFile>(path);
-            m_count += !f->exists();
-            if (!f->open(QIODevice::WriteOnly | QIODevice::Append))
-                throw std::runtime_error("cannot write " + path.toStdString());
+            m_count += !QFile::exists(m_dir + name);
         }
-        if (f->write(record) != record.size())
-            throw std::runtime_error("cannot write " + f->fileName().toStdString());
+        it->second += record;
+        m_heldBytes += record.size();
         m_bytes += record.size();
         ++m_records;
+        if (m_heldBytes >= kMaxHeld)
+            flush();
     }
     void flush()
     {
-        for (auto& [name, f] : m_open) {
-            if (!f->flush())
-                throw std::runtime_error("cannot write " + f->fileName().toStdString());
-            f->close();
+        for (const auto& [name, bytes] : m_held) {
+            QFile f(m_dir + name);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
+                || f.write(bytes) != bytes.size())
+                throw std::runtime_error("cannot write " + f.fileName().toStdString());
         }
-        m_open.clear();
+        m_held.clear();
+        m_heldBytes = 0;
     }
     qint64 bytes() const { return m_bytes; }
     int files() const { return m_count; }
     qint64 records() const { return m_records; }
 
 private:
+    static constexpr qint64 kMaxHeld = 64 << 20;
     QString m_dir;
     bool m_older;
     QDateTime m_stamp; // the last stamp and its text
     QString m_stampText;
-    std::map<QString, std::unique_ptr<QFile>> m_open;
+    std::map<QString, QByteArray> m_held; // the batch's records by file
+    qint64 m_heldBytes = 0;
     QSet<QString> m_made;
     qint64 m_bytes = 0, m_records = 0;
     int m_count = 0;
@@ -195,8 +198,8 @@ FeedSummary Generator::run()
         }
         m_world.upkeep(days.front());
         weekend(days, true);
-        m_feed.flush();
     }
+    m_feed.flush();
     for (std::size_t i = 0; i < m_delivered; ++i) {
         const Horse& h = m_world.horses[i];
         if (!h.outsider)

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the tests already built in build/ once more as a user who is not root, as a desktop
+# session has them: file modes that hold, a soft limit of 1,024 open files. Run as root (CI does,
+# after ./test.sh); the user is made when missing. Arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "$(id -u)" -ne 0 ]; then
+  echo "test-unprivileged.sh: run it as root" >&2
+  exit 2
+fi
+user=quorvel-test
+if ! id -u "$user" >/dev/null 2>&1; then
+  useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+fi
+
+# The tests read the build tree and the sources' fixtures: the folders above them let the user
+# pass (search only, none is listed), and what lies below is readable.
+dir=$PWD
+while [ "$dir" != / ]; do
+  [ -n "$(find "$dir" -maxdepth 0 -perm -o=x)" ] || chmod o+x "$dir"
+  dir=$(dirname "$dir")
+done
+chmod -R a+rX build tests
+
+# ctest writes its logs below the folder it runs in: a folder of the user's own, whose test file
+# points at the build tree, which is also the user's home for the run.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chown "$user:$user" "$work"
+printf 'subdirs("%s")\n' "$PWD/build" > "$work/CTestTestfile.cmake"
+
+hard=$(ulimit -Hn)
+if [ "$hard" = unlimited ] || [ "$hard" -gt 1024 ]; then
+  ulimit -Sn 1024
+fi
+cd "$work"
+setpriv --reuid="$user" --regid="$user" --init-groups --reset-env \
+  env HOME="$work" QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 900 "$@"
