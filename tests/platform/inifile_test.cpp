@@ -2,6 +2,7 @@
 #include "platform/filelock.h"
 #include "platform/inifile.h"
 #include "platform/savefile.h"
+#include "platform/sysreason.h"
 #include "support/file_size_limit.h"
 #include "support/temp_store.h"
 #include "support/together.h"
@@ -302,7 +303,7 @@ TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
             const FileSizeLimit limit(original.size() + 100);
             if (ini.save())
                 return 1;
-            return ini.errorString().contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 0 : 2;
+            return ini.errorString() == path + QStringLiteral(": ") + sysReason(EFBIG) ? 0 : 2;
         });
         ::chmod(folder.constData(), 0700);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)

@@ -219,13 +219,14 @@ TEST_F(HknEditor, ASaveKeepsWhatAnotherProgramSavedSinceTheRead)
 }
 
 // Adding, deleting and editing names where every lock is taken as on a network folder (NFS:
-// exclusive only on a file open for writing, never on a folder; CIFS: never on a folder) write the
+// exclusive only on a file open for writing, never on a folder; CIFS: never on a folder; a mount
+// without lock support: none beside the save locks of the user's lock folder) write the
 // names file of the same edits on a local disk, and nothing else beside it.
 TEST_F(HknEditor, EditsOnANetworkFolderWriteWhatALocalOneWrites)
 {
     const QString original = fileText();
     QByteArray local;
-    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs}) {
+    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs, FlockKind::Lockless}) {
         SCOPED_TRACE(flockKindName(kind));
         const FlockAs as(kind);
         writeFile(original);

@@ -250,8 +250,8 @@ TEST_F(TgyFileTest, LockFilesOfEarlierVersionsGoWithTheNextSave)
 // of day 1, and each the marks of a meeting of its own, the first saves making the files: every
 // save reports success, every race keeps the last marks saved for it, and the mark folder holds
 // the mark files alone. So where every lock is taken as on a network folder (NFS: exclusive only
-// on a file open for writing, never on a folder; CIFS: never on a folder), and in a mark folder
-// without read rights (of mode 333, saved by another user).
+// on a file open for writing, never on a folder; CIFS: never on a folder), on a mount without lock
+// support, and in a mark folder without read rights (of mode 333, saved by another user).
 TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
 {
     MessageBoxInterceptor box;
