@@ -420,8 +420,7 @@ TEST_F(TrackPassResume, AHeldSettingsFileStopsTheUpdateAndIsNamedAHeldMarkFileDo
         EXPECT_TRUE(text.startsWith(QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n")
                                     + settingsFilePath() + QStringLiteral(" [UMA_DB] ")))
             << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral(": Another program keeps ") + settingsFilePath()
-                                  + QStringLiteral(" locked")))
+        EXPECT_TRUE(text.endsWith(QStringLiteral(": ") + settingsFilePath() + QStringLiteral(": ほかのプログラムが保存中です")))
             << text.toStdString();
     }
 }
