@@ -174,8 +174,8 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
         {"NFS, a read-only file, the other clock ten minutes ahead", FlockKind::Nfs, 0444, 700, false},
         {"NFS, the stalled save's lock dropped by the server", FlockKind::Nfs, 0666, 3600, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    // A row in a function of its own, so that a failed assertion ends the row alone.
+    auto stallIn = [](const auto& c) {
         TempDir dir;
         const QString folder = dir.file("shared");
         const QString path = folder + "/notes.txt";
@@ -206,7 +206,7 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
             return saveOn("A");
         });
         ASSERT_TRUE(a.paused());
-        const QStringList temps = QDir(folder).entryList({"notes.txt.~aaaaaaaa.*"}, QDir::Files | QDir::Hidden);
+        const QStringList temps = QDir(folder).entryList({"notes.txt.~*"}, QDir::Files | QDir::Hidden);
         ASSERT_EQ(temps.size(), 1);
         const timespec aged[2] = {{::time(nullptr) - c.agedS, 0}, {::time(nullptr) - c.agedS, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder + "/" + temps[0]).constData(), aged, 0), 0);
@@ -240,6 +240,10 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
         ::chmod(QFile::encodeName(folder).constData(), 0700);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"notes.txt"});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stallIn(c);
     }
 }
 

@@ -147,12 +147,8 @@ TEST(SaveLock, OneLockForEveryProgramOfTheUserWhateverItsEnvironment)
         {"the lock folder another user's", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::OtherUsers},
         {"a link in place of the lock folder", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::Link},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
-            std::fprintf(stderr, "skipped \"%s\": only root can make a folder another user's\n", c.what);
-            continue;
-        }
+    // A row in a function of its own, so that a failed assertion ends the row alone.
+    auto twoPrograms = [](const auto& c) {
         TempDir dir;
         const QString path = dir.file("quorvel.ini");
         ASSERT_TRUE(writeFileBytes(path, "[A]\r\nk=1\r\n"));
@@ -197,6 +193,14 @@ TEST(SaveLock, OneLockForEveryProgramOfTheUserWhateverItsEnvironment)
         if (c.squat == Squat::OtherUsers) {
             EXPECT_EQ(QDir(squatted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
+            std::fprintf(stderr, "skipped \"%s\": only root can make a folder another user's\n", c.what);
+            continue;
+        }
+        twoPrograms(c);
     }
 }
 

@@ -110,8 +110,8 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         {"two TMPDIRs", {nullptr, nullptr}, {"tmp", "tmp2"}, Squat::None, false, false},
         {"the lock folder another user's", {nullptr, nullptr}, {"sys", "sys"}, Squat::OtherUsers, false, false},
         {"a link in place of the lock folder", {nullptr, nullptr}, {"sys", "sys"}, Squat::Link, false, false},
-        {"no folder for locks", {nullptr, nullptr}, {"sys", "sys"}, Squat::None, true, false},
-        {"two computers", {"xdg", "xdg"}, {"tmp", "tmp"}, Squat::None, false, true},
+        {"no folder for locks", {nullptr, nullptr}, {"not-a-folder", "not-a-folder"}, Squat::None, true, false},
+        {"two computers", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true},
     };
     for (const Together& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,13 +143,13 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 SaveLock::setPlaces({QFile::encodeName(notAFolder), QFile::encodeName(notAFolder)});
             else
                 SaveLock::setPlaces({QFile::encodeName(row + "sys"), QFile::encodeName(row + "home")});
-            if (c.computers && !becomeComputer(row, k == 0 ? "aaaaaaaa" : "bbbbbbbb", false))
-                return 4;
             if (c.xdg[k])
                 ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(row + c.xdg[k]).constData(), 1);
             else
                 ::unsetenv("XDG_RUNTIME_DIR");
             ::setenv("TMPDIR", QFile::encodeName(row + c.tmpdir[k]).constData(), 1);
+            if (c.computers && !becomeComputer(row, k == 0 ? "aaaaaaaa" : "bbbbbbbb", false))
+                return 4;
             int told = 0;
             SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
             const int failed = saveBackToBack(k);

@@ -33,7 +33,7 @@ inline bool ownLockFolder(const QString& through, const QByteArray& name, bool o
             || ::setuid(kNobody) != 0))
         return false;
     SaveLock::setPlaces({dir, dir});
-    return true;
+    return ::setenv("XDG_RUNTIME_DIR", dir.constData(), 1) == 0; // its desktop's runtime folder too
 }
 
 // Makes this process another user (nobody) when it is root: file modes then hold for it. Its
