@@ -324,7 +324,9 @@ TEST(IniFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
     const QByteArray original = windowsFile();
     writeAll(path, original);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    const QStringList strays = {"quorvel.ini.~Ab12Cd", "quorvel.ini.~zzzzzz"};
+    // This machine's killed saves, and one of an earlier version.
+    const QStringList strays = {"quorvel.ini.~" + saveTag() + ".00", "quorvel.ini.~" + saveTag() + ".k1LLed",
+                                "quorvel.ini.~zzzzzz"};
     const QStringList others = {"quorvel.ini.backup", "quorvel.ini.~short", "other.ini.~Ab12Cd", "quorvel.ini.lock"};
     for (const QString& name : strays + others)
         writeAll(dir.file(name), original.left(10));
