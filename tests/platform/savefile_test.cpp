@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -34,64 +35,81 @@ QByteArray lines(int n, char c)
 // those of this machine and user where the save lock is held, those of another machine or user
 // (or an earlier version) where their lock can be taken, never by their age. A save in progress
 // (its temporary file locked) and every other file stay. So on network folders, whose locks want
-// a file open for writing, and on a mount without lock support; where nothing locks at all,
-// nothing can be told dead.
+// a file open for writing (a read-only one cannot be told dead there), and on a mount without
+// lock support; where nothing locks at all, nothing can be told dead. Saved by another user, as
+// file modes hold for users other than root.
 TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
 {
-    const QByteArray ours = saveTag();
-    const QByteArray theirs = ours == "0123abcd" ? "4567cdef" : "0123abcd";
+    const QByteArray ours = "0a0a0a0a";
+    const QByteArray theirs = "0123abcd";
+    setSaveTag(ours);
+    auto saveBeside = [&](FlockKind kind, bool bare) {
+        const FlockAs as(kind);
+        TempDir dir;
+        const QString folder = dir.file("shared");
+        const QString path = folder + "/marks.DAT";
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(openToOthers(dir.path(), folder, 0777));
+        // Killed saves of this machine and user, and of another machine or an earlier version.
+        const QStringList deadOurs = {"marks.DAT.~" + ours + ".00", "marks.DAT.~" + ours + ".Ab12Cd"};
+        const QStringList deadTheirs = {"marks.DAT.~" + theirs + ".00", "marks.DAT.~Ab12Cd"};
+        const QStringList readOnly = {deadOurs[1], deadTheirs[1]};
+        const QString liveTheirs = "marks.DAT.~" + theirs + ".01";
+        QStringList kept = {"marks.DAT.bak",
+                            "marks.DAT.~short",
+                            "marks.DAT.~toolong",
+                            "other.DAT.~" + ours + ".00",
+                            "marks.DAT.~" + ours + ".0",
+                            "marks.DAT.~" + ours + "x00",
+                            liveTheirs};
+        // Long dead, or so a clock ahead would say: the age tells nothing.
+        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        for (const QString& name : QStringList{"marks.DAT"} + deadOurs + deadTheirs + kept) {
+            const QByteArray file = QFile::encodeName(folder + '/' + name);
+            ASSERT_TRUE(writeFileBytes(folder + '/' + name, "x"));
+            ASSERT_EQ(::chmod(file.constData(), readOnly.contains(name) ? 0444 : 0666), 0);
+            ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), anHourAgo, 0), 0);
+        }
+        const bool saveLockHeld = kind != FlockKind::None;
+        const bool tempsLock = kind != FlockKind::None && kind != FlockKind::Lockless;
+        if (!saveLockHeld)
+            kept += deadOurs;
+        if (!tempsLock)
+            kept += deadTheirs;
+        else if (kind == FlockKind::Nfs)
+            kept += deadTheirs[1];
+        ASSERT_TRUE(QDir().mkdir(folder + "/marks.DAT.~folder"));
+        // Another computer's save in progress holds its temporary file's lock where it can.
+        const int live = ::open(QFile::encodeName(folder + '/' + liveTheirs).constData(), O_RDWR);
+        ASSERT_GE(live, 0);
+        ASSERT_EQ(::flock(live, LOCK_EX) == 0, tempsLock);
+        // Exit code: 1 not another user, 2 not saved.
+        const int status = inChild([&] {
+            if (!becomeOtherUser(dir.path()) || (bare && !QDir::setCurrent(folder)))
+                return 1;
+            QString error;
+            if (saveWholeFile(bare ? QStringLiteral("marks.DAT") : path, "new\r\n", &error))
+                return 0;
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        });
+        ::close(live);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+        QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QStringList want = kept + QStringList{"marks.DAT", "marks.DAT.~folder"};
+        left.sort();
+        want.sort();
+        EXPECT_EQ(left, want);
+        EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
+    };
     for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs, FlockKind::Lockless, FlockKind::None}) {
         for (const bool bare : {false, true}) {
             SCOPED_TRACE(std::string(flockKindName(kind)) + (bare ? ", a bare name" : ", a path"));
-            const FlockAs as(kind);
-            TempDir dir;
-            const QString path = dir.file("marks.DAT");
-            ASSERT_TRUE(writeFileBytes(path, "old\r\n"));
-            // Killed saves of this machine and user, and of another machine or an earlier version.
-            const QStringList deadOurs = {"marks.DAT.~" + ours + ".00", "marks.DAT.~" + ours + ".Ab12Cd"};
-            const QStringList deadTheirs = {"marks.DAT.~" + theirs + ".00", "marks.DAT.~Ab12Cd"};
-            const QString liveTheirs = "marks.DAT.~" + theirs + ".01";
-            QStringList kept = {"marks.DAT.bak",        "marks.DAT.~short",   "marks.DAT.~toolong",
-                                "other.DAT.~" + ours + ".00", "marks.DAT.~" + ours + ".0", "marks.DAT.~" + ours + "x00",
-                                liveTheirs};
-            for (const QString& name : deadOurs + deadTheirs + kept)
-                ASSERT_TRUE(writeFileBytes(dir.file(name), "x"));
-            // Long dead, or so a clock ahead would say: the age tells nothing.
-            const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-            for (const QString& name : deadOurs + deadTheirs + QStringList{liveTheirs})
-                ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.file(name)).constData(), anHourAgo, 0), 0);
-            for (const QString& name : {deadOurs[1], deadTheirs[1]})
-                ASSERT_EQ(::chmod(QFile::encodeName(dir.file(name)).constData(), 0444), 0);
-            const bool saveLockHeld = kind != FlockKind::None;
-            const bool tempsLock = kind != FlockKind::None && kind != FlockKind::Lockless;
-            if (!saveLockHeld)
-                kept += deadOurs;
-            if (!tempsLock)
-                kept += deadTheirs;
-            ASSERT_TRUE(QDir().mkdir(dir.file("marks.DAT.~folder")));
-            // Another computer's save in progress holds its temporary file's lock where it can.
-            const int live = ::open(QFile::encodeName(dir.file(liveTheirs)).constData(), O_RDWR);
-            ASSERT_GE(live, 0);
-            ASSERT_EQ(::flock(live, LOCK_EX) == 0, tempsLock);
-
-            const QString before = QDir::currentPath();
-            if (bare) {
-                ASSERT_TRUE(QDir::setCurrent(dir.path()));
-            }
-            QString error;
-            const bool saved = saveWholeFile(bare ? QStringLiteral("marks.DAT") : path, "new\r\n", &error);
-            QDir::setCurrent(before);
-            ::close(live);
-            ASSERT_TRUE(saved) << error.toStdString();
-
-            QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-            QStringList want = kept + QStringList{"marks.DAT", "marks.DAT.~folder"};
-            left.sort();
-            want.sort();
-            EXPECT_EQ(left, want);
-            EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
+            saveBeside(kind, bare);
         }
     }
+    setSaveTag({});
 }
 
 // A save killed midway (by its file-size limit) leaves its temporary file; the next save removes
@@ -133,15 +151,21 @@ TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
         };
         const int killed = save(true);
         EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGXFSZ) << "status " << killed;
-        auto entries = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+        // Listed with the rights to, and left as they were.
+        auto entries = [&] {
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
+            const QStringList e = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            ::chmod(QFile::encodeName(folder).constData(), p.mode);
+            return e;
+        };
         ASSERT_EQ(entries().size(), 2); // the temporary file beside
         EXPECT_EQ(readFileBytes(path), old);
 
         const int next = save(false);
         EXPECT_TRUE(WIFEXITED(next) && WEXITSTATUS(next) == 0) << "status " << next;
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
         EXPECT_EQ(entries(), QStringList{"marks.DAT"});
         EXPECT_EQ(readFileBytes(path), lines(40, 'n'));
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
 }
 

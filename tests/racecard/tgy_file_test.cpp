@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -277,6 +278,7 @@ TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
             }
             return failed == 0 ? 0 : 1;
         });
+        ::chmod(QFile::encodeName(gMkFld).constData(), 0700); // listed below
         for (int st : status)
             EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a save reported failure: " << st;
         const QByteArray file = fileBytes(path);
