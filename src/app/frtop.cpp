@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/program_icon.h"
 #include "app/settings.h"
+#include "platform/filelock.h"
 #include "platform/inifile.h"
 #include "platform/numfmt.h"
 #include "platform/programfolder.h"
@@ -26,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -34,6 +36,12 @@
 #include <optional>
 
 TfrTop* frTop = nullptr;
+
+QString unlockedSaveText(const QString& why)
+{
+    return QStringLiteral("ファイルをロックできないため、ほかのプログラムと同時に保存すると変更が失われることがあります。\r\n")
+        + why;
+}
 
 bool gPosTrack = false;
 bool gMaxPending = false;
@@ -135,6 +143,13 @@ TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
     setCentralWidget(m_mdi);
     TMdiChild::setMdiClient(m_mdi);
     TWindowLocking::install(this);
+    // Saves that go on without a lock are told in the window, once for each reason. The hook runs
+    // in the middle of a save, maybe in another thread: the box comes when the event loop runs.
+    SaveLock::setUnlockedHook([top = QPointer<TfrTop>(this)](const QString& why) {
+        QMetaObject::invokeMethod(
+            qApp, [top, why] { showMessage(top, kAppCaption, unlockedSaveText(why), MsgIcon::Warning); },
+            Qt::QueuedConnection);
+    });
 
     buildMenus();
 
@@ -166,8 +181,10 @@ TfrTop::~TfrTop()
     TMdiChild::setMdiClient(nullptr);
     if (TWindowLocking::instance() == this)
         TWindowLocking::install(nullptr);
-    if (frTop == this)
+    if (frTop == this) {
         frTop = nullptr;
+        SaveLock::setUnlockedHook(nullptr);
+    }
 }
 
 bool TfrTop::startError(const QString& text)

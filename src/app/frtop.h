@@ -178,3 +178,7 @@ private:
 
 // The top window instance.
 extern TfrTop* frTop;
+
+// The text of the box that tells the user, once for each reason `why`, that saves go on without
+// a lock.
+QString unlockedSaveText(const QString& why);

@@ -1,22 +1,25 @@
 #include "platform/filelock.h"
 
+#include "platform/sysreason.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,12 +35,19 @@ int tryLock(int fd)
     return 0;
 }
 
-QString errText(int err)
+std::mutex g_placesMutex;
+SaveLock::Places g_places;
+
+// Reasons are "<file or folder>: <why>".
+QString reasonFor(const QByteArray& what, const QString& why)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return QFile::decodeName(what) + QStringLiteral(": ") + why;
 }
 
-// Whether dir is a folder of this user's that no one else can write into.
+const QString kNotOwnFolder = QStringLiteral("自分専用のフォルダーではありません（ほかのユーザーのものかリンクです）");
+
+// Whether dir is a folder of this user's that no one else can write into; a link to one counts
+// only when followLink.
 bool ownFolder(const QByteArray& dir, bool followLink)
 {
     struct stat st;
@@ -45,41 +55,62 @@ bool ownFolder(const QByteArray& dir, bool followLink)
     return got == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
 }
 
-// dir made when missing; whether it is then a folder of this user's own.
-bool madeOwnFolder(const QByteArray& dir, int& err)
+// dir made when missing; whether it is then a folder of this user's own (why not, when not).
+bool madeOwnFolder(const QByteArray& dir, QString& why)
 {
-    err = ::mkdir(dir.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
-    return err == 0 && ownFolder(dir, false);
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST) {
+        why = reasonFor(dir, sysReason(errno));
+        return false;
+    }
+    if (ownFolder(dir, false))
+        return true;
+    why = reasonFor(dir, kNotOwnFolder);
+    return false;
 }
 
-// This user's folder for the save locks: "quorvel" in the runtime folder XDG_RUNTIME_DIR when that
-// is ours, else "quorvel-<uid>" in the temporary folder. Empty when neither serves.
-QByteArray lockFolder(QString* error)
+// This user's home as the password database names it: the same for a program started by cron,
+// su or a remote shell as for the desktop's, whatever HOME says.
+QByteArray userHome()
 {
-    int err = 0;
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (runtime.startsWith('/') && ownFolder(runtime, true)) {
-        const QByteArray dir = runtime + "/quorvel";
-        if (madeOwnFolder(dir, err))
+    std::vector<char> buf(16384);
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !pw.pw_dir)
+        return QByteArray();
+    return QByteArray(pw.pw_dir);
+}
+
+// This user's folder for the save locks (see SaveLock); empty, with `why`, when none serves.
+QByteArray lockFolder(QString& why)
+{
+    const SaveLock::Places at = SaveLock::places();
+    const QByteArray temp = at.temp.isEmpty() ? QByteArray("/tmp") : at.temp;
+    const QByteArray first = temp + "/quorvel-" + QByteArray::number(::geteuid());
+    QString firstWhy;
+    if (madeOwnFolder(first, firstWhy))
+        return first;
+    // Another user may have made the first (the temporary folder is everyone's); no one else can
+    // make this one.
+    const QByteArray home = at.home.isEmpty() ? userHome() : at.home;
+    QString secondWhy;
+    if (home.isEmpty()) {
+        secondWhy = QStringLiteral("ホームフォルダーがわかりません");
+    } else {
+        const QByteArray cache = home + "/.cache";
+        if (::mkdir(cache.constData(), 0700) != 0 && errno != EEXIST)
+            secondWhy = reasonFor(cache, sysReason(errno));
+        else if (!ownFolder(cache, true))
+            secondWhy = reasonFor(cache, kNotOwnFolder);
+        else if (const QByteArray dir = cache + "/quorvel-locks"; madeOwnFolder(dir, secondWhy))
             return dir;
     }
-    const QByteArray dir = QFile::encodeName(QDir::tempPath()) + "/quorvel-" + QByteArray::number(::geteuid());
-    if (madeOwnFolder(dir, err))
-        return dir;
-    if (error) {
-        const QString why = err ? errText(err) : QStringLiteral("not a folder of this user's own");
-        *error = QStringLiteral("No folder for save locks: %1: %2").arg(QFile::decodeName(dir), why);
-    }
+    why = firstWhy + QStringLiteral("\r\n") + secondWhy;
     return QByteArray();
 }
 
-// The file that carries the lock of the saves of `path`; empty, with `error` saying why, where
-// there is no runtime folder of this user's own.
-QString saveLockFile(const QString& path, QString* error)
+// The file that carries the lock of the saves of `path` in `dir`, the lock folder.
+QByteArray saveLockFile(const QByteArray& dir, const QString& path)
 {
-    const QByteArray dir = lockFolder(error);
-    if (dir.isEmpty())
-        return QString();
     const QFileInfo info(path);
     QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (folder.isEmpty())
@@ -91,7 +122,20 @@ QString saveLockFile(const QString& path, QString* error)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
             c = '_';
     const QByteArray hash = QCryptographicHash::hash(full, QCryptographicHash::Sha256).toHex().left(32);
-    return QFile::decodeName(dir + '/' + shown + '-' + hash + ".lock");
+    return dir + '/' + shown + '-' + hash + ".lock";
+}
+
+// The reasons told so far and the hook that tells the user.
+struct Told {
+    std::mutex mutex;
+    QStringList reasons;
+    SaveLock::UnlockedHook hook;
+};
+
+Told& told()
+{
+    static Told t;
+    return t;
 }
 
 } // namespace
@@ -122,23 +166,43 @@ bool stillNamed(int fd, const char* name)
         && named.st_dev == held.st_dev;
 }
 
+void SaveLock::setPlaces(const Places& places)
+{
+    const std::lock_guard<std::mutex> guard(g_placesMutex);
+    g_places = places;
+}
+
+SaveLock::Places SaveLock::places()
+{
+    const std::lock_guard<std::mutex> guard(g_placesMutex);
+    return g_places;
+}
+
+void SaveLock::setUnlockedHook(UnlockedHook hook)
+{
+    Told& t = told();
+    const std::lock_guard<std::mutex> guard(t.mutex);
+    t.hook = std::move(hook);
+}
+
 SaveLock::SaveLock(const QString& path)
 {
     QString why;
-    const QString file = saveLockFile(path, &why);
-    if (file.isEmpty()) {
+    const QByteArray dir = lockFolder(why);
+    if (dir.isEmpty()) {
         unlocked(why);
         return;
     }
-    const QByteArray name = QFile::encodeName(file);
+    const QByteArray name = saveLockFile(dir, path);
     const QDeadlineTimer deadline(waitMs.load());
     // The lock files stay: one removed as its holder lets go would let a waiter hold a file that
     // is gone while a newcomer holds a new one, and the newcomers would win every time. A cleaner
-    // of old files may still remove one: a waiter then takes the file made since.
+    // of old files may still remove one: a waiter then takes the file made since. The reasons
+    // name the folder, so that the user is told once whichever file is saved.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
-            unlocked(QStringLiteral("Cannot open the lock file %1: %2").arg(file, errText(errno)));
+            unlocked(reasonFor(dir, sysReason(errno)));
             return;
         }
         const int err = lockExclusive(fd, int(std::max<qint64>(deadline.remainingTime(), 0)));
@@ -151,24 +215,29 @@ SaveLock::SaveLock(const QString& path)
         if (err == EWOULDBLOCK)
             break;
         if (err != 0) {
-            unlocked(QStringLiteral("Cannot lock %1: %2").arg(file, errText(err)));
+            unlocked(reasonFor(dir, sysReason(err)));
             return;
         }
     }
     m_refused = true;
-    m_error = QStringLiteral("Another program keeps %1 locked").arg(path);
+    m_error = heldLockReason();
 }
 
 void SaveLock::unlocked(const QString& why)
 {
     m_error = why;
-    static std::mutex mutex;
-    static QSet<QString> told;
-    const std::lock_guard<std::mutex> guard(mutex);
-    if (!told.contains(why)) {
-        told.insert(why);
-        qWarning("saving without a lock: %s", qPrintable(why));
+    Told& t = told();
+    UnlockedHook hook;
+    {
+        const std::lock_guard<std::mutex> guard(t.mutex);
+        if (t.reasons.contains(why))
+            return;
+        t.reasons.append(why);
+        hook = t.hook;
     }
+    qWarning("saving without a lock: %s", qPrintable(why));
+    if (hook)
+        hook(why);
 }
 
 SaveLock::~SaveLock()

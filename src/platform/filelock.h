@@ -1,8 +1,10 @@
 #pragma once
 // Exclusive flock() locks that wait a little for another holder.
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 // Takes the exclusive lock of the open file `fd`, trying again for up to waitMs while another
 // holder keeps it. A refusal is often not a real holder: a lock belongs to the open file
@@ -17,9 +19,9 @@ long long lockTries();
 // Whether the open file fd is still the file named `name` (not removed or replaced meanwhile).
 bool stillNamed(int fd, const char* name);
 
-// Makes the saves of one file by several programs of this machine one at a time, each across its
-// read, change and rename, while this lives. The lock is a file of this user's runtime folder on
-// local disk, named after the saved file's path with the links of its folder resolved (a save
+// Makes the saves of one file by the programs of this user on this machine one at a time, each
+// across its read, change and rename, while this lives. The lock is a file of this user's lock
+// folder, named after the saved file's path with the links of its folder resolved (a save
 // replaces the name in that folder, whichever way it was reached), made at the first save and
 // kept. It is not in the saved file's folder: a lock there needs rights and support that a
 // network folder (NFS: a descriptor open for writing; CIFS: no folder locks) or a folder without
@@ -27,13 +29,35 @@ bool stillNamed(int fd, const char* name);
 // computers that save into a shared folder are not kept out. Saves of different files do not
 // wait for each other; take no second lock of one file while one is held.
 //
+// The lock folder is chosen from what every program of the user finds alike, whatever its
+// environment (a desktop session, cron, su, a remote shell): "quorvel-<uid>" in the system's
+// temporary folder /tmp, else, where that is not a folder of this user's own (another user made
+// it first, or put a link there), ".cache/quorvel-locks" in the user's home as the password
+// database names it. Neither XDG_RUNTIME_DIR nor TMPDIR counts: two programs that differ in
+// them would lock in different folders.
+//
 // A lock that another program keeps past the wait refuses the save (refused()). Where no lock can
-// be taken at all (no lock support, no runtime folder), the save goes on without one: the log
-// says why, once a process.
+// be taken at all (no lock support, no folder of the user's own), the save goes on without one:
+// the log and the unlocked hook say why, once a process for each reason.
 class SaveLock {
 public:
     // How long a save waits for another program to finish its own (tests shorten it).
     static inline std::atomic<int> waitMs{10000};
+
+    // The folders the lock folder is chosen in: the system's temporary folder and the user's
+    // home. Empty parts are the system's (/tmp, the password database's home); tests point them
+    // into folders of their own.
+    struct Places {
+        QByteArray temp;
+        QByteArray home;
+    };
+    static void setPlaces(const Places& places);
+    static Places places();
+
+    // Told, once for each reason in a process, that saves go on without a lock; called in the
+    // saving thread.
+    using UnlockedHook = std::function<void(const QString& why)>;
+    static void setUnlockedHook(UnlockedHook hook);
 
     explicit SaveLock(const QString& path);
     ~SaveLock();
@@ -43,7 +67,7 @@ public:
     bool held() const { return m_fd >= 0; }
     // Another program keeps the file locked: the save must not go on.
     bool refused() const { return m_refused; }
-    // Why the lock is not held.
+    // Why the lock is not held: "<file>: <reason>" when refused, else why no lock can be had.
     QString error() const { return m_error; }
 
 private:

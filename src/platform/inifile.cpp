@@ -1,13 +1,16 @@
 #include "platform/inifile.h"
 
 #include "platform/cp932.h"
-#include "platform/filelock.h"
 #include "platform/filereason.h"
 #include "platform/savefile.h"
 #include "platform/sysreason.h"
 
 #include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,7 +131,8 @@ quint64 keySlot(qsizetype section, quint64 nameHash)
     return nameHash ^ (quint64(section) + 1) * 0x9E3779B97F4A7C15ULL;
 }
 
-// The bytes of a file; a missing file gives none. False when an existing file cannot be read.
+// The bytes of a file; a missing file gives none, also one that another program makes meanwhile.
+// False when an existing file cannot be read.
 bool readWhole(const QString& path, QByteArray& bytes, QString* error)
 {
     const int err = readWholeFile(path, bytes);
@@ -426,25 +430,24 @@ void IniFile::rebase(const QByteArray& all)
 
 bool IniFile::save()
 {
-    const SaveLock lock(m_path);
-    if (lock.refused()) {
-        m_error = heldLockReason();
-        return false;
-    }
-    QByteArray now;
-    if (!readWhole(m_path, now, &m_error))
-        return false;
-    if (now != m_data) {
-        // Another program saved the file since it was read here: this object's writes go onto
-        // what it saved.
-        const QList<Write> writes = m_writes;
-        parse(std::move(now));
-        for (const Write& w : writes)
-            apply(w);
-    }
-    const QByteArray all = bytes();
+    const QList<Write> writes = m_writes;
+    QByteArray all;
     // A settings file in a folder where no temporary file can be made is still written.
-    if (!saveWholeFile(m_path, all, &m_error, true))
+    const bool saved = saveMergedFile(
+        m_path,
+        [&](const std::optional<QByteArray>& now) {
+            // Another program saved the file since it was read here: this object's writes go onto
+            // what it saved.
+            if (now.value_or(QByteArray()) != m_data) {
+                parse(now.value_or(QByteArray()));
+                for (const Write& w : writes)
+                    apply(w);
+            }
+            all = bytes();
+            return all;
+        },
+        &m_error, true);
+    if (!saved)
         return false;
     rebase(all);
     m_error.clear();

@@ -16,9 +16,10 @@
 // are indexed once per load, so a look-up does not walk the file, and loading, writing a key and
 // saving take time in proportion to the file's size.
 //
-// Several programs may write one file: a save is exclusive among them (SaveLock) and
-// applies the keys written since the last load or save to the file as it is on disk at that
-// moment, so a key another program saved meanwhile is kept.
+// Several programs may write one file: a save applies the keys written since the last load or
+// save to the file as it is on disk just before it replaces it (saveMergedFile), so a key another
+// program saved meanwhile is kept; the programs of one user on one machine save one at a time
+// (SaveLock).
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -38,9 +39,10 @@ public:
     bool loaded() const { return m_loaded; }
     // Writes the file whole through a temporary file, creating it when missing. Holding the
     // file's lock, it reads the file again and, when another program changed it since this
-    // object last read or saved it, applies this object's writes since then to the new content.
-    // False when another program keeps it locked or it cannot be read or written; the file on
-    // disk is then left as it was and the writes stay to be saved.
+    // object last read or saved it, applies this object's writes since then to the new content;
+    // so again when another computer saves it before the rename. False when another program keeps
+    // it locked or it cannot be read or written; the file on disk is then left as it was and the
+    // writes stay to be saved.
     [[nodiscard]] bool save();
 
     QString readString(const QString& section, const QString& key) const;

@@ -3,21 +3,52 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QIODevice;
 
-// Writes `data` to a temporary file beside `path` (its name + ".~" + six characters) and renames
-// it over `path` once every byte is on disk; on any failure the old file stays as it was, the
-// temporary file is removed and `error` (when given) says why. Only a kill during the write
-// leaves the temporary file behind: the next save of `path` removes it, from a folder it cannot
-// list too. directFallback: in a
-// folder where no temporary file can be made, the file is rewritten in place (rewriteInPlace).
+// Writes `data` to a temporary file beside `path` and renames it over `path` once every byte is
+// on disk, holding the file's SaveLock throughout; on any failure the old file stays as it was,
+// the temporary file is removed and `error` (when given) says why, as "<path>: <reason>". A
+// lock that another program keeps refuses the save. directFallback: in a folder where no
+// temporary file can be made, the file is rewritten in place (rewriteInPlace).
+//
+// A temporary file is named "<name>.~<tag>.<nn>": the tag tells the machine and user that made
+// it (saveTag()), nn is the first free of a few slots, after them six random characters. Only a
+// kill or a stall during the write leaves one behind. The next save of `path` removes those of
+// its own tag (under the held lock no other save of this user on this machine runs), from a
+// folder it cannot list too; those of another machine or user only when their file lock can be
+// taken, which their writer holds as long as it lives. Before the rename the save checks that
+// its temporary file is still the file of that name, and fails when another program took it.
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr,
                    bool directFallback = false);
+
+// Gives the bytes to save from the file's bytes as they are now (none: no file there).
+using MergeOnto = std::function<QByteArray(const std::optional<QByteArray>& now)>;
+
+// saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock
+// and saves merge(bytes). Just before the rename it reads the file again: when another program
+// (on another computer, which the lock does not keep out) saved it meanwhile, the change is
+// merged onto that and written again, a few rounds at most; then the save fails as if the
+// file were locked. A merge that leaves the file's bytes as they are writes nothing.
+bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
+                    bool directFallback = false);
 
 // Rewrites the file `path` in place with `data`, for a folder where nothing can be created. A
 // failed write puts the old bytes back; a kill during it can leave the new text's start over the
 // old text's rest.
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// The tag of this machine and user that the temporary files of saves carry: eight hex digits of
+// a hash of /etc/machine-id (else the host name) and the user id.
+QByteArray saveTag();
+// Tests: saves tag their temporary files `tag` (eight hex digits), as another computer's would;
+// empty gives back this machine's.
+void setSaveTag(const QByteArray& tag);
+// Tests: called with the open temporary file once a save has written it, before it checks the
+// file and renames it (a stall of the save there).
+void setSaveStall(std::function<void(int tempFd)> stall);
 
 // A write past the process's file-size limit then fails (EFBIG) as on a full disk, and leaves the
 // old file as a failed save does, instead of ending the program midway; called at its start.

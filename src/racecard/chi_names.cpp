@@ -3,7 +3,6 @@
 #include "app/version_check.h"
 #include "platform/cp932.h"
 #include "platform/eventpump.h"
-#include "platform/savefile.h"
 #include "store/code_tables.h"
 #include "store/filelist.h"
 #include "store/globals.h"
@@ -105,19 +104,24 @@ QList<ChiName> Rd_Store_Names(ChiKind kind, QStringList& unreadable)
 
 QList<ChiName> Rd_Hkn_File(const QString& path, QStringList& unreadable)
 {
-    QList<ChiName> out;
     if (!QFileInfo::exists(path))
-        return out;
+        return {};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         unreadable << path;
-        return out;
+        return {};
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         unreadable << path;
-        return out;
+        return {};
     }
+    return hknNames(bytes);
+}
+
+QList<ChiName> hknNames(const QByteArray& bytes)
+{
+    QList<ChiName> out;
     forEachLine(bytes, [&](const char* p, qsizetype n) {
         const QStringList fields = commaTextFields(trimLowText(cp932::decode(p, n)));
         if (fields.size() >= 5)
@@ -138,11 +142,6 @@ QByteArray Mk_Hkn_File(const QList<QStringList>& rows)
         s += fields.join(u',') + QStringLiteral("\r\n");
     }
     return Cnv_Uni_SJIS(s);
-}
-
-bool Sav_Hkn_File(const QString& path, const QList<QStringList>& rows, QString* error)
-{
-    return saveWholeFile(path, Mk_Hkn_File(rows), error);
 }
 
 QByteArray Chj_List_Line(const ChiName& n)

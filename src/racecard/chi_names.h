@@ -35,13 +35,11 @@ QList<ChiName> Rd_Store_Names(ChiKind kind, QStringList& unreadable);
 // The names of a names file, each field trimmed; none for a missing file, and a file that cannot
 // be read is added to unreadable.
 QList<ChiName> Rd_Hkn_File(const QString& path, QStringList& unreadable);
+// The names of a names file's bytes.
+QList<ChiName> hknNames(const QByteArray& bytes);
 
 // The bytes of a names file holding these names (fields 1-5 of each row), in their order.
 QByteArray Mk_Hkn_File(const QList<QStringList>& rows);
-
-// Writes the names file at path through a temporary file beside it; false, with the old file
-// kept and error set, when that fails.
-bool Sav_Hkn_File(const QString& path, const QList<QStringList>& rows, QString* error);
 
 // A line of the entrant editor's lists, in Shift-JIS bytes: kana 1-30, short name 32-39, code
 // 41-45, east/west 47-50, affiliation 52-71, each padded with half-width spaces (a longer name

@@ -1,6 +1,6 @@
 #include "racecard/chihkn.h"
 
-#include "platform/filelock.h"
+#include "platform/savefile.h"
 #include "platform/stringgrid_model.h"
 #include "store/grid_sort.h"
 #include "store/text_helpers.h"
@@ -174,16 +174,23 @@ QString HknSheet::Wrt_Hkn_File()
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).path());
-    const SaveLock lock(path);
-    if (lock.refused())
-        return QStringLiteral("補完データを保存できません：") + lock.error();
-    QStringList unreadable;
-    const QList<QStringList> now = fileRows(Rd_Hkn_File(path, unreadable));
-    if (unreadable.isEmpty() && now != m_fileRows)
-        takeOnto(now); // another program saved the file since this sheet read it
-    const QList<QStringList> written = rows(true);
+    QList<QStringList> written;
     QString error;
-    if (!Sav_Hkn_File(path, written, &error))
+    const bool saved = saveMergedFile(
+        path,
+        [&](const std::optional<QByteArray>& now) {
+            const QList<QStringList> onDisk = fileRows(now ? hknNames(*now) : QList<ChiName>());
+            if (onDisk != m_fileRows) {
+                // Another program saved the file since this sheet read it: what this sheet did
+                // since then goes onto its rows, which are then the rows it started from.
+                takeOnto(onDisk);
+                m_fileRows = onDisk;
+            }
+            written = rows(true);
+            return Mk_Hkn_File(written);
+        },
+        &error);
+    if (!saved)
         return QStringLiteral("補完データを保存できません：") + error;
     m_fileRows = written;
     return QString();

@@ -39,9 +39,10 @@ public:
     QString endEdit(const QString& kana, const QString& ryaku, const QString& zoku);
 
     // Rewrites the names file with the "※" rows in grid order; the error text when that failed
-    // (the old file stays), else empty. Under the file's SaveLock: when another program saved the
-    // file since this sheet read or wrote it, this sheet's additions, deletions and edits since
-    // then go onto the rows it saved, and the grid shows the rows written.
+    // (the old file stays), else empty. When another program, on this computer or another, saved
+    // the file since this sheet read or wrote it, this sheet's additions, deletions and edits
+    // since then go onto the rows it saved, up to the moment of the rename (saveMergedFile), and
+    // the grid shows the rows written.
     QString Wrt_Hkn_File();
 
     // First row from fromRow whose trimmed column 0 or 1 contains text; 0 when none.

@@ -2,8 +2,6 @@
 
 #include "app/globals.h"
 #include "platform/cp932.h"
-#include "platform/filelock.h"
-#include "platform/filereason.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
 #include "platform/stringgrid_model.h"
@@ -50,37 +48,27 @@ void putSlot(QByteArray& line, int horse, const QString& mark)
     line.replace(6 + 2 * (horse - 1), 2, slotOf(mark));
 }
 
-// Puts the race's line into the file at path under its save lock; what failed and why, or
-// an empty text.
-QString putRaceLine(const QString& path, const QString& rn, const QString& nch, const QByteArray& line,
-                    QString& error)
+// Puts the race's line into the file at path; false, with `error` saying why, when that fails.
+// The line goes onto the file as it is when saved, so that programs saving marks of the same
+// meeting keep each other's lines.
+bool putRaceLine(const QString& path, const QString& rn, const QString& nch, const QByteArray& line,
+                 QString& error)
 {
-    // Another program saving marks of the same meeting between this read and the rename would
-    // lose its races' lines or ours.
-    const SaveLock lock(path);
-    if (lock.refused()) {
-        error = heldLockReason();
-        return kNotWritten;
-    }
     // Earlier versions left an empty lock file beside each mark file: the folder is not ours.
     const QFileInfo stale(path + QStringLiteral(".lock"));
     if (stale.isFile() && stale.size() == 0)
         QFile::remove(stale.filePath());
-    QByteArray old;
-    const int err = readWholeFile(path, old);
-    const bool existed = err != ENOENT && err != ENOTDIR;
-    if (existed && err) {
-        error = sysReason(err);
-        return QStringLiteral("ファイルを読み込めませんでした。");
-    }
-    QByteArray bytes = existed ? old : Mk_TGY_File(nch);
     const qint64 need = qint64(numfmt::strToIntDef(nch, 0)) * kDayLines * kTgyLineLen;
-    if (existed && !bytes.isEmpty() && bytes.size() < need)
-        Ext_TGY_File(bytes, need - bytes.size());
-    Wrt_TGY_Line(bytes, rn, nch, line);
-    if ((existed && bytes == old) || saveWholeFile(path, bytes, &error))
-        return QString();
-    return kNotWritten;
+    return saveMergedFile(
+        path,
+        [&](const std::optional<QByteArray>& now) {
+            QByteArray bytes = now ? *now : Mk_TGY_File(nch);
+            if (now && !bytes.isEmpty() && bytes.size() < need)
+                Ext_TGY_File(bytes, need - bytes.size());
+            Wrt_TGY_Line(bytes, rn, nch, line);
+            return bytes;
+        },
+        &error);
 }
 
 } // namespace
@@ -136,10 +124,9 @@ bool Upd_TGY_File(const QString& yr, const QString& /*md*/, const QString& jc, c
         return true;
     QString error;
     // The box comes after the lock is let go: other programs' saves of the file need not wait on it.
-    const QString what = putRaceLine(path, rn, nch, Mk_TGY_Line(yflg, yso, UmaList), error);
-    if (what.isEmpty())
+    if (putRaceLine(path, rn, nch, Mk_TGY_Line(yflg, yso, UmaList), error))
         return true;
-    showMessage(BoxParent, kAppCaption, path + QStringLiteral("\r\n") + what + QStringLiteral("\r\n") + error,
+    showMessage(BoxParent, kAppCaption, path + QStringLiteral("\r\n") + kNotWritten + QStringLiteral("\r\n") + error,
                 MsgIcon::Error);
     return false;
 }

@@ -31,8 +31,9 @@ bool Wrt_TGY_Line(QByteArray& File, const QString& rn, const QString& nch, const
 // Writes the marks of one race into its meeting's file: creates the file with blank lines when
 // missing, extends a short (not empty) file to the meeting day, replaces the race's line. Nothing
 // happens for a racecourse other than the ten JRA ones. The file is replaced through a
-// temporary file in its folder, under the file's SaveLock from the read to the rename, so that
-// programs saving marks of one meeting keep each other's lines; on an error an error box (over
+// temporary file in its folder, the line put onto the file as it is just before the rename
+// (saveMergedFile), so that programs saving marks of one meeting, on this computer or another,
+// keep each other's lines; on an error an error box (over
 // BoxParent) names the file, the old file stays whole and false is returned, so that a batch can
 // stop.
 bool Upd_TGY_File(const QString& yr, const QString& md, const QString& jc, const QString& rn, const QString& kai,

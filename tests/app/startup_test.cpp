@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "platform/filelock.h"
 #include "platform/ui/mdichild.h"
 #include "rating/stdtime.h"
 #include "store/paths.h"
@@ -233,6 +234,30 @@ TEST_F(StartupTest, SettingsFileThatCannotBeWrittenStaysWhole)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath()));
     EXPECT_EQ(iniBytes(), before);
+}
+
+// Where no save can be locked (here: no folder of the user's own for the locks), the saves go on
+// and the top window tells the user once, with the reason, however many saves follow.
+TEST_F(StartupTest, SavesWithoutALockAreToldOnceInTheWindow)
+{
+    ASSERT_TRUE(start());
+    show();
+    boxes.clear();
+    const SaveLock::Places before = SaveLock::places();
+    const QByteArray nowhere = QFile::encodeName(settingsFilePath()); // a file: no folder in it
+    SaveLock::setPlaces({nowhere, nowhere});
+    for (const char* key : {"a", "b", "c"})
+        EXPECT_TRUE(Wrt_Ini_Str(QStringLiteral("UMA_DB"), QString::fromLatin1(key), QStringLiteral("1")));
+    SaveLock::setPlaces(before);
+    EXPECT_TRUE(boxes.shown().isEmpty()); // not in the middle of a save
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+        QStringLiteral("ファイルをロックできないため、ほかのプログラムと同時に保存すると変更が失われることがあります。\r\n")
+        + settingsFilePath() + QStringLiteral("/quorvel-")))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(ini("UMA_DB", "c"), QStringLiteral("1"));
 }
 
 // A settings file of several megabytes: saved by the INI class and read at the start, its keys are

@@ -2,6 +2,7 @@
 #include "platform/filelock.h"
 #include "platform/inifile.h"
 #include "platform/savefile.h"
+#include "platform/sysreason.h"
 #include "support/file_size_limit.h"
 #include "support/temp_store.h"
 #include "support/together.h"
@@ -302,7 +303,7 @@ TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
             const FileSizeLimit limit(original.size() + 100);
             if (ini.save())
                 return 1;
-            return ini.errorString().contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 0 : 2;
+            return ini.errorString() == sysReason(EFBIG) ? 0 : 2;
         });
         ::chmod(folder.constData(), 0700);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -323,7 +324,9 @@ TEST(IniFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
     const QByteArray original = windowsFile();
     writeAll(path, original);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    const QStringList strays = {"quorvel.ini.~Ab12Cd", "quorvel.ini.~zzzzzz"};
+    // This machine's killed saves, and one of an earlier version.
+    const QStringList strays = {"quorvel.ini.~" + saveTag() + ".00", "quorvel.ini.~" + saveTag() + ".k1LLed",
+                                "quorvel.ini.~zzzzzz"};
     const QStringList others = {"quorvel.ini.backup", "quorvel.ini.~short", "other.ini.~Ab12Cd", "quorvel.ini.lock"};
     for (const QString& name : strays + others)
         writeAll(dir.file(name), original.left(10));

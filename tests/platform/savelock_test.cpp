@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -35,7 +36,7 @@ TEST(SaveLock, TakenAndSavedWhereverTheFileLives)
         {"a read-only folder", 0555, true},
         {"a new file", 0777, false},
     };
-    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs}) {
+    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs, FlockKind::Lockless}) {
         for (const auto& p : places) {
             SCOPED_TRACE(std::string(flockKindName(kind)) + ", " + p.what);
             TempDir dir;
@@ -77,18 +78,20 @@ TEST(SaveLock, TakenAndSavedWhereverTheFileLives)
     }
 }
 
-// No lock to be had: a folder without lock support, no runtime folder of the user's own. The
-// save goes on, and the log says why.
-TEST(SaveLock, WithoutAnyLockTheSaveGoesOnAndTheLogSaysWhy)
+// No lock to be had: no lock support, no folder of the user's own for the locks. The save goes
+// on; the log says why, and so does the hook that tells the user, once for each reason however
+// often the program saves.
+TEST(SaveLock, WithoutAnyLockTheSaveGoesOnAndTheUserIsToldOnce)
 {
     const struct {
         const char* what;
         FlockKind kind;
-        bool runtimeFolder;
-        const char* why;
+        bool lockFolder;
+        const char* why; // the reason names the lock folder, or both places tried, and says why
     } cases[] = {
-        {"no lock support", FlockKind::None, true, "Cannot lock "},
-        {"no runtime folder", FlockKind::Local, false, "No folder for save locks: "},
+        {"no lock support", FlockKind::None, true, "/quorvel-%1: ファイルをロックできません"},
+        {"no lock folder", FlockKind::Local, false,
+         "/quorvel-%1: フォルダーではないものがパスに含まれています\r\n%2/.cache: フォルダーではないものがパスに含まれています"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,27 +99,109 @@ TEST(SaveLock, WithoutAnyLockTheSaveGoesOnAndTheLogSaysWhy)
         const QString path = dir.file("quorvel.ini");
         ASSERT_TRUE(writeFileBytes(path, "[A]\r\nk=1\r\n"));
         const FlockAs as(c.kind);
-        // Exit code: 1 refused or held, 2 no reason given, 3 the log does not say it, 4 not saved.
+        // Exit code: 1 refused or held, 2 not the reason, 3 the log does not say it, 4 not saved,
+        // 5 not told once.
         const int status = inChild([&] {
-            if (!c.runtimeFolder) {
-                ::unsetenv("XDG_RUNTIME_DIR");
-                ::setenv("TMPDIR", QFile::encodeName(path).constData(), 1); // a file: no folder in it
-            }
+            const QString places = c.lockFolder ? dir.file("locks") : path; // a file: no folder in it
+            QDir().mkdir(places);
+            SaveLock::setPlaces({QFile::encodeName(places), QFile::encodeName(places)});
             static QString logged;
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { logged += m; });
+            QStringList told;
+            SaveLock::setUnlockedHook([&told](const QString& why) { told << why; });
             const SaveLock lock(path);
             if (lock.refused() || lock.held())
                 return 1;
-            if (!lock.error().startsWith(QLatin1String(c.why)))
+            if (!lock.error().startsWith(places) || !lock.error().endsWith(QString::fromUtf8(c.why).arg(::geteuid()).arg(places)))
                 return 2;
             if (!logged.contains(lock.error()))
                 return 3;
-            IniFile ini(path);
-            ini.writeString("A", "j", "2");
-            return ini.save() ? 0 : 4;
+            for (const char* key : {"j", "l"}) {
+                IniFile ini(path);
+                ini.writeString("A", key, "2");
+                if (!ini.save())
+                    return 4;
+            }
+            return told == QStringList{lock.error()} ? 0 : 5;
         });
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        EXPECT_EQ(readFileBytes(path), "[A]\r\nk=1\r\nj=2\r\n");
+        EXPECT_EQ(readFileBytes(path), "[A]\r\nk=1\r\nj=2\r\nl=2\r\n");
+    }
+}
+
+enum class Squat { None, OtherUsers, Link };
+
+// Every program of the user on this machine takes the same lock of a file, whatever its
+// environment: with and without XDG_RUNTIME_DIR, with another TMPDIR; where another user made
+// the lock folder in the temporary folder first, or put a link in its place, both take theirs in
+// the user's home instead, and leave the squatted place alone.
+TEST(SaveLock, OneLockForEveryProgramOfTheUserWhateverItsEnvironment)
+{
+    const struct {
+        const char* what;
+        const char* xdg[2];    // XDG_RUNTIME_DIR of the two programs, in the test's folder; null: unset
+        const char* tmpdir[2]; // their TMPDIR
+        Squat squat;
+    } cases[] = {
+        {"with and without XDG_RUNTIME_DIR", {"xdg", nullptr}, {"tmp", "tmp"}, Squat::None},
+        {"two TMPDIRs", {nullptr, nullptr}, {"tmp", "tmp2"}, Squat::None},
+        {"the lock folder another user's", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::OtherUsers},
+        {"a link in place of the lock folder", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::Link},
+    };
+    // A row in a function of its own, so that a failed assertion ends the row alone.
+    auto twoPrograms = [](const auto& c) {
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        ASSERT_TRUE(writeFileBytes(path, "[A]\r\nk=1\r\n"));
+        for (const char* sub : {"xdg", "tmp", "tmp2", "home", "elsewhere"})
+            ASSERT_TRUE(QDir().mkdir(dir.file(sub)));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.file("tmp")).constData(), 01777), 0);
+        // The system's temporary folder is the test's "tmp", as the TMPDIR of the first program.
+        const QString squatted = dir.file("tmp/quorvel-") + QString::number(::geteuid());
+        if (c.squat == Squat::OtherUsers) {
+            ASSERT_TRUE(QDir().mkdir(squatted));
+            ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), 65534, 65534), 0);
+        } else if (c.squat == Squat::Link) {
+            ASSERT_TRUE(QFile::link(dir.file("elsewhere"), squatted));
+        }
+        auto program = [&](int k) {
+            SaveLock::setPlaces({QFile::encodeName(dir.file("tmp")), QFile::encodeName(dir.file("home"))});
+            if (c.xdg[k])
+                ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.file(c.xdg[k])).constData(), 1);
+            else
+                ::unsetenv("XDG_RUNTIME_DIR");
+            ::setenv("TMPDIR", QFile::encodeName(dir.file(c.tmpdir[k])).constData(), 1);
+        };
+        // The first program holds the lock while the second tries it: exit code 0 when refused.
+        PausingProgram first([&](const std::function<void()>& pause) {
+            program(0);
+            const SaveLock lock(path);
+            if (!lock.held())
+                return 1;
+            pause();
+            return 0;
+        });
+        ASSERT_TRUE(first.paused());
+        const int second = inChild([&] {
+            program(1);
+            const ShortSaveWait noWait(0);
+            return SaveLock(path).refused() ? 0 : 1;
+        });
+        first.resume();
+        EXPECT_EQ(first.status(), 0);
+        EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0) << "status " << second;
+        EXPECT_EQ(QDir(dir.file("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (c.squat == Squat::OtherUsers) {
+            EXPECT_EQ(QDir(squatted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
+            std::fprintf(stderr, "skipped \"%s\": only root can make a folder another user's\n", c.what);
+            continue;
+        }
+        twoPrograms(c);
     }
 }
 

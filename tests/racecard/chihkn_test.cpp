@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
+#include "platform/savefile.h"
 #include "platform/vclcolor.h"
 #include "support/flock_as.h"
 
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -218,14 +221,38 @@ TEST_F(HknEditor, ASaveKeepsWhatAnotherProgramSavedSinceTheRead)
     EXPECT_EQ(theirs.row(), theirRow(u"ウエノ"_s));
 }
 
+// Another computer, which takes no common lock, saves the names file after this sheet read it
+// (adding ウエダ, deleting イトウ) and again while this sheet's save writes its temporary file
+// (deleting ウエダ): the save goes onto each in turn, so their deletions stay and this sheet's
+// addition is added.
+TEST_F(HknEditor, ASaveMeetingAnotherComputersSavesKeepsTheirDeletions)
+{
+    writeFile(u"\"ウエダ\",\"上田\",\"00000\",\"地方\",\"浦和\"\r\n"
+              "\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"_s);
+    bool once = false;
+    setSaveStall([&](int) {
+        if (!std::exchange(once, true))
+            writeFile(u"\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"_s);
+    });
+    const QString msg = sheet.add(u"オオタ"_s, u"太田"_s, u"川崎"_s);
+    setSaveStall(nullptr);
+    EXPECT_EQ(msg, QString());
+    EXPECT_TRUE(once);
+    EXPECT_EQ(fileText(), u"\"オオタ\",\"太田\",\"00000\",\"地方\",\"川崎\"\r\n"
+                          "\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"_s);
+    EXPECT_EQ(kanaColumn(), (QStringList{u"アオキジロウ"_s, u"オオタ※"_s, u"カワダサブロウ"_s, u"ナカヤマ※"_s,
+                                         u"ヤマモトイチロウ"_s}));
+}
+
 // Adding, deleting and editing names where every lock is taken as on a network folder (NFS:
-// exclusive only on a file open for writing, never on a folder; CIFS: never on a folder) write the
+// exclusive only on a file open for writing, never on a folder; CIFS: never on a folder; a mount
+// without lock support: none beside the save locks of the user's lock folder) write the
 // names file of the same edits on a local disk, and nothing else beside it.
 TEST_F(HknEditor, EditsOnANetworkFolderWriteWhatALocalOneWrites)
 {
     const QString original = fileText();
     QByteArray local;
-    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs}) {
+    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs, FlockKind::Lockless}) {
         SCOPED_TRACE(flockKindName(kind));
         const FlockAs as(kind);
         writeFile(original);

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -248,7 +249,7 @@ TEST_F(TgyFileTest, TheBoxSaysWhyInJapanese)
         QString text;
     } cases[] = {
         {"held", true, false, path + u8("\r\nファイルに書き込めませんでした。\r\n") + heldLockReason()},
-        {"unreadable", false, true, path + u8("\r\nファイルを読み込めませんでした。\r\n") + sysReason(EISDIR)},
+        {"unreadable", false, true, path + u8("\r\nファイルに書き込めませんでした。\r\n") + sysReason(EISDIR)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,8 +286,8 @@ TEST_F(TgyFileTest, LockFilesOfEarlierVersionsGoWithTheNextSave)
 // of day 1, and each the marks of a meeting of its own, the first saves making the files: every
 // save reports success, every race keeps the last marks saved for it, and the mark folder holds
 // the mark files alone. So where every lock is taken as on a network folder (NFS: exclusive only
-// on a file open for writing, never on a folder; CIFS: never on a folder), and in a mark folder
-// without read rights (of mode 333, saved by another user).
+// on a file open for writing, never on a folder; CIFS: never on a folder), on a mount without lock
+// support, and in a mark folder without read rights (of mode 333, saved by another user).
 TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
 {
     MessageBoxInterceptor box;
@@ -312,6 +313,7 @@ TEST_F(TgyFileTest, TwoProgramsSavingMarksOfOneMeetingKeepEachOthersRaces)
             }
             return failed == 0 ? 0 : 1;
         });
+        ::chmod(QFile::encodeName(gMkFld).constData(), 0700); // listed below
         for (int st : status)
             EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "a save reported failure: " << st;
         const QByteArray file = fileBytes(path);

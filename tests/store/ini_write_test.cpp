@@ -42,7 +42,8 @@ TEST_F(IniWrite, WritesOneKeyOfTheSettingsFile)
 
 // Two programs write keys to one settings file at the same time, each its own new keys and each
 // one shared key over and over: every write reports success, every key is there, the shared one
-// with the value of the last write. So on network folders and in a folder without read rights.
+// with the value of the last write. So on network folders, on a mount without lock support and in
+// a folder without read rights.
 TEST_F(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
 {
     constexpr int kKeys = 150;

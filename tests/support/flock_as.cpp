@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +39,21 @@ int byteRangeFlock(int fd, int op)
     return r;
 }
 
+// Whether fd is a file of the places the save-lock folder is chosen in.
+bool inLockPlaces(int fd)
+{
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    if (n <= 0)
+        return false;
+    const std::string file(path, size_t(n));
+    const SaveLock::Places places = SaveLock::places();
+    for (const QByteArray& dir : {places.temp, places.home})
+        if (!dir.isEmpty() && file.rfind(dir.toStdString() + '/', 0) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 extern "C" int flock(int fd, int op) noexcept
@@ -52,6 +69,11 @@ extern "C" int flock(int fd, int op) noexcept
             return -1;
         }
         break;
+    case FlockKind::Lockless:
+        if (inLockPlaces(fd))
+            break;
+        errno = ENOLCK;
+        return -1;
     case FlockKind::None:
         errno = ENOLCK;
         return -1;
@@ -77,6 +99,8 @@ const char* flockKindName(FlockKind kind)
         return "NFS";
     case FlockKind::Cifs:
         return "CIFS";
+    case FlockKind::Lockless:
+        return "a mount without lock support";
     case FlockKind::None:
         return "no lock support";
     }

@@ -8,7 +8,9 @@ enum class FlockKind {
     Nfs,   // kept by the server as a byte-range lock: exclusive only on a file open for writing,
            // never on a folder
     Cifs,  // on files as here, never on a folder
-    None,  // a folder without lock support: every lock fails (ENOLCK)
+    Lockless, // a mount without lock support: every lock but those of the save-lock folder (on
+              // local disk) fails (ENOLCK)
+    None,     // no lock support anywhere: every lock fails (ENOLCK)
 };
 
 // flock() behaves as `kind` says while this lives (in forked children too).

@@ -2,9 +2,11 @@
 // Folders a user may save into: network folders and folders whose rights matter. No file mode
 // stops root, so where the tests run as root a test of rights runs the program as another user in
 // a child process; any other user is held by the modes of its own folders already.
+#include "platform/savefile.h"
 #include "support/flock_as.h"
 #include "support/together.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -17,23 +19,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Gives this process the lock folder `name` in `through`, the test's own folder, so that it goes
+// with the test; as root, makes it another user (nobody) too when `otherUser`: file modes then
+// hold for it. False when that fails.
+inline bool ownLockFolder(const QString& through, const QByteArray& name, bool otherUser)
+{
+    constexpr uid_t kNobody = 65534;
+    const QByteArray dir = QFile::encodeName(QDir::cleanPath(through)) + '/' + name;
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    if (otherUser && ::geteuid() == 0
+        && (::chown(dir.constData(), kNobody, kNobody) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0
+            || ::setuid(kNobody) != 0))
+        return false;
+    SaveLock::setPlaces({dir, dir});
+    return ::setenv("XDG_RUNTIME_DIR", dir.constData(), 1) == 0; // its desktop's runtime folder too
+}
+
 // Makes this process another user (nobody) when it is root: file modes then hold for it. Its
-// runtime folder is made in `through`, the test's own folder (see openToOthers), so that it goes
-// with the test. False when that fails.
+// lock folder is made in `through`, the test's own folder (see openToOthers). False when that
+// fails.
 inline bool becomeOtherUser(const QString& through)
 {
-    if (::geteuid() != 0)
-        return true; // modes hold already
-    constexpr uid_t kNobody = 65534;
-    const QByteArray runtime = QFile::encodeName(through) + "/runtime-of-another";
-    return (::mkdir(runtime.constData(), 0700) == 0 || errno == EEXIST)
-        && ::chown(runtime.constData(), kNobody, kNobody) == 0 && ::setgroups(0, nullptr) == 0
-        && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0
-        && ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1) == 0;
+    return ownLockFolder(through, "locks-of-another", true);
+}
+
+// Makes this process a program of another computer that saves into the same folders: its
+// temporary files carry `tag` (eight hex digits) and its save locks are its own, in `through`;
+// another user too (see becomeOtherUser) when `otherUser`. False when that fails.
+inline bool becomeComputer(const QString& through, const QByteArray& tag, bool otherUser)
+{
+    setSaveTag(tag);
+    return ownLockFolder(through, "locks-of-" + tag, otherUser);
 }
 
 // Where two programs save one file: a local folder, network folders whose locks are not a local
-// disk's (see FlockAs), a folder without read rights (mode 333, saved by another user).
+// disk's and a mount without lock support (see FlockAs), a folder without read rights (mode 333,
+// saved by another user).
 struct SharedFolder {
     const char* what;
     FlockKind kind;
@@ -43,6 +65,7 @@ inline constexpr SharedFolder kSharedFolders[] = {
     {"a local folder", FlockKind::Local, false},
     {"an NFS folder", FlockKind::Nfs, false},
     {"a CIFS folder", FlockKind::Cifs, false},
+    {"a mount without lock support", FlockKind::Lockless, false},
     {"a folder without read rights", FlockKind::Local, true},
 };
 

@@ -1,4 +1,5 @@
 // Test entry: a QApplication (offscreen) so that widget tests and plain tests share one main.
+#include "platform/filelock.h"
 #include "platform/savefile.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/style.h"
@@ -10,9 +11,10 @@
 int main(int argc, char** argv)
 {
     ignoreFileSizeSignal(); // as the program starts
-    // The save locks of the tests' many temporary files in a runtime folder that goes with them.
-    const QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    // The save locks of the tests' many temporary files in a folder that goes with them.
+    const QTemporaryDir locks;
+    SaveLock::setPlaces({QFile::encodeName(locks.path()), QFile::encodeName(locks.path())});
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(locks.path())); // Qt's own runtime folder, unused for locks
     // The offscreen platform shows one desktop of 1920 x 1080, large enough for the top
     // window's default placement (its own default screen is 800 x 800).
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");

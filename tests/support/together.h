@@ -1,10 +1,12 @@
 #pragma once
 // Tests in child processes: several that start at one moment, for programs writing one file, and
-// one alone, for a run that ends its process (a kill, a file-size limit).
+// one alone, for a run that ends its process (a kill, a file-size limit), and one that pauses
+// midway until the test lets it go on.
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,3 +45,59 @@ inline int inChild(const std::function<int()>& body)
 {
     return runTogether(1, [&body](int) { return body(); })[0];
 }
+
+// A program in a child process that runs body(pause): pause() holds it until resume().
+class PausingProgram {
+public:
+    explicit PausingProgram(const std::function<int(const std::function<void()>&)>& body)
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+            return;
+        std::fflush(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ends[0]);
+            const int own = ends[1];
+            _exit(body([own] {
+                char c = 'p';
+                (void)!::send(own, &c, 1, MSG_NOSIGNAL);
+                (void)!::recv(own, &c, 1, 0);
+            }));
+        }
+        ::close(ends[1]);
+        m_end = ends[0];
+    }
+    ~PausingProgram()
+    {
+        resume();
+        status();
+        ::close(m_end);
+    }
+    PausingProgram(const PausingProgram&) = delete;
+    PausingProgram& operator=(const PausingProgram&) = delete;
+
+    // Waits until it pauses; false when it ended first.
+    bool paused()
+    {
+        char c;
+        return ::recv(m_end, &c, 1, 0) == 1;
+    }
+    void resume()
+    {
+        char c = 'g';
+        (void)!::send(m_end, &c, 1, MSG_NOSIGNAL); // nothing once it ended
+    }
+    // Its exit code once it ended; -1 for another end.
+    int status()
+    {
+        if (m_pid > 0 && waitpid(m_pid, &m_status, 0) == m_pid)
+            m_pid = -1;
+        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+    }
+
+private:
+    int m_end = -1;
+    pid_t m_pid = -1;
+    int m_status = -1;
+};

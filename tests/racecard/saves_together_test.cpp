@@ -1,0 +1,191 @@
+// Two programs save into one program folder back to back: the marks of one meeting, keys of the
+// settings file and names of the names editor. Programs of one user on this machine take one
+// lock whatever their environment and lose nothing; programs that take no common lock (two
+// computers, or no lock to be had) lose a change at most where two saves meet within the same
+// moment, and without a lock the user is told.
+#include "card_fixture.h"
+
+#include "platform/filelock.h"
+#include "platform/inifile.h"
+#include "platform/ui/msgbox.h"
+#include "racecard/chihkn.h"
+#include "racecard/tgy_file.h"
+#include "store/ini_write.h"
+#include "support/shared_folders.h"
+#include "support/together.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRounds = 60;
+constexpr int kNameEvery = 3; // a name every third round
+
+QString settingKey(int k, int i)
+{
+    return QStringLiteral("p%1_%2").arg(k).arg(i);
+}
+
+QString nameKana(int k, int i)
+{
+    return QStringLiteral("テスト%1ー%2").arg(k).arg(i);
+}
+
+// The race program k marks in round i: races 1-6 for the first, 7-12 for the second.
+int raceOf(int k, int i)
+{
+    return 6 * k + i % 6 + 1;
+}
+
+// The line of marks saved in round i: the round's number in the slots of horses 1 and 2.
+QByteArray marksLine(int i)
+{
+    QByteArray l(6, ' ');
+    l += QByteArray::number(i / 100).leftJustified(2, ' ') + QByteArray::number(i % 100).leftJustified(2, ' ');
+    return l.leftJustified(42, ' ') + "\r\n";
+}
+
+// One program's saves, back to back; how many reported failure (each said on stderr).
+int saveBackToBack(int k)
+{
+    const MessageBoxInterceptor box;
+    StringGridModel grid;
+    grid.setColCount(kHknCols);
+    HknSheet names(ChiKind::Kishu, grid);
+    QStringList unreadable;
+    names.Set_Grid(unreadable);
+    int failed = 0;
+    auto failure = [&failed](const QString& why) {
+        ++failed;
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+    };
+    for (int i = 0; i < kRounds; ++i) {
+        gWorkCols = QList<QStringList>(3);
+        gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
+        gWorkCols[2] = {QStringLiteral("01"), QStringLiteral("02")};
+        if (!Upd_TGY_File(QStringLiteral("2024"), QStringLiteral("0602"), QStringLiteral("05"),
+                          QString::number(raceOf(k, i)), QStringLiteral("03"), QStringLiteral("01"),
+                          QStringLiteral("frRcSel"), QStringLiteral("CPU"), nullptr))
+            failure(box.shown().last().text);
+        QString why;
+        if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), settingKey(k, i), QString::number(i), &why))
+            failure(why);
+        if (i % kNameEvery == 0)
+            if (const QString m = names.add(nameKana(k, i), QStringLiteral("名"), QStringLiteral("所")); !m.isEmpty())
+                failure(m);
+    }
+    return failed;
+}
+
+enum class Squat { None, OtherUsers, Link };
+
+struct Together {
+    const char* what;
+    const char* xdg[2];    // XDG_RUNTIME_DIR of the two programs, in the row's folder; null: unset
+    const char* tmpdir[2]; // their TMPDIR, in the row's folder
+    Squat squat;           // what another user left at the lock folder's place in "sys"
+    bool noLockFolder;     // nowhere for locks at all
+    bool computers;        // two computers, each with its own locks
+};
+
+class SavesTogether : public CardStoreTest {
+protected:
+    void TearDown() override
+    {
+        gWorkCols.clear();
+        CardStoreTest::TearDown();
+    }
+};
+
+TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
+{
+    const Together cases[] = {
+        {"with and without XDG_RUNTIME_DIR", {"xdg", nullptr}, {"tmp", "tmp"}, Squat::None, false, false},
+        {"two TMPDIRs", {nullptr, nullptr}, {"tmp", "tmp2"}, Squat::None, false, false},
+        {"the lock folder another user's", {nullptr, nullptr}, {"sys", "sys"}, Squat::OtherUsers, false, false},
+        {"a link in place of the lock folder", {nullptr, nullptr}, {"sys", "sys"}, Squat::Link, false, false},
+        {"no folder for locks", {nullptr, nullptr}, {"not-a-folder", "not-a-folder"}, Squat::None, true, false},
+        {"two computers", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true},
+    };
+    for (const Together& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
+            std::fprintf(stderr, "skipped \"%s\": only root can make a folder another user's\n", c.what);
+            continue;
+        }
+        const QString row = tmp.path() + QString::number(&c - cases) + u'/';
+        for (const char* sub : {"", "ptxt", "file", "xdg", "tmp", "tmp2", "sys", "home", "elsewhere"})
+            ASSERT_TRUE(QDir().mkpath(row + QString::fromLatin1(sub)));
+        ASSERT_EQ(::chmod(QFile::encodeName(row + "sys").constData(), 01777), 0);
+        gExeDir = row;
+        gMkFld = row + QStringLiteral("ptxt/");
+        gFileDir = row + QStringLiteral("file/");
+        const QString squatted = row + QStringLiteral("sys/quorvel-") + QString::number(::geteuid());
+        if (c.squat == Squat::OtherUsers) {
+            ASSERT_TRUE(QDir().mkdir(squatted));
+            ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), 65534, 65534), 0);
+        } else if (c.squat == Squat::Link) {
+            ASSERT_TRUE(QFile::link(row + QStringLiteral("elsewhere"), squatted));
+        }
+        const bool commonLock = !c.computers && !c.noLockFolder;
+        const QString notAFolder = row + QStringLiteral("not-a-folder");
+        ASSERT_TRUE(writeFileBytes(notAFolder, "x"));
+
+        // Exit code: bit 1 a save reported failure, bit 2 not told as it should be, 4 not set up.
+        const std::vector<int> status = runTogether(2, [&](int k) {
+            if (c.noLockFolder)
+                SaveLock::setPlaces({QFile::encodeName(notAFolder), QFile::encodeName(notAFolder)});
+            else
+                SaveLock::setPlaces({QFile::encodeName(row + "sys"), QFile::encodeName(row + "home")});
+            if (c.xdg[k])
+                ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(row + c.xdg[k]).constData(), 1);
+            else
+                ::unsetenv("XDG_RUNTIME_DIR");
+            ::setenv("TMPDIR", QFile::encodeName(row + c.tmpdir[k]).constData(), 1);
+            if (c.computers && !becomeComputer(row, k == 0 ? "aaaaaaaa" : "bbbbbbbb", false))
+                return 4;
+            int told = 0;
+            SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
+            const int failed = saveBackToBack(k);
+            return (failed ? 1 : 0) | (told == (c.noLockFolder ? 1 : 0) ? 0 : 2);
+        });
+        for (int st : status)
+            EXPECT_TRUE(st >= 0 && WIFEXITED(st) && WEXITSTATUS(st) == 0) << "status " << st;
+
+        const QByteArray marks = fileBytes(gMkFld + u8("UM243東.DAT"));
+        int racesLost = 0;
+        for (int r = 1; r <= 12; ++r)
+            racesLost += marks.mid((r - 1) * kTgyLineLen, kTgyLineLen) != marksLine(kRounds - 6 + (r - 1) % 6);
+        const IniFile ini(settingsFilePath());
+        QStringList unreadable;
+        QStringList kanas;
+        for (const ChiName& n : Rd_Hkn_File(Hkn_File_Path(ChiKind::Kishu), unreadable))
+            kanas << n.kana;
+        int keysLost = 0;
+        int namesLost = 0;
+        for (int k = 0; k < 2; ++k) {
+            for (int i = 0; i < kRounds; ++i) {
+                keysLost += ini.readString(QStringLiteral("UMA_DB"), settingKey(k, i)) != QString::number(i);
+                namesLost += i % kNameEvery == 0 && !kanas.contains(nameKana(k, i));
+            }
+        }
+        std::printf("%s: races lost %d of 12, keys %d of %d, names %d of %d\n", c.what, racesLost, keysLost,
+                    2 * kRounds, namesLost, 2 * kRounds / kNameEvery);
+        // Without a common lock a change is lost only where two saves meet within the same moment
+        // (a few in a hundred saves back to back on a busy machine; every third to every second
+        // before the saves checked the file just before the rename).
+        const int percent = commonLock ? 0 : 10;
+        EXPECT_LE(racesLost * 100, 12 * percent);
+        EXPECT_LE(keysLost * 100, 2 * kRounds * percent);
+        EXPECT_LE(namesLost * 100, 2 * kRounds / kNameEvery * percent);
+        EXPECT_EQ(QDir(row + "elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+} // namespace
