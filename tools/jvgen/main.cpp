@@ -9,7 +9,6 @@
 #include "check.h"
 #include "demo.h"
 #include "generator.h"
-#include "platform/openfiles.h"
 #include "platform/programfolder.h"
 
 #include <QCoreApplication>
@@ -43,9 +42,6 @@ bool generate(const jvgen::Options& o, QTextStream& out, QTextStream& err)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The feed's files of a race day are held open together, the coming race days' real-time
-    // files more than a thousand: more than a user's usual soft limit.
-    openfiles::limit();
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == u"--check") {
         QElapsedTimer t;
