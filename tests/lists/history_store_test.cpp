@@ -30,7 +30,7 @@ protected:
         o.out = dir->path() + QStringLiteral("jvfeed/");
         o.from = QDate(2024, 4, 27);
         o.to = QDate(2024, 6, 9);
-        o.seed = 3; // a seed whose seven WIN5 days include one without a winner
+        o.seed = 10; // a seed whose seven WIN5 days include one without a winner
         o.history = true;
         feed = new jvgen::FeedSummary(jvgen::generateFeed(o));
         setupFailed = !setUpFeedStore(dir->path(), jvgen::historyStart(o.from));

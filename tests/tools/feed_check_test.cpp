@@ -613,6 +613,44 @@ TEST_F(FeedCheckYear, EachTrainingCentresLeadingJockeysAreItsOwn)
     EXPECT_TRUE(sides->contains(fours)) << sides->toStdString();
 }
 
+// December's stayers' graded race in a feed of a week from late November, of small worlds with
+// few stayers: by then most horses that stay ran shorter this season or rest, yet the race has
+// a field of nine starters or more, and the feed holds every invariant (its runners had all run
+// here, none ran out of its season's distances).
+TEST(FeedCheckStayers, DecembersStayersRaceHasAFieldInAMidYearFeed)
+{
+    const struct {
+        std::uint64_t seed;
+        double scale;
+    } cases[] = {{1, 0.6}, {2, 0.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        TempDir tmp;
+        jvgen::Options o;
+        o.out = tmp.file(QStringLiteral("jvfeed/"));
+        o.from = QDate(2025, 11, 29);
+        o.to = QDate(2025, 12, 6);
+        o.seed = c.seed;
+        o.scale = c.scale;
+        jvgen::generateFeed(o);
+        const jvgen::CheckReport report = jvgen::checkFeed(o.out);
+        EXPECT_TRUE(report.ok()) << report.text().toStdString();
+        std::map<QByteArray, int> starters; // the stayers' graded races: their starters
+        for (const Record& r : finalsOf(o.out)) {
+            const bool graded = r.get(RA_Layout(), "GradeCD") == "B" || r.get(RA_Layout(), "GradeCD") == "C";
+            if (graded && r.get(RA_Layout(), "TrackCD").toInt() < 51 && r.get(RA_Layout(), "Kyori").toInt() >= 3400)
+                starters[raceKey(r, RA_Layout())] = 0;
+        }
+        ASSERT_EQ(starters.size(), 1u);
+        for (const Record& se : recordsOf(o.out, "RACE", "SE_")) {
+            const auto race = starters.find(raceKey(se, SE_RecLayout()));
+            if (se.b[2] == '7' && race != starters.end() && se.get(SE_RecLayout(), "IJyoCD") == "0")
+                ++race->second;
+        }
+        EXPECT_GE(starters.begin()->second, 9) << starters.begin()->first.toStdString();
+    }
+}
+
 // The special races of the calendar under several seeds: each name once, at a distance its
 // race may run, in its season on every day it may fall on, and no stem at two racecourses on a
 // day of a whole year.

@@ -85,6 +85,9 @@ int grownDistance(int natural, int age)
     return std::min(natural, age <= 2 ? 2000 : age == 3 ? 2400 : natural);
 }
 
+// The shortest rest between two runs of a horse.
+constexpr int kShortestRest = 14;
+
 // The most wins of a horse in races of the ten racecourses.
 constexpr int kMostWins = 11;
 
@@ -702,9 +705,10 @@ bool World::reaches(const Horse& h, const Race& r, bool stretch)
         || h.age(r.date) < 4;
 }
 
-bool World::eligible(const Horse& h, const Race& r, bool stretch) const
+bool World::eligible(const Horse& h, const Race& r, bool stretch, bool early) const
 {
-    return !h.retired && !h.entered && h.readyOn <= r.date && (r.surface == Surface::Jump || reaches(h, r, stretch)) && couldEnter(h, r);
+    const bool ready = h.readyOn <= r.date || (early && h.lastRun.isValid() && h.lastRun.daysTo(r.date) >= kShortestRest);
+    return !h.retired && !h.entered && ready && (r.surface == Surface::Jump || reaches(h, r, stretch)) && couldEnter(h, r);
 }
 
 bool World::couldEnter(const Horse& h, const Race& r) const
@@ -760,7 +764,7 @@ void World::fillField(Race& race, Rng& rng, int want)
         const int tozai = people.trainers[std::size_t(h.trainer)].tozai;
         if (side > 0 && tozai <= 2 && tozai != side)
             w *= graded ? kAwayGraded : kAway;
-        w *= 1.0 + std::min(60, int(h.readyOn.daysTo(race.date))) / 40.0;
+        w *= 1.0 + std::clamp(int(h.readyOn.daysTo(race.date)), 0, 60) / 40.0;
         if (race.grade != u' ' && race.grade != u'E')
             w *= std::exp(1.5 * h.ability);
         // Unraced horses wait for the newcomers' races of their season; a champion leaves the
@@ -790,13 +794,13 @@ void World::fillField(Race& race, Rng& rng, int want)
     // up to make ten to twelve (a G1's full field), drawn by their appeal; with `toJumps` they
     // turn to jumping.
     const int runUpTo = race.grade == u'A' || stayers(race) ? want : std::min(want, rng.range(10, 12));
-    const auto runUp = [&](const Race& as, bool toJumps, bool stretch) {
+    const auto runUp = [&](const Race& as, bool toJumps, bool stretch, bool early = false) {
         if (int(pool.size()) >= runUpTo)
             return;
         std::vector<int> c;
         std::vector<double> w;
         for (int i : m_active) {
-            if (eligible(horses[std::size_t(i)], as, stretch) && std::find(pool.begin(), pool.end(), i) == pool.end()) {
+            if (eligible(horses[std::size_t(i)], as, stretch, early) && std::find(pool.begin(), pool.end(), i) == pool.end()) {
                 c.push_back(i);
                 w.push_back(appeal(horses[std::size_t(i)]));
             }
@@ -840,6 +844,11 @@ void World::fillField(Race& race, Rng& rng, int want)
             for (const bool stretch : {false, true})
                 for (as.cls = std::min(race.cls, 5) - (stretch ? 0 : 1); as.cls >= lowest; --as.cls)
                     runUp(as, false, stretch);
+            // Few horses keep to long races all year: by December a stayers' race has few that
+            // are ready and may run so far this season, and its stayers resting come back for it.
+            if (stayers(race))
+                for (as.cls = std::min(race.cls, 5); as.cls >= lowest; --as.cls)
+                    runUp(as, false, true, true);
         }
     }
     // Still too few: horses new to the feed fill the field, those of a class coming in from local

@@ -225,7 +225,9 @@ private:
                         std::vector<std::vector<int>>& pools);
     // Per jockey, the open flat horses as good as `ability` or nearly whose main jockey he is.
     std::vector<int> bookOf(double ability) const;
-    bool eligible(const Horse& h, const Race& r, bool stretch = false) const;
+    // Whether a horse may be entered for a race; with `early` also a horse resting that ran two
+    // weeks ago or more.
+    bool eligible(const Horse& h, const Race& r, bool stretch = false, bool early = false) const;
     // Whether a flat race's distance is within a horse's aptitude this year; with `stretch` within
     // its aptitude's whole reach, as when a short field takes it.
     static bool reaches(const Horse& h, const Race& r, bool stretch = false);
