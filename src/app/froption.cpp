@@ -374,9 +374,8 @@ bool TfrOption::FormCreate()
     upd_spos->setPosition(gStgPos);
     stxtStgPos->setText(stgPosText(gStgPos));
 
-    for (const IniKey& k : f.writes)
-        if (!writeKey(k.section, k.key, k.value))
-            break;
+    if (!f.writes.isEmpty())
+        writeKeys(f.writes);
 
     gOptReady = true;
     for (TTabSheet* s : {TabSheet1, TabSheet2, TabSheet3})
@@ -396,11 +395,7 @@ void TfrOption::showEvent(QShowEvent* e)
 
 bool TfrOption::writeKey(const QString& section, const QString& key, const QString& value)
 {
-    QString why;
-    if (Wrt_Ini_Str(section, key, value, &why))
-        return true;
-    writeFailed(why);
-    return false;
+    return writeKeys({{section, key, value}});
 }
 
 bool TfrOption::writeKeys(const QList<IniKey>& keys)

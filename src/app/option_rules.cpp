@@ -63,18 +63,18 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     OptionForm f;
     // A correction is written back only where the file holds another text, so that an opening
     // rewrites no value that the user or another copy of the program set.
-    auto writeBack = [&](const char* section, const QString& key, const QString& value) {
-        if (ini.readString(QString::fromLatin1(section), key) != value)
-            f.writes.append({QString::fromLatin1(section), key, value});
+    auto writeBack = [&](const QString& section, const QString& key, const QString& value) {
+        if (ini.readString(section, key) != value)
+            f.writes.append({section, key, value});
     };
 
     f.chbTicked = rd("BABA_DAT", "cmp_chi_idx") == u"1";
     if (!f.chbTicked)
-        writeBack("BABA_DAT", QStringLiteral("cmp_chi_idx"), QString());
+        writeBack(QStringLiteral("BABA_DAT"), QStringLiteral("cmp_chi_idx"), QString());
     f.chFile = pathFromIni(rd("CH_DATA", "file"));
     if (f.chFile.isEmpty()) {
         f.chFile = fileDir + QStringLiteral("babadif.csv");
-        writeBack("CH_DATA", QStringLiteral("file"), pathToIni(f.chFile));
+        writeBack(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(f.chFile));
     } else {
         f.chFileMissing = !QFileInfo::exists(f.chFile);
     }
@@ -88,16 +88,14 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.fukRate = rate("fuk_rate");
     f.kakoMode = kakoModeIndex(rd("DSP_SET", "kako_mode"));
 
-    // A folder that is not there now (a drive not mounted) stays the user's choice in the file;
-    // only this run uses the default folder.
+    // The mark folder and the marks with the start-up's corrections (a folder that is not there
+    // now stays the user's choice in the file; only this run uses the default folder).
     f.mkFld = s.mkFld;
-    const QString mkfld = rd("FILE_OUT", "mkfld");
-    if (mkfld.isEmpty() || f.mkFld == pathFromIni(mkfld, IniPathKind::Folder))
-        writeBack("FILE_OUT", QStringLiteral("mkfld"), pathToIni(f.mkFld));
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= 8; ++n)
         f.marks[n] = s.ysMark[n];
-        writeBack("YS_MARK", QStringLiteral("mrk") + QString::number(n), f.marks[n]);
-    }
+    for (const IniKey& k : s.writes)
+        if (k.key == u"mkfld" || k.key.startsWith(u"mrk"))
+            writeBack(k.section, k.key, k.value);
     f.markNum = s.markNum;
 
     f.oddAdd = rd("COMP_IDX", "oddadd") == u"1";

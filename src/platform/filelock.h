@@ -67,7 +67,7 @@ public:
     bool held() const { return m_fd >= 0; }
     // Another program keeps the file locked: the save must not go on.
     bool refused() const { return m_refused; }
-    // Why the lock is not held: "<file>: <reason>" when refused, else why no lock can be had.
+    // Why the lock is not held: heldLockReason() when refused, else why no lock can be had.
     QString error() const { return m_error; }
 
 private:

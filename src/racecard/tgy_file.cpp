@@ -5,7 +5,6 @@
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
 #include "platform/stringgrid_model.h"
-#include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
 #include "rating/globals.h"
 #include "store/aux_paths.h"
@@ -13,8 +12,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
 
 namespace {
 

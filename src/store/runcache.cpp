@@ -2,6 +2,7 @@
 
 #include "platform/memory.h"
 #include "platform/openfiles.h"
+#include "platform/sysreason.h"
 #include "store/storefile_io.h"
 
 #include <QFile>
@@ -530,7 +531,7 @@ private:
     [[noreturn]] static void fail(const PlacedFile& f, const char* what)
     {
         const int err = errno;
-        throw StoreError(QFile::decodeName(f.name), QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), storeio::errnoText(err)));
+        throw StoreError(QFile::decodeName(f.name), QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), sysReason(err)));
     }
 
     void closeFile(PlacedFile& f)

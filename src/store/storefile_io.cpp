@@ -50,15 +50,10 @@ void makeFolderOf(const QString& path)
 
 [[noreturn]] void fail(const QString& path, const char* what, int err)
 {
-    throw StoreError(path, QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), errnoText(err)));
+    throw StoreError(path, QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), sysReason(err)));
 }
 
 } // namespace
-
-QString errnoText(int err)
-{
-    return sysReason(err);
-}
 
 void countOpen()
 {

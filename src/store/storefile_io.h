@@ -11,9 +11,6 @@
 
 namespace storeio {
 
-// The reason of the system error `err` as the store's errors give it (see sysReason).
-QString errnoText(int err);
-
 // What tells a file's contents apart on disk without reading it: a write changes its times,
 // a replacement its inode. Equal for two missing files.
 struct FileStamp {
