@@ -80,31 +80,33 @@ QByteArray userHome()
     return QByteArray(pw.pw_dir);
 }
 
-// This user's folder for the save locks (see SaveLock); empty, with `why`, when none serves.
-QByteArray lockFolder(QString& why)
+// The save locks' folder in the system's temporary folder; empty, with `why`, when it does not serve.
+QByteArray tempLockFolder(QString& why)
 {
     const SaveLock::Places at = SaveLock::places();
     const QByteArray temp = at.temp.isEmpty() ? QByteArray("/tmp") : at.temp;
-    const QByteArray first = temp + "/quorvel-" + QByteArray::number(::geteuid());
-    QString firstWhy;
-    if (madeOwnFolder(first, firstWhy))
-        return first;
-    // Another user may have made the first (the temporary folder is everyone's); no one else can
-    // make this one.
+    const QByteArray dir = temp + "/quorvel-" + QByteArray::number(::geteuid());
+    return madeOwnFolder(dir, why) ? dir : QByteArray();
+}
+
+// The save locks' folder in the user's home, where the first does not serve: another user may
+// have made that one (the temporary folder is everyone's), no one else can make this one. Empty,
+// with `why`, when it does not serve either.
+QByteArray homeLockFolder(QString& why)
+{
+    const SaveLock::Places at = SaveLock::places();
     const QByteArray home = at.home.isEmpty() ? userHome() : at.home;
-    QString secondWhy;
     if (home.isEmpty()) {
-        secondWhy = QStringLiteral("ホームフォルダーがわかりません");
-    } else {
-        const QByteArray cache = home + "/.cache";
-        if (::mkdir(cache.constData(), 0700) != 0 && errno != EEXIST)
-            secondWhy = reasonFor(cache, sysReason(errno));
-        else if (!ownFolder(cache, true))
-            secondWhy = reasonFor(cache, kNotOwnFolder);
-        else if (const QByteArray dir = cache + "/quorvel-locks"; madeOwnFolder(dir, secondWhy))
-            return dir;
+        why = QStringLiteral("ホームフォルダーがわかりません");
+        return QByteArray();
     }
-    why = firstWhy + QStringLiteral("\r\n") + secondWhy;
+    const QByteArray cache = home + "/.cache";
+    if (::mkdir(cache.constData(), 0700) != 0 && errno != EEXIST)
+        why = reasonFor(cache, sysReason(errno));
+    else if (!ownFolder(cache, true))
+        why = reasonFor(cache, kNotOwnFolder);
+    else if (const QByteArray dir = cache + "/quorvel-locks"; madeOwnFolder(dir, why))
+        return dir;
     return QByteArray();
 }
 
@@ -187,13 +189,20 @@ void SaveLock::setUnlockedHook(UnlockedHook hook)
 
 SaveLock::SaveLock(const QString& path)
 {
-    QString why;
-    const QByteArray dir = lockFolder(why);
-    if (dir.isEmpty()) {
-        unlocked(why);
+    QString firstWhy;
+    QByteArray dir = tempLockFolder(firstWhy);
+    bool inTemp = !dir.isEmpty();
+    auto toHome = [&] {
+        QString secondWhy;
+        dir = homeLockFolder(secondWhy);
+        inTemp = false;
+        if (dir.isEmpty())
+            unlocked(firstWhy + QStringLiteral("\r\n") + secondWhy);
+        return !dir.isEmpty();
+    };
+    if (!inTemp && !toHome())
         return;
-    }
-    const QByteArray name = saveLockFile(dir, path);
+    QByteArray name = saveLockFile(dir, path);
     const QDeadlineTimer deadline(waitMs.load());
     // The lock files stay: one removed as its holder lets go would let a waiter hold a file that
     // is gone while a newcomer holds a new one, and the newcomers would win every time. A cleaner
@@ -202,7 +211,16 @@ SaveLock::SaveLock(const QString& path)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
-            unlocked(reasonFor(dir, sysReason(errno)));
+            const int err = errno;
+            // A full temporary folder: the home's is the one the other programs take then too.
+            if (inTemp && (err == ENOSPC || err == EDQUOT)) {
+                firstWhy = reasonFor(dir, sysReason(err));
+                if (!toHome())
+                    return;
+                name = saveLockFile(dir, path);
+                continue;
+            }
+            unlocked(reasonFor(dir, sysReason(err)));
             return;
         }
         const int err = lockExclusive(fd, int(std::max<qint64>(deadline.remainingTime(), 0)));
@@ -221,6 +239,27 @@ SaveLock::SaveLock(const QString& path)
     }
     m_refused = true;
     m_error = heldLockReason();
+}
+
+QByteArray SaveLock::note() const
+{
+    QByteArray out;
+    if (m_fd < 0)
+        return out;
+    char buf[512];
+    const ssize_t n = ::pread(m_fd, buf, sizeof buf, 0);
+    if (n > 0)
+        out = QByteArray(buf, n);
+    return out;
+}
+
+void SaveLock::setNote(const QByteArray& note) const
+{
+    if (m_fd < 0)
+        return;
+    // A note cut short by a full folder would be read as another name: none then.
+    const bool written = note.isEmpty() || ::pwrite(m_fd, note.constData(), size_t(note.size()), 0) == note.size();
+    (void)!::ftruncate(m_fd, written ? note.size() : 0);
 }
 
 void SaveLock::unlocked(const QString& why)

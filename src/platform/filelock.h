@@ -36,9 +36,10 @@ bool stillNamed(int fd, const char* name);
 // database names it. Neither XDG_RUNTIME_DIR nor TMPDIR counts: two programs that differ in
 // them would lock in different folders.
 //
-// A lock that another program keeps past the wait refuses the save (refused()). Where no lock can
-// be taken at all (no lock support, no folder of the user's own), the save goes on without one:
-// the log and the unlocked hook say why, once a process for each reason.
+// A temporary folder too full for a new lock file (ENOSPC, EDQUOT) moves the lock to the folder in
+// the home as well. A lock that another program keeps past the wait refuses the save (refused()).
+// Where no lock can be taken at all (no lock support, no folder of the user's own), the save goes
+// on without one: the log and the unlocked hook say why, once a process for each reason.
 class SaveLock {
 public:
     // How long a save waits for another program to finish its own (tests shorten it).
@@ -69,6 +70,12 @@ public:
     bool refused() const { return m_refused; }
     // Why the lock is not held: heldLockReason() when refused, else why no lock can be had.
     QString error() const { return m_error; }
+
+    // A few bytes kept in the lock file for the next holder: what the holder before left (empty
+    // when not held), and this holder's, which an empty one clears. A save notes the temporary
+    // file it writes, so that the next save finds it where a killed save left it.
+    QByteArray note() const;
+    void setNote(const QByteArray& note) const;
 
 private:
     // Goes on without the lock, for `why`.

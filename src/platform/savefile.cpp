@@ -6,12 +6,15 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QIODevice>
+#include <QRandomGenerator>
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <dirent.h>
 #include <fcntl.h>
@@ -116,6 +119,7 @@ bool stillThere(const QByteArray& target, const FileNow& now)
 std::mutex g_testMutex;
 QByteArray g_tag;                // set by tests
 std::function<void(int)> g_stall; // set by tests
+std::function<void(SaveStep, int)> g_step; // set by tests
 
 std::function<void(int)> stallHook()
 {
@@ -139,110 +143,125 @@ const QByteArray& machineName()
 }
 
 constexpr int kTagLen = 8;
-// Fixed names first, so that the next save finds a dead one by its name where the folder cannot
-// be listed (no read right); under the save lock the first is always free.
-constexpr int kTempSlots = 4;
 
-QByteArray tempStart(const QByteArray& target, const QByteArray& tag)
-{
-    return target + kTempMark + tag + '.';
-}
+// An unlocked temporary file of another save is taken for dead only when it is this much older
+// than this save's new one, both stamped by the folder's own clock (the computers' clocks do not
+// matter): where locks stay on each computer (NFS mounted without its lock service, SSHFS), a
+// live save of another computer holds a lock this one cannot see.
+constexpr qint64 kDeadAfterS = 24 * 3600;
 
-QByteArray slotName(const QByteArray& target, const QByteArray& tag, int slot)
-{
-    return tempStart(target, tag) + QByteArray::number(slot).rightJustified(2, '0');
-}
-
-enum class Temp { None, Ours, Others };
-
-// What the name part after "<name>.~" tells: a temporary file of a save tagged `tag`, one of
-// another machine or user (or of an earlier version, six characters with no tag), or no
-// temporary file.
-Temp tempKind(QByteArrayView rest, const QByteArray& tag)
+// Whether the name part after "<name>.~" is a temporary file of a save: "<tag>.XXXXXX" (random),
+// or of an earlier version, "<tag>.<nn>" or "XXXXXX" with no tag.
+bool isTempName(QByteArrayView rest)
 {
     if (rest.size() == kTempRandom)
-        return Temp::Others;
+        return true;
     if ((rest.size() != kTagLen + 3 && rest.size() != kTagLen + 1 + kTempRandom) || rest[kTagLen] != '.')
-        return Temp::None;
+        return false;
     for (qsizetype i = 0; i < kTagLen; ++i)
         if (!std::isxdigit(static_cast<unsigned char>(rest[i])))
-            return Temp::None;
-    return rest.first(kTagLen) == tag ? Temp::Ours : Temp::Others;
+            return false;
+    return true;
 }
 
-// Removes the temporary file `stray` of a save that no lock tells is alive: its writer keeps it
-// locked as long as it lives, and on a network folder that lock reaches the server. Never by its
-// age: the writer may be stalled, or its clock may differ. It is opened for writing where it can
-// be: a network folder may lock no file open for reading only.
-void removeIfUnlocked(const QByteArray& stray)
+QByteArray folderOf(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return slash < 0 ? QByteArray("./") : target.left(slash + 1);
+}
+
+QByteArray tempPrefix(const QByteArray& target)
+{
+    return target.mid(target.lastIndexOf('/') + 1) + kTempMark;
+}
+
+// Opens the temporary file `stray` of another save for its lock, for writing where it can be: a
+// network folder may lock no file open for reading only. -1 when it cannot be opened or is no
+// file.
+int openStray(const QByteArray& stray)
 {
     constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     int fd = ::open(stray.constData(), O_RDWR | kFlags);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
         fd = ::open(stray.constData(), O_RDONLY | kFlags);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// Removes the temporary file that the save before, under the same save lock, noted as the one it
+// was writing and did not clear: it ended midway (killed), so that file is dead. Found by its
+// name where the folder cannot be listed too. Its writer held the save lock this save holds now;
+// only another save's lock of the file (a name met again by chance) keeps it.
+void removeNoted(const QByteArray& target, const QByteArray& noted)
+{
+    if (noted.contains('/') || !noted.startsWith(tempPrefix(target))
+        || !isTempName(QByteArrayView(noted).sliced(tempPrefix(target).size())))
+        return;
+    const QByteArray stray = folderOf(target) + noted;
+    const int fd = openStray(stray);
+    if (fd < 0)
+        return;
+    if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillNamed(fd, stray.constData()))
+        ::unlink(stray.constData());
+    ::close(fd);
+}
+
+// Removes the temporary file `stray` of another save when it is surely dead: its lock can be taken
+// (its writer holds it as long as it lives, and on a network folder that lock reaches the server)
+// and it is long older than this save's own new one (`now`, by the folder's clock), so that a
+// lock that stays on another computer does not make it look dead. Never by its name, tag or age
+// alone: where nothing locks it stays.
+void removeIfDead(const QByteArray& stray, const timespec& now)
+{
+    const int fd = openStray(stray);
     if (fd < 0)
         return;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+    if (::fstat(fd, &st) == 0 && now.tv_sec - st.st_mtim.tv_sec > kDeadAfterS && ::flock(fd, LOCK_EX | LOCK_NB) == 0
         && stillNamed(fd, stray.constData()))
         ::unlink(stray.constData());
     ::close(fd);
 }
 
-// Removes the temporary files that saves of `target` killed or stalled midway left beside it.
-// Those tagged `tag` are dead where this save holds the file's lock (`held`), as every save of
-// this user on this machine holds it; the rest go when their lock can be taken.
-void removeStraySaves(const QByteArray& target, const QByteArray& tag, bool held)
+// Removes the temporary files of dead saves of `target` listed beside it, whatever their tag:
+// another program of this tag may lock in another folder (a sandbox's temporary folder, a cloned
+// machine). `own` is this save's, whose time stamp is the folder's clock now.
+void removeStraySaves(const QByteArray& target, const QByteArray& own, int ownFd)
 {
-    auto remove = [held](const QByteArray& name, Temp kind) {
-        if (kind == Temp::Ours && held)
-            ::unlink(name.constData());
-        else if (kind != Temp::None)
-            removeIfUnlocked(name);
-    };
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray("./") : target.left(slash + 1);
-    const QByteArray prefix = target.mid(slash + 1) + kTempMark;
-    DIR* d = ::opendir(dir.constData());
-    if (!d) {
-        for (int slot = 0; slot < kTempSlots; ++slot)
-            remove(slotName(target, tag, slot), Temp::Ours);
+    struct stat mine;
+    if (::fstat(ownFd, &mine) != 0)
         return;
-    }
+    const QByteArray dir = folderOf(target);
+    const QByteArray prefix = tempPrefix(target);
+    DIR* d = ::opendir(dir.constData());
+    if (!d)
+        return; // the noted ones are found by name
     while (const dirent* e = ::readdir(d)) {
         const QByteArrayView name(e->d_name);
-        if (name.startsWith(prefix))
-            remove(dir + e->d_name, tempKind(name.sliced(prefix.size()), tag));
+        if (name.startsWith(prefix) && isTempName(name.sliced(prefix.size())) && dir + e->d_name != own)
+            removeIfDead(dir + e->d_name, mine.st_mtim);
     }
     ::closedir(d);
 }
 
-// Makes the new file `name` (its "XXXXXX" made random when `random`), locked where the folder
-// locks files, or -1 with errno set (EEXIST: another save's).
-int takeTempFile(QByteArray& name, bool random)
-{
-    const int fd = random ? ::mkostemp(name.data(), O_CLOEXEC)
-                          : ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    // Another machine's clean-up may have taken it between the create and the lock.
-    if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillNamed(fd, name.constData()))
-        return fd;
-    ::close(fd);
-    errno = EEXIST;
-    return -1;
-}
-
-// Makes a temporary file tagged `tag` beside target into `tmp`: the first free slot, else a
-// random name. -1 with errno set when none can be made.
+// Makes a temporary file tagged `tag` beside target into `tmp`, named at random so that no other
+// save makes the same name again once this one's is gone, and locked where the folder locks
+// files. -1 with errno set when none can be made.
 int lockedTempFile(const QByteArray& target, const QByteArray& tag, QByteArray& tmp)
 {
-    for (int attempt = 0; attempt < kTempSlots + 8; ++attempt) {
-        const bool random = attempt >= kTempSlots;
-        tmp = random ? tempStart(target, tag) + QByteArray(kTempRandom, 'X') : slotName(target, tag, attempt);
-        const int fd = takeTempFile(tmp, random);
-        if (fd >= 0 || errno != EEXIST)
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        tmp = target + kTempMark + tag + '.' + QByteArray(kTempRandom, 'X');
+        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        // Another computer's clean-up may have taken it between the create and the lock.
+        if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillNamed(fd, tmp.constData()))
             return fd;
+        ::close(fd);
     }
     errno = EAGAIN;
     return -1;
@@ -278,8 +297,23 @@ bool rewriteWith(const QString& path, const std::function<QByteArray(const QByte
     return true;
 }
 
-// Rounds of a merging save that finds the file saved by another computer before its rename.
-constexpr int kMergeRounds = 8;
+// A random pause of up to maxMs, so that two saves that met do not meet again in step.
+void pauseAtRandom(int maxMs)
+{
+    const timespec t = {0, long(QRandomGenerator::global()->bounded(1, maxMs + 1)) * 1000000L};
+    ::nanosleep(&t, nullptr);
+}
+
+void step(SaveStep at, int fd)
+{
+    std::function<void(SaveStep, int)> hook;
+    {
+        const std::lock_guard<std::mutex> guard(g_testMutex);
+        hook = g_step;
+    }
+    if (hook)
+        hook(at, fd);
+}
 
 // Saves `data`, or with a merge (then data is ignored) what it gives from the file as it is.
 bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback)
@@ -291,8 +325,8 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
             *error = lock.error();
         return false;
     }
-    const QByteArray tag = saveTag();
-    removeStraySaves(target, tag, lock.held());
+    step(SaveStep::Locked, -1);
+    removeNoted(target, lock.note());
     FileNow now;
     QByteArray bytes = data;
     if (merge) {
@@ -301,26 +335,28 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
         bytes = (*merge)(now.bytes);
         if (now.bytes && bytes == *now.bytes)
             return true;
+        step(SaveStep::Read, -1);
     }
     QByteArray tmp;
-    const int fd = lockedTempFile(target, tag, tmp);
+    const int fd = lockedTempFile(target, saveTag(), tmp);
     if (fd < 0) {
         const int err = errno;
         if (directFallback && (err == EACCES || err == EPERM || err == EROFS))
             return rewriteWith(path, [&](const QByteArray& old) { return merge ? (*merge)(old) : data; }, error);
         return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(sysReason(err)));
     }
+    lock.setNote(tmp.mid(tmp.lastIndexOf('/') + 1));
+    step(SaveStep::TempMade, fd);
+    removeStraySaves(target, tmp, fd);
+    step(SaveStep::Cleaned, fd);
     // Written, checked and renamed while its lock is held, so that no other machine's clean-up
-    // takes it before.
+    // takes it before. Saves that met go on as long as a held lock would be waited for.
+    const QDeadlineTimer deadline(SaveLock::waitMs.load());
     QString why;
     bool saved = false;
     if (::fchmod(fd, modeFor(target)) != 0)
         why = sysReason(errno);
     for (int round = 0; why.isEmpty() && !saved; ++round) {
-        if (round == kMergeRounds) {
-            why = heldLockReason(); // saved over and over by others meanwhile
-            break;
-        }
         if ((round > 0 && ::ftruncate(fd, 0) != 0) || !writeAt(fd, bytes.constData(), bytes.size(), 0)
             || ::fdatasync(fd) != 0) {
             why = sysReason(errno);
@@ -328,7 +364,8 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
         }
         if (const auto stall = stallHook())
             stall(fd);
-        // No other save creates a name of this tag meanwhile: taken, it stays gone.
+        step(SaveStep::Written, fd);
+        // Its name is its own: taken, it stays gone.
         if (!stillNamed(fd, tmp.constData())) {
             why = QStringLiteral("書き込み中の一時ファイルがほかのプログラムに削除されました");
             break;
@@ -343,12 +380,22 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
                 break;
             }
             if (again.bytes != now.bytes || !stillThere(target, again)) {
-                now = std::move(again);
+                if (deadline.hasExpired()) {
+                    why = keptChangingReason();
+                    break;
+                }
+                // The other side may be saving again: after a pause the file is read afresh.
+                pauseAtRandom(std::min(2 << std::min(round, 4), 20));
+                if (const int err = readNow(target, now)) {
+                    why = sysReason(err);
+                    break;
+                }
                 bytes = (*merge)(now.bytes);
                 saved = now.bytes && bytes == *now.bytes;
                 continue;
             }
         }
+        step(SaveStep::Checked, fd);
         if (::rename(tmp.constData(), target.constData()) != 0) {
             why = sysReason(errno);
             break;
@@ -358,6 +405,7 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
     }
     if (!tmp.isEmpty() && stillNamed(fd, tmp.constData()))
         ::unlink(tmp.constData());
+    lock.setNote({});
     ::close(fd);
     return saved || saveFailed(error, why);
 }
@@ -416,4 +464,15 @@ void setSaveStall(std::function<void(int)> stall)
 {
     const std::lock_guard<std::mutex> guard(g_testMutex);
     g_stall = std::move(stall);
+}
+
+void setSaveStep(std::function<void(SaveStep, int)> hook)
+{
+    const std::lock_guard<std::mutex> guard(g_testMutex);
+    g_step = std::move(hook);
+}
+
+QString keptChangingReason()
+{
+    return QStringLiteral("ファイルがほかのプログラムに変更され続けたため保存できません");
 }

@@ -14,13 +14,15 @@ class QIODevice;
 // lock that another program keeps refuses the save. directFallback: in a folder where no
 // temporary file can be made, the file is rewritten in place (rewriteInPlace).
 //
-// A temporary file is named "<name>.~<tag>.<nn>": the tag tells the machine and user that made
-// it (saveTag()), nn is the first free of a few slots, after them six random characters. Only a
-// kill or a stall during the write leaves one behind. The next save of `path` removes those of
-// its own tag (under the held lock no other save of this user on this machine runs), from a
-// folder it cannot list too; those of another machine or user only when their file lock can be
-// taken, which their writer holds as long as it lives. Before the rename the save checks that
-// its temporary file is still the file of that name, and fails when another program took it.
+// A temporary file is named "<name>.~<tag>.XXXXXX": the tag tells the machine and user that made
+// it (saveTag()), six random characters make it this save's alone. Only a kill or a stall during
+// the write leaves one behind. The save notes its name in the save lock's file: the next save
+// under that lock removes it when the save died, from a folder it cannot list too. Any other
+// temporary file beside, of whatever tag (a program of this tag may lock in another folder), goes
+// only when its lock can be taken, which its writer holds as long as it lives, and it is a day
+// older than the save's own by the folder's clock, as where locks stay on each computer another
+// computer's live save looks unlocked. Before the rename the save checks that its temporary file
+// is still the file of that name, and fails when another program took it.
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr,
                    bool directFallback = false);
 
@@ -29,9 +31,10 @@ using MergeOnto = std::function<QByteArray(const std::optional<QByteArray>& now)
 
 // saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock
 // and saves merge(bytes). Just before the rename it reads the file again: when another program
-// (on another computer, which the lock does not keep out) saved it meanwhile, the change is
-// merged onto that and written again, a few rounds at most; then the save fails as if the
-// file were locked. A merge that leaves the file's bytes as they are writes nothing.
+// (on another computer, which the lock does not keep out) saved it meanwhile, it pauses a random
+// moment and merges the change onto the file as it is then and writes it again, for as long as
+// a held lock is waited for (SaveLock::waitMs); then the save fails with keptChangingReason(). A
+// merge that leaves the file's bytes as they are writes nothing.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
                     bool directFallback = false);
 
@@ -49,6 +52,16 @@ void setSaveTag(const QByteArray& tag);
 // Tests: called with the open temporary file once a save has written it, before it checks the
 // file and renames it (a stall of the save there).
 void setSaveStall(std::function<void(int tempFd)> stall);
+
+// The reason a merging save gives when the file kept changing under it past the wait.
+QString keptChangingReason();
+
+// Tests: the steps of a save, where the hook of setSaveStep is called: the save lock held, the
+// file read and merged (merging saves), the temporary file made, the temporary files of dead
+// saves removed, the temporary file written and synced, and the file found unchanged just before
+// the rename. tempFd: the open temporary file, -1 before it is made.
+enum class SaveStep { Locked, Read, TempMade, Cleaned, Written, Checked };
+void setSaveStep(std::function<void(SaveStep at, int tempFd)> hook);
 
 // A write past the process's file-size limit then fails (EFBIG) as on a full disk, and leaves the
 // old file as a failed save does, instead of ending the program midway; called at its start.

@@ -31,12 +31,13 @@ QByteArray lines(int n, char c)
 }
 
 // The temporary files of saves killed or stalled midway go at the next save of their file, named
-// by its path or by a bare name in the current folder (the mark file with no mark folder set):
-// those of this machine and user where the save lock is held, those of another machine or user
-// (or an earlier version) where their lock can be taken, never by their age. A save in progress
-// (its temporary file locked) and every other file stay. So on network folders, whose locks want
-// a file open for writing (a read-only one cannot be told dead there), and on a mount without
-// lock support; where nothing locks at all, nothing can be told dead. Saved by another user, as
+// by its path or by a bare name in the current folder (the mark file with no mark folder set),
+// whatever their tag (a program of this machine and user may lock in another folder): only when
+// their lock can be taken and they are a day older than the save's own, by the folder's clock.
+// So a save stalled an hour stays everywhere, also where locks stay on each computer and another
+// computer's lock is not seen; one stalled two days with its lock held stays where that lock is
+// seen. On network folders, whose locks want a file open for writing, a read-only one cannot be
+// told dead; where nothing locks, none can. Every other file stays. Saved by another user, as
 // file modes hold for users other than root.
 TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
 {
@@ -50,34 +51,36 @@ TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
         const QString path = folder + "/marks.DAT";
         ASSERT_TRUE(QDir().mkdir(folder));
         ASSERT_TRUE(openToOthers(dir.path(), folder, 0777));
-        // Killed saves of this machine and user, and of another machine or an earlier version.
-        const QStringList deadOurs = {"marks.DAT.~" + ours + ".00", "marks.DAT.~" + ours + ".Ab12Cd"};
-        const QStringList deadTheirs = {"marks.DAT.~" + theirs + ".00", "marks.DAT.~Ab12Cd"};
-        const QStringList readOnly = {deadOurs[1], deadTheirs[1]};
+        // Killed two days ago: saves of this tag (an earlier version's slot name, a read-only
+        // one), of another machine, of an earlier version without a tag (read-only).
+        const QStringList dead = {"marks.DAT.~" + ours + ".00", "marks.DAT.~" + ours + ".Ab12Cd",
+                                  "marks.DAT.~" + theirs + ".00", "marks.DAT.~Ab12Cd"};
+        const QStringList readOnly = {dead[1], dead[3]};
+        // A save stalled two days that holds its lock, and saves stalled an hour.
         const QString liveTheirs = "marks.DAT.~" + theirs + ".01";
-        QStringList kept = {"marks.DAT.bak",
-                            "marks.DAT.~short",
-                            "marks.DAT.~toolong",
-                            "other.DAT.~" + ours + ".00",
-                            "marks.DAT.~" + ours + ".0",
-                            "marks.DAT.~" + ours + "x00",
-                            liveTheirs};
-        // Long dead, or so a clock ahead would say: the age tells nothing.
-        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-        for (const QString& name : QStringList{"marks.DAT"} + deadOurs + deadTheirs + kept) {
+        const QStringList young = {"marks.DAT.~" + ours + ".Xy34Zw", "marks.DAT.~" + theirs + ".Xy34Zw"};
+        QStringList kept = QStringList{"marks.DAT.bak",
+                                       "marks.DAT.~short",
+                                       "marks.DAT.~toolong",
+                                       "other.DAT.~" + ours + ".00",
+                                       "marks.DAT.~" + ours + ".0",
+                                       "marks.DAT.~" + ours + "x00"}
+            + young;
+        const time_t now = ::time(nullptr);
+        for (const QString& name : QStringList{"marks.DAT", liveTheirs} + dead + kept) {
             const QByteArray file = QFile::encodeName(folder + '/' + name);
+            const time_t at = young.contains(name) ? now - 3600 : now - 2 * 86400;
+            const timespec stamp[2] = {{at, 0}, {at, 0}};
             ASSERT_TRUE(writeFileBytes(folder + '/' + name, "x"));
             ASSERT_EQ(::chmod(file.constData(), readOnly.contains(name) ? 0444 : 0666), 0);
-            ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), anHourAgo, 0), 0);
+            ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), stamp, 0), 0);
         }
-        const bool saveLockHeld = kind != FlockKind::None;
         const bool tempsLock = kind != FlockKind::None && kind != FlockKind::Lockless;
-        if (!saveLockHeld)
-            kept += deadOurs;
-        if (!tempsLock)
-            kept += deadTheirs;
-        else if (kind == FlockKind::Nfs)
-            kept += deadTheirs[1];
+        for (const QString& name : dead)
+            if (!tempsLock || (kind == FlockKind::Nfs && readOnly.contains(name)))
+                kept += name;
+        if (kind != FlockKind::PerComputer)
+            kept += liveTheirs;
         ASSERT_TRUE(QDir().mkdir(folder + "/marks.DAT.~folder"));
         // Another computer's save in progress holds its temporary file's lock where it can.
         const int live = ::open(QFile::encodeName(folder + '/' + liveTheirs).constData(), O_RDWR);
@@ -103,7 +106,8 @@ TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
         EXPECT_EQ(left, want);
         EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
     };
-    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs, FlockKind::Lockless, FlockKind::None}) {
+    for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs, FlockKind::PerComputer,
+                                 FlockKind::Lockless, FlockKind::None}) {
         for (const bool bare : {false, true}) {
             SCOPED_TRACE(std::string(flockKindName(kind)) + (bare ? ", a bare name" : ", a path"));
             saveBeside(kind, bare);
@@ -113,8 +117,9 @@ TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
 }
 
 // A save killed midway (by its file-size limit) leaves its temporary file; the next save removes
-// it, also on a network folder whose locks want a file open for writing, and in a folder it
-// cannot list (mode 333, saved by another user).
+// it at once, as the save lock's file names it: also on a network folder whose locks want a file
+// open for writing, where locks do not work or stay on each computer, and in a folder it cannot
+// list (mode 333, saved by another user).
 TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
 {
     const struct {
@@ -125,7 +130,9 @@ TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
         {"a local folder", FlockKind::Local, 0777},
         {"an NFS folder", FlockKind::Nfs, 0777},
         {"a mount without lock support", FlockKind::Lockless, 0777},
+        {"locks that stay on each computer", FlockKind::PerComputer, 0777},
         {"a folder without read rights", FlockKind::Local, 0333},
+        {"a folder without read rights on a mount without lock support", FlockKind::Lockless, 0333},
     };
     const QByteArray old = lines(30, 'o');
     for (const auto& p : places) {
@@ -179,12 +186,13 @@ MergeOnto addLine(const QByteArray& line)
 
 // Two computers save one file in a shared folder, each with its own save locks: A's save stalls
 // after writing its temporary file (a suspended laptop, a hung mount), and meanwhile B saves once
-// and starts a second save that stalls as well. To B A's temporary file looks an hour old, or ten
-// minutes old for a clock ahead; where B can take its lock (the server dropped the stalled
-// save's), it is a dead save's. The file is always some save's whole file, every save that
-// reports success has its change in it, and A either goes onto what B saved or, its temporary
-// file taken, fails and says why. So on a mount without lock support and on NFS with a file
-// without its owner's write right (a temporary file there locks only for its writer).
+// and starts a second save that stalls as well. To B A's temporary file looks an hour old, ten
+// minutes old for a clock ahead, or two days old; where B can also take its lock (the server
+// dropped the stalled save's, or locks stay on each computer), only the last is a dead save's.
+// The file is always some save's whole file, every save that reports success has its change in
+// it, and A either goes onto what B saved or, its temporary file taken, fails and says why. So on
+// a mount without lock support, on NFS with a file without its owner's write right (a temporary
+// file there locks only for its writer) and where locks stay on each computer.
 TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
 {
     const struct {
@@ -192,13 +200,17 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
         FlockKind kind;
         mode_t fileMode;
         int agedS;     // how old A's temporary file looks to B
-        bool lockLost; // A's lock of its temporary file is gone in the stall
+        bool lockLost; // A's lock of its temporary file is gone or unseen, and it looks long dead
     } cases[] = {
         {"a lockless mount, stalled past ten minutes", FlockKind::Lockless, 0666, 3600, false},
         {"a lockless mount, the other clock ten minutes ahead", FlockKind::Lockless, 0666, 700, false},
         {"NFS, a read-only file, stalled past ten minutes", FlockKind::Nfs, 0444, 3600, false},
         {"NFS, a read-only file, the other clock ten minutes ahead", FlockKind::Nfs, 0444, 700, false},
-        {"NFS, the stalled save's lock dropped by the server", FlockKind::Nfs, 0666, 3600, true},
+        {"NFS, the stalled save's lock dropped by the server", FlockKind::Nfs, 0666, 2 * 86400, true},
+        {"locks that stay on each computer, stalled an hour", FlockKind::PerComputer, 0666, 3600, false},
+        {"locks that stay on each computer, the other clock ten minutes ahead", FlockKind::PerComputer, 0666, 700,
+         false},
+        {"locks that stay on each computer, stalled two days", FlockKind::PerComputer, 0666, 2 * 86400, true},
     };
     // A row in a function of its own, so that a failed assertion ends the row alone.
     auto stallIn = [](const auto& c) {
@@ -225,7 +237,7 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
             setSaveStall([&](int fd) {
                 if (std::exchange(once, true))
                     return;
-                if (c.lockLost)
+                if (c.lockLost && c.kind != FlockKind::PerComputer)
                     ::flock(fd, LOCK_UN);
                 pause();
             });
@@ -270,6 +282,136 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         stallIn(c);
+    }
+}
+
+// Two programs that take no common lock save one file: the second of one tag as the first but with
+// its own lock folder (a sandbox, a cloned machine), or one of another computer where locks stay
+// on each computer. A's save stalls at one of its steps; meanwhile B saves once and starts a
+// second save that stalls after writing its temporary file; then A goes on, then B. Neither save
+// fails and A renames only its own file: stalled before its last check A goes onto what B saved
+// (nothing lost); stalled after it, A's rename puts back the file as A found it plus its change,
+// so B's first change goes (the moment two saves meet without a common lock), and B's second goes
+// onto A's. No temporary file is left.
+TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
+{
+    const struct {
+        const char* what;
+        FlockKind kind;
+        QByteArray tagB;
+    } others[] = {
+        {"one tag, another lock folder", FlockKind::Local, "aaaaaaaa"},
+        {"another computer, locks that stay on each", FlockKind::PerComputer, "bbbbbbbb"},
+        {"one tag, locks that stay on each computer", FlockKind::PerComputer, "aaaaaaaa"},
+    };
+    const struct {
+        const char* what;
+        SaveStep at;
+    } steps[] = {
+        {"the lock held", SaveStep::Locked},          {"the file read", SaveStep::Read},
+        {"the temporary file made", SaveStep::TempMade}, {"dead saves' files removed", SaveStep::Cleaned},
+        {"written", SaveStep::Written},               {"checked, before the rename", SaveStep::Checked},
+    };
+    // A row in a function of its own, so that a failed assertion ends the row alone.
+    auto stallIn = [](const auto& other, SaveStep at) {
+        TempDir dir;
+        const QString folder = dir.file("shared");
+        const QString path = folder + "/notes.txt";
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(writeFileBytes(path, "base\n"));
+        const FlockAs as(other.kind);
+        auto program = [&](const QByteArray& lockFolder, const QByteArray& tag) {
+            setSaveTag(tag);
+            return ownLockFolder(dir.path(), lockFolder, false);
+        };
+        // Exit codes: 0 saved, 1 failed, 3 not set up.
+        PausingProgram a([&](const std::function<void()>& pause) {
+            if (!program("locks-a", "aaaaaaaa"))
+                return 3;
+            bool once = false;
+            setSaveStep([&](SaveStep step, int) {
+                if (step == at && !std::exchange(once, true))
+                    pause();
+            });
+            return saveMergedFile(path, addLine("A")) ? 0 : 1;
+        });
+        ASSERT_TRUE(a.paused());
+        // Exit code: 1 B1 failed, 2 B2 failed, 4 not set up.
+        PausingProgram b([&](const std::function<void()>& pause) {
+            if (!program("locks-b", other.tagB))
+                return 4;
+            const int first = saveMergedFile(path, addLine("B1")) ? 0 : 1;
+            bool once = false;
+            setSaveStep([&](SaveStep step, int) {
+                if (step == SaveStep::Written && !std::exchange(once, true))
+                    pause();
+            });
+            return first | (saveMergedFile(path, addLine("B2")) ? 0 : 2);
+        });
+        ASSERT_TRUE(b.paused());
+        a.resume();
+        EXPECT_EQ(a.status(), 0);
+        b.resume();
+        EXPECT_EQ(b.status(), 0);
+
+        const QList<QByteArray> got = readFileBytes(path).split('\n');
+        ASSERT_GE(got.size(), 2);
+        EXPECT_EQ(got.first(), "base");
+        EXPECT_EQ(got.last(), "");
+        QList<QByteArray> changes = got.mid(1, got.size() - 2);
+        std::sort(changes.begin(), changes.end());
+        EXPECT_EQ(changes, at == SaveStep::Checked ? QList<QByteArray>({"A", "B2"}) : QList<QByteArray>({"A", "B1", "B2"}));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
+    };
+    for (const auto& other : others) {
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(other.what) + ", A stalled with " + step.what);
+            stallIn(other, step.at);
+        }
+    }
+}
+
+// Another computer saves the file each time this save has written its temporary file, for a
+// number of rounds: the save goes onto it again after a pause each time, as long as a held lock
+// is waited for, and then has its change on the last of theirs; one that keeps saving past the
+// wait makes the save fail, saying that the file kept changing, and leaves their file.
+TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheWaitIsOver)
+{
+    const struct {
+        const char* what;
+        int theirRounds; // -1: every round
+        int waitMs;
+    } cases[] = {
+        {"theirs in the first 20 rounds", 20, 60000},
+        {"theirs in every round", -1, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const QString path = dir.file("notes.txt");
+        ASSERT_TRUE(writeFileBytes(path, "base\n"));
+        const ShortSaveWait wait(c.waitMs);
+        int round = 0;
+        setSaveStall([&](int) {
+            if (c.theirRounds < 0 || round < c.theirRounds) {
+                ASSERT_TRUE(writeFileBytes(path, "base\ntheirs " + QByteArray::number(round++) + '\n'));
+            }
+        });
+        QString error;
+        const bool saved = saveMergedFile(path, addLine("ours"), &error);
+        setSaveStall(nullptr);
+        const QByteArray theirs = "base\ntheirs " + QByteArray::number(round - 1) + '\n';
+        if (c.theirRounds < 0) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, keptChangingReason());
+            EXPECT_EQ(readFileBytes(path), theirs);
+        } else {
+            EXPECT_TRUE(saved) << error.toStdString();
+            EXPECT_EQ(round, c.theirRounds);
+            EXPECT_EQ(readFileBytes(path), theirs + "ours\n");
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"notes.txt"});
     }
 }
 

@@ -12,9 +12,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +207,98 @@ TEST(SaveLock, OneLockForEveryProgramOfTheUserWhateverItsEnvironment)
             continue;
         }
         twoPrograms(c);
+    }
+}
+
+// Makes this process's `dir` a small file system of its own (a user and mount namespace with a
+// tmpfs there) that holds `inodes` files and folders at most. False where the system lets no
+// user do that.
+bool smallFolderAt(const QByteArray& dir, int inodes)
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    auto put = [](const char* file, const QByteArray& text) {
+        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    const QByteArray options = "size=1m,mode=1777,nr_inodes=" + QByteArray::number(inodes);
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && put("/proc/self/setgroups", "deny")
+        && put("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1")
+        && put("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1")
+        && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("quorvel-test", dir.constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+// The system's temporary folder has no room for a new file (a full disk, or no inode left):
+// where the lock folder is there already but a new lock file cannot be made in it, and where
+// not even the folder can be made, two programs saving back to back both lock in the user's
+// home instead of going on without a lock, and lose no key.
+TEST(SaveLock, AFullTemporaryFolderMovesTheLockToTheHome)
+{
+    constexpr int kKeys = 40;
+    const struct {
+        const char* what;
+        bool lockFolderThere;
+    } cases[] = {
+        {"the lock folder there, no room for a lock file", true},
+        {"no room for the lock folder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        ASSERT_TRUE(writeFileBytes(path, "[A]\r\n"));
+        for (const char* sub : {"sys", "home"})
+            ASSERT_TRUE(QDir().mkdir(dir.file(sub)));
+        const QByteArray sys = QFile::encodeName(dir.file("sys"));
+        const QByteArray home = QFile::encodeName(dir.file("home"));
+        // Exit code: 1 no file system of its own to be had, 2 the folder not filled, bit 4 a save
+        // failed, bit 8 a save without a lock, bit 16 the lock not in the home.
+        const int status = inChild([&] {
+            if (!smallFolderAt(sys, 16))
+                return 1;
+            if (c.lockFolderThere && ::mkdir(sys + "/quorvel-" + QByteArray::number(::geteuid()), 0700) != 0)
+                return 2;
+            for (int i = 0;; ++i) {
+                const int fd = ::open(sys + "/filler" + QByteArray::number(i), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+                if (fd < 0) {
+                    if (errno != ENOSPC)
+                        return 2;
+                    break;
+                }
+                ::close(fd);
+            }
+            SaveLock::setPlaces({sys, home});
+            const std::vector<int> each = runTogether(2, [&](int k) {
+                int told = 0;
+                SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
+                int failed = 0;
+                for (int i = 0; i < kKeys; ++i) {
+                    IniFile ini(path);
+                    ini.writeString("A", QStringLiteral("k%1_%2").arg(k).arg(i), "1");
+                    failed += !ini.save();
+                }
+                const bool inHome = QDir(QFile::decodeName(home + "/.cache/quorvel-locks")).entryList(QDir::Files).size() == 1;
+                return (failed ? 4 : 0) | (told ? 8 : 0) | (inHome ? 0 : 16);
+            });
+            int out = 0;
+            for (const int st : each)
+                out |= WIFEXITED(st) ? WEXITSTATUS(st) : 32;
+            return out;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        if (WEXITSTATUS(status) == 1)
+            GTEST_SKIP() << "this system lets no user mount a file system of its own";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const IniFile ini(path);
+        int lost = 0;
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < kKeys; ++i)
+                lost += ini.readString("A", QStringLiteral("k%1_%2").arg(k).arg(i)) != "1";
+        EXPECT_EQ(lost, 0);
     }
 }
 

@@ -1,8 +1,9 @@
-// Two programs save into one program folder back to back: the marks of one meeting, keys of the
-// settings file and names of the names editor. Programs of one user on this machine take one
-// lock whatever their environment and lose nothing; programs that take no common lock (two
-// computers, or no lock to be had) lose a change at most where two saves meet within the same
-// moment, and without a lock the user is told.
+// Two programs save into one program folder back to back, or 20 ms apart: the marks of one
+// meeting, keys of the settings file and names of the names editor. Programs of one user on this
+// machine take one lock whatever their environment and lose nothing; programs that take no common
+// lock (two computers, two of one tag that lock in two folders, no lock to be had) lose a change
+// at most where two saves meet within the same moment, and without a lock the user is told.
+// Where locks stay on each computer neither takes the other's temporary file. No save fails.
 #include "card_fixture.h"
 
 #include "platform/filelock.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include <sys/stat.h>
@@ -51,8 +53,9 @@ QByteArray marksLine(int i)
     return l.leftJustified(42, ' ') + "\r\n";
 }
 
-// One program's saves, back to back; how many reported failure (each said on stderr).
-int saveBackToBack(int k)
+// One program's saves, back to back or `apartMs` apart; how many reported failure (each said on
+// stderr).
+int saveBackToBack(int k, int apartMs)
 {
     const MessageBoxInterceptor box;
     StringGridModel grid;
@@ -65,7 +68,13 @@ int saveBackToBack(int k)
         ++failed;
         std::fprintf(stderr, "%s\n", qPrintable(why));
     };
+    const timespec apart = {0, apartMs * 1000000L};
+    auto pause = [&] {
+        if (apartMs)
+            ::nanosleep(&apart, nullptr);
+    };
     for (int i = 0; i < kRounds; ++i) {
+        pause();
         gWorkCols = QList<QStringList>(3);
         gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
         gWorkCols[2] = {QStringLiteral("01"), QStringLiteral("02")};
@@ -73,10 +82,11 @@ int saveBackToBack(int k)
                           QString::number(raceOf(k, i)), QStringLiteral("03"), QStringLiteral("01"),
                           QStringLiteral("frRcSel"), QStringLiteral("CPU"), nullptr))
             failure(box.shown().last().text);
+        pause();
         QString why;
         if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), settingKey(k, i), QString::number(i), &why))
             failure(why);
-        if (i % kNameEvery == 0)
+        if (i % kNameEvery == 0 && (pause(), true))
             if (const QString m = names.add(nameKana(k, i), QStringLiteral("名"), QStringLiteral("所")); !m.isEmpty())
                 failure(m);
     }
@@ -92,6 +102,9 @@ struct Together {
     Squat squat;           // what another user left at the lock folder's place in "sys"
     bool noLockFolder;     // nowhere for locks at all
     bool computers;        // two computers, each with its own locks
+    bool oneTag = false;   // two programs of one tag (machine and user), each locking in its own folder
+    FlockKind kind = FlockKind::Local; // the locks of the program folder's files
+    int apartMs = 0;       // the pause before each save
 };
 
 class SavesTogether : public CardStoreTest {
@@ -112,6 +125,13 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         {"a link in place of the lock folder", {nullptr, nullptr}, {"sys", "sys"}, Squat::Link, false, false},
         {"no folder for locks", {nullptr, nullptr}, {"not-a-folder", "not-a-folder"}, Squat::None, true, false},
         {"two computers", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true},
+        {"one tag, two lock folders", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, false, true},
+        {"one tag, two lock folders, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, false, true,
+         FlockKind::Local, 20},
+        {"two computers, locks that stay on each", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true,
+         false, FlockKind::PerComputer},
+        {"two computers, locks that stay on each, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None,
+         false, true, false, FlockKind::PerComputer, 20},
     };
     for (const Together& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,11 +153,12 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         } else if (c.squat == Squat::Link) {
             ASSERT_TRUE(QFile::link(row + QStringLiteral("elsewhere"), squatted));
         }
-        const bool commonLock = !c.computers && !c.noLockFolder;
+        const bool commonLock = !c.computers && !c.noLockFolder && !c.oneTag;
         const QString notAFolder = row + QStringLiteral("not-a-folder");
         ASSERT_TRUE(writeFileBytes(notAFolder, "x"));
 
         // Exit code: bit 1 a save reported failure, bit 2 not told as it should be, 4 not set up.
+        const FlockAs as(c.kind);
         const std::vector<int> status = runTogether(2, [&](int k) {
             if (c.noLockFolder)
                 SaveLock::setPlaces({QFile::encodeName(notAFolder), QFile::encodeName(notAFolder)});
@@ -150,9 +171,11 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
             ::setenv("TMPDIR", QFile::encodeName(row + c.tmpdir[k]).constData(), 1);
             if (c.computers && !becomeComputer(row, k == 0 ? "aaaaaaaa" : "bbbbbbbb", false))
                 return 4;
+            if (c.oneTag && (setSaveTag("aaaaaaaa"), !ownLockFolder(row, "locks-" + QByteArray::number(k), false)))
+                return 4;
             int told = 0;
             SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
-            const int failed = saveBackToBack(k);
+            const int failed = saveBackToBack(k, c.apartMs);
             return (failed ? 1 : 0) | (told == (c.noLockFolder ? 1 : 0) ? 0 : 2);
         });
         for (int st : status)
@@ -179,11 +202,23 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                     2 * kRounds, namesLost, 2 * kRounds / kNameEvery);
         // Without a common lock a change is lost only where two saves meet within the same moment
         // (a few in a hundred saves back to back on a busy machine; every third to every second
-        // before the saves checked the file just before the rename).
-        const int percent = commonLock ? 0 : 10;
-        EXPECT_LE(racesLost * 100, 12 * percent);
-        EXPECT_LE(keysLost * 100, 2 * kRounds * percent);
-        EXPECT_LE(namesLost * 100, 2 * kRounds / kNameEvery * percent);
+        // before the saves checked the file just before the rename); saves 20 ms apart seldom
+        // meet.
+        if (commonLock) {
+            EXPECT_EQ(racesLost + keysLost + namesLost, 0);
+        } else if (c.apartMs) {
+            EXPECT_LE(racesLost, 1);
+            EXPECT_LE(keysLost, 2);
+            EXPECT_LE(namesLost, 2);
+        } else {
+            EXPECT_LE(racesLost * 100, 12 * 10);
+            EXPECT_LE(keysLost * 100, 2 * kRounds * 10);
+            EXPECT_LE(namesLost * 100, 2 * kRounds / kNameEvery * 10);
+        }
+        // The temporary files of the saves went with them.
+        EXPECT_EQ(QDir(gMkFld).entryList(QDir::Files | QDir::Hidden), QStringList{u8("UM243東.DAT")});
+        for (const QString& folder : {row, gFileDir})
+            EXPECT_EQ(QDir(folder).entryList({"*.~*"}, QDir::Files | QDir::Hidden), QStringList()) << folder.toStdString();
         EXPECT_EQ(QDir(row + "elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 }

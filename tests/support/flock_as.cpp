@@ -77,6 +77,10 @@ extern "C" int flock(int fd, int op) noexcept
     case FlockKind::None:
         errno = ENOLCK;
         return -1;
+    case FlockKind::PerComputer:
+        if (inLockPlaces(fd))
+            break;
+        return 0;
     }
     return libraryFlock(fd, op);
 }
@@ -103,6 +107,8 @@ const char* flockKindName(FlockKind kind)
         return "a mount without lock support";
     case FlockKind::None:
         return "no lock support";
+    case FlockKind::PerComputer:
+        return "locks that stay on each computer";
     }
     return "";
 }

@@ -11,6 +11,9 @@ enum class FlockKind {
     Lockless, // a mount without lock support: every lock but those of the save-lock folder (on
               // local disk) fails (ENOLCK)
     None,     // no lock support anywhere: every lock fails (ENOLCK)
+    PerComputer, // locks that stay on each computer (NFS mounted nolock, SSHFS): every lock but
+                 // those of the save-lock folder succeeds and keeps out no other program, as
+                 // each computer of a test is one program that another computer's locks miss
 };
 
 // flock() behaves as `kind` says while this lives (in forked children too).
