@@ -2,6 +2,7 @@
 // file of a finished run, and what the user is told.
 #include "regist_fixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -41,11 +42,14 @@ TEST_F(RunsTest, FinishedSetupRecordsHowFarTheStoreGoes)
     jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
                 opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
     jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
-    // The temporary marker of a setup killed before its rename goes; the user's own copy stays.
+    // The temporary marker of a setup killed before its rename two days ago goes; the user's own
+    // copy stays.
     for (const char* name : {"sdmkfin.sdt.~k1LLed", "sdmkfin.sdt.bak"}) {
         QFile f(gDataDir + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("20240101000000\r\n");
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     }
 
     runs.Exc_DataSetup();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <memory>
 #include <cstring>
 #include <thread>
@@ -315,8 +316,8 @@ TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
     }
 }
 
-// A save killed midway leaves its temporary file; the next save removes it (under the lock, so
-// no other program's save is writing it) and nothing else beside the file.
+// Saves killed midway two days ago left their temporary files; the next save removes them (their
+// lock is free, they are long older than its own) and nothing else beside the file.
 TEST(IniFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
 {
     TempDir dir;
@@ -328,8 +329,12 @@ TEST(IniFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
     const QStringList strays = {"quorvel.ini.~" + saveTag() + ".00", "quorvel.ini.~" + saveTag() + ".k1LLed",
                                 "quorvel.ini.~zzzzzz"};
     const QStringList others = {"quorvel.ini.backup", "quorvel.ini.~short", "other.ini.~Ab12Cd", "quorvel.ini.lock"};
-    for (const QString& name : strays + others)
+    const time_t twoDaysAgo = ::time(nullptr) - 2 * 86400;
+    const timespec stamp[2] = {{twoDaysAgo, 0}, {twoDaysAgo, 0}};
+    for (const QString& name : strays + others) {
         writeAll(dir.file(name), original.left(10));
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.file(name)).constData(), stamp, 0), 0);
+    }
 
     IniFile ini(path);
     ini.writeString("UMA_DB", "lasttime", "20250101000000");
