@@ -19,8 +19,8 @@ class QIODevice;
 // the write leaves one behind. The save notes its name in the save lock's file: the next save
 // under that lock removes it when the save died, from a folder it cannot list too. Any other
 // temporary file beside, of whatever tag (a program of this tag may lock in another folder), goes
-// only when its lock can be taken, which its writer holds as long as it lives, and it is a day
-// older than the save's own by the folder's clock, as where locks stay on each computer another
+// only when its lock can be taken, which its writer holds as long as it lives, and it is over a
+// day older than the save's own by the folder's clock: where locks stay on each computer, another
 // computer's live save looks unlocked. Before the rename the save checks that its temporary file
 // is still the file of that name, and fails when another program took it.
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr,

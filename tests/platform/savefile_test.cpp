@@ -360,8 +360,11 @@ TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
         EXPECT_EQ(got.last(), "");
         QList<QByteArray> changes = got.mid(1, got.size() - 2);
         std::sort(changes.begin(), changes.end());
-        EXPECT_EQ(changes, at == SaveStep::Checked ? QList<QByteArray>({"A", "B2"}) : QList<QByteArray>({"A", "B1", "B2"}));
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
+        const QList<QByteArray> kept = at == SaveStep::Checked ? QList<QByteArray>({"A", "B2"})
+                                                               : QList<QByteArray>({"A", "B1", "B2"});
+        EXPECT_EQ(changes, kept);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"notes.txt"});
     };
     for (const auto& other : others) {
         for (const auto& step : steps) {

@@ -281,7 +281,8 @@ TEST(SaveLock, AFullTemporaryFolderMovesTheLockToTheHome)
                     ini.writeString("A", QStringLiteral("k%1_%2").arg(k).arg(i), "1");
                     failed += !ini.save();
                 }
-                const bool inHome = QDir(QFile::decodeName(home + "/.cache/quorvel-locks")).entryList(QDir::Files).size() == 1;
+                const QDir locks(QFile::decodeName(home + "/.cache/quorvel-locks"));
+                const bool inHome = locks.entryList(QDir::Files).size() == 1;
                 return (failed ? 4 : 0) | (told ? 8 : 0) | (inHome ? 0 : 16);
             });
             int out = 0;

@@ -218,7 +218,8 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         // The temporary files of the saves went with them.
         EXPECT_EQ(QDir(gMkFld).entryList(QDir::Files | QDir::Hidden), QStringList{u8("UM243東.DAT")});
         for (const QString& folder : {row, gFileDir})
-            EXPECT_EQ(QDir(folder).entryList({"*.~*"}, QDir::Files | QDir::Hidden), QStringList()) << folder.toStdString();
+            EXPECT_EQ(QDir(folder).entryList({"*.~*"}, QDir::Files | QDir::Hidden), QStringList())
+                << folder.toStdString();
         EXPECT_EQ(QDir(row + "elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 }
