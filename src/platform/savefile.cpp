@@ -304,6 +304,7 @@ void pauseAtRandom(int maxMs)
     ::nanosleep(&t, nullptr);
 }
 
+// Tests: the hook of setSaveStep, at the step `at`.
 void step(SaveStep at, int fd)
 {
     std::function<void(SaveStep, int)> hook;
