@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -442,6 +444,29 @@ TEST_F(Installed, AStartThatFailsExitsWithAFailureStatus)
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
+}
+
+// The generator's errors name the folder and the system's reason.
+TEST_F(Installed, TheDemoCommandThatCannotMakeItsFolderSaysWhy)
+{
+    TempDir home;
+    ASSERT_TRUE(writeFileBytes(home.file(QStringLiteral("plain")), "x"));
+    const struct Case {
+        QString folder;
+        int err;
+    } cases[] = {
+        {home.file(QStringLiteral("plain/quorvel/")), ENOTDIR},
+        {home.file(QString(300, u'q') + u'/'), ENAMETOOLONG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        QProcessEnvironment env = userEnvironment(home.path());
+        env.insert(QStringLiteral("QUORVEL_HOME"), c.folder);
+        const Ran demo = run(prefix() + QStringLiteral("bin/quorvel-jvgen"), {QStringLiteral("--demo")}, env);
+        EXPECT_EQ(demo.exitCode, 1);
+        EXPECT_EQ(demo.out, QStringLiteral("quorvel-jvgen: cannot make the folder ") + c.folder + QStringLiteral(": ")
+                                + QString::fromLocal8Bit(std::strerror(c.err)) + u'\n');
+    }
 }
 
 // The version of every installed file that says one, and of the package, is the project's; the
