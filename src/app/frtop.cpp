@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 #include "platform/numfmt.h"
 #include "platform/programfolder.h"
+#include "platform/sysreason.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/mdichild.h"
 #include "platform/ui/msgbox.h"
@@ -55,7 +56,7 @@ bool gNVchkArmed = false;
 
 // Two registration codes of the data service, the product name and the version: the default of
 // the setting `sid` of section APP_SET, which carries the codes actually issued.
-const QString TfrTop::kSoftwareId = QStringLiteral("QV100151/QV200151/QUORVEL/Ver1.51");
+const QString TfrTop::kSoftwareId = QStringLiteral("QV100151/QV200151/QUORVEL/Ver" QV_VERSION);
 
 QString TfrTop::softwareId(const IniFile* ini)
 {
@@ -64,6 +65,13 @@ QString TfrTop::softwareId(const IniFile* ini)
 }
 
 namespace {
+// A folder of the program folder could not be made: the user acts on the program folder, whichever
+// of its folders failed.
+QString folderError(int err)
+{
+    return QStringLiteral("フォルダを作成できません。\r\n") + gExeDir + QStringLiteral("\r\n") + sysReason(err);
+}
+
 QHash<QString, TfrTop::OwnedWindowOpener>& openers()
 {
     static QHash<QString, TfrTop::OwnedWindowOpener> map;
@@ -207,8 +215,8 @@ bool TfrTop::FormCreate()
     gFileDir = gExeDir + QStringLiteral("file/");
     gHelpDir = gExeDir + QStringLiteral("help/");
     for (const QString& dir : {gFileDir, gFileDir + QStringLiteral("shbdat/")})
-        if (!QDir().mkpath(dir))
-            return startError(QStringLiteral("フォルダを作成できません。\r\n") + dir);
+        if (const int err = makeFolderPath(dir))
+            return startError(folderError(err));
 
     gOpnShuChiGrd = false;
     mnuCsvOut->setEnabled(false);
@@ -279,8 +287,8 @@ bool TfrTop::FormCreate()
     } catch (const StoreError& e) {
         return startError(QString::fromUtf8(e.what()));
     }
-    if (!QDir().mkpath(gExeDir + QStringLiteral("ptxt/")))
-        return startError(QStringLiteral("フォルダを作成できません。\r\n") + gExeDir + QStringLiteral("ptxt/"));
+    if (const int err = makeFolderPath(gExeDir + QStringLiteral("ptxt/")))
+        return startError(folderError(err));
 
     Set_StdTime_Tbls();
 

@@ -5,11 +5,12 @@
 // (gFrmIDCount) and tab colours in the window kit.
 #include <QString>
 
+#include "project_info.h"
 #include "rating/globals.h"
 #include "store/globals.h"
 
 // Caption of the top window and of every message box.
-inline const QString kAppCaption = QStringLiteral("Quorvel Ver.1.51");
+inline const QString kAppCaption = QStringLiteral("Quorvel Ver." QV_VERSION);
 // Title of the application as a whole.
 inline const QString kAppTitle = QStringLiteral("Quorvel for JRA-VAN Data Lab.");
 

@@ -2,13 +2,14 @@
 // The program's version, the version list on the web host and the newest-version download, as
 // functions the version windows and the start-up check call.
 #include "platform/http.h"
+#include "project_info.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // The program's own version.
-inline const QString kAppVersion = QStringLiteral("1.51");
+inline const QString kAppVersion = QStringLiteral(QV_VERSION);
 
 // The fields of a line by the comma-text rule: fields are separated by commas, and also by blanks
 // outside double quotes; a field in double quotes may hold commas and blanks ("" is a quote).

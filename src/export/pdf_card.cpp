@@ -7,6 +7,7 @@
 #include "export/pdf_kako.h"
 #include "export/sjis_cut.h"
 #include "platform/numfmt.h"
+#include "project_info.h"
 #include "store/breeding.h"
 #include "store/code_tables.h"
 #include "store/horseindex.h"
@@ -440,7 +441,7 @@ void Out_ShutubaPdf(const ExportJob& Dialog, const QString& FileName)
     TKilnpage pdf;
     pdf.setPageHeight(842);
     pdf.setPageWidth(595);
-    pdf.Author = QStringLiteral("Quorvel for JRA-VAN Data Lab. Ver.1.51");
+    pdf.Author = QStringLiteral("Quorvel for JRA-VAN Data Lab. Ver." QV_VERSION);
     pdf.Title = QStringLiteral("出馬表：") + f.stxtRName.trimmed();
     pdf.Subject = race.dateText + u' ' + f.stxtCrs.trimmed() + f.stxtRnum.trimmed() + QStringLiteral("R ") + race.course
                   + u' ' + f.lbl_RcBiko.trimmed();

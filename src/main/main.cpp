@@ -1,31 +1,64 @@
-// Program entry: the top window runs the start-up; when it succeeds the window is shown and
-// the program runs until it closes.
+// Program entry: --help and --version are answered first, without a display; then the top window
+// runs the start-up, and when it succeeds the window is shown and the program runs until it closes.
 #include "app/app_dclr.h"
 #include "main/program_windows.h"
+#include "platform/commandline.h"
 #include "platform/jvlink_local.h"
 #include "platform/programfolder.h"
 #include "platform/savefile.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/japanese.h"
 #include "platform/ui/style.h"
+#include "project_info.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+QString helpText(const QString& name)
+{
+    return QStringLiteral("Usage: %1 [--help | --version]\n"
+                          "Race data, speed figures and race cards for horse-racing fans.\n"
+                          "\n"
+                          "  --help     show this text and exit\n"
+                          "  --version  show the version and exit\n"
+                          "\n"
+                          "The settings, the store and the feed are kept in the program folder: $QUORVEL_HOME\n"
+                          "when it is set, else the program file's folder when the user may write it and it is\n"
+                          "no install prefix's bin/, else $XDG_DATA_HOME/quorvel (~/.local/share/quorvel).\n"
+                          "quorvel-jvgen --demo writes a demo feed there. See the manual page %1(1).\n")
+        .arg(name);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const QStringList args = mainArguments(argc, argv);
+    const QString answer = infoOptionAnswer(args, commandName(args, QStringLiteral("quorvel")), helpText);
+    if (!answer.isEmpty()) {
+        std::fputs(answer.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     ignoreFileSizeSignal();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(kAppTitle);
+    // The window class and the desktop file name tie the windows to the menu entry, for its icon,
+    // the grouping of the windows and the start-up notification.
+    QApplication::setApplicationName(QStringLiteral(QV_WINDOW_CLASS));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QV_APP_ID));
     installFontSubstitutions();
     installFormStyle();
     installJapaneseLocale();
     registerProgramWindows();
 
     TfrTop top(std::make_unique<LocalJVLink>(programFolder()));
+    // A start that failed has shown its box.
     if (!top.FormCreate())
-        return 0;
+        return 1;
     top.show();
     return app.exec();
 }

@@ -13,3 +13,7 @@ QString programFolder();
 // it, XDG_DATA_HOME and the user's home folder.
 QString programFolderFor(const QString& quorvelHome, const QString& exeDir, bool exeDirWritable,
                          const QString& xdgDataHome, const QString& userHome);
+
+// Makes the folder dir and its missing parents: 0 when it is there afterwards, else the system's
+// error (an errno value) of the step that failed.
+int makeFolderPath(const QString& dir);

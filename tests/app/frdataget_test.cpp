@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/ui/tabsheet.h"
+#include "project_info.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -176,7 +177,7 @@ TEST_F(DataGetWindowTest, AFailedRunGivesTheControlsBack)
 
     EXPECT_EQ(boxTexts(), (QStringList{"JVOpenエラー：-100", "エラーが発生したため、処理を中止しました"}));
     for (const ShownMessage& m : boxes.shown())
-        EXPECT_EQ(m.caption, QStringLiteral("Quorvel Ver.1.51"));
+        EXPECT_EQ(m.caption, QStringLiteral("Quorvel Ver." QV_VERSION));
     EXPECT_TRUE(enabled("btnClose"));
     EXPECT_TRUE(enabled("btnDataAdd"));
     EXPECT_FALSE(enabled("btnCancel"));

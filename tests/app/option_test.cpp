@@ -11,6 +11,7 @@
 #include "rating/globals.h"
 #include "support/file_size_limit.h"
 #include "support/flock_as.h"
+#include "project_info.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -250,7 +251,7 @@ TEST_F(OptionTest, EachHandlerWritesItsKeyAtOnce)
     ASSERT_EQ(boxes.shown().size(), 6);
     for (const ShownMessage& m : boxes.shown()) {
         EXPECT_EQ(m.icon, MsgIcon::Warning);
-        EXPECT_EQ(m.caption, QStringLiteral("Quorvel Ver.1.51"));
+        EXPECT_EQ(m.caption, QStringLiteral("Quorvel Ver." QV_VERSION));
         EXPECT_EQ(m.text.split(QStringLiteral("\r\n")).size(), 6);
     }
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("オッズを予想条件に組み込みました。\r\n"

@@ -5,12 +5,15 @@
 #include "rating/stdtime.h"
 #include "store/paths.h"
 #include "support/file_size_limit.h"
+#include "project_info.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,7 +75,7 @@ TEST_F(StartupTest, FirstStartWritesDefaultsCreatesFoldersAndDisablesDataCommand
     EXPECT_TRUE(gKaimeRadioOn);
     EXPECT_FALSE(top->tmRVchk->isActive());
     EXPECT_TRUE(top->tmNVchk->isActive());
-    EXPECT_EQ(jvlink->calls.first(), QStringLiteral("JVInit QV100151/QV200151/QUORVEL/Ver1.51"));
+    EXPECT_EQ(jvlink->calls.first(), QStringLiteral("JVInit QV100151/QV200151/QUORVEL/Ver" QV_VERSION));
     EXPECT_EQ(TfrTop::kSoftwareId.size(), 33);
 
     // From the second start the default file's values apply.
@@ -136,7 +139,7 @@ TEST_F(StartupTest, JVLinkTooOldOrFailingEndsTheProgramWithItsBox)
             continue;
         }
         ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Quorvel Ver.1.51"));
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Quorvel Ver." QV_VERSION));
         EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
         if (!c.text.isEmpty()) {
             EXPECT_EQ(boxes.shown()[0].text, c.text);
@@ -280,6 +283,40 @@ TEST_F(StartupTest, LargeSettingsFileStartsWithItsValues)
     ASSERT_TRUE(start());
     EXPECT_EQ(ini("YS_MARK", "mrk1"), QStringLiteral("A"));
     EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("8"));
+}
+
+// A start that cannot make its folders ends with one box that names the program folder, which
+// the user can act on, whichever of its folders failed, and the system's reason.
+TEST_F(StartupTest, FolderThatCannotBeMadeEndsTheStartWithTheProgramFolderAndTheReason)
+{
+    ASSERT_TRUE(writeFileBytes(home.file(QStringLiteral("plain")), "x"));
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("taken"))));
+    ASSERT_TRUE(writeFileBytes(home.file(QStringLiteral("taken/file")), "x"));
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("locked"))));
+    ASSERT_TRUE(QFile::setPermissions(home.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner));
+    struct Case {
+        QString folder; // the program folder
+        QString reason;
+        bool rootToo;   // root may write any folder
+    } cases[] = {
+        {home.file(QStringLiteral("plain/quorvel/")), QStringLiteral("フォルダーではないものがパスに含まれています"), true},
+        {home.file(QString(300, u'q') + u'/'), QStringLiteral("ファイル名が長すぎます"), true},
+        {home.file(QStringLiteral("taken/")), QStringLiteral("同じ名前のファイルがあります"), true},
+        {home.file(QStringLiteral("locked/quorvel/")), QStringLiteral("アクセス権がありません"), false},
+    };
+    for (const Case& c : cases) {
+        if (!c.rootToo && ::geteuid() == 0)
+            continue;
+        SCOPED_TRACE(c.folder.toStdString());
+        qputenv("QUORVEL_HOME", c.folder.toUtf8());
+        boxes.clear();
+        EXPECT_FALSE(start());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Quorvel Ver." QV_VERSION));
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("フォルダを作成できません。\r\n") + c.folder + QStringLiteral("\r\n") + c.reason);
+        EXPECT_TRUE(jvlink->calls.isEmpty()); // nothing after the folders ran
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/frverinfo.h"
 #include "app/version_check.h"
 #include "platform/shellfolder.h"
+#include "project_info.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -89,7 +90,7 @@ TEST(VersionList, JVLinkVersionInTheVersionWindow)
     EXPECT_EQ(w.objectName(), QStringLiteral("frVerInfo"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("バージョン情報"));
     EXPECT_EQ(w.stxtAppTitle->text(), QStringLiteral("Quorvel for JRA-VAN Data Lab."));
-    EXPECT_EQ(w.stxtAppVer->text(), QStringLiteral("Version 1.51"));
+    EXPECT_EQ(w.stxtAppVer->text(), QStringLiteral("Version " QV_VERSION));
     EXPECT_EQ(w.stxtStdVer->text(), QStringLiteral("2021/05/03 版"));
     EXPECT_EQ(w.stxtJVver->text(), QStringLiteral("4.9.0"));
 }
@@ -137,7 +138,7 @@ TEST_F(NewVersionTest, StartUpCheckAsksOnlyForANewerVersion)
     boxes.setAnswer(QMessageBox::Yes);
     top->Chk_NewVersion();
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Quorvel Ver.1.51"));
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Quorvel Ver." QV_VERSION));
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Question);
     EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(boxes.shown()[0].text,
@@ -200,7 +201,7 @@ TEST_F(NewVersionTest, DownloadWindowShowsTheListedVersion)
             list(c.list);
         TfrNvDwn w(top.get());
         EXPECT_EQ(w.objectName(), QStringLiteral("frNvDwn"));
-        EXPECT_EQ(w.stxtNowVer->text(), QStringLiteral("1.51"));
+        EXPECT_EQ(w.stxtNowVer->text(), QStringLiteral(QV_VERSION));
         EXPECT_EQ(w.stxtNowUpd->text().size(), 19); // yyyy-MM-dd HH:mm:ss
         EXPECT_EQ(w.stxtNewVer->text(), c.newVer);
         EXPECT_EQ(w.stxtNewUpd->text(), c.newUpd);

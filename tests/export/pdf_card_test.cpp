@@ -8,6 +8,7 @@
 #include "pdf_support.h"
 #include "platform/clock.h"
 #include "platform/sysreason.h"
+#include "project_info.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -310,7 +311,7 @@ TEST_F(PdfCardTest, NineteenRunnersGiveTwoPagesThatToolsReadBack)
     EXPECT_TRUE(doc.contains("/Title <" + TextToPDFHex(u8("出馬表：東京優駿")) + ">"));
     EXPECT_TRUE(doc.contains("/Subject <" + TextToPDFHex(u8("2024.05.26 東京11R 芝2400m ３歳オープン (国際)(指定) 定量"))
                              + ">"));
-    EXPECT_TRUE(doc.contains("/Author <" + TextToPDFHex(u8("Quorvel for JRA-VAN Data Lab. Ver.1.51")) + ">"));
+    EXPECT_TRUE(doc.contains("/Author <" + TextToPDFHex(u8("Quorvel for JRA-VAN Data Lab. Ver." QV_VERSION)) + ">"));
 
     const QList<DrawnText> texts = drawnTexts(doc);
     auto at = [&](int page, double x, double y, double size, const char* text) {

@@ -1,24 +1,31 @@
 // The installed program: the build installed into a temporary prefix holds the programs and the
 // desktop's files only, its desktop entry and metainfo pass their validators, its icons are the
-// windows' picture; started with a home of its own it keeps its data in the user's data folder,
-// where its demo command writes a feed that the registration sets up.
+// windows' picture, its windows carry the class its menu entry names, and every file says the
+// project's version; its commands answer --help and --version without a display; a start that
+// fails exits with its status; started with a home of its own it keeps its data in the user's
+// data folder, where its demo command writes a feed that the registration sets up.
 #include "app/program_icon.h"
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
+#include "project_info.h"
 #include "store/glb_dclr.h"
+#include "support/qstring_util.h"
 #include "support/temp_store.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -35,6 +42,28 @@ QStringList filesUnder(const QString& dir)
         out << it.next().mid(dir.size());
     out.sort();
     return out;
+}
+
+// A file's lines, from its gzip form when it ends in ".gz".
+QStringList textLines(const QString& path)
+{
+    QByteArray bytes = readFileBytes(path);
+    if (path.endsWith(QLatin1String(".gz"))) {
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+        gzip.waitForFinished();
+        bytes = gzip.readAllStandardOutput();
+    }
+    return QString::fromUtf8(bytes).split(u'\n');
+}
+
+// The value of a key of the desktop entry's main group.
+QString desktopEntryValue(const QString& path, const QString& key)
+{
+    for (const QString& line : textLines(path))
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    return QString();
 }
 
 // The races whose RA records a feed folder delivers: year, month and day, racecourse, number.
@@ -77,6 +106,39 @@ Ran run(const QString& program, const QStringList& args, const QProcessEnvironme
     r.out = QString::fromUtf8(p.readAll());
     return r;
 }
+
+// An X server of the test's own, for what only a display shows: the class of the program's windows
+// and the box of a start that failed.
+class XServer {
+public:
+    XServer()
+    {
+        // With -displayfd the server picks a free display and writes its number once it accepts
+        // clients.
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1280x1024x24")});
+        QByteArray said;
+        while (!said.contains('\n') && m_server.waitForReadyRead(60000))
+            said += m_server.readAllStandardOutput();
+        if (said.contains('\n'))
+            m_display = QStringLiteral(":") + QString::fromLatin1(said.trimmed());
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000)) {
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+    // ":N", or empty when the server did not start.
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
 
 // The first setup of the program folder's feed from `from`, as the registration window runs it.
 RegistMemView setUp(const QString& folder, const QDate& from)
@@ -124,8 +186,35 @@ protected:
         return env;
     }
 
+    // The same session on a display: no platform named, as a desktop starts the program.
+    static QProcessEnvironment displayEnvironment(const QString& home, const QString& display)
+    {
+        QProcessEnvironment env = userEnvironment(home);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        return env;
+    }
+
     static inline TempDir* s_dir = nullptr;
 };
+
+// Every install rule is in the packaging folder, whose script the suite installs with: the install
+// scripts of every other folder of the build have none.
+TEST(InstallRules, AreAllInThePackagingFolder)
+{
+    int scripts = 0;
+    QDirIterator it(QStringLiteral(QV_BUILD_DIR), {QStringLiteral("cmake_install.cmake")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString script = it.next();
+        ++scripts;
+        // Each rule is guarded by its component.
+        const bool hasRules = readFileBytes(script).contains("CMAKE_INSTALL_COMPONENT STREQUAL");
+        EXPECT_EQ(hasRules, script == kPackaging + QStringLiteral("cmake_install.cmake")) << script.toStdString();
+    }
+    EXPECT_GT(scripts, 2);
+}
 
 TEST_F(Installed, TheProgramsAndTheDesktopsFilesOnly)
 {
@@ -156,11 +245,15 @@ TEST_F(Installed, DesktopEntryAndMetainfoPassTheirValidators)
                             {prefix() + QStringLiteral("share/applications/example.quorvel.Quorvel.desktop")});
     EXPECT_EQ(desktop.exitCode, 0) << desktop.out.toStdString();
     EXPECT_EQ(desktop.out, QString()); // not even a warning
-    // The tree: the metainfo, and the desktop entry it names as its launcher.
-    const Ran tree = run(QStringLiteral("appstreamcli"), {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), prefix()});
-    EXPECT_EQ(tree.exitCode, 0) << tree.out.toStdString();
-    EXPECT_FALSE(tree.out.contains(QRegularExpression(QStringLiteral("^\\s*[EW]:"), QRegularExpression::MultilineOption)))
-        << tree.out.toStdString();
+    // The tree: the metainfo, and the desktop entry it names as its launcher; with the network
+    // check too, which fails on any address that cannot be reached (with no network, every one).
+    for (const QStringList& net : {QStringList{QStringLiteral("--no-net")}, QStringList{}}) {
+        SCOPED_TRACE(net.join(u' ').toStdString());
+        const Ran tree = run(QStringLiteral("appstreamcli"), QStringList{QStringLiteral("validate-tree")} + net + QStringList{prefix()});
+        EXPECT_EQ(tree.exitCode, 0) << tree.out.toStdString();
+        EXPECT_FALSE(tree.out.contains(QRegularExpression(QStringLiteral("^\\s*[EW]:"), QRegularExpression::MultilineOption)))
+            << tree.out.toStdString();
+    }
 }
 
 TEST_F(Installed, IconsAreThePictureOfTheWindows)
@@ -243,6 +336,162 @@ TEST_F(Installed, KeepsItsDataInTheUsersFolderWhereTheDemoFeedIsSetUp)
     for (const QString& f : filesUnder(gDataDir + QStringLiteral("RA/")))
         raceLines += QFileInfo(gDataDir + QStringLiteral("RA/") + f).size() / RA_Layout().lineLen();
     EXPECT_EQ(raceLines, qint64(races.size()));
+}
+
+// Both commands answer --help and --version in a terminal without any display, by the name they
+// were called by: the installed generator's, and its short name in the build tree.
+TEST_F(Installed, CommandsAnswerHelpAndVersionWithoutADisplay)
+{
+    TempDir home;
+    QProcessEnvironment env = userEnvironment(home.path());
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(var));
+    const struct Case {
+        QString program;
+        QString name;
+    } cases[] = {
+        {prefix() + QStringLiteral("bin/quorvel"), QStringLiteral("quorvel")},
+        {prefix() + QStringLiteral("bin/quorvel-jvgen"), QStringLiteral("quorvel-jvgen")},
+        {QStringLiteral(QV_BUILD_DIR "/tools/jvgen/jvgen"), QStringLiteral("jvgen")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        const Ran version = run(c.program, {QStringLiteral("--version")}, env);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.out, c.name + QStringLiteral(" " QV_VERSION "\n"));
+        const Ran help = run(c.program, {QStringLiteral("--help")}, env);
+        EXPECT_EQ(help.exitCode, 0) << help.out.toStdString();
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: ") + c.name + u' ', Qt::CaseInsensitive)) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << help.out.toStdString();
+        // Nothing of a user's was made for an answer.
+        EXPECT_EQ(filesUnder(home.path()), QStringList());
+    }
+    // The manual pages list both options.
+    for (const char* page : {"share/man/man1/quorvel.1.gz", "share/man/man1/quorvel-jvgen.1.gz"}) {
+        const QString text = textLines(prefix() + QLatin1String(page)).join(u'\n');
+        for (const char* option : {"\\-\\-help", "\\-\\-version"})
+            EXPECT_TRUE(text.contains(QLatin1String(option))) << page << " " << option;
+    }
+}
+
+// The windows' class is the one the menu entry names (StartupWMClass), so that a desktop shows the
+// entry's icon for them and groups them under its launcher; its instance is the command's name.
+TEST_F(Installed, WindowsCarryTheClassTheirMenuEntryNames)
+{
+    const QString entryClass = desktopEntryValue(prefix() + QStringLiteral("share/applications/" QV_APP_ID ".desktop"),
+                                                 QStringLiteral("StartupWMClass"));
+    EXPECT_FALSE(entryClass.isEmpty());
+    EXPECT_EQ(desktopEntryValue(prefix() + QStringLiteral("share/applications/" QV_APP_ID ".desktop"), QStringLiteral("StartupNotify")),
+              QStringLiteral("true"));
+
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    TempDir home;
+    QProcess program;
+    program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(prefix() + QStringLiteral("bin/quorvel"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    // The top window, by its caption, with its WM_CLASS as the server lists it.
+    const QRegularExpression topWindow(QStringLiteral("\"Quorvel Ver\\." QV_VERSION "\": \\(\"([^\"]*)\" \"([^\"]*)\"\\)"));
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert(QStringLiteral("DISPLAY"), x.display());
+    QRegularExpressionMatch found;
+    QElapsedTimer t;
+    t.start();
+    while (!found.hasMatch() && program.state() == QProcess::Running && t.elapsed() < 60000) {
+        found = topWindow.match(run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, xenv).out);
+        if (!found.hasMatch())
+            QThread::msleep(100);
+    }
+    program.terminate();
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(found.hasMatch()) << "no window after " << t.elapsed() << " ms";
+    EXPECT_EQ(found.captured(1), QStringLiteral("quorvel"));
+    EXPECT_EQ(found.captured(2), entryClass);
+}
+
+// A start that cannot make the program folder shows its box and, once the box is closed, ends with
+// a status that says it failed.
+TEST_F(Installed, AStartThatFailsExitsWithAFailureStatus)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    TempDir home;
+    ASSERT_TRUE(writeFileBytes(home.file(QStringLiteral("plain")), "x"));
+    QProcessEnvironment env = displayEnvironment(home.path(), x.display());
+    env.insert(QStringLiteral("QUORVEL_HOME"), home.file(QStringLiteral("plain/quorvel")));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(prefix() + QStringLiteral("bin/quorvel"), {});
+    ASSERT_TRUE(program.waitForStarted());
+
+    // The box is the program's one window shown; the user closes it.
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert(QStringLiteral("DISPLAY"), x.display());
+    const Ran box = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                                    QStringLiteral("--pid"), QString::number(program.processId())},
+                        xenv);
+    ASSERT_EQ(box.exitCode, 0) << box.out.toStdString();
+    const QString window = box.out.split(u'\n').first().trimmed();
+    // The box closes on the key's press: sending its release may then find no window, and xdotool
+    // says so; the program's end is what counts.
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")}, xenv);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+}
+
+// The generator's errors name the folder and the system's reason.
+TEST_F(Installed, TheDemoCommandThatCannotMakeItsFolderSaysWhy)
+{
+    TempDir home;
+    ASSERT_TRUE(writeFileBytes(home.file(QStringLiteral("plain")), "x"));
+    const struct Case {
+        QString folder;
+        int err;
+    } cases[] = {
+        {home.file(QStringLiteral("plain/quorvel/")), ENOTDIR},
+        {home.file(QString(300, u'q') + u'/'), ENAMETOOLONG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        QProcessEnvironment env = userEnvironment(home.path());
+        env.insert(QStringLiteral("QUORVEL_HOME"), c.folder);
+        const Ran demo = run(prefix() + QStringLiteral("bin/quorvel-jvgen"), {QStringLiteral("--demo")}, env);
+        EXPECT_EQ(demo.exitCode, 1);
+        EXPECT_EQ(demo.out, QStringLiteral("quorvel-jvgen: cannot make the folder ") + c.folder + QStringLiteral(": ")
+                                + QString::fromLocal8Bit(std::strerror(c.err)) + u'\n');
+    }
+}
+
+// The version of every installed file that says one, and of the package, is the project's; the
+// release day of the metainfo, the changelog and the manual pages is the project's too.
+TEST_F(Installed, EveryFileSaysTheProjectsVersionAndReleaseDay)
+{
+    const QDate released = QDate::fromString(QStringLiteral(QV_RELEASE_DATE), Qt::ISODate);
+    ASSERT_TRUE(released.isValid());
+    const QLocale c = QLocale::c();
+    const QString manualHeader = QStringLiteral("\"%1\" \"Quorvel " QV_VERSION "\" \"User Commands\"")
+                                     .arg(c.toString(released, QStringLiteral("MMMM yyyy")));
+    EXPECT_EQ(textLines(prefix() + QStringLiteral("share/man/man1/quorvel.1.gz")).first(),
+              QStringLiteral(".TH QUORVEL 1 ") + manualHeader);
+    EXPECT_EQ(textLines(prefix() + QStringLiteral("share/man/man1/quorvel-jvgen.1.gz")).first(),
+              QStringLiteral(".TH QUORVEL\\-JVGEN 1 ") + manualHeader);
+    EXPECT_TRUE(textLines(prefix() + QStringLiteral("share/metainfo/" QV_APP_ID ".metainfo.xml"))
+                    .contains(QStringLiteral("    <release version=\"" QV_VERSION "\" date=\"" QV_RELEASE_DATE "\"/>")));
+    const QStringList changelog = textLines(prefix() + QStringLiteral("share/doc/quorvel/changelog.gz"));
+    EXPECT_TRUE(changelog.first().startsWith(QStringLiteral("quorvel (" QV_VERSION ") "))) << changelog.first().toStdString();
+    const QString signature = changelog.filter(QRegularExpression(QStringLiteral("^ -- "))).value(0);
+    EXPECT_TRUE(signature.endsWith(QStringLiteral("  ") + c.toString(released, QStringLiteral("ddd, dd MMM yyyy")) + QStringLiteral(" 00:00:00 +0000")))
+        << signature.toStdString();
+    // The package CPack makes.
+    EXPECT_TRUE(textLines(QStringLiteral(QV_BUILD_DIR "/CPackConfig.cmake"))
+                    .contains(QStringLiteral("set(CPACK_PACKAGE_VERSION \"" QV_VERSION "\")")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "store/ini_write.h"
 #include "support/http_server.h"
+#include "project_info.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,7 +122,7 @@ TEST_F(ChiDownload, NamesFilesNameWhichFailedAndKeepTheOldFile)
         EXPECT_EQ(QDir(gFileDir).entryList(QDir::Files).size(), 2); // no temporary file left
         EXPECT_TRUE(dlg.btnDwBaba->isEnabled() && dlg.btnDwHkn->isEnabled() && dlg.btnDwShu->isEnabled());
     }
-    EXPECT_EQ(boxes.shown().last().caption, u"Quorvel Ver.1.51"_s);
+    EXPECT_EQ(boxes.shown().last().caption, QStringLiteral("Quorvel Ver." QV_VERSION));
 }
 
 TEST_F(ChiDownload, TrackTableTarget)

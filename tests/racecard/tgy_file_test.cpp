@@ -10,6 +10,7 @@
 #include "support/file_size_limit.h"
 #include "support/shared_folders.h"
 #include "support/together.h"
+#include "project_info.h"
 
 #include <QDir>
 
@@ -221,7 +222,7 @@ TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
     }
     EXPECT_EQ(fileBytes(path), old);
     ASSERT_EQ(box.shown().size(), 1);
-    EXPECT_EQ(box.shown()[0].caption, u8("Quorvel Ver.1.51"));
+    EXPECT_EQ(box.shown()[0].caption, u8("Quorvel Ver." QV_VERSION));
     EXPECT_EQ(box.shown()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(box.shown()[0].text.startsWith(path + QStringLiteral("\r\n"))) << box.shown()[0].text.toStdString();
     // No temporary file left, and no lock file: the folder belongs to the program that reads the marks.

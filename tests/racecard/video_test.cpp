@@ -6,6 +6,7 @@
 #include "platform/jvlink_local.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
+#include "project_info.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +33,7 @@ QStringList boxesOf(const std::function<void()>& act)
     act();
     QStringList texts;
     for (const ShownMessage& m : boxes.shown()) {
-        EXPECT_EQ(m.caption, QStringLiteral("Quorvel Ver.1.51"));
+        EXPECT_EQ(m.caption, QStringLiteral("Quorvel Ver." QV_VERSION));
         EXPECT_EQ(m.icon, MsgIcon::Error);
         texts << m.text;
     }

@@ -11,6 +11,7 @@
 #include "support/file_size_limit.h"
 #include "support/scripted_jvlink.h"
 #include "support/store_fixture.h"
+#include "project_info.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -256,7 +257,7 @@ TEST_F(SmbDtMkTest, BuildsTheChosenYearsWithProgress)
     dlg.Button1Click();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, u8("集計処理が終了しました"));
-    EXPECT_EQ(boxes.shown()[0].caption, u8("Quorvel Ver.1.51"));
+    EXPECT_EQ(boxes.shown()[0].caption, u8("Quorvel Ver." QV_VERSION));
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Information);
     EXPECT_EQ(dlg.ProgressBar0->maximum(), 2);
     EXPECT_EQ(dlg.ProgressBar0->value(), 2);

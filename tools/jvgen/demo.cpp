@@ -1,10 +1,25 @@
 #include "demo.h"
 
+#include "platform/programfolder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
 namespace jvgen {
+
+namespace {
+// The system's own words for an error, as a command-line tool gives them.
+QString errnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+} // namespace
 
 Options demoOptions(const QDate& today)
 {
@@ -32,13 +47,14 @@ QDate DemoFeed::firstDay() const
 
 bool DemoFeed::prepare(QString* error) const
 {
-    if (!QDir().mkpath(m_dir)) {
-        *error = QStringLiteral("cannot make the folder ") + m_dir;
+    if (const int err = makeFolderPath(m_dir)) {
+        *error = QStringLiteral("cannot make the folder ") + m_dir + QStringLiteral(": ") + errnoText(err);
         return false;
     }
-    QDir part(partDir());
-    if (part.exists() && !part.removeRecursively()) {
-        *error = QStringLiteral("cannot remove ") + partDir();
+    std::error_code ec;
+    std::filesystem::remove_all(QFile::encodeName(partDir()).toStdString(), ec);
+    if (ec) {
+        *error = QStringLiteral("cannot remove ") + partDir() + QStringLiteral(": ") + errnoText(ec.value());
         return false;
     }
     return true;
@@ -46,8 +62,9 @@ bool DemoFeed::prepare(QString* error) const
 
 bool DemoFeed::finish(const QDate& firstDay, QString* error) const
 {
-    if (!QDir().rename(partDir(), feedDir())) {
-        *error = QStringLiteral("cannot rename ") + partDir() + QStringLiteral(" to ") + feedDir();
+    if (::rename(QFile::encodeName(partDir()).constData(), QFile::encodeName(feedDir()).constData()) != 0) {
+        *error = QStringLiteral("cannot rename ") + partDir() + QStringLiteral(" to ") + feedDir() + QStringLiteral(": ")
+            + errnoText(errno);
         return false;
     }
     QFile f(fromFile());

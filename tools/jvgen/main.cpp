@@ -1,4 +1,6 @@
-// jvgen: writes a synthetic JV-Data feed for the local JV-Link stand-in, or checks one.
+// jvgen (installed as quorvel-jvgen): writes a synthetic JV-Data feed for the local JV-Link
+// stand-in, or checks one.
+//   jvgen --help | --version
 //   jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older] [--no-history]
 //   jvgen --check <feedDir>
 //   jvgen --demo [--from yyyymmdd] [--to yyyymmdd] [--seed N] [--no-history]
@@ -9,6 +11,7 @@
 #include "check.h"
 #include "demo.h"
 #include "generator.h"
+#include "platform/commandline.h"
 #include "platform/programfolder.h"
 
 #include <QCoreApplication>
@@ -19,8 +22,38 @@
 
 namespace {
 
+QString usage(const QString& name)
+{
+    const QString pad(name.size(), u' ');
+    return QStringLiteral("usage: %1 --demo [--from yyyymmdd] [--to yyyymmdd] [--seed N] [--no-history]\n"
+                          "       %1 --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N\n"
+                          "       %2 [--next-weekend] [--older] [--no-history]\n"
+                          "       %1 --check <feedDir>\n"
+                          "       %1 --help | --version\n")
+        .arg(name, pad);
+}
+
+QString helpText(const QString& name)
+{
+    return usage(name)
+        + QStringLiteral("\n"
+                         "Writes a synthetic race-data feed for Quorvel, or checks one.\n"
+                         "  --demo          write the demo feed into the program folder, unless it is\n"
+                         "                  there, and print the day its first setup starts on\n"
+                         "  --out DIR       the folder to write a feed to (missing or empty)\n"
+                         "  --from, --to    the first and the last race day\n"
+                         "  --seed N        the seed of the world; the same seed makes the same feed\n"
+                         "  --next-weekend  add the cards and real-time data of the next race days\n"
+                         "  --older         write the older data format\n"
+                         "  --no-history    leave out the results before --from\n"
+                         "  --check DIR     check a feed's invariants; exits with 1 when one breaks\n"
+                         "  --help          show this text and exit\n"
+                         "  --version       show the version and exit\n"
+                         "See the manual page quorvel-jvgen(1).\n");
+}
+
 // Writes the feed and prints what it holds; false when it could not.
-bool generate(const jvgen::Options& o, QTextStream& out, QTextStream& err)
+bool generate(const jvgen::Options& o, const QString& name, QTextStream& out, QTextStream& err)
 {
     try {
         QElapsedTimer t;
@@ -31,7 +64,7 @@ bool generate(const jvgen::Options& o, QTextStream& out, QTextStream& err)
         if (o.history)
             out << "history from " << jvgen::historyStart(o.from).toString(QStringLiteral("yyyyMMdd")) << "\n";
     } catch (const std::exception& e) {
-        err << "jvgen: " << e.what() << "\n";
+        err << name << ": " << e.what() << "\n";
         return false;
     }
     return true;
@@ -41,8 +74,14 @@ bool generate(const jvgen::Options& o, QTextStream& out, QTextStream& err)
 
 int main(int argc, char** argv)
 {
+    const QStringList args = mainArguments(argc, argv);
+    const QString name = commandName(args, QStringLiteral("jvgen"));
+    const QString answer = infoOptionAnswer(args, name, helpText);
+    if (!answer.isEmpty()) {
+        QTextStream(stdout) << answer;
+        return 0;
+    }
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == u"--check") {
         QElapsedTimer t;
         t.start();
@@ -90,25 +129,23 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!ok || o.out.isEmpty() || !o.from.isValid() || !o.to.isValid() || o.to < o.from) {
-        err << "usage: jvgen --out <feedDir> --from yyyymmdd --to yyyymmdd --seed N [--next-weekend] [--older] [--no-history]\n"
-               "       jvgen --check <feedDir>\n"
-               "       jvgen --demo [--from yyyymmdd] [--to yyyymmdd] [--seed N] [--no-history]\n";
+        err << usage(name);
         return 2;
     }
     if (!demo)
-        return generate(o, out, err) ? 0 : 1;
+        return generate(o, name, out, err) ? 0 : 1;
 
     if (!demoFeed.exists()) {
         QString error;
         if (!demoFeed.prepare(&error)) {
-            err << "jvgen: " << error << "\n";
+            err << name << ": " << error << "\n";
             return 1;
         }
         out << "Writing the demo feed to " << demoFeed.feedDir() << " (a minute or so) ..." << Qt::endl;
-        if (!generate(o, out, err))
+        if (!generate(o, name, out, err))
             return 1;
         if (!demoFeed.finish(o.history ? jvgen::historyStart(o.from) : o.from, &error)) {
-            err << "jvgen: " << error << "\n";
+            err << name << ": " << error << "\n";
             return 1;
         }
     }
