@@ -1,11 +1,15 @@
 #include "export/export_settings.h"
 
+#include "export/export_job.h"
+
 #include "platform/inifile.h"
 #include "platform/inipath.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -41,7 +45,30 @@ SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName)
     const QString file = pathFromIni(ini.readString(kSection, QString::fromLatin1(f.fileKey)));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {withoutTrailingSlash(dir), QFileInfo(file).fileName()};
-    return {withoutTrailingSlash(gExeDir), currentName};
+    return {withoutTrailingSlash(exportFirstFolder()), currentName};
+}
+
+QString exportFirstFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return QDir::cleanPath(documents);
+    return QDir::cleanPath(QDir::homePath());
+}
+
+QString exportProposedName(const ExportFormat& f, const ExportRaceFields& race)
+{
+    const QString date = race.stxtRDate.trimmed();
+    if (date.isEmpty())
+        return QString();
+    QString number = race.stxtRnum.trimmed();
+    bool numeric = false;
+    if (const int n = number.toInt(&numeric); numeric)
+        number = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    QString name = date + race.stxtCrs.trimmed() + number + QStringLiteral("R.") + QString::fromLatin1(f.defaultSuffix);
+    // A separator would make the name a path.
+    name.replace(u'/', u'_');
+    return name;
 }
 
 bool Wrt_Export_Keys(const ExportFormat& f, const QString& FileName)
@@ -58,4 +85,10 @@ QString exportInUseText(const ExportFormat& f, const QString& FileName)
 {
     return FileName + QStringLiteral("\r\nこのファイルは別のアプリケーションで開かれているため、\r\n")
            + QString::fromUtf8(f.inUseLastLine);
+}
+
+QString exportOpenFailedText(const QString& FileName)
+{
+    return FileName + QStringLiteral("\r\nファイルを開けませんでした。\r\n"
+                                     "ファイルを開くプログラム（xdg-open）を確認してください。");
 }

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -38,6 +40,13 @@ protected:
     {
         m_oldExeDir = gExeDir;
         gExeDir = home.path();
+        // The user's folders: a home of the test's own with a documents folder named as a
+        // Japanese desktop names it.
+        for (const char* v : {"HOME", "XDG_CONFIG_HOME"})
+            m_oldEnv.emplace_back(v, qgetenv(v));
+        qputenv("HOME", user.path().chopped(1).toUtf8());
+        qputenv("XDG_CONFIG_HOME", user.file(QStringLiteral(".config")).toUtf8());
+        setDocumentsFolder(QStringLiteral("書類"), true);
         card.runner(1, "01", "◎", "", "ドウデュース", "57", "3.5", "98");
         card.runner(2, "02", "", "○", "タスティエーラ", "57", "--", "--");
         ExportDialog::saveDialogHook = [this](const ExportDialog::SaveRequest& r) {
@@ -49,6 +58,27 @@ protected:
     {
         ExportDialog::saveDialogHook = nullptr;
         gExeDir = m_oldExeDir;
+        for (const auto& [name, value] : m_oldEnv)
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+    }
+    // The desktop's documents folder named by the user's user-dirs.dirs (none for an empty
+    // name), made or not.
+    void setDocumentsFolder(const QString& name, bool made)
+    {
+        const QString config = user.file(QStringLiteral(".config/user-dirs.dirs"));
+        QFile::remove(config);
+        if (!name.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(user.file(QStringLiteral(".config"))));
+            ASSERT_TRUE(writeFileBytes(config, "XDG_DOCUMENTS_DIR=\"$HOME/" + name.toUtf8() + "\"\n"));
+        }
+        const QString folder = user.file(name.isEmpty() ? QStringLiteral("Documents") : name);
+        if (made)
+            ASSERT_TRUE(QDir().mkpath(folder));
+        else
+            ASSERT_TRUE(QDir(folder).removeRecursively());
     }
     QString key(const char* name) const
     {
@@ -63,6 +93,7 @@ protected:
 
     TempDir home;
     TempDir out;
+    TempDir user;
     TestCard card{2};
     MessageBoxInterceptor boxes;
     QList<ExportDialog::SaveRequest> requests;
@@ -70,6 +101,7 @@ protected:
 
 private:
     QString m_oldExeDir;
+    std::vector<std::pair<const char*, QByteArray>> m_oldEnv;
 };
 
 TEST_F(ExportDialogTest, ShowsTheRaceOfTheHandOver)
@@ -107,9 +139,9 @@ TEST_F(ExportDialogTest, RemembersTheFolderAndFileOfTheLastExport)
         TfrCsvWrite dlg(nullptr);
         exportTo(dlg, first);
         ASSERT_EQ(requests.size(), 1);
-        // First use: the program folder, no name.
-        EXPECT_EQ(requests[0].folder, home.path().chopped(1));
-        EXPECT_TRUE(requests[0].fileName.isEmpty());
+        // First use: the documents folder, the race's name.
+        EXPECT_EQ(requests[0].folder, user.file(QStringLiteral("書類")));
+        EXPECT_EQ(requests[0].fileName, QStringLiteral("20240526東京11R.csv"));
         EXPECT_EQ(requests[0].objectName, QStringLiteral("svDlgCSVFile"));
         EXPECT_EQ(requests[0].title, QStringLiteral("出力ファイル名の設定"));
         EXPECT_EQ(requests[0].defaultSuffix, QStringLiteral("csv"));
@@ -135,10 +167,74 @@ TEST_F(ExportDialogTest, RemembersTheFolderAndFileOfTheLastExport)
     EXPECT_EQ(requests[2].fileName, QStringLiteral("second.csv"));
     EXPECT_EQ(key("csv_sfile"), out.file("second.csv"));
 
-    // A remembered folder that is gone: the program folder again.
+    // A remembered folder that is gone: the documents folder again.
     ASSERT_TRUE(QDir(out.path()).removeRecursively());
     exportTo(later, QString());
-    EXPECT_EQ(requests[3].folder, home.path().chopped(1));
+    EXPECT_EQ(requests[3].folder, user.file(QStringLiteral("書類")));
+}
+
+TEST_F(ExportDialogTest, TheFirstSaveStartsInTheUsersDocumentsWithTheRacesName)
+{
+    const struct {
+        const char* documents; // the folder user-dirs.dirs names; empty: no such line
+        bool made;
+        const char* raceLabel;
+        ExportKind kind;
+        const char* folder; // under the user's home; empty: the home itself
+        const char* name;
+    } cases[] = {
+        {"書類", true, "東京11R", ExportKind::Csv, "書類", "20240526東京11R.csv"},
+        {"書類", false, "東京11R", ExportKind::Pdf, "", "20240526東京11R.pdf"},
+        {"", true, "中山 1R", ExportKind::Htm, "Documents", "20240526中山01R.html"},
+        {"", false, "阪神12R", ExportKind::Csv, "", "20240526阪神12R.csv"},
+    };
+    auto writer = [](const ExportJob&, const QString&) {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDocumentsFolder(QString::fromUtf8(c.documents), c.made);
+        gShuLblRaceNum = QString::fromUtf8(c.raceLabel);
+        ExportDialog dlg(nullptr, exportFormat(c.kind), writer);
+        requests.clear();
+        exportTo(dlg, QString());
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].folder, *c.folder ? user.file(QString::fromUtf8(c.folder)) : user.path().chopped(1));
+        EXPECT_EQ(requests[0].fileName, QString::fromUtf8(c.name));
+        EXPECT_TRUE(dlg.stxtFileName->text().isEmpty());
+    }
+}
+
+TEST_F(ExportDialogTest, AWrittenFileThatCannotBeOpenedSaysSo)
+{
+    auto writer = [](const ExportJob&, const QString& name) {
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly))
+            throw ExportError(f.errorString());
+    };
+    const auto realOpener = ExportDialog::fileOpener;
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        QStringList opened;
+        ExportDialog::fileOpener = [&](const QString& p) {
+            opened << p;
+            return opens;
+        };
+        boxes.clear();
+        ExportDialog dlg(nullptr, exportFormat(ExportKind::Htm), writer);
+        dlg.htmOpen->setChecked(true);
+        const QString page = out.file(QStringLiteral("カード 1.html"));
+        exportTo(dlg, page);
+        EXPECT_EQ(opened, QStringList{page});
+        if (opens) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+            EXPECT_TRUE(boxes.shown()[0].text.startsWith(page + QStringLiteral("\r\nファイルを開けませんでした。")))
+                << boxes.shown()[0].text.toStdString();
+        }
+        EXPECT_TRUE(dlg.htmOpen->isEnabled());
+    }
+    ExportDialog::fileOpener = realOpener;
 }
 
 TEST_F(ExportDialogTest, CancelWritesNothing)
@@ -213,7 +309,10 @@ TEST_F(ExportDialogTest, TheHtmlDialogOpensTheWrittenFileWhenAsked)
 {
     QStringList opened;
     const auto realOpener = ExportDialog::fileOpener;
-    ExportDialog::fileOpener = [&](const QString& p) { opened << p; };
+    ExportDialog::fileOpener = [&](const QString& p) {
+        opened << p;
+        return true;
+    };
     auto writer = [](const ExportJob&, const QString& name) {
         QFile f(name);
         if (!f.open(QIODevice::WriteOnly))
@@ -260,7 +359,10 @@ TEST_F(ExportDialogTest, ThePdfAndHtmlDialogsWriteTheirFiles)
     gDataDir = home.file(QStringLiteral("data/")); // an empty store
     QStringList opened;
     const auto realOpener = ExportDialog::fileOpener;
-    ExportDialog::fileOpener = [&](const QString& p) { opened << p; };
+    ExportDialog::fileOpener = [&](const QString& p) {
+        opened << p;
+        return true;
+    };
 
     TfrPdfWrite pdf(nullptr);
     EXPECT_EQ(pdf.objectName(), QStringLiteral("frPdfWrite"));
