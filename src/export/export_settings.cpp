@@ -4,12 +4,12 @@
 
 #include "platform/inifile.h"
 #include "platform/inipath.h"
+#include "platform/savename.h"
+#include "platform/shellfolder.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -45,30 +45,12 @@ SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName)
     const QString file = pathFromIni(ini.readString(kSection, QString::fromLatin1(f.fileKey)));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {withoutTrailingSlash(dir), QFileInfo(file).fileName()};
-    return {withoutTrailingSlash(exportFirstFolder()), currentName};
-}
-
-QString exportFirstFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return QDir::cleanPath(documents);
-    return QDir::cleanPath(QDir::homePath());
+    return {withoutTrailingSlash(Get_SpecialFolder(kDocumentsFolder)), currentName};
 }
 
 QString exportProposedName(const ExportFormat& f, const ExportRaceFields& race)
 {
-    const QString date = race.stxtRDate.trimmed();
-    if (date.isEmpty())
-        return QString();
-    QString number = race.stxtRnum.trimmed();
-    bool numeric = false;
-    if (const int n = number.toInt(&numeric); numeric)
-        number = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    QString name = date + race.stxtCrs.trimmed() + number + QStringLiteral("R.") + QString::fromLatin1(f.defaultSuffix);
-    // A separator would make the name a path.
-    name.replace(u'/', u'_');
-    return name;
+    return raceSaveName(race.stxtRDate, race.stxtCrs, race.stxtRnum, QString::fromLatin1(f.defaultSuffix));
 }
 
 bool Wrt_Export_Keys(const ExportFormat& f, const QString& FileName)

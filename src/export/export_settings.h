@@ -23,21 +23,16 @@ struct ExportFormat {
 const ExportFormat& exportFormat(ExportKind kind);
 
 // Where the save dialog starts: the remembered folder (without its trailing "/") with the file
-// name of the remembered file, or, when that folder is gone or was never set, the user's first
-// folder (exportFirstFolder) with currentName (the dialog's previous name, its proposed name at
-// first).
+// name of the remembered file, or, when that folder is gone or was never set, the user's
+// documents folder (else home; the program folder may be hidden under ~/.local/share) with
+// currentName (the dialog's previous name, its proposed name at first).
 struct SaveStart {
     QString folder;
     QString fileName;
 };
 SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName);
 
-// The folder a save dialog starts in before any is remembered: the user's documents folder when
-// it exists, else the home folder. The program folder may be hidden under ~/.local/share.
-QString exportFirstFolder();
-
-// The file name proposed for a race: its date, racecourse and race number with the format's
-// extension ("20240526東京11R.csv"); empty when the race has no date.
+// The file name proposed for a race (raceSaveName) with the format's extension.
 QString exportProposedName(const ExportFormat& f, const ExportRaceFields& race);
 
 // Remembers a chosen file: its folder with the trailing "/" and its full path. False when the

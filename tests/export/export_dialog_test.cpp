@@ -15,6 +15,7 @@
 #include "store/ini_write.h"
 #include "support/scripted_jvlink.h"
 #include "support/temp_store.h"
+#include "support/user_home.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,8 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,13 +39,8 @@ protected:
     {
         m_oldExeDir = gExeDir;
         gExeDir = home.path();
-        // The user's folders: a home of the test's own with a documents folder named as a
-        // Japanese desktop names it.
-        for (const char* v : {"HOME", "XDG_CONFIG_HOME"})
-            m_oldEnv.emplace_back(v, qgetenv(v));
-        qputenv("HOME", user.path().chopped(1).toUtf8());
-        qputenv("XDG_CONFIG_HOME", user.file(QStringLiteral(".config")).toUtf8());
-        setDocumentsFolder(QStringLiteral("書類"), true);
+        // The user's documents folder named as a Japanese desktop names it.
+        user.setDocuments(QStringLiteral("書類"), true);
         card.runner(1, "01", "◎", "", "ドウデュース", "57", "3.5", "98");
         card.runner(2, "02", "", "○", "タスティエーラ", "57", "--", "--");
         ExportDialog::saveDialogHook = [this](const ExportDialog::SaveRequest& r) {
@@ -58,27 +52,6 @@ protected:
     {
         ExportDialog::saveDialogHook = nullptr;
         gExeDir = m_oldExeDir;
-        for (const auto& [name, value] : m_oldEnv)
-            if (value.isNull())
-                qunsetenv(name);
-            else
-                qputenv(name, value);
-    }
-    // The desktop's documents folder named by the user's user-dirs.dirs (none for an empty
-    // name), made or not.
-    void setDocumentsFolder(const QString& name, bool made)
-    {
-        const QString config = user.file(QStringLiteral(".config/user-dirs.dirs"));
-        QFile::remove(config);
-        if (!name.isEmpty()) {
-            ASSERT_TRUE(QDir().mkpath(user.file(QStringLiteral(".config"))));
-            ASSERT_TRUE(writeFileBytes(config, "XDG_DOCUMENTS_DIR=\"$HOME/" + name.toUtf8() + "\"\n"));
-        }
-        const QString folder = user.file(name.isEmpty() ? QStringLiteral("Documents") : name);
-        if (made)
-            ASSERT_TRUE(QDir().mkpath(folder));
-        else
-            ASSERT_TRUE(QDir(folder).removeRecursively());
     }
     QString key(const char* name) const
     {
@@ -93,7 +66,7 @@ protected:
 
     TempDir home;
     TempDir out;
-    TempDir user;
+    UserHome user;
     TestCard card{2};
     MessageBoxInterceptor boxes;
     QList<ExportDialog::SaveRequest> requests;
@@ -101,7 +74,6 @@ protected:
 
 private:
     QString m_oldExeDir;
-    std::vector<std::pair<const char*, QByteArray>> m_oldEnv;
 };
 
 TEST_F(ExportDialogTest, ShowsTheRaceOfTheHandOver)
@@ -140,7 +112,7 @@ TEST_F(ExportDialogTest, RemembersTheFolderAndFileOfTheLastExport)
         exportTo(dlg, first);
         ASSERT_EQ(requests.size(), 1);
         // First use: the documents folder, the race's name.
-        EXPECT_EQ(requests[0].folder, user.file(QStringLiteral("書類")));
+        EXPECT_EQ(requests[0].folder, user.folder(QStringLiteral("書類")));
         EXPECT_EQ(requests[0].fileName, QStringLiteral("20240526東京11R.csv"));
         EXPECT_EQ(requests[0].objectName, QStringLiteral("svDlgCSVFile"));
         EXPECT_EQ(requests[0].title, QStringLiteral("出力ファイル名の設定"));
@@ -170,7 +142,7 @@ TEST_F(ExportDialogTest, RemembersTheFolderAndFileOfTheLastExport)
     // A remembered folder that is gone: the documents folder again.
     ASSERT_TRUE(QDir(out.path()).removeRecursively());
     exportTo(later, QString());
-    EXPECT_EQ(requests[3].folder, user.file(QStringLiteral("書類")));
+    EXPECT_EQ(requests[3].folder, user.folder(QStringLiteral("書類")));
 }
 
 TEST_F(ExportDialogTest, TheFirstSaveStartsInTheUsersDocumentsWithTheRacesName)
@@ -191,13 +163,13 @@ TEST_F(ExportDialogTest, TheFirstSaveStartsInTheUsersDocumentsWithTheRacesName)
     auto writer = [](const ExportJob&, const QString&) {};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        setDocumentsFolder(QString::fromUtf8(c.documents), c.made);
+        user.setDocuments(QString::fromUtf8(c.documents), c.made);
         gShuLblRaceNum = QString::fromUtf8(c.raceLabel);
         ExportDialog dlg(nullptr, exportFormat(c.kind), writer);
         requests.clear();
         exportTo(dlg, QString());
         ASSERT_EQ(requests.size(), 1);
-        EXPECT_EQ(requests[0].folder, *c.folder ? user.file(QString::fromUtf8(c.folder)) : user.path().chopped(1));
+        EXPECT_EQ(requests[0].folder, *c.folder ? user.folder(QString::fromUtf8(c.folder)) : user.home());
         EXPECT_EQ(requests[0].fileName, QString::fromUtf8(c.name));
         EXPECT_TRUE(dlg.stxtFileName->text().isEmpty());
     }
