@@ -5,6 +5,7 @@
 #include "app/app_windows.h"
 #include "app/data_guide.h"
 #include "app/data_guide_window.h"
+#include "app/regist_datakinds.h"
 #include "platform/jvlink_local.h"
 #include "platform/ui/mdichild.h"
 
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <functional>
@@ -201,6 +203,58 @@ TEST_F(DataGuideTest, TheCommandTheGuideNamesWritesTheDemoOfThisProgramFolder)
     EXPECT_EQ(demoCommandLine("/usr/bin/quorvel-jvgen", true, "/home/u/.local/share/quorvel/",
                               "/home/u/.local/share/quorvel/"),
               QStringLiteral("quorvel-jvgen --demo"));
+}
+
+// A setup without a feed folder says how to write the demo with the command the guide names, and
+// that command, run by a shell, writes the demo of this program folder.
+TEST_F(DataGuideTest, TheMissingFeedsErrorNamesTheGuidesCommand)
+{
+    const QString before = QStringLiteral("\r\nデモデータは端末で ");
+    const QString after = QStringLiteral(" を実行すると作成できます。");
+    const QString tools = other.file("tools/"); // not named bin: such a folder is a prefix's
+    ASSERT_TRUE(QDir().mkpath(tools));
+    const QByteArray ownFolder = "QUORVEL_HOME=${QUORVEL_HOME:-$(dirname \"$0\")}\n";
+    const QString onPath = script(tools + "quorvel-jvgen", ownFolder + kWritesDemo);
+    const QString elsewhere = script(bin.file("ビルド jvgen"), ownFolder + kWritesDemo);
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", oldPath); });
+    qputenv("PATH", QFile::encodeName(tools) + ':' + oldPath);
+    const struct {
+        const char* name;
+        QString generator;
+        QString programDir;
+        const char* command; // empty: any the shell runs; with a generator, it writes the demo
+    } cases[] = {
+        {"installed, the same folder", onPath, tools, "quorvel-jvgen --demo"},
+        {"installed, another folder", onPath, other.file("データ 'q'/"), ""},
+        {"beside the program only", elsewhere, other.file("home/"), ""},
+        {"no generator", QString(), other.file("home/"), "quorvel-jvgen --demo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(c.programDir));
+        QFile::remove(c.programDir + "jvfeed-from.txt");
+        const QString text = openFailureText(LocalJVLink::FeedUnavailable, c.generator, c.programDir);
+        ASSERT_TRUE(text.startsWith(QStringLiteral("JVOpenエラー：-951\r\nJV-Linkのデータフォルダがありません。") + before))
+            << qPrintable(text);
+        ASSERT_TRUE(text.endsWith(after)) << qPrintable(text);
+        const QString command = text.mid(text.indexOf(before) + before.size()).chopped(after.size());
+        if (*c.command) {
+            EXPECT_EQ(command, QString::fromUtf8(c.command));
+        }
+        if (c.generator.isEmpty())
+            continue;
+        QProcess sh;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUORVEL_HOME"));
+        sh.setProcessEnvironment(env);
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        ASSERT_TRUE(sh.waitForFinished(-1));
+        EXPECT_EQ(sh.exitCode(), 0) << qPrintable(command);
+        EXPECT_EQ(demoFirstDay(c.programDir), QDate(2024, 1, 6)) << qPrintable(command);
+    }
+    // Another failure tells its code alone.
+    EXPECT_EQ(openFailureText(-100, onPath, tools), QStringLiteral("JVOpenエラー：-100"));
 }
 
 TEST_F(DataGuideTest, TheGeneratorBesideTheProgram)
