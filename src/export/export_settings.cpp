@@ -45,7 +45,8 @@ SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName)
     const QString file = pathFromIni(ini.readString(kSection, QString::fromLatin1(f.fileKey)));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {withoutTrailingSlash(dir), QFileInfo(file).fileName()};
-    return {withoutTrailingSlash(Get_SpecialFolder(kDocumentsFolder)), currentName};
+    // The previous name may be a path into the folder that went.
+    return {withoutTrailingSlash(Get_SpecialFolder(kDocumentsFolder)), QFileInfo(currentName).fileName()};
 }
 
 QString exportProposedName(const ExportFormat& f, const ExportRaceFields& race)

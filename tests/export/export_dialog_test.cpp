@@ -143,6 +143,17 @@ TEST_F(ExportDialogTest, RemembersTheFolderAndFileOfTheLastExport)
     ASSERT_TRUE(QDir(out.path()).removeRecursively());
     exportTo(later, QString());
     EXPECT_EQ(requests[3].folder, user.folder(QStringLiteral("書類")));
+    EXPECT_EQ(requests[3].fileName, QStringLiteral("second.csv"));
+
+    // So for a dialog whose own last file's folder went: that file's name, not its path.
+    ASSERT_TRUE(QDir().mkpath(out.path()));
+    TfrCsvWrite again(nullptr);
+    exportTo(again, out.file("third.csv"));
+    ASSERT_TRUE(QDir(out.path()).removeRecursively());
+    exportTo(again, QString());
+    ASSERT_EQ(requests.size(), 6);
+    EXPECT_EQ(requests[5].folder, user.folder(QStringLiteral("書類")));
+    EXPECT_EQ(requests[5].fileName, QStringLiteral("third.csv"));
 }
 
 TEST_F(ExportDialogTest, TheFirstSaveStartsInTheUsersDocumentsWithTheRacesName)
