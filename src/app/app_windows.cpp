@@ -1,5 +1,8 @@
 #include "app/app_windows.h"
 
+#include "app/data_guide.h"
+#include "app/data_guide_window.h"
+
 #include "app/frbabaupd.h"
 #include "app/frdataget.h"
 #include "app/frmdataconv.h"
@@ -7,6 +10,10 @@
 #include "app/froption.h"
 #include "app/frtop.h"
 #include "app/frverinfo.h"
+#include "platform/jvlink_local.h"
+#include "store/globals.h"
+
+#include <QCoreApplication>
 
 void registerAppWindows()
 {
@@ -27,4 +34,12 @@ void registerAppWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrBbUpdrg"), [](TfrTop& top) { TfrBbUpdrg(&top).exec(); });
     TfrTop::setWindowOpener(QStringLiteral("TfrVerInfo"), [](TfrTop& top) { TfrVerInfo(&top).exec(); });
     TfrTop::setWindowOpener(QStringLiteral("TfrNvDwn"), [](TfrTop& top) { TfrNvDwn(&top).exec(); });
+    TfrTop::setWindowOpener(QStringLiteral("DataGuideWindow"), [](TfrTop& top) {
+        const auto* local = dynamic_cast<const LocalJVLink*>(top.JVLink1);
+        auto* w = new DataGuideWindow(&top, gExeDir, local ? local->feedDir() : QString(),
+                                      demoGeneratorFor(QCoreApplication::applicationDirPath()));
+        w->numberWindow();
+        top.Add_MenuItem(w);
+        w->show();
+    });
 }

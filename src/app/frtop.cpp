@@ -1,11 +1,13 @@
 #include "app/frtop.h"
 
+#include "app/data_guide.h"
 #include "app/dataconv.h"
 #include "app/globals.h"
 #include "app/program_icon.h"
 #include "app/settings.h"
 #include "platform/filelock.h"
 #include "platform/inifile.h"
+#include "platform/jvlink_local.h"
 #include "platform/numfmt.h"
 #include "platform/programfolder.h"
 #include "platform/sysreason.h"
@@ -337,6 +339,11 @@ void TfrTop::FormShow()
     updateStatusBar();
     if (m_registeredAtStart)
         openWindow(QStringLiteral("TfrRcSel"));
+    // A first start with nothing to register from tells how to get data; the real control
+    // serves from the service and needs no feed.
+    const auto* local = dynamic_cast<const LocalJVLink*>(JVLink1);
+    if (local && needsDataGuide(gDataDir, local->feedDir()))
+        openWindow(QStringLiteral("DataGuideWindow"));
     gNVchkArmed = true;
     gPosTrack = true;
 }

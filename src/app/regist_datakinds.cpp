@@ -1,9 +1,13 @@
 #include "app/regist_datakinds.h"
 
+#include "app/data_guide.h"
 #include "platform/clock.h"
 #include "platform/jvlink.h"
 #include "platform/jvlink_local.h"
+#include "store/globals.h"
 #include "store/text_helpers.h"
+
+#include <QCoreApplication>
 
 const QList<RegistSpec>& registSpecs()
 {
@@ -54,13 +58,18 @@ QString readFailureText(int code, const QString& filename, bool update)
     return QStringLiteral("JVReadエラー：") + QString::number(code);
 }
 
-QString openFailureText(int code)
+QString openFailureText(int code, const QString& generator, const QString& programDir)
 {
     QString text = QStringLiteral("JVOpenエラー：") + QString::number(code);
     if (code == LocalJVLink::FeedUnavailable)
-        text += QStringLiteral("\r\nJV-Linkのデータフォルダがありません。"
-                               "\r\nデモデータは端末で quorvel-jvgen --demo を実行すると作成できます。");
+        text += QStringLiteral("\r\nJV-Linkのデータフォルダがありません。\r\nデモデータは端末で ")
+                + demoCommand(generator, programDir) + QStringLiteral(" を実行すると作成できます。");
     return text;
+}
+
+QString openFailureText(int code)
+{
+    return openFailureText(code, demoGeneratorFor(QCoreApplication::applicationDirPath()), gExeDir);
 }
 
 QString unknownRecordLine(const QString& filename, int len, int passedOver)

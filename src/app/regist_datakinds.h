@@ -28,7 +28,10 @@ QString updateTimeLine(const RegistSpec& s, const QString& stamp);
 QString readFailureText(int code, const QString& filename, bool update);
 
 // The message of a JVOpen answer that stops a data spec: the code, and for a missing feed folder
-// of the local stand-in how to make the demo feed (a new user's first setup meets it).
+// of the local stand-in how to make the demo feed of programDir with generator, the command the
+// first-start guide names (a new user's first setup meets it).
+QString openFailureText(int code, const QString& generator, const QString& programDir);
+// The same for this program: the generator beside it and the program folder.
 QString openFailureText(int code);
 
 // The log line of a record of no known type: its file and length, and the records after it in

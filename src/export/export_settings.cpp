@@ -1,7 +1,11 @@
 #include "export/export_settings.h"
 
+#include "export/export_job.h"
+
 #include "platform/inifile.h"
 #include "platform/inipath.h"
+#include "platform/savename.h"
+#include "platform/shellfolder.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 
@@ -41,7 +45,13 @@ SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName)
     const QString file = pathFromIni(ini.readString(kSection, QString::fromLatin1(f.fileKey)));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {withoutTrailingSlash(dir), QFileInfo(file).fileName()};
-    return {withoutTrailingSlash(gExeDir), currentName};
+    // The previous name may be a path into the folder that went.
+    return {withoutTrailingSlash(Get_SpecialFolder(kDocumentsFolder)), QFileInfo(currentName).fileName()};
+}
+
+QString exportProposedName(const ExportFormat& f, const ExportRaceFields& race)
+{
+    return raceSaveName(race.stxtRDate, race.stxtCrs, race.stxtRnum, QString::fromLatin1(f.defaultSuffix));
 }
 
 bool Wrt_Export_Keys(const ExportFormat& f, const QString& FileName)
@@ -58,4 +68,10 @@ QString exportInUseText(const ExportFormat& f, const QString& FileName)
 {
     return FileName + QStringLiteral("\r\nこのファイルは別のアプリケーションで開かれているため、\r\n")
            + QString::fromUtf8(f.inUseLastLine);
+}
+
+QString exportOpenFailedText(const QString& FileName)
+{
+    return FileName + QStringLiteral("\r\nファイルを開けませんでした。\r\n"
+                                     "ファイルを開くプログラム（xdg-open）を確認してください。");
 }

@@ -3,6 +3,8 @@
 // functions below their use of section FILE_OUT of the settings file.
 #include <QString>
 
+struct ExportRaceFields;
+
 enum class ExportKind { Pdf, Htm, Csv };
 
 struct ExportFormat {
@@ -21,13 +23,17 @@ struct ExportFormat {
 const ExportFormat& exportFormat(ExportKind kind);
 
 // Where the save dialog starts: the remembered folder (without its trailing "/") with the file
-// name of the remembered file, or, when that folder is gone or was never set, the program
-// folder with currentName (the dialog's previous name, empty at first).
+// name of the remembered file, or, when that folder is gone or was never set, the user's
+// documents folder (else home; the program folder may be hidden under ~/.local/share) with
+// currentName (the dialog's previous name, its proposed name at first).
 struct SaveStart {
     QString folder;
     QString fileName;
 };
 SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName);
+
+// The file name proposed for a race (raceSaveName) with the format's extension.
+QString exportProposedName(const ExportFormat& f, const ExportRaceFields& race);
 
 // Remembers a chosen file: its folder with the trailing "/" and its full path. False when the
 // settings file could not be read or written.
@@ -35,3 +41,6 @@ bool Wrt_Export_Keys(const ExportFormat& f, const QString& FileName);
 
 // The box text for a chosen file that another program holds.
 QString exportInUseText(const ExportFormat& f, const QString& FileName);
+
+// The box text for a written file that could not be opened after the export.
+QString exportOpenFailedText(const QString& FileName);

@@ -1,5 +1,6 @@
 #include "platform/shellfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
@@ -16,11 +17,17 @@ QString Get_SpecialFolder(int csidl)
 {
     if (const auto it = overrides().constFind(csidl); it != overrides().constEnd())
         return *it;
-    if (csidl != kDesktopFolder)
+    QStandardPaths::StandardLocation location;
+    if (csidl == kDesktopFolder)
+        location = QStandardPaths::DesktopLocation;
+    else if (csidl == kDocumentsFolder)
+        location = QStandardPaths::DocumentsLocation;
+    else
         return {};
-    // A system without a desktop folder keeps the user's files in the home folder.
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return QFileInfo(desktop).isDir() ? desktop : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    // A system without the folder keeps the user's files in the home folder.
+    const QString folder = QStandardPaths::writableLocation(location);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? QDir::cleanPath(folder)
+                                                           : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
 void overrideSpecialFolder(int csidl, const QString& path)

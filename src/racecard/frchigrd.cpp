@@ -7,6 +7,8 @@
 #include "platform/filereason.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
+#include "platform/savename.h"
+#include "platform/shellfolder.h"
 #include "platform/sysreason.h"
 #include "platform/ui/cellpaint.h"
 #include "platform/ui/filechoice.h"
@@ -486,7 +488,9 @@ void TfrChiGrd::setRaceFile(const ChiRaceFile& File)
 
 QString TfrChiGrd::chooseRaceFile(int Kind, const QString& LastKey)
 {
-    // The folder of the last race file while it exists, else the program folder.
+    // The folder of the last race file while it exists. Before one was used, a file is opened from
+    // the program folder, where the demo writes its race file, and saved in the user's documents
+    // folder under the race's name.
     const IniFile ini(settingsFilePath());
     const QString dir = pathFromIni(ini.readString(kRaceFile, QStringLiteral("dir")), IniPathKind::Folder);
     const QString last = pathFromIni(ini.readString(kRaceFile, LastKey));
@@ -494,10 +498,15 @@ QString TfrChiGrd::chooseRaceFile(int Kind, const QString& LastKey)
     c.kind = FileChoice::Kind(Kind);
     c.filter = kRflFilter;
     c.defaultSuffix = QStringLiteral("rfl");
-    c.directory = gExeDir;
     if (!dir.isEmpty() && QFileInfo(dir).isDir()) {
         c.directory = Kind == FileChoice::OpenFile && !last.isEmpty() ? QFileInfo(last).absolutePath() : dir;
         c.selectFile = QFileInfo(last).fileName();
+    } else if (Kind == FileChoice::SaveFile) {
+        c.directory = Get_SpecialFolder(kDocumentsFolder);
+        c.selectFile = raceSaveName(dtpRaceDate->date().toString(QStringLiteral("yyyyMMdd")), cboTName->currentText(),
+                                    cboRnum->currentText(), c.defaultSuffix);
+    } else {
+        c.directory = gExeDir;
     }
     return chooseFile(this, c);
 }

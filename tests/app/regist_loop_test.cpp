@@ -276,6 +276,7 @@ TEST_F(LoopTest, DamagedFilesAndFailedDownloadsStopTheDataSpec)
 
 TEST_F(LoopTest, OpenResultsOfTheSetupAndTheUpdate)
 {
+    // No generator beside the test program: the hint names the installed command.
     const QString kNoFeed = QStringLiteral("JVOpenエラー：-951\r\nJV-Linkのデータフォルダがありません。\r\n"
                                            "デモデータは端末で quorvel-jvgen --demo を実行すると作成できます。");
     struct Case {

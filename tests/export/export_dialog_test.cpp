@@ -15,6 +15,7 @@
 #include "store/ini_write.h"
 #include "support/scripted_jvlink.h"
 #include "support/temp_store.h"
+#include "support/user_home.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -38,6 +39,8 @@ protected:
     {
         m_oldExeDir = gExeDir;
         gExeDir = home.path();
+        // The user's documents folder named as a Japanese desktop names it.
+        user.setDocuments(QStringLiteral("書類"), true);
         card.runner(1, "01", "◎", "", "ドウデュース", "57", "3.5", "98");
         card.runner(2, "02", "", "○", "タスティエーラ", "57", "--", "--");
         ExportDialog::saveDialogHook = [this](const ExportDialog::SaveRequest& r) {
@@ -63,6 +66,7 @@ protected:
 
     TempDir home;
     TempDir out;
+    UserHome user;
     TestCard card{2};
     MessageBoxInterceptor boxes;
     QList<ExportDialog::SaveRequest> requests;
@@ -107,9 +111,9 @@ TEST_F(ExportDialogTest, RemembersTheFolderAndFileOfTheLastExport)
         TfrCsvWrite dlg(nullptr);
         exportTo(dlg, first);
         ASSERT_EQ(requests.size(), 1);
-        // First use: the program folder, no name.
-        EXPECT_EQ(requests[0].folder, home.path().chopped(1));
-        EXPECT_TRUE(requests[0].fileName.isEmpty());
+        // First use: the documents folder, the race's name.
+        EXPECT_EQ(requests[0].folder, user.folder(QStringLiteral("書類")));
+        EXPECT_EQ(requests[0].fileName, QStringLiteral("20240526東京11R.csv"));
         EXPECT_EQ(requests[0].objectName, QStringLiteral("svDlgCSVFile"));
         EXPECT_EQ(requests[0].title, QStringLiteral("出力ファイル名の設定"));
         EXPECT_EQ(requests[0].defaultSuffix, QStringLiteral("csv"));
@@ -135,10 +139,85 @@ TEST_F(ExportDialogTest, RemembersTheFolderAndFileOfTheLastExport)
     EXPECT_EQ(requests[2].fileName, QStringLiteral("second.csv"));
     EXPECT_EQ(key("csv_sfile"), out.file("second.csv"));
 
-    // A remembered folder that is gone: the program folder again.
+    // A remembered folder that is gone: the documents folder again.
     ASSERT_TRUE(QDir(out.path()).removeRecursively());
     exportTo(later, QString());
-    EXPECT_EQ(requests[3].folder, home.path().chopped(1));
+    EXPECT_EQ(requests[3].folder, user.folder(QStringLiteral("書類")));
+    EXPECT_EQ(requests[3].fileName, QStringLiteral("second.csv"));
+
+    // So for a dialog whose own last file's folder went: that file's name, not its path.
+    ASSERT_TRUE(QDir().mkpath(out.path()));
+    TfrCsvWrite again(nullptr);
+    exportTo(again, out.file("third.csv"));
+    ASSERT_TRUE(QDir(out.path()).removeRecursively());
+    exportTo(again, QString());
+    ASSERT_EQ(requests.size(), 6);
+    EXPECT_EQ(requests[5].folder, user.folder(QStringLiteral("書類")));
+    EXPECT_EQ(requests[5].fileName, QStringLiteral("third.csv"));
+}
+
+TEST_F(ExportDialogTest, TheFirstSaveStartsInTheUsersDocumentsWithTheRacesName)
+{
+    const struct {
+        const char* documents; // the folder user-dirs.dirs names; empty: no such line
+        bool made;
+        const char* raceLabel;
+        ExportKind kind;
+        const char* folder; // under the user's home; empty: the home itself
+        const char* name;
+    } cases[] = {
+        {"書類", true, "東京11R", ExportKind::Csv, "書類", "20240526東京11R.csv"},
+        {"書類", false, "東京11R", ExportKind::Pdf, "", "20240526東京11R.pdf"},
+        {"", true, "中山 1R", ExportKind::Htm, "Documents", "20240526中山01R.html"},
+        {"", false, "阪神12R", ExportKind::Csv, "", "20240526阪神12R.csv"},
+    };
+    auto writer = [](const ExportJob&, const QString&) {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.setDocuments(QString::fromUtf8(c.documents), c.made);
+        gShuLblRaceNum = QString::fromUtf8(c.raceLabel);
+        ExportDialog dlg(nullptr, exportFormat(c.kind), writer);
+        requests.clear();
+        exportTo(dlg, QString());
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].folder, *c.folder ? user.folder(QString::fromUtf8(c.folder)) : user.home());
+        EXPECT_EQ(requests[0].fileName, QString::fromUtf8(c.name));
+        EXPECT_TRUE(dlg.stxtFileName->text().isEmpty());
+    }
+}
+
+TEST_F(ExportDialogTest, AWrittenFileThatCannotBeOpenedSaysSo)
+{
+    auto writer = [](const ExportJob&, const QString& name) {
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly))
+            throw ExportError(f.errorString());
+    };
+    const auto realOpener = ExportDialog::fileOpener;
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        QStringList opened;
+        ExportDialog::fileOpener = [&](const QString& p) {
+            opened << p;
+            return opens;
+        };
+        boxes.clear();
+        ExportDialog dlg(nullptr, exportFormat(ExportKind::Htm), writer);
+        dlg.htmOpen->setChecked(true);
+        const QString page = out.file(QStringLiteral("カード 1.html"));
+        exportTo(dlg, page);
+        EXPECT_EQ(opened, QStringList{page});
+        if (opens) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+            EXPECT_TRUE(boxes.shown()[0].text.startsWith(page + QStringLiteral("\r\nファイルを開けませんでした。")))
+                << boxes.shown()[0].text.toStdString();
+        }
+        EXPECT_TRUE(dlg.htmOpen->isEnabled());
+    }
+    ExportDialog::fileOpener = realOpener;
 }
 
 TEST_F(ExportDialogTest, CancelWritesNothing)
@@ -213,7 +292,10 @@ TEST_F(ExportDialogTest, TheHtmlDialogOpensTheWrittenFileWhenAsked)
 {
     QStringList opened;
     const auto realOpener = ExportDialog::fileOpener;
-    ExportDialog::fileOpener = [&](const QString& p) { opened << p; };
+    ExportDialog::fileOpener = [&](const QString& p) {
+        opened << p;
+        return true;
+    };
     auto writer = [](const ExportJob&, const QString& name) {
         QFile f(name);
         if (!f.open(QIODevice::WriteOnly))
@@ -260,7 +342,10 @@ TEST_F(ExportDialogTest, ThePdfAndHtmlDialogsWriteTheirFiles)
     gDataDir = home.file(QStringLiteral("data/")); // an empty store
     QStringList opened;
     const auto realOpener = ExportDialog::fileOpener;
-    ExportDialog::fileOpener = [&](const QString& p) { opened << p; };
+    ExportDialog::fileOpener = [&](const QString& p) {
+        opened << p;
+        return true;
+    };
 
     TfrPdfWrite pdf(nullptr);
     EXPECT_EQ(pdf.objectName(), QStringLiteral("frPdfWrite"));

@@ -12,6 +12,7 @@
 #include "platform/ui/filechoice.h"
 #include "platform/ui/msgbox.h"
 #include "store/ini_write.h"
+#include "support/user_home.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +52,7 @@ protected:
             storeHY(ketto, name);
             storeUM(ketto, "1");
         }
+        user.setDocuments(u8("書類"), true);
         w = new TfrChiGrd(top.get());
         w->show();
     }
@@ -91,6 +93,7 @@ protected:
         return IniFile(settingsFilePath()).readString(QStringLiteral("RACE_FILE"), QString::fromLatin1(k));
     }
     TfrChiGrd* w = nullptr;
+    UserHome user;
 };
 
 TEST_F(ChiWindowTest, OpensFromTheTopWindowsCommandAsDesigned)
@@ -185,7 +188,8 @@ TEST_F(ChiWindowTest, SaveAndLoadThroughTheDialogsAndTheKeys)
     w->btnSave->click();
     ASSERT_EQ(choice.shown().size(), 1);
     EXPECT_EQ(choice.shown()[0].kind, FileChoice::SaveFile);
-    EXPECT_EQ(choice.shown()[0].directory, gExeDir);
+    EXPECT_EQ(choice.shown()[0].directory, user.folder(u8("書類")));
+    EXPECT_EQ(choice.shown()[0].selectFile, u8("20251201大井11R.rfl"));
     EXPECT_EQ(choice.shown()[0].filter, u8("rflファイル（*.rfl） (*.rfl)"));
     EXPECT_EQ(choice.shown()[0].defaultSuffix, "rfl");
     const QList<QByteArray> lines = fileBytes(path).split('\n');
@@ -233,6 +237,50 @@ TEST_F(ChiWindowTest, SaveAndLoadThroughTheDialogsAndTheKeys)
     EXPECT_EQ(w->edtRName->text(), u8("東京大\"賞典"));
     EXPECT_EQ(w->edtHshr->text(), "20");
     EXPECT_EQ(w->edtHsmn->text(), "05");
+}
+
+// Before a race file was used (or while its folder is gone) a race is saved into the user's
+// documents folder under its own name; a file is opened from the program folder, where the demo
+// writes its race file.
+TEST_F(ChiWindowTest, TheFirstSaveStartsInTheDocumentsWithTheRacesNameTheFirstOpenInTheProgramFolder)
+{
+    const struct {
+        const char* name;
+        bool save;
+        const char* documents; // made under the home folder; empty: none, the home folder stands in
+        const char* course;
+        const char* raceNum;
+        bool rememberedGone; // the keys name a folder that was removed
+        const char* folder; // under the home folder; "=": the program folder; empty: the home folder
+        const char* file;
+    } cases[] = {
+        {"save", true, "書類", "大井", "11", false, "書類", "20251201大井11R.rfl"},
+        {"save without documents", true, "", "川崎", "", false, "", "20251201川崎.rfl"},
+        {"save after the folder went", true, "書類", "船橋", "3", true, "書類", "20251201船橋03R.rfl"},
+        {"open", false, "書類", "大井", "11", false, "=", ""},
+        {"open after the folder went", false, "書類", "大井", "11", true, "=", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingsFilePath());
+        if (c.rememberedGone) {
+            const QString gone = tmp.path() + QStringLiteral("gone/");
+            for (const char* k : {"dir", "file", "sfile"})
+                ASSERT_TRUE(Wrt_Ini_Str(QStringLiteral("RACE_FILE"), QString::fromLatin1(k),
+                                        *k == 'd' ? gone : gone + QStringLiteral("old.rfl")));
+        }
+        user.setDocuments(u8("書類"), *c.documents);
+        w->cboTName->setCurrentText(u8(c.course));
+        w->cboRnum->setCurrentText(u8(c.raceNum));
+        FileChoiceInterceptor choice; // cancelled: where the dialog starts is all
+        (c.save ? w->btnSave : w->btnLoad)->click();
+        ASSERT_EQ(choice.shown().size(), 1);
+        const QString want = QString::fromUtf8(c.folder) == "=" ? gExeDir
+                             : *c.folder                       ? user.folder(u8(c.folder))
+                                                               : user.home();
+        EXPECT_EQ(choice.shown()[0].directory, want);
+        EXPECT_EQ(choice.shown()[0].selectFile, u8(c.file));
+    }
 }
 
 TEST_F(ChiWindowTest, AFileThatFailsLeavesTheWindowAsItWas)

@@ -16,6 +16,7 @@
 #include "rating/ui/rating_ui_dclr.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_jvlink.h"
+#include "support/user_home.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         ShkStoreTest::SetUp();
+        user.setDocuments(QStringLiteral("書類"), true);
         storeShkPeriod();
         auto jv = std::make_unique<ScriptedJVLink>();
         jvlink = jv.get();
@@ -86,6 +88,7 @@ protected:
     QPointer<TMdiChild> other;
     QPointer<TfrShkMain> w;
     MessageBoxInterceptor boxes;
+    UserHome user;
 };
 
 QString items(const QComboBox* c)
@@ -340,7 +343,9 @@ TEST_F(ShkWindowTest, CsvOfTheRaceAndMonthTabs)
     w->btnCSVOut->click();
     ASSERT_EQ(dialog.shown().size(), 1);
     EXPECT_EQ(dialog.shown()[0].kind, FileChoice::SaveFile);
-    EXPECT_EQ(dialog.shown()[0].directory, gExeDir); // no folder remembered yet
+    // No folder remembered yet: the documents folder and the period's name.
+    EXPECT_EQ(dialog.shown()[0].directory, user.folder(QStringLiteral("書類")));
+    EXPECT_EQ(dialog.shown()[0].selectFile, QStringLiteral("20240106-20240203レース別.csv"));
     EXPECT_EQ(dialog.shown()[0].defaultSuffix, QStringLiteral("csv"));
     EXPECT_EQ(fileBytes(file),
               cp932::encode(QStringLiteral("日付,場名,No,レース名,頭,距離,状,点,軸,当,配当,収支,回収率\r\n"
@@ -379,11 +384,69 @@ TEST_F(ShkWindowTest, CsvOfTheRaceAndMonthTabs)
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(file + QStringLiteral("\r\nファイルに書き込めませんでした。")));
     EXPECT_TRUE(w->btnStart->isEnabled() && w->btnExit->isEnabled() && w->pgcList->isEnabled());
 
-    // A remembered folder that is gone: the program folder again.
+    // A remembered folder that is gone: the documents folder again, with the last name.
     ASSERT_TRUE(QDir(folder).removeRecursively());
     dialog.setAnswer(QString());
     w->btnCSVOut->click();
-    EXPECT_EQ(dialog.shown().last().directory, gExeDir);
+    EXPECT_EQ(dialog.shown().last().directory, user.folder(QStringLiteral("書類")));
+    EXPECT_EQ(dialog.shown().last().selectFile, QStringLiteral("totals.csv"));
+}
+
+// The first CSV of a window starts in the user's documents folder (the home folder without one),
+// named by the run's period and the visible tab.
+TEST_F(ShkWindowTest, TheFirstCsvStartsInTheDocumentsNamedByThePeriodAndTheTab)
+{
+    const struct {
+        int tab;
+        bool documents; // the documents folder exists
+        const char* to; // the run's last day
+        const char* file;
+    } cases[] = {
+        {0, true, "2024-02-29", "20240106-20240203レース別.csv"},
+        {3, true, "2024-02-29", "20240106-20240203月別.csv"},
+        {7, false, "2024-02-29", "20240106-20240203性別重量.csv"},
+        {1, true, "2024-01-06", "20240106日付別.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        w->dtpFromDate->setDate(QDate(2024, 1, 1));
+        w->dtpToDate->setDate(QDate::fromString(QString::fromLatin1(c.to), Qt::ISODate));
+        w->btnStart->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->btnCSVOut->isEnabled());
+        user.setDocuments(QStringLiteral("書類"), c.documents);
+        w->pgcList->setCurrentIndex(c.tab);
+        FileChoiceInterceptor dialog; // cancelled: where the dialog starts is all
+        w->btnCSVOut->click();
+        ASSERT_EQ(dialog.shown().size(), 1);
+        EXPECT_EQ(dialog.shown()[0].directory, c.documents ? user.folder(QStringLiteral("書類")) : user.home());
+        EXPECT_EQ(dialog.shown()[0].selectFile, QString::fromUtf8(c.file));
+    }
+}
+
+TEST(ShkCsv, TheProposedNameSpansTheRacesOfTheRaceGrid)
+{
+    const struct {
+        QStringList days; // column 0 of the race grid's data rows
+        const char* caption;
+        const char* want;
+    } cases[] = {
+        {{"20240203", "20240106", "20240114"}, "レース別", "20240106-20240203レース別.csv"},
+        {{" 20240106", "20240106"}, " 年別", "20240106年別.csv"},
+        {{"", "20231230", ""}, "距離別", "20231230距離別.csv"},
+        {{""}, "レース別", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.want);
+        StringGridModel g;
+        g.setColCount(kShkRaceCols);
+        g.setRowCount(int(c.days.size()) + 1);
+        g.setFixedRows(1);
+        g.setCells(0, 0, QStringLiteral("日付")); // the header is no race
+        for (int r = 0; r < c.days.size(); ++r)
+            g.setCells(0, r + 1, c.days[r]);
+        EXPECT_EQ(shkProposedName(QString::fromUtf8(c.caption), g), QString::fromUtf8(c.want));
+    }
 }
 
 TEST(ShkCsv, QuotesAndSortedOrder)

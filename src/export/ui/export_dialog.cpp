@@ -15,8 +15,8 @@
 #include <QUrl>
 
 std::function<QString(const ExportDialog::SaveRequest&)> ExportDialog::saveDialogHook;
-std::function<void(const QString&)> ExportDialog::fileOpener = [](const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+std::function<bool(const QString&)> ExportDialog::fileOpener = [](const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 };
 
 namespace {
@@ -64,6 +64,7 @@ ExportDialog::ExportDialog(QWidget* owner, const ExportFormat& format, ExportWri
     m_job.progress = this;
     m_job.kakoClr = gKakoClr;
     const ExportRaceFields& f = m_job.fields;
+    m_saveFileName = exportProposedName(format, f);
 
     label(this, "Label1", QStringLiteral("日付"), QRect(8, 6, 70, 14));
     label(this, "Label2", QStringLiteral("場名"), QRect(84, 6, 40, 14));
@@ -154,8 +155,8 @@ void ExportDialog::btnFnSetClick()
         runWriter(name);
     }
     if (htmOpen) {
-        if (!name.isEmpty() && htmOpen->isChecked() && QFileInfo::exists(name))
-            fileOpener(name);
+        if (!name.isEmpty() && htmOpen->isChecked() && QFileInfo::exists(name) && !fileOpener(name))
+            showMessage(this, kAppCaption, exportOpenFailedText(name), MsgIcon::Warning);
         htmOpen->setEnabled(true);
     }
 }

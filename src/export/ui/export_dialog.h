@@ -31,8 +31,8 @@ public:
     };
     // Answers instead of the save dialog while set: the chosen path, or empty for a cancel.
     static std::function<QString(const SaveRequest&)> saveDialogHook;
-    // Opens a written HTML file; tests replace it.
-    static std::function<void(const QString& path)> fileOpener;
+    // Opens a written HTML file; false when it could not. Tests replace it.
+    static std::function<bool(const QString& path)> fileOpener;
 
     ExportDialog(QWidget* owner, const ExportFormat& format, ExportWriter writer);
 
@@ -68,6 +68,6 @@ private:
     const ExportFormat& m_format;
     ExportWriter m_writer;
     ExportJob m_job;
-    QString m_saveFileName; // the save dialog's file name, kept between exports
+    QString m_saveFileName; // the save dialog's file name, kept between exports; the race's at first
     QElapsedTimer m_sincePump;
 };

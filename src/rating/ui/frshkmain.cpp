@@ -675,7 +675,9 @@ void TfrShkMain::btnCdRstClick()
 
 void TfrShkMain::btnCSVOutClick()
 {
-    const ShkSaveStart start = shkSaveStart(m_saveName);
+    const ShkSaveStart start = shkSaveStart(
+        m_saveName.isEmpty() ? shkProposedName(pgcList->tabText(pgcList->currentIndex()), grid(ShkGrid::Race)->model())
+                             : QFileInfo(m_saveName).fileName());
     FileChoice choice;
     choice.kind = FileChoice::SaveFile;
     choice.directory = start.folder;

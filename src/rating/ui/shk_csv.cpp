@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 #include "platform/inifile.h"
 #include "platform/inipath.h"
+#include "platform/shellfolder.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 
@@ -74,7 +75,24 @@ ShkSaveStart shkSaveStart(const QString& previousName)
     const QString file = pathFromIni(ini.readString(QStringLiteral("FILE_OUT"), QStringLiteral("shu_sfile")));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {dir, QFileInfo(file).fileName()};
-    return {gExeDir, previousName};
+    return {Get_SpecialFolder(kDocumentsFolder), previousName};
+}
+
+QString shkProposedName(const QString& tabCaption, const StringGridModel& races)
+{
+    QString first, last;
+    for (int r = races.FixedRows(); r < races.RowCount(); ++r) {
+        const QString day = races.Cells(0, r).trimmed().left(8);
+        if (day.isEmpty())
+            continue;
+        if (first.isEmpty() || day < first)
+            first = day;
+        if (day > last)
+            last = day;
+    }
+    if (first.isEmpty())
+        return QString();
+    return first + (last == first ? QString() : u'-' + last) + tabCaption.trimmed() + QStringLiteral(".csv");
 }
 
 bool Wrt_ShuOut_Ini(const QString& FileName)

@@ -12,12 +12,18 @@
 QByteArray shkCsvBytes(ShkGrid Tab, const StringGridModel& Grid);
 
 // Where the save dialog starts: the folder shu_dir of section FILE_OUT with the file name of
-// shu_sfile when that folder exists, else the program folder with the dialog's previous name.
+// shu_sfile when that folder exists, else the user's documents folder (else home) with
+// previousName (the dialog's previous name, its proposed name at first).
 struct ShkSaveStart {
     QString folder;
     QString fileName;
 };
 ShkSaveStart shkSaveStart(const QString& previousName);
+
+// The file name proposed for a tab's CSV: the first and last days of the races of the race grid
+// and the tab's caption, "20240106-20240203レース別.csv" (one day when they are the same); empty
+// when the race grid holds no race.
+QString shkProposedName(const QString& tabCaption, const StringGridModel& races);
 
 // Remembers the chosen file: shu_dir (its folder with the trailing separator) and shu_sfile (the
 // full path). False when the settings file could not be written.
