@@ -87,6 +87,9 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.renRate = rate("ren_rate");
     f.fukRate = rate("fuk_rate");
     f.kakoMode = kakoModeIndex(rd("DSP_SET", "kako_mode"));
+    f.storedRenRate = s.renRate;
+    f.storedFukRate = s.fukRate;
+    f.storedKakoMode = s.kakoMode - 1;
 
     // The mark folder and the marks with the start-up's corrections (a folder that is not there
     // now stays the user's choice in the file; only this run uses the default folder).

@@ -150,13 +150,9 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
         write("FILE_OUT", QStringLiteral("mkfld"), pathToIni(s.mkFld));
 
     for (int n = 1; n <= 8; ++n) {
-        const QString key = QStringLiteral("mrk") + QString::number(n);
-        s.ysMark[n] = Trm_SJIS_Both(ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString());
-        if (s.ysMark[n].isEmpty())
-            s.ysMark[n] = standardMark(n);
-    }
-    for (int n = 1; n <= 8; ++n)
+        s.ysMark[n] = storedMark(ini, n);
         write("YS_MARK", QStringLiteral("mrk") + QString::number(n), s.ysMark[n]);
+    }
 
     const int mxnm = numfmt::strToIntDef(rd("YS_MARK", "mxnm"), 0);
     s.markNum = mxnm >= 2 && mxnm <= 8 ? mxnm : 8;
@@ -166,6 +162,13 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     const QString dir = pathFromIni(rd("UMA_DB", "dir"), IniPathKind::Folder);
     s.dataDir = !dir.isEmpty() && folderExists(dir) ? dir : exeDir + QStringLiteral("data/");
     return s;
+}
+
+QString storedMark(const IniFile* ini, int n)
+{
+    const QString key = QStringLiteral("mrk") + QString::number(n);
+    const QString mark = Trm_SJIS_Both(ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString());
+    return mark.isEmpty() ? standardMark(n) : mark;
 }
 
 void Set_Start_Globals(const StartSettings& s)

@@ -491,6 +491,130 @@ TEST_F(OptionTest, AWindowClosedLastKeepsWhatTheOtherCopyStored)
     }
 }
 
+// Two copies of the program, each with its settings window open over one settings file, the
+// first opened before the other copy stored its changes: the mark editor checks for duplicates
+// the marks the file holds, and steps of the arrows that come back to where the window opened
+// leave the other copy's value.
+TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile)
+{
+    const QString used = QStringLiteral("\"穴\"は使用中です。別の文字列を入力してください。");
+    auto setMark = [](TfrOption& o, int n, const QString& symbol) {
+        o.stxtMrkClick(n);
+        o.edtSetMrk->setText(symbol);
+        o.btnUpdMrkClick();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TfrOption& first, TfrOption& other)> users; // in their order
+        IniMap want;
+        QString message; // in the first window
+    } cases[] = {
+        {"the other copy's mark",
+         [&](TfrOption& first, TfrOption& other) {
+             setMark(other, 8, QStringLiteral("穴"));
+             setMark(first, 5, QStringLiteral("穴"));
+         },
+         {{"YS_MARK/mrk8", "穴"}},
+         used},
+        {"a mark the other copy gave up",
+         [&](TfrOption& first, TfrOption& other) {
+             setMark(other, 8, QStringLiteral("穴"));
+             setMark(other, 8, QStringLiteral("注"));
+             setMark(first, 5, QStringLiteral("穴"));
+         },
+         {{"YS_MARK/mrk5", "穴"}},
+         ""},
+        {"the mark count down and up",
+         [](TfrOption& first, TfrOption& other) {
+             other.upd_ymk_num->stepBy(-2);
+             first.upd_ymk_num->stepBy(-1);
+             first.upd_ymk_num->stepBy(1);
+         },
+         {{"YS_MARK/mxnm", "6"}},
+         ""},
+        {"the text offset up and down",
+         [](TfrOption& first, TfrOption& other) {
+             other.upd_spos->stepBy(2);
+             first.upd_spos->stepBy(1);
+             first.upd_spos->stepBy(-1);
+         },
+         {{"APP_SET/stgpos", "2"}},
+         ""},
+        {"the text offset stored by the other copy between two steps",
+         [](TfrOption& first, TfrOption& other) {
+             first.upd_spos->stepBy(1);
+             other.upd_spos->stepBy(-3);
+             first.upd_spos->stepBy(-1);
+         },
+         {{"APP_SET/stgpos", "-3"}},
+         ""},
+        {"the text offset changed for good",
+         [](TfrOption& first, TfrOption& other) {
+             other.upd_spos->stepBy(2);
+             first.upd_spos->stepBy(1);
+             first.upd_spos->stepBy(-1);
+             first.upd_spos->stepBy(-1);
+         },
+         {{"APP_SET/stgpos", "-1"}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni({"[UMA_DB]", "nfmdt_cv=1", "[YS_MARK]", "mrk1=◎", "mrk2=○", "mrk3=▲", "mrk4=△", "mrk5=×",
+                  "mrk6=☆", "mrk7=＊", "mrk8=注", "mxnm=8", "[APP_SET]", "stgpos=0"});
+        TfrOption first(top.get());
+        ASSERT_TRUE(first.FormCreate());
+        TfrOption other(top.get());
+        ASSERT_TRUE(other.FormCreate());
+        const IniMap before = iniMap();
+        c.users(first, other);
+        EXPECT_EQ(changes(before, iniMap()), c.want);
+        EXPECT_EQ(first.lblMrkMsg->text(), c.message);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+// A rate out of range in the file is shown clamped and written back so at the close, unless
+// another copy of the program stored that rate since the window opened.
+TEST_F(OptionTest, TheCloseWritesBackARateTheOpeningClamped)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TfrOption&)> user;  // in the window
+        std::function<void()> otherCopy;       // meanwhile
+        const char* renRate;
+        const char* fukRate;
+    } cases[] = {
+        {"nothing changed", [](TfrOption&) {}, {}, "1000", "0"},
+        {"a rate changed", [](TfrOption& o) { o.upd_Ren->stepBy(-1); }, {}, "999", "0"},
+        {"an arrow down and up again",
+         [](TfrOption& o) {
+             o.upd_Fuk->stepBy(1);
+             o.upd_Fuk->stepBy(-1);
+         },
+         {}, "1000", "0"},
+        {"the other copy stored a rate", [](TfrOption&) {}, [this] { Wrt_Ini_Str("DSP_SET", "ren_rate", "300"); },
+         "300", "0"},
+        {"the other copy stored a rate, this one the other",
+         [](TfrOption& o) { o.upd_Fuk->stepBy(5); }, [this] { Wrt_Ini_Str("DSP_SET", "ren_rate", "300"); }, "300",
+         "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open({"[UMA_DB]", "nfmdt_cv=1", "[DSP_SET]", "ren_rate=1500", "fuk_rate=-3", "kako_mode=3"});
+        EXPECT_EQ(w->stxtRenRate->text(), QStringLiteral("1.000"));
+        EXPECT_EQ(w->stxtFukRate->text(), QStringLiteral("0.000"));
+        c.user(*w);
+        if (c.otherCopy)
+            c.otherCopy();
+        w->btnCloseClick();
+        EXPECT_EQ(ini("DSP_SET", "ren_rate"), QString::fromLatin1(c.renRate));
+        EXPECT_EQ(ini("DSP_SET", "fuk_rate"), QString::fromLatin1(c.fukRate));
+        EXPECT_EQ(ini("DSP_SET", "kako_mode"), QStringLiteral("3"));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
 // A save that another program holds up or that the disk refuses changes nothing: every control
 // of the window, and the process-wide values they set, stay as the file holds them, the box
 // names the file and why.
