@@ -71,12 +71,16 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.chbTicked = rd("BABA_DAT", "cmp_chi_idx") == u"1";
     if (!f.chbTicked)
         writeBack(QStringLiteral("BABA_DAT"), QStringLiteral("cmp_chi_idx"), QString());
-    f.chFile = pathFromIni(rd("CH_DATA", "file"));
-    if (f.chFile.isEmpty()) {
+    const QString chFile = rd("CH_DATA", "file");
+    if (chFile.isEmpty()) {
         f.chFile = fileDir + QStringLiteral("babadif.csv");
         writeBack(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(f.chFile));
     } else {
-        f.chFileMissing = !QFileInfo::exists(f.chFile);
+        // A value that names nothing (a file of another host) is shown as written.
+        f.chFile = pathFromIni(chFile);
+        f.chFileMissing = f.chFile.isEmpty() || !QFileInfo::exists(f.chFile);
+        if (f.chFile.isEmpty())
+            f.chFile = chFile;
     }
 
     f.videos = jvVersion >= 240;

@@ -141,12 +141,15 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     s.fukuAllTmUpd = rd("FUKU_BMP", "all_tm_upd") == QLatin1String("1");
 
     const QString defaultMkFld = exeDir + QStringLiteral("ptxt/");
-    const QString mkfld = pathFromIni(rd("FILE_OUT", "mkfld"), IniPathKind::Folder);
+    const QString mkfldValue = rd("FILE_OUT", "mkfld");
+    bool sibling = false;
+    const QString mkfld = pathFromIni(mkfldValue, IniPathKind::Folder, &sibling);
     const bool mkfldThere = !mkfld.isEmpty() && folderExists(mkfld);
     s.mkFld = mkfldThere ? mkfld : defaultMkFld;
-    // A chosen folder that is not there now (a drive not mounted) stays the user's choice in the
-    // file; only this run uses the default folder.
-    if (mkfldThere || mkfld.isEmpty())
+    // A chosen folder that is not there now (a drive not mounted, a folder of another host) stays
+    // the user's choice in the file; only this run uses the default folder, or a folder whose
+    // name has the same CP932 form.
+    if ((mkfldThere && !sibling) || mkfldValue.isEmpty())
         write("FILE_OUT", QStringLiteral("mkfld"), pathToIni(s.mkFld));
 
     for (int n = 1; n <= 8; ++n) {

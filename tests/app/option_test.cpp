@@ -200,6 +200,17 @@ TEST_F(OptionTest, OpeningShowsTheFileAndWritesBackItsKeys)
     EXPECT_EQ(w->stxtTgtOutFld->text(), home.path() + "ptxt/");
 }
 
+// A local track-condition table on another host names nothing here: shown as written, with the
+// red texts of a table that is not there, and kept in the file.
+TEST_F(OptionTest, ATableOfAnotherHostIsShownAsWrittenAndKept)
+{
+    const QString value = QStringLiteral("file://otherhost/data/babadif.csv");
+    open({"[UMA_DB]", "nfmdt_cv=1", "[CH_DATA]", "file=" + value});
+    EXPECT_EQ(w->stxtChFileName->text(), value);
+    EXPECT_EQ(w->lblErr->text(), QStringLiteral("上記の地方馬場データがありません"));
+    EXPECT_EQ(ini("CH_DATA", "file"), value);
+}
+
 TEST_F(OptionTest, WithoutASettingsFileTheWindowDoesNotOpen)
 {
     QFile::remove(settingsFilePath());
