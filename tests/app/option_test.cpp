@@ -11,6 +11,7 @@
 #include "rating/globals.h"
 #include "support/file_size_limit.h"
 #include "support/flock_as.h"
+#include "support/sync_fails.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -626,9 +627,9 @@ TEST_F(OptionTest, TheCloseWritesBackARateTheOpeningClamped)
     }
 }
 
-// A save that another program holds up or that the disk refuses changes nothing: every control
-// of the window, and the process-wide values they set, stay as the file holds them, the box
-// names the file and why.
+// A save that another program holds up or that the disk refuses (at the write, or only at the
+// sync) changes nothing: every control of the window, and the process-wide values they set, stay
+// as the file holds them, the box names the file and why.
 TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
 {
     FileChoiceInterceptor choices;
@@ -668,9 +669,11 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
 
     const QString path = settingsFilePath();
     const QString box = QStringLiteral("設定ファイルに書き込めません。\r\n") + path + QStringLiteral("\r\n");
-    for (const bool held : {true, false}) {
+    enum Failure { Held, TooLarge, RefusedAtSync };
+    const char* failureNames[] = {"held by another program: ", "file too large: ", "refused at the sync: "};
+    for (const Failure failure : {Held, TooLarge, RefusedAtSync}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE((held ? "held by another program: " : "file too large: ") + c.what.toStdString());
+            SCOPED_TRACE(failureNames[failure] + c.what.toStdString());
             open({"[UMA_DB]", "nfmdt_cv=1", "[DSP_SET]", "ren_rate=500", "fuk_rate=650", "kako_mode=2", "kako_clr=1",
                   "[RACE_VIEW]", "race_vtr=1", "vtr_chk=", "[COMP_IDX]", "oddadd=1", "taiadd=", "bcdadd=1",
                   "[YS_MARK]", "mrk1=本", "mrk2=穴", "mxnm=8", "[APP_SET]", "stgpos=-1", "newdlg=1", "[CH_DATA]",
@@ -685,10 +688,13 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
                 const ShortSaveWait noWait(0);
                 std::optional<SaveLock> other;
                 std::optional<FileSizeLimit> limit;
-                if (held)
+                std::optional<SyncFails> sync;
+                if (failure == Held)
                     other.emplace(path); // an open file of its own conflicts as another program's
-                else
+                else if (failure == TooLarge)
                     limit.emplace(16);
+                else
+                    sync.emplace(home.path(), ENOSPC); // a device that refuses the data only there
                 c.user();
             }
             EXPECT_EQ(windowState(), before);
@@ -698,8 +704,10 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
             shown.removeIf([](const ShownMessage& m) { return m.icon == MsgIcon::Question; });
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].icon, MsgIcon::Error);
-            if (held) {
+            if (failure == Held) {
                 EXPECT_EQ(shown[0].text, box + heldLockReason());
+            } else if (failure == RefusedAtSync) {
+                EXPECT_EQ(shown[0].text, box + sysReason(ENOSPC));
             } else {
                 EXPECT_TRUE(shown[0].text.startsWith(box)) << shown[0].text.toStdString();
             }
