@@ -22,7 +22,8 @@ bool isBlank(QChar c)
 // give the path back.
 bool carriedPlain(const QString& path)
 {
-    if (path.startsWith(kScheme, Qt::CaseInsensitive) || path.contains(u'\\') || path.contains(u'\r') || path.contains(u'\n'))
+    if (path.startsWith(kScheme, Qt::CaseInsensitive) || path.contains(u'\\') || path.contains(u'\r')
+        || path.contains(u'\n'))
         return false;
     if (!path.isEmpty() && (isBlank(path.front()) || isBlank(path.back())))
         return false;
