@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -58,11 +59,15 @@ void findSameCp932Form(const QString& at, const QStringList& parts, qsizetype i,
     QStringList names;
     if (fits(QFileInfo(at + u'/' + part), folder))
         names.append(part);
+    // Another name has the same CP932 form only where this one holds a letter beyond ASCII or a
+    // "?": the folder need not be listed otherwise.
     const QByteArray want = cp932::encode(part);
-    for (const QString& name :
-         QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (name != part && cp932::encode(name) == want && fits(QFileInfo(at + u'/' + name), folder))
-            names.append(name);
+    const bool ascii = std::all_of(want.begin(), want.end(), [](char c) { return c > 0 && c != '?'; });
+    if (!ascii)
+        for (const QString& name :
+             QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (name != part && cp932::encode(name) == want && fits(QFileInfo(at + u'/' + name), folder))
+                names.append(name);
     for (const QString& name : names)
         findSameCp932Form(at + u'/' + name, parts, i + 1, kind, found);
 }
