@@ -9,9 +9,9 @@
 #include "platform/sysreason.h"
 #include "platform/vclcolor.h"
 #include "rating/globals.h"
+#include "support/sync_fails.h"
 #include "support/file_size_limit.h"
 #include "support/flock_as.h"
-#include "support/sync_fails.h"
 
 #include <QCheckBox>
 #include <QComboBox>
