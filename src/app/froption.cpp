@@ -354,7 +354,14 @@ bool TfrOption::FormCreate()
     stxtRenRate->setText(rateText(f.renRate));
     stxtFukRate->setText(rateText(f.fukRate));
     cboKakoMode->setCurrentIndex(f.kakoMode);
-    m_opened = {f.renRate, f.fukRate, f.kakoMode};
+    const int shown[3] = {f.renRate, f.fukRate, f.kakoMode + 1};
+    const int stored[3] = {f.storedRenRate, f.storedFukRate, f.storedKakoMode + 1};
+    for (int i = 0; i < 3; ++i) {
+        CloseKey& k = m_close[i];
+        k.shown = shown[i];
+        k.stored = stored[i];
+        k.text = ini.readString(QStringLiteral("DSP_SET"), QString::fromLatin1(k.key));
+    }
 
     gMkFld = f.mkFld;
     stxtTgtOutFld->setText(gMkFld);
@@ -364,6 +371,7 @@ bool TfrOption::FormCreate()
     upd_ymk_num->setPosition(gMarkNum);
     stxtYmkNum->setText(QString::number(gMarkNum));
     Dsp_MarkCount();
+    m_ymkNum.opened = gMarkNum;
 
     chkOptOdds->setChecked(f.oddAdd);
     chkOptWgt->setChecked(f.taiAdd);
@@ -373,6 +381,7 @@ bool TfrOption::FormCreate()
     gStgPos = f.stgPos;
     upd_spos->setPosition(gStgPos);
     stxtStgPos->setText(stgPosText(gStgPos));
+    m_spos.opened = gStgPos;
 
     if (!f.writes.isEmpty())
         writeKeys(f.writes);
@@ -398,13 +407,13 @@ bool TfrOption::writeKey(const QString& section, const QString& key, const QStri
     return writeKeys({{section, key, value}});
 }
 
-bool TfrOption::writeKeys(const QList<IniKey>& keys)
+bool TfrOption::writeKeys(const QList<IniKey>& keys, const std::function<bool(const IniFile&)>& agree)
 {
     IniFile ini(settingsFilePath());
     if (ini.loaded()) { // writing an unread file would drop the lines that could not be read
         for (const IniKey& k : keys)
             ini.writeString(k.section, k.key, k.value);
-        if (ini.save())
+        if (ini.save(agree))
             return true;
     }
     writeFailed(ini.errorString());
@@ -598,12 +607,39 @@ void TfrOption::upd_FukClick()
     stxtFukRate->setText(rateText(gFukRate));
 }
 
+bool TfrOption::writeArrow(ArrowKey& a, int value)
+{
+    const QString section = QString::fromLatin1(a.section);
+    const QString key = QString::fromLatin1(a.key);
+    if (value != a.opened) {
+        QString seen;
+        const bool written = writeKeys({{section, key, QString::number(value)}}, [&](const IniFile& disk) {
+            seen = disk.readString(section, key);
+            return true;
+        });
+        if (!written)
+            return false;
+        if (!a.before)
+            a.before = seen;
+        a.mine = QString::number(value);
+        return true;
+    }
+    // Back where it was: this window's steps come to nothing, so another copy's value stays.
+    if (!a.before)
+        return true;
+    const bool written = writeKeys({{section, key, *a.before}},
+                                   [&](const IniFile& disk) { return disk.readString(section, key) == a.mine; });
+    if (written)
+        a.before.reset();
+    return written;
+}
+
 void TfrOption::upd_sposChanging()
 {
     if (!gOptReady)
         return;
     const int pos = upd_spos->Position();
-    if (!writeKey(QStringLiteral("APP_SET"), QStringLiteral("stgpos"), QString::number(pos))) {
+    if (!writeArrow(m_spos, pos)) {
         upd_spos->setPosition(gStgPos);
         return;
     }
@@ -616,7 +652,7 @@ void TfrOption::upd_ymk_numChanging()
     if (!gOptReady)
         return;
     const int num = upd_ymk_num->Position();
-    if (!writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mxnm"), QString::number(num))) {
+    if (!writeArrow(m_ymkNum, num)) {
         upd_ymk_num->setPosition(gMarkNum);
         return;
     }
@@ -697,16 +733,21 @@ void TfrOption::btnUpdMrkClick()
         return;
     }
     const QString symbol = Trm_SJIS_Both(edtSetMrk->text());
-    QStringList shown;
-    for (int n = 1; n <= 8; ++n)
-        shown << stxtMrk[n]->text();
-    const QString error = markError(symbol, shown);
-    if (!error.isEmpty()) {
-        lblMrkMsg->setText(error);
-        return;
-    }
-    if (writeKey(QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(N), symbol))
+    QString error = markError(symbol, {});
+    // Duplicates are those of the file as the save finds it: another copy of the program may
+    // have changed its marks since this window read them.
+    const bool written = error.isEmpty()
+        && writeKeys({{QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(N), symbol}},
+                     [&](const IniFile& disk) {
+                         QStringList stored;
+                         for (int n = 1; n <= 8; ++n)
+                             stored << storedMark(&disk, n);
+                         error = markError(symbol, stored);
+                         return error.isEmpty();
+                     });
+    if (written && error.isEmpty())
         setMarkSymbol(N, symbol);
+    lblMrkMsg->setText(error);
 }
 
 void TfrOption::btnDefMrkClick()
@@ -785,25 +826,53 @@ bool TfrOption::eventFilter(QObject* watched, QEvent* e)
 
 void TfrOption::btnCloseClick()
 {
-    // Only what the user changed in this window: another copy of the program may have stored
-    // the others meanwhile.
-    const Closing now{upd_Ren->Position(), upd_Fuk->Position(), cboKakoMode->currentIndex()};
-    QList<IniKey> keys;
-    if (now.renRate != m_opened.renRate)
-        keys.append({QStringLiteral("DSP_SET"), QStringLiteral("ren_rate"), QString::number(now.renRate)});
-    if (now.fukRate != m_opened.fukRate)
-        keys.append({QStringLiteral("DSP_SET"), QStringLiteral("fuk_rate"), QString::number(now.fukRate)});
-    if (now.kakoMode != m_opened.kakoMode)
-        keys.append({QStringLiteral("DSP_SET"), QStringLiteral("kako_mode"), QString::number(now.kakoMode + 1)});
-    const Closing& kept = keys.isEmpty() || writeKeys(keys) ? now : m_opened;
-    gRenRate = kept.renRate;
-    gFukRate = kept.fukRate;
-    gKakoMode = kept.kakoMode + 1;
-    upd_Ren->setPosition(kept.renRate);
-    upd_Fuk->setPosition(kept.fukRate);
-    stxtRenRate->setText(rateText(kept.renRate));
-    stxtFukRate->setText(rateText(kept.fukRate));
-    cboKakoMode->setCurrentIndex(kept.kakoMode);
+    // Only a value that differs from what the file held at opening: what the user changed here,
+    // and a value the opening corrected (a rate out of range), this one only while the file still
+    // holds what it held then, as another copy of the program may have stored the key meanwhile.
+    const int now[3] = {upd_Ren->Position(), upd_Fuk->Position(), cboKakoMode->currentIndex() + 1};
+    auto keyOf = [&](int i) {
+        return IniKey{QStringLiteral("DSP_SET"), QString::fromLatin1(m_close[i].key), QString::number(now[i])};
+    };
+    QList<IniKey> changed;
+    QList<int> corrected;
+    for (int i = 0; i < 3; ++i) {
+        if (now[i] == m_close[i].stored)
+            continue;
+        if (now[i] != m_close[i].shown)
+            changed.append(keyOf(i));
+        else
+            corrected.append(i);
+    }
+    bool written = true;
+    for (;;) {
+        QList<IniKey> keys = changed;
+        for (int i : corrected)
+            keys.append(keyOf(i));
+        QList<int> touched; // since the opening
+        const auto untouched = [&](const IniFile& disk) {
+            touched.clear();
+            for (int i : corrected)
+                if (disk.readString(QStringLiteral("DSP_SET"), QString::fromLatin1(m_close[i].key)) != m_close[i].text)
+                    touched.append(i);
+            return touched.isEmpty();
+        };
+        written = keys.isEmpty() || writeKeys(keys, untouched);
+        if (!written || touched.isEmpty())
+            break;
+        for (int i : touched)
+            corrected.removeOne(i);
+    }
+    int kept[3];
+    for (int i = 0; i < 3; ++i)
+        kept[i] = written ? now[i] : m_close[i].shown;
+    gRenRate = kept[0];
+    gFukRate = kept[1];
+    gKakoMode = kept[2];
+    upd_Ren->setPosition(kept[0]);
+    upd_Fuk->setPosition(kept[1]);
+    stxtRenRate->setText(rateText(kept[0]));
+    stxtFukRate->setText(rateText(kept[1]));
+    cboKakoMode->setCurrentIndex(kept[2] - 1);
     m_closing = true;
     accept();
 }

@@ -8,7 +8,9 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
+class IniFile;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -123,8 +125,10 @@ private:
     // handler changes its process-wide value only once its key is written, and puts back a
     // control whose key could not be, so that the window shows what the file holds.
     bool writeKey(const QString& section, const QString& key, const QString& value);
-    // Writes keys in one save: all of them or, with the box, none.
-    bool writeKeys(const QList<IniKey>& keys);
+    // Writes keys in one save: all of them or, with the box, none. agree, when given, is asked
+    // about the file as it is at the save (IniFile::save); when it says no, nothing is written
+    // and the result is true.
+    bool writeKeys(const QList<IniKey>& keys, const std::function<bool(const IniFile&)>& agree = {});
     // The box that names the settings file that could not be written.
     void writeFailed(const QString& why);
     // A check box's key: "1" when on, `off` otherwise; a key that cannot be written puts the box
@@ -142,13 +146,30 @@ private:
     void Sel_MrkRdb(int n);
     void Dsp_MrkSel();
 
-    // The values the close button stores when the user changed them.
-    struct Closing {
-        int renRate = 0;
-        int fukRate = 0;
-        int kakoMode = 0; // list index
+    // An arrow whose key is written at each step, and whose step back to the value shown at
+    // opening gives the file back the text it held before this window wrote the key, unless
+    // another copy of the program stored the key since.
+    struct ArrowKey {
+        const char* section;
+        const char* key;
+        int opened = 0; // shown at opening
+        std::optional<QString> before; // the file's text before this window's first write
+        QString mine; // the last text this window wrote
     };
-    Closing m_opened;  // as the window opened
+    // False when the key could not be written (a box said so).
+    bool writeArrow(ArrowKey& a, int value);
+    ArrowKey m_spos{"APP_SET", "stgpos", 0, {}, {}};
+    ArrowKey m_ymkNum{"YS_MARK", "mxnm", 0, {}, {}};
+
+    // A value the close button stores where it differs from what the file held at opening.
+    struct CloseKey {
+        const char* key; // of section DSP_SET
+        int shown = 0;   // at opening
+        int stored = 0;  // as the program reads the file's text at opening
+        QString text;    // that text
+    };
+    // ren_rate, fuk_rate and kako_mode (list index + 1).
+    CloseKey m_close[3] = {{"ren_rate", 0, 0, {}}, {"fuk_rate", 0, 0, {}}, {"kako_mode", 0, 0, {}}};
     int m_kakoIndex = 0; // the past-run colouring shown
     int m_V = 0; // JV-Link's version
     bool m_closing = false;

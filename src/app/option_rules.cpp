@@ -71,12 +71,16 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.chbTicked = rd("BABA_DAT", "cmp_chi_idx") == u"1";
     if (!f.chbTicked)
         writeBack(QStringLiteral("BABA_DAT"), QStringLiteral("cmp_chi_idx"), QString());
-    f.chFile = pathFromIni(rd("CH_DATA", "file"));
-    if (f.chFile.isEmpty()) {
+    const QString chFile = rd("CH_DATA", "file");
+    if (chFile.isEmpty()) {
         f.chFile = fileDir + QStringLiteral("babadif.csv");
         writeBack(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(f.chFile));
     } else {
-        f.chFileMissing = !QFileInfo::exists(f.chFile);
+        // A value that names nothing (a file of another host) is shown as written.
+        f.chFile = pathFromIni(chFile);
+        f.chFileMissing = f.chFile.isEmpty() || !QFileInfo::exists(f.chFile);
+        if (f.chFile.isEmpty())
+            f.chFile = chFile;
     }
 
     f.videos = jvVersion >= 240;
@@ -87,6 +91,9 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.renRate = rate("ren_rate");
     f.fukRate = rate("fuk_rate");
     f.kakoMode = kakoModeIndex(rd("DSP_SET", "kako_mode"));
+    f.storedRenRate = s.renRate;
+    f.storedFukRate = s.fukRate;
+    f.storedKakoMode = s.kakoMode - 1;
 
     // The mark folder and the marks with the start-up's corrections (a folder that is not there
     // now stays the user's choice in the file; only this run uses the default folder).

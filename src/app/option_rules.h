@@ -41,6 +41,11 @@ struct OptionForm {
     int renRate = 0;                // clamped to 0..1000
     int fukRate = 0;
     int kakoMode = 0;               // list index
+    // The three as the program reads the file (the start-up, unclamped): the close stores a value
+    // that differs from these.
+    int storedRenRate = 0;
+    int storedFukRate = 0;
+    int storedKakoMode = 0;         // list index
     QString mkFld;
     QString marks[9];               // 1..8
     int markNum = 8;

@@ -141,22 +141,21 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     s.fukuAllTmUpd = rd("FUKU_BMP", "all_tm_upd") == QLatin1String("1");
 
     const QString defaultMkFld = exeDir + QStringLiteral("ptxt/");
-    const QString mkfld = pathFromIni(rd("FILE_OUT", "mkfld"), IniPathKind::Folder);
+    const QString mkfldValue = rd("FILE_OUT", "mkfld");
+    bool sibling = false;
+    const QString mkfld = pathFromIni(mkfldValue, IniPathKind::Folder, &sibling);
     const bool mkfldThere = !mkfld.isEmpty() && folderExists(mkfld);
     s.mkFld = mkfldThere ? mkfld : defaultMkFld;
-    // A chosen folder that is not there now (a drive not mounted) stays the user's choice in the
-    // file; only this run uses the default folder.
-    if (mkfldThere || mkfld.isEmpty())
+    // A chosen folder that is not there now (a drive not mounted, a folder of another host) stays
+    // the user's choice in the file; only this run uses the default folder, or a folder whose
+    // name has the same CP932 form.
+    if ((mkfldThere && !sibling) || mkfldValue.isEmpty())
         write("FILE_OUT", QStringLiteral("mkfld"), pathToIni(s.mkFld));
 
     for (int n = 1; n <= 8; ++n) {
-        const QString key = QStringLiteral("mrk") + QString::number(n);
-        s.ysMark[n] = Trm_SJIS_Both(ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString());
-        if (s.ysMark[n].isEmpty())
-            s.ysMark[n] = standardMark(n);
-    }
-    for (int n = 1; n <= 8; ++n)
+        s.ysMark[n] = storedMark(ini, n);
         write("YS_MARK", QStringLiteral("mrk") + QString::number(n), s.ysMark[n]);
+    }
 
     const int mxnm = numfmt::strToIntDef(rd("YS_MARK", "mxnm"), 0);
     s.markNum = mxnm >= 2 && mxnm <= 8 ? mxnm : 8;
@@ -166,6 +165,13 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     const QString dir = pathFromIni(rd("UMA_DB", "dir"), IniPathKind::Folder);
     s.dataDir = !dir.isEmpty() && folderExists(dir) ? dir : exeDir + QStringLiteral("data/");
     return s;
+}
+
+QString storedMark(const IniFile* ini, int n)
+{
+    const QString key = QStringLiteral("mrk") + QString::number(n);
+    const QString mark = Trm_SJIS_Both(ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString());
+    return mark.isEmpty() ? standardMark(n) : mark;
 }
 
 void Set_Start_Globals(const StartSettings& s)

@@ -67,6 +67,10 @@ struct StartSettings {
 // under exeDir.
 StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int jvVersion);
 
+// Mark n (1..8) as the settings file holds it: key mrk<n> without half-width and full-width
+// blanks at both ends, or the default symbol when that is empty.
+QString storedMark(const IniFile* ini, int n);
+
 // Sets the process-wide values from s (the window-free part of applying the settings).
 void Set_Start_Globals(const StartSettings& s);
 

@@ -3,6 +3,11 @@
 #include "export/export_job.h"
 #include "platform/filereason.h"
 #include "platform/savefile.h"
+#include "platform/sysreason.h"
+
+#include <cerrno>
+
+#include <unistd.h>
 
 ExportFile::ExportFile(const QString& path) : m_file(path)
 {
@@ -20,13 +25,21 @@ void ExportFile::write(const QByteArray& bytes)
 
 void ExportFile::commit()
 {
+    // QSaveFile's commit renames even when its sync fails: a device that refuses the data only
+    // there (a full thin disk, a quota) would put a file of zeros in place of the older one.
+    if (::fdatasync(m_file.handle()) != 0)
+        fail(sysReason(errno));
     if (!m_file.commit())
         fail();
 }
 
 void ExportFile::fail()
 {
-    const QString error = fileReason(m_file);
+    fail(fileReason(m_file));
+}
+
+void ExportFile::fail(const QString& reason)
+{
     m_file.cancelWriting();
-    throw ExportError(error);
+    throw ExportError(reason);
 }

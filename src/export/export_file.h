@@ -11,10 +11,12 @@ public:
     // Raise ExportError with the device's error text. Without commit() nothing replaces the target.
     // Each write() is one system call: write whole blocks.
     void write(const QByteArray& bytes);
+    // Replaces the target once every byte is on disk: a sync that fails leaves it as it was.
     void commit();
     QIODevice* device() { return &m_file; }
 
 private:
     [[noreturn]] void fail();
+    [[noreturn]] void fail(const QString& reason);
     QSaveFile m_file;
 };

@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+#include <unistd.h>
+
 namespace http {
 
 namespace {
@@ -113,7 +115,9 @@ bool getFile(const QString& url, const QString& file, const Options& options, co
     // Unbuffered: a buffered file takes a write that the disk then cuts short and still commits.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (!get(url, f, options, progress).ok) {
+    // QSaveFile's commit renames even when its sync fails, as on a disk that refuses the data
+    // only there: the older file would give way to one it never held.
+    if (!get(url, f, options, progress).ok || ::fdatasync(f.handle()) != 0) {
         f.cancelWriting();
         return false;
     }

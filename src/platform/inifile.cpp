@@ -426,12 +426,27 @@ void IniFile::rebase(const QByteArray& all)
 
 bool IniFile::save()
 {
+    return save({});
+}
+
+bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree)
+{
     const QList<Write> writes = m_writes;
     QByteArray all;
+    bool agreed = true;
     // A settings file in a folder where no temporary file can be made is still written.
     const bool saved = saveMergedFile(
         m_path,
         [&](const std::optional<QByteArray>& now) {
+            if (agree) {
+                IniFile disk;
+                disk.m_path = m_path;
+                disk.m_loaded = true;
+                disk.parse(now.value_or(QByteArray()));
+                agreed = agree(disk);
+                if (!agreed)
+                    return now.value_or(QByteArray());
+            }
             // Another program saved the file since it was read here: this object's writes go onto
             // what it saved.
             if (now.value_or(QByteArray()) != m_data) {
@@ -445,7 +460,8 @@ bool IniFile::save()
         &m_error, true);
     if (!saved)
         return false;
-    rebase(all);
+    if (agreed)
+        rebase(all);
     m_error.clear();
     return true;
 }

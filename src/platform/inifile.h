@@ -27,6 +27,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class IniFile {
 public:
     // Reads the file (see load()).
@@ -44,6 +46,11 @@ public:
     // it locked or it cannot be read or written; the file on disk is then left as it was and the
     // writes stay to be saved.
     [[nodiscard]] bool save();
+    // save(), when `agree` agrees with the file as it is on disk just before this object's writes
+    // go onto it (read under the lock, and again in each merge round). When it does not, nothing
+    // is written, the result is true (nothing failed) and the writes stay to be saved; agree
+    // records why for its caller.
+    [[nodiscard]] bool save(const std::function<bool(const IniFile& onDisk)>& agree);
 
     QString readString(const QString& section, const QString& key) const;
     void writeString(const QString& section, const QString& key, const QString& value);
@@ -64,6 +71,7 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    IniFile() = default;
     enum class End : char { None, CrLf, Lf, Cr };
     // A line: bytes of m_data, or a text of its own (m_own[off]) once written. Lines are chained
     // in file order, so adding one moves nothing.

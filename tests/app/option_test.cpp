@@ -9,6 +9,7 @@
 #include "platform/sysreason.h"
 #include "platform/vclcolor.h"
 #include "rating/globals.h"
+#include "support/sync_fails.h"
 #include "support/file_size_limit.h"
 #include "support/flock_as.h"
 #include "project_info.h"
@@ -199,6 +200,17 @@ TEST_F(OptionTest, OpeningShowsTheFileAndWritesBackItsKeys)
     EXPECT_EQ(iniBytes(), before3);
     EXPECT_EQ(gMkFld, home.path() + "ptxt/");
     EXPECT_EQ(w->stxtTgtOutFld->text(), home.path() + "ptxt/");
+}
+
+// A local track-condition table on another host names nothing here: shown as written, with the
+// red texts of a table that is not there, and kept in the file.
+TEST_F(OptionTest, ATableOfAnotherHostIsShownAsWrittenAndKept)
+{
+    const QString value = QStringLiteral("file://otherhost/data/babadif.csv");
+    open({"[UMA_DB]", "nfmdt_cv=1", "[CH_DATA]", "file=" + value});
+    EXPECT_EQ(w->stxtChFileName->text(), value);
+    EXPECT_EQ(w->lblErr->text(), QStringLiteral("上記の地方馬場データがありません"));
+    EXPECT_EQ(ini("CH_DATA", "file"), value);
 }
 
 TEST_F(OptionTest, WithoutASettingsFileTheWindowDoesNotOpen)
@@ -492,9 +504,133 @@ TEST_F(OptionTest, AWindowClosedLastKeepsWhatTheOtherCopyStored)
     }
 }
 
-// A save that another program holds up or that the disk refuses changes nothing: every control
-// of the window, and the process-wide values they set, stay as the file holds them, the box
-// names the file and why.
+// Two copies of the program, each with its settings window open over one settings file, the
+// first opened before the other copy stored its changes: the mark editor checks for duplicates
+// the marks the file holds, and steps of the arrows that come back to where the window opened
+// leave the other copy's value.
+TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile)
+{
+    const QString used = QStringLiteral("\"穴\"は使用中です。別の文字列を入力してください。");
+    auto setMark = [](TfrOption& o, int n, const QString& symbol) {
+        o.stxtMrkClick(n);
+        o.edtSetMrk->setText(symbol);
+        o.btnUpdMrkClick();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TfrOption& first, TfrOption& other)> users; // in their order
+        IniMap want;
+        QString message; // in the first window
+    } cases[] = {
+        {"the other copy's mark",
+         [&](TfrOption& first, TfrOption& other) {
+             setMark(other, 8, QStringLiteral("穴"));
+             setMark(first, 5, QStringLiteral("穴"));
+         },
+         {{"YS_MARK/mrk8", "穴"}},
+         used},
+        {"a mark the other copy gave up",
+         [&](TfrOption& first, TfrOption& other) {
+             setMark(other, 8, QStringLiteral("穴"));
+             setMark(other, 8, QStringLiteral("注"));
+             setMark(first, 5, QStringLiteral("穴"));
+         },
+         {{"YS_MARK/mrk5", "穴"}},
+         ""},
+        {"the mark count down and up",
+         [](TfrOption& first, TfrOption& other) {
+             other.upd_ymk_num->stepBy(-2);
+             first.upd_ymk_num->stepBy(-1);
+             first.upd_ymk_num->stepBy(1);
+         },
+         {{"YS_MARK/mxnm", "6"}},
+         ""},
+        {"the text offset up and down",
+         [](TfrOption& first, TfrOption& other) {
+             other.upd_spos->stepBy(2);
+             first.upd_spos->stepBy(1);
+             first.upd_spos->stepBy(-1);
+         },
+         {{"APP_SET/stgpos", "2"}},
+         ""},
+        {"the text offset stored by the other copy between two steps",
+         [](TfrOption& first, TfrOption& other) {
+             first.upd_spos->stepBy(1);
+             other.upd_spos->stepBy(-3);
+             first.upd_spos->stepBy(-1);
+         },
+         {{"APP_SET/stgpos", "-3"}},
+         ""},
+        {"the text offset changed for good",
+         [](TfrOption& first, TfrOption& other) {
+             other.upd_spos->stepBy(2);
+             first.upd_spos->stepBy(1);
+             first.upd_spos->stepBy(-1);
+             first.upd_spos->stepBy(-1);
+         },
+         {{"APP_SET/stgpos", "-1"}},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni({"[UMA_DB]", "nfmdt_cv=1", "[YS_MARK]", "mrk1=◎", "mrk2=○", "mrk3=▲", "mrk4=△", "mrk5=×",
+                  "mrk6=☆", "mrk7=＊", "mrk8=注", "mxnm=8", "[APP_SET]", "stgpos=0"});
+        TfrOption first(top.get());
+        ASSERT_TRUE(first.FormCreate());
+        TfrOption other(top.get());
+        ASSERT_TRUE(other.FormCreate());
+        const IniMap before = iniMap();
+        c.users(first, other);
+        EXPECT_EQ(changes(before, iniMap()), c.want);
+        EXPECT_EQ(first.lblMrkMsg->text(), c.message);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+// A rate out of range in the file is shown clamped and written back so at the close, unless
+// another copy of the program stored that rate since the window opened.
+TEST_F(OptionTest, TheCloseWritesBackARateTheOpeningClamped)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TfrOption&)> user;  // in the window
+        std::function<void()> otherCopy;       // meanwhile
+        const char* renRate;
+        const char* fukRate;
+    } cases[] = {
+        {"nothing changed", [](TfrOption&) {}, {}, "1000", "0"},
+        {"a rate changed", [](TfrOption& o) { o.upd_Ren->stepBy(-1); }, {}, "999", "0"},
+        {"an arrow down and up again",
+         [](TfrOption& o) {
+             o.upd_Fuk->stepBy(1);
+             o.upd_Fuk->stepBy(-1);
+         },
+         {}, "1000", "0"},
+        {"the other copy stored a rate", [](TfrOption&) {}, [this] { Wrt_Ini_Str("DSP_SET", "ren_rate", "300"); },
+         "300", "0"},
+        {"the other copy stored a rate, this one the other",
+         [](TfrOption& o) { o.upd_Fuk->stepBy(5); }, [this] { Wrt_Ini_Str("DSP_SET", "ren_rate", "300"); }, "300",
+         "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open({"[UMA_DB]", "nfmdt_cv=1", "[DSP_SET]", "ren_rate=1500", "fuk_rate=-3", "kako_mode=3"});
+        EXPECT_EQ(w->stxtRenRate->text(), QStringLiteral("1.000"));
+        EXPECT_EQ(w->stxtFukRate->text(), QStringLiteral("0.000"));
+        c.user(*w);
+        if (c.otherCopy)
+            c.otherCopy();
+        w->btnCloseClick();
+        EXPECT_EQ(ini("DSP_SET", "ren_rate"), QString::fromLatin1(c.renRate));
+        EXPECT_EQ(ini("DSP_SET", "fuk_rate"), QString::fromLatin1(c.fukRate));
+        EXPECT_EQ(ini("DSP_SET", "kako_mode"), QStringLiteral("3"));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+// A save that another program holds up or that the disk refuses (at the write, or only at the
+// sync) changes nothing: every control of the window, and the process-wide values they set, stay
+// as the file holds them, the box names the file and why.
 TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
 {
     FileChoiceInterceptor choices;
@@ -534,9 +670,11 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
 
     const QString path = settingsFilePath();
     const QString box = QStringLiteral("設定ファイルに書き込めません。\r\n") + path + QStringLiteral("\r\n");
-    for (const bool held : {true, false}) {
+    enum Failure { Held, TooLarge, RefusedAtSync };
+    const char* failureNames[] = {"held by another program: ", "file too large: ", "refused at the sync: "};
+    for (const Failure failure : {Held, TooLarge, RefusedAtSync}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE((held ? "held by another program: " : "file too large: ") + c.what.toStdString());
+            SCOPED_TRACE(failureNames[failure] + c.what.toStdString());
             open({"[UMA_DB]", "nfmdt_cv=1", "[DSP_SET]", "ren_rate=500", "fuk_rate=650", "kako_mode=2", "kako_clr=1",
                   "[RACE_VIEW]", "race_vtr=1", "vtr_chk=", "[COMP_IDX]", "oddadd=1", "taiadd=", "bcdadd=1",
                   "[YS_MARK]", "mrk1=本", "mrk2=穴", "mxnm=8", "[APP_SET]", "stgpos=-1", "newdlg=1", "[CH_DATA]",
@@ -551,10 +689,13 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
                 const ShortSaveWait noWait(0);
                 std::optional<SaveLock> other;
                 std::optional<FileSizeLimit> limit;
-                if (held)
+                std::optional<SyncFails> sync;
+                if (failure == Held)
                     other.emplace(path); // an open file of its own conflicts as another program's
-                else
+                else if (failure == TooLarge)
                     limit.emplace(16);
+                else
+                    sync.emplace(home.path(), ENOSPC); // a device that refuses the data only there
                 c.user();
             }
             EXPECT_EQ(windowState(), before);
@@ -564,8 +705,10 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
             shown.removeIf([](const ShownMessage& m) { return m.icon == MsgIcon::Question; });
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].icon, MsgIcon::Error);
-            if (held) {
+            if (failure == Held) {
                 EXPECT_EQ(shown[0].text, box + heldLockReason());
+            } else if (failure == RefusedAtSync) {
+                EXPECT_EQ(shown[0].text, box + sysReason(ENOSPC));
             } else {
                 EXPECT_TRUE(shown[0].text.startsWith(box)) << shown[0].text.toStdString();
             }

@@ -14,6 +14,7 @@
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "support/scripted_jvlink.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 #include "support/user_home.h"
 
@@ -26,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -286,6 +289,43 @@ TEST_F(ExportDialogTest, AFailedWriteShowsTheErrorAndKeepsTheOldFile)
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("card.csv")});
     EXPECT_TRUE(dlg.btnFnSet->isEnabled() && dlg.btnClose->isEnabled());
     EXPECT_EQ(key("csv_sfile"), path); // remembered before the write
+}
+
+// A device that refuses the data only at the sync (a full thin disk, a quota): each export says
+// why in Japanese and leaves the older file whole.
+TEST_F(ExportDialogTest, AnExportTheDiskRefusesAtTheSyncKeepsTheOlderFile)
+{
+    const QString oldDataDir = gDataDir;
+    gDataDir = home.file(QStringLiteral("data/")); // an empty store
+    const struct {
+        const char* file;
+        std::function<std::unique_ptr<ExportDialog>()> dialog;
+    } cases[] = {
+        {"card.csv", [] { return std::make_unique<TfrCsvWrite>(nullptr); }},
+        {"card.html", [] { return std::make_unique<TfrHtmWrite>(nullptr); }},
+        {"card.pdf", [] { return std::make_unique<TfrPdfWrite>(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = out.file(QString::fromLatin1(c.file));
+        ASSERT_TRUE(writeFileBytes(path, "older\r\n"));
+        const std::unique_ptr<ExportDialog> dlg = c.dialog();
+        boxes.clear();
+        {
+            const SyncFails fails(out.path(), ENOSPC);
+            exportTo(*dlg, path);
+            EXPECT_GT(fails.refused(), 0);
+        }
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  path + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n") + sysReason(ENOSPC));
+        EXPECT_EQ(fileBytes(path), QByteArray("older\r\n"));
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.file)});
+        EXPECT_TRUE(dlg->btnFnSet->isEnabled() && dlg->btnClose->isEnabled());
+        QFile::remove(path);
+    }
+    gDataDir = oldDataDir;
 }
 
 TEST_F(ExportDialogTest, TheHtmlDialogOpensTheWrittenFileWhenAsked)

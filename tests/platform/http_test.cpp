@@ -1,6 +1,7 @@
 #include "platform/http.h"
 #include "support/file_size_limit.h"
 #include "support/http_server.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 
 #include <QBuffer>
@@ -93,11 +94,13 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
         bool ok;
         QByteArray after;
         rlim_t sizeLimit = 0; // none
+        bool syncFails = false; // a disk that refuses the data only at the sync
     } cases[] = {
         {server.url("/missing.csv"), false, "earlier"},
         {server.url("/broken.csv"), false, "earlier"},
         {QStringLiteral("http://127.0.0.1:%1/list.csv").arg(TestHttpServer::closedPort()), false, "earlier"},
         {server.url("/large.csv"), false, "earlier", 1000}, // cut short, as on a full disk
+        {server.url("/list.csv"), false, "earlier", 0, true},
         {server.url("/list.csv"), true, "QUORVEL,1.52\r\n"},
     };
     for (const Case& c : cases) {
@@ -108,10 +111,14 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
             f.write("earlier");
         }
         std::optional<FileSizeLimit> limit;
+        std::optional<SyncFails> sync;
         if (c.sizeLimit)
             limit.emplace(c.sizeLimit);
+        if (c.syncFails)
+            sync.emplace(dir.path(), ENOSPC);
         EXPECT_EQ(Get_WebFile(c.url, file), c.ok);
         limit.reset();
+        sync.reset();
         EXPECT_EQ(readFile(file), c.after);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"vchktmp.csv"}); // no leftovers
     }

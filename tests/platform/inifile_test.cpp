@@ -412,6 +412,37 @@ TEST(IniFile, SaveKeepsWhatAnotherProgramSavedSinceTheRead)
     }
 }
 
+// A save on a condition is asked about the file as another program saved it after this
+// object's read, not as this object read it; refused, it writes nothing and keeps its writes.
+TEST(IniFile, ASaveOnAConditionSeesTheFileAsItIsAtTheSave)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    const QByteArray original = "[YS_MARK]\r\nmrk8=x\r\n";
+    for (const bool agree : {true, false}) {
+        SCOPED_TRACE(agree);
+        writeAll(path, original);
+        IniFile ours(path);
+        {
+            IniFile theirs(path);
+            theirs.writeString("YS_MARK", "mrk8", "y");
+            ASSERT_TRUE(theirs.save());
+        }
+        const QByteArray saved = readAll(path);
+        QString seen;
+        ours.writeString("YS_MARK", "mrk5", "y");
+        EXPECT_TRUE(ours.save([&](const IniFile& disk) {
+            seen = disk.readString("YS_MARK", "mrk8");
+            return agree && disk.readString("YS_MARK", "mrk5").isEmpty();
+        }));
+        EXPECT_EQ(seen, "y");
+        EXPECT_EQ(readAll(path), agree ? "[YS_MARK]\r\nmrk8=y\r\nmrk5=y\r\n" : saved);
+        // Refused, the write stays to be saved.
+        ASSERT_TRUE(ours.save());
+        EXPECT_EQ(readAll(path), "[YS_MARK]\r\nmrk8=y\r\nmrk5=y\r\n");
+    }
+}
+
 // While another program holds the lock of the file, a save waits and writes nothing.
 TEST(IniFile, SaveWaitsForTheLockOfAnotherProgram)
 {

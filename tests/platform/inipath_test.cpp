@@ -41,6 +41,8 @@ TEST(IniPath, EveryPathComesBackThroughTheSettingsFileWhole)
         {"/nowhere/a\\b/", false},          // a backslash would be read as a separator
         {"/nowhere/trailing blank ", false}, // the value trim would drop it
         {"file:x/", false},                 // would be taken for the encoded form
+        {"FILE:x/", false},
+        {"File:/x", false},
         {"rel/〜/", false},
     };
     TempDir tmp;
@@ -65,13 +67,45 @@ TEST(IniPath, EveryPathComesBackThroughTheSettingsFileWhole)
     EXPECT_EQ(pathFromIni("", IniPathKind::Folder), "");
 }
 
+// Values written by hand: the scheme in any case, the local host, another host (whose folders
+// this program cannot reach: nothing, as a missing value), escapes that are no byte.
+TEST(IniPath, AFileUrlWrittenByHand)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"file:///nowhere/a%E3%80%9Cb", "/nowhere/a〜b/"},
+        {"FILE:///nowhere/x", "/nowhere/x/"},
+        {"File:///nowhere/x", "/nowhere/x/"},
+        {"fILe:rel/x", "rel/x/"},
+        {"file:/nowhere/x", "/nowhere/x/"},
+        {"file://localhost/nowhere/x", "/nowhere/x/"},
+        {"file://LocalHost/nowhere/x", "/nowhere/x/"},
+        {"FILE://localhost/", "/"},
+        {"file://otherhost/nowhere/x", ""},
+        {"file://otherhost", ""},
+        {"file://localhost", ""},
+        {"file://", ""},
+        {"file:///nowhere/a%G1b", "/nowhere/a%G1b/"},
+        {"file:///nowhere/100%", "/nowhere/100%/"},
+        {"file:///nowhere/%4", "/nowhere/%4/"},
+        {"file:///nowhere/%%41", "/nowhere/%A/"},
+        {"file:///nowhere/%e3%80%9c", "/nowhere/〜/"},
+        {"file:///nowhere/予想", "/nowhere/予想/"},
+        {"file:///nowhere/%E3%80", ""},  // no UTF-8 text
+        {"file:///nowhere/a%00b", ""},
+    };
+    for (const auto& [value, path] : cases)
+        EXPECT_EQ(pathFromIni(QString::fromUtf8(value), IniPathKind::Folder), QString::fromUtf8(path)) << value;
+}
+
 TEST(IniPath, AValueAnOlderVersionWroteFindsTheFolderItMeant)
 {
     TempDir tmp;
     const QString root = tmp.path();
-    for (const char* dir : {"a〜b/c−d", "e‖f—g", "¢£¬", "café/我们", "x～", "x〜", "né", "nè"})
+    for (const char* dir : {"a〜b/c−d", "e‖f—g", "¢£¬", "café/我们", "x～", "x〜", "né", "nè", "pé", "sé/t〜", "sè",
+                            "ué/v", "uè/v", "w～", "w〜/x〜", "y〜"})
         ASSERT_TRUE(QDir().mkpath(root + QString::fromUtf8(dir)));
-    ASSERT_TRUE(writeFileBytes(root + QStringLiteral("e‖f—g/marks.csv"), "x"));
+    for (const char* file : {"e‖f—g/marks.csv", "f〜", "pè", "y〜/z〜", "y～"})
+        ASSERT_TRUE(writeFileBytes(root + QString::fromUtf8(file), "x"));
 
     struct Case {
         const char* wanted; // the folder or file chosen, under root
@@ -87,6 +121,12 @@ TEST(IniPath, AValueAnOlderVersionWroteFindsTheFolderItMeant)
         {"x〜/", "x～/", IniPathKind::Folder},  // the folder of the stored name itself comes first
         {"né/", "n?/", IniPathKind::Folder},    // two folders fit: neither is guessed
         {"gone〜/", "gone～/", IniPathKind::Folder},
+        {"f〜/", "f～/", IniPathKind::Folder},       // a file is no folder
+        {"pé/", "pé/", IniPathKind::Folder},        // nor a second candidate
+        {"y〜/z〜", "y〜/z〜", IniPathKind::File},    // a file at the end of a file's path
+        {"sé/t〜/", "sé/t〜/", IniPathKind::Folder}, // only one of two leads on
+        {"ué/v/", "u?/v/", IniPathKind::Folder},    // both do
+        {"w〜/x〜/", "w〜/x〜/", IniPathKind::Folder}, // the folder of the stored name leads nowhere
     };
     for (const Case& c : cases) {
         const QString older = cp932::decode(cp932::encode(root + QString::fromUtf8(c.wanted)));

@@ -8,6 +8,8 @@
 #include "support/qstring_util.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QLabel>
 
 #include <memory>
 
@@ -81,6 +83,56 @@ TEST_F(MarkFolderTest, AFolderAnOlderVersionStoredWithAFoldedLetterIsFound)
     EXPECT_TRUE(marksGoTo(folder));
     ASSERT_TRUE(start()); // the value written back at start reads back whole
     EXPECT_EQ(gMkFld, folder);
+}
+
+// Mark-folder values written by hand or naming a folder that is not there now: the start-up
+// takes the folder they name, else the default one for this run; the value stays the user's in
+// the file unless it names the folder taken, and nothing goes under the working folder.
+TEST_F(MarkFolderTest, AValueWrittenByHandOrNamingNoFolderNow)
+{
+    const QString h = home.path();
+    TempDir work; // the working folder
+    const struct Back {
+        QString here = QDir::currentPath();
+        ~Back() { QDir::setCurrent(here); }
+    } back;
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    struct Case {
+        const char* what;
+        QString value;
+        QString folder; // this run's
+        QString after;  // the value in the file after a start and the settings window
+    } cases[] = {
+        {"a chosen folder not mounted now beside one of the same CP932 form", h + u8("馬印～/"), h + u8("馬印〜/"),
+         h + u8("馬印～/")},
+        {"another host's folder", "file://otherhost" + h + "marks/", h + "ptxt/", "file://otherhost" + h + "marks/"},
+        {"the local host", "file://localhost" + h + "marks/", h + "marks/", h + "marks/"},
+        {"the scheme in capitals", "FILE://" + h + "marks/", h + "marks/", h + "marks/"},
+        {"an escape that is no byte", "file://" + h + "a%G1b/", h + "a%G1b/", h + "a%G1b/"},
+    };
+    for (const char* folder : {"馬印〜", "marks", "a%G1b"})
+        ASSERT_TRUE(QDir().mkpath(h + u8(folder)));
+    // Where a value read as a relative path would lead.
+    for (const char* folder : {"otherhost", "localhost"})
+        ASSERT_TRUE(QDir().mkpath(work.path() + folder + h + "marks"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni({"[UMA_DB]", "nfmdt_cv=1", "[FILE_OUT]", "mkfld=" + c.value});
+        ASSERT_TRUE(start());
+        EXPECT_EQ(gMkFld, c.folder);
+        EXPECT_TRUE(marksGoTo(c.folder));
+        {
+            TfrOption w(top.get());
+            ASSERT_TRUE(w.FormCreate());
+            EXPECT_EQ(w.stxtTgtOutFld->text(), c.folder);
+            w.btnCloseClick();
+        }
+        EXPECT_EQ(ini("FILE_OUT", "mkfld"), c.after);
+        ASSERT_TRUE(start());
+        EXPECT_EQ(gMkFld, c.folder);
+        QDirIterator files(work.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "rating/ui/shk_hooks.h"
 #include "support/file_size_limit.h"
 #include "support/shared_folders.h"
+#include "support/sync_fails.h"
 #include "support/together.h"
 #include "project_info.h"
 
@@ -247,24 +248,39 @@ TEST_F(TgyFileTest, TheBoxSaysWhyInJapanese)
         const char* what;
         bool held;  // another program holds the file's save lock
         bool folder; // a folder stands where the file is
+        bool sync;   // a device that refuses the data only at the sync (a full thin disk, a quota)
         QString text;
     } cases[] = {
-        {"held", true, false, path + u8("\r\nファイルに書き込めませんでした。\r\n") + heldLockReason()},
-        {"unreadable", false, true, path + u8("\r\nファイルに書き込めませんでした。\r\n") + sysReason(EISDIR)},
+        {"held", true, false, false, path + u8("\r\nファイルに書き込めませんでした。\r\n") + heldLockReason()},
+        {"unreadable", false, true, false, path + u8("\r\nファイルに書き込めませんでした。\r\n") + sysReason(EISDIR)},
+        {"refused at the sync", false, false, true,
+         path + u8("\r\nファイルに書き込めませんでした。\r\n") + sysReason(ENOSPC)},
     };
+    uma.setCells(2, 1, u8("◎")); // a change to save
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         box.clear();
         QDir().rmdir(path);
         if (c.folder) {
             ASSERT_TRUE(QDir().mkdir(path));
+        } else {
+            ASSERT_TRUE(write("01", "10")); // an older file
         }
+        const QByteArray older = readFileBytes(path);
         std::optional<SaveLock> other;
         if (c.held)
             other.emplace(path); // an open file of its own conflicts as another program's
+        std::optional<SyncFails> sync;
+        if (c.sync)
+            sync.emplace(gMkFld, ENOSPC);
         EXPECT_FALSE(write("01", "11"));
         ASSERT_EQ(box.shown().size(), 1);
         EXPECT_EQ(box.shown()[0].text, c.text);
+        if (!c.folder) {
+            EXPECT_EQ(readFileBytes(path), older);
+            EXPECT_EQ(markFolder(), QStringList{u8("UM243東.DAT")}); // no temporary file left
+            QFile::remove(path);
+        }
     }
 }
 

@@ -5,9 +5,11 @@
 #include "support/file_size_limit.h"
 #include "support/qstring_util.h"
 #include "support/store_fixture.h"
+#include "support/sync_fails.h"
 #include "support/together.h"
 
 #include "platform/openfiles.h"
+#include "platform/sysreason.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -524,6 +526,30 @@ TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
         }
         EXPECT_EQ(fileBytes(raPath()), before + line(race("03", "C")));
     }
+}
+
+// A device that refuses the data only at the sync (a full thin disk, a quota): a session's replace
+// of a file fails with the Japanese reason and leaves the file as it was.
+TEST_F(StoreSessionTest, AReplaceTheDiskRefusesAtTheSyncLeavesTheFileAsItWas)
+{
+    freshStore(QStringLiteral("sync"));
+    ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+    const QByteArray before = fileBytes(raPath());
+    {
+        StoreWriteSession session;
+        const SyncFails fails(QFileInfo(raPath()).path(), ENOSPC);
+        EXPECT_EQ(store(race("01", "B", "20241102")), QStringLiteral("Replaced"));
+        try {
+            session.finish();
+            ADD_FAILURE() << "the session finished";
+        } catch (const StoreError& e) {
+            EXPECT_TRUE(e.message().contains(sysReason(ENOSPC))) << e.message().toStdString();
+        }
+        EXPECT_GT(fails.refused(), 0);
+    }
+    EXPECT_EQ(fileBytes(raPath()), before);
+    EXPECT_EQ(found("01"), QStringLiteral("A"));
+    EXPECT_EQ(QDir(QFileInfo(raPath()).path()).entryList(QDir::Files), QStringList{QFileInfo(raPath()).fileName()});
 }
 
 // A replace killed before its rename leaves the new file beside the old one: the next writer to
