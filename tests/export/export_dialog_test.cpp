@@ -297,6 +297,12 @@ TEST_F(ExportDialogTest, AnExportTheDiskRefusesAtTheSyncKeepsTheOlderFile)
 {
     const QString oldDataDir = gDataDir;
     gDataDir = home.file(QStringLiteral("data/")); // an empty store
+    QStringList opened;
+    const auto realOpener = ExportDialog::fileOpener;
+    ExportDialog::fileOpener = [&](const QString& p) {
+        opened << p;
+        return true;
+    };
     const struct {
         const char* file;
         std::function<std::unique_ptr<ExportDialog>()> dialog;
@@ -310,6 +316,8 @@ TEST_F(ExportDialogTest, AnExportTheDiskRefusesAtTheSyncKeepsTheOlderFile)
         const QString path = out.file(QString::fromLatin1(c.file));
         ASSERT_TRUE(writeFileBytes(path, "older\r\n"));
         const std::unique_ptr<ExportDialog> dlg = c.dialog();
+        if (dlg->htmOpen)
+            dlg->htmOpen->setChecked(true); // the older file must not be opened as the export
         boxes.clear();
         {
             const SyncFails fails(out.path(), ENOSPC);
@@ -325,6 +333,8 @@ TEST_F(ExportDialogTest, AnExportTheDiskRefusesAtTheSyncKeepsTheOlderFile)
         EXPECT_TRUE(dlg->btnFnSet->isEnabled() && dlg->btnClose->isEnabled());
         QFile::remove(path);
     }
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+    ExportDialog::fileOpener = realOpener;
     gDataDir = oldDataDir;
 }
 

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -136,6 +135,7 @@ void ExportDialog::btnFnSetClick()
     const SaveStart start = exportSaveStart(m_format, m_saveFileName);
     m_saveFileName = start.fileName;
     QString name;
+    bool written = false;
     const QString chosen = runSaveDialog(start.folder, m_saveFileName);
     if (!chosen.isEmpty()) {
         m_saveFileName = chosen;
@@ -152,16 +152,17 @@ void ExportDialog::btnFnSetClick()
     if (!name.isEmpty()) {
         // Remembered before the file is written, so the settings name it even when writing fails.
         Wrt_Export_Keys(m_format, name);
-        runWriter(name);
+        written = runWriter(name);
     }
     if (htmOpen) {
-        if (!name.isEmpty() && htmOpen->isChecked() && QFileInfo::exists(name) && !fileOpener(name))
+        // A failed export left the older file: opening that would show it as the new one.
+        if (written && htmOpen->isChecked() && !fileOpener(name))
             showMessage(this, kAppCaption, exportOpenFailedText(name), MsgIcon::Warning);
         htmOpen->setEnabled(true);
     }
 }
 
-void ExportDialog::runWriter(const QString& name)
+bool ExportDialog::runWriter(const QString& name)
 {
     QString error;
     btnFnSet->setEnabled(false);
@@ -178,9 +179,11 @@ void ExportDialog::runWriter(const QString& name)
     ProgressBar1->setValue(ProgressBar1->maximum());
     btnFnSet->setEnabled(true);
     btnClose->setEnabled(true);
-    if (!error.isEmpty())
-        showMessage(this, kAppCaption,
-                    name + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n") + error, MsgIcon::Error);
+    if (error.isEmpty())
+        return true;
+    showMessage(this, kAppCaption, name + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n") + error,
+                MsgIcon::Error);
+    return false;
 }
 
 void ExportDialog::setProgressMax(int n)

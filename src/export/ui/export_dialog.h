@@ -63,7 +63,8 @@ protected:
 
 private:
     QString runSaveDialog(const QString& folder, const QString& fileName);
-    void runWriter(const QString& name);
+    // Whether the file was written.
+    bool runWriter(const QString& name);
 
     const ExportFormat& m_format;
     ExportWriter m_writer;
