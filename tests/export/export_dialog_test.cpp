@@ -50,9 +50,15 @@ protected:
             requests << r;
             return answers.isEmpty() ? QString() : answers.takeFirst();
         };
+        m_realOpener = ExportDialog::fileOpener;
+        ExportDialog::fileOpener = [this](const QString& p) {
+            opened << p;
+            return openSucceeds;
+        };
     }
     void TearDown() override
     {
+        ExportDialog::fileOpener = m_realOpener;
         ExportDialog::saveDialogHook = nullptr;
         gExeDir = m_oldExeDir;
     }
@@ -74,8 +80,12 @@ protected:
     MessageBoxInterceptor boxes;
     QList<ExportDialog::SaveRequest> requests;
     QStringList answers;
+    // The files the dialogs opened after writing them, and whether opening works.
+    QStringList opened;
+    bool openSucceeds = true;
 
 private:
+    std::function<bool(const QString&)> m_realOpener;
     QString m_oldExeDir;
 };
 
@@ -196,14 +206,10 @@ TEST_F(ExportDialogTest, AWrittenFileThatCannotBeOpenedSaysSo)
         if (!f.open(QIODevice::WriteOnly))
             throw ExportError(f.errorString());
     };
-    const auto realOpener = ExportDialog::fileOpener;
     for (const bool opens : {true, false}) {
         SCOPED_TRACE(opens);
-        QStringList opened;
-        ExportDialog::fileOpener = [&](const QString& p) {
-            opened << p;
-            return opens;
-        };
+        openSucceeds = opens;
+        opened.clear();
         boxes.clear();
         ExportDialog dlg(nullptr, exportFormat(ExportKind::Htm), writer);
         dlg.htmOpen->setChecked(true);
@@ -220,7 +226,6 @@ TEST_F(ExportDialogTest, AWrittenFileThatCannotBeOpenedSaysSo)
         }
         EXPECT_TRUE(dlg.htmOpen->isEnabled());
     }
-    ExportDialog::fileOpener = realOpener;
 }
 
 TEST_F(ExportDialogTest, CancelWritesNothing)
@@ -297,12 +302,6 @@ TEST_F(ExportDialogTest, AnExportTheDiskRefusesAtTheSyncKeepsTheOlderFile)
 {
     const QString oldDataDir = gDataDir;
     gDataDir = home.file(QStringLiteral("data/")); // an empty store
-    QStringList opened;
-    const auto realOpener = ExportDialog::fileOpener;
-    ExportDialog::fileOpener = [&](const QString& p) {
-        opened << p;
-        return true;
-    };
     const struct {
         const char* file;
         std::function<std::unique_ptr<ExportDialog>()> dialog;
@@ -334,18 +333,11 @@ TEST_F(ExportDialogTest, AnExportTheDiskRefusesAtTheSyncKeepsTheOlderFile)
         QFile::remove(path);
     }
     EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
-    ExportDialog::fileOpener = realOpener;
     gDataDir = oldDataDir;
 }
 
 TEST_F(ExportDialogTest, TheHtmlDialogOpensTheWrittenFileWhenAsked)
 {
-    QStringList opened;
-    const auto realOpener = ExportDialog::fileOpener;
-    ExportDialog::fileOpener = [&](const QString& p) {
-        opened << p;
-        return true;
-    };
     auto writer = [](const ExportJob&, const QString& name) {
         QFile f(name);
         if (!f.open(QIODevice::WriteOnly))
@@ -365,7 +357,6 @@ TEST_F(ExportDialogTest, TheHtmlDialogOpensTheWrittenFileWhenAsked)
     EXPECT_EQ(opened, QStringList{page});
     EXPECT_TRUE(dlg.htmOpen->isEnabled());
     EXPECT_EQ(key("htm_sfile"), page);
-    ExportDialog::fileOpener = realOpener;
 
     EXPECT_EQ(TfrCsvWrite(nullptr).htmOpen, nullptr);
 }
@@ -390,12 +381,6 @@ TEST_F(ExportDialogTest, ThePdfAndHtmlDialogsWriteTheirFiles)
 {
     const QString oldDataDir = gDataDir;
     gDataDir = home.file(QStringLiteral("data/")); // an empty store
-    QStringList opened;
-    const auto realOpener = ExportDialog::fileOpener;
-    ExportDialog::fileOpener = [&](const QString& p) {
-        opened << p;
-        return true;
-    };
 
     TfrPdfWrite pdf(nullptr);
     EXPECT_EQ(pdf.objectName(), QStringLiteral("frPdfWrite"));
@@ -421,7 +406,6 @@ TEST_F(ExportDialogTest, ThePdfAndHtmlDialogsWriteTheirFiles)
     EXPECT_EQ(opened, QStringList{htmPath});
     EXPECT_TRUE(boxes.shown().isEmpty());
 
-    ExportDialog::fileOpener = realOpener;
     gDataDir = oldDataDir;
 }
 
