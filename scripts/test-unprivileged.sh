@@ -35,4 +35,4 @@ if [ "$hard" = unlimited ] || [ "$hard" -gt 1024 ]; then
 fi
 cd "$work"
 setpriv --reuid="$user" --regid="$user" --init-groups --reset-env \
-  env HOME="$work" QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 900 "$@"
+  env HOME="$work" QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 900 "$@"

@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -195,14 +195,18 @@ TEST(SaveLock, OneLockForEveryProgramOfTheUserWhateverItsEnvironment)
             EXPECT_EQ(QDir(squatted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         }
     };
+    // The rows that cannot run as this user are skipped after the others ran.
+    std::string notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
-            std::fprintf(stderr, "skipped \"%s\": only root can make a folder another user's\n", c.what);
+            notRun += std::string(notRun.empty() ? "" : ", ") + '"' + c.what + '"';
             continue;
         }
         twoPrograms(c);
     }
+    if (!notRun.empty())
+        GTEST_SKIP() << notRun << ": only root can make a folder another user's";
 }
 
 // The lock belongs to one file, by its folder's real path: another program's lock of it, taken
