@@ -18,4 +18,6 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:strict_string_checks=1:detec
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 cd build-asan
-ctest -j"${JOBS:-3}" --output-on-failure --timeout 1800 "$@"
+# A suite runs up to about 20 minutes here on a busy machine (the generated feeds' checks and
+# setups): the limit only catches one that hangs.
+ctest -j"${JOBS:-3}" --output-on-failure --no-tests=error --timeout 3600 "$@"

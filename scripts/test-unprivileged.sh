@@ -26,7 +26,12 @@ chmod -R a+rX build tests
 # points at the build tree, which is also the user's home for the run.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-chown "$user:$user" "$work"
+# The times of the tests' last run here, so that ctest starts the longest first.
+if [ -f build/Testing/Temporary/CTestCostData.txt ]; then
+  mkdir -p "$work/Testing/Temporary"
+  cp build/Testing/Temporary/CTestCostData.txt "$work/Testing/Temporary/"
+fi
+chown -R "$user:$user" "$work"
 printf 'subdirs("%s")\n' "$PWD/build" > "$work/CTestTestfile.cmake"
 
 hard=$(ulimit -Hn)
@@ -35,4 +40,4 @@ if [ "$hard" = unlimited ] || [ "$hard" -gt 1024 ]; then
 fi
 cd "$work"
 setpriv --reuid="$user" --regid="$user" --init-groups --reset-env \
-  env HOME="$work" QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 900 "$@"
+  env HOME="$work" QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 900 "$@"

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -200,14 +201,18 @@ TEST(SaveLock, OneLockForEveryProgramOfTheUserWhateverItsEnvironment)
             EXPECT_EQ(QDir(squatted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         }
     };
+    // The rows that cannot run as this user are skipped after the others ran.
+    std::string notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
-            std::fprintf(stderr, "skipped \"%s\": only root can make a folder another user's\n", c.what);
+            notRun += std::string(notRun.empty() ? "" : ", ") + '"' + c.what + '"';
             continue;
         }
         twoPrograms(c);
     }
+    if (!notRun.empty())
+        GTEST_SKIP() << notRun << ": only root can make a folder another user's";
 }
 
 // Makes this process's `dir` a small file system of its own (a user and mount namespace with a

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -25,5 +26,11 @@ int main(int argc, char** argv)
     installFontSubstitutions();
     installFormStyle();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // ctest reports the run as skipped on this line; gtest's own lines name skipped tests in a run
+    // that failed too.
+    const int skipped = ::testing::UnitTest::GetInstance()->skipped_test_count();
+    if (result == 0 && skipped > 0)
+        std::printf("%d %s skipped, none failed\n", skipped, skipped == 1 ? "test" : "tests");
+    return result;
 }
