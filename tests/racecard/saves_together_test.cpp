@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,10 +134,11 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         {"two computers, locks that stay on each, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None,
          false, true, false, FlockKind::PerComputer, 20},
     };
+    std::string notRun;
     for (const Together& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
-            std::fprintf(stderr, "skipped \"%s\": only root can make a folder another user's\n", c.what);
+            notRun += std::string(notRun.empty() ? "" : ", ") + '"' + c.what + '"';
             continue;
         }
         const QString row = tmp.path() + QString::number(&c - cases) + u'/';
@@ -222,6 +224,8 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 << folder.toStdString();
         EXPECT_EQ(QDir(row + "elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
+    if (!notRun.empty())
+        GTEST_SKIP() << notRun << ": only root can make a folder another user's";
 }
 
 } // namespace
