@@ -1,6 +1,8 @@
 // Feed generator benchmark: two builds of jvgen, an older one and this one, write the same feeds
 // side by side (started together, each in a process of its own), the demo first as run.sh writes
-// it, then a few weeks with the coming weekend in each format and without the history. Prints per
+// it (`--demo` with QUORVEL_HOME set; the older build, which may predate `--demo`, writes the same
+// period into the same place with `--out`), then a few weeks with the coming weekend in each format
+// and without the history. Prints per
 // run the user and system CPU time and the peak memory of each (from wait4), their ratios (this
 // build over the older) and whether the two feeds are the same byte for byte; then the medians of
 // the demo's ratios. This build runs within 256 open files (soft and hard limit), the older one
@@ -9,6 +11,8 @@
 //   bench_jvgen <older jvgen> <this jvgen> <work folder> [demo rounds]   (3 rounds by default)
 //
 // bench/tools/bench_jvgen.sh builds the older jvgen and runs this.
+#include "demo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -39,7 +43,7 @@ struct Usage {
 struct Case {
     const char* name;
     bool demo;
-    QStringList args;
+    QStringList args; // after --out; of the demo, the older build's (this one runs --demo)
 };
 
 // Starts a generator with its output in `log`; within kOpenFiles when `limited`.
@@ -85,11 +89,13 @@ Usage finish(pid_t pid)
     return u;
 }
 
+// The files under a folder but the demo's first day, which the older build may not write.
 QStringList filesUnder(const QString& dir)
 {
     QStringList out;
     for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
         out << it.next().mid(dir.size());
+    out.removeAll(QStringLiteral("home/jvfeed-from.txt"));
     out.sort();
     return out;
 }
@@ -135,8 +141,12 @@ int main(int argc, char** argv)
     const QStringList weeks = {QStringLiteral("--from"), QStringLiteral("20250614"), QStringLiteral("--to"),
                                QStringLiteral("20250720"), QStringLiteral("--seed"), QStringLiteral("1"),
                                QStringLiteral("--next-weekend")};
+    const jvgen::Options demo = jvgen::demoOptions(QDate::currentDate());
+    const QString ymd = QStringLiteral("yyyyMMdd");
     const std::vector<Case> cases = {
-        {"demo", true, {QStringLiteral("--demo")}},
+        {"demo", true,
+         {QStringLiteral("--from"), demo.from.toString(ymd), QStringLiteral("--to"), demo.to.toString(ymd),
+          QStringLiteral("--seed"), QString::number(demo.seed), QStringLiteral("--next-weekend")}},
         {"weeks", false, weeks},
         {"weeks --older", false, weeks + QStringList{QStringLiteral("--older")}},
         {"weeks --no-history", false, weeks + QStringList{QStringLiteral("--no-history")}},
@@ -153,13 +163,15 @@ int main(int argc, char** argv)
                 QDir(d).removeRecursively();
                 QDir().mkpath(d);
             }
-            const auto argsFor = [&](const QString& dir) {
-                return c.demo ? c.args : QStringList{QStringLiteral("--out"), dir + QStringLiteral("feed")} + c.args;
+            const auto argsFor = [&](const QString& dir, bool asRunShDoes) {
+                if (asRunShDoes)
+                    return QStringList{QStringLiteral("--demo")};
+                return QStringList{QStringLiteral("--out"), dir + (c.demo ? QStringLiteral("home/jvfeed") : QStringLiteral("feed"))} + c.args;
             };
             // Started in turn first, so that neither always has the head start.
             pid_t oldPid = 0, newPid = 0;
-            const auto startOld = [&] { oldPid = start(older, argsFor(oldDir), oldDir + QStringLiteral("home"), work + QStringLiteral("old.log"), false); };
-            const auto startNew = [&] { newPid = start(current, argsFor(newDir), newDir + QStringLiteral("home"), work + QStringLiteral("new.log"), true); };
+            const auto startOld = [&] { oldPid = start(older, argsFor(oldDir, false), oldDir + QStringLiteral("home"), work + QStringLiteral("old.log"), false); };
+            const auto startNew = [&] { newPid = start(current, argsFor(newDir, c.demo), newDir + QStringLiteral("home"), work + QStringLiteral("new.log"), true); };
             if (round % 2 == 0) {
                 startOld();
                 startNew();
