@@ -20,9 +20,12 @@ namespace jvgen {
 
 namespace {
 
+// The feed's times are the racecourses' wall clock, whatever the machine's time zone: kept as UTC,
+// which has no daylight saving and asks the system for no zone (a local time looks at the zone's
+// file again for every time made).
 QDateTime at(const QDate& d, int hhmm, int sec = 0)
 {
-    return QDateTime(d, QTime(hhmm / 100, hhmm % 100, sec));
+    return QDateTime(d, QTime(hhmm / 100, hhmm % 100, sec), Qt::UTC);
 }
 
 QString ymdText(const QDate& d)
@@ -47,7 +50,7 @@ class Generator {
 public:
     explicit Generator(const Options& o)
         : m_o(o), m_world(o.seed), m_rng(o.seed * 0x2545F4914F6CDD1Dull + 7), m_feed(o.out, o.older),
-          m_now(o.to, QTime(23, 59, 59))
+          m_now(at(o.to, 2359, 59))
     {
     }
 
