@@ -5,7 +5,7 @@
 #
 #   bench/tools/bench_jvgen.sh [work folder [demo rounds]]
 #
-# The work folder (a temporary one by default) needs room for four demo feeds, about 7 GB.
+# The work folder (a temporary one by default) needs room for two demo feeds, about 3.6 GB.
 # JVGEN_BASE and JVGEN_PICKS name another older commit and the commits applied to it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
