@@ -1,5 +1,6 @@
 #include "generator.h"
 
+#include "feedwriter.h"
 #include "model.h"
 #include "pictures.h"
 #include "platform/cp932.h"
@@ -19,71 +20,12 @@ namespace jvgen {
 
 namespace {
 
-// Feed files written in batches: a file's records are held in memory and go out at the end of the
-// batch (or once the batch holds much), each file opened, extended and closed in one go, so that
-// a race weekend of thousands of files needs one open file at a time. A file named again in a
-// later batch is extended. In the older format the records of the changed types go out in their
-// older layouts, under the older data specs.
-class FeedWriter {
-public:
-    FeedWriter(const QString& dir, bool older) : m_dir(dir.endsWith(u'/') ? dir : dir + u'/'), m_older(older) {}
-
-    void add(const char* spec, const QByteArray& current, const QString& key, const QDateTime& stamp)
-    {
-        const QByteArray record = m_older ? olderRecord(current) : current;
-        if (m_older)
-            spec = olderSpec(spec);
-        if (stamp != m_stamp) {
-            m_stamp = stamp;
-            m_stampText = stamp.toString(QStringLiteral("yyyyMMddhhmmss"));
-        }
-        const QString name = QString::fromLatin1(spec) + u'/' + LocalJVLink::feedFileName(record.left(2), key, m_stampText);
-        const auto [it, first] = m_held.try_emplace(name);
-        if (first) {
-            if (!m_made.contains(QLatin1String(spec))) {
-                QDir().mkpath(m_dir + QLatin1String(spec));
-                m_made.insert(QLatin1String(spec));
-            }
-            m_count += !QFile::exists(m_dir + name);
-        }
-        it->second += record;
-        m_heldBytes += record.size();
-        m_bytes += record.size();
-        ++m_records;
-        if (m_heldBytes >= kMaxHeld)
-            flush();
-    }
-    void flush()
-    {
-        for (const auto& [name, bytes] : m_held) {
-            QFile f(m_dir + name);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
-                || f.write(bytes) != bytes.size())
-                throw std::runtime_error("cannot write " + f.fileName().toStdString());
-        }
-        m_held.clear();
-        m_heldBytes = 0;
-    }
-    qint64 bytes() const { return m_bytes; }
-    int files() const { return m_count; }
-    qint64 records() const { return m_records; }
-
-private:
-    static constexpr qint64 kMaxHeld = 64 << 20;
-    QString m_dir;
-    bool m_older;
-    QDateTime m_stamp; // the last stamp and its text
-    QString m_stampText;
-    std::map<QString, QByteArray> m_held; // the batch's records by file
-    qint64 m_heldBytes = 0;
-    QSet<QString> m_made;
-    qint64 m_bytes = 0, m_records = 0;
-    int m_count = 0;
-};
-
+// The feed's times are the racecourses' wall clock, whatever the machine's time zone: kept as UTC,
+// which has no daylight saving and asks the system for no zone (a local time looks at the zone's
+// file again for every time made).
 QDateTime at(const QDate& d, int hhmm, int sec = 0)
 {
-    return QDateTime(d, QTime(hhmm / 100, hhmm % 100, sec));
+    return QDateTime(d, QTime(hhmm / 100, hhmm % 100, sec), Qt::UTC);
 }
 
 QString ymdText(const QDate& d)
@@ -108,7 +50,7 @@ class Generator {
 public:
     explicit Generator(const Options& o)
         : m_o(o), m_world(o.seed), m_rng(o.seed * 0x2545F4914F6CDD1Dull + 7), m_feed(o.out, o.older),
-          m_now(o.to, QTime(23, 59, 59))
+          m_now(at(o.to, 2359, 59))
     {
     }
 
