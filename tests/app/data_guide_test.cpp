@@ -40,6 +40,17 @@ bool waitFor(const std::function<bool()>& cond)
     return true;
 }
 
+// The exit code of `command` run by the shell as a user types it, with no QUORVEL_HOME set.
+int runInShell(const QString& command)
+{
+    QProcess sh;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUORVEL_HOME"));
+    sh.setProcessEnvironment(env);
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    return sh.waitForFinished(-1) && sh.exitStatus() == QProcess::NormalExit ? sh.exitCode() : -1;
+}
+
 bool processGone(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
@@ -188,13 +199,7 @@ TEST_F(DataGuideTest, TheCommandTheGuideNamesWritesTheDemoOfThisProgramFolder)
         const QString gen = script(dir + "jvgen", "QUORVEL_HOME=${QUORVEL_HOME:-$(dirname \"$0\")}\n" + kWritesDemo);
         const QString line = demoCommandLine(gen, false, programDir, dir);
         EXPECT_EQ(line.contains(QStringLiteral("QUORVEL_HOME=")), dir != programDir) << qPrintable(line);
-        QProcess sh;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUORVEL_HOME"));
-        sh.setProcessEnvironment(env);
-        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
-        ASSERT_TRUE(sh.waitForFinished(-1));
-        EXPECT_EQ(sh.exitCode(), 0) << qPrintable(line);
+        EXPECT_EQ(runInShell(line), 0) << qPrintable(line);
         EXPECT_TRUE(QFileInfo(programDir + "jvfeed").isDir()) << qPrintable(line);
         EXPECT_EQ(demoFirstDay(programDir), QDate(2024, 1, 6));
     }
@@ -244,13 +249,7 @@ TEST_F(DataGuideTest, TheMissingFeedsErrorNamesTheGuidesCommand)
         }
         if (c.generator.isEmpty())
             continue;
-        QProcess sh;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QUORVEL_HOME"));
-        sh.setProcessEnvironment(env);
-        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
-        ASSERT_TRUE(sh.waitForFinished(-1));
-        EXPECT_EQ(sh.exitCode(), 0) << qPrintable(command);
+        EXPECT_EQ(runInShell(command), 0) << qPrintable(command);
         EXPECT_EQ(demoFirstDay(c.programDir), QDate(2024, 1, 6)) << qPrintable(command);
     }
     // Another failure tells its code alone.
