@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <unistd.h>
-
 namespace {
 
 const QString kDemoFailed = QStringLiteral("デモデータを作成できませんでした。");
@@ -77,10 +75,7 @@ QString demoCommand(const QString& generator, const QString& programDir)
     const QString found = QStandardPaths::findExecutable(g.fileName());
     const bool onPath = !found.isEmpty() && QFileInfo(found).canonicalFilePath() == g.canonicalFilePath();
     // A terminal has no QUORVEL_HOME of this program's: the generator takes the folder its own rule gives.
-    const QString dir = g.absolutePath();
-    const bool writable = ::access(QFile::encodeName(dir).constData(), W_OK) == 0;
-    const QString own = programFolderFor(QString(), dir, writable, qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
-    return demoCommandLine(generator, onPath, programDir, own);
+    return demoCommandLine(generator, onPath, programDir, programFolderOf(g.absolutePath(), QString()));
 }
 
 QString dataGuideText(const QString& command, bool canWrite)

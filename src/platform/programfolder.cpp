@@ -41,10 +41,13 @@ QString programFolderFor(const QString& quorvelHome, const QString& exeDir, bool
 
 QString programFolder()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
+    return programFolderOf(QCoreApplication::applicationDirPath(), qEnvironmentVariable("QUORVEL_HOME"));
+}
+
+QString programFolderOf(const QString& exeDir, const QString& quorvelHome)
+{
     const bool writable = ::access(QFile::encodeName(exeDir).constData(), W_OK) == 0;
-    return programFolderFor(qEnvironmentVariable("QUORVEL_HOME"), exeDir, writable,
-                            qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
+    return programFolderFor(quorvelHome, exeDir, writable, qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
 }
 
 int makeFolderPath(const QString& dir)

@@ -13,6 +13,9 @@ QString programFolder();
 // it, XDG_DATA_HOME and the user's home folder.
 QString programFolderFor(const QString& quorvelHome, const QString& exeDir, bool exeDirWritable,
                          const QString& xdgDataHome, const QString& userHome);
+// programFolderFor a program file in exeDir, as this user and environment find it, with the
+// QUORVEL_HOME given (empty: unset).
+QString programFolderOf(const QString& exeDir, const QString& quorvelHome);
 
 // Makes the folder dir and its missing parents: 0 when it is there afterwards, else the system's
 // error (an errno value) of the step that failed.

@@ -42,27 +42,28 @@ int refusal(int fd)
     return err;
 }
 
-int sync(const char* name, int fd)
+// The sync of fd by the C library's `real`, unless it is to fail.
+int syncWith(SyncFn real, int fd)
 {
     if (const int err = refusal(fd)) {
         errno = err;
         return -1;
     }
-    static const SyncFn realData = library("fdatasync");
-    static const SyncFn realFull = library("fsync");
-    return (name[1] == 'd' ? realData : realFull)(fd);
+    return real(fd);
 }
 
 } // namespace
 
 extern "C" int fdatasync(int fd)
 {
-    return sync("fdatasync", fd);
+    static const SyncFn real = library("fdatasync");
+    return syncWith(real, fd);
 }
 
 extern "C" int fsync(int fd)
 {
-    return sync("fsync", fd);
+    static const SyncFn real = library("fsync");
+    return syncWith(real, fd);
 }
 
 SyncFails::SyncFails(const QString& folder, int err)
