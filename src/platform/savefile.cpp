@@ -1,6 +1,7 @@
 #include "platform/savefile.h"
 
 #include "platform/filelock.h"
+#include "platform/foldersync.h"
 #include "platform/sysreason.h"
 
 #include <QCryptographicHash>
@@ -164,12 +165,6 @@ bool isTempName(QByteArrayView rest)
     return true;
 }
 
-QByteArray folderOf(const QByteArray& target)
-{
-    const qsizetype slash = target.lastIndexOf('/');
-    return slash < 0 ? QByteArray("./") : target.left(slash + 1);
-}
-
 QByteArray tempPrefix(const QByteArray& target)
 {
     return target.mid(target.lastIndexOf('/') + 1) + kTempMark;
@@ -201,7 +196,7 @@ void removeNoted(const QByteArray& target, const QByteArray& noted)
     if (noted.contains('/') || !noted.startsWith(tempPrefix(target))
         || !isTempName(QByteArrayView(noted).sliced(tempPrefix(target).size())))
         return;
-    const QByteArray stray = folderOf(target) + noted;
+    const QByteArray stray = folderOfPath(target) + noted;
     const int fd = openStray(stray);
     if (fd < 0)
         return;
@@ -235,7 +230,7 @@ void removeStraySaves(const QByteArray& target, const QByteArray& own, int ownFd
     struct stat mine;
     if (::fstat(ownFd, &mine) != 0)
         return;
-    const QByteArray dir = folderOf(target);
+    const QByteArray dir = folderOfPath(target);
     const QByteArray prefix = tempPrefix(target);
     DIR* d = ::opendir(dir.constData());
     if (!d)
@@ -401,8 +396,13 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
             why = sysReason(errno);
             break;
         }
-        saved = true;
         tmp.clear();
+        // Saved only once the rename is on the disk too.
+        if (const int err = syncFolder(folderOfPath(target), fd)) {
+            why = folderSyncReason(err);
+            break;
+        }
+        saved = true;
     }
     if (!tmp.isEmpty() && stillNamed(fd, tmp.constData()))
         ::unlink(tmp.constData());

@@ -1,11 +1,13 @@
 #include "platform/savefile.h"
 #include "support/file_size_limit.h"
 #include "support/shared_folders.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -450,6 +452,50 @@ TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldFileWhole)
         EXPECT_EQ(readFileBytes(path), c.ok ? c.data : old);
         EXPECT_EQ(error.isEmpty(), c.ok) << error.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"quorvel.ini"});
+    }
+}
+
+// A save says saved only once its rename is on the disk: the folder synced after it. A device that
+// stops right after the rename brings back the older file; one that fails at the folder's sync
+// makes the save fail with the reason, the new file in place but maybe not kept.
+TEST(SaveWholeFile, SavedOnlyOnceTheRenameIsOnTheDisk)
+{
+    struct Row {
+        const char* name;
+        bool merged;
+        const char* file; // under the folder
+    };
+    const Row rows[] = {
+        {"whole", false, "a.ini"},
+        {"merged", true, "a.ini"},
+        {"whole, in a folder of its own", false, "sub/b.ini"},
+        {"merged, in a folder of its own", true, "sub/b.ini"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        QDir().mkpath(dir.path() + "/sub");
+        const QString path = dir.path() + u'/' + QLatin1String(row.file);
+        const auto saveIt = [&](const QByteArray& bytes, QString* why) {
+            return row.merged ? saveMergedFile(path, [&](const std::optional<QByteArray>&) { return bytes; }, why)
+                              : saveWholeFile(path, bytes, why);
+        };
+        ASSERT_TRUE(saveIt("old\r\n", nullptr));
+        {
+            const RenamesWatched watched(dir.path());
+            QString why;
+            ASSERT_TRUE(saveIt("new\r\n", &why)) << why.toStdString();
+            EXPECT_EQ(watched.renamed().size(), 1);
+            EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
+        }
+        {
+            const SyncFails fails(dir.path(), EIO, SyncFails::What::Folders);
+            QString why;
+            EXPECT_FALSE(saveIt("newer\r\n", &why));
+            EXPECT_GE(fails.refused(), 1);
+            EXPECT_TRUE(why.contains(QStringLiteral("新しいファイルが残らないことがあります"))) << why.toStdString();
+        }
+        EXPECT_TRUE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.~*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 }
 

@@ -3,23 +3,58 @@
 #include <QFile>
 
 #include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 std::mutex g_mutex;
 std::string g_folder; // ends in "/"; empty: every sync as usual
 int g_err = 0;
+bool g_folders = false; // the folders' syncs fail, not the files'
 std::atomic<int> g_refused{0};
 
-using SyncFn = int (*)(int);
+// A rename watched: its target and the folder it went into.
+struct Rename {
+    std::string target;
+    std::string dir;
+    bool synced = false;
+};
+std::string g_watched; // ends in "/"; empty: none watched
+std::vector<Rename> g_renames;
 
-SyncFn library(const char* name)
+template <typename Fn>
+Fn library(const char* name)
 {
-    return reinterpret_cast<SyncFn>(::dlsym(RTLD_NEXT, name));
+    return reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, name));
+}
+
+// The path fd was opened by; empty when it cannot be read.
+std::string pathOf(int fd)
+{
+    char path[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+    return n > 0 ? std::string(path, size_t(n)) : std::string();
+}
+
+bool isFolder(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withSlash(std::string dir)
+{
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
 }
 
 // Whether the sync of fd is to fail: its errno, else 0.
@@ -27,20 +62,45 @@ int refusal(int fd)
 {
     std::string folder;
     int err;
+    bool folders;
     {
         const std::lock_guard<std::mutex> guard(g_mutex);
         folder = g_folder;
         err = g_err;
+        folders = g_folders;
     }
     if (folder.empty())
         return 0;
-    char path[4096];
-    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
-    if (n <= 0 || std::string(path, size_t(n)).rfind(folder, 0) != 0)
+    const std::string path = pathOf(fd);
+    const bool under = !path.empty() && (folders ? withSlash(path) : path).rfind(folder, 0) == 0;
+    if (!under || isFolder(fd) != folders)
         return 0;
     ++g_refused;
     return err;
 }
+
+// A sync of fd that went through: the renames into it, when it is a folder, are on the disk;
+// all: the renames into every folder of fd's file system.
+void synced(int fd, bool all)
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_watched.empty())
+            return;
+    }
+    struct stat at;
+    if (::fstat(fd, &at) != 0 || (!all && !S_ISDIR(at.st_mode)))
+        return;
+    const std::string dir = pathOf(fd);
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    for (Rename& r : g_renames) {
+        struct stat st;
+        if (all ? ::stat(r.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev : r.dir == dir)
+            r.synced = true;
+    }
+}
+
+using SyncFn = int (*)(int);
 
 // The sync of fd by the C library's `real`, unless it is to fail.
 int syncWith(SyncFn real, int fd)
@@ -49,31 +109,89 @@ int syncWith(SyncFn real, int fd)
         errno = err;
         return -1;
     }
-    return real(fd);
+    const int got = real(fd);
+    if (got == 0)
+        synced(fd, false);
+    return got;
+}
+
+// Notes a rename into `to` (relative to dirfd) that went through.
+void renamed(int dirfd, const char* to)
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_watched.empty())
+            return;
+    }
+    std::string full = to;
+    if (full.empty() || full[0] != '/') {
+        char cwd[PATH_MAX];
+        const std::string base = dirfd == AT_FDCWD ? std::string(::getcwd(cwd, sizeof cwd) ? cwd : "") : pathOf(dirfd);
+        full = base + "/" + full;
+    }
+    const size_t slash = full.rfind('/');
+    const std::string name = full.substr(slash + 1);
+    char real[PATH_MAX];
+    const std::string folder = full.substr(0, slash).empty() ? "/" : full.substr(0, slash);
+    const std::string dir = ::realpath(folder.c_str(), real) ? std::string(real) : folder;
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (withSlash(dir).rfind(g_watched, 0) == 0)
+        g_renames.push_back({withSlash(dir) + name, dir, false});
 }
 
 } // namespace
 
 extern "C" int fdatasync(int fd)
 {
-    static const SyncFn real = library("fdatasync");
+    static const SyncFn real = library<SyncFn>("fdatasync");
     return syncWith(real, fd);
 }
 
 extern "C" int fsync(int fd)
 {
-    static const SyncFn real = library("fsync");
+    static const SyncFn real = library<SyncFn>("fsync");
     return syncWith(real, fd);
 }
 
-SyncFails::SyncFails(const QString& folder, int err)
+extern "C" int syncfs(int fd)
 {
-    std::string f = QFile::encodeName(folder).toStdString();
-    if (f.empty() || f.back() != '/')
-        f += '/';
+    static const SyncFn real = library<SyncFn>("syncfs");
+    if (const int err = refusal(fd)) {
+        errno = err;
+        return -1;
+    }
+    const int got = real(fd);
+    if (got == 0)
+        synced(fd, true);
+    return got;
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    using Fn = int (*)(const char*, const char*);
+    static const Fn real = library<Fn>("rename");
+    const int got = real(from, to);
+    if (got == 0)
+        renamed(AT_FDCWD, to);
+    return got;
+}
+
+extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to)
+{
+    using Fn = int (*)(int, const char*, int, const char*);
+    static const Fn real = library<Fn>("renameat");
+    const int got = real(fromDir, from, toDir, to);
+    if (got == 0)
+        renamed(toDir, to);
+    return got;
+}
+
+SyncFails::SyncFails(const QString& folder, int err, What what)
+{
     const std::lock_guard<std::mutex> guard(g_mutex);
-    g_folder = f;
+    g_folder = withSlash(QFile::encodeName(folder).toStdString());
     g_err = err;
+    g_folders = what == What::Folders;
     g_refused = 0;
 }
 
@@ -86,4 +204,39 @@ SyncFails::~SyncFails()
 int SyncFails::refused() const
 {
     return g_refused.load();
+}
+
+RenamesWatched::RenamesWatched(const QString& folder)
+{
+    char real[PATH_MAX];
+    const QByteArray f = QFile::encodeName(folder);
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_watched = withSlash(::realpath(f.constData(), real) ? std::string(real) : f.toStdString());
+    g_renames.clear();
+}
+
+RenamesWatched::~RenamesWatched()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_watched.clear();
+    g_renames.clear();
+}
+
+QStringList RenamesWatched::renamed() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    QStringList out;
+    for (const Rename& r : g_renames)
+        out << QFile::decodeName(QByteArray::fromStdString(r.target));
+    return out;
+}
+
+QStringList RenamesWatched::unsynced() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    QStringList out;
+    for (const Rename& r : g_renames)
+        if (!r.synced)
+            out << QFile::decodeName(QByteArray::fromStdString(r.target));
+    return out;
 }

@@ -4,18 +4,40 @@
 // themselves, in place of the C library's, so every sync the program's code (and Qt's) asks for
 // goes through them.
 #include <QString>
+#include <QStringList>
 
 #include <cerrno>
 
 // While this lives, fdatasync() and fsync() of a file under `folder` fail with `err` (in forked
-// children too); those of other files sync as usual.
+// children too); those of other files sync as usual. With Folders, the syncs of the folder and
+// the folders under it fail instead, and the files' syncs go through: a disk that fails as the
+// rename is written.
 class SyncFails {
 public:
-    explicit SyncFails(const QString& folder, int err = ENOSPC);
+    enum class What { Files, Folders };
+    explicit SyncFails(const QString& folder, int err = ENOSPC, What what = What::Files);
     ~SyncFails();
     SyncFails(const SyncFails&) = delete;
     SyncFails& operator=(const SyncFails&) = delete;
 
     // The syncs refused while this lived.
     int refused() const;
+};
+
+// A device stopped at any moment, for tests: what a rename put in place is on the disk only once
+// its folder has been synced after it (ext4 and the like write a rename with their log, seconds
+// later). While this lives, the test program's rename() and renameat() note every rename into a
+// folder under `folder`, and a sync of that folder clears the notes of the renames into it.
+class RenamesWatched {
+public:
+    explicit RenamesWatched(const QString& folder);
+    ~RenamesWatched();
+    RenamesWatched(const RenamesWatched&) = delete;
+    RenamesWatched& operator=(const RenamesWatched&) = delete;
+
+    // The files renamed into place since this was made (the targets, in order).
+    QStringList renamed() const;
+    // The targets of renames whose folder has not been synced since: the files a power cut now
+    // would bring back as they were before.
+    QStringList unsynced() const;
 };

@@ -1,0 +1,17 @@
+#pragma once
+// A rename is on the disk only once the folder it renamed into is synced: a power cut or a disk
+// that drops off before the file system's log is written brings the older file back.
+#include <QByteArray>
+#include <QString>
+
+// Syncs the folder `dir` (folderOfPath gives a file's). 0, or the errno. A folder this user may
+// write into but not read cannot be opened to sync: then, given `fileFd`, a file renamed into
+// it, the whole file system of that file is synced instead.
+int syncFolder(const QByteArray& dir, int fileFd = -1);
+
+// The folder of the file `path` ("./" for a bare name), as syncFolder takes it.
+QByteArray folderOfPath(const QByteArray& path);
+
+// The reason a save gives when the folder's sync after its rename failed: the new file is in
+// place but may not be kept.
+QString folderSyncReason(int err);
