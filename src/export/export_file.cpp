@@ -2,12 +2,8 @@
 
 #include "export/export_job.h"
 #include "platform/filereason.h"
+#include "platform/foldersync.h"
 #include "platform/savefile.h"
-#include "platform/sysreason.h"
-
-#include <cerrno>
-
-#include <unistd.h>
 
 ExportFile::ExportFile(const QString& path) : m_file(path)
 {
@@ -25,12 +21,8 @@ void ExportFile::write(const QByteArray& bytes)
 
 void ExportFile::commit()
 {
-    // QSaveFile's commit renames even when its sync fails: a device that refuses the data only
-    // there (a full thin disk, a quota) would put a file of zeros in place of the older one.
-    if (::fdatasync(m_file.handle()) != 0)
-        fail(sysReason(errno));
-    if (!m_file.commit())
-        fail();
+    if (const QString why = commitSynced(m_file); !why.isEmpty())
+        fail(why);
 }
 
 void ExportFile::fail()

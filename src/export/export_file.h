@@ -11,7 +11,9 @@ public:
     // Raise ExportError with the device's error text. Without commit() nothing replaces the target.
     // Each write() is one system call: write whole blocks.
     void write(const QByteArray& bytes);
-    // Replaces the target once every byte is on disk: a sync that fails leaves it as it was.
+    // Replaces the target once every byte is on disk, and returns once the rename is too
+    // (commitSynced): a failed sync of the file leaves the target as it was; one of the folder
+    // raises with its reason, the new file in place but maybe not kept.
     void commit();
     QIODevice* device() { return &m_file; }
 

@@ -1,6 +1,11 @@
 #include "platform/foldersync.h"
 
+#include "platform/filereason.h"
 #include "platform/sysreason.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,4 +38,28 @@ QByteArray folderOfPath(const QByteArray& path)
 QString folderSyncReason(int err)
 {
     return QStringLiteral("フォルダーをディスクに書き込めないため、新しいファイルが残らないことがあります（%1）").arg(sysReason(err));
+}
+
+QString commitSynced(QSaveFile& f)
+{
+    // QSaveFile's commit renames even when its sync fails: a device that refuses the data only
+    // there (a full thin disk, a quota) would put a file it never held in place of the older one.
+    if (::fdatasync(f.handle()) != 0) {
+        const int err = errno;
+        f.cancelWriting();
+        return sysReason(err);
+    }
+    // The file stays open past the commit for syncFolder's fallback.
+    const int fd = ::dup(f.handle());
+    if (!f.commit()) {
+        if (fd >= 0)
+            ::close(fd);
+        return fileReason(f);
+    }
+    // The rename went into the folder of the file a link named, where QSaveFile writes.
+    const QString placed = QFileInfo(f.fileName()).canonicalFilePath();
+    const int err = syncFolder(folderOfPath(QFile::encodeName(placed.isEmpty() ? f.fileName() : placed)), fd);
+    if (fd >= 0)
+        ::close(fd);
+    return err ? folderSyncReason(err) : QString();
 }

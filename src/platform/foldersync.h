@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 // Syncs the folder `dir` (folderOfPath gives a file's). 0, or the errno. A folder this user may
 // write into but not read cannot be opened to sync: then, given `fileFd`, a file renamed into
 // it, the whole file system of that file is synced instead.
@@ -15,3 +17,8 @@ QByteArray folderOfPath(const QByteArray& path);
 // The reason a save gives when the folder's sync after its rename failed: the new file is in
 // place but may not be kept.
 QString folderSyncReason(int err);
+
+// Puts the file that f (open, every byte written) holds in place so that it is on the disk: its
+// data synced, renamed over the target, the folder synced. Empty then, else the reason; a failure
+// before the rename leaves the target as it was and f cancelled.
+QString commitSynced(QSaveFile& f);

@@ -1,13 +1,13 @@
 #include "platform/http.h"
 
+#include "platform/foldersync.h"
+
 #include <QIODevice>
 #include <QSaveFile>
 
 #include <curl/curl.h>
 
 #include <mutex>
-
-#include <unistd.h>
 
 namespace http {
 
@@ -115,13 +115,11 @@ bool getFile(const QString& url, const QString& file, const Options& options, co
     // Unbuffered: a buffered file takes a write that the disk then cuts short and still commits.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    // QSaveFile's commit renames even when its sync fails, as on a disk that refuses the data
-    // only there: the older file would give way to one it never held.
-    if (!get(url, f, options, progress).ok || ::fdatasync(f.handle()) != 0) {
+    if (!get(url, f, options, progress).ok) {
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return commitSynced(f).isEmpty();
 }
 
 } // namespace http

@@ -40,7 +40,8 @@ Reply head(const QString& url, const Options& options = {});
 Reply get(const QString& url, QIODevice& out, const Options& options = {}, const Progress& progress = {});
 // Writes the answer's body into file under a temporary name that takes the file's place only
 // after a complete 2xx answer with every byte written: a failure (a full disk too) leaves no
-// partial file and an earlier file of that name untouched.
+// partial file and an earlier file of that name untouched. True once the file is on the disk
+// (commitSynced).
 bool getFile(const QString& url, const QString& file, const Options& options = {}, const Progress& progress = {});
 
 } // namespace http

@@ -1,6 +1,7 @@
 #include "store/storefile_io.h"
 
 #include "platform/filelock.h"
+#include "platform/foldersync.h"
 #include "platform/sysreason.h"
 
 #include <QDebug>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -186,7 +188,19 @@ void LockedFile::cut(qint64 len)
     m_size = len;
 }
 
-void LockedFile::replaceWith(const QByteArray& contents)
+void RenamedFolders::sync()
+{
+    std::optional<StoreError> failed;
+    for (const QByteArray& dir : std::as_const(m_dirs)) {
+        if (const int err = syncFolder(dir); err && !failed)
+            failed.emplace(QFile::decodeName(dir), folderSyncReason(err));
+    }
+    m_dirs.clear();
+    if (failed)
+        throw *failed;
+}
+
+void LockedFile::replaceWith(const QByteArray& contents, RenamedFolders* later)
 {
     const ChangeCounted counted;
     // Only the holder of the file's lock writes its temporary file.
@@ -214,6 +228,11 @@ void LockedFile::replaceWith(const QByteArray& contents)
     ::close(m_fd);
     m_fd = fd;
     m_size = contents.size();
+    const QByteArray dir = folderOfPath(m_name);
+    if (later)
+        later->add(dir);
+    else if (const int err = syncFolder(dir, m_fd))
+        throw StoreError(m_path, folderSyncReason(err));
 }
 
 qint64 wholePrefix(const char* data, qint64 size, int len)

@@ -5,6 +5,7 @@
 #include "store/storefile.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <cstring>
@@ -18,6 +19,19 @@ struct FileStamp {
     qint64 size = -1; // -1: missing
     qint64 mtimeNs = 0, ctimeNs = 0;
     bool operator==(const FileStamp&) const = default;
+};
+
+// Folders renamed into whose sync is still owed: a run that replaces many files syncs each of
+// their folders once, not each file's.
+class RenamedFolders {
+public:
+    void add(const QByteArray& dir) { m_dirs.insert(dir); }
+    // Syncs each folder added since the last call and forgets them; throws StoreError naming the
+    // first that failed (after trying every other).
+    void sync();
+
+private:
+    QSet<QByteArray> m_dirs;
 };
 
 // A store file open for reading and writing, locked exclusively (flock; a holder that keeps it
@@ -61,8 +75,9 @@ public:
     void cut(qint64 len);
     // Replaces the file by a new one holding `contents`: written beside it (tempPath), locked,
     // then renamed over it, so a failure or a kill leaves the old file. A file left there by a
-    // killed replace is removed when the file is next opened.
-    void replaceWith(const QByteArray& contents);
+    // killed replace is removed when the file is next opened. The rename is on the disk once the
+    // folder is synced: here, or, given `later`, by its owner.
+    void replaceWith(const QByteArray& contents, RenamedFolders* later = nullptr);
     static QByteArray tempPath(const QByteArray& name) { return name + ".new"; }
 
 private:

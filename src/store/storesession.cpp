@@ -239,6 +239,9 @@ private:
     // kSpareMaxBytes each, beside the cap.
     std::vector<QByteArray> m_spare;
     QByteArray m_merged; // a writer's line handed to its merge, reused
+    // Folders of files replaced whole: synced once each when the run writes back or ends, not
+    // once a file.
+    RenamedFolders m_renamed;
 };
 
 namespace {
@@ -391,7 +394,7 @@ void Session::writeBack(Held& f)
     }
     if (f.rewrites()) {
         // A line the file holds changes: the file is replaced whole.
-        f.file.replaceWith(f.bytes);
+        f.file.replaceWith(f.bytes, &m_renamed);
     } else {
         // Lines appended (over a torn last line): what a kill leaves is at most a torn last line.
         if (f.bytes.size() > f.clean)
@@ -417,6 +420,12 @@ void Session::writeBackAll()
                 failed = e;
         }
     }
+    try {
+        m_renamed.sync();
+    } catch (const StoreError& e) {
+        if (!failed)
+            failed = e;
+    }
     if (failed)
         throw *failed;
 }
@@ -424,15 +433,23 @@ void Session::writeBackAll()
 void Session::closeAll(bool report)
 {
     std::optional<StoreError> failed;
+    const auto noted = [&](const StoreError& e) {
+        if (!report)
+            qWarning("%s", e.what());
+        else if (!failed)
+            failed = e;
+    };
     while (!m_files.empty()) {
         try {
             let(std::prev(m_files.end()));
         } catch (const StoreError& e) {
-            if (!report)
-                qWarning("%s", e.what());
-            else if (!failed)
-                failed = e;
+            noted(e);
         }
+    }
+    try {
+        m_renamed.sync();
+    } catch (const StoreError& e) {
+        noted(e);
     }
     if (failed)
         throw *failed;

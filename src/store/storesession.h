@@ -15,7 +15,8 @@
 //
 // A written-back file is its old content with new lines appended (a kill leaves at most a torn
 // last line, which the next run cuts), or, when a line it held changed, a new file renamed over
-// it (old or new content whole). A failed write-back leaves the file as it was.
+// it (old or new content whole). A failed write-back leaves the file as it was. The folders of
+// the renames are synced once each when the run writes back or ends: a failed sync fails it.
 #include <QString>
 
 #include <functional>

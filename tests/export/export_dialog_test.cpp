@@ -8,6 +8,7 @@
 #include "export/ui/htmwrite.h"
 #include "export/ui/pdfwrite.h"
 #include "export/ui/export_windows.h"
+#include "platform/foldersync.h"
 #include "platform/inifile.h"
 #include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
@@ -29,6 +30,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -297,42 +299,67 @@ TEST_F(ExportDialogTest, AFailedWriteShowsTheErrorAndKeepsTheOldFile)
 }
 
 // A device that refuses the data only at the sync (a full thin disk, a quota): each export says
-// why in Japanese and leaves the older file whole.
-TEST_F(ExportDialogTest, AnExportTheDiskRefusesAtTheSyncKeepsTheOlderFile)
+// why in Japanese and leaves the older file whole. One that fails as the rename is written (at the
+// folder's sync) says why too, the new file in place but maybe not kept. An export that says
+// nothing is on the disk: a device stopped right after it holds the new file.
+TEST_F(ExportDialogTest, AnExportTheDiskRefusesAtASyncSaysWhy)
 {
     const QString oldDataDir = gDataDir;
     gDataDir = home.file(QStringLiteral("data/")); // an empty store
     const struct {
         const char* file;
         std::function<std::unique_ptr<ExportDialog>()> dialog;
-    } cases[] = {
+    } kinds[] = {
         {"card.csv", [] { return std::make_unique<TfrCsvWrite>(nullptr); }},
         {"card.html", [] { return std::make_unique<TfrHtmWrite>(nullptr); }},
         {"card.pdf", [] { return std::make_unique<TfrPdfWrite>(nullptr); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const QString path = out.file(QString::fromLatin1(c.file));
-        ASSERT_TRUE(writeFileBytes(path, "older\r\n"));
-        const std::unique_ptr<ExportDialog> dlg = c.dialog();
-        if (dlg->htmOpen)
-            dlg->htmOpen->setChecked(true); // the older file must not be opened as the export
-        boxes.clear();
-        {
-            const SyncFails fails(out.path(), ENOSPC);
-            exportTo(*dlg, path);
-            EXPECT_GT(fails.refused(), 0);
+    const struct {
+        const char* what;
+        std::optional<SyncFails::What> fails; // none: a device stopped right after the export
+        int err;
+        QString reason; // empty: no box
+    } faults[] = {
+        {"the file's sync", SyncFails::What::Files, ENOSPC, sysReason(ENOSPC)},
+        {"the folder's sync", SyncFails::What::Folders, EIO, folderSyncReason(EIO)},
+        {"stopped after the export", std::nullopt, 0, QString()},
+    };
+    for (const auto& k : kinds) {
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::string(k.file) + ", " + f.what);
+            const QString path = out.file(QString::fromLatin1(k.file));
+            ASSERT_TRUE(writeFileBytes(path, "older\r\n"));
+            const std::unique_ptr<ExportDialog> dlg = k.dialog();
+            if (dlg->htmOpen)
+                dlg->htmOpen->setChecked(true); // the older file must not be opened as the export
+            boxes.clear();
+            opened.clear();
+            {
+                const RenamesWatched watched(out.path());
+                std::optional<SyncFails> fails;
+                if (f.fails)
+                    fails.emplace(out.path(), f.err, *f.fails);
+                exportTo(*dlg, path);
+                if (fails)
+                    EXPECT_GT(fails->refused(), 0);
+                else
+                    EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
+            }
+            if (f.reason.isEmpty()) {
+                EXPECT_TRUE(boxes.shown().isEmpty());
+                EXPECT_EQ(opened, dlg->htmOpen ? QStringList{path} : QStringList());
+            } else {
+                ASSERT_EQ(boxes.shown().size(), 1);
+                EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+                EXPECT_EQ(boxes.shown()[0].text, path + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n") + f.reason);
+                EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+            }
+            EXPECT_EQ(fileBytes(path) == QByteArray("older\r\n"), f.fails == SyncFails::What::Files);
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(k.file)});
+            EXPECT_TRUE(dlg->btnFnSet->isEnabled() && dlg->btnClose->isEnabled());
+            QFile::remove(path);
         }
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
-        EXPECT_EQ(boxes.shown()[0].text,
-                  path + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n") + sysReason(ENOSPC));
-        EXPECT_EQ(fileBytes(path), QByteArray("older\r\n"));
-        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{QString::fromLatin1(c.file)});
-        EXPECT_TRUE(dlg->btnFnSet->isEnabled() && dlg->btnClose->isEnabled());
-        QFile::remove(path);
     }
-    EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
     gDataDir = oldDataDir;
 }
 

@@ -95,12 +95,14 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
         QByteArray after;
         rlim_t sizeLimit = 0; // none
         bool syncFails = false; // a disk that refuses the data only at the sync
+        bool folderSyncFails = false; // a disk that fails as the rename is written: the new file may not stay
     } cases[] = {
         {server.url("/missing.csv"), false, "earlier"},
         {server.url("/broken.csv"), false, "earlier"},
         {QStringLiteral("http://127.0.0.1:%1/list.csv").arg(TestHttpServer::closedPort()), false, "earlier"},
         {server.url("/large.csv"), false, "earlier", 1000}, // cut short, as on a full disk
         {server.url("/list.csv"), false, "earlier", 0, true},
+        {server.url("/list.csv"), false, "QUORVEL,1.52\r\n", 0, false, true},
         {server.url("/list.csv"), true, "QUORVEL,1.52\r\n"},
     };
     for (const Case& c : cases) {
@@ -114,11 +116,18 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
         std::optional<SyncFails> sync;
         if (c.sizeLimit)
             limit.emplace(c.sizeLimit);
-        if (c.syncFails)
-            sync.emplace(dir.path(), ENOSPC);
+        if (c.syncFails || c.folderSyncFails)
+            sync.emplace(dir.path(), c.syncFails ? ENOSPC : EIO,
+                         c.syncFails ? SyncFails::What::Files : SyncFails::What::Folders);
+        const RenamesWatched watched(dir.path()); // a device stopped right after the download
         EXPECT_EQ(Get_WebFile(c.url, file), c.ok);
         limit.reset();
         sync.reset();
+        // Said done only once the rename is on the disk.
+        if (c.ok) {
+            EXPECT_EQ(watched.renamed(), QStringList{QFileInfo(file).canonicalFilePath()});
+            EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
+        }
         EXPECT_EQ(readFile(file), c.after);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"vchktmp.csv"}); // no leftovers
     }

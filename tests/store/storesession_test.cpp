@@ -8,6 +8,7 @@
 #include "support/sync_fails.h"
 #include "support/together.h"
 
+#include "platform/foldersync.h"
 #include "platform/openfiles.h"
 #include "platform/sysreason.h"
 
@@ -528,28 +529,104 @@ TEST_F(StoreSessionTest, AFailedWriteLeavesTheFileAsItWas)
     }
 }
 
-// A device that refuses the data only at the sync (a full thin disk, a quota): a session's replace
-// of a file fails with the Japanese reason and leaves the file as it was.
-TEST_F(StoreSessionTest, AReplaceTheDiskRefusesAtTheSyncLeavesTheFileAsItWas)
+// A disk that refuses a replace's data only at the sync (a full thin disk, a quota), or that fails
+// as its rename is written (at the folder's sync): the run's end, or without a session the write
+// that repairs a broken file, fails with the Japanese reason. The first leaves the file as it
+// was; the second the new file in place, which may not be kept.
+TEST_F(StoreSessionTest, AReplaceTheDiskRefusesAtASyncFailsWithTheReason)
 {
-    freshStore(QStringLiteral("sync"));
-    ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
-    const QByteArray before = fileBytes(raPath());
-    {
-        StoreWriteSession session;
-        const SyncFails fails(QFileInfo(raPath()).path(), ENOSPC);
-        EXPECT_EQ(store(race("01", "B", "20241102")), QStringLiteral("Replaced"));
-        try {
-            session.finish();
-            ADD_FAILURE() << "the session finished";
-        } catch (const StoreError& e) {
-            EXPECT_TRUE(e.message().contains(sysReason(ENOSPC))) << e.message().toStdString();
+    const QByteArray a = line(race("01", "A")), b = line(race("01", "B", "20241102")), c = line(race("02", "C"));
+    const QString unwritten = QStringLiteral("書き込めません（%1）").arg(sysReason(ENOSPC));
+    const struct {
+        const char* what;
+        bool session; // a run's replace; else a writer's repair of a file with a broken line
+        SyncFails::What fails;
+        int err;
+        QString reason;
+        QByteArray after;
+    } cases[] = {
+        {"a run, the file's sync", true, SyncFails::What::Files, ENOSPC, unwritten, a},
+        {"a run, the folder's sync", true, SyncFails::What::Folders, EIO, folderSyncReason(EIO), b},
+        {"a repair, the file's sync", false, SyncFails::What::Files, ENOSPC, unwritten, a + "broken\r\n" + c},
+        {"a repair, the folder's sync", false, SyncFails::What::Folders, EIO, folderSyncReason(EIO), a + c},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        freshStore(QStringLiteral("sync-%1").arg(&k - cases));
+        putFile(raPath(), k.session ? a : a + "broken\r\n" + c);
+        std::optional<StoreWriteSession> session;
+        if (k.session)
+            session.emplace();
+        QString reason = QStringLiteral("none");
+        {
+            const SyncFails fails(QFileInfo(raPath()).path(), k.err, k.fails);
+            const QByteArray rec = race("01", "B", "20241102");
+            ASSERT_TRUE(Set_RA_Rec(rec, rec.size(), gRARec));
+            try {
+                EXPECT_EQ(RGaiyoADD(QStringLiteral("05")), WriteResult::Replaced);
+                if (session)
+                    session->finish();
+            } catch (const StoreError& e) {
+                reason = e.message();
+            }
+            EXPECT_GT(fails.refused(), 0);
         }
-        EXPECT_GT(fails.refused(), 0);
+        session.reset();
+        EXPECT_EQ(reason, k.reason);
+        EXPECT_EQ(fileBytes(raPath()), k.after);
+        EXPECT_EQ(QDir(QFileInfo(raPath()).path()).entryList(QDir::Files), QStringList{QFileInfo(raPath()).fileName()});
     }
-    EXPECT_EQ(fileBytes(raPath()), before);
-    EXPECT_EQ(found("01"), QStringLiteral("A"));
-    EXPECT_EQ(QDir(QFileInfo(raPath()).path()).entryList(QDir::Files), QStringList{QFileInfo(raPath()).fileName()});
+}
+
+// A device stopped right after a run or a writer that replaced files: every file replaced is the
+// new one after a remount, each folder synced after its renames. A run syncs each folder it
+// renamed into once, however many files it replaced there.
+TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
+{
+    const struct {
+        const char* what;
+        bool session;
+        QStringList years;
+        QStringList monthDays;
+    } cases[] = {
+        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}},
+        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}},
+    };
+    const auto yearRace = [](const QString& year, const char* name, const char* makeDate, const QString& monthDay) {
+        QByteArray rec = race("01", name, makeDate, monthDay.toLatin1().constData());
+        rec.replace(11, 4, year.toLatin1());
+        return rec;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStore(QStringLiteral("stopped-%1").arg(&c - cases));
+        for (const QString& year : c.years)
+            for (const QString& monthDay : c.monthDays)
+                ASSERT_EQ(store(yearRace(year, "A", "20241101", monthDay)), QStringLiteral("Created"));
+        const RenamesWatched watched(gDataDir);
+        {
+            std::optional<StoreWriteSession> session;
+            if (c.session)
+                session.emplace();
+            for (const QString& year : c.years) {
+                for (const QString& monthDay : c.monthDays) {
+                    // Without a session, a broken line makes the writer replace the file.
+                    if (!c.session)
+                        putFile(Mk_RA_Path(year, monthDay, "05"), "broken\r\n" + fileBytes(Mk_RA_Path(year, monthDay, "05")));
+                    ASSERT_EQ(store(yearRace(year, "B", "20241102", monthDay)), QStringLiteral("Replaced"));
+                }
+            }
+            if (session)
+                session->finish();
+        }
+        const qsizetype files = c.years.size() * c.monthDays.size();
+        EXPECT_EQ(watched.renamed().size(), files);
+        EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
+        EXPECT_EQ(watched.folderSyncs(), c.session ? c.years.size() : files);
+        for (const QString& year : c.years)
+            for (const QString& monthDay : c.monthDays)
+                EXPECT_EQ(fileBytes(Mk_RA_Path(year, monthDay, "05")), line(yearRace(year, "B", "20241102", monthDay)));
+    }
 }
 
 // A replace killed before its rename leaves the new file beside the old one: the next writer to

@@ -29,6 +29,7 @@ struct Rename {
 };
 std::string g_watched; // ends in "/"; empty: none watched
 std::vector<Rename> g_renames;
+int g_folderSyncs = 0; // under g_watched
 
 template <typename Fn>
 Fn library(const char* name)
@@ -93,6 +94,7 @@ void synced(int fd, bool all)
         return;
     const std::string dir = pathOf(fd);
     const std::lock_guard<std::mutex> guard(g_mutex);
+    g_folderSyncs += withSlash(dir).rfind(g_watched, 0) == 0;
     for (Rename& r : g_renames) {
         struct stat st;
         if (all ? ::stat(r.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev : r.dir == dir)
@@ -213,6 +215,7 @@ RenamesWatched::RenamesWatched(const QString& folder)
     const std::lock_guard<std::mutex> guard(g_mutex);
     g_watched = withSlash(::realpath(f.constData(), real) ? std::string(real) : f.toStdString());
     g_renames.clear();
+    g_folderSyncs = 0;
 }
 
 RenamesWatched::~RenamesWatched()
@@ -239,4 +242,10 @@ QStringList RenamesWatched::unsynced() const
         if (!r.synced)
             out << QFile::decodeName(QByteArray::fromStdString(r.target));
     return out;
+}
+
+int RenamesWatched::folderSyncs() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return g_folderSyncs;
 }

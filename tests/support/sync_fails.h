@@ -40,4 +40,7 @@ public:
     // The targets of renames whose folder has not been synced since: the files a power cut now
     // would bring back as they were before.
     QStringList unsynced() const;
+    // The syncs that went through since this was made of folders under `folder` (and of the file
+    // systems of files under it).
+    int folderSyncs() const;
 };
