@@ -6,6 +6,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/filechoice.h"
 #include "platform/ui/tabsheet.h"
+#include "platform/foldersync.h"
 #include "platform/sysreason.h"
 #include "platform/vclcolor.h"
 #include "rating/globals.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -630,7 +632,9 @@ TEST_F(OptionTest, TheCloseWritesBackARateTheOpeningClamped)
 
 // A save that another program holds up or that the disk refuses (at the write, or only at the
 // sync) changes nothing: every control of the window, and the process-wide values they set, stay
-// as the file holds them, the box names the file and why.
+// as the file holds them, the box names the file and why. A disk that fails as the rename is
+// written (at the folder's sync) is named in the box too. A save that says nothing is on the
+// disk: a device stopped right after it holds the new file.
 TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
 {
     FileChoiceInterceptor choices;
@@ -670,9 +674,10 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
 
     const QString path = settingsFilePath();
     const QString box = QStringLiteral("設定ファイルに書き込めません。\r\n") + path + QStringLiteral("\r\n");
-    enum Failure { Held, TooLarge, RefusedAtSync };
-    const char* failureNames[] = {"held by another program: ", "file too large: ", "refused at the sync: "};
-    for (const Failure failure : {Held, TooLarge, RefusedAtSync}) {
+    enum Failure { Held, TooLarge, RefusedAtSync, RefusedAtFolderSync, Stopped };
+    const char* failureNames[] = {"held by another program: ", "file too large: ", "refused at the sync: ",
+                                  "refused at the folder's sync: ", "stopped right after the save: "};
+    for (const Failure failure : {Held, TooLarge, RefusedAtSync, RefusedAtFolderSync, Stopped}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(failureNames[failure] + c.what.toStdString());
             open({"[UMA_DB]", "nfmdt_cv=1", "[DSP_SET]", "ren_rate=500", "fuk_rate=650", "kako_mode=2", "kako_clr=1",
@@ -687,6 +692,7 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
             boxes.clear();
             {
                 const ShortSaveWait noWait(0);
+                const RenamesWatched watched(home.path());
                 std::optional<SaveLock> other;
                 std::optional<FileSizeLimit> limit;
                 std::optional<SyncFails> sync;
@@ -694,15 +700,31 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
                     other.emplace(path); // an open file of its own conflicts as another program's
                 else if (failure == TooLarge)
                     limit.emplace(16);
-                else
+                else if (failure == RefusedAtSync)
                     sync.emplace(home.path(), ENOSPC); // a device that refuses the data only there
+                else if (failure == RefusedAtFolderSync)
+                    sync.emplace(home.path(), EIO, SyncFails::What::Folders);
                 c.user();
+                if (failure == Stopped) {
+                    EXPECT_FALSE(watched.renamed().isEmpty());
+                    EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
+                }
+            }
+            QList<ShownMessage> shown = boxes.shown();
+            shown.removeIf([](const ShownMessage& m) { return m.icon == MsgIcon::Question; });
+            if (failure == Stopped) {
+                EXPECT_FALSE(std::any_of(shown.cbegin(), shown.cend(),
+                                         [](const ShownMessage& m) { return m.icon == MsgIcon::Error; }));
+                continue;
+            }
+            if (failure == RefusedAtFolderSync) { // the new file is in place, but may not be kept
+                ASSERT_EQ(shown.size(), 1);
+                EXPECT_EQ(shown[0].text, box + folderSyncReason(EIO));
+                continue;
             }
             EXPECT_EQ(windowState(), before);
             EXPECT_EQ(iniBytes(), bytes);
             // One error box, and no warning of a rating switch that was not stored.
-            QList<ShownMessage> shown = boxes.shown();
-            shown.removeIf([](const ShownMessage& m) { return m.icon == MsgIcon::Question; });
             ASSERT_EQ(shown.size(), 1);
             EXPECT_EQ(shown[0].icon, MsgIcon::Error);
             if (failure == Held) {

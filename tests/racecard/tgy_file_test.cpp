@@ -1,6 +1,7 @@
 #include "racecard/tgy_file.h"
 
 #include "odds_fixture.h"
+#include "platform/foldersync.h"
 #include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
 #include "racecard/racecard_windows.h"
@@ -239,7 +240,8 @@ TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)
 }
 
 // Why the marks could not be saved, in Japanese: another program saving the file, a file that
-// cannot be read.
+// cannot be read, a disk that refuses the data at the sync or fails as the rename is written (the
+// new file then in place, but maybe not kept).
 TEST_F(TgyFileTest, TheBoxSaysWhyInJapanese)
 {
     MessageBoxInterceptor box;
@@ -248,13 +250,15 @@ TEST_F(TgyFileTest, TheBoxSaysWhyInJapanese)
         const char* what;
         bool held;  // another program holds the file's save lock
         bool folder; // a folder stands where the file is
-        bool sync;   // a device that refuses the data only at the sync (a full thin disk, a quota)
+        std::optional<SyncFails::What> sync; // a device that refuses the syncs of files or of folders
         QString text;
     } cases[] = {
-        {"held", true, false, false, path + u8("\r\nファイルに書き込めませんでした。\r\n") + heldLockReason()},
-        {"unreadable", false, true, false, path + u8("\r\nファイルに書き込めませんでした。\r\n") + sysReason(EISDIR)},
-        {"refused at the sync", false, false, true,
+        {"held", true, false, {}, path + u8("\r\nファイルに書き込めませんでした。\r\n") + heldLockReason()},
+        {"unreadable", false, true, {}, path + u8("\r\nファイルに書き込めませんでした。\r\n") + sysReason(EISDIR)},
+        {"refused at the sync", false, false, SyncFails::What::Files,
          path + u8("\r\nファイルに書き込めませんでした。\r\n") + sysReason(ENOSPC)},
+        {"refused at the folder's sync", false, false, SyncFails::What::Folders,
+         path + u8("\r\nファイルに書き込めませんでした。\r\n") + folderSyncReason(ENOSPC)},
     };
     uma.setCells(2, 1, u8("◎")); // a change to save
     for (const auto& c : cases) {
@@ -272,12 +276,12 @@ TEST_F(TgyFileTest, TheBoxSaysWhyInJapanese)
             other.emplace(path); // an open file of its own conflicts as another program's
         std::optional<SyncFails> sync;
         if (c.sync)
-            sync.emplace(gMkFld, ENOSPC);
+            sync.emplace(gMkFld, ENOSPC, *c.sync);
         EXPECT_FALSE(write("01", "11"));
         ASSERT_EQ(box.shown().size(), 1);
         EXPECT_EQ(box.shown()[0].text, c.text);
         if (!c.folder) {
-            EXPECT_EQ(readFileBytes(path), older);
+            EXPECT_EQ(readFileBytes(path) == older, c.sync != SyncFails::What::Folders);
             EXPECT_EQ(markFolder(), QStringList{u8("UM243東.DAT")}); // no temporary file left
             QFile::remove(path);
         }

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/foldersync.h"
 #include "platform/inifile.h"
 #include "platform/ui/filechoice.h"
 #include "platform/ui/msgbox.h"
@@ -16,6 +17,7 @@
 #include "rating/ui/rating_ui_dclr.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_jvlink.h"
+#include "support/sync_fails.h"
 #include "support/user_home.h"
 
 #include <QAction>
@@ -30,6 +32,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -340,7 +344,12 @@ TEST_F(ShkWindowTest, CsvOfTheRaceAndMonthTabs)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("totals.csv");
     FileChoiceInterceptor dialog(file);
-    w->btnCSVOut->click();
+    {
+        const RenamesWatched watched(folder); // a device stopped right after the save
+        w->btnCSVOut->click();
+        EXPECT_EQ(watched.renamed().size(), 1);
+        EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
+    }
     ASSERT_EQ(dialog.shown().size(), 1);
     EXPECT_EQ(dialog.shown()[0].kind, FileChoice::SaveFile);
     // No folder remembered yet: the documents folder and the period's name.
@@ -371,18 +380,34 @@ TEST_F(ShkWindowTest, CsvOfTheRaceAndMonthTabs)
                                            "202401,4,1,25.0,25.0,200,350,150,175.0,350\r\n"
                                            "202402,2,1,50.0,50.0,100,240,140,240.0,240\r\n")));
 
-    // A failed write keeps the old file, says so and gives the controls back.
+    // A failed write keeps the old file, says so and gives the controls back; a disk that fails as
+    // the rename is written says so too, the new file in place but maybe not kept.
     const QByteArray old = fileBytes(file);
     dialog.setAnswer(file);
     w->pgcList->setCurrentIndex(0);
-    {
-        FileSizeLimit limit(old.size() - 1); // the settings still fit, the new CSV does not
-        w->btnCSVOut->click();
+    const struct {
+        const char* what;
+        bool folderSyncFails; // else the file is too large for the disk
+        QString reason;       // the box's last line; empty: any
+    } failures[] = {{"too large", false, {}}, {"the folder's sync fails", true, folderSyncReason(EIO)}};
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        boxes.clear();
+        {
+            std::optional<FileSizeLimit> limit;
+            std::optional<SyncFails> fails;
+            if (f.folderSyncFails)
+                fails.emplace(folder, EIO, SyncFails::What::Folders);
+            else
+                limit.emplace(old.size() - 1); // the settings still fit, the new CSV does not
+            w->btnCSVOut->click();
+        }
+        EXPECT_EQ(fileBytes(file), old); // the older file, or a new one of the same lines
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(file + QStringLiteral("\r\nファイルに書き込めませんでした。")));
+        EXPECT_TRUE(boxes.shown()[0].text.endsWith(f.reason)) << boxes.shown()[0].text.toStdString();
+        EXPECT_TRUE(w->btnStart->isEnabled() && w->btnExit->isEnabled() && w->pgcList->isEnabled());
     }
-    EXPECT_EQ(fileBytes(file), old);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(file + QStringLiteral("\r\nファイルに書き込めませんでした。")));
-    EXPECT_TRUE(w->btnStart->isEnabled() && w->btnExit->isEnabled() && w->pgcList->isEnabled());
 
     // A remembered folder that is gone: the documents folder again, with the last name.
     ASSERT_TRUE(QDir(folder).removeRecursively());
