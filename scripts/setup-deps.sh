@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs, only when some are missing.
+# Installs the Debian packages that one use of the project needs, only when some are missing:
+#   package  make the Debian package (scripts/package.sh)
+#   run      build the program in build/ and start it (run.sh)
+#   test     build everything in build/ and run every test and benchmark (test.sh)
 set -euo pipefail
 
-PACKAGES=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev qt6-translations-l10n libicu-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-ipafont-gothic fonts-noto-cjk xvfb xauth x11-apps x11-utils xdotool imagemagick
-  poppler-utils poppler-data qpdf python3 locales
-  desktop-file-utils appstream dpkg-dev file
-)
+# The program and the feed generator compiled (CMake asks pkg-config where curl and some of Qt's
+# libraries are).
+BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libicu-dev libcurl4-openssl-dev)
+# The package made: CPack finds the libraries' packages with dpkg-shlibdeps, the programs with file.
+PACKAGE=(dpkg-dev file)
+# build/ is configured with its tests and benchmarks, whose frameworks it must find; the program
+# started from there needs its Japanese font and Qt's Japanese texts.
+RUN=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic qt6-translations-l10n)
+# What the tests run or read: the fallback font, an X server and its tools for the installed
+# program's window, the PDF checkers, the locale sources, the desktop files' validators.
+TEST=(fonts-noto-cjk xvfb x11-utils xdotool poppler-utils poppler-data qpdf locales
+      desktop-file-utils appstream)
+
+case "${1:-}" in
+  package) PACKAGES=("${BUILD[@]}" "${PACKAGE[@]}") ;;
+  run) PACKAGES=("${BUILD[@]}" "${RUN[@]}") ;;
+  test) PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}") ;;
+  *)
+    echo "usage: $0 package|run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -26,7 +43,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "These packages are missing: ${missing[*]}" >&2
     echo "sudo is not installed; install them as root, with root's password:" >&2
     echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
-    echo "then run $0 again." >&2
+    echo "then run $0 $1 again." >&2
     exit 1
   fi
   SUDO="sudo"

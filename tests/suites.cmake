@@ -3,7 +3,8 @@
 # The program lists its suites each time ctest reads the tests, so a rebuilt program is listed as
 # it is now, and nothing is written into the build tree (a user who may only read it runs them).
 
-function(qv_add_suites name program workdir cmake)
+# A program whose tests skipped and none failed exits with skipCode.
+function(qv_add_suites name program workdir cmake skipCode)
   # An entry that fails and says why, for a program that cannot be listed.
   function(qv_not_listed why)
     add_test("${name}.NOT_LISTED" "${cmake}" -E echo "${name}: ${why}")
@@ -34,8 +35,7 @@ function(qv_add_suites name program workdir cmake)
       set_tests_properties("${name}.${suite}" PROPERTIES
         WORKING_DIRECTORY "${workdir}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        # What the test main prints when a test skipped and none failed.
-        SKIP_REGULAR_EXPRESSION "tests? skipped, none failed")
+        SKIP_RETURN_CODE ${skipCode})
       math(EXPR count "${count} + 1")
     endif()
   endforeach()

@@ -6,6 +6,7 @@
 #include "app/program_icon.h"
 #include "app/settings.h"
 #include "platform/filelock.h"
+#include "platform/filereason.h"
 #include "platform/inifile.h"
 #include "platform/jvlink_local.h"
 #include "platform/numfmt.h"

@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +39,20 @@ int readWholeFile(const QString& path, QByteArray& bytes)
     ::close(fd);
     bytes.resize(err ? 0 : got);
     return err;
+}
+
+int makeFolderPath(const QString& dir)
+{
+    const std::filesystem::path path(QFile::encodeName(dir).toStdString());
+    std::error_code made;
+    std::filesystem::create_directories(path, made);
+    std::error_code found;
+    if (std::filesystem::is_directory(path, found))
+        return 0;
+    if (made)
+        return made.value();
+    // Nothing failed, yet no folder: a name in the way that is no folder.
+    return found ? found.value() : EEXIST;
 }
 
 QString fileReason(const QFileDevice& f)

@@ -4,10 +4,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
 #include <unistd.h>
 
 namespace {
@@ -48,18 +44,4 @@ QString programFolderOf(const QString& exeDir, const QString& quorvelHome)
 {
     const bool writable = ::access(QFile::encodeName(exeDir).constData(), W_OK) == 0;
     return programFolderFor(quorvelHome, exeDir, writable, qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
-}
-
-int makeFolderPath(const QString& dir)
-{
-    const std::filesystem::path path(QFile::encodeName(dir).toStdString());
-    std::error_code made;
-    std::filesystem::create_directories(path, made);
-    std::error_code found;
-    if (std::filesystem::is_directory(path, found))
-        return 0;
-    if (made)
-        return made.value();
-    // Nothing failed, yet no folder: a name in the way that is no folder.
-    return found ? found.value() : EEXIST;
 }

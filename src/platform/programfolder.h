@@ -16,7 +16,3 @@ QString programFolderFor(const QString& quorvelHome, const QString& exeDir, bool
 // programFolderFor a program file in exeDir, as this user and environment find it, with the
 // QUORVEL_HOME given (empty: unset).
 QString programFolderOf(const QString& exeDir, const QString& quorvelHome);
-
-// Makes the folder dir and its missing parents: 0 when it is there afterwards, else the system's
-// error (an errno value) of the step that failed.
-int makeFolderPath(const QString& dir);

@@ -15,6 +15,7 @@
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "support/scripted_jvlink.h"
+#include "support/stand_in_opener.h"
 #include "support/sync_fails.h"
 #include "support/temp_store.h"
 #include "support/user_home.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -52,15 +54,15 @@ protected:
             requests << r;
             return answers.isEmpty() ? QString() : answers.takeFirst();
         };
-        m_realOpener = ExportDialog::fileOpener;
-        ExportDialog::fileOpener = [this](const QString& p) {
+        realOpener = ExportDialog::fileOpener;
+        ExportDialog::fileOpener = [this](const QString& p, std::function<void(bool)> ended) {
             opened << p;
-            return openSucceeds;
+            ended(openSucceeds);
         };
     }
     void TearDown() override
     {
-        ExportDialog::fileOpener = m_realOpener;
+        ExportDialog::fileOpener = realOpener;
         ExportDialog::saveDialogHook = nullptr;
         gExeDir = m_oldExeDir;
     }
@@ -85,9 +87,9 @@ protected:
     // The files the dialogs opened after writing them, and whether opening works.
     QStringList opened;
     bool openSucceeds = true;
+    decltype(ExportDialog::fileOpener) realOpener; // the program's own
 
 private:
-    std::function<bool(const QString&)> m_realOpener;
     QString m_oldExeDir;
 };
 
@@ -208,17 +210,33 @@ TEST_F(ExportDialogTest, AWrittenFileThatCannotBeOpenedSaysSo)
         if (!f.open(QIODevice::WriteOnly))
             throw ExportError(f.errorString());
     };
-    for (const bool opens : {true, false}) {
-        SCOPED_TRACE(opens);
-        openSucceeds = opens;
-        opened.clear();
+    // The program's own opener, told when it has answered.
+    bool answered = false;
+    ExportDialog::fileOpener = [&](const QString& path, std::function<void(bool)> ended) {
+        realOpener(path, [&answered, ended](bool opened) {
+            ended(opened);
+            answered = true;
+        });
+    };
+    const struct {
+        const char* what;
+        StandInOpener::End end;
+        bool opens;
+    } openers[] = {{"an opener that opens it", {0}, true},
+                   {"an opener without a program for it", {3}, false},
+                   {"no opener", {}, false}};
+    for (const auto& o : openers) {
+        SCOPED_TRACE(o.what);
+        const StandInOpener opener(o.end);
+        answered = false;
         boxes.clear();
         ExportDialog dlg(nullptr, exportFormat(ExportKind::Htm), writer);
         dlg.htmOpen->setChecked(true);
         const QString page = out.file(QStringLiteral("カード 1.html"));
         exportTo(dlg, page);
-        EXPECT_EQ(opened, QStringList{page});
-        if (opens) {
+        // Bounded only so that a dialog that never asks fails here rather than at ctest's limit.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 300000));
+        if (o.opens) {
             EXPECT_TRUE(boxes.shown().isEmpty());
         } else {
             ASSERT_EQ(boxes.shown().size(), 1);

@@ -1,5 +1,6 @@
-// Why a file could not be read or written, in the words the user reads: reads by their own calls,
-// Qt's file devices and the settings file, over real failures.
+// Why a file could not be read or written or a folder made, in the words the user reads: reads by
+// their own calls, folders made with their parents, Qt's file devices and the settings file, over
+// real failures.
 #include "platform/filereason.h"
 #include "platform/inifile.h"
 #include "platform/savefile.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -81,6 +83,32 @@ TEST(FileReason, AReadGivesTheErrnoOfItsFailure)
                   QByteArray bytes;
                   return sysReason(readWholeFile(locked, bytes));
               }),
+              sysReason(EACCES));
+}
+
+// A folder is made with its missing parents, or the system's reason why not is given.
+TEST(FileReason, AFolderPathIsMadeOrGivesTheErrnoOfItsFailure)
+{
+    TempDir dir;
+    ASSERT_TRUE(writeFileBytes(dir.file("plain.txt"), "x"));
+    const struct {
+        const char* what;
+        QString path;
+        int err;
+    } cases[] = {
+        {"a new folder and its parents", dir.file("a/b/c/"), 0},
+        {"a folder that is there", dir.file("a/b"), 0},
+        {"a file of that name", dir.file("plain.txt"), ENOTDIR},
+        {"a path through a file", dir.file("plain.txt/x"), ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(makeFolderPath(c.path), c.err);
+        EXPECT_EQ(QFileInfo(c.path).isDir(), c.err == 0);
+    }
+    const QString closed = dir.file("closed");
+    ASSERT_TRUE(QDir().mkdir(closed) && ::chmod(QFile::encodeName(closed).constData(), 0555) == 0);
+    EXPECT_EQ(asAnotherUser(dir, [&] { return sysReason(makeFolderPath(closed + QStringLiteral("/new"))); }),
               sysReason(EACCES));
 }
 

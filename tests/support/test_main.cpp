@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -27,10 +26,9 @@ int main(int argc, char** argv)
     installFormStyle();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // ctest reports the run as skipped on this line; gtest's own lines name skipped tests in a run
-    // that failed too.
-    const int skipped = ::testing::UnitTest::GetInstance()->skipped_test_count();
-    if (result == 0 && skipped > 0)
-        std::printf("%d %s skipped, none failed\n", skipped, skipped == 1 ? "test" : "tests");
+    // ctest reads a run whose tests skipped and none failed from this exit code (its
+    // SKIP_RETURN_CODE); any failure, a late one too, exits otherwise.
+    if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return QV_SKIP_EXIT_CODE;
     return result;
 }

@@ -1,6 +1,6 @@
 #include "demo.h"
 
-#include "platform/programfolder.h"
+#include "platform/filereason.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,21 +2,19 @@
 
 #include "app/globals.h"
 #include "platform/eventpump.h"
+#include "platform/fileopen.h"
 #include "platform/ui/msgbox.h"
 #include "store/marks.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 
 std::function<QString(const ExportDialog::SaveRequest&)> ExportDialog::saveDialogHook;
-std::function<bool(const QString&)> ExportDialog::fileOpener = [](const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-};
+std::function<void(const QString&, std::function<void(bool)>)> ExportDialog::fileOpener = openInDesktop;
 
 namespace {
 
@@ -155,9 +153,13 @@ void ExportDialog::btnFnSetClick()
         written = runWriter(name);
     }
     if (htmOpen) {
-        // A failed export left the older file: opening that would show it as the new one.
-        if (written && htmOpen->isChecked() && !fileOpener(name))
-            showMessage(this, kAppCaption, exportOpenFailedText(name), MsgIcon::Warning);
+        // A failed export left the older file: opening that would show it as the new one. The
+        // opener answers later, perhaps once this dialog is closed.
+        if (written && htmOpen->isChecked())
+            fileOpener(name, [self = QPointer<ExportDialog>(this), name](bool opened) {
+                if (!opened)
+                    showMessage(self, kAppCaption, exportOpenFailedText(name), MsgIcon::Warning);
+            });
         htmOpen->setEnabled(true);
     }
 }

@@ -31,8 +31,9 @@ public:
     };
     // Answers instead of the save dialog while set: the chosen path, or empty for a cancel.
     static std::function<QString(const SaveRequest&)> saveDialogHook;
-    // Opens a written HTML file; false when it could not. Tests replace it.
-    static std::function<bool(const QString& path)> fileOpener;
+    // Opens a written HTML file and calls `ended` once it is known whether it opened
+    // (openInDesktop). Tests replace it.
+    static std::function<void(const QString& path, std::function<void(bool opened)> ended)> fileOpener;
 
     ExportDialog(QWidget* owner, const ExportFormat& format, ExportWriter writer);
 
