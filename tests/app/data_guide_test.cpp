@@ -10,7 +10,7 @@
 #include "platform/programfolder.h"
 #include "platform/ui/mdichild.h"
 #include "project_info.h"
-#include "support/lock_holder.h"
+#include "support/demo_writer.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -420,12 +420,8 @@ TEST_F(DataGuideTest, ASecondCopyTellsTheDemoBeingWrittenAndOffersNoSecondRun)
         if (c.part) {
             ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
         }
-        std::unique_ptr<LockHolder> writer;
-        if (c.writing) {
-            ASSERT_TRUE(writeFileBytes(files.lockFile(), ""));
-            writer = std::make_unique<LockHolder>(files.lockFile(), -1);
-            ASSERT_TRUE(writer->held());
-        }
+        const std::unique_ptr<LockHolder> writer = c.writing ? anotherDemoWriter(files) : nullptr;
+        ASSERT_EQ(writer != nullptr, c.writing);
         DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"), gen);
         const QString text = w.lblGuide->text();
         EXPECT_EQ(text.contains(QStringLiteral("ほかのウィンドウか端末で ") + files.feedDir() + QStringLiteral(" に作成しています")),
@@ -474,9 +470,7 @@ TEST_F(DataGuideTest, AStoppedDemosPartIsRemovedAndTold)
         std::unique_ptr<LockHolder> other;
         if (c.otherWrites) {
             ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
-            ASSERT_TRUE(writeFileBytes(files.lockFile(), ""));
-            other = std::make_unique<LockHolder>(files.lockFile(), -1);
-            ASSERT_TRUE(other->held());
+            ASSERT_NE(other = anotherDemoWriter(files), nullptr);
             ASSERT_TRUE(writeFileBytes(home.file("go"), ""));
         }
         if (c.stop != Stop::None) {

@@ -1,7 +1,7 @@
 // The demo feed's files as the program and the generator both read them: the first day's file,
 // the writer's lock, and the generator's progress lines.
 #include "platform/demofeed.h"
-#include "support/lock_holder.h"
+#include "support/demo_writer.h"
 #include "support/temp_store.h"
 
 #include <QDir>
@@ -74,9 +74,7 @@ TEST(DemoFeedFiles, OneWriterAtATime)
         std::unique_ptr<LockHolder> holder;
         std::unique_ptr<DemoWriterLock> first;
         if (c.otherProcess) {
-            ASSERT_TRUE(writeFileBytes(files.lockFile(), ""));
-            holder = std::make_unique<LockHolder>(files.lockFile(), -1);
-            ASSERT_TRUE(holder->held());
+            ASSERT_NE(holder = anotherDemoWriter(files), nullptr);
         } else {
             first = std::make_unique<DemoWriterLock>(files);
             ASSERT_EQ(first->take(false), 0);
