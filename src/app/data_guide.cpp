@@ -1,6 +1,8 @@
 #include "app/data_guide.h"
 
 #include "platform/programfolder.h"
+#include "platform/sysreason.h"
+#include "project_info.h"
 #include "store/paths.h"
 
 #include <QDir>
@@ -10,6 +12,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +37,19 @@ QString shellWord(const QString& s)
     return u'\'' + quoted + u'\'';
 }
 
+// Removes what a generator that stopped left in the program folder, unless another generator
+// writes there now; what was done, for the user.
+QString clearStoppedDemo(const QString& programDir)
+{
+    const DemoFeedFiles files(programDir);
+    DemoWriterLock lock(files);
+    if (lock.take(false) == EWOULDBLOCK || !QFileInfo::exists(files.partDir()))
+        return QString();
+    if (const int err = files.removePart())
+        return QStringLiteral("作成途中のデータ %1 を削除できませんでした（%2）。").arg(files.partDir(), sysReason(err));
+    return QStringLiteral("作成途中のデータ %1 を削除しました。").arg(files.partDir());
+}
+
 } // namespace
 
 bool storeHasRecords(const QString& dataDir)
@@ -48,14 +67,8 @@ bool needsDataGuide(const QString& dataDir, const QString& feedDir)
 
 QString demoGeneratorFor(const QString& programFileDir)
 {
-    // Installed, the generator sits beside the program; the build tree keeps the program in
-    // src/main/ and the generator in tools/jvgen/.
-    for (const QString& rel : {QStringLiteral("quorvel-jvgen"), QStringLiteral("../../tools/jvgen/jvgen")}) {
-        const QFileInfo f(programFileDir + u'/' + rel);
-        if (f.isFile() && f.isExecutable())
-            return QDir::cleanPath(f.absoluteFilePath());
-    }
-    return QString();
+    const QFileInfo f(programFileDir + QStringLiteral("/" QV_GENERATOR_NAME));
+    return f.isFile() && f.isExecutable() ? QDir::cleanPath(f.absoluteFilePath()) : QString();
 }
 
 QString demoCommandLine(const QString& generator, bool onPath, const QString& programDir,
@@ -78,22 +91,35 @@ QString demoCommand(const QString& generator, const QString& programDir)
     return demoCommandLine(generator, onPath, programDir, programFolderOf(g.absolutePath(), QString()));
 }
 
-QString dataGuideText(const QString& command, bool canWrite)
+DemoOffer demoOffer(bool canRun, const DemoFeedFiles& files)
 {
-    return QStringLiteral("JRA-VANのデータ（JV-Link）はLinuxでは利用できません。\n"
-                          "代わりに、架空のレースのデモデータを作成して使えます。\n")
-           + (canWrite ? QStringLiteral("「デモデータを作成」を押すか、端末で次のコマンドを実行してください（1分ほどかかります）。\n")
-                       : QStringLiteral("端末で次のコマンドを実行してください（1分ほどかかります）。\n"))
-           + QStringLiteral("\n    ") + command + QStringLiteral("\n\n")
-           + QStringLiteral("作成後、「更新」→「JRA-VANからデータを追加」で、表示された日付をレースデータ開始日付にしてセットアップしてください。");
+    if (files.beingWritten())
+        return DemoOffer::BeingWritten;
+    return canRun ? DemoOffer::Button : DemoOffer::Command;
 }
 
-QDate demoFirstDay(const QString& programDir)
+QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFiles& files)
 {
-    QFile f(programDir + QStringLiteral("jvfeed-from.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QDate();
-    return QDate::fromString(QString::fromLatin1(f.readAll().trimmed()), QStringLiteral("yyyyMMdd"));
+    const QString setUp = QStringLiteral("「更新」→「JRA-VANからデータを追加」で、表示された日付をレースデータ開始日付にしてセットアップしてください。");
+    QString text = QStringLiteral("JRA-VANのデータ（JV-Link）はLinuxでは利用できません。\n");
+    if (offer == DemoOffer::BeingWritten)
+        return text
+               + QStringLiteral("代わりに使える架空のレースのデモデータを、ほかのウィンドウか端末で %1 に作成しています（1分ほどかかります）。\n\n")
+                     .arg(files.feedDir())
+               + QStringLiteral("作成後、") + setUp;
+    text += QStringLiteral("代わりに、架空のレースのデモデータを作成して使えます。\n")
+            + (offer == DemoOffer::Button ? QStringLiteral("「デモデータを作成」を押すか、端末で次のコマンドを実行してください（1分ほどかかります）。\n")
+                                          : QStringLiteral("端末で次のコマンドを実行してください（1分ほどかかります）。\n"))
+            + QStringLiteral("\n    ") + command + QStringLiteral("\n\n") + QStringLiteral("作成後、") + setUp;
+    if (QFileInfo::exists(files.partDir()))
+        text += QStringLiteral("\n\n中断された作成の途中のデータ %1 が残っています。次の作成で削除してから作り直します。").arg(files.partDir());
+    return text;
+}
+
+QString demoElapsedText(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("経過 %1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 DemoFeedRun::DemoFeedRun(const QString& generator, const QString& programDir, const QString& feedDir,
@@ -106,6 +132,14 @@ DemoFeedRun::DemoFeedRun(const QString& generator, const QString& programDir, co
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUORVEL_HOME"), programDir);
     m_process.setProcessEnvironment(env);
+    // A program ended by a signal or a crash runs no destructor: the system ends the generator
+    // then. A program gone before the request was made is seen as a new parent.
+    const pid_t program = ::getpid();
+    m_process.setChildProcessModifier([program] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program)
+            ::_exit(127);
+    });
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &DemoFeedRun::readOutput);
     connect(&m_process, &QProcess::finished, this, &DemoFeedRun::processEnded);
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
@@ -118,10 +152,11 @@ DemoFeedRun::~DemoFeedRun()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
-    // Nothing of the run is told any more; the generator must not outlive it.
+    // Nothing of the run is told any more; the generator must not outlive it, nor its files.
     QObject::disconnect(&m_process, nullptr, this, nullptr);
     m_process.kill();
     m_process.waitForFinished(-1);
+    clearStoppedDemo(m_programDir);
 }
 
 void DemoFeedRun::start()
@@ -131,7 +166,10 @@ void DemoFeedRun::start()
     m_state = State::Running;
     m_cancelled = false;
     m_output.clear();
+    m_line.clear();
+    m_progress.reset();
     m_endText.clear();
+    m_clock.start();
     m_process.start(QIODevice::ReadOnly);
 }
 
@@ -143,31 +181,61 @@ void DemoFeedRun::cancel()
     m_process.kill();
 }
 
+qint64 DemoFeedRun::elapsedMs() const
+{
+    return m_state == State::Running ? m_clock.elapsed() : m_tookMs;
+}
+
 void DemoFeedRun::readOutput()
 {
-    const QString text = m_decoder.decode(m_process.readAllStandardOutput());
-    if (text.isEmpty())
+    m_line += m_decoder.decode(m_process.readAllStandardOutput());
+    for (qsizetype at; (at = m_line.indexOf(u'\n')) >= 0;) {
+        const QString line = m_line.left(at);
+        m_line.remove(0, at + 1);
+        takeLine(line);
+    }
+}
+
+void DemoFeedRun::takeLine(const QString& line)
+{
+    if (const std::optional<DemoProgress> p = readDemoProgress(line)) {
+        m_progress = p;
+        emit progressed();
         return;
-    m_output += text;
-    emit printed(text);
+    }
+    m_output += line + u'\n';
+    emit printed(line + u'\n');
 }
 
 void DemoFeedRun::processEnded(int exitCode, QProcess::ExitStatus status)
 {
     readOutput();
-    if (m_cancelled)
-        return end(State::Cancelled, QStringLiteral("デモデータの作成を中止しました。"));
-    if (status != QProcess::NormalExit)
-        return end(State::Failed, kDemoFailed + u'\n' + m_process.errorString());
-    if (exitCode != 0)
-        return end(State::Failed, kDemoFailed + QStringLiteral("（終了コード %1）").arg(exitCode));
-    const QDate day = demoFirstDay(m_programDir);
-    const QString feed = m_programDir + QStringLiteral("jvfeed");
-    if (!day.isValid() || !QFileInfo(feed).isDir())
-        return end(State::Failed, kDemoFailed + u'\n' + feed + QStringLiteral(" がありません。"));
-    QString text = QStringLiteral("デモデータを作成しました。\n");
-    if (demoFolderKey(m_feedDir) != demoFolderKey(feed))
-        text += QStringLiteral("「設定」→「JV-Linkの設定」で、データフォルダを %1 にしてください。\n").arg(feed);
+    if (!m_line.isEmpty())
+        takeLine(std::exchange(m_line, QString()));
+    const DemoFeedFiles files(m_programDir);
+    const QDate day = files.firstDay();
+    State state = State::Written;
+    QString text;
+    if (m_cancelled) {
+        state = State::Cancelled;
+        text = QStringLiteral("デモデータの作成を中止しました。");
+    } else if (status != QProcess::NormalExit) {
+        state = State::Failed;
+        text = kDemoFailed + u'\n' + m_process.errorString();
+    } else if (exitCode != 0) {
+        state = State::Failed;
+        text = kDemoFailed + QStringLiteral("（終了コード %1）").arg(exitCode);
+    } else if (!day.isValid() || !files.written()) {
+        state = State::Failed;
+        text = kDemoFailed + u'\n' + files.feedDir() + QStringLiteral(" がありません。");
+    }
+    if (state != State::Written) {
+        const QString cleared = clearStoppedDemo(m_programDir);
+        return end(state, cleared.isEmpty() ? text : text + u'\n' + cleared);
+    }
+    text = QStringLiteral("デモデータを作成しました。\n");
+    if (demoFolderKey(m_feedDir) != demoFolderKey(files.feedDir()))
+        text += QStringLiteral("「設定」→「JV-Linkの設定」で、データフォルダを %1 にしてください。\n").arg(files.feedDir());
     text += QStringLiteral("「更新」→「JRA-VANからデータを追加」で、レースデータ開始日付を %1 にしてセットアップしてください。")
                 .arg(day.toString(QStringLiteral("yyyy/MM/dd")));
     end(State::Written, text);
@@ -176,6 +244,7 @@ void DemoFeedRun::processEnded(int exitCode, QProcess::ExitStatus status)
 void DemoFeedRun::end(State state, const QString& text)
 {
     m_state = state;
+    m_tookMs = m_clock.isValid() ? m_clock.elapsed() : 0;
     m_endText = text;
     emit ended();
 }

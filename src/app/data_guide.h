@@ -1,7 +1,10 @@
 #pragma once
 // A first start without data: what the top window tells a user whose program folder holds neither
 // a store nor a feed, and the demo feed written from the window by the feed generator.
+#include "platform/demofeed.h"
+
 #include <QDate>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -13,8 +16,8 @@ bool storeHasRecords(const QString& dataDir);
 // stand-in's feed folder is not there.
 bool needsDataGuide(const QString& dataDir, const QString& feedDir);
 
-// The generator beside the program file: quorvel-jvgen where the program is installed, the
-// build's tools/jvgen/jvgen in the build tree; empty when neither can be run.
+// The generator beside the program file, by the name the build and the install both give it
+// there; empty when there is none to run.
 QString demoGeneratorFor(const QString& programFileDir);
 
 // The command that writes the demo of programDir from a terminal. onPath: a shell finds the
@@ -25,14 +28,21 @@ QString demoCommandLine(const QString& generator, bool onPath, const QString& pr
 // demoCommandLine as this user's terminal sees the generator (empty: the installed name).
 QString demoCommand(const QString& generator, const QString& programDir);
 
-// The guidance of a first start; canWrite: the window offers to write the demo itself.
-QString dataGuideText(const QString& command, bool canWrite);
+// What the guide offers: the command alone, the window's button too, or neither while another
+// generator writes the demo of this program folder.
+enum class DemoOffer { Command, Button, BeingWritten };
+// canRun: the window has a generator to run.
+DemoOffer demoOffer(bool canRun, const DemoFeedFiles& files);
 
-// The first day of the demo feed of programDir (its jvfeed-from.txt); invalid when none.
-QDate demoFirstDay(const QString& programDir);
+// The guidance of a first start, with what a stopped demo left in the folder.
+QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFiles& files);
+
+// The time a run has taken so far, as the window shows it.
+QString demoElapsedText(qint64 ms);
 
 // The demo feed written by the generator as a child process, with QUORVEL_HOME set to the program
-// folder; what it prints is its progress. Destroying the run kills a generator still running.
+// folder; what it prints is shown, its progress lines read. The generator ends with the run or
+// with the program, however the program ends; what a stopped generator left is removed.
 class DemoFeedRun : public QObject {
     Q_OBJECT
 public:
@@ -49,17 +59,24 @@ public:
     void cancel();
 
     State state() const { return m_state; }
-    // What the generator printed so far, its errors included.
+    // What the generator printed so far, its errors included, but its progress lines.
     const QString& output() const { return m_output; }
+    // Its last progress line's; none before the first.
+    const std::optional<DemoProgress>& progress() const { return m_progress; }
+    // Since start(), until the run ended.
+    qint64 elapsedMs() const;
     // What the user is told once the run ended; empty before.
     const QString& endText() const { return m_endText; }
 
 signals:
+    // Whole lines, each ending in a line feed.
     void printed(const QString& text);
+    void progressed();
     void ended();
 
 private:
     void readOutput();
+    void takeLine(const QString& line);
     void processEnded(int exitCode, QProcess::ExitStatus status);
     void end(State state, const QString& text);
 
@@ -70,5 +87,9 @@ private:
     State m_state = State::Idle;
     bool m_cancelled = false;
     QString m_output;
+    QString m_line; // printed so far of a line not yet ended
+    std::optional<DemoProgress> m_progress;
+    QElapsedTimer m_clock;
+    qint64 m_tookMs = 0;
     QString m_endText;
 };

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, const QString& feedDir,
@@ -23,7 +24,9 @@ DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, cons
 
     auto* body = new QWidget(this);
     auto* v = new QVBoxLayout(body);
-    lblGuide = new QLabel(dataGuideText(demoCommand(generator, programDir), !generator.isEmpty()), body);
+    const DemoFeedFiles files(programDir);
+    const DemoOffer offer = demoOffer(!generator.isEmpty(), files);
+    lblGuide = new QLabel(dataGuideText(demoCommand(generator, programDir), offer, files), body);
     lblGuide->setObjectName(QStringLiteral("lblGuide"));
     lblGuide->setWordWrap(true);
     lblGuide->setTextInteractionFlags(Qt::TextSelectableByMouse); // the command is copied from here
@@ -40,15 +43,18 @@ DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, cons
     pbDemo->setTextVisible(false);
     pbDemo->setRange(0, 1);
     pbDemo->setValue(0);
+    lblElapsed = new QLabel(body);
+    lblElapsed->setObjectName(QStringLiteral("lblElapsed"));
     buttons->addWidget(btnDemo);
     buttons->addWidget(btnCancel);
     buttons->addWidget(pbDemo, 1);
+    buttons->addWidget(lblElapsed);
     v->addLayout(buttons);
 
     memOutput = new QPlainTextEdit(body);
     memOutput->setObjectName(QStringLiteral("memOutput"));
     memOutput->setReadOnly(true);
-    memOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memOutput->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere); // a long path too
     v->addWidget(memOutput, 1);
     lblResult = new QLabel(body);
     lblResult->setObjectName(QStringLiteral("lblResult"));
@@ -56,12 +62,15 @@ DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, cons
     lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(lblResult);
 
-    // Without a generator to run there is only the command to tell.
-    for (QWidget* w : {static_cast<QWidget*>(btnDemo), static_cast<QWidget*>(btnCancel),
-                       static_cast<QWidget*>(pbDemo), static_cast<QWidget*>(memOutput)})
-        w->setVisible(!generator.isEmpty());
+    // Without a generator to run, or while another writes the demo, there is only text to tell.
+    for (QWidget* w : {static_cast<QWidget*>(btnDemo), static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(pbDemo),
+                       static_cast<QWidget*>(lblElapsed), static_cast<QWidget*>(memOutput)})
+        w->setVisible(offer == DemoOffer::Button);
     connect(btnDemo, &QPushButton::clicked, this, &DataGuideWindow::btnDemoClick);
     connect(btnCancel, &QPushButton::clicked, this, &DataGuideWindow::btnCancelClick);
+    m_tick = new QTimer(this);
+    m_tick->setInterval(1000);
+    connect(m_tick, &QTimer::timeout, this, &DataGuideWindow::showProgress);
 
     setWidget(body);
     resize(560, 400);
@@ -73,7 +82,7 @@ DataGuideWindow::~DataGuideWindow() = default;
 
 void DataGuideWindow::btnDemoClick()
 {
-    if (m_generator.isEmpty() || (m_run && m_run->state() == DemoFeedRun::State::Running))
+    if (m_generator.isEmpty() || btnDemo->isHidden() || (m_run && m_run->state() == DemoFeedRun::State::Running))
         return;
     m_run = std::make_unique<DemoFeedRun>(m_generator, m_programDir, m_feedDir);
     connect(m_run.get(), &DemoFeedRun::printed, this, [this](const QString& text) {
@@ -81,13 +90,15 @@ void DataGuideWindow::btnDemoClick()
         memOutput->insertPlainText(text);
         memOutput->verticalScrollBar()->setValue(memOutput->verticalScrollBar()->maximum());
     });
+    connect(m_run.get(), &DemoFeedRun::progressed, this, &DataGuideWindow::showProgress);
     connect(m_run.get(), &DemoFeedRun::ended, this, &DataGuideWindow::demoEnded);
     memOutput->clear();
     lblResult->clear();
     btnDemo->setEnabled(false);
     btnCancel->setEnabled(true);
-    pbDemo->setRange(0, 0); // busy: the generator tells no share of its work
     m_run->start();
+    showProgress();
+    m_tick->start();
 }
 
 void DataGuideWindow::btnCancelClick()
@@ -96,12 +107,24 @@ void DataGuideWindow::btnCancelClick()
         m_run->cancel();
 }
 
+void DataGuideWindow::showProgress()
+{
+    const std::optional<DemoProgress>& p = m_run->progress();
+    // Busy until the generator's first line of progress.
+    pbDemo->setRange(0, p ? p->total : 0);
+    pbDemo->setValue(p ? p->done : 0);
+    lblElapsed->setText(demoElapsedText(m_run->elapsedMs()));
+}
+
 void DataGuideWindow::demoEnded()
 {
+    m_tick->stop();
+    showProgress();
     btnCancel->setEnabled(false);
+    const bool written = m_run->state() == DemoFeedRun::State::Written;
     pbDemo->setRange(0, 1);
-    pbDemo->setValue(m_run->state() == DemoFeedRun::State::Written ? 1 : 0);
+    pbDemo->setValue(written ? 1 : 0);
     // A written feed is there to stay; after a failure or a cancel the user may try again.
-    btnDemo->setEnabled(m_run->state() != DemoFeedRun::State::Written);
+    btnDemo->setEnabled(!written);
     lblResult->setText(m_run->endText());
 }

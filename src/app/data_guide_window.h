@@ -10,6 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class DataGuideWindow : public TMdiChild {
     Q_OBJECT
@@ -29,14 +30,17 @@ public:
     QPushButton* btnDemo;
     QPushButton* btnCancel;
     QProgressBar* pbDemo;
+    QLabel* lblElapsed;
     QPlainTextEdit* memOutput;
     QLabel* lblResult;
 
 private:
+    void showProgress();
     void demoEnded();
 
     QString m_programDir;
     QString m_feedDir;
     QString m_generator;
     std::unique_ptr<DemoFeedRun> m_run;
+    QTimer* m_tick; // the time so far, while a run goes on
 };

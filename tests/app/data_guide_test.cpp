@@ -7,10 +7,14 @@
 #include "app/data_guide_window.h"
 #include "app/regist_datakinds.h"
 #include "platform/jvlink_local.h"
+#include "platform/programfolder.h"
 #include "platform/ui/mdichild.h"
+#include "project_info.h"
+#include "support/demo_writer.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -20,18 +24,23 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 // Runs the event loop until cond holds; false when it never did (a hang, not a slow machine).
-bool waitFor(const std::function<bool()>& cond)
+bool waitFor(const std::function<bool()>& cond, std::chrono::milliseconds hang = std::chrono::minutes(5))
 {
-    QDeadlineTimer guard(std::chrono::minutes(5));
+    QDeadlineTimer guard(hang);
     while (!cond()) {
         if (guard.hasExpired())
             return false;
@@ -51,9 +60,13 @@ int runInShell(const QString& command)
     return sh.waitForFinished(-1) && sh.exitStatus() == QProcess::NormalExit ? sh.exitCode() : -1;
 }
 
+// Gone, or ended and not yet reaped by the process it was left to.
 bool processGone(qint64 pid)
 {
-    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
+    if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
+        return true;
+    const QByteArray stat = readFileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 // An executable shell script.
@@ -201,7 +214,7 @@ TEST_F(DataGuideTest, TheCommandTheGuideNamesWritesTheDemoOfThisProgramFolder)
         EXPECT_EQ(line.contains(QStringLiteral("QUORVEL_HOME=")), dir != programDir) << qPrintable(line);
         EXPECT_EQ(runInShell(line), 0) << qPrintable(line);
         EXPECT_TRUE(QFileInfo(programDir + "jvfeed").isDir()) << qPrintable(line);
-        EXPECT_EQ(demoFirstDay(programDir), QDate(2024, 1, 6));
+        EXPECT_EQ(DemoFeedFiles(programDir).firstDay(), QDate(2024, 1, 6));
     }
 
     // Installed where a shell finds it, taking this folder by itself: the name alone.
@@ -250,7 +263,7 @@ TEST_F(DataGuideTest, TheMissingFeedsErrorNamesTheGuidesCommand)
         if (c.generator.isEmpty())
             continue;
         EXPECT_EQ(runInShell(command), 0) << qPrintable(command);
-        EXPECT_EQ(demoFirstDay(c.programDir), QDate(2024, 1, 6)) << qPrintable(command);
+        EXPECT_EQ(DemoFeedFiles(c.programDir).firstDay(), QDate(2024, 1, 6)) << qPrintable(command);
     }
     // Another failure tells its code alone.
     EXPECT_EQ(openFailureText(-100, onPath, tools), QStringLiteral("JVOpenエラー：-100"));
@@ -264,7 +277,7 @@ TEST_F(DataGuideTest, TheGeneratorBesideTheProgram)
         const char* found; // under bin/; empty: none
     } cases[] = {
         {"src/main/quorvel-jvgen", true, "src/main/quorvel-jvgen"},
-        {"tools/jvgen/jvgen", true, "tools/jvgen/jvgen"},
+        {"tools/jvgen/jvgen", true, ""},
         {"src/main/quorvel-jvgen", false, ""},
         {"src/main/jvgen", true, ""},
     };
@@ -278,6 +291,22 @@ TEST_F(DataGuideTest, TheGeneratorBesideTheProgram)
         QFile::setPermissions(file, c.executable ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
         EXPECT_EQ(demoGeneratorFor(bin.file("src/main")), *c.found ? bin.file(QString::fromUtf8(c.found)) : QString());
     }
+}
+
+// The build puts the generator beside the program, as the install does: found there, it takes the
+// program's folder by itself, so the guide's command names none.
+TEST_F(DataGuideTest, TheBuildPutsTheGeneratorBesideTheProgram)
+{
+    const QString programDir = QStringLiteral(QV_PROGRAM_DIR);
+    const QString gen = demoGeneratorFor(programDir);
+    ASSERT_FALSE(gen.isEmpty());
+    const QString command = demoCommand(gen, programFolderOf(programDir, QString()));
+    EXPECT_FALSE(command.contains(QStringLiteral("QUORVEL_HOME"))) << qPrintable(command);
+    QProcess p;
+    p.start(gen, {QStringLiteral("--version")});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().contains(QV_VERSION));
 }
 
 TEST_F(DataGuideTest, TheDemoWrittenFromTheWindowShowsItsProgressAndTheDayToSetUpFrom)
@@ -368,6 +397,253 @@ TEST_F(DataGuideTest, TheGeneratorIsKilledByTheCancelAndWithItsWindow)
         EXPECT_TRUE(processGone(pid)) << pid;
         QApplication::processEvents();
     }
+}
+
+// A second copy of the program, while another writes the demo of its folder, tells so and offers
+// no second run; a stopped demo's part folder is told.
+TEST_F(DataGuideTest, ASecondCopyTellsTheDemoBeingWrittenAndOffersNoSecondRun)
+{
+    const QString gen = script(bin.file("gen"), kWritesDemo);
+    const struct {
+        const char* name;
+        bool writing; // another program holds the writer's lock
+        bool part;
+    } cases[] = {
+        {"nothing written yet", false, false},
+        {"another copy writes", true, true},
+        {"a stopped demo's part left", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = TempDir();
+        const DemoFeedFiles files(home.path());
+        if (c.part) {
+            ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
+        }
+        const std::unique_ptr<LockHolder> writer = c.writing ? anotherDemoWriter(files) : nullptr;
+        ASSERT_EQ(writer != nullptr, c.writing);
+        DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"), gen);
+        const QString text = w.lblGuide->text();
+        EXPECT_EQ(text.contains(QStringLiteral("ほかのウィンドウか端末で ") + files.feedDir() + QStringLiteral(" に作成しています")),
+                  c.writing)
+            << qPrintable(text);
+        EXPECT_EQ(text.contains(QStringLiteral("「デモデータを作成」を押すか")), !c.writing) << qPrintable(text);
+        EXPECT_EQ(w.btnDemo->isHidden(), c.writing);
+        EXPECT_EQ(text.contains(files.partDir() + QStringLiteral(" が残っています")), c.part && !c.writing) << qPrintable(text);
+        w.btnDemoClick();
+        EXPECT_EQ(w.demoRun() == nullptr, c.writing);
+    }
+}
+
+// A demo that stopped (cancelled, failed, killed, its window closed) leaves no part folder, and
+// the window says it was removed; one that another generator writes is not touched.
+TEST_F(DataGuideTest, AStoppedDemosPartIsRemovedAndTold)
+{
+    const QByteArray writesPart = "QUORVEL_HOME=\"${QUORVEL_HOME%/}/\"\n"
+                                  "mkdir -p \"${QUORVEL_HOME}jvfeed.part/RACE\" || exit 1\n"
+                                  "echo x > \"${QUORVEL_HOME}jvfeed.part/RACE/RA_1.txt\"\n";
+    const QByteArray waits = "echo \"pid $$\"\nexec sleep 100000\n";
+    enum class Stop { None, Cancel, CloseWindow };
+    const struct {
+        const char* name;
+        QByteArray body;
+        Stop stop;
+        bool otherWrites;
+        bool removed;
+    } cases[] = {
+        {"cancelled", writesPart + waits, Stop::Cancel, false, true},
+        {"failed", writesPart + "echo 'jvgen: cannot write' >&2\nexit 1\n", Stop::None, false, true},
+        {"killed", writesPart + "kill -9 $$\n", Stop::None, false, true},
+        {"its window closed", writesPart + waits, Stop::CloseWindow, false, true},
+        {"failed while another generator writes",
+         "while [ ! -e \"${QUORVEL_HOME}go\" ]; do sleep 0.05; done\nexit 1\n", Stop::None, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = TempDir();
+        const DemoFeedFiles files(home.path());
+        auto* w = new DataGuideWindow(nullptr, home.path(), home.file("jvfeed/"), script(bin.file("gen"), c.body));
+        const auto deleteWindow = qScopeGuard([&] { delete w; });
+        w->btnDemo->click();
+        ASSERT_NE(w->demoRun(), nullptr);
+        // Another generator started once this one was, and writes while this one fails.
+        std::unique_ptr<LockHolder> other;
+        if (c.otherWrites) {
+            ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
+            ASSERT_NE(other = anotherDemoWriter(files), nullptr);
+            ASSERT_TRUE(writeFileBytes(home.file("go"), ""));
+        }
+        if (c.stop != Stop::None) {
+            ASSERT_TRUE(waitFor([&] { return w->memOutput->toPlainText().contains(QStringLiteral("pid ")); }));
+            ASSERT_TRUE(QFileInfo::exists(files.partDir() + "/RACE/RA_1.txt"));
+        }
+        if (c.stop == Stop::Cancel)
+            w->btnCancel->click();
+        if (c.stop == Stop::CloseWindow) {
+            delete w;
+            w = nullptr;
+        } else {
+            ASSERT_TRUE(waitFor([&] { return w->demoRun()->state() != DemoFeedRun::State::Running; }));
+            EXPECT_EQ(w->lblResult->text().contains(QStringLiteral("作成途中のデータ ") + files.partDir()
+                                                    + QStringLiteral(" を削除しました。")),
+                      c.removed)
+                << qPrintable(w->lblResult->text());
+        }
+        EXPECT_EQ(QFileInfo::exists(files.partDir()), !c.removed);
+    }
+}
+
+// The window shows the generator's progress as a bar of its whole and the time so far, and its
+// lines wrapped: a long reason is read whole.
+TEST_F(DataGuideTest, TheWindowShowsTheGeneratorsProgressAndItsLinesWhole)
+{
+    const QString reason = QStringLiteral("jvgen: cannot write ") + QString(40, u'q') + u'/' + QString(60, u'r')
+                           + QStringLiteral(".txt: No space left on device");
+    const QString gen = script(bin.file("gen"), "QUORVEL_HOME=\"${QUORVEL_HOME%/}/\"\n"
+                                                "echo 'progress: 1/4 days'\necho 'progress: 2/4 days'\n"
+                                                "echo '" + reason.toUtf8() + "'\n"
+                                                "while [ ! -e \"${QUORVEL_HOME}go\" ]; do sleep 0.05; done\n"
+                                                "echo 'progress: 4/4 days'\n" + kWritesDemo);
+    DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"), gen);
+    w.show();
+    w.btnDemo->click();
+    ASSERT_TRUE(waitFor([&] { return w.pbDemo->maximum() == 4 && w.pbDemo->value() == 2; }))
+        << w.pbDemo->value() << "/" << w.pbDemo->maximum();
+    ASSERT_TRUE(waitFor([&] { return w.memOutput->toPlainText().contains(reason); }));
+    EXPECT_FALSE(w.memOutput->toPlainText().contains(QStringLiteral("progress:")));
+    EXPECT_TRUE(w.lblElapsed->text().startsWith(QStringLiteral("経過 0:"))) << qPrintable(w.lblElapsed->text());
+    QApplication::processEvents();
+    EXPECT_GT(w.memOutput->fontMetrics().horizontalAdvance(reason), w.memOutput->viewport()->width());
+    EXPECT_EQ(w.memOutput->horizontalScrollBar()->maximum(), 0);
+
+    ASSERT_TRUE(writeFileBytes(home.file("go"), ""));
+    ASSERT_TRUE(waitFor([&] { return w.demoRun()->state() != DemoFeedRun::State::Running; }));
+    EXPECT_EQ(w.demoRun()->state(), DemoFeedRun::State::Written);
+    EXPECT_EQ(w.pbDemo->value(), w.pbDemo->maximum());
+}
+
+TEST(DemoElapsedText, MinutesAndSeconds)
+{
+    const struct {
+        qint64 ms;
+        const char* text;
+    } cases[] = {{0, "経過 0:00"}, {59999, "経過 0:59"}, {61000, "経過 1:01"}, {3723000, "経過 62:03"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(demoElapsedText(c.ms), QString::fromUtf8(c.text)) << c.ms;
+}
+
+// The program ended by a signal runs no destructor: the generator still ends with it.
+TEST_F(DataGuideTest, TheGeneratorEndsWithTheProgramEndedBySigterm)
+{
+    const QString pidFile = home.file("gen.pid");
+    const QString gen = script(bin.file("gen"), "echo $$ > \"$0.pid\" && mv \"$0.pid\" '" + QFile::encodeName(pidFile)
+                                                    + "'\nexec sleep 100000\n");
+    std::fflush(nullptr);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        DemoFeedRun run(gen, home.path(), home.file("jvfeed/"));
+        run.start();
+        for (;;)
+            ::pause();
+    }
+    qint64 pid = 0;
+    const auto cleanUp = qScopeGuard([&] {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, nullptr, 0);
+        if (pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(pidFile); }));
+    pid = readFileBytes(pidFile).trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    ASSERT_FALSE(processGone(pid));
+
+    ASSERT_EQ(::kill(program, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(waitFor([&] { return processGone(pid); }, std::chrono::seconds(60))) << pid;
+}
+
+// Two generators in one folder: the second waits while the first writes and touches none of its
+// files, the first finishes whole, and the second then finds the demo written. What the generator
+// writes, the program reads.
+TEST_F(DataGuideTest, OneDemoWriterAFolder)
+{
+    const QString gen = demoGeneratorFor(QStringLiteral(QV_PROGRAM_DIR));
+    ASSERT_FALSE(gen.isEmpty());
+    const DemoFeedFiles files(home.path());
+    ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
+    ASSERT_TRUE(writeFileBytes(files.partDir() + "/RACE/left.txt", "a stopped demo's"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVEL_HOME"), home.path());
+    const QStringList args = {"--demo", "--from", "20240106", "--to", "20240119", "--no-history"};
+    struct Generator {
+        QProcess p;
+        QString out;
+        // Until the generator printed `text`; false when it ended without.
+        bool printed(const QString& text)
+        {
+            while (!out.contains(text)) {
+                if (!p.waitForReadyRead(300000) && p.bytesAvailable() == 0)
+                    return false;
+                out += QString::fromUtf8(p.readAll());
+            }
+            return true;
+        }
+        bool ended()
+        {
+            const bool done = p.waitForFinished(300000);
+            out += QString::fromUtf8(p.readAll());
+            return done && p.exitStatus() == QProcess::NormalExit;
+        }
+    };
+    Generator first, second;
+    for (Generator* g : {&first, &second}) {
+        g->p.setProcessEnvironment(env);
+        g->p.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    first.p.start(gen, args);
+    ASSERT_TRUE(first.printed(QStringLiteral("progress: 1/14 days\n"))) << qPrintable(first.out);
+    ASSERT_EQ(::kill(pid_t(first.p.processId()), SIGSTOP), 0);
+    const auto resume = qScopeGuard([&] { ::kill(pid_t(first.p.processId()), SIGCONT); });
+    ASSERT_FALSE(files.written()) << "the first generator ended before it was stopped";
+    // It took up the folder a stopped demo left, and said so.
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Removed the unfinished demo feed left in ") + files.partDir()))
+        << qPrintable(first.out);
+    EXPECT_FALSE(QFileInfo::exists(files.partDir() + "/RACE/left.txt"));
+    auto partFiles = [&] {
+        QStringList out;
+        for (QDirIterator it(files.partDir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QFileInfo f(it.next());
+            out << f.filePath() + u' ' + QString::number(f.size());
+        }
+        out.sort();
+        return out;
+    };
+    const QStringList written = partFiles();
+    ASSERT_FALSE(written.isEmpty());
+
+    second.p.start(gen, args);
+    EXPECT_TRUE(second.printed(QStringLiteral("Another generator is writing the demo feed to ") + files.feedDir()))
+        << qPrintable(second.out);
+    EXPECT_EQ(demoOffer(true, files), DemoOffer::BeingWritten);
+    EXPECT_EQ(partFiles(), written);
+
+    ::kill(pid_t(first.p.processId()), SIGCONT);
+    ASSERT_TRUE(first.ended()) << qPrintable(first.out);
+    EXPECT_EQ(first.p.exitCode(), 0) << qPrintable(first.out);
+    ASSERT_TRUE(second.ended()) << qPrintable(second.out);
+    EXPECT_EQ(second.p.exitCode(), 0) << qPrintable(second.out);
+    EXPECT_FALSE(second.out.contains(QStringLiteral("Writing the demo feed"))) << qPrintable(second.out);
+    EXPECT_TRUE(second.out.contains(QStringLiteral("The demo feed starts on 2024/01/06"))) << qPrintable(second.out);
+    EXPECT_TRUE(files.written());
+    EXPECT_FALSE(QFileInfo::exists(files.partDir()));
+    EXPECT_FALSE(files.beingWritten());
+    // The program reads what the generator wrote.
+    EXPECT_EQ(files.firstDay(), QDate(2024, 1, 6));
+    EXPECT_FALSE(needsDataGuide(home.file("data/"), files.feedDir() + u'/'));
 }
 
 } // namespace

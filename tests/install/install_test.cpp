@@ -4,11 +4,13 @@
 // project's version; its commands answer --help and --version without a display; a start that
 // fails exits with its status; started with a home of its own it keeps its data in the user's
 // data folder, where its demo command writes a feed that the registration sets up.
+#include "app/data_guide.h"
 #include "app/program_icon.h"
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
 #include "platform/jvlink_local.h"
+#include "platform/programfolder.h"
 #include "project_info.h"
 #include "store/glb_dclr.h"
 #include "support/qstring_util.h"
@@ -444,6 +446,17 @@ TEST_F(Installed, AStartThatFailsExitsWithAFailureStatus)
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
+}
+
+// The installed program finds its generator beside it, which takes the same folder by itself: the
+// guide's command names none.
+TEST_F(Installed, TheProgramFindsItsGeneratorBesideIt)
+{
+    const QString bin = prefix() + QStringLiteral("bin");
+    const QString gen = demoGeneratorFor(bin);
+    EXPECT_EQ(gen, bin + QStringLiteral("/quorvel-jvgen"));
+    const QString command = demoCommand(gen, programFolderOf(bin, QString()));
+    EXPECT_EQ(command, gen + QStringLiteral(" --demo"));
 }
 
 // The generator's errors name the folder and the system's reason.

@@ -2,14 +2,11 @@
 
 #include "platform/filereason.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace jvgen {
 
@@ -32,48 +29,56 @@ Options demoOptions(const QDate& today)
     return o;
 }
 
-bool DemoFeed::exists() const
+bool DemoFeed::prepare(QTextStream& out, QString* error)
 {
-    return QFileInfo(feedDir()).isDir();
-}
-
-QDate DemoFeed::firstDay() const
-{
-    QFile f(fromFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return QDate();
-    return QDate::fromString(QString::fromLatin1(f.readAll().trimmed()), QStringLiteral("yyyyMMdd"));
-}
-
-bool DemoFeed::prepare(QString* error) const
-{
-    if (const int err = makeFolderPath(m_dir)) {
-        *error = QStringLiteral("cannot make the folder ") + m_dir + QStringLiteral(": ") + errnoText(err);
+    if (const int err = makeFolderPath(m_files.programDir())) {
+        *error = QStringLiteral("cannot make the folder ") + m_files.programDir() + QStringLiteral(": ") + errnoText(err);
         return false;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(QFile::encodeName(partDir()).toStdString(), ec);
-    if (ec) {
-        *error = QStringLiteral("cannot remove ") + partDir() + QStringLiteral(": ") + errnoText(ec.value());
+    int err = m_lock.take(false);
+    if (err == EWOULDBLOCK) {
+        out << "Another generator is writing the demo feed to " << m_files.feedDir() << ": waiting for it to end ..."
+            << Qt::endl;
+        err = m_lock.take(true);
+    }
+    if (err != 0) {
+        *error = QStringLiteral("cannot lock ") + m_files.lockFile() + QStringLiteral(": ") + errnoText(err);
         return false;
     }
+    if (!QFileInfo::exists(m_files.partDir()))
+        return true;
+    if ((err = m_files.removePart()) != 0) {
+        *error = QStringLiteral("cannot remove ") + m_files.partDir() + QStringLiteral(": ") + errnoText(err);
+        return false;
+    }
+    out << "Removed the unfinished demo feed left in " << m_files.partDir() << Qt::endl;
     return true;
 }
 
 bool DemoFeed::finish(const QDate& firstDay, QString* error) const
 {
-    if (::rename(QFile::encodeName(partDir()).constData(), QFile::encodeName(feedDir()).constData()) != 0) {
-        *error = QStringLiteral("cannot rename ") + partDir() + QStringLiteral(" to ") + feedDir() + QStringLiteral(": ")
-            + errnoText(errno);
+    if (::rename(QFile::encodeName(m_files.partDir()).constData(), QFile::encodeName(m_files.feedDir()).constData()) != 0) {
+        *error = QStringLiteral("cannot rename ") + m_files.partDir() + QStringLiteral(" to ") + m_files.feedDir()
+            + QStringLiteral(": ") + errnoText(errno);
         return false;
     }
-    QFile f(fromFile());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || f.write(firstDay.toString(QStringLiteral("yyyyMMdd")).toLatin1() + '\n') < 0 || !f.flush()) {
-        *error = QStringLiteral("cannot write ") + fromFile() + QStringLiteral(": ") + f.errorString();
+    QString why;
+    if (!m_files.writeFirstDay(firstDay, &why)) {
+        *error = QStringLiteral("cannot write ") + why;
         return false;
     }
     return true;
+}
+
+std::function<void(int, int)> progressPrinter(QTextStream& out)
+{
+    return [&out, shown = -1](int done, int total) mutable {
+        const int hundredths = int(qint64(done) * 100 / total);
+        if (hundredths == shown)
+            return;
+        shown = hundredths;
+        out << demoProgressLine({done, total}) << Qt::endl;
+    };
 }
 
 QString demoDayLine(const QDate& firstDay)

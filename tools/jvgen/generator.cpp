@@ -95,6 +95,8 @@ private:
     qint64 m_carry = 0;
     QDateTime m_now;
     bool m_history = false; // the races before the feed: results only
+    int m_daysDone = 0;
+    int m_days = 0; // of the history and the period
 };
 
 void Generator::summarise(const Race& r, char dk, bool payout)
@@ -116,6 +118,7 @@ void Generator::summarise(const Race& r, char dk, bool payout)
 FeedSummary Generator::run()
 {
     const QDate start = !m_o.history ? m_o.from : m_o.historyFrom.isValid() ? m_o.historyFrom : historyStart(m_o.from);
+    m_days = int(start.daysTo(m_o.to)) + 1;
     m_world.populate(start, m_o.scale);
     m_history = true;
     racePeriod(start, m_o.from.addDays(-1));
@@ -181,6 +184,8 @@ void Generator::racePeriod(const QDate& first, const QDate& last)
         }
         special(d);
         m_feed.flush();
+        if (m_o.progress)
+            m_o.progress(++m_daysDone, m_days);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace jvgen {
@@ -30,6 +31,8 @@ struct Options {
     bool history = false;
     // The history's first day when valid (a short history for tests), else historyStart(from).
     QDate historyFrom;
+    // Called once each day of the history and the period is written: the days done of them all.
+    std::function<void(int done, int total)> progress;
 };
 
 // The first day of the history before a feed starting on `from`: 1 May five years before, when

@@ -117,11 +117,11 @@ int main(int argc, char** argv)
         if (!ok)
             break;
     }
-    const jvgen::DemoFeed demoFeed(programFolder());
+    jvgen::DemoFeed demoFeed(programFolder());
     if (demo) {
         const jvgen::Options d = jvgen::demoOptions(QDate::currentDate());
         ok = ok && o.out.isEmpty();
-        o.out = demoFeed.partDir();
+        o.out = demoFeed.files().partDir();
         o.from = o.from.isValid() ? o.from : d.from;
         o.to = o.to.isValid() ? o.to : d.to;
         o.nextWeekend = d.nextWeekend;
@@ -135,13 +135,16 @@ int main(int argc, char** argv)
     if (!demo)
         return generate(o, name, out, err) ? 0 : 1;
 
-    if (!demoFeed.exists()) {
-        QString error;
-        if (!demoFeed.prepare(&error)) {
-            err << name << ": " << error << "\n";
-            return 1;
-        }
-        out << "Writing the demo feed to " << demoFeed.feedDir() << " (a minute or so) ..." << Qt::endl;
+    const DemoFeedFiles& files = demoFeed.files();
+    QString error;
+    // Looked at again once the lock is held: another generator may have written it meanwhile.
+    if (!files.written() && !demoFeed.prepare(out, &error)) {
+        err << name << ": " << error << "\n";
+        return 1;
+    }
+    if (!files.written()) {
+        out << "Writing the demo feed to " << files.feedDir() << " (a minute or so) ..." << Qt::endl;
+        o.progress = jvgen::progressPrinter(out);
         if (!generate(o, name, out, err))
             return 1;
         if (!demoFeed.finish(o.history ? jvgen::historyStart(o.from) : o.from, &error)) {
@@ -149,7 +152,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (demoFeed.firstDay().isValid())
-        out << jvgen::demoDayLine(demoFeed.firstDay()) << "\n";
+    if (files.firstDay().isValid())
+        out << jvgen::demoDayLine(files.firstDay()) << "\n";
     return 0;
 }
