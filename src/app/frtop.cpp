@@ -7,7 +7,6 @@
 #include "app/settings.h"
 #include "platform/filelock.h"
 #include "platform/inifile.h"
-#include "platform/jvlink_local.h"
 #include "platform/numfmt.h"
 #include "platform/programfolder.h"
 #include "platform/sysreason.h"
@@ -341,8 +340,8 @@ void TfrTop::FormShow()
         openWindow(QStringLiteral("TfrRcSel"));
     // A first start with nothing to register from tells how to get data; the real control
     // serves from the service and needs no feed.
-    const auto* local = dynamic_cast<const LocalJVLink*>(JVLink1);
-    if (local && needsDataGuide(gDataDir, local->feedDir()))
+    const QString feedDir = JVLink1->feed().dir;
+    if (!feedDir.isEmpty() && needsDataGuide(gDataDir, feedDir))
         openWindow(QStringLiteral("DataGuideWindow"));
     gNVchkArmed = true;
     gPosTrack = true;

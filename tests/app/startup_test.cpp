@@ -99,6 +99,31 @@ TEST_F(StartupTest, RegisteredDataOpensTheRaceListAtShow)
     EXPECT_EQ(*raceLists, 1);
 }
 
+// The show tells how to get data when the data source has a feed folder and it is missing; a
+// source that serves from the service has none to miss.
+TEST_F(StartupTest, TheGuideToDataOpensOnlyWhenTheSourcesFeedIsMissing)
+{
+    const TempDir feeds;
+    ASSERT_TRUE(QDir().mkpath(feeds.file("there")));
+    const struct {
+        const char* name;
+        TJVLink::Feed feed;
+        bool told;
+    } cases[] = {
+        {"served from the service", {}, false},
+        {"a feed there", {feeds.file("there/"), true, -951}, false},
+        {"a feed missing", {feeds.file("missing/"), false, -951}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int* guides = countOpenings(QStringLiteral("DataGuideWindow"));
+        ASSERT_TRUE(start());
+        jvlink->feedAnswer = c.feed;
+        show();
+        EXPECT_EQ(*guides, c.told ? 1 : 0);
+    }
+}
+
 TEST_F(StartupTest, SoftwareIdentifierComesFromTheSettings)
 {
     writeIni({"[APP_SET]", "sid=AB123456/CD654321/QUORVEL/Ver1.51"});
