@@ -30,7 +30,7 @@ TEST_F(StartupTest, FirstStartWritesDefaultsCreatesFoldersAndDisablesDataCommand
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(Get_StdTbl1_Val(QStringLiteral("06"), QStringLiteral("芝1200")), QStringLiteral("1083"));
     EXPECT_EQ(top->windowTitle(), kAppCaption);
-    EXPECT_EQ(top->geometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(top->pos(), QPoint(10, 10));
     EXPECT_EQ(top->size(), QSize(1024, 768));
     EXPECT_FALSE(top->isMaximized() || top->isMinimized());
     EXPECT_EQ(top->statusPanelText(1), QStringLiteral("H768 x W1024"));
