@@ -344,7 +344,8 @@ void TfrTop::showEvent(QShowEvent* e)
 
 void TfrTop::placeWindow(const TopPlacement& p)
 {
-    const QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableVirtualGeometry() : QRect();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableVirtualGeometry() : QRect();
     if (!testAttribute(Qt::WA_WState_Created)) {
         // A move before the window exists places the frame, so that the window system keeps the
         // title bar on the screen whatever frame it gives the window; made, the window knows its
@@ -373,7 +374,7 @@ void TfrTop::fitFrame()
         return;
     m_frameFitted = true;
     if (pos() != QPoint(m_placed.left, m_placed.top) || size() != QSize(m_placed.width, m_placed.height))
-        return; // the user has moved it
+        return; // the user has moved or resized it
     placeWindow(m_placed);
     gNormTop = m_placed.top;
     gNormLeft = m_placed.left;

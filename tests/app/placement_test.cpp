@@ -11,7 +11,14 @@
 
 namespace {
 
-using PlacementTest = AppTest;
+class PlacementTest : public AppTest {
+protected:
+    // The window's bounds the settings file holds: top, left, height, width.
+    QStringList storedBounds() const
+    {
+        return {ini("WINDOW", "top"), ini("WINDOW", "left"), ini("WINDOW", "height"), ini("WINDOW", "width")};
+    }
+};
 
 // Lets the window system act on a state or geometry change.
 void settle()
@@ -126,10 +133,7 @@ TEST_F(PlacementTest, PlacementOutsideTheScreenIsBroughtInside)
     EXPECT_TRUE(area.contains(top->frameGeometry())) << top->frameGeometry().width() << "x" << top->frameGeometry().height();
     // Left as placed: the stored bounds stay for a screen they fit.
     top->close();
-    EXPECT_EQ(ini("WINDOW", "height"), QStringLiteral("16777215"));
-    EXPECT_EQ(ini("WINDOW", "width"), QStringLiteral("16777215"));
-    EXPECT_EQ(ini("WINDOW", "top"), QStringLiteral("-50000"));
-    EXPECT_EQ(ini("WINDOW", "left"), QStringLiteral("90000"));
+    EXPECT_EQ(storedBounds(), QStringList({"-50000", "90000", "16777215", "16777215"}));
 }
 
 // The window opens with its frame inside the screen's available area, and a close that finds it
@@ -146,10 +150,7 @@ TEST_F(PlacementTest, OpensOnTheScreenAndKeepsTheStoredBounds)
         << "frame " << top->frameGeometry().x() << "," << top->frameGeometry().y() << " " << top->frameGeometry().width()
         << "x" << top->frameGeometry().height() << " in " << area.width() << "x" << area.height();
     top->close();
-    EXPECT_EQ(ini("WINDOW", "top"), QStringLiteral("150"));
-    EXPECT_EQ(ini("WINDOW", "left"), QStringLiteral("300"));
-    EXPECT_EQ(ini("WINDOW", "height"), QStringLiteral("700"));
-    EXPECT_EQ(ini("WINDOW", "width"), QStringLiteral("900"));
+    EXPECT_EQ(storedBounds(), QStringList({"150", "300", "700", "900"}));
 }
 
 // The test above in a program of its own: at scale 2, where the desktop is 960 x 540, and on a
