@@ -10,7 +10,6 @@
 #include "app/froption.h"
 #include "app/frtop.h"
 #include "app/frverinfo.h"
-#include "platform/jvlink_local.h"
 #include "store/globals.h"
 
 #include <QCoreApplication>
@@ -35,8 +34,7 @@ void registerAppWindows()
     TfrTop::setWindowOpener(QStringLiteral("TfrVerInfo"), [](TfrTop& top) { TfrVerInfo(&top).exec(); });
     TfrTop::setWindowOpener(QStringLiteral("TfrNvDwn"), [](TfrTop& top) { TfrNvDwn(&top).exec(); });
     TfrTop::setWindowOpener(QStringLiteral("DataGuideWindow"), [](TfrTop& top) {
-        const auto* local = dynamic_cast<const LocalJVLink*>(top.JVLink1);
-        auto* w = new DataGuideWindow(&top, gExeDir, local ? local->feedDir() : QString(),
+        auto* w = new DataGuideWindow(&top, gExeDir, top.JVLink1->feed().dir,
                                       demoGeneratorFor(QCoreApplication::applicationDirPath()));
         w->numberWindow();
         top.Add_MenuItem(w);

@@ -8,7 +8,6 @@
 #include "platform/filelock.h"
 #include "platform/filereason.h"
 #include "platform/inifile.h"
-#include "platform/jvlink_local.h"
 #include "platform/numfmt.h"
 #include "platform/programfolder.h"
 #include "platform/sysreason.h"
@@ -36,6 +35,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <optional>
 
@@ -86,6 +86,16 @@ constexpr int kSizePanelWidth = 170;
 bool isNormal(Qt::WindowStates s)
 {
     return !(s & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+TopPlacement normalBounds(int top, int left, int height, int width)
+{
+    TopPlacement p;
+    p.top = top;
+    p.left = left;
+    p.height = height;
+    p.width = width;
+    return p;
 }
 } // namespace
 
@@ -249,18 +259,16 @@ bool TfrTop::FormCreate()
 
     // Settings file: read it, or write the default one and go on with empty keys.
     StartSettings s = Rd_Start_Settings(ini ? &*ini : nullptr, gExeDir, V);
-    // Bounds are those of the window's client area, the part every window system keeps as set.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        s.placement = fitPlacement(s.placement, screen->availableVirtualGeometry());
-    setGeometry(s.placement.left, s.placement.top, s.placement.width, s.placement.height);
+    m_storedPlace = s.placement;
+    placeWindow(s.placement);
     gRstHeight = height();
     gRstWidth = width();
     if (s.placement.state == QLatin1String("max"))
         setWindowState(Qt::WindowMaximized);
     else if (s.placement.state == QLatin1String("min"))
         setWindowState(Qt::WindowMinimized);
-    gNormTop = geometry().y();
-    gNormLeft = geometry().x();
+    gNormTop = m_placed.top;
+    gNormLeft = m_placed.left;
     gNormHeight = height();
     gNormWidth = width();
     if (s.newDlg)
@@ -335,15 +343,56 @@ void TfrTop::showEvent(QShowEvent* e)
     }
 }
 
+void TfrTop::placeWindow(const TopPlacement& p)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableVirtualGeometry() : QRect();
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // A move before the window exists places the frame, so that the window system keeps the
+        // title bar on the screen whatever frame it gives the window; made, the window knows its
+        // frame where the window system tells it before the window shows.
+        m_placed = fitPlacement(p, area);
+        resize(m_placed.width, m_placed.height);
+        move(m_placed.left, m_placed.top);
+        create();
+        if (windowHandle()->frameMargins().isNull())
+            return; // told once the window shows
+    }
+    const QMargins frame = windowHandle()->frameMargins();
+    m_placed = fitPlacement(p, area, frame);
+    const QRect client(m_placed.left + frame.left(), m_placed.top + frame.top(), m_placed.width, m_placed.height);
+    setGeometry(client);
+    // A hidden window's own geometry reaches the window system only at its show; a start in the
+    // maximized state has it return to this one.
+    if (!isVisible())
+        windowHandle()->setGeometry(client);
+}
+
+void TfrTop::fitFrame()
+{
+    if (m_frameFitted || !m_shown || !isNormal(windowState()) || !windowHandle()
+        || windowHandle()->frameMargins().isNull())
+        return;
+    m_frameFitted = true;
+    if (pos() != QPoint(m_placed.left, m_placed.top) || size() != QSize(m_placed.width, m_placed.height))
+        return; // the user has moved or resized it
+    placeWindow(m_placed);
+    gNormTop = m_placed.top;
+    gNormLeft = m_placed.left;
+    gNormHeight = m_placed.height;
+    gNormWidth = m_placed.width;
+}
+
 void TfrTop::FormShow()
 {
+    fitFrame();
     updateStatusBar();
     if (m_registeredAtStart)
         openWindow(QStringLiteral("TfrRcSel"));
     // A first start with nothing to register from tells how to get data; the real control
     // serves from the service and needs no feed.
-    const auto* local = dynamic_cast<const LocalJVLink*>(JVLink1);
-    if (local && needsDataGuide(gDataDir, local->feedDir()))
+    const QString feedDir = JVLink1->feed().dir;
+    if (!feedDir.isEmpty() && needsDataGuide(gDataDir, feedDir))
         openWindow(QStringLiteral("DataGuideWindow"));
     gNVchkArmed = true;
     gPosTrack = true;
@@ -352,6 +401,7 @@ void TfrTop::FormShow()
 void TfrTop::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
+    fitFrame();
     FormResize();
 }
 
@@ -376,7 +426,7 @@ void TfrTop::FormResize()
             const int h = gRstHeight, w = gRstWidth;
             gRstHeight = 0;
             gRstWidth = 0;
-            setGeometry(gNormLeft, gNormTop, w, h);
+            placeWindow(normalBounds(gNormTop, gNormLeft, h, w));
             gMaxPending = false;
             gPosTrack = true;
         }
@@ -400,14 +450,15 @@ bool TfrTop::event(QEvent* e)
 void TfrTop::moveEvent(QMoveEvent* e)
 {
     QMainWindow::moveEvent(e);
+    fitFrame();
     WMMove();
 }
 
 void TfrTop::WMMove()
 {
     if (gPosTrack && !gMaxPending && isNormal(windowState())) {
-        gNormTop = geometry().y();
-        gNormLeft = geometry().x();
+        gNormTop = y();
+        gNormLeft = x();
     }
 }
 
@@ -463,21 +514,22 @@ void TfrTop::FormCloseQuery()
         return failed();
     const QString W = QStringLiteral("WINDOW");
     auto bounds = [&](int top, int left, int h, int w) {
-        ini.writeString(W, QStringLiteral("top"), QString::number(top));
-        ini.writeString(W, QStringLiteral("left"), QString::number(left));
-        ini.writeString(W, QStringLiteral("height"), QString::number(h));
-        ini.writeString(W, QStringLiteral("width"), QString::number(w));
+        const TopPlacement p = placementToStore(m_storedPlace, m_placed, normalBounds(top, left, h, w));
+        ini.writeString(W, QStringLiteral("top"), QString::number(p.top));
+        ini.writeString(W, QStringLiteral("left"), QString::number(p.left));
+        ini.writeString(W, QStringLiteral("height"), QString::number(p.height));
+        ini.writeString(W, QStringLiteral("width"), QString::number(p.width));
     };
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized) {
         if (!(state & Qt::WindowMaximized))
-            bounds(geometry().y(), geometry().x(), height(), width());
+            bounds(y(), x(), height(), width());
         ini.writeString(W, QStringLiteral("state"), QStringLiteral("min"));
     } else if (state & Qt::WindowMaximized) {
         ini.writeString(W, QStringLiteral("state"), QStringLiteral("max"));
         bounds(gNormTop, gNormLeft, gNormHeight, gNormWidth);
     } else {
-        bounds(geometry().y(), geometry().x(), height(), width());
+        bounds(y(), x(), height(), width());
         ini.writeString(W, QStringLiteral("state"), QString());
     }
     if (!ini.save())

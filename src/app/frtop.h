@@ -2,6 +2,7 @@
 // The top window: the MDI frame that starts the program, holds the JV-Link control, the main
 // menu and the window menu, and serves every other window with window-menu and locking
 // operations.
+#include "app/settings.h"
 #include "platform/jvlink.h"
 #include "platform/ui/winlock.h"
 
@@ -159,6 +160,12 @@ private:
     void WMMove();
     void FormCloseQuery();
     void updateStatusBar();
+    // Places the window at p brought inside the screen's available area with its frame, as far as
+    // the window system has told it; that placement is the start's.
+    void placeWindow(const TopPlacement& p);
+    // Once the window system first tells the frame, a window still where the start placed it is
+    // placed again with it.
+    void fitFrame();
     bool startError(const QString& text);
     // The breeding-data gate of a command; true when its window may open.
     bool breedingGate(const QString& name);
@@ -174,6 +181,9 @@ private:
     bool m_closeEnabled = true;
     bool m_shown = false;
     bool m_registeredAtStart = false; // lasttime set when the start read the settings file
+    TopPlacement m_storedPlace; // the bounds the settings file held at the start
+    TopPlacement m_placed;      // the bounds the start gave the window
+    bool m_frameFitted = false;
 };
 
 // The top window instance.

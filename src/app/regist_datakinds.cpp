@@ -3,7 +3,6 @@
 #include "app/data_guide.h"
 #include "platform/clock.h"
 #include "platform/jvlink.h"
-#include "platform/jvlink_local.h"
 #include "store/globals.h"
 #include "store/text_helpers.h"
 
@@ -58,18 +57,18 @@ QString readFailureText(int code, const QString& filename, bool update)
     return QStringLiteral("JVReadエラー：") + QString::number(code);
 }
 
-QString openFailureText(int code, const QString& generator, const QString& programDir)
+QString openFailureText(int code, const TJVLink::Feed& feed, const QString& generator, const QString& programDir)
 {
     QString text = QStringLiteral("JVOpenエラー：") + QString::number(code);
-    if (code == LocalJVLink::FeedUnavailable)
+    if (!feed.dir.isEmpty() && code == feed.missingCode)
         text += QStringLiteral("\r\nJV-Linkのデータフォルダがありません。\r\nデモデータは端末で ")
                 + demoCommand(generator, programDir) + QStringLiteral(" を実行すると作成できます。");
     return text;
 }
 
-QString openFailureText(int code)
+QString openFailureText(int code, const TJVLink& source)
 {
-    return openFailureText(code, demoGeneratorFor(QCoreApplication::applicationDirPath()), gExeDir);
+    return openFailureText(code, source.feed(), demoGeneratorFor(QCoreApplication::applicationDirPath()), gExeDir);
 }
 
 QString unknownRecordLine(const QString& filename, int len, int passedOver)

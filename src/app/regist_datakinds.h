@@ -1,5 +1,7 @@
 #pragma once
 // The data specs of the registration and the texts the runs build from them.
+#include "platform/jvlink.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -27,12 +29,12 @@ QString updateTimeLine(const RegistSpec& s, const QString& stamp);
 // is told to run the update again, or else the setup), a failed download (-502), any other code.
 QString readFailureText(int code, const QString& filename, bool update);
 
-// The message of a JVOpen answer that stops a data spec: the code, and for a missing feed folder
-// of the local stand-in how to make the demo feed of programDir with generator, the command the
-// first-start guide names (a new user's first setup meets it).
-QString openFailureText(int code, const QString& generator, const QString& programDir);
-// The same for this program: the generator beside it and the program folder.
-QString openFailureText(int code);
+// The message of a JVOpen answer that stops a data spec: the code, and when it is the code of the
+// data source's missing feed folder how to make the demo feed of programDir with generator, the
+// command the first-start guide names (a new user's first setup meets it).
+QString openFailureText(int code, const TJVLink::Feed& feed, const QString& generator, const QString& programDir);
+// The same for this program's data source: the generator beside the program and the program folder.
+QString openFailureText(int code, const TJVLink& source);
 
 // The log line of a record of no known type: its file and length, and the records after it in
 // its file, which were passed over unread with it (said when there are any).

@@ -323,7 +323,7 @@ void RegistRuns::openDataSpec(SpecCall& c)
                 return;
             }
             if (rc != TJVLink::Maintenance)
-                m_view.message(openFailureText(rc), RegIcon::Error);
+                m_view.message(openFailureText(rc, m_jv), RegIcon::Error);
         } else if (rc == TJVLink::NoData) {
             m_view.message(c.noDataText(), RegIcon::Error);
         } else if (rc == -2) {
@@ -331,7 +331,7 @@ void RegistRuns::openDataSpec(SpecCall& c)
         } else if (rc == TJVLink::Maintenance) {
             m_view.message(QStringLiteral("サーバーメンテナンス中です"), RegIcon::Information);
         } else {
-            m_view.message(openFailureText(rc), RegIcon::Error);
+            m_view.message(openFailureText(rc, m_jv), RegIcon::Error);
         }
         gErrDataSpec = c.spec;
         return;

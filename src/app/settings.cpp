@@ -64,20 +64,36 @@ bool Mk_Default_Ini(QString* error)
     return saveWholeFile(settingsFilePath(), all, error);
 }
 
-TopPlacement fitPlacement(const TopPlacement& p, const QRect& area)
+TopPlacement fitPlacement(const TopPlacement& p, const QRect& area, const QMargins& frame)
 {
     if (area.isEmpty())
         return p;
     const TopPlacement defaults;
     TopPlacement out = p;
-    auto fit = [](int& pos, int& size, int defSize, int areaPos, int areaSize) {
+    // pos places the frame, size is the client's: the frame takes `before` + `after` of the area.
+    auto fit = [](int& pos, int& size, int defSize, int areaPos, int areaSize, int before, int after) {
         if (size < 1)
             size = defSize;
-        size = qMin(size, areaSize);
-        pos = qBound(areaPos, pos, areaPos + areaSize - size);
+        size = qMax(1, qMin(size, areaSize - before - after));
+        pos = qMax(areaPos, qMin(pos, areaPos + areaSize - before - size - after)); // the start wins on a tiny area
     };
-    fit(out.left, out.width, defaults.width, area.x(), area.width());
-    fit(out.top, out.height, defaults.height, area.y(), area.height());
+    fit(out.left, out.width, defaults.width, area.x(), area.width(), frame.left(), frame.right());
+    fit(out.top, out.height, defaults.height, area.y(), area.height(), frame.top(), frame.bottom());
+    return out;
+}
+
+TopPlacement placementToStore(const TopPlacement& stored, const TopPlacement& placed, const TopPlacement& now)
+{
+    TopPlacement out = now;
+    if (now.left == placed.left && now.top == placed.top) {
+        out.left = stored.left;
+        out.top = stored.top;
+    }
+    // A stored size the start could not take (below 1) is not kept.
+    if (now.width == placed.width && now.height == placed.height && stored.width >= 1 && stored.height >= 1) {
+        out.width = stored.width;
+        out.height = stored.height;
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file quorvel.ini: its default form, and what the start-up takes from it.
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -20,7 +21,8 @@ struct IniKey {
     bool operator==(const IniKey&) const = default;
 };
 
-// Bounds and state of the top window from section WINDOW.
+// Bounds and state of the top window from section WINDOW: top and left place the window with its
+// frame, height and width are those of its client area.
 struct TopPlacement {
     int top = 10;
     int left = 10;
@@ -29,10 +31,17 @@ struct TopPlacement {
     QString state; // "max", "min" or anything else for the normal state
 };
 
-// The placement brought inside `area`, the available screen area: a width or height below 1
-// takes its default, one larger than the area is cut to the area's, and a window reaching
-// outside the area is moved in.
-TopPlacement fitPlacement(const TopPlacement& p, const QRect& area);
+// The placement brought inside `area`, the available screen area, with the window's frame (its
+// margins around the client area, as far as the window system has told them): a width or height
+// below 1 takes its default, one larger than the area leaves beside the frame is cut to that, and
+// a window reaching outside the area is moved in.
+TopPlacement fitPlacement(const TopPlacement& p, const QRect& area, const QMargins& frame = {});
+
+// The bounds a close stores for the window's normal bounds `now`, given those `stored` in the file
+// and those the start `placed` the window at: the stored place while the window stands where it
+// was placed, the stored size while it has the size it was given, so that a start on a smaller
+// screen or at another scale keeps them; a place or a size the user changed as they left it.
+TopPlacement placementToStore(const TopPlacement& stored, const TopPlacement& placed, const TopPlacement& now);
 
 // What the start-up takes from the settings file, interpreted, with the keys it writes back in
 // the order it writes them.

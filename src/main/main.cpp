@@ -1,5 +1,6 @@
-// Program entry: --help and --version are answered first, without a display; then the top window
-// runs the start-up, and when it succeeds the window is shown and the program runs until it closes.
+// Program entry: --help and --version are answered and then an unknown option is refused first,
+// without a display; then the top window runs the start-up, and when it succeeds the window is shown and the
+// program runs until it closes.
 #include "app/app_dclr.h"
 #include "main/program_windows.h"
 #include "platform/commandline.h"
@@ -18,10 +19,15 @@
 
 namespace {
 
+QString usage(const QString& name)
+{
+    return QStringLiteral("Usage: %1 [--help | --version]\n").arg(name);
+}
+
 QString helpText(const QString& name)
 {
-    return QStringLiteral("Usage: %1 [--help | --version]\n"
-                          "Race data, speed figures and race cards for horse-racing fans.\n"
+    return usage(name)
+        + QStringLiteral("Race data, speed figures and race cards for horse-racing fans.\n"
                           "\n"
                           "  --help     show this text and exit\n"
                           "  --version  show the version and exit\n"
@@ -30,7 +36,7 @@ QString helpText(const QString& name)
                           "when it is set, else the program file's folder when the user may write it and it is\n"
                           "no install prefix's bin/, else $XDG_DATA_HOME/quorvel (~/.local/share/quorvel).\n"
                           "quorvel-jvgen --demo writes a demo feed there. See the manual page %1(1).\n")
-        .arg(name);
+              .arg(name);
 }
 
 } // namespace
@@ -38,10 +44,16 @@ QString helpText(const QString& name)
 int main(int argc, char** argv)
 {
     const QStringList args = mainArguments(argc, argv);
-    const QString answer = infoOptionAnswer(args, commandName(args, QStringLiteral("quorvel")), helpText);
+    const QString name = commandName(args, QStringLiteral("quorvel"));
+    const QString answer = helpOrVersionText(args, name, helpText);
     if (!answer.isEmpty()) {
         std::fputs(answer.toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const QString unknown = unknownWindowedOption(args);
+    if (!unknown.isEmpty()) {
+        std::fputs((unknownOptionLine(name, unknown) + usage(name)).toLocal8Bit().constData(), stderr);
+        return 2;
     }
 
     ignoreFileSizeSignal();

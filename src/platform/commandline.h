@@ -1,6 +1,7 @@
 #pragma once
-// --help and --version: a command answers them before anything else, so that they work in any
-// terminal, with or without a display.
+// What a command does with its arguments before anything else, so that it answers in any terminal,
+// with or without a display: --help and --version are answered, an option it does not know is
+// refused.
 #include <QString>
 #include <QStringList>
 
@@ -9,10 +10,19 @@
 // The name the command was called by: the base name of its first argument, else `fallback`.
 QString commandName(const QStringList& args, const QString& fallback);
 
-// The answer to the first --help (or -h) or --version among the arguments after the first, or
-// an empty text when there is neither. help(name) gives the help text for the command's name;
-// the version line is the name and the program's version.
-QString infoOptionAnswer(const QStringList& args, const QString& name, const std::function<QString(const QString&)>& help);
+// The text that answers the first --help (or -h) or --version among the arguments after the
+// first, or an empty text when there is neither. help(name) gives the help text for the command's
+// name; the version line is the name and the program's version.
+QString helpOrVersionText(const QStringList& args, const QString& name, const std::function<QString(const QString&)>& help);
+
+// For a program with windows whose only options of its own are --help and --version, answered
+// before: the first argument after the first that is an option (it starts with "-") other than
+// those the window toolkit takes from the command line (-platform, -style, -display ..., with one
+// dash or two, each with the value it takes); empty when there is none.
+QString unknownWindowedOption(const QStringList& args);
+
+// The line that refuses an option, as the command `name` writes it to standard error.
+QString unknownOptionLine(const QString& name, const QString& option);
 
 // The arguments of main() as texts in the system's encoding, before any application object.
 QStringList mainArguments(int argc, char** argv);

@@ -64,6 +64,15 @@ public:
     // Above 0: buff holds the next part of the list text; 0: the list is read.
     virtual int JVMVRead(QByteArray& buff, int& size) = 0;
 
+    // Not a method of the control: the folder of files a stand-in serves the data from, which the
+    // program names to a user who has no data yet. The control itself serves from the service.
+    struct Feed {
+        QString dir;         // absolute, ending in "/"; empty: the data come from the service
+        bool there = false;  // the folder is there to be read
+        int missingCode = 0; // what JVOpen answers while it is not
+    };
+    virtual Feed feed() const { return {}; }
+
     // Course picture and explanation for yyyymmdd + JyoCD + Kyori + TrackCD (16 characters).
     virtual int JVCourseFile(const QString& key, QString& filepath, QString& explanation) = 0;
     // Draws the silks of a description into the bitmap file filepath; -1: no picture.

@@ -239,6 +239,13 @@ QString LocalJVLink::feedDir() const
     return feedFolder(m_programDir, m_settings.feed);
 }
 
+TJVLink::Feed LocalJVLink::feed() const
+{
+    const QString dir = feedDir();
+    const QFileInfo info(dir);
+    return {dir, info.isDir() && info.isReadable() && info.isExecutable(), FeedUnavailable};
+}
+
 QString LocalJVLink::feedFolder(const QString& programDir, const QString& feed)
 {
     const QString dir = folderPath(feed);
@@ -324,8 +331,7 @@ int LocalJVLink::JVOpen(const QString& dataspec, const QString& fromtime, int op
     if (option != 1 && option != 4)
         return BadOption;
     // A feed folder that is not there is an error of the setting, not a feed without data.
-    const QFileInfo feed(feedDir());
-    if (!feed.isDir() || !feed.isReadable() || !feed.isExecutable())
+    if (!feed().there)
         return FeedUnavailable;
 
     const QByteArray from = fromtime.toLatin1();

@@ -83,6 +83,8 @@ public:
     const LocalJVLinkSettings& settings() const { return m_settings; }
     // The feed folder, absolute and ending in "/".
     QString feedDir() const;
+    // The feed folder, whether it can be listed and read, and FeedUnavailable.
+    Feed feed() const override;
     // The feed folder a setting names: relative to programDir unless absolute, ending in "/".
     static QString feedFolder(const QString& programDir, const QString& feed);
 

@@ -229,6 +229,7 @@ TEST_F(DataGuideTest, TheMissingFeedsErrorNamesTheGuidesCommand)
 {
     const QString before = QStringLiteral("\r\nデモデータは端末で ");
     const QString after = QStringLiteral(" を実行すると作成できます。");
+    const int kMissing = -951; // what the data source answers for its missing feed
     const QString tools = other.file("tools/"); // not named bin: such a folder is a prefix's
     ASSERT_TRUE(QDir().mkpath(tools));
     const QByteArray ownFolder = "QUORVEL_HOME=${QUORVEL_HOME:-$(dirname \"$0\")}\n";
@@ -252,7 +253,7 @@ TEST_F(DataGuideTest, TheMissingFeedsErrorNamesTheGuidesCommand)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(QDir().mkpath(c.programDir));
         QFile::remove(c.programDir + "jvfeed-from.txt");
-        const QString text = openFailureText(LocalJVLink::FeedUnavailable, c.generator, c.programDir);
+        const QString text = openFailureText(kMissing, {c.programDir + "jvfeed/", false, kMissing}, c.generator, c.programDir);
         ASSERT_TRUE(text.startsWith(QStringLiteral("JVOpenエラー：-951\r\nJV-Linkのデータフォルダがありません。") + before))
             << qPrintable(text);
         ASSERT_TRUE(text.endsWith(after)) << qPrintable(text);
@@ -266,7 +267,7 @@ TEST_F(DataGuideTest, TheMissingFeedsErrorNamesTheGuidesCommand)
         EXPECT_EQ(DemoFeedFiles(c.programDir).firstDay(), QDate(2024, 1, 6)) << qPrintable(command);
     }
     // Another failure tells its code alone.
-    EXPECT_EQ(openFailureText(-100, onPath, tools), QStringLiteral("JVOpenエラー：-100"));
+    EXPECT_EQ(openFailureText(-100, {tools + "jvfeed/", false, kMissing}, onPath, tools), QStringLiteral("JVOpenエラー：-100"));
 }
 
 TEST_F(DataGuideTest, TheGeneratorBesideTheProgram)

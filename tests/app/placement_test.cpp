@@ -4,12 +4,21 @@
 #include "support/file_size_limit.h"
 
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
-using PlacementTest = AppTest;
+class PlacementTest : public AppTest {
+protected:
+    // The window's bounds the settings file holds: top, left, height, width.
+    QStringList storedBounds() const
+    {
+        return {ini("WINDOW", "top"), ini("WINDOW", "left"), ini("WINDOW", "height"), ini("WINDOW", "width")};
+    }
+};
 
 // Lets the window system act on a state or geometry change.
 void settle()
@@ -32,7 +41,7 @@ TEST_F(PlacementTest, StartedMaximizedReturnsToTheStoredSizeOnce)
     settle();
     EXPECT_FALSE(top->isMaximized());
     EXPECT_EQ(top->size(), QSize(900, 700));
-    EXPECT_EQ(top->geometry().topLeft(), QPoint(30, 40));
+    EXPECT_EQ(top->pos(), QPoint(30, 40));
     EXPECT_EQ(gRstHeight, 0);
     EXPECT_EQ(gRstWidth, 0);
     EXPECT_FALSE(gMaxPending);
@@ -52,7 +61,8 @@ TEST_F(PlacementTest, CloseStoresThePlacementOfEachState)
     writeIni({"[UMA_DB]", "nfmdt_cv=1"});
     ASSERT_TRUE(start());
     show();
-    top->setGeometry(50, 60, 1000, 700);
+    top->move(50, 60);
+    top->resize(1000, 700);
     settle();
     EXPECT_EQ(gNormLeft, 50);
     EXPECT_EQ(gNormTop, 60);
@@ -114,16 +124,66 @@ TEST_F(PlacementTest, PlacementOutsideTheScreenIsBroughtInside)
     ASSERT_TRUE(start());
     show();
     settle();
-    EXPECT_EQ(gRstHeight, area.height());
-    EXPECT_EQ(gRstWidth, area.width());
+    // The size restored is the area's less the window's frame.
+    const QMargins frame = top->windowHandle()->frameMargins();
+    EXPECT_EQ(gRstHeight, area.height() - frame.top() - frame.bottom());
+    EXPECT_EQ(gRstWidth, area.width() - frame.left() - frame.right());
     top->showNormal();
     settle();
-    EXPECT_TRUE(area.contains(top->geometry())) << top->geometry().width() << "x" << top->geometry().height();
+    EXPECT_TRUE(area.contains(top->frameGeometry())) << top->frameGeometry().width() << "x" << top->frameGeometry().height();
+    // Left as placed: the stored bounds stay for a screen they fit.
     top->close();
-    EXPECT_EQ(ini("WINDOW", "height"), QString::number(area.height()));
-    EXPECT_EQ(ini("WINDOW", "width"), QString::number(area.width()));
-    EXPECT_EQ(ini("WINDOW", "top"), QString::number(area.top()));
-    EXPECT_EQ(ini("WINDOW", "left"), QString::number(area.left()));
+    EXPECT_EQ(storedBounds(), QStringList({"-50000", "90000", "16777215", "16777215"}));
+}
+
+// The window opens with its frame inside the screen's available area, and a close that finds it
+// where it opened keeps the stored bounds. Run here, and by the next test at another scale and on
+// a smaller screen.
+TEST_F(PlacementTest, OpensOnTheScreenAndKeepsTheStoredBounds)
+{
+    writeIni({"[UMA_DB]", "nfmdt_cv=1", "[WINDOW]", "top=150", "left=300", "height=700", "width=900"});
+    ASSERT_TRUE(start());
+    show();
+    settle();
+    const QRect area = top->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(top->frameGeometry()))
+        << "frame " << top->frameGeometry().x() << "," << top->frameGeometry().y() << " " << top->frameGeometry().width()
+        << "x" << top->frameGeometry().height() << " in " << area.width() << "x" << area.height();
+    top->close();
+    EXPECT_EQ(storedBounds(), QStringList({"150", "300", "700", "900"}));
+}
+
+// The test above in a program of its own: at scale 2, where the desktop is 960 x 540, and on a
+// screen of 800 x 500.
+TEST(PlacementElsewhere, OpensOnTheScreenAndKeepsTheStoredBounds)
+{
+    const TempDir dir;
+    const QString small = dir.file(QStringLiteral("small.json"));
+    ASSERT_TRUE(writeFileBytes(small, R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 800, "height": 500,
+                                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"));
+    const struct {
+        const char* name;
+        const char* scale;
+        QString platform;
+    } cases[] = {
+        {"scale 2", "2", QStringLiteral("offscreen")},
+        {"a smaller screen", "1", QStringLiteral("offscreen:configfile=") + small},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(c.scale));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=PlacementTest.OpensOnTheScreenAndKeepsTheStoredBounds")});
+        ASSERT_TRUE(child.waitForFinished(-1));
+        const QString out = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.toStdString();
+    }
 }
 
 TEST_F(PlacementTest, CloseOnAFullDiskKeepsTheSettingsFileAndSaysSo)

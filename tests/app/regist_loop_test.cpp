@@ -3,7 +3,6 @@
 #include "regist_fixture.h"
 
 #include "app/regist_datakinds.h"
-#include "platform/jvlink_local.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,7 +275,9 @@ TEST_F(LoopTest, DamagedFilesAndFailedDownloadsStopTheDataSpec)
 
 TEST_F(LoopTest, OpenResultsOfTheSetupAndTheUpdate)
 {
-    // No generator beside the test program: the hint names the installed command.
+    // The code of the source's missing feed; no generator beside the test program: the hint names
+    // the installed command.
+    const int kMissing = -951;
     const QString kNoFeed = QStringLiteral("JVOpenエラー：-951\r\nJV-Linkのデータフォルダがありません。\r\n"
                                            "デモデータは端末で quorvel-jvgen --demo を実行すると作成できます。");
     struct Case {
@@ -285,6 +286,7 @@ TEST_F(LoopTest, OpenResultsOfTheSetupAndTheUpdate)
         QString message; // empty: no box
         RegIcon icon;
         bool error;
+        bool feedless = false; // the source serves from the service: it has no feed to miss
     };
     const Case cases[] = {
         {RecordFilter::Setup, -1, QStringLiteral("開始日付を本日以前にしてください"), RegIcon::Error, true},
@@ -296,13 +298,15 @@ TEST_F(LoopTest, OpenResultsOfTheSetupAndTheUpdate)
         {RecordFilter::Update, -504, QString(), RegIcon::Error, true},
         {RecordFilter::Update, -2, QStringLiteral("JVOpenエラー：-2"), RegIcon::Error, true},
         // No feed folder: a new user is told how to make the demo feed.
-        {RecordFilter::Setup, LocalJVLink::FeedUnavailable, kNoFeed, RegIcon::Error, true},
-        {RecordFilter::Update, LocalJVLink::FeedUnavailable, kNoFeed, RegIcon::Error, true},
+        {RecordFilter::Setup, kMissing, kNoFeed, RegIcon::Error, true},
+        {RecordFilter::Update, kMissing, kNoFeed, RegIcon::Error, true},
+        {RecordFilter::Setup, kMissing, QStringLiteral("JVOpenエラー：-951"), RegIcon::Error, true, true},
     };
     setKey("RACE_ltime", QStringLiteral("20240101000000"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         nextCase();
+        jv.feedAnswer = c.feedless ? TJVLink::Feed() : TJVLink::Feed{tmp.file("jvfeed/"), false, kMissing};
         open(c.code, 0, QString());
         readRace(c.variant);
 

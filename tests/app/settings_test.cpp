@@ -372,4 +372,46 @@ TEST(FitPlacement, KeepsTheWindowInsideTheScreenArea)
     }
 }
 
+// A start places the window with its frame inside the screen's area, at either scale and on a
+// smaller screen; a close stores the place and the size as the user left them: the stored ones
+// while they are as the start gave them, whatever the start had to change.
+TEST(PlacementToStore, KeepsTheStoredBoundsUntilTheUserChangesThem)
+{
+    const QRect desk(0, 0, 1920, 1080);
+    const QRect deskAt2(0, 0, 960, 540); // the same desk at scale 2
+    const QRect smaller(0, 0, 800, 500);
+    const QMargins frame(4, 30, 4, 4);   // a title bar above, borders around
+    const QRect stored(300, 150, 900, 700);
+    auto place = [](const QRect& r) {
+        return TopPlacement{.top = r.y(), .left = r.x(), .height = r.height(), .width = r.width(), .state = {}};
+    };
+    auto rect = [](const TopPlacement& p) { return QRect(p.left, p.top, p.width, p.height); };
+    // Bounds as rectangles: left and top of the frame, width and height of the client area.
+    const struct {
+        const char* name;
+        QRect area;
+        QMargins frame;
+        QRect stored, placed;
+        QRect left; // where the user left it; empty: where it was placed
+        QRect saved;
+    } cases[] = {
+        {"scale 1", desk, frame, stored, stored, {}, stored},
+        {"scale 2", deskAt2, frame, stored, {52, 0, 900, 506}, {}, stored},
+        {"a smaller screen, its frame not yet told", smaller, {}, stored, {0, 0, 800, 500}, {}, stored},
+        {"a place off the screen", desk, frame, {3000, -400, 900, 700}, {1012, 0, 900, 700}, {}, {3000, -400, 900, 700}},
+        {"moved at scale 2", deskAt2, frame, stored, {52, 0, 900, 506}, {10, 20, 900, 506}, {10, 20, 900, 700}},
+        {"resized on the smaller screen", smaller, {}, stored, {0, 0, 800, 500}, {0, 0, 640, 480}, {300, 150, 640, 480}},
+        {"moved and resized", desk, frame, stored, stored, {40, 50, 1000, 600}, {40, 50, 1000, 600}},
+        {"no size stored", desk, frame, {10, 10, 0, -1}, {10, 10, 1024, 768}, {}, {10, 10, 1024, 768}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TopPlacement placed = fitPlacement(place(c.stored), c.area, c.frame);
+        EXPECT_EQ(rect(placed), c.placed);
+        EXPECT_TRUE(c.area.contains(QRect(c.placed.topLeft(), c.placed.size().grownBy(c.frame))));
+        const QRect left = c.left.isEmpty() ? c.placed : c.left;
+        EXPECT_EQ(rect(placementToStore(place(c.stored), placed, place(left))), c.saved);
+    }
+}
+
 } // namespace

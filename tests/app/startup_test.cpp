@@ -30,7 +30,7 @@ TEST_F(StartupTest, FirstStartWritesDefaultsCreatesFoldersAndDisablesDataCommand
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(Get_StdTbl1_Val(QStringLiteral("06"), QStringLiteral("芝1200")), QStringLiteral("1083"));
     EXPECT_EQ(top->windowTitle(), kAppCaption);
-    EXPECT_EQ(top->geometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(top->pos(), QPoint(10, 10));
     EXPECT_EQ(top->size(), QSize(1024, 768));
     EXPECT_FALSE(top->isMaximized() || top->isMinimized());
     EXPECT_EQ(top->statusPanelText(1), QStringLiteral("H768 x W1024"));
@@ -97,6 +97,31 @@ TEST_F(StartupTest, RegisteredDataOpensTheRaceListAtShow)
         EXPECT_TRUE(top->menuItem(name)->isEnabled()) << qPrintable(name);
     show();
     EXPECT_EQ(*raceLists, 1);
+}
+
+// The show tells how to get data when the data source has a feed folder and it is missing; a
+// source that serves from the service has none to miss.
+TEST_F(StartupTest, TheGuideToDataOpensOnlyWhenTheSourcesFeedIsMissing)
+{
+    const TempDir feeds;
+    ASSERT_TRUE(QDir().mkpath(feeds.file("there")));
+    const struct {
+        const char* name;
+        TJVLink::Feed feed;
+        bool told;
+    } cases[] = {
+        {"served from the service", {}, false},
+        {"a feed there", {feeds.file("there/"), true, -951}, false},
+        {"a feed missing", {feeds.file("missing/"), false, -951}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int* guides = countOpenings(QStringLiteral("DataGuideWindow"));
+        ASSERT_TRUE(start());
+        jvlink->feedAnswer = c.feed;
+        show();
+        EXPECT_EQ(*guides, c.told ? 1 : 0);
+    }
 }
 
 TEST_F(StartupTest, SoftwareIdentifierComesFromTheSettings)

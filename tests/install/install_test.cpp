@@ -376,6 +376,77 @@ TEST_F(Installed, CommandsAnswerHelpAndVersionWithoutADisplay)
     }
 }
 
+// An option a command does not know is refused before anything else, with or without a display:
+// a line naming it and the usage on standard error, status 2, nothing made. The toolkit's own
+// options, with their values, still start the program.
+TEST_F(Installed, UnknownOptionsAreRefusedTheToolkitsStartTheProgram)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    const struct Case {
+        const char* program;
+        QStringList args;
+        bool onDisplay;
+        QString refused; // empty: the program starts
+    } cases[] = {
+        {"quorvel", {"--bogus"}, false, "--bogus"},
+        {"quorvel", {"--bogus"}, true, "--bogus"},
+        {"quorvel", {"-platform", "offscreen", "-x", "--bogus"}, false, "-x"},
+        {"quorvel-jvgen", {"--bogus"}, false, "--bogus"},
+        {"quorvel-jvgen", {"--demo", "--bogus"}, true, "--bogus"},
+        {"quorvel-jvgen", {"-platform", "offscreen"}, false, "-platform"},
+        {"quorvel", {"-platform", "offscreen", "-style", "Fusion", "-reverse", "-qwindowtitle", "t", "-session", "s1"}, false, {}},
+        {"quorvel", {"--platform", "offscreen", "-style=Fusion", "-qwindowgeometry", "640x480+0+0", "-widgetcount"}, false, {}},
+        {"quorvel", {"-display", x.display(), "-geometry", "640x480"}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QLatin1String(c.program) + u' ' + c.args.join(u' ')).toStdString());
+        TempDir home;
+        QProcessEnvironment env = c.onDisplay ? displayEnvironment(home.path(), x.display()) : userEnvironment(home.path());
+        if (!c.onDisplay) {
+            for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                env.remove(QString::fromLatin1(var));
+        }
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(prefix() + QStringLiteral("bin/") + QLatin1String(c.program), c.args);
+        ASSERT_TRUE(program.waitForStarted());
+        if (!c.refused.isEmpty()) {
+            // A program that took the option would run on: the wait ends a hang, not a slow start.
+            if (!program.waitForFinished(60000)) {
+                program.kill();
+                program.waitForFinished();
+                ADD_FAILURE() << "runs on";
+                continue;
+            }
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(program.exitCode(), 2);
+            EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
+            const QStringList err = QString::fromUtf8(program.readAllStandardError()).split(u'\n');
+            ASSERT_GE(err.size(), 2);
+            EXPECT_EQ(err[0], QLatin1String(c.program) + QStringLiteral(": unknown option '") + c.refused + u'\'');
+            EXPECT_TRUE(err[1].startsWith(QStringLiteral("usage: ") + QLatin1String(c.program) + u' ', Qt::CaseInsensitive))
+                << err[1].toStdString();
+            EXPECT_EQ(filesUnder(home.path()), QStringList());
+            continue;
+        }
+        // Started: its start-up writes the settings file to the end, the user's data folder's.
+        const QString ini = home.file(QStringLiteral(".local/share/quorvel/quorvel.ini"));
+        QElapsedTimer t;
+        t.start();
+        while (!readFileBytes(ini).contains("nfmdt_cv=1") && program.state() == QProcess::Running && t.elapsed() < 60000)
+            program.waitForFinished(100);
+        const bool running = program.state() == QProcess::Running;
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished();
+        }
+        EXPECT_TRUE(running) << program.exitCode() << " " << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(readFileBytes(ini).contains("nfmdt_cv=1"));
+    }
+}
+
 // The windows' class is the one the menu entry names (StartupWMClass), so that a desktop shows the
 // entry's icon for them and groups them under its launcher; its instance is the command's name.
 TEST_F(Installed, WindowsCarryTheClassTheirMenuEntryNames)

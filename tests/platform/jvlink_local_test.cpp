@@ -363,6 +363,51 @@ TEST_F(LocalJVLinkTest, OpenOnAMissingFeedFolderIsAnErrorOfItsOwn)
               TJVLink::NoData);
 }
 
+// What the program asks of the feed, through the interface: where it is, whether it is there, and
+// the code an open answers while it is not.
+TEST_F(LocalJVLinkTest, TellsThroughItsInterfaceWhereItsFeedIsAndWhetherItIsThere)
+{
+    const TempDir elsewhere;
+    const struct {
+        const char* name;
+        QByteArray ini;  // jvlink.ini; empty: none
+        QString mkdir;   // a folder made, relative to the program folder; empty: none
+        QString file;    // a plain file made, relative to the program folder; empty: none
+        QString dir;     // the feed folder answered
+        bool there;
+    } cases[] = {
+        {"missing", "", "", "", dir.file("jvfeed/"), false},
+        {"there", "", "jvfeed/RACE", "", dir.file("jvfeed/"), true},
+        {"a file in its place", "", "", "jvfeed", dir.file("jvfeed/"), false},
+        {"elsewhere, there", "[JVLINK]\nfeed=" + elsewhere.path().toUtf8(), "", "", elsewhere.path(), true},
+        {"elsewhere, missing", "[JVLINK]\nfeed=" + elsewhere.file("none").toUtf8(), "", "", elsewhere.file("none/"), false},
+        {"relative, there", "[JVLINK]\nfeed=feeds\\one", "feeds/one", "", dir.file("feeds/one/"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path()));
+        if (!c.ini.isEmpty())
+            write(QStringLiteral("jvlink.ini"), c.ini);
+        if (!c.mkdir.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(dir.file(c.mkdir)));
+        }
+        if (!c.file.isEmpty())
+            write(c.file, "x");
+        reopen();
+        const TJVLink& source = *jv;
+        const TJVLink::Feed feed = source.feed();
+        EXPECT_EQ(feed.dir, c.dir);
+        EXPECT_EQ(feed.there, c.there);
+        EXPECT_NE(feed.missingCode, 0);
+        int readcount = 0, downloadcount = 0;
+        QString last;
+        EXPECT_EQ(jv->JVOpen(QStringLiteral("RACE"), QStringLiteral("20240101000000"), 4, readcount, downloadcount, last),
+                  c.there ? TJVLink::NoData : feed.missingCode);
+        EXPECT_EQ(jv->JVClose(), 0);
+    }
+}
+
 TEST_F(LocalJVLinkTest, OneReadAtATimeAndNothingBeforeInit)
 {
     feed(QStringLiteral("RACE"), {"RA", "20240101", "20240102000000", {"RA1"}});

@@ -44,6 +44,8 @@ public:
     QList<QByteArray> fukuWrites;
 
     QString version = QStringLiteral("0490");
+    // What feed() answers; as made, none: the data come from the service.
+    Feed feedAnswer;
     QString currentFileTimeStamp;
     // One line per call: the method name and its arguments, joined by blanks.
     QStringList calls;
@@ -68,6 +70,7 @@ public:
     int JVMVPlayWithType(const QString& movietype, const QString& key) override;
     int JVMVOpen(const QString& movietype, const QString& searchkey) override;
     int JVMVRead(QByteArray& buff, int& size) override;
+    Feed feed() const override { return feedAnswer; }
     int JVCourseFile(const QString& key, QString& filepath, QString& explanation) override;
     int JVFukuFile(const QString& pattern, const QString& filepath) override;
 

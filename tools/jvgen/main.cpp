@@ -76,7 +76,7 @@ int main(int argc, char** argv)
 {
     const QStringList args = mainArguments(argc, argv);
     const QString name = commandName(args, QStringLiteral("jvgen"));
-    const QString answer = infoOptionAnswer(args, name, helpText);
+    const QString answer = helpOrVersionText(args, name, helpText);
     if (!answer.isEmpty()) {
         QTextStream(stdout) << answer;
         return 0;
@@ -93,6 +93,10 @@ int main(int argc, char** argv)
     o.history = true;
     bool demo = false;
     bool ok = true;
+    QString unknown; // an option this command does not know
+    // The options that take a value: one met in the loop below lacks it.
+    const QStringList kValueOptions = {QStringLiteral("--out"), QStringLiteral("--from"), QStringLiteral("--to"),
+                                       QStringLiteral("--seed"), QStringLiteral("--check")};
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -112,8 +116,11 @@ int main(int argc, char** argv)
             o.to = QDate::fromString(args[++i], QStringLiteral("yyyyMMdd"));
         else if (a == u"--seed" && hasValue)
             o.seed = args[++i].toULongLong(&ok);
+        else if (a.startsWith(u'-') && a != u"-" && !kValueOptions.contains(a))
+            unknown = a;
         else
-            ok = false;
+            ok = false; // a value missing, or an argument out of place
+        ok = ok && unknown.isEmpty();
         if (!ok)
             break;
     }
@@ -129,6 +136,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!ok || o.out.isEmpty() || !o.from.isValid() || !o.to.isValid() || o.to < o.from) {
+        if (!unknown.isEmpty())
+            err << unknownOptionLine(name, unknown);
         err << usage(name);
         return 2;
     }
