@@ -264,6 +264,8 @@ public:
             m_err = errno;
             if (m_fd < 0 && m_err != EEXIST)
                 return;
+            if (m_fd >= 0)
+                step(SaveStep::TempMade, m_fd);
             // Another computer's clean-up may have taken it between the create and the lock.
             if (m_fd >= 0 && ((::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !stillNamed(m_fd, m_path.constData()))) {
                 ::close(m_fd);
@@ -455,7 +457,6 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
             return rewriteWith(target, [&](const QByteArray& old) { return merge ? (*merge)(old) : bytes; }, lock, why, error);
         return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(why));
     }
-    step(SaveStep::TempMade, tmp.fd());
     removeStraySaves(target, tmp.path(), tmp.fd());
     step(SaveStep::Cleaned, tmp.fd());
     if (::fchmod(tmp.fd(), modeFor(target)) != 0)

@@ -61,7 +61,7 @@ bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error 
 QString keptChangingReason();
 
 // Tests: the steps of a save, where the hook of setSaveStep is called: the save lock held, the
-// file read and merged (merging saves), the temporary file made, the temporary files of dead
+// file read and merged (merging saves), the temporary file just made, the temporary files of dead
 // saves removed, the temporary file written and synced (each round), and the file found
 // unchanged just before the rename. tempFd: the open temporary file, -1 before it is made.
 enum class SaveStep { Locked, Read, TempMade, Cleaned, Written, Checked };

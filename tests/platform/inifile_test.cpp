@@ -574,7 +574,8 @@ TEST(IniFile, ANewKeyLeavesAWrappedValueWhole)
 }
 
 // Every settings save of every program pays its system calls: the file read, a key written and
-// saved make at most 51 besides the folder's sync after the rename. Counted by strace, which runs
+// saved make at most 51 besides the folder's sync after the rename, of which the note in the
+// save lock's file is read, written and cleared in one call each. Counted by strace, which runs
 // this test program again for one such save after another (the first makes the lock file);
 // skipped where strace is missing or may not trace.
 TEST(IniFile, ASaveMakesFewSystemCalls)
@@ -630,10 +631,22 @@ TEST(IniFile, ASaveMakesFewSystemCalls)
             && calls[i + 2] == "close(" + fd + ") = 0")
             folderSync += 3;
     }
+    // The note: the reads, writes and cuts of the lock file.
+    int noteCalls = 0;
+    for (const QByteArray& c : calls) {
+        if (c.startsWith("openat(") && c.contains(".lock\"")) {
+            const QByteArray fd = c.mid(c.lastIndexOf(" = ") + 3);
+            for (const QByteArray& d : calls)
+                for (const char* call : {"pread64(", "pwrite64(", "ftruncate("})
+                    noteCalls += d.startsWith(call + fd + ',');
+        }
+    }
     const qsizetype counted = calls.size() - folderSync;
-    std::printf("%lld system calls besides the folder's sync\n", static_cast<long long>(counted));
+    std::printf("%lld system calls besides the folder's sync, %d for the note\n", static_cast<long long>(counted),
+                noteCalls);
     EXPECT_EQ(folderSync, 3) << calls.join('\n').toStdString();
     EXPECT_LE(counted, kMostCalls) << calls.join('\n').toStdString();
+    EXPECT_LE(noteCalls, 3) << calls.join('\n').toStdString();
 }
 
 } // namespace
