@@ -494,7 +494,7 @@ TEST(SaveWholeFile, ANoteThatNamesNoTemporaryFileRemovesNothing)
         bool removed; // temp removed
     } cases[] = {
         {"the name of a temporary file", temp, true},
-        {"a NUL in the name", QByteArray("quorvel.ini.~\0a0a0a0a.Ab12Cd", 28), false},
+        {"a NUL in the name", QByteArray("quorvel.ini.~\0Ab12C", 19), false},
         {"bytes after the name", temp + QByteArray(1, '\0') + "x", false},
         {"a user's file named alike", "quorvel.ini.~backup", false},
         {"the file's own name", "quorvel.ini", false},
