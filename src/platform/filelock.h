@@ -42,8 +42,8 @@ bool locksReachEveryComputer(int fd);
 // database names it. Neither XDG_RUNTIME_DIR nor TMPDIR counts: two programs that differ in
 // them would lock in different folders.
 //
-// A temporary folder too full for a new lock file (ENOSPC, EDQUOT) moves the lock to the folder in
-// the home as well. A lock that another program keeps past the wait refuses the save (refused()).
+// A temporary folder too full for a new lock file or its note (ENOSPC, EDQUOT) moves the lock to
+// the folder in the home as well. A lock that another program keeps past the wait refuses the save (refused()).
 // Where no lock can be taken at all (no lock support, no folder of the user's own), the save goes
 // on without one: the log and the unlocked hook say why, once a process for each reason.
 class SaveLock {

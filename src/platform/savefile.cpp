@@ -253,25 +253,27 @@ public:
     TempFile(const QByteArray& target, const SaveLock& lock) : m_lock(lock)
     {
         for (int attempt = 0; attempt < 8 && m_fd < 0; ++attempt) {
-            const QByteArray name = tempPrefix(target) + randomOf(kHex, kHexLen) + '.' + randomOf(kLettersDigits, kRandomLen);
-            if (!lock.setNote(name)) {
-                m_err = errno;
-                return;
-            }
-            m_noted = true;
-            m_path = folderOfPath(target) + name;
-            m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            m_path = folderOfPath(target) + tempPrefix(target) + randomOf(kHex, kHexLen) + '.'
+                + randomOf(kLettersDigits, kRandomLen);
+            m_noted = lock.setNote(m_path.mid(m_path.lastIndexOf('/') + 1));
+            m_fd = m_noted ? ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
             m_err = errno;
-            if (m_fd < 0 && m_err != EEXIST)
-                return;
-            if (m_fd >= 0)
-                step(SaveStep::TempMade, m_fd);
+            if (m_fd < 0 && m_err == EEXIST)
+                continue;
+            if (m_fd < 0)
+                break;
+            step(SaveStep::TempMade, m_fd);
             // Another computer's clean-up may have taken it between the create and the lock.
-            if (m_fd >= 0 && ((::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !stillNamed(m_fd, m_path.constData()))) {
+            if ((::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !stillNamed(m_fd, m_path.constData())) {
                 ::close(m_fd);
                 m_fd = -1;
                 m_err = EAGAIN;
             }
+        }
+        // None made: the note is free for what the save does instead.
+        if (m_fd < 0 && m_noted) {
+            lock.setNote({});
+            m_noted = false;
         }
     }
     ~TempFile()

@@ -4,6 +4,7 @@
 #include "platform/savefile.h"
 #include "platform/sysreason.h"
 #include "support/file_size_limit.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <cstring>
 #include <thread>
 
@@ -315,6 +317,60 @@ TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
         EXPECT_EQ(readAll(path), original);
         const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         EXPECT_EQ(left, QStringList{"quorvel.ini"});
+    }
+}
+
+// On a disk that fails at the sync the settings save fails and the older text stays whole: in the
+// file, where the save goes through a temporary file; where it rewrites the file in place (a
+// folder where nothing can be made) and putting the old text back fails too, in a copy that the
+// error names, which the next save puts back before its own change (here onto the file as a
+// remount shows it: the new text's start in the old length).
+TEST(IniFile, ASaveOnADiskFailingAtTheSyncKeepsTheOlderTextWhole)
+{
+    const QByteArray original = windowsFile();
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        TempDir dir;
+        TempDir out;
+        const QString path = dir.file("quorvel.ini");
+        writeAll(path, original);
+        const QByteArray folder = QFile::encodeName(dir.path());
+        // Saves the key as the program does, where the disk fails at the sync when `failing`; the
+        // error is left in `out`. Exit code: 0 saved, 1 failed, 2 the error not left, 3 obeys no mode.
+        auto save = [&](const char* key, bool failing) {
+            const int status = inChild([&] {
+                if (inPlace && (::chmod(folder.constData(), 0555) != 0 || !obeyFileModes()))
+                    return 3;
+                std::optional<SyncFails> fails;
+                if (failing)
+                    fails.emplace(dir.path(), EIO);
+                IniFile ini(path);
+                ini.writeString("UMA_DB", key, "1");
+                if (ini.save())
+                    return 0;
+                return writeFileBytes(out.file("error"), ini.errorString().toUtf8()) ? 1 : 2;
+            });
+            ::chmod(folder.constData(), 0700);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        };
+        EXPECT_EQ(save("failed", true), 1);
+        const QString error = QString::fromUtf8(readAll(out.file("error")));
+        const QString copy = error.section(QStringLiteral("元の内容は "), 1).section(QStringLiteral(" に残して"), 0, 0);
+        EXPECT_EQ(!copy.isEmpty(), inPlace) << error.toStdString();
+        if (inPlace) {
+            EXPECT_EQ(readAll(copy), original);
+            writeAll(path, QByteArray(original.size(), 'n'));
+        } else {
+            EXPECT_EQ(readAll(path), original);
+        }
+        EXPECT_EQ(save("next", false), 0);
+        const IniFile now(path);
+        EXPECT_EQ(now.readString("UMA_DB", "dir"), "D:\\keiba\\data\\");
+        EXPECT_EQ(now.readString("UMA_DB", "next"), "1");
+        EXPECT_EQ(now.readString("UMA_DB", "failed"), "");
+        EXPECT_EQ(readAll(path).size(), original.size() + 8);
+        EXPECT_FALSE(!copy.isEmpty() && QFile::exists(copy));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"quorvel.ini"});
     }
 }
 

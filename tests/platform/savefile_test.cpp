@@ -457,6 +457,7 @@ TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldTextWhole)
         std::optional<FileSizeLimit> limit;
         if (c.limit)
             limit.emplace(c.limit);
+        const QStringList copiesBefore = QDir(locks).entryList({"*.old"}, QDir::Files);
         std::optional<SyncFails> fails;
         if (c.fails != Fails::Nothing)
             fails.emplace(c.fails == Fails::Sync ? dir.path() : locks, c.fails == Fails::Sync ? EIO : ENOSPC);
@@ -470,7 +471,7 @@ TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldTextWhole)
         EXPECT_EQ(!copy.isEmpty(), c.fails == Fails::Sync) << error.toStdString();
         if (copy.isEmpty()) {
             EXPECT_EQ(readFileBytes(path), c.ok ? c.data : old);
-            EXPECT_EQ(QDir(locks).entryList({"*.old"}, QDir::Files), QStringList());
+            EXPECT_EQ(QDir(locks).entryList({"*.old"}, QDir::Files), copiesBefore);
             continue;
         }
         EXPECT_EQ(readFileBytes(copy), old);
