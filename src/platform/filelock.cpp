@@ -323,9 +323,9 @@ int SaveLock::readNote()
     return n >= 0 && (errno == ENOSPC || errno == EDQUOT) ? errno : 0;
 }
 
-bool SaveLock::setNote(const QByteArray& note) const
+bool SaveLock::setNote(const QByteArray& note, bool onDisk) const
 {
-    return !m_notes || writeRecord(m_fd, note);
+    return !m_notes || (writeRecord(m_fd, note) && (!onDisk || ::fdatasync(m_fd) == 0));
 }
 
 QByteArray SaveLock::copyPath() const

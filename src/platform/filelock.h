@@ -80,12 +80,12 @@ public:
     // A name kept in the lock file for the next holder, where the lock keeps every computer out
     // (keepsNotes(); elsewhere another computer's holder may be writing the file it names): what
     // the holder before left (empty when none), and this holder's, which an empty one clears.
-    // One fixed-size record read when the lock is taken and written in one call: a lock folder
-    // that cannot hold it moves the lock to the home as one that cannot hold the lock file does.
-    // False when it cannot be written.
+    // One fixed-size record read when the lock is taken and written in one call (and synced
+    // when `onDisk`): a lock folder that cannot hold it moves the lock to the home as one that
+    // cannot hold the lock file does. False with errno set when it cannot be written.
     bool keepsNotes() const { return m_notes; }
     QByteArray note() const { return m_note; }
-    bool setNote(const QByteArray& note) const;
+    bool setNote(const QByteArray& note, bool onDisk = false) const;
 
     // Where a file's old bytes are kept while it is rewritten in place, beside the lock file:
     // "<lock file>.old" (empty where no note is kept), and the note that names it.

@@ -324,17 +324,16 @@ bool overwrite(int fd, const QByteArray& bytes, qint64 oldSize)
         && ::fdatasync(fd) == 0;
 }
 
-// Writes `bytes` into the new file `path` and syncs it; false with errno set.
+// Writes `bytes` into the new file `path`, on the disk with its name; false with errno set.
 bool writeNewFile(const QByteArray& path, const QByteArray& bytes)
 {
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    const bool ok = overwrite(fd, bytes, 0);
-    const int err = errno;
+    int err = overwrite(fd, bytes, 0) ? syncFolder(folderOfPath(path), fd) : errno;
     ::close(fd);
     errno = err;
-    return ok;
+    return err == 0;
 }
 
 // The reason of a rewrite that left the file damaged, naming where its older text is.
@@ -370,7 +369,7 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
         ::close(fd);
         return true;
     }
-    if (!writeNewFile(copy, old) || !lock.setNote(lock.copyNote())) {
+    if (!writeNewFile(copy, old) || !lock.setNote(lock.copyNote(), true)) {
         const int err = errno;
         ::close(fd);
         ::unlink(copy.constData());
@@ -430,6 +429,47 @@ void pauseAtRandom(int maxMs)
     ::nanosleep(&t, nullptr);
 }
 
+// Writes `bytes` into tmp until it can take the target's place: for a merge (`now`: the file as
+// the merge read it) until the target is still as read, just before the rename. Another
+// computer's save since the read: the change goes onto what it saved, after a pause, as long as a
+// held lock would be waited for. False with `why`, or with none when the merge leaves nothing to
+// write.
+bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray bytes, const MergeOnto* merge,
+                         FileNow now, QString& why)
+{
+    auto failed = [&why](const QString& reason) {
+        why = reason;
+        return false;
+    };
+    const QDeadlineTimer deadline(SaveLock::waitMs.load());
+    for (int round = 0;; ++round) {
+        if (!tmp.write(bytes, round > 0))
+            return failed(sysReason(errno));
+        step(SaveStep::Written, tmp.fd());
+        if (!tmp.stillOurs())
+            return failed(QStringLiteral("書き込み中の一時ファイルがほかのプログラムに削除されました"));
+        if (!merge)
+            return true;
+        // The bytes tell on a network folder, whose names may be cached; the name, looked up
+        // last, narrows what can pass unseen on a local disk to a save within microseconds.
+        FileNow again;
+        if (const int err = readNow(target, again))
+            return failed(sysReason(err));
+        if (again.bytes == now.bytes && stillThere(target, again))
+            return true;
+        if (deadline.hasExpired())
+            return failed(keptChangingReason());
+        // The other side may be saving again: after a pause the file is read afresh.
+        pauseAtRandom(std::min(2 << std::min(round, 4), 20));
+        if (const int err = readNow(target, now))
+            return failed(sysReason(err));
+        const std::optional<QByteArray> merged = (*merge)(now.bytes);
+        if (!merged || merged == now.bytes)
+            return false;
+        bytes = *merged;
+    }
+}
+
 // Saves `data`, or with a merge what it gives from the file as it is (see savefile.h).
 bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback)
 {
@@ -453,9 +493,8 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
     }
     TempFile tmp(target, lock);
     if (tmp.fd() < 0) {
-        const int err = tmp.error();
-        const QString why = sysReason(err);
-        if (directFallback && (err == EACCES || err == EPERM || err == EROFS))
+        const QString why = sysReason(tmp.error());
+        if (directFallback && (tmp.error() == EACCES || tmp.error() == EPERM || tmp.error() == EROFS))
             return rewriteWith(target, [&](const QByteArray& old) { return merge ? (*merge)(old) : bytes; }, lock, why, error);
         return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(why));
     }
@@ -464,34 +503,10 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
     if (::fchmod(tmp.fd(), modeFor(target)) != 0)
         return saveFailed(error, sysReason(errno));
     // Written, checked and renamed while its lock is held, so that no other machine's clean-up
-    // takes it before. Saves that met go on as long as a held lock would be waited for.
-    const QDeadlineTimer deadline(SaveLock::waitMs.load());
-    for (int round = 0;; ++round) {
-        if (!tmp.write(*bytes, round > 0))
-            return saveFailed(error, sysReason(errno));
-        step(SaveStep::Written, tmp.fd());
-        if (!tmp.stillOurs())
-            return saveFailed(error, QStringLiteral("書き込み中の一時ファイルがほかのプログラムに削除されました"));
-        if (!merge)
-            break;
-        // Another computer's save since the read: the change goes onto what it saved. The bytes
-        // tell on a network folder, whose names may be cached; the name, looked up last, narrows
-        // what can pass unseen on a local disk to a save within microseconds.
-        FileNow again;
-        if (const int err = readNow(target, again))
-            return saveFailed(error, sysReason(err));
-        if (again.bytes == now.bytes && stillThere(target, again))
-            break;
-        if (deadline.hasExpired())
-            return saveFailed(error, keptChangingReason());
-        // The other side may be saving again: after a pause the file is read afresh.
-        pauseAtRandom(std::min(2 << std::min(round, 4), 20));
-        if (const int err = readNow(target, now))
-            return saveFailed(error, sysReason(err));
-        bytes = (*merge)(now.bytes);
-        if (!bytes || bytes == now.bytes)
-            return true;
-    }
+    // takes it before.
+    QString why;
+    if (!writeUntilUnchanged(tmp, target, *bytes, merge, now, why))
+        return why.isEmpty() || saveFailed(error, why);
     step(SaveStep::Checked, tmp.fd());
     if (!tmp.renameOnto(target))
         return saveFailed(error, sysReason(errno));
