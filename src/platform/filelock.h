@@ -43,9 +43,10 @@ bool locksReachEveryComputer(int fd);
 // them would lock in different folders.
 //
 // A temporary folder too full for a new lock file or its note (ENOSPC, EDQUOT) moves the lock to
-// the folder in the home as well. A lock that another program keeps past the wait refuses the save (refused()).
-// Where no lock can be taken at all (no lock support, no folder of the user's own), the save goes
-// on without one: the log and the unlocked hook say why, once a process for each reason.
+// the folder in the home as well. A lock that another program keeps past the wait refuses the
+// save (refused()). Where no lock can be taken at all (no lock support, no folder of the user's
+// own), the save goes on without one: the log and the unlocked hook say why, once a process for
+// each reason.
 class SaveLock {
 public:
     // How long a save waits for another program to finish its own (tests shorten it).
@@ -95,8 +96,8 @@ public:
 private:
     // Goes on without the lock, for `why`.
     void unlocked(const QString& why);
-    // Reads the note of the lock file just locked as m_fd, where the lock keeps every
-    // computer out. 0, or the errno of a lock file that cannot hold a note.
+    // Reads the note of the lock file just locked as m_fd, where the lock keeps every computer
+    // out. 0, or the errno of a lock file that has no room for the note (ENOSPC, EDQUOT).
     int readNote();
 
     int m_fd = -1;

@@ -154,7 +154,8 @@ bool isTempName(QByteArrayView rest)
     if (rest.size() <= kHexLen || rest[kHexLen] != '.' || !allOf(rest.first(kHexLen), kHex))
         return false;
     const QByteArrayView last = rest.sliced(kHexLen + 1);
-    return (last.size() == kRandomLen && allOf(last, kLettersDigits)) || (last.size() == 2 && allOf(last, "0123456789"));
+    return (last.size() == kRandomLen && allOf(last, kLettersDigits))
+        || (last.size() == 2 && allOf(last, "0123456789"));
 }
 
 QByteArray tempPrefix(const QByteArray& target)
@@ -264,7 +265,8 @@ public:
                 break;
             step(SaveStep::TempMade, m_fd);
             // Another computer's clean-up may have taken it between the create and the lock.
-            if ((::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !stillNamed(m_fd, m_path.constData())) {
+            if ((::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+                || !stillNamed(m_fd, m_path.constData())) {
                 ::close(m_fd);
                 m_fd = -1;
                 m_err = EAGAIN;
@@ -320,8 +322,8 @@ private:
 // errno set. The bytes of the old length need no new room, so a full disk fails only beyond them.
 bool overwrite(int fd, const QByteArray& bytes, qint64 oldSize)
 {
-    return writeAt(fd, bytes.constData(), bytes.size(), 0) && (bytes.size() >= oldSize || ::ftruncate(fd, bytes.size()) == 0)
-        && ::fdatasync(fd) == 0;
+    return writeAt(fd, bytes.constData(), bytes.size(), 0)
+        && (bytes.size() >= oldSize || ::ftruncate(fd, bytes.size()) == 0) && ::fdatasync(fd) == 0;
 }
 
 // Writes `bytes` into the new file `path`, on the disk with its name; false with errno set.
@@ -339,7 +341,8 @@ bool writeNewFile(const QByteArray& path, const QByteArray& bytes)
 // The reason of a rewrite that left the file damaged, naming where its older text is.
 QString keptCopyReason(const QString& why, const QByteArray& copy)
 {
-    return QStringLiteral("%1（元の内容は %2 に残してあり、次の保存で元に戻します）").arg(why, QFile::decodeName(copy));
+    return QStringLiteral("%1（元の内容は %2 に残してあり、次の保存で元に戻します）")
+        .arg(why, QFile::decodeName(copy));
 }
 
 using Make = std::function<std::optional<QByteArray>(const QByteArray& old)>;
@@ -354,7 +357,8 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
 {
     const QByteArray copy = lock.copyPath();
     if (copy.isEmpty())
-        return saveFailed(error, QStringLiteral("一時ファイルを作れず、元の内容を控える場所もないため保存できません（%1）").arg(noTemp));
+        return saveFailed(
+            error, QStringLiteral("一時ファイルを作れず、元の内容を控える場所もないため保存できません（%1）").arg(noTemp));
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
     QByteArray old;
     struct stat st;
@@ -373,7 +377,8 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
         const int err = errno;
         ::close(fd);
         ::unlink(copy.constData());
-        return saveFailed(error, QStringLiteral("元の内容を控えられないため保存できません（%1）").arg(sysReason(err)));
+        return saveFailed(error,
+                          QStringLiteral("元の内容を控えられないため保存できません（%1）").arg(sysReason(err)));
     }
     const bool ok = overwrite(fd, *data, old.size());
     const int err = errno;
@@ -495,7 +500,8 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
     if (tmp.fd() < 0) {
         const QString why = sysReason(tmp.error());
         if (directFallback && (tmp.error() == EACCES || tmp.error() == EPERM || tmp.error() == EROFS))
-            return rewriteWith(target, [&](const QByteArray& old) { return merge ? (*merge)(old) : bytes; }, lock, why, error);
+            return rewriteWith(
+                target, [&](const QByteArray& old) { return merge ? (*merge)(old) : bytes; }, lock, why, error);
         return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(why));
     }
     removeStraySaves(target, tmp.path(), tmp.fd());

@@ -12,11 +12,14 @@
 // computer since, it pauses and merges onto that, while a held lock would be waited for; (7) it
 // checks that its file is still its own, renames it over the target and syncs the folder.
 //
-// Guaranteed: the target is always one save's whole file; a save renames only its own file and
-// removes only temporary files of the exact form it makes, of saves that are surely dead; a save
-// reports success only once the rename is on the disk. Not guaranteed: two computers that share
-// the folder but no lock may each save within the same moment, between the last check and the
-// rename, and the later rename drops the earlier change.
+// Guaranteed: the target is always some save's whole file (or, after a failed rewrite in place,
+// its older text is whole in the lock's copy); a save renames only its own file; it removes only
+// files of the exact form saves make, and of those only the one noted by the lock's last holder,
+// which let go of the lock, and those a day older than its own whose lock can be taken or that no
+// lock can guard (so a live save's only where it stalled a day and its lock stays on another
+// computer; that save then fails); a save says saved only once the rename is on the disk. Not
+// guaranteed: two computers that share the folder but no lock may each save within the same
+// moment, between the last check and the rename, and the later rename drops the earlier change.
 #include <QByteArray>
 #include <QString>
 
