@@ -239,6 +239,20 @@ bool smallFolderAt(const QByteArray& dir, int inodes)
         && ::mount("quorvel-test", dir.constData(), "tmpfs", 0, options.constData()) == 0;
 }
 
+// A settings file and the two places the lock folder is chosen in, "sys" and "home", in a folder
+// of the test's own.
+struct LockPlaces {
+    TempDir dir;
+    QString path = dir.file("quorvel.ini");
+    QByteArray sys = QFile::encodeName(dir.file("sys"));
+    QByteArray home = QFile::encodeName(dir.file("home"));
+
+    bool made()
+    {
+        return writeFileBytes(path, "[A]\r\n") && QDir().mkdir(dir.file("sys")) && QDir().mkdir(dir.file("home"));
+    }
+};
+
 // The system's temporary folder has no room for a new file (a full disk, or no inode left):
 // where the lock folder is there already but a new lock file cannot be made in it, and where
 // not even the folder can be made, two programs saving back to back both lock in the user's
@@ -255,13 +269,11 @@ TEST(SaveLock, AFullTemporaryFolderMovesTheLockToTheHome)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const QString path = dir.file("quorvel.ini");
-        ASSERT_TRUE(writeFileBytes(path, "[A]\r\n"));
-        for (const char* sub : {"sys", "home"})
-            ASSERT_TRUE(QDir().mkdir(dir.file(sub)));
-        const QByteArray sys = QFile::encodeName(dir.file("sys"));
-        const QByteArray home = QFile::encodeName(dir.file("home"));
+        LockPlaces at;
+        ASSERT_TRUE(at.made());
+        const QString& path = at.path;
+        const QByteArray& sys = at.sys;
+        const QByteArray& home = at.home;
         // Exit code: 1 no file system of its own to be had, 2 the folder not filled, bit 4 a save
         // failed, bit 8 a save without a lock, bit 16 the lock not in the home.
         const int status = inChild([&] {
@@ -325,13 +337,11 @@ TEST(SaveLock, ASaveKilledAsItMakesItsTemporaryFileLeavesItToTheNextSave)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const QString path = dir.file("quorvel.ini");
-        ASSERT_TRUE(writeFileBytes(path, "[A]\r\n"));
-        for (const char* sub : {"sys", "home"})
-            ASSERT_TRUE(QDir().mkdir(dir.file(sub)));
-        const QByteArray sys = QFile::encodeName(dir.file("sys"));
-        auto temps = [&] { return QDir(dir.path()).entryList({"quorvel.ini.~*"}, QDir::Files | QDir::Hidden).size(); };
+        LockPlaces at;
+        ASSERT_TRUE(at.made());
+        const QString& path = at.path;
+        const QByteArray& sys = at.sys;
+        auto temps = [&] { return QDir(at.dir.path()).entryList({"quorvel.ini.~*"}, QDir::Files | QDir::Hidden).size(); };
         // Exit code: 1 no file system of its own to be had, 2 the folder not filled, 3 the save not
         // killed, 4 no temporary file left, 5 the next save failed, 6 the temporary file still there.
         const int status = inChild([&] {
@@ -348,7 +358,7 @@ TEST(SaveLock, ASaveKilledAsItMakesItsTemporaryFileLeavesItToTheNextSave)
                     return 2;
                 ::close(fd);
             }
-            SaveLock::setPlaces({sys, QFile::encodeName(dir.file("home"))});
+            SaveLock::setPlaces({sys, at.home});
             const int killed = inChild([&] {
                 setSaveStep([](SaveStep at, int) {
                     if (at == SaveStep::TempMade)
