@@ -675,10 +675,15 @@ TEST(IniFile, ASaveMakesFewSystemCalls)
             from = i;
     ASSERT_GE(from, 0);
     const QByteArray tid = lines[from].left(lines[from].indexOf(' ') + 1);
+    // The memory allocator's own calls, which depend on the build (a sanitizer's), are not the save's.
     QList<QByteArray> calls;
-    for (qsizetype i = from + 1; i < lines.size() && !lines[i].contains(end); ++i)
-        if (lines[i].startsWith(tid))
-            calls.append(lines[i].mid(tid.size()).simplified());
+    for (qsizetype i = from + 1; i < lines.size() && !lines[i].contains(end); ++i) {
+        const QByteArray call = lines[i].mid(tid.size()).simplified();
+        if (lines[i].startsWith(tid)
+            && !(call.startsWith("mmap(") || call.startsWith("munmap(") || call.startsWith("mremap(")
+                 || call.startsWith("madvise(") || call.startsWith("brk(")))
+            calls.append(call);
+    }
     // The folder's sync: a folder opened, synced and closed.
     int folderSync = 0;
     for (qsizetype i = 0; i + 2 < calls.size(); ++i) {
