@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libicu-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev strace
+  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk xvfb xauth x11-apps x11-utils xdotool imagemagick
   poppler-utils poppler-data qpdf python3 locales
   desktop-file-utils appstream dpkg-dev file
