@@ -339,18 +339,16 @@ TEST(SaveLock, ASaveKilledAsItMakesItsTemporaryFileLeavesItToTheNextSave)
         SCOPED_TRACE(c.what);
         LockPlaces at;
         ASSERT_TRUE(at.made());
-        const QString& path = at.path;
-        const QByteArray& sys = at.sys;
         auto temps = [&] { return QDir(at.dir.path()).entryList({"quorvel.ini.~*"}, QDir::Files | QDir::Hidden).size(); };
         // Exit code: 1 no file system of its own to be had, 2 the folder not filled, 3 the save not
         // killed, 4 no temporary file left, 5 the next save failed, 6 the temporary file still there.
         const int status = inChild([&] {
             if (c.full) {
-                if (!smallFolderAt(sys, 16))
+                if (!smallFolderAt(at.sys, 16))
                     return 1;
-                if (::mkdir(sys + "/quorvel-" + QByteArray::number(::geteuid()), 0700) != 0)
+                if (::mkdir(at.sys + "/quorvel-" + QByteArray::number(::geteuid()), 0700) != 0)
                     return 2;
-                const int fd = ::open(sys + "/filler", O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+                const int fd = ::open(at.sys + "/filler", O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
                 const QByteArray block(4096, 'x');
                 while (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) > 0) {
                 }
@@ -358,13 +356,13 @@ TEST(SaveLock, ASaveKilledAsItMakesItsTemporaryFileLeavesItToTheNextSave)
                     return 2;
                 ::close(fd);
             }
-            SaveLock::setPlaces({sys, at.home});
+            SaveLock::setPlaces({at.sys, at.home});
             const int killed = inChild([&] {
                 setSaveStep([](SaveStep at, int) {
                     if (at == SaveStep::TempMade)
                         ::raise(SIGKILL);
                 });
-                IniFile ini(path);
+                IniFile ini(at.path);
                 ini.writeString("A", "k", "1");
                 return ini.save() ? 0 : 1;
             });
@@ -372,7 +370,7 @@ TEST(SaveLock, ASaveKilledAsItMakesItsTemporaryFileLeavesItToTheNextSave)
                 return 3;
             if (temps() != 1)
                 return 4;
-            IniFile ini(path);
+            IniFile ini(at.path);
             ini.writeString("A", "k", "2");
             if (!ini.save())
                 return 5;
@@ -382,7 +380,7 @@ TEST(SaveLock, ASaveKilledAsItMakesItsTemporaryFileLeavesItToTheNextSave)
         if (WEXITSTATUS(status) == 1)
             GTEST_SKIP() << "this system lets no user mount a file system of its own";
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(readFileBytes(path), "[A]\r\nk=2\r\n");
+        EXPECT_EQ(readFileBytes(at.path), "[A]\r\nk=2\r\n");
     }
 }
 
