@@ -13,11 +13,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <mutex>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -140,7 +143,75 @@ Told& told()
     return t;
 }
 
+// Opens and locks the lock file `name`, waiting for another holder until `deadline`: its
+// descriptor, or -1 with `err`: 0 when the file was replaced meanwhile (take it again),
+// EWOULDBLOCK when another program keeps it, else why it cannot be had.
+int openLocked(const QByteArray& name, const QDeadlineTimer& deadline, int& err)
+{
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
+    err = lockExclusive(fd, int(std::max<qint64>(deadline.remainingTime(), 0)));
+    if (err == 0 && stillNamed(fd, name.constData())) {
+        ::futimens(fd, nullptr); // in use: no cleaner of old files takes it
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+// The note's record: a file name (at most NAME_MAX bytes) and NULs after it.
+constexpr ssize_t kNoteSize = 256;
+
+// The name a record holds; none when anything but NULs follows it.
+QByteArray nameIn(const char (&record)[kNoteSize])
+{
+    const size_t n = ::strnlen(record, kNoteSize);
+    for (size_t i = n; i < size_t(kNoteSize); ++i)
+        if (record[i] != 0)
+            return QByteArray();
+    return QByteArray(record, qsizetype(n));
+}
+
+// Writes the record of `name` into the lock file fd; false with errno set.
+bool writeRecord(int fd, const QByteArray& name)
+{
+    char record[kNoteSize] = {};
+    std::memcpy(record, name.constData(), size_t(std::min<qsizetype>(name.size(), kNoteSize)));
+    const ssize_t w = ::pwrite(fd, record, sizeof record, 0);
+    if (w >= 0 && w != kNoteSize)
+        errno = ENOSPC;
+    return w == kNoteSize;
+}
+
 } // namespace
+
+bool locksReachEveryComputer(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    constexpr unsigned long kJfs = 0x3153464a, kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case kJfs:
+    case kZfs:
+    case kBcachefs:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: // a container's, over a local disk
+        return true;
+    default:
+        return false;
+    }
+}
 
 int lockExclusive(int fd, int waitMs)
 {
@@ -202,37 +273,31 @@ SaveLock::SaveLock(const QString& path)
     };
     if (!inTemp && !toHome())
         return;
-    QByteArray name = saveLockFile(dir, path);
     const QDeadlineTimer deadline(waitMs.load());
     // The lock files stay: one removed as its holder lets go would let a waiter hold a file that
     // is gone while a newcomer holds a new one, and the newcomers would win every time. A cleaner
     // of old files may still remove one: a waiter then takes the file made since. The reasons
     // name the folder, so that the user is told once whichever file is saved.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            const int err = errno;
-            // A full temporary folder: the home's is the one the other programs take then too.
-            if (inTemp && (err == ENOSPC || err == EDQUOT)) {
-                firstWhy = reasonFor(dir, sysReason(err));
-                if (!toHome())
-                    return;
-                name = saveLockFile(dir, path);
-                continue;
-            }
-            unlocked(reasonFor(dir, sysReason(err)));
+        const QByteArray name = saveLockFile(dir, path);
+        int err = 0;
+        m_fd = openLocked(name, deadline, err);
+        if (m_fd >= 0 && (err = readNote()) != 0 && inTemp) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        if (m_fd >= 0) {
+            m_name = name;
             return;
         }
-        const int err = lockExclusive(fd, int(std::max<qint64>(deadline.remainingTime(), 0)));
-        if (err == 0 && stillNamed(fd, name.constData())) {
-            ::futimens(fd, nullptr); // in use: no cleaner of old files takes it
-            m_fd = fd;
-            return;
-        }
-        ::close(fd);
         if (err == EWOULDBLOCK)
             break;
-        if (err != 0) {
+        // A full temporary folder: the home's is the one the other programs take then too.
+        if (inTemp && (err == ENOSPC || err == EDQUOT)) {
+            firstWhy = reasonFor(dir, sysReason(err));
+            if (!toHome())
+                return;
+        } else if (err != 0) {
             unlocked(reasonFor(dir, sysReason(err)));
             return;
         }
@@ -241,25 +306,37 @@ SaveLock::SaveLock(const QString& path)
     m_error = heldLockReason();
 }
 
-QByteArray SaveLock::note() const
+int SaveLock::readNote()
 {
-    QByteArray out;
-    if (m_fd < 0)
-        return out;
-    char buf[512];
-    const ssize_t n = ::pread(m_fd, buf, sizeof buf, 0);
-    if (n > 0)
-        out = QByteArray(buf, n);
-    return out;
+    m_notes = locksReachEveryComputer(m_fd);
+    if (!m_notes)
+        return 0;
+    char record[kNoteSize] = {};
+    const ssize_t n = ::pread(m_fd, record, sizeof record, 0);
+    // A new lock file (or an earlier version's, with a shorter note) gets its record now, so that
+    // every note after is written over bytes the file holds already.
+    if (n == kNoteSize || (n >= 0 && writeRecord(m_fd, QByteArray(record, n)))) {
+        m_note = nameIn(record);
+        return 0;
+    }
+    m_notes = false;
+    return n >= 0 && (errno == ENOSPC || errno == EDQUOT) ? errno : 0;
 }
 
-void SaveLock::setNote(const QByteArray& note) const
+bool SaveLock::setNote(const QByteArray& note, bool onDisk) const
 {
-    if (m_fd < 0)
-        return;
-    // A note cut short by a full folder would be read as another name: none then.
-    const bool written = note.isEmpty() || ::pwrite(m_fd, note.constData(), size_t(note.size()), 0) == note.size();
-    (void)!::ftruncate(m_fd, written ? note.size() : 0);
+    return !m_notes || (writeRecord(m_fd, note) && (!onDisk || ::fdatasync(m_fd) == 0));
+}
+
+QByteArray SaveLock::copyPath() const
+{
+    return m_notes ? m_name + ".old" : QByteArray();
+}
+
+QByteArray SaveLock::copyNote() const
+{
+    const QByteArray copy = copyPath();
+    return copy.mid(copy.lastIndexOf('/') + 1);
 }
 
 void SaveLock::unlocked(const QString& why)

@@ -19,6 +19,12 @@ long long lockTries();
 // Whether the open file fd is still the file named `name` (not removed or replaced meanwhile).
 bool stillNamed(int fd, const char* name);
 
+// Whether the locks taken on the file system of the open file fd keep out the programs of every
+// computer that mounts it: those of a local disk's file systems. NFS mounted without its lock
+// service, SSHFS or CIFS may keep each lock on the computer that took it; a file system this does
+// not know counts as one of those.
+bool locksReachEveryComputer(int fd);
+
 // Makes the saves of one file by the programs of this user on this machine one at a time, each
 // across its read, change and rename, while this lives. The lock is a file of this user's lock
 // folder, named after the saved file's path with the links of its folder resolved (a save
@@ -36,10 +42,11 @@ bool stillNamed(int fd, const char* name);
 // database names it. Neither XDG_RUNTIME_DIR nor TMPDIR counts: two programs that differ in
 // them would lock in different folders.
 //
-// A temporary folder too full for a new lock file (ENOSPC, EDQUOT) moves the lock to the folder in
-// the home as well. A lock that another program keeps past the wait refuses the save (refused()).
-// Where no lock can be taken at all (no lock support, no folder of the user's own), the save goes
-// on without one: the log and the unlocked hook say why, once a process for each reason.
+// A temporary folder too full for a new lock file or its note (ENOSPC, EDQUOT) moves the lock to
+// the folder in the home as well. A lock that another program keeps past the wait refuses the
+// save (refused()). Where no lock can be taken at all (no lock support, no folder of the user's
+// own), the save goes on without one: the log and the unlocked hook say why, once a process for
+// each reason.
 class SaveLock {
 public:
     // How long a save waits for another program to finish its own (tests shorten it).
@@ -71,17 +78,32 @@ public:
     // Why the lock is not held: heldLockReason() when refused, else why no lock can be had.
     QString error() const { return m_error; }
 
-    // A few bytes kept in the lock file for the next holder: what the holder before left (empty
-    // when not held), and this holder's, which an empty one clears. A save notes the temporary
-    // file it writes, so that the next save finds it where a killed save left it.
-    QByteArray note() const;
-    void setNote(const QByteArray& note) const;
+    // A name kept in the lock file for the next holder, where the lock keeps every computer out
+    // (keepsNotes(); elsewhere another computer's holder may be writing the file it names): what
+    // the holder before left (empty when none), and this holder's, which an empty one clears.
+    // One fixed-size record read when the lock is taken and written in one call (and synced
+    // when `onDisk`): a lock folder that cannot hold it moves the lock to the home as one that
+    // cannot hold the lock file does. False with errno set when it cannot be written.
+    bool keepsNotes() const { return m_notes; }
+    QByteArray note() const { return m_note; }
+    bool setNote(const QByteArray& note, bool onDisk = false) const;
+
+    // Where a file's old bytes are kept while it is rewritten in place, beside the lock file:
+    // "<lock file>.old" (empty where no note is kept), and the note that names it.
+    QByteArray copyPath() const;
+    QByteArray copyNote() const;
 
 private:
     // Goes on without the lock, for `why`.
     void unlocked(const QString& why);
+    // Reads the note of the lock file just locked as m_fd, where the lock keeps every computer
+    // out. 0, or the errno of a lock file that has no room for the note (ENOSPC, EDQUOT).
+    int readNote();
 
     int m_fd = -1;
     bool m_refused = false;
     QString m_error;
+    QByteArray m_name; // the lock file
+    bool m_notes = false;
+    QByteArray m_note;
 };

@@ -437,7 +437,7 @@ bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree)
     // A settings file in a folder where no temporary file can be made is still written.
     const bool saved = saveMergedFile(
         m_path,
-        [&](const std::optional<QByteArray>& now) {
+        [&](const std::optional<QByteArray>& now) -> std::optional<QByteArray> {
             if (agree) {
                 IniFile disk;
                 disk.m_path = m_path;
@@ -445,7 +445,7 @@ bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree)
                 disk.parse(now.value_or(QByteArray()));
                 agreed = agree(disk);
                 if (!agreed)
-                    return now.value_or(QByteArray());
+                    return std::nullopt; // refused: the file as it is, or none
             }
             // Another program saved the file since it was read here: this object's writes go onto
             // what it saved.

@@ -4,17 +4,14 @@
 #include "platform/foldersync.h"
 #include "platform/sysreason.h"
 
-#include <QCryptographicHash>
-#include <QDebug>
-#include <QFile>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QIODevice>
 #include <QRandomGenerator>
 
-#include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <dirent.h>
@@ -26,7 +23,6 @@
 namespace {
 
 constexpr char kTempMark[] = ".~";
-constexpr int kTempRandom = 6; // the characters mkostemp puts for "XXXXXX"
 
 bool writeAt(int fd, const char* data, qint64 n, qint64 off)
 {
@@ -44,9 +40,9 @@ bool writeAt(int fd, const char* data, qint64 n, qint64 off)
     return true;
 }
 
-bool readWhole(int fd, QByteArray& out)
+// Reads the whole open file fd into `out`; `st` its status.
+bool readWhole(int fd, QByteArray& out, struct stat& st)
 {
-    struct stat st;
     if (::fstat(fd, &st) != 0)
         return false;
     out.resize(st.st_size);
@@ -98,7 +94,7 @@ int readNow(const QByteArray& target, FileNow& now)
         return errno == ENOENT ? 0 : errno;
     QByteArray b;
     struct stat st;
-    const int err = ::fstat(fd, &st) == 0 && readWhole(fd, b) ? 0 : errno;
+    const int err = readWhole(fd, b, st) ? 0 : errno;
     ::close(fd);
     if (err == 0) {
         now.bytes = std::move(b);
@@ -118,32 +114,19 @@ bool stillThere(const QByteArray& target, const FileNow& now)
 }
 
 std::mutex g_testMutex;
-QByteArray g_tag;                // set by tests
-std::function<void(int)> g_stall; // set by tests
 std::function<void(SaveStep, int)> g_step; // set by tests
 
-std::function<void(int)> stallHook()
+// Tests: the hook of setSaveStep, at the step `at`.
+void step(SaveStep at, int fd)
 {
-    const std::lock_guard<std::mutex> guard(g_testMutex);
-    return g_stall;
+    std::function<void(SaveStep, int)> hook;
+    {
+        const std::lock_guard<std::mutex> guard(g_testMutex);
+        hook = g_step;
+    }
+    if (hook)
+        hook(at, fd);
 }
-
-// This machine's name for the tag: its machine id, else its host name.
-const QByteArray& machineName()
-{
-    static const QByteArray name = [] {
-        QFile id(QStringLiteral("/etc/machine-id"));
-        if (id.open(QIODevice::ReadOnly))
-            if (const QByteArray t = id.readAll().trimmed(); !t.isEmpty())
-                return t;
-        char host[256] = {};
-        ::gethostname(host, sizeof host - 1);
-        return QByteArray(host);
-    }();
-    return name;
-}
-
-constexpr int kTagLen = 8;
 
 // An unlocked temporary file of another save is taken for dead only when it is this much older
 // than this save's new one, both stamped by the folder's own clock (the computers' clocks do not
@@ -151,18 +134,28 @@ constexpr int kTagLen = 8;
 // live save of another computer holds a lock this one cannot see.
 constexpr qint64 kDeadAfterS = 24 * 3600;
 
-// Whether the name part after "<name>.~" is a temporary file of a save: "<tag>.XXXXXX" (random),
-// or of an earlier version, "<tag>.<nn>" or "XXXXXX" with no tag.
-bool isTempName(QByteArrayView rest)
+constexpr int kHexLen = 8;    // the first part of a temporary file's name: hex digits
+constexpr int kRandomLen = 6; // the second: letters and digits
+constexpr char kHex[] = "0123456789abcdef";
+constexpr char kLettersDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool allOf(QByteArrayView part, const char* chars)
 {
-    if (rest.size() == kTempRandom)
-        return true;
-    if ((rest.size() != kTagLen + 3 && rest.size() != kTagLen + 1 + kTempRandom) || rest[kTagLen] != '.')
-        return false;
-    for (qsizetype i = 0; i < kTagLen; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(rest[i])))
+    for (const char c : part)
+        if (c == 0 || !std::strchr(chars, c))
             return false;
     return true;
+}
+
+// Whether the name part after "<name>.~" is one a save makes: eight hex digits, a dot and six
+// letters or digits, or as an earlier version made it, eight hex digits, a dot and two digits.
+bool isTempName(QByteArrayView rest)
+{
+    if (rest.size() <= kHexLen || rest[kHexLen] != '.' || !allOf(rest.first(kHexLen), kHex))
+        return false;
+    const QByteArrayView last = rest.sliced(kHexLen + 1);
+    return (last.size() == kRandomLen && allOf(last, kLettersDigits))
+        || (last.size() == 2 && allOf(last, "0123456789"));
 }
 
 QByteArray tempPrefix(const QByteArray& target)
@@ -187,14 +180,15 @@ int openStray(const QByteArray& stray)
     return fd;
 }
 
-// Removes the temporary file that the save before, under the same save lock, noted as the one it
-// was writing and did not clear: it ended midway (killed), so that file is dead. Found by its
-// name where the folder cannot be listed too. Its writer held the save lock this save holds now;
-// only another save's lock of the file (a name met again by chance) keeps it.
+// Removes the temporary file that the save before, under the same save lock, noted and did not
+// clear: it ended midway (killed), so that file is dead. Found by its name where the folder
+// cannot be listed too. Its writer held the save lock this save holds now, which keeps every
+// computer out (SaveLock::keepsNotes); only another save's lock of the file (a name met again
+// by chance) keeps it.
 void removeNoted(const QByteArray& target, const QByteArray& noted)
 {
-    if (noted.contains('/') || !noted.startsWith(tempPrefix(target))
-        || !isTempName(QByteArrayView(noted).sliced(tempPrefix(target).size())))
+    const QByteArray prefix = tempPrefix(target);
+    if (!noted.startsWith(prefix) || !isTempName(QByteArrayView(noted).sliced(prefix.size())))
         return;
     const QByteArray stray = folderOfPath(target) + noted;
     const int fd = openStray(stray);
@@ -205,26 +199,25 @@ void removeNoted(const QByteArray& target, const QByteArray& noted)
     ::close(fd);
 }
 
-// Removes the temporary file `stray` of another save when it is surely dead: its lock can be taken
-// (its writer holds it as long as it lives, and on a network folder that lock reaches the server)
-// and it is long older than this save's own new one (`now`, by the folder's clock), so that a
-// lock that stays on another computer does not make it look dead. Never by its name, tag or age
-// alone: where nothing locks it stays.
+// Removes the temporary file `stray` of another save when it is surely dead: it is long older
+// than this save's own new one (`now`, by the folder's clock), so that a lock that stays on
+// another computer does not make it look dead, and its lock can be taken (its writer holds it as
+// long as it lives, and on a network folder that lock reaches the server) or no lock can be
+// taken there at all. Never by its name alone.
 void removeIfDead(const QByteArray& stray, const timespec& now)
 {
     const int fd = openStray(stray);
     if (fd < 0)
         return;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && now.tv_sec - st.st_mtim.tv_sec > kDeadAfterS && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-        && stillNamed(fd, stray.constData()))
+    if (::fstat(fd, &st) == 0 && now.tv_sec - st.st_mtim.tv_sec > kDeadAfterS
+        && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK) && stillNamed(fd, stray.constData()))
         ::unlink(stray.constData());
     ::close(fd);
 }
 
-// Removes the temporary files of dead saves of `target` listed beside it, whatever their tag:
-// another program of this tag may lock in another folder (a sandbox's temporary folder, a cloned
-// machine). `own` is this save's, whose time stamp is the folder's clock now.
+// Removes the temporary files of dead saves of `target` listed beside it, whoever made them.
+// `own` is this save's, whose time stamp is the folder's clock now.
 void removeStraySaves(const QByteArray& target, const QByteArray& own, int ownFd)
 {
     struct stat mine;
@@ -243,52 +236,194 @@ void removeStraySaves(const QByteArray& target, const QByteArray& own, int ownFd
     ::closedir(d);
 }
 
-// Makes a temporary file tagged `tag` beside target into `tmp`, named at random so that no other
-// save makes the same name again once this one's is gone, and locked where the folder locks
-// files. -1 with errno set when none can be made.
-int lockedTempFile(const QByteArray& target, const QByteArray& tag, QByteArray& tmp)
+QByteArray randomOf(const char* chars, int n)
 {
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        tmp = target + kTempMark + tag + '.' + QByteArray(kTempRandom, 'X');
-        const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        // Another computer's clean-up may have taken it between the create and the lock.
-        if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillNamed(fd, tmp.constData()))
-            return fd;
-        ::close(fd);
-    }
-    errno = EAGAIN;
-    return -1;
+    const int count = int(std::strlen(chars));
+    QByteArray out(n, Qt::Uninitialized);
+    for (char& c : out)
+        c = chars[QRandomGenerator::global()->bounded(count)];
+    return out;
 }
 
-// Rewrites the file in place with make(its old bytes).
-bool rewriteWith(const QString& path, const std::function<QByteArray(const QByteArray&)>& make, QString* error)
+// This save's temporary file beside the target: named at random, so that no other save makes the
+// name again once this one's is gone; the name noted in the save lock before the file is made, so
+// that a save killed at any call leaves a name the next save finds; locked, where the folder
+// locks files, while it lives. Removed, and the note cleared, when it goes unless renamed.
+class TempFile {
+public:
+    TempFile(const QByteArray& target, const SaveLock& lock) : m_lock(lock)
+    {
+        for (int attempt = 0; attempt < 8 && m_fd < 0; ++attempt) {
+            m_path = folderOfPath(target) + tempPrefix(target) + randomOf(kHex, kHexLen) + '.'
+                + randomOf(kLettersDigits, kRandomLen);
+            m_noted = lock.setNote(m_path.mid(m_path.lastIndexOf('/') + 1));
+            m_fd = m_noted ? ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+            m_err = errno;
+            if (m_fd < 0 && m_err == EEXIST)
+                continue;
+            if (m_fd < 0)
+                break;
+            step(SaveStep::TempMade, m_fd);
+            // Another computer's clean-up may have taken it between the create and the lock.
+            if ((::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+                || !stillNamed(m_fd, m_path.constData())) {
+                ::close(m_fd);
+                m_fd = -1;
+                m_err = EAGAIN;
+            }
+        }
+        // None made: the note is free for what the save does instead.
+        if (m_fd < 0 && m_noted) {
+            lock.setNote({});
+            m_noted = false;
+        }
+    }
+    ~TempFile()
+    {
+        if (m_fd >= 0 && !m_renamed && stillNamed(m_fd, m_path.constData()))
+            ::unlink(m_path.constData());
+        if (m_noted)
+            m_lock.setNote({});
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    int fd() const { return m_fd; }
+    // Why it could not be made.
+    int error() const { return m_err; }
+    const QByteArray& path() const { return m_path; }
+
+    // Writes `bytes` as its whole content, on the disk; false with errno set.
+    bool write(const QByteArray& bytes, bool again)
+    {
+        return (!again || ::ftruncate(m_fd, 0) == 0) && writeAt(m_fd, bytes.constData(), bytes.size(), 0)
+            && ::fdatasync(m_fd) == 0;
+    }
+    // Whether its name is still its own: taken by another program, it stays gone.
+    bool stillOurs() const { return stillNamed(m_fd, m_path.constData()); }
+    bool renameOnto(const QByteArray& target)
+    {
+        m_renamed = ::rename(m_path.constData(), target.constData()) == 0;
+        return m_renamed;
+    }
+
+private:
+    const SaveLock& m_lock;
+    QByteArray m_path;
+    int m_fd = -1;
+    int m_err = 0;
+    bool m_noted = false;
+    bool m_renamed = false;
+};
+
+// Writes `bytes` over the open file fd, which holds `oldSize` bytes, and syncs it; false with
+// errno set. The bytes of the old length need no new room, so a full disk fails only beyond them.
+bool overwrite(int fd, const QByteArray& bytes, qint64 oldSize)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const int fd = ::open(target.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return writeAt(fd, bytes.constData(), bytes.size(), 0)
+        && (bytes.size() >= oldSize || ::ftruncate(fd, bytes.size()) == 0) && ::fdatasync(fd) == 0;
+}
+
+// Writes `bytes` into the new file `path`, on the disk with its name; false with errno set.
+bool writeNewFile(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return saveFailed(error, sysReason(errno));
+        return false;
+    int err = overwrite(fd, bytes, 0) ? syncFolder(folderOfPath(path), fd) : errno;
+    ::close(fd);
+    errno = err;
+    return err == 0;
+}
+
+// The reason of a rewrite that left the file damaged, naming where its older text is.
+QString keptCopyReason(const QString& why, const QByteArray& copy)
+{
+    return QStringLiteral("%1（元の内容は %2 に残してあり、次の保存で元に戻します）")
+        .arg(why, QFile::decodeName(copy));
+}
+
+using Make = std::function<std::optional<QByteArray>(const QByteArray& old)>;
+
+// Rewrites the file in place with make(its old bytes), for a folder where nothing can be made.
+// The old bytes go first into a copy beside the lock file, synced and noted in the lock: after
+// any failure the older text is whole, back in the file or in the copy, which the next save puts
+// back (putBackCopy). Where no note is kept (no lock, or one another computer's save may hold
+// too) nothing is rewritten. `noTemp`: why no temporary file could be made.
+bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& lock, const QString& noTemp,
+                 QString* error)
+{
+    const QByteArray copy = lock.copyPath();
+    if (copy.isEmpty())
+        return saveFailed(
+            error, QStringLiteral("一時ファイルを作れず、元の内容を控える場所もないため保存できません（%1）").arg(noTemp));
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
     QByteArray old;
-    if (!readWhole(fd, old)) {
+    struct stat st;
+    if (fd < 0 || !readWhole(fd, old, st)) {
         const int err = errno;
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return saveFailed(error, sysReason(err));
     }
-    const QByteArray data = make(old);
-    // Written over the old bytes, then cut: the bytes of the old length need no new room, so a
-    // full disk fails only beyond them, and the old text can always be put back.
-    const bool ok = writeAt(fd, data.constData(), data.size(), 0)
-        && (data.size() >= old.size() || ::ftruncate(fd, data.size()) == 0) && ::fdatasync(fd) == 0;
-    if (!ok) {
-        const int err = errno;
-        if (!writeAt(fd, old.constData(), old.size(), 0) || ::ftruncate(fd, old.size()) != 0 || ::fdatasync(fd) != 0)
-            qWarning("cannot put the old text of %s back after a failed write", qPrintable(path));
+    const std::optional<QByteArray> data = make(old);
+    if (!data || *data == old) {
         ::close(fd);
-        return saveFailed(error, sysReason(err));
+        return true;
     }
-    if (::close(fd) != 0)
-        return saveFailed(error, sysReason(errno));
+    if (!writeNewFile(copy, old) || !lock.setNote(lock.copyNote(), true)) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(copy.constData());
+        return saveFailed(error,
+                          QStringLiteral("元の内容を控えられないため保存できません（%1）").arg(sysReason(err)));
+    }
+    const bool ok = overwrite(fd, *data, old.size());
+    const int err = errno;
+    // Failed, the old text goes back; where even that fails the copy stays, noted.
+    const bool whole = ok || overwrite(fd, old, data->size());
+    ::close(fd); // synced: nothing is left for the close to report
+    if (!whole)
+        return saveFailed(error, keptCopyReason(sysReason(err), copy));
+    // A note left would put the copy back over the new text.
+    if (!lock.setNote({}))
+        return saveFailed(error, keptCopyReason(sysReason(errno), copy));
+    ::unlink(copy.constData());
+    return ok || saveFailed(error, sysReason(err));
+}
+
+// A rewrite in place that did not finish (killed, or its old text could not be put back) left
+// the file's older text in the lock's copy, noted: it goes back into the file before anything
+// else. False, saying why, when it cannot.
+bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
+{
+    if (!lock.keepsNotes() || lock.note() != lock.copyNote())
+        return true;
+    const QByteArray copy = lock.copyPath();
+    QByteArray old;
+    struct stat st;
+    int err = 0;
+    if (const int from = ::open(copy.constData(), O_RDONLY | O_CLOEXEC); from < 0) {
+        err = errno;
+    } else {
+        if (!readWhole(from, old, st))
+            err = errno;
+        ::close(from);
+    }
+    const int fd = err ? -1 : ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && !err)
+        err = errno;
+    if (fd >= 0) {
+        if (::fstat(fd, &st) != 0 || !overwrite(fd, old, st.st_size))
+            err = errno;
+        ::close(fd);
+    }
+    // The copy or the file removed since: nothing to put back.
+    if ((err && err != ENOENT) || !lock.setNote({}))
+        return saveFailed(error, keptCopyReason(sysReason(err ? err : errno), copy));
+    ::unlink(copy.constData());
     return true;
 }
 
@@ -299,116 +434,92 @@ void pauseAtRandom(int maxMs)
     ::nanosleep(&t, nullptr);
 }
 
-// Tests: the hook of setSaveStep, at the step `at`.
-void step(SaveStep at, int fd)
+// Writes `bytes` into tmp until it can take the target's place: for a merge (`now`: the file as
+// the merge read it) until the target is still as read, just before the rename. Another
+// computer's save since the read: the change goes onto what it saved, after a pause, as long as a
+// held lock would be waited for. False with `why`, or with none when the merge leaves nothing to
+// write.
+bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray bytes, const MergeOnto* merge,
+                         FileNow now, QString& why)
 {
-    std::function<void(SaveStep, int)> hook;
-    {
-        const std::lock_guard<std::mutex> guard(g_testMutex);
-        hook = g_step;
+    auto failed = [&why](const QString& reason) {
+        why = reason;
+        return false;
+    };
+    const QDeadlineTimer deadline(SaveLock::waitMs.load());
+    for (int round = 0;; ++round) {
+        if (!tmp.write(bytes, round > 0))
+            return failed(sysReason(errno));
+        step(SaveStep::Written, tmp.fd());
+        if (!tmp.stillOurs())
+            return failed(QStringLiteral("書き込み中の一時ファイルがほかのプログラムに削除されました"));
+        if (!merge)
+            return true;
+        // The bytes tell on a network folder, whose names may be cached; the name, looked up
+        // last, narrows what can pass unseen on a local disk to a save within microseconds.
+        FileNow again;
+        if (const int err = readNow(target, again))
+            return failed(sysReason(err));
+        if (again.bytes == now.bytes && stillThere(target, again))
+            return true;
+        if (deadline.hasExpired())
+            return failed(keptChangingReason());
+        // The other side may be saving again: after a pause the file is read afresh.
+        pauseAtRandom(std::min(2 << std::min(round, 4), 20));
+        if (const int err = readNow(target, now))
+            return failed(sysReason(err));
+        const std::optional<QByteArray> merged = (*merge)(now.bytes);
+        if (!merged || merged == now.bytes)
+            return false;
+        bytes = *merged;
     }
-    if (hook)
-        hook(at, fd);
 }
 
-// Saves `data`, or with a merge (then data is ignored) what it gives from the file as it is.
+// Saves `data`, or with a merge what it gives from the file as it is (see savefile.h).
 bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback)
 {
     const QByteArray target = QFile::encodeName(path);
     const SaveLock lock(path);
-    if (lock.refused()) {
-        if (error)
-            *error = lock.error();
-        return false;
-    }
+    if (lock.refused())
+        return saveFailed(error, lock.error());
     step(SaveStep::Locked, -1);
+    if (!putBackCopy(target, lock, error))
+        return false;
     removeNoted(target, lock.note());
     FileNow now;
-    QByteArray bytes = data;
+    std::optional<QByteArray> bytes = data;
     if (merge) {
         if (const int err = readNow(target, now))
             return saveFailed(error, sysReason(err));
         bytes = (*merge)(now.bytes);
-        if (now.bytes && bytes == *now.bytes)
+        if (!bytes || bytes == now.bytes)
             return true;
         step(SaveStep::Read, -1);
     }
-    QByteArray tmp;
-    const int fd = lockedTempFile(target, saveTag(), tmp);
-    if (fd < 0) {
-        const int err = errno;
-        if (directFallback && (err == EACCES || err == EPERM || err == EROFS))
-            return rewriteWith(path, [&](const QByteArray& old) { return merge ? (*merge)(old) : data; }, error);
-        return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(sysReason(err)));
+    TempFile tmp(target, lock);
+    if (tmp.fd() < 0) {
+        const QString why = sysReason(tmp.error());
+        if (directFallback && (tmp.error() == EACCES || tmp.error() == EPERM || tmp.error() == EROFS))
+            return rewriteWith(
+                target, [&](const QByteArray& old) { return merge ? (*merge)(old) : bytes; }, lock, why, error);
+        return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(why));
     }
-    lock.setNote(tmp.mid(tmp.lastIndexOf('/') + 1));
-    step(SaveStep::TempMade, fd);
-    removeStraySaves(target, tmp, fd);
-    step(SaveStep::Cleaned, fd);
+    removeStraySaves(target, tmp.path(), tmp.fd());
+    step(SaveStep::Cleaned, tmp.fd());
+    if (::fchmod(tmp.fd(), modeFor(target)) != 0)
+        return saveFailed(error, sysReason(errno));
     // Written, checked and renamed while its lock is held, so that no other machine's clean-up
-    // takes it before. Saves that met go on as long as a held lock would be waited for.
-    const QDeadlineTimer deadline(SaveLock::waitMs.load());
+    // takes it before.
     QString why;
-    bool saved = false;
-    if (::fchmod(fd, modeFor(target)) != 0)
-        why = sysReason(errno);
-    for (int round = 0; why.isEmpty() && !saved; ++round) {
-        if ((round > 0 && ::ftruncate(fd, 0) != 0) || !writeAt(fd, bytes.constData(), bytes.size(), 0)
-            || ::fdatasync(fd) != 0) {
-            why = sysReason(errno);
-            break;
-        }
-        if (const auto stall = stallHook())
-            stall(fd);
-        step(SaveStep::Written, fd);
-        // Its name is its own: taken, it stays gone.
-        if (!stillNamed(fd, tmp.constData())) {
-            why = QStringLiteral("書き込み中の一時ファイルがほかのプログラムに削除されました");
-            break;
-        }
-        if (merge) {
-            // Another computer's save since the read: the change goes onto what it saved. The
-            // bytes tell on a network folder, whose names may be cached; the name, looked up
-            // last, narrows what can pass unseen on a local disk to a save within microseconds.
-            FileNow again;
-            if (const int err = readNow(target, again)) {
-                why = sysReason(err);
-                break;
-            }
-            if (again.bytes != now.bytes || !stillThere(target, again)) {
-                if (deadline.hasExpired()) {
-                    why = keptChangingReason();
-                    break;
-                }
-                // The other side may be saving again: after a pause the file is read afresh.
-                pauseAtRandom(std::min(2 << std::min(round, 4), 20));
-                if (const int err = readNow(target, now)) {
-                    why = sysReason(err);
-                    break;
-                }
-                bytes = (*merge)(now.bytes);
-                saved = now.bytes && bytes == *now.bytes;
-                continue;
-            }
-        }
-        step(SaveStep::Checked, fd);
-        if (::rename(tmp.constData(), target.constData()) != 0) {
-            why = sysReason(errno);
-            break;
-        }
-        tmp.clear();
-        // Saved only once the rename is on the disk too.
-        if (const int err = syncFolder(folderOfPath(target), fd)) {
-            why = folderSyncReason(err);
-            break;
-        }
-        saved = true;
-    }
-    if (!tmp.isEmpty() && stillNamed(fd, tmp.constData()))
-        ::unlink(tmp.constData());
-    lock.setNote({});
-    ::close(fd);
-    return saved || saveFailed(error, why);
+    if (!writeUntilUnchanged(tmp, target, *bytes, merge, now, why))
+        return why.isEmpty() || saveFailed(error, why);
+    step(SaveStep::Checked, tmp.fd());
+    if (!tmp.renameOnto(target))
+        return saveFailed(error, sysReason(errno));
+    // Saved only once the rename is on the disk too.
+    if (const int err = syncFolder(folderOfPath(target), tmp.fd()))
+        return saveFailed(error, folderSyncReason(err));
+    return true;
 }
 
 } // namespace
@@ -431,7 +542,12 @@ bool writeWhole(QIODevice& out, const QByteArray& bytes)
 
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error)
 {
-    return rewriteWith(path, [&data](const QByteArray&) { return data; }, error);
+    const SaveLock lock(path);
+    if (lock.refused())
+        return saveFailed(error, lock.error());
+    const QByteArray target = QFile::encodeName(path);
+    return putBackCopy(target, lock, error)
+        && rewriteWith(target, [&data](const QByteArray&) { return data; }, lock, sysReason(EACCES), error);
 }
 
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, bool directFallback)
@@ -442,29 +558,6 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, 
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback)
 {
     return save(path, QByteArray(), &merge, error, directFallback);
-}
-
-QByteArray saveTag()
-{
-    {
-        const std::lock_guard<std::mutex> guard(g_testMutex);
-        if (!g_tag.isEmpty())
-            return g_tag;
-    }
-    const QByteArray who = machineName() + '/' + QByteArray::number(::geteuid());
-    return QCryptographicHash::hash(who, QCryptographicHash::Sha256).toHex().left(kTagLen);
-}
-
-void setSaveTag(const QByteArray& tag)
-{
-    const std::lock_guard<std::mutex> guard(g_testMutex);
-    g_tag = tag;
-}
-
-void setSaveStall(std::function<void(int)> stall)
-{
-    const std::lock_guard<std::mutex> guard(g_testMutex);
-    g_stall = std::move(stall);
 }
 
 void setSaveStep(std::function<void(SaveStep, int)> hook)

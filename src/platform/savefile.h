@@ -1,5 +1,25 @@
 #pragma once
 // Whole-file writes that never leave a file half written.
+//
+// A save, step by step: (1) it takes the file's SaveLock, which keeps out the other programs of
+// this user on this computer; (2) where a rewrite in place did not finish, it puts the older text
+// back from the lock's copy, and removes the temporary file the save before noted and left (a
+// killed save's; notes are kept only where the lock keeps every computer out); (3) a merging save
+// reads the file and merges its change onto it; (4) it notes a random name in the lock, then makes
+// that file beside the target and locks it; (5) it removes the temporary files of dead saves
+// beside it: those a day older than its own whose lock can be taken, or that no lock can guard;
+// (6) it writes and syncs its file, and, merging, reads the target again: changed by another
+// computer since, it pauses and merges onto that, while a held lock would be waited for; (7) it
+// checks that its file is still its own, renames it over the target and syncs the folder.
+//
+// Guaranteed: the target is always some save's whole file (or, after a failed rewrite in place,
+// its older text is whole in the lock's copy); a save renames only its own file; it removes only
+// files of the exact form saves make, and of those only the one noted by the lock's last holder,
+// which let go of the lock, and those a day older than its own whose lock can be taken or that no
+// lock can guard (so a live save's only where it stalled a day and its lock stays on another
+// computer; that save then fails); a save says saved only once the rename is on the disk. Not
+// guaranteed: two computers that share the folder but no lock may each save within the same
+// moment, between the last check and the rename, and the later rename drops the earlier change.
 #include <QByteArray>
 #include <QString>
 
@@ -10,56 +30,43 @@ class QIODevice;
 
 // Writes `data` to a temporary file beside `path` and renames it over `path` once every byte is
 // on disk, holding the file's SaveLock throughout; on any failure the old file stays as it was,
-// the temporary file is removed and `error` (when given) says why, as "<path>: <reason>". A
-// lock that another program keeps refuses the save. directFallback: in a folder where no
-// temporary file can be made, the file is rewritten in place (rewriteInPlace).
+// the temporary file is removed and `error` (when given) says why in the user's words (the caller
+// names the file). A lock that another program keeps refuses the save. directFallback: in a
+// folder where no temporary file can be made, the file is rewritten in place (rewriteInPlace).
 //
-// A temporary file is named "<name>.~<tag>.XXXXXX": the tag tells the machine and user that made
-// it (saveTag()), six random characters make it this save's alone. Only a kill or a stall during
-// the write leaves one behind. The save notes its name in the save lock's file: the next save
-// under that lock removes it when the save died, from a folder it cannot list too. Any other
-// temporary file beside, of whatever tag (a program of this tag may lock in another folder), goes
-// only when its lock can be taken, which its writer holds as long as it lives, and it is over a
-// day older than the save's own by the folder's clock: where locks stay on each computer, another
-// computer's live save looks unlocked. Before the rename the save checks that its temporary file
-// is still the file of that name, and fails when another program took it.
+// A temporary file is named "<name>.~<8 hex digits>.<6 letters or digits>", at random: only a
+// kill or a stall during the write leaves one behind. Before the rename the save checks that its
+// temporary file is still the file of that name, and fails when another program took it.
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr,
                    bool directFallback = false);
 
-// Gives the bytes to save from the file's bytes as they are now (none: no file there).
-using MergeOnto = std::function<QByteArray(const std::optional<QByteArray>& now)>;
+// Gives the bytes to save from the file's bytes as they are now (none: no file there); none
+// leaves the file as it is.
+using MergeOnto = std::function<std::optional<QByteArray>(const std::optional<QByteArray>& now)>;
 
 // saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock
 // and saves merge(bytes). Just before the rename it reads the file again: when another program
 // (on another computer, which the lock does not keep out) saved it meanwhile, it pauses a random
 // moment and merges the change onto the file as it is then and writes it again, for as long as
 // a held lock is waited for (SaveLock::waitMs); then the save fails with keptChangingReason(). A
-// merge that leaves the file's bytes as they are writes nothing.
+// merge that gives nothing, or the file's bytes as they are, writes nothing.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
                     bool directFallback = false);
 
-// Rewrites the file `path` in place with `data`, for a folder where nothing can be created. A
-// failed write puts the old bytes back; a kill during it can leave the new text's start over the
-// old text's rest.
+// Rewrites the file `path` in place with `data`, for a folder where nothing can be created. The
+// old bytes are first kept in a synced copy beside the save lock's file: a failed write puts them
+// back into the file; where even that fails (a disk gone read-only), the error names the copy and
+// the next save of the file puts it back. Where the lock keeps no note (see SaveLock) nothing is
+// rewritten.
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error = nullptr);
-
-// The tag of this machine and user that the temporary files of saves carry: eight hex digits of
-// a hash of /etc/machine-id (else the host name) and the user id.
-QByteArray saveTag();
-// Tests: saves tag their temporary files `tag` (eight hex digits), as another computer's would;
-// empty gives back this machine's.
-void setSaveTag(const QByteArray& tag);
-// Tests: called with the open temporary file once a save has written it, before it checks the
-// file and renames it (a stall of the save there).
-void setSaveStall(std::function<void(int tempFd)> stall);
 
 // The reason a merging save gives when the file kept changing under it past the wait.
 QString keptChangingReason();
 
 // Tests: the steps of a save, where the hook of setSaveStep is called: the save lock held, the
-// file read and merged (merging saves), the temporary file made, the temporary files of dead
-// saves removed, the temporary file written and synced, and the file found unchanged just before
-// the rename. tempFd: the open temporary file, -1 before it is made.
+// file read and merged (merging saves), the temporary file just made, the temporary files of dead
+// saves removed, the temporary file written and synced (each round), and the file found
+// unchanged just before the rename. tempFd: the open temporary file, -1 before it is made.
 enum class SaveStep { Locked, Read, TempMade, Cleaned, Written, Checked };
 void setSaveStep(std::function<void(SaveStep at, int tempFd)> hook);
 

@@ -44,7 +44,7 @@ TEST_F(RunsTest, FinishedSetupRecordsHowFarTheStoreGoes)
     jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
     // The temporary marker of a setup killed before its rename two days ago goes; the user's own
     // copy stays.
-    for (const char* name : {"sdmkfin.sdt.~k1LLed", "sdmkfin.sdt.bak"}) {
+    for (const char* name : {"sdmkfin.sdt.~5fcf9ccc.k1LLed", "sdmkfin.sdt.bak"}) {
         QFile f(gDataDir + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("20240101000000\r\n");
@@ -54,7 +54,7 @@ TEST_F(RunsTest, FinishedSetupRecordsHowFarTheStoreGoes)
 
     runs.Exc_DataSetup();
 
-    EXPECT_FALSE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt.~k1LLed")));
+    EXPECT_FALSE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt.~5fcf9ccc.k1LLed")));
     EXPECT_TRUE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt.bak")));
     EXPECT_EQ(opens(), (QStringList{"DIFN 19860101000000", "RACE 20240106000000", "SNPN 20240106000000",
                                     "MING 20240106000000", "HOSN 19860101000000", "HOYU 19860101000000",

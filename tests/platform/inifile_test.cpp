@@ -4,16 +4,20 @@
 #include "platform/savefile.h"
 #include "platform/sysreason.h"
 #include "support/file_size_limit.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <chrono>
 #include <csignal>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <cstring>
 #include <thread>
 
@@ -316,6 +320,60 @@ TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
     }
 }
 
+// On a disk that fails at the sync the settings save fails and the older text stays whole: in the
+// file, where the save goes through a temporary file; where it rewrites the file in place (a
+// folder where nothing can be made) and putting the old text back fails too, in a copy that the
+// error names, which the next save puts back before its own change (here onto the file as a
+// remount shows it: the new text's start in the old length).
+TEST(IniFile, ASaveOnADiskFailingAtTheSyncKeepsTheOlderTextWhole)
+{
+    const QByteArray original = windowsFile();
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        TempDir dir;
+        TempDir out;
+        const QString path = dir.file("quorvel.ini");
+        writeAll(path, original);
+        const QByteArray folder = QFile::encodeName(dir.path());
+        // Saves the key as the program does, where the disk fails at the sync when `failing`; the
+        // error is left in `out`. Exit code: 0 saved, 1 failed, 2 the error not left, 3 obeys no mode.
+        auto save = [&](const char* key, bool failing) {
+            const int status = inChild([&] {
+                if (inPlace && (::chmod(folder.constData(), 0555) != 0 || !obeyFileModes()))
+                    return 3;
+                std::optional<SyncFails> fails;
+                if (failing)
+                    fails.emplace(dir.path(), EIO);
+                IniFile ini(path);
+                ini.writeString("UMA_DB", key, "1");
+                if (ini.save())
+                    return 0;
+                return writeFileBytes(out.file("error"), ini.errorString().toUtf8()) ? 1 : 2;
+            });
+            ::chmod(folder.constData(), 0700);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        };
+        EXPECT_EQ(save("failed", true), 1);
+        const QString error = QString::fromUtf8(readAll(out.file("error")));
+        const QString copy = error.section(QStringLiteral("元の内容は "), 1).section(QStringLiteral(" に残して"), 0, 0);
+        EXPECT_EQ(!copy.isEmpty(), inPlace) << error.toStdString();
+        if (inPlace) {
+            EXPECT_EQ(readAll(copy), original);
+            writeAll(path, QByteArray(original.size(), 'n'));
+        } else {
+            EXPECT_EQ(readAll(path), original);
+        }
+        EXPECT_EQ(save("next", false), 0);
+        const IniFile now(path);
+        EXPECT_EQ(now.readString("UMA_DB", "dir"), "D:\\keiba\\data\\");
+        EXPECT_EQ(now.readString("UMA_DB", "next"), "1");
+        EXPECT_EQ(now.readString("UMA_DB", "failed"), "");
+        EXPECT_EQ(readAll(path).size(), original.size() + 8);
+        EXPECT_FALSE(!copy.isEmpty() && QFile::exists(copy));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"quorvel.ini"});
+    }
+}
+
 // Saves killed midway two days ago left their temporary files; the next save removes them (their
 // lock is free, they are long older than its own) and nothing else beside the file.
 TEST(IniFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
@@ -325,10 +383,10 @@ TEST(IniFile, TheNextSaveRemovesTemporaryFilesOfKilledSaves)
     const QByteArray original = windowsFile();
     writeAll(path, original);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    // This machine's killed saves, and one of an earlier version.
-    const QStringList strays = {"quorvel.ini.~" + saveTag() + ".00", "quorvel.ini.~" + saveTag() + ".k1LLed",
-                                "quorvel.ini.~zzzzzz"};
-    const QStringList others = {"quorvel.ini.backup", "quorvel.ini.~short", "other.ini.~Ab12Cd", "quorvel.ini.lock"};
+    // Killed saves of this version and of an earlier one; files of the user's named alike.
+    const QStringList strays = {"quorvel.ini.~5fcf9ccc.k1LLed", "quorvel.ini.~5fcf9ccc.00"};
+    const QStringList others = {"quorvel.ini.backup", "quorvel.ini.~short", "quorvel.ini.~zzzzzz",
+                                "quorvel.ini.~backup", "other.ini.~5fcf9ccc.Ab12Cd", "quorvel.ini.lock"};
     const time_t twoDaysAgo = ::time(nullptr) - 2 * 86400;
     const timespec stamp[2] = {{twoDaysAgo, 0}, {twoDaysAgo, 0}};
     for (const QString& name : strays + others) {
@@ -443,6 +501,37 @@ TEST(IniFile, ASaveOnAConditionSeesTheFileAsItIsAtTheSave)
     }
 }
 
+// A save on a condition that refuses writes nothing, also where the file was removed since this
+// object read it: no empty file is made, neither through a temporary file nor in place (a folder
+// where nothing can be made).
+TEST(IniFile, ARefusedSaveOfARemovedFileWritesNothing)
+{
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a temporary file");
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        writeAll(path, "[YS_MARK]\r\nmrk8=x\r\n");
+        const QByteArray folder = QFile::encodeName(dir.path());
+        // Exit code: 1 not refused, or the refusal said a failure; 3 obeys no mode.
+        const int status = inChild([&] {
+            IniFile ini(path);
+            ini.writeString("YS_MARK", "mrk5", "y");
+            ::unlink(QFile::encodeName(path).constData());
+            if (inPlace && (::chmod(folder.constData(), 0555) != 0 || !obeyFileModes()))
+                return 3;
+            bool asked = false;
+            const bool saved = ini.save([&](const IniFile&) {
+                asked = true;
+                return false;
+            });
+            return saved && asked ? 0 : 1;
+        });
+        ::chmod(folder.constData(), 0700);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 // While another program holds the lock of the file, a save waits and writes nothing.
 TEST(IniFile, SaveWaitsForTheLockOfAnotherProgram)
 {
@@ -538,6 +627,87 @@ TEST(IniFile, ANewKeyLeavesAWrappedValueWhole)
     EXPECT_EQ(ini.readWrappedString("UMA_DB", "BB_owed"), "11112222");
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(readAll(path), "[UMA_DB]\r\nBB_owed=1111\r\n2222\r\nBLOD_skip=1\r\n\r\n[B]\r\ny=2\r\n");
+}
+
+// Every settings save of every program pays its system calls: the file read, a key written and
+// saved make at most 51 besides the folder's sync after the rename, of which the note in the
+// save lock's file is read, written and cleared in one call each. Counted by strace, which runs
+// this test program again for one such save after another (the first makes the lock file);
+// skipped where strace is missing or may not trace.
+TEST(IniFile, ASaveMakesFewSystemCalls)
+{
+    constexpr int kMostCalls = 51;
+    if (const QByteArray at = qgetenv("QV_SAVE_COUNTED"); !at.isEmpty()) { // the run under strace
+        for (const char* value : {"1", "2"}) {
+            ::access(at + "/begin", F_OK);
+            IniFile ini(QFile::decodeName(at) + "/quorvel.ini");
+            ini.writeString("UMA_DB", "lasttime", value);
+            const bool saved = ini.save();
+            ::access(at + "/end", F_OK);
+            ASSERT_TRUE(saved) << ini.errorString().toStdString();
+        }
+        return;
+    }
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed";
+    TempDir dir;
+    writeAll(dir.file("quorvel.ini"), windowsFile());
+    const QString log = dir.file("calls.log");
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_SAVE_COUNTED"), dir.path());
+    run.setProcessEnvironment(env);
+    run.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), log, QStringLiteral("--"),
+                       QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                       QStringLiteral("--gtest_filter=IniFile.ASaveMakesFewSystemCalls")});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QList<QByteArray> lines = readAll(log).split('\n');
+    if (run.exitCode() != 0 && lines.size() < 10)
+        GTEST_SKIP() << "strace may not trace here: " << run.readAllStandardError().toStdString();
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
+    // The second save's calls, made by the thread that marked its start and end.
+    const QByteArray begin = "access(\"" + QFile::encodeName(dir.path()) + "/begin\"";
+    const QByteArray end = "access(\"" + QFile::encodeName(dir.path()) + "/end\"";
+    qsizetype from = -1;
+    for (qsizetype i = 0, seen = 0; i < lines.size(); ++i)
+        if (lines[i].contains(begin) && ++seen == 2)
+            from = i;
+    ASSERT_GE(from, 0);
+    const QByteArray tid = lines[from].left(lines[from].indexOf(' ') + 1);
+    // The memory allocator's own calls, which depend on the build (a sanitizer's), are not the save's.
+    QList<QByteArray> calls;
+    for (qsizetype i = from + 1; i < lines.size() && !lines[i].contains(end); ++i) {
+        const QByteArray call = lines[i].mid(tid.size()).simplified();
+        if (lines[i].startsWith(tid)
+            && !(call.startsWith("mmap(") || call.startsWith("munmap(") || call.startsWith("mremap(")
+                 || call.startsWith("madvise(") || call.startsWith("brk(")))
+            calls.append(call);
+    }
+    // The folder's sync: a folder opened, synced and closed.
+    int folderSync = 0;
+    for (qsizetype i = 0; i + 2 < calls.size(); ++i) {
+        const QByteArray fd = calls[i].mid(calls[i].lastIndexOf(" = ") + 3);
+        if (calls[i].contains("O_DIRECTORY") && calls[i + 1] == "fsync(" + fd + ") = 0"
+            && calls[i + 2] == "close(" + fd + ") = 0")
+            folderSync += 3;
+    }
+    // The note: the reads, writes and cuts of the lock file.
+    int noteCalls = 0;
+    for (const QByteArray& c : calls) {
+        if (c.startsWith("openat(") && c.contains(".lock\"")) {
+            const QByteArray fd = c.mid(c.lastIndexOf(" = ") + 3);
+            for (const QByteArray& d : calls)
+                for (const char* call : {"pread64(", "pwrite64(", "ftruncate("})
+                    noteCalls += d.startsWith(call + fd + ',');
+        }
+    }
+    const qsizetype counted = calls.size() - folderSync;
+    std::printf("%lld system calls besides the folder's sync, %d for the note\n", static_cast<long long>(counted),
+                noteCalls);
+    EXPECT_EQ(folderSync, 3) << calls.join('\n').toStdString();
+    EXPECT_LE(counted, kMostCalls) << calls.join('\n').toStdString();
+    EXPECT_LE(noteCalls, 3) << calls.join('\n').toStdString();
 }
 
 } // namespace

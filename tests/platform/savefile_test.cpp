@@ -1,3 +1,4 @@
+#include "platform/filelock.h"
 #include "platform/savefile.h"
 #include "support/file_size_limit.h"
 #include "support/shared_folders.h"
@@ -34,18 +35,16 @@ QByteArray lines(int n, char c)
 
 // The temporary files of saves killed or stalled midway go at the next save of their file, named
 // by its path or by a bare name in the current folder (the mark file with no mark folder set),
-// whatever their tag (a program of this machine and user may lock in another folder): only when
-// their lock can be taken and they are a day older than the save's own, by the folder's clock.
-// So a save stalled an hour stays everywhere, also where locks stay on each computer and another
-// computer's lock is not seen; one stalled two days with its lock held stays where that lock is
-// seen. On network folders, whose locks want a file open for writing, a read-only one cannot be
-// told dead; where nothing locks, none can. Every other file stays. Saved by another user, as
-// file modes hold for users other than root.
+// whoever made them (a program of this user may lock in another folder): only when they are a
+// day older than the save's own, by the folder's clock, and their lock can be taken or no lock
+// can be taken there at all. So a save stalled an hour stays everywhere, also where locks stay on
+// each computer and another computer's lock is not seen; one stalled two days with its lock held
+// stays where that lock is seen. On network folders, whose locks want a file open for writing, a
+// read-only one cannot be told dead. Only names of the exact form a save makes count: files of
+// the user's named alike stay at any age. Saved by another user, as file modes hold for users
+// other than root.
 TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
 {
-    const QByteArray ours = "0a0a0a0a";
-    const QByteArray theirs = "0123abcd";
-    setSaveTag(ours);
     auto saveBeside = [&](FlockKind kind, bool bare) {
         const FlockAs as(kind);
         TempDir dir;
@@ -53,20 +52,28 @@ TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
         const QString path = folder + "/marks.DAT";
         ASSERT_TRUE(QDir().mkdir(folder));
         ASSERT_TRUE(openToOthers(dir.path(), folder, 0777));
-        // Killed two days ago: saves of this tag (an earlier version's slot name, a read-only
-        // one), of another machine, of an earlier version without a tag (read-only).
-        const QStringList dead = {"marks.DAT.~" + ours + ".00", "marks.DAT.~" + ours + ".Ab12Cd",
-                                  "marks.DAT.~" + theirs + ".00", "marks.DAT.~Ab12Cd"};
-        const QStringList readOnly = {dead[1], dead[3]};
+        // Killed two days ago: saves of this version (one read-only) and of an earlier one.
+        const QStringList dead = {"marks.DAT.~0a0a0a0a.Ab12Cd", "marks.DAT.~0123abcd.Xy34Zw", "marks.DAT.~0123abcd.00"};
+        const QStringList readOnly = {dead[1]};
         // A save stalled two days that holds its lock, and saves stalled an hour.
-        const QString liveTheirs = "marks.DAT.~" + theirs + ".01";
-        const QStringList young = {"marks.DAT.~" + ours + ".Xy34Zw", "marks.DAT.~" + theirs + ".Xy34Zw"};
+        const QString liveTheirs = "marks.DAT.~0123abcd.01";
+        const QStringList young = {"marks.DAT.~0a0a0a0a.Xy34Zw", "marks.DAT.~0123abcd.Qq12Rr"};
         QStringList kept = QStringList{"marks.DAT.bak",
+                                       "marks.DAT.~backup",
+                                       "marks.DAT.~copy 1",
+                                       "marks.DAT.~2024-1",
+                                       "marks.DAT.~old123",
+                                       "marks.DAT.~Ab12Cd",
                                        "marks.DAT.~short",
                                        "marks.DAT.~toolong",
-                                       "other.DAT.~" + ours + ".00",
-                                       "marks.DAT.~" + ours + ".0",
-                                       "marks.DAT.~" + ours + "x00"}
+                                       "other.DAT.~0a0a0a0a.00",
+                                       "marks.DAT.~0a0a0a0a.0",
+                                       "marks.DAT.~0a0a0a0ax00",
+                                       "marks.DAT.~0A0A0A0A.Ab12Cd",
+                                       "marks.DAT.~0a0a0a0g.Ab12Cd",
+                                       "marks.DAT.~0a0a0a0a.Ab-2Cd",
+                                       "marks.DAT.~0a0a0a0a.Ab12Cde",
+                                       "marks.DAT.~0a0a0a0a.0x"}
             + young;
         const time_t now = ::time(nullptr);
         for (const QString& name : QStringList{"marks.DAT", liveTheirs} + dead + kept) {
@@ -77,17 +84,16 @@ TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
             ASSERT_EQ(::chmod(file.constData(), readOnly.contains(name) ? 0444 : 0666), 0);
             ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), stamp, 0), 0);
         }
-        const bool tempsLock = kind != FlockKind::None && kind != FlockKind::Lockless;
-        for (const QString& name : dead)
-            if (!tempsLock || (kind == FlockKind::Nfs && readOnly.contains(name)))
-                kept += name;
-        if (kind != FlockKind::PerComputer)
+        const bool noLocks = kind == FlockKind::None || kind == FlockKind::Lockless;
+        if (kind == FlockKind::Nfs)
+            kept += readOnly;
+        if (kind != FlockKind::PerComputer && kind != FlockKind::PerComputerLockFolder && !noLocks)
             kept += liveTheirs;
         ASSERT_TRUE(QDir().mkdir(folder + "/marks.DAT.~folder"));
         // Another computer's save in progress holds its temporary file's lock where it can.
         const int live = ::open(QFile::encodeName(folder + '/' + liveTheirs).constData(), O_RDWR);
         ASSERT_GE(live, 0);
-        ASSERT_EQ(::flock(live, LOCK_EX) == 0, tempsLock);
+        ASSERT_EQ(::flock(live, LOCK_EX) == 0, !noLocks);
         // Exit code: 1 not another user, 2 not saved.
         const int status = inChild([&] {
             if (!becomeOtherUser(dir.path()) || (bare && !QDir::setCurrent(folder)))
@@ -109,13 +115,12 @@ TEST(SaveWholeFile, TheNextSaveRemovesOnlyTheTemporaryFilesOfDeadSaves)
         EXPECT_EQ(readFileBytes(path), QByteArray("new\r\n"));
     };
     for (const FlockKind kind : {FlockKind::Local, FlockKind::Nfs, FlockKind::Cifs, FlockKind::PerComputer,
-                                 FlockKind::Lockless, FlockKind::None}) {
+                                 FlockKind::PerComputerLockFolder, FlockKind::Lockless, FlockKind::None}) {
         for (const bool bare : {false, true}) {
             SCOPED_TRACE(std::string(flockKindName(kind)) + (bare ? ", a bare name" : ", a path"));
             saveBeside(kind, bare);
         }
     }
-    setSaveTag({});
 }
 
 // A save killed midway (by its file-size limit) leaves its temporary file; the next save removes
@@ -154,7 +159,7 @@ TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
                 std::signal(SIGXFSZ, SIG_DFL); // as a new process has it
                 std::optional<FileSizeLimit> limit;
                 if (killed)
-                    limit.emplace(100);
+                    limit.emplace(300); // below the new file, above the lock file's note
                 return saveWholeFile(path, lines(40, 'n')) ? 0 : 1;
             });
         };
@@ -236,8 +241,8 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
             if (!becomeComputer(dir.path(), "aaaaaaaa", true))
                 return 3;
             bool once = false; // the first round of the save stalls
-            setSaveStall([&](int fd) {
-                if (std::exchange(once, true))
+            setSaveStep([&](SaveStep at, int fd) {
+                if (at != SaveStep::Written || std::exchange(once, true))
                     return;
                 if (c.lockLost && c.kind != FlockKind::PerComputer)
                     ::flock(fd, LOCK_UN);
@@ -257,8 +262,8 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
                 return 4;
             const int first = saveOn("B1");
             bool once = false;
-            setSaveStall([&](int) {
-                if (!std::exchange(once, true))
+            setSaveStep([&](SaveStep at, int) {
+                if (at == SaveStep::Written && !std::exchange(once, true))
                     pause();
             });
             return (first ? 1 : 0) | (saveOn("B2") ? 2 : 0);
@@ -287,24 +292,24 @@ TEST(SaveWholeFile, AStalledSaveNeverPutsAnotherSavesFileInPlace)
     }
 }
 
-// Two programs that take no common lock save one file: the second of one tag as the first but with
-// its own lock folder (a sandbox, a cloned machine), or one of another computer where locks stay
-// on each computer. A's save stalls at one of its steps; meanwhile B saves once and starts a
-// second save that stalls after writing its temporary file; then A goes on, then B. Neither save
-// fails and A renames only its own file: stalled before its last check A goes onto what B saved
-// (nothing lost); stalled after it, A's rename puts back the file as A found it plus its change,
-// so B's first change goes (the moment two saves meet without a common lock), and B's second goes
-// onto A's. No temporary file is left.
+// Two programs that take no common lock save one file: two of one computer that lock in two
+// folders (a sandbox, a cloned machine), or two computers where locks stay on each, with a lock
+// folder each or one lock folder for both (a home on such a mount). A's save stalls at one of its
+// steps; meanwhile B saves once and starts a second save that stalls after writing its temporary
+// file; then A goes on, then B. Neither save fails and A renames only its own file: stalled
+// before its last check A goes onto what B saved (nothing lost); stalled after it, A's rename
+// puts back the file as A found it plus its change, so B's first change goes (the moment two
+// saves meet without a common lock), and B's second goes onto A's. No temporary file is left.
 TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
 {
     const struct {
         const char* what;
         FlockKind kind;
-        QByteArray tagB;
+        QByteArray lockFolderB;
     } others[] = {
-        {"one tag, another lock folder", FlockKind::Local, "aaaaaaaa"},
-        {"another computer, locks that stay on each", FlockKind::PerComputer, "bbbbbbbb"},
-        {"one tag, locks that stay on each computer", FlockKind::PerComputer, "aaaaaaaa"},
+        {"one computer, another lock folder", FlockKind::Local, "locks-b"},
+        {"another computer, locks that stay on each", FlockKind::PerComputer, "locks-b"},
+        {"another computer, locks that stay on each, one lock folder", FlockKind::PerComputerLockFolder, "locks-a"},
     };
     const struct {
         const char* what;
@@ -322,13 +327,9 @@ TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
         ASSERT_TRUE(QDir().mkdir(folder));
         ASSERT_TRUE(writeFileBytes(path, "base\n"));
         const FlockAs as(other.kind);
-        auto program = [&](const QByteArray& lockFolder, const QByteArray& tag) {
-            setSaveTag(tag);
-            return ownLockFolder(dir.path(), lockFolder, false);
-        };
         // Exit codes: 0 saved, 1 failed, 3 not set up.
         PausingProgram a([&](const std::function<void()>& pause) {
-            if (!program("locks-a", "aaaaaaaa"))
+            if (!ownLockFolder(dir.path(), "locks-a", false))
                 return 3;
             bool once = false;
             setSaveStep([&](SaveStep step, int) {
@@ -340,7 +341,7 @@ TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
         ASSERT_TRUE(a.paused());
         // Exit code: 1 B1 failed, 2 B2 failed, 4 not set up.
         PausingProgram b([&](const std::function<void()>& pause) {
-            if (!program("locks-b", other.tagB))
+            if (!ownLockFolder(dir.path(), other.lockFolderB, false))
                 return 4;
             const int first = saveMergedFile(path, addLine("B1")) ? 0 : 1;
             bool once = false;
@@ -397,14 +398,14 @@ TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheWaitIsOver)
         ASSERT_TRUE(writeFileBytes(path, "base\n"));
         const ShortSaveWait wait(c.waitMs);
         int round = 0;
-        setSaveStall([&](int) {
-            if (c.theirRounds < 0 || round < c.theirRounds) {
+        setSaveStep([&](SaveStep at, int) {
+            if (at == SaveStep::Written && (c.theirRounds < 0 || round < c.theirRounds)) {
                 ASSERT_TRUE(writeFileBytes(path, "base\ntheirs " + QByteArray::number(round++) + '\n'));
             }
         });
         QString error;
         const bool saved = saveMergedFile(path, addLine("ours"), &error);
-        setSaveStall(nullptr);
+        setSaveStep(nullptr);
         const QByteArray theirs = "base\ntheirs " + QByteArray::number(round - 1) + '\n';
         if (c.theirRounds < 0) {
             EXPECT_FALSE(saved);
@@ -420,23 +421,33 @@ TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheWaitIsOver)
     }
 }
 
-// Where no temporary file can be made the file is rewritten in place: a write that fails midway
-// (here a file-size limit, as on a full disk) puts the old text back.
-TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldFileWhole)
+// Where no temporary file can be made the file is rewritten in place, its old text first kept in
+// a synced copy beside the save lock's file. A write that fails midway (a file-size limit, as on
+// a full disk) puts the old text back. On a disk that fails at the sync, where putting the old
+// text back fails as well, the error names the copy, which holds the old text whole, and the
+// next save puts it back before its own change (here onto the file as a remount shows it: the
+// new text's start in the old length). With no room for the copy nothing is rewritten.
+TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldTextWhole)
 {
     const QByteArray old = lines(30, 'o'); // 300 bytes
+    enum class Fails { Nothing, Sync, CopySync };
     const struct {
         const char* what;
         QByteArray data;
         rlim_t limit; // 0: none
+        Fails fails;
         bool ok;
     } cases[] = {
-        {"longer", lines(60, 'n'), 0, true},
-        {"shorter", lines(5, 'n'), 0, true},
-        {"empty", QByteArray(), 0, true},
-        {"longer than the disk holds", lines(60, 'n'), 450, false},
-        {"nothing fits beyond the old length", lines(31, 'n'), 300, false},
+        {"longer", lines(60, 'n'), 0, Fails::Nothing, true},
+        {"shorter", lines(5, 'n'), 0, Fails::Nothing, true},
+        {"empty", QByteArray(), 0, Fails::Nothing, true},
+        {"longer than the disk holds", lines(60, 'n'), 450, Fails::Nothing, false},
+        {"nothing fits beyond the old length", lines(31, 'n'), 300, Fails::Nothing, false},
+        {"longer, the disk failing at the sync", lines(60, 'n'), 0, Fails::Sync, false},
+        {"shorter, the disk failing at the sync", lines(5, 'n'), 0, Fails::Sync, false},
+        {"no room for the copy", lines(60, 'n'), 0, Fails::CopySync, false},
     };
+    const QString locks = QFile::decodeName(SaveLock::places().temp) + "/quorvel-" + QString::number(::geteuid());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -446,12 +457,77 @@ TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldFileWhole)
         std::optional<FileSizeLimit> limit;
         if (c.limit)
             limit.emplace(c.limit);
+        const QStringList copiesBefore = QDir(locks).entryList({"*.old"}, QDir::Files);
+        std::optional<SyncFails> fails;
+        if (c.fails != Fails::Nothing)
+            fails.emplace(c.fails == Fails::Sync ? dir.path() : locks, c.fails == Fails::Sync ? EIO : ENOSPC);
         const bool ok = rewriteInPlace(path, c.data, &error);
         limit.reset();
+        fails.reset();
         EXPECT_EQ(ok, c.ok);
-        EXPECT_EQ(readFileBytes(path), c.ok ? c.data : old);
         EXPECT_EQ(error.isEmpty(), c.ok) << error.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"quorvel.ini"});
+        const QString copy = error.section(QStringLiteral("元の内容は "), 1).section(QStringLiteral(" に残して"), 0, 0);
+        EXPECT_EQ(!copy.isEmpty(), c.fails == Fails::Sync) << error.toStdString();
+        if (copy.isEmpty()) {
+            EXPECT_EQ(readFileBytes(path), c.ok ? c.data : old);
+            EXPECT_EQ(QDir(locks).entryList({"*.old"}, QDir::Files), copiesBefore);
+            continue;
+        }
+        EXPECT_EQ(readFileBytes(copy), old);
+        ASSERT_TRUE(writeFileBytes(path, (c.data + old).left(old.size())));
+        QString why;
+        EXPECT_TRUE(saveMergedFile(path, addLine("next"), &why)) << why.toStdString();
+        EXPECT_EQ(readFileBytes(path), old + "next\n");
+        EXPECT_FALSE(QFile::exists(copy));
+    }
+}
+
+// The note in the save lock's file names the temporary file of the save before: only a name of
+// the exact form beside the saved file counts. A note holding anything else (a NUL, a path, the
+// file's own name, a user's file named alike, bytes after the name) removes nothing.
+TEST(SaveWholeFile, ANoteThatNamesNoTemporaryFileRemovesNothing)
+{
+    const QByteArray temp = "quorvel.ini.~0a0a0a0a.Ab12Cd";
+    const struct {
+        const char* what;
+        QByteArray note;
+        bool removed; // temp removed
+    } cases[] = {
+        {"the name of a temporary file", temp, true},
+        {"a NUL in the name", QByteArray("quorvel.ini.~\0Ab12C", 19), false},
+        {"bytes after the name", temp + QByteArray(1, '\0') + "x", false},
+        {"a user's file named alike", "quorvel.ini.~backup", false},
+        {"the file's own name", "quorvel.ini", false},
+        {"a path", "sub/../" + temp, false},
+    };
+    const QStringList others = {"quorvel.ini", "quorvel.ini.~", "quorvel.ini.~backup"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_TRUE(QDir().mkdir(dir.file("sub")));
+        for (const QString& name : others + QStringList{temp})
+            ASSERT_TRUE(writeFileBytes(dir.file(name), "x"));
+        // Exit code: 1 not set up, 2 not saved.
+        const int status = inChild([&] {
+            if (!ownLockFolder(dir.path(), "locks", false) || !saveWholeFile(dir.file("quorvel.ini"), "old"))
+                return 1;
+            const QString lockFolder = dir.file("locks/quorvel-") + QString::number(::geteuid());
+            const QStringList lockFiles = QDir(lockFolder).entryList(QDir::Files);
+            const QByteArray lockFile = QFile::encodeName(lockFolder + '/' + lockFiles.value(0));
+            if (lockFiles.size() != 1 || ::truncate(lockFile.constData(), 0) != 0)
+                return 1;
+            if (!writeFileBytes(QFile::decodeName(lockFile), c.note))
+                return 1;
+            return saveWholeFile(dir.file("quorvel.ini"), "new") ? 0 : 2;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QStringList want = c.removed ? others : others + QStringList{temp};
+        left.sort();
+        want.sort();
+        EXPECT_EQ(left, want);
+        EXPECT_EQ(readFileBytes(dir.file("quorvel.ini")), "new");
     }
 }
 

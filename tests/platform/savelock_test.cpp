@@ -4,6 +4,7 @@
 // keeps refuses the save and is named.
 #include "platform/filelock.h"
 #include "platform/inifile.h"
+#include "platform/savefile.h"
 #include "platform/sysreason.h"
 #include "support/shared_folders.h"
 #include "support/temp_store.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -237,6 +239,20 @@ bool smallFolderAt(const QByteArray& dir, int inodes)
         && ::mount("quorvel-test", dir.constData(), "tmpfs", 0, options.constData()) == 0;
 }
 
+// A settings file and the two places the lock folder is chosen in, "sys" and "home", in a folder
+// of the test's own.
+struct LockPlaces {
+    TempDir dir;
+    QString path = dir.file("quorvel.ini");
+    QByteArray sys = QFile::encodeName(dir.file("sys"));
+    QByteArray home = QFile::encodeName(dir.file("home"));
+
+    bool made()
+    {
+        return writeFileBytes(path, "[A]\r\n") && QDir().mkdir(dir.file("sys")) && QDir().mkdir(dir.file("home"));
+    }
+};
+
 // The system's temporary folder has no room for a new file (a full disk, or no inode left):
 // where the lock folder is there already but a new lock file cannot be made in it, and where
 // not even the folder can be made, two programs saving back to back both lock in the user's
@@ -253,13 +269,11 @@ TEST(SaveLock, AFullTemporaryFolderMovesTheLockToTheHome)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        const QString path = dir.file("quorvel.ini");
-        ASSERT_TRUE(writeFileBytes(path, "[A]\r\n"));
-        for (const char* sub : {"sys", "home"})
-            ASSERT_TRUE(QDir().mkdir(dir.file(sub)));
-        const QByteArray sys = QFile::encodeName(dir.file("sys"));
-        const QByteArray home = QFile::encodeName(dir.file("home"));
+        LockPlaces at;
+        ASSERT_TRUE(at.made());
+        const QString& path = at.path;
+        const QByteArray& sys = at.sys;
+        const QByteArray& home = at.home;
         // Exit code: 1 no file system of its own to be had, 2 the folder not filled, bit 4 a save
         // failed, bit 8 a save without a lock, bit 16 the lock not in the home.
         const int status = inChild([&] {
@@ -305,6 +319,68 @@ TEST(SaveLock, AFullTemporaryFolderMovesTheLockToTheHome)
             for (int i = 0; i < kKeys; ++i)
                 lost += ini.readString("A", QStringLiteral("k%1_%2").arg(k).arg(i)) != "1";
         EXPECT_EQ(lost, 0);
+    }
+}
+
+// A save killed right after making its temporary file leaves a name the next save finds, as the
+// name is noted before the file is made: in the lock folder, or in the home where the temporary
+// folder has an inode left for the lock file but no room for the note (then the lock moves
+// there, as where no lock file can be made).
+TEST(SaveLock, ASaveKilledAsItMakesItsTemporaryFileLeavesItToTheNextSave)
+{
+    const struct {
+        const char* what;
+        bool full;
+    } cases[] = {
+        {"room for the note", false},
+        {"the temporary folder without room for the note", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockPlaces at;
+        ASSERT_TRUE(at.made());
+        auto temps = [&] { return QDir(at.dir.path()).entryList({"quorvel.ini.~*"}, QDir::Files | QDir::Hidden).size(); };
+        // Exit code: 1 no file system of its own to be had, 2 the folder not filled, 3 the save not
+        // killed, 4 no temporary file left, 5 the next save failed, 6 the temporary file still there.
+        const int status = inChild([&] {
+            if (c.full) {
+                if (!smallFolderAt(at.sys, 16))
+                    return 1;
+                if (::mkdir(at.sys + "/quorvel-" + QByteArray::number(::geteuid()), 0700) != 0)
+                    return 2;
+                const int fd = ::open(at.sys + "/filler", O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+                const QByteArray block(4096, 'x');
+                while (fd >= 0 && ::write(fd, block.constData(), size_t(block.size())) > 0) {
+                }
+                if (fd < 0 || errno != ENOSPC)
+                    return 2;
+                ::close(fd);
+            }
+            SaveLock::setPlaces({at.sys, at.home});
+            const int killed = inChild([&] {
+                setSaveStep([](SaveStep at, int) {
+                    if (at == SaveStep::TempMade)
+                        ::raise(SIGKILL);
+                });
+                IniFile ini(at.path);
+                ini.writeString("A", "k", "1");
+                return ini.save() ? 0 : 1;
+            });
+            if (!WIFSIGNALED(killed))
+                return 3;
+            if (temps() != 1)
+                return 4;
+            IniFile ini(at.path);
+            ini.writeString("A", "k", "2");
+            if (!ini.save())
+                return 5;
+            return temps() == 0 ? 0 : 6;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        if (WEXITSTATUS(status) == 1)
+            GTEST_SKIP() << "this system lets no user mount a file system of its own";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(readFileBytes(at.path), "[A]\r\nk=2\r\n");
     }
 }
 

@@ -230,12 +230,12 @@ TEST_F(HknEditor, ASaveMeetingAnotherComputersSavesKeepsTheirDeletions)
     writeFile(u"\"ウエダ\",\"上田\",\"00000\",\"地方\",\"浦和\"\r\n"
               "\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"_s);
     bool once = false;
-    setSaveStall([&](int) {
-        if (!std::exchange(once, true))
+    setSaveStep([&](SaveStep at, int) {
+        if (at == SaveStep::Written && !std::exchange(once, true))
             writeFile(u"\"ナカヤマ\",\"中山\",\"30001\",\"南関\",\"大井\"\r\n"_s);
     });
     const QString msg = sheet.add(u"オオタ"_s, u"太田"_s, u"川崎"_s);
-    setSaveStall(nullptr);
+    setSaveStep(nullptr);
     EXPECT_EQ(msg, QString());
     EXPECT_TRUE(once);
     EXPECT_EQ(fileText(), u"\"オオタ\",\"太田\",\"00000\",\"地方\",\"川崎\"\r\n"

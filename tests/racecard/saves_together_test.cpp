@@ -1,9 +1,10 @@
 // Two programs save into one program folder back to back, or 20 ms apart: the marks of one
 // meeting, keys of the settings file and names of the names editor. Programs of one user on this
 // machine take one lock whatever their environment and lose nothing; programs that take no common
-// lock (two computers, two of one tag that lock in two folders, no lock to be had) lose a change
-// at most where two saves meet within the same moment, and without a lock the user is told.
-// Where locks stay on each computer neither takes the other's temporary file. No save fails.
+// lock (two computers, with a lock folder each or one whose locks stay on each, no lock to be
+// had) lose a change at most where two saves meet within the same moment, and without a lock the
+// user is told. Where locks stay on each computer neither takes the other's temporary file. No
+// save fails.
 #include "card_fixture.h"
 
 #include "platform/filelock.h"
@@ -102,9 +103,9 @@ struct Together {
     const char* tmpdir[2]; // their TMPDIR, in the row's folder
     Squat squat;           // what another user left at the lock folder's place in "sys"
     bool noLockFolder;     // nowhere for locks at all
-    bool computers;        // two computers, each with its own locks
-    bool oneTag = false;   // two programs of one tag (machine and user), each locking in its own folder
-    FlockKind kind = FlockKind::Local; // the locks of the program folder's files
+    bool computers;        // two computers, each with its own lock folder
+    FlockKind kind = FlockKind::Local; // the locks of the program folder's files (and of the lock
+                                       // folder: PerComputerLockFolder)
     int apartMs = 0;       // the pause before each save
 };
 
@@ -126,13 +127,16 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         {"a link in place of the lock folder", {nullptr, nullptr}, {"sys", "sys"}, Squat::Link, false, false},
         {"no folder for locks", {nullptr, nullptr}, {"not-a-folder", "not-a-folder"}, Squat::None, true, false},
         {"two computers", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true},
-        {"one tag, two lock folders", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, false, true},
-        {"one tag, two lock folders, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, false, true,
-         FlockKind::Local, 20},
+        {"two computers, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true, FlockKind::Local,
+         20},
         {"two computers, locks that stay on each", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true,
-         false, FlockKind::PerComputer},
+         FlockKind::PerComputer},
         {"two computers, locks that stay on each, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None,
-         false, true, false, FlockKind::PerComputer, 20},
+         false, true, FlockKind::PerComputer, 20},
+        {"two computers, one lock folder whose locks stay on each", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None,
+         false, false, FlockKind::PerComputerLockFolder},
+        {"two computers, one lock folder whose locks stay on each, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"},
+         Squat::None, false, false, FlockKind::PerComputerLockFolder, 20},
     };
     std::string notRun;
     for (const Together& c : cases) {
@@ -155,7 +159,7 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         } else if (c.squat == Squat::Link) {
             ASSERT_TRUE(QFile::link(row + QStringLiteral("elsewhere"), squatted));
         }
-        const bool commonLock = !c.computers && !c.noLockFolder && !c.oneTag;
+        const bool commonLock = !c.computers && !c.noLockFolder && c.kind != FlockKind::PerComputerLockFolder;
         const QString notAFolder = row + QStringLiteral("not-a-folder");
         ASSERT_TRUE(writeFileBytes(notAFolder, "x"));
 
@@ -172,8 +176,6 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 ::unsetenv("XDG_RUNTIME_DIR");
             ::setenv("TMPDIR", QFile::encodeName(row + c.tmpdir[k]).constData(), 1);
             if (c.computers && !becomeComputer(row, k == 0 ? "aaaaaaaa" : "bbbbbbbb", false))
-                return 4;
-            if (c.oneTag && (setSaveTag("aaaaaaaa"), !ownLockFolder(row, "locks-" + QByteArray::number(k), false)))
                 return 4;
             int told = 0;
             SaveLock::setUnlockedHook([&told](const QString&) { ++told; });

@@ -6,7 +6,9 @@
 #include <string>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -81,8 +83,34 @@ extern "C" int flock(int fd, int op) noexcept
         if (inLockPlaces(fd))
             break;
         return 0;
+    case FlockKind::PerComputerLockFolder:
+        return 0;
     }
     return libraryFlock(fd, op);
+}
+
+namespace {
+
+template <typename Statfs>
+int statfsAs(const char* name, int fd, Statfs* buf)
+{
+    static const auto real = reinterpret_cast<int (*)(int, Statfs*)>(::dlsym(RTLD_NEXT, name));
+    const int r = real(fd, buf);
+    if (r == 0 && g_kind.load() == FlockKind::PerComputerLockFolder && inLockPlaces(fd))
+        buf->f_type = NFS_SUPER_MAGIC;
+    return r;
+}
+
+} // namespace
+
+extern "C" int fstatfs(int fd, struct statfs* buf) noexcept
+{
+    return statfsAs("fstatfs", fd, buf);
+}
+
+extern "C" int fstatfs64(int fd, struct statfs64* buf) noexcept
+{
+    return statfsAs("fstatfs64", fd, buf);
 }
 
 FlockAs::FlockAs(FlockKind kind) : m_before(g_kind.exchange(kind))
@@ -109,6 +137,8 @@ const char* flockKindName(FlockKind kind)
         return "no lock support";
     case FlockKind::PerComputer:
         return "locks that stay on each computer";
+    case FlockKind::PerComputerLockFolder:
+        return "locks that stay on each computer, one lock folder";
     }
     return "";
 }

@@ -1,6 +1,7 @@
 #pragma once
-// flock() as a network folder gives it, for tests. The test programs define flock() themselves,
-// in place of the C library's, so every lock the program's code takes goes through it.
+// flock() as a network folder gives it, for tests. The test programs define flock() and
+// fstatfs() themselves, in place of the C library's, so every lock the program's code takes, and
+// every look at the kind of a file system, goes through them.
 #include "platform/filelock.h"
 
 enum class FlockKind {
@@ -14,6 +15,9 @@ enum class FlockKind {
     PerComputer, // locks that stay on each computer (NFS mounted nolock, SSHFS): every lock but
                  // those of the save-lock folder succeeds and keeps out no other program, as
                  // each computer of a test is one program that another computer's locks miss
+    PerComputerLockFolder, // so too where the computers share one save-lock folder (a home on such
+                           // a mount): every lock succeeds, and fstatfs() says that folder's file
+                           // system is NFS
 };
 
 // flock() behaves as `kind` says while this lives (in forked children too).

@@ -2,7 +2,6 @@
 // Folders a user may save into: network folders and folders whose rights matter. No file mode
 // stops root, so where the tests run as root a test of rights runs the program as another user in
 // a child process; any other user is held by the modes of its own folders already.
-#include "platform/savefile.h"
 #include "support/flock_as.h"
 #include "support/together.h"
 
@@ -44,13 +43,12 @@ inline bool becomeOtherUser(const QString& through)
     return ownLockFolder(through, "locks-of-another", true);
 }
 
-// Makes this process a program of another computer that saves into the same folders: its
-// temporary files carry `tag` (eight hex digits) and its save locks are its own, in `through`;
-// another user too (see becomeOtherUser) when `otherUser`. False when that fails.
-inline bool becomeComputer(const QString& through, const QByteArray& tag, bool otherUser)
+// Makes this process a program of the computer `computer` that saves into the same folders: its
+// save locks are its own, in `through`; another user too (see becomeOtherUser) when
+// `otherUser`. False when that fails.
+inline bool becomeComputer(const QString& through, const QByteArray& computer, bool otherUser)
 {
-    setSaveTag(tag);
-    return ownLockFolder(through, "locks-of-" + tag, otherUser);
+    return ownLockFolder(through, "locks-of-" + computer, otherUser);
 }
 
 // Where two programs save one file: a local folder, network folders whose locks are not a local
