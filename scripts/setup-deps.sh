@@ -14,9 +14,10 @@ PACKAGE=(dpkg-dev file)
 # started from there needs its Japanese font and Qt's Japanese texts.
 RUN=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic qt6-translations-l10n)
 # What the tests run or read: the fallback font, an X server and its tools for the installed
-# program's window, the PDF checkers, the locale sources, the desktop files' validators.
+# program's window, the PDF checkers, the locale sources, the desktop files' validators, and the
+# tracer that counts a save's system calls.
 TEST=(fonts-noto-cjk xvfb x11-utils xdotool poppler-utils poppler-data qpdf locales
-      desktop-file-utils appstream)
+      desktop-file-utils appstream strace)
 
 case "${1:-}" in
   package) PACKAGES=("${BUILD[@]}" "${PACKAGE[@]}") ;;
