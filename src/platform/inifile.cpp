@@ -429,9 +429,10 @@ bool IniFile::save()
     return save({});
 }
 
-bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree)
+bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree, FileId* left)
 {
     const QList<Write> writes = m_writes;
+    NewFile newFile;
     QByteArray all;
     bool agreed = true;
     // A settings file in a folder where no temporary file can be made is still written.
@@ -444,6 +445,7 @@ bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree)
                 disk.m_loaded = true;
                 disk.parse(now.value_or(QByteArray()));
                 agreed = agree(disk);
+                newFile.wanted = agreed;
                 if (!agreed)
                     return now.value_or(QByteArray());
             }
@@ -457,11 +459,13 @@ bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree)
             all = bytes();
             return all;
         },
-        &m_error, true);
+        &m_error, true, left ? &newFile : nullptr);
     if (!saved)
         return false;
     if (agreed)
         rebase(all);
+    if (agreed && left)
+        *left = newFile.left;
     m_error.clear();
     return true;
 }

@@ -108,6 +108,17 @@ int readNow(const QByteArray& target, FileNow& now)
     return err;
 }
 
+FileId idOf(const struct stat& st)
+{
+    FileId id;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = st.st_size;
+    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    id.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return id;
+}
+
 // Whether the name target still names the file read into `now` (a save replaces it by another).
 bool stillThere(const QByteArray& target, const FileNow& now)
 {
@@ -312,8 +323,10 @@ void step(SaveStep at, int fd)
 }
 
 // Saves `data`, or with a merge (then data is ignored) what it gives from the file as it is.
-bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback)
+bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback,
+          NewFile* newFile = nullptr)
 {
+    const auto sameWritesNothing = [newFile] { return !newFile || !newFile->wanted; };
     const QByteArray target = QFile::encodeName(path);
     const SaveLock lock(path);
     if (lock.refused()) {
@@ -329,7 +342,7 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
         if (const int err = readNow(target, now))
             return saveFailed(error, sysReason(err));
         bytes = (*merge)(now.bytes);
-        if (now.bytes && bytes == *now.bytes)
+        if (now.bytes && bytes == *now.bytes && sameWritesNothing())
             return true;
         step(SaveStep::Read, -1);
     }
@@ -337,8 +350,13 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
     const int fd = lockedTempFile(target, saveTag(), tmp);
     if (fd < 0) {
         const int err = errno;
-        if (directFallback && (err == EACCES || err == EPERM || err == EROFS))
-            return rewriteWith(path, [&](const QByteArray& old) { return merge ? (*merge)(old) : data; }, error);
+        if (directFallback && (err == EACCES || err == EPERM || err == EROFS)) {
+            const bool ok =
+                rewriteWith(path, [&](const QByteArray& old) { return merge ? (*merge)(old) : data; }, error);
+            if (ok && newFile)
+                newFile->left = fileIdOf(path);
+            return ok;
+        }
         return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(sysReason(err)));
     }
     lock.setNote(tmp.mid(tmp.lastIndexOf('/') + 1));
@@ -387,7 +405,7 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
                     break;
                 }
                 bytes = (*merge)(now.bytes);
-                saved = now.bytes && bytes == *now.bytes;
+                saved = now.bytes && bytes == *now.bytes && sameWritesNothing();
                 continue;
             }
         }
@@ -403,6 +421,9 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
             break;
         }
         saved = true;
+        struct stat st;
+        if (newFile && ::fstat(fd, &st) == 0)
+            newFile->left = idOf(st);
     }
     if (!tmp.isEmpty() && stillNamed(fd, tmp.constData()))
         ::unlink(tmp.constData());
@@ -439,9 +460,15 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, 
     return save(path, data, nullptr, error, directFallback);
 }
 
-bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback)
+bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback, NewFile* newFile)
 {
-    return save(path, QByteArray(), &merge, error, directFallback);
+    return save(path, QByteArray(), &merge, error, directFallback, newFile);
+}
+
+FileId fileIdOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? idOf(st) : FileId();
 }
 
 QByteArray saveTag()

@@ -29,14 +29,36 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error =
 // Gives the bytes to save from the file's bytes as they are now (none: no file there).
 using MergeOnto = std::function<QByteArray(const std::optional<QByteArray>& now)>;
 
+// Which file a name holds, as last written: a save that renames puts a new file in place and a
+// write in place changes its times, so another save since gives another identity, even with the
+// same bytes.
+struct FileId {
+    quint64 dev = 0;
+    quint64 ino = 0;
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    bool operator==(const FileId&) const = default;
+};
+// The file named path now; a default FileId when there is none.
+FileId fileIdOf(const QString& path);
+
+// A merging save asked to leave a file of its own: while `wanted` (which the merge may clear), a
+// merge that leaves the file's bytes as they are still replaces it, by a new file of those bytes
+// that other programs can tell from their own; `left` is the file a successful save put in place.
+struct NewFile {
+    bool wanted = true;
+    FileId left;
+};
+
 // saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock
 // and saves merge(bytes). Just before the rename it reads the file again: when another program
 // (on another computer, which the lock does not keep out) saved it meanwhile, it pauses a random
 // moment and merges the change onto the file as it is then and writes it again, for as long as
 // a held lock is waited for (SaveLock::waitMs); then the save fails with keptChangingReason(). A
-// merge that leaves the file's bytes as they are writes nothing.
+// merge that leaves the file's bytes as they are writes nothing, unless newFile wants a file.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
-                    bool directFallback = false);
+                    bool directFallback = false, NewFile* newFile = nullptr);
 
 // Rewrites the file `path` in place with `data`, for a folder where nothing can be created. A
 // failed write puts the old bytes back; a kill during it can leave the new text's start over the
