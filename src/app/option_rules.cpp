@@ -4,6 +4,7 @@
 #include "platform/inipath.h"
 #include "platform/numfmt.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 QString rateText(int position)
@@ -125,7 +126,7 @@ bool OptionFile::write(const QList<IniKey>& keys, const std::function<bool(const
         ini.writeString(k.section, k.key, k.value);
     bool others = false;
     bool agreed = true;
-    FileId left;
+    FileStamp left;
     const bool saved = ini.save(
         [&](const IniFile& disk) {
             others = !untouched();
@@ -142,6 +143,11 @@ bool OptionFile::write(const QList<IniKey>& keys, const std::function<bool(const
     if (agreed)
         m_mine = left;
     return true;
+}
+
+bool OptionFile::untouched() const
+{
+    return fileStamp(QFile::encodeName(m_path)) == m_mine;
 }
 
 void ArrowKey::open(int value)

@@ -3,7 +3,7 @@
 // shows, the mapping of the settings file's values to its controls, the checks of the mark
 // editor, and what its saves write where other copies of the program write the file too.
 #include "app/settings.h"
-#include "platform/savefile.h"
+#include "platform/filestamp.h"
 
 #include <QList>
 #include <QString>
@@ -77,14 +77,14 @@ public:
     // file could not be read or written (why()).
     bool write(const QList<IniKey>& keys, const std::function<bool(const IniFile& onDisk)>& agree = {});
     // Called from an agree: the file is as this window's last save left it.
-    bool untouched() const { return fileIdOf(m_path) == m_mine; }
+    bool untouched() const;
     // The saves of other programs that this window's saves have found, so far.
     int othersSeen() const { return m_othersSeen; }
     QString why() const { return m_why; }
 
 private:
     QString m_path;
-    FileId m_mine;
+    FileStamp m_mine;
     int m_othersSeen = 0;
     QString m_why;
 };

@@ -429,7 +429,7 @@ bool IniFile::save()
     return save({});
 }
 
-bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree, FileId* left)
+bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree, FileStamp* left)
 {
     const QList<Write> writes = m_writes;
     NewFile newFile;

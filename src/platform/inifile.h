@@ -29,7 +29,7 @@
 
 #include <functional>
 
-struct FileId;
+struct FileStamp;
 
 class IniFile {
 public:
@@ -54,7 +54,7 @@ public:
     // records why for its caller. With `left`, a save agree agrees with replaces the file even
     // where the writes leave its bytes as they are, so that another program can tell this save
     // from its own, and sets *left to the file it put in place (NewFile).
-    [[nodiscard]] bool save(const std::function<bool(const IniFile& onDisk)>& agree, FileId* left = nullptr);
+    [[nodiscard]] bool save(const std::function<bool(const IniFile& onDisk)>& agree, FileStamp* left = nullptr);
 
     QString readString(const QString& section, const QString& key) const;
     void writeString(const QString& section, const QString& key, const QString& value);

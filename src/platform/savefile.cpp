@@ -108,17 +108,6 @@ int readNow(const QByteArray& target, FileNow& now)
     return err;
 }
 
-FileId idOf(const struct stat& st)
-{
-    FileId id;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.size = st.st_size;
-    id.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    id.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return id;
-}
-
 // Whether the name target still names the file read into `now` (a save replaces it by another).
 bool stillThere(const QByteArray& target, const FileNow& now)
 {
@@ -354,7 +343,7 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
             const bool ok =
                 rewriteWith(path, [&](const QByteArray& old) { return merge ? (*merge)(old) : data; }, error);
             if (ok && newFile)
-                newFile->left = fileIdOf(path);
+                newFile->left = fileStamp(QFile::encodeName(path));
             return ok;
         }
         return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(sysReason(err)));
@@ -423,7 +412,7 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
         saved = true;
         struct stat st;
         if (newFile && ::fstat(fd, &st) == 0)
-            newFile->left = idOf(st);
+            newFile->left = stampOf(st);
     }
     if (!tmp.isEmpty() && stillNamed(fd, tmp.constData()))
         ::unlink(tmp.constData());
@@ -463,12 +452,6 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, 
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback, NewFile* newFile)
 {
     return save(path, QByteArray(), &merge, error, directFallback, newFile);
-}
-
-FileId fileIdOf(const QString& path)
-{
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? idOf(st) : FileId();
 }
 
 QByteArray saveTag()

@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file writes that never leave a file half written.
+#include "platform/filestamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,26 +31,12 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error =
 // Gives the bytes to save from the file's bytes as they are now (none: no file there).
 using MergeOnto = std::function<QByteArray(const std::optional<QByteArray>& now)>;
 
-// Which file a name holds, as last written: a save that renames puts a new file in place and a
-// write in place changes its times, so another save since gives another identity, even with the
-// same bytes.
-struct FileId {
-    quint64 dev = 0;
-    quint64 ino = 0;
-    qint64 size = -1;
-    qint64 mtimeNs = 0;
-    qint64 ctimeNs = 0;
-    bool operator==(const FileId&) const = default;
-};
-// The file named path now; a default FileId when there is none.
-FileId fileIdOf(const QString& path);
-
 // A merging save asked to leave a file of its own: while `wanted` (which the merge may clear), a
 // merge that leaves the file's bytes as they are still replaces it, by a new file of those bytes
 // that other programs can tell from their own; `left` is the file a successful save put in place.
 struct NewFile {
     bool wanted = true;
-    FileId left;
+    FileStamp left;
 };
 
 // saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock

@@ -106,10 +106,11 @@ TEST_F(OptionFileTest, EachSaveLeavesAFileOfItsOwn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeIni({"[YS_MARK]", "mxnm=8"});
-        const FileId before = fileIdOf(settingsFilePath());
+        const QByteArray path = QFile::encodeName(settingsFilePath());
+        const FileStamp before = fileStamp(path);
         OptionFile file(settingsFilePath());
         ASSERT_TRUE(file.write({{"YS_MARK", "mxnm", c.value}}, [&](const IniFile&) { return c.agree; }));
-        EXPECT_EQ(fileIdOf(settingsFilePath()) != before, c.agree);
+        EXPECT_EQ(fileStamp(path) != before, c.agree);
         EXPECT_EQ(file.untouched(), c.agree);
         EXPECT_EQ(ini("YS_MARK", "mxnm"), c.agree ? QString::fromLatin1(c.value) : QStringLiteral("8"));
     }
