@@ -236,7 +236,7 @@ MarkStored storeMark(OptionFile& file, int n, const QString& symbol)
                          });
     if (!r.saved)
         r.marks.clear();
-    else if (r.message.isEmpty() && !r.marks.isEmpty())
+    else if (r.message.isEmpty())
         r.marks[n - 1] = symbol;
     return r;
 }

@@ -4,6 +4,7 @@
 // bytes. Equal for two missing files.
 #include <QtGlobal>
 
+class QByteArray;
 struct stat;
 
 struct FileStamp {
@@ -13,8 +14,7 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-class QByteArray;
-
+// The stamp of a file's status.
 FileStamp stampOf(const struct stat& st);
 // The stamp of the file at the encoded path now.
 FileStamp fileStamp(const QByteArray& encodedPath);
