@@ -97,7 +97,7 @@ QString Sel_Folder(QWidget* owner, const QString& title, const QString& start, Q
     return chooseFile(owner, c);
 }
 
-TfrOption::TfrOption(QWidget* owner) : QDialog(owner)
+TfrOption::TfrOption(QWidget* owner) : QDialog(owner), m_file(settingsFilePath())
 {
     setObjectName(QStringLiteral("frOption"));
     setNoTitleButtons(this);
@@ -371,7 +371,7 @@ bool TfrOption::FormCreate()
     upd_ymk_num->setPosition(gMarkNum);
     stxtYmkNum->setText(QString::number(gMarkNum));
     Dsp_MarkCount();
-    m_ymkNum.opened = gMarkNum;
+    m_ymkNum.open(gMarkNum);
 
     chkOptOdds->setChecked(f.oddAdd);
     chkOptWgt->setChecked(f.taiAdd);
@@ -381,7 +381,7 @@ bool TfrOption::FormCreate()
     gStgPos = f.stgPos;
     upd_spos->setPosition(gStgPos);
     stxtStgPos->setText(stgPosText(gStgPos));
-    m_spos.opened = gStgPos;
+    m_spos.open(gStgPos);
 
     if (!f.writes.isEmpty())
         writeKeys(f.writes);
@@ -407,24 +407,19 @@ bool TfrOption::writeKey(const QString& section, const QString& key, const QStri
     return writeKeys({{section, key, value}});
 }
 
-bool TfrOption::writeKeys(const QList<IniKey>& keys, const std::function<bool(const IniFile&)>& agree)
+bool TfrOption::writeKeys(const QList<IniKey>& keys)
 {
-    IniFile ini(settingsFilePath());
-    if (ini.loaded()) { // writing an unread file would drop the lines that could not be read
-        for (const IniKey& k : keys)
-            ini.writeString(k.section, k.key, k.value);
-        if (ini.save(agree))
-            return true;
-    }
-    writeFailed(ini.errorString());
-    return false;
+    return reported(m_file.write(keys));
 }
 
-void TfrOption::writeFailed(const QString& why)
+bool TfrOption::reported(bool ok)
 {
-    showMessage(this, kAppCaption,
-                QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath() + QStringLiteral("\r\n") + why,
-                MsgIcon::Error);
+    if (!ok)
+        showMessage(this, kAppCaption,
+                    QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath() + QStringLiteral("\r\n")
+                        + m_file.why(),
+                    MsgIcon::Error);
+    return ok;
 }
 
 bool TfrOption::writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off)
@@ -607,39 +602,12 @@ void TfrOption::upd_FukClick()
     stxtFukRate->setText(rateText(gFukRate));
 }
 
-bool TfrOption::writeArrow(ArrowKey& a, int value)
-{
-    const QString section = QString::fromLatin1(a.section);
-    const QString key = QString::fromLatin1(a.key);
-    if (value != a.opened) {
-        QString seen;
-        const bool written = writeKeys({{section, key, QString::number(value)}}, [&](const IniFile& disk) {
-            seen = disk.readString(section, key);
-            return true;
-        });
-        if (!written)
-            return false;
-        if (!a.before)
-            a.before = seen;
-        a.mine = QString::number(value);
-        return true;
-    }
-    // Back where it was: this window's steps come to nothing, so another copy's value stays.
-    if (!a.before)
-        return true;
-    const bool written = writeKeys({{section, key, *a.before}},
-                                   [&](const IniFile& disk) { return disk.readString(section, key) == a.mine; });
-    if (written)
-        a.before.reset();
-    return written;
-}
-
 void TfrOption::upd_sposChanging()
 {
     if (!gOptReady)
         return;
     const int pos = upd_spos->Position();
-    if (!writeArrow(m_spos, pos)) {
+    if (!reported(m_spos.step(m_file, pos))) {
         upd_spos->setPosition(gStgPos);
         return;
     }
@@ -652,7 +620,7 @@ void TfrOption::upd_ymk_numChanging()
     if (!gOptReady)
         return;
     const int num = upd_ymk_num->Position();
-    if (!writeArrow(m_ymkNum, num)) {
+    if (!reported(m_ymkNum.step(m_file, num))) {
         upd_ymk_num->setPosition(gMarkNum);
         return;
     }
@@ -732,22 +700,12 @@ void TfrOption::btnUpdMrkClick()
         lblMrkMsg->setText(QStringLiteral("変更する印を指定してください。"));
         return;
     }
-    const QString symbol = Trm_SJIS_Both(edtSetMrk->text());
-    QString error = markError(symbol, {});
-    // Duplicates are those of the file as the save finds it: another copy of the program may
-    // have changed its marks since this window read them.
-    const bool written = error.isEmpty()
-        && writeKeys({{QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(N), symbol}},
-                     [&](const IniFile& disk) {
-                         QStringList stored;
-                         for (int n = 1; n <= 8; ++n)
-                             stored << storedMark(&disk, n);
-                         error = markError(symbol, stored);
-                         return error.isEmpty();
-                     });
-    if (written && error.isEmpty())
-        setMarkSymbol(N, symbol);
-    lblMrkMsg->setText(error);
+    const MarkStored r = storeMark(m_file, N, Trm_SJIS_Both(edtSetMrk->text()));
+    reported(r.saved);
+    // What the file holds, whether it took the symbol or refused it.
+    for (int n = 1; n <= r.marks.size(); ++n)
+        setMarkSymbol(n, r.marks[n - 1]);
+    lblMrkMsg->setText(r.message);
 }
 
 void TfrOption::btnDefMrkClick()
@@ -826,42 +784,12 @@ bool TfrOption::eventFilter(QObject* watched, QEvent* e)
 
 void TfrOption::btnCloseClick()
 {
-    // Only a value that differs from what the file held at opening: what the user changed here,
-    // and a value the opening corrected (a rate out of range), this one only while the file still
-    // holds what it held then, as another copy of the program may have stored the key meanwhile.
     const int now[3] = {upd_Ren->Position(), upd_Fuk->Position(), cboKakoMode->currentIndex() + 1};
-    auto keyOf = [&](int i) {
-        return IniKey{QStringLiteral("DSP_SET"), QString::fromLatin1(m_close[i].key), QString::number(now[i])};
-    };
-    QList<IniKey> changed;
-    QList<int> corrected;
-    for (int i = 0; i < 3; ++i) {
-        if (now[i] == m_close[i].stored)
-            continue;
-        if (now[i] != m_close[i].shown)
-            changed.append(keyOf(i));
-        else
-            corrected.append(i);
-    }
-    bool written = true;
-    for (;;) {
-        QList<IniKey> keys = changed;
-        for (int i : corrected)
-            keys.append(keyOf(i));
-        QList<int> touched; // since the opening
-        const auto untouched = [&](const IniFile& disk) {
-            touched.clear();
-            for (int i : corrected)
-                if (disk.readString(QStringLiteral("DSP_SET"), QString::fromLatin1(m_close[i].key)) != m_close[i].text)
-                    touched.append(i);
-            return touched.isEmpty();
-        };
-        written = keys.isEmpty() || writeKeys(keys, untouched);
-        if (!written || touched.isEmpty())
-            break;
-        for (int i : touched)
-            corrected.removeOne(i);
-    }
+    QList<CloseWrite> writes;
+    for (int i = 0; i < 3; ++i)
+        if (const auto w = closeWrite(m_close[i], now[i]))
+            writes.append(*w);
+    const bool written = reported(storeCloseWrites(m_file, writes));
     int kept[3];
     for (int i = 0; i < 3; ++i)
         kept[i] = written ? now[i] : m_close[i].shown;

@@ -1,6 +1,7 @@
 #pragma once
 // The settings window: the settings of quorvel.ini on three tabs. A change is stored at once;
 // the two rates and the past-run layout are stored when the window closes.
+#include "app/option_rules.h"
 #include "app/settings.h"
 
 #include <QDialog>
@@ -8,9 +9,7 @@
 #include <QPointer>
 
 #include <functional>
-#include <optional>
 
-class IniFile;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -125,12 +124,11 @@ private:
     // handler changes its process-wide value only once its key is written, and puts back a
     // control whose key could not be, so that the window shows what the file holds.
     bool writeKey(const QString& section, const QString& key, const QString& value);
-    // Writes keys in one save: all of them or, with the box, none. agree, when given, is asked
-    // about the file as it is at the save (IniFile::save); when it says no, nothing is written
-    // and the result is true.
-    bool writeKeys(const QList<IniKey>& keys, const std::function<bool(const IniFile&)>& agree = {});
-    // The box that names the settings file that could not be written.
-    void writeFailed(const QString& why);
+    // Writes keys in one save: all of them or, with the box, none.
+    bool writeKeys(const QList<IniKey>& keys);
+    // ok as given; false shows the box that names the settings file and why it could not be
+    // written.
+    bool reported(bool ok);
     // A check box's key: "1" when on, `off` otherwise; a key that cannot be written puts the box
     // back.
     bool writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off = QString());
@@ -146,28 +144,9 @@ private:
     void Sel_MrkRdb(int n);
     void Dsp_MrkSel();
 
-    // An arrow whose key is written at each step, and whose step back to the value shown at
-    // opening gives the file back the text it held before this window wrote the key, unless
-    // another copy of the program stored the key since.
-    struct ArrowKey {
-        const char* section;
-        const char* key;
-        int opened = 0; // shown at opening
-        std::optional<QString> before; // the file's text before this window's first write
-        QString mine; // the last text this window wrote
-    };
-    // False when the key could not be written (a box said so).
-    bool writeArrow(ArrowKey& a, int value);
-    ArrowKey m_spos{"APP_SET", "stgpos", 0, {}, {}};
-    ArrowKey m_ymkNum{"YS_MARK", "mxnm", 0, {}, {}};
-
-    // A value the close button stores where it differs from what the file held at opening.
-    struct CloseKey {
-        const char* key; // of section DSP_SET
-        int shown = 0;   // at opening
-        int stored = 0;  // as the program reads the file's text at opening
-        QString text;    // that text
-    };
+    OptionFile m_file;
+    ArrowKey m_spos{"APP_SET", "stgpos"};
+    ArrowKey m_ymkNum{"YS_MARK", "mxnm"};
     // ren_rate, fuk_rate and kako_mode (list index + 1).
     CloseKey m_close[3] = {{"ren_rate", 0, 0, {}}, {"fuk_rate", 0, 0, {}}, {"kako_mode", 0, 0, {}}};
     int m_kakoIndex = 0; // the past-run colouring shown

@@ -4,6 +4,7 @@
 #include "platform/inipath.h"
 #include "platform/numfmt.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 QString rateText(int position)
@@ -112,4 +113,130 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
     f.newDlg = s.newDlg.value_or(false);
     f.stgPos = s.stgPos;
     return f;
+}
+
+bool OptionFile::write(const QList<IniKey>& keys, const std::function<bool(const IniFile& onDisk)>& agree)
+{
+    IniFile ini(m_path);
+    if (!ini.loaded()) { // writing an unread file would drop the lines that could not be read
+        m_why = ini.errorString();
+        return false;
+    }
+    for (const IniKey& k : keys)
+        ini.writeString(k.section, k.key, k.value);
+    bool others = false;
+    bool agreed = true;
+    FileStamp left;
+    const bool saved = ini.save(
+        [&](const IniFile& disk) {
+            others = !untouched();
+            agreed = !agree || agree(disk);
+            return agreed;
+        },
+        &left);
+    if (others)
+        ++m_othersSeen;
+    if (!saved) {
+        m_why = ini.errorString();
+        return false;
+    }
+    if (agreed)
+        m_mine = left;
+    return true;
+}
+
+bool OptionFile::untouched() const
+{
+    return fileStamp(QFile::encodeName(m_path)) == m_mine;
+}
+
+void ArrowKey::open(int value)
+{
+    m_opened = value;
+    m_before.reset();
+}
+
+bool ArrowKey::step(OptionFile& file, int value)
+{
+    if (value != m_opened) {
+        QString seen;
+        const bool written = file.write({{m_section, m_key, QString::number(value)}}, [&](const IniFile& disk) {
+            seen = disk.readString(m_section, m_key);
+            return true;
+        });
+        if (!written)
+            return false;
+        if (!m_before)
+            m_before = seen;
+        m_othersSeen = file.othersSeen();
+        return true;
+    }
+    if (!m_before)
+        return true;
+    // The file's identity tells another copy's save from this window's, even one of equal bytes:
+    // each save leaves a new file. Untouched now, and no other save found by this window's saves
+    // since its last step, the key still holds this window's value.
+    const bool written = file.write({{m_section, m_key, *m_before}}, [&](const IniFile&) {
+        return file.untouched() && file.othersSeen() == m_othersSeen;
+    });
+    if (written)
+        m_before.reset();
+    return written;
+}
+
+std::optional<CloseWrite> closeWrite(const CloseKey& k, int now)
+{
+    if (now == k.stored)
+        return std::nullopt;
+    CloseWrite w{{QStringLiteral("DSP_SET"), QString::fromLatin1(k.key), QString::number(now)}, std::nullopt};
+    if (now == k.shown)
+        w.whileText = k.text;
+    return w;
+}
+
+bool storeCloseWrites(OptionFile& file, QList<CloseWrite> writes)
+{
+    // A write the file no longer allows is left out and the others saved again: each round
+    // leaves out one more or ends.
+    while (!writes.isEmpty()) {
+        QList<IniKey> keys;
+        for (const CloseWrite& w : writes)
+            keys.append(w.key);
+        QList<CloseWrite> stale;
+        const bool saved = file.write(keys, [&](const IniFile& disk) {
+            stale.clear();
+            for (const CloseWrite& w : writes)
+                if (w.whileText && disk.readString(w.key.section, w.key.key) != *w.whileText)
+                    stale.append(w);
+            return stale.isEmpty();
+        });
+        if (!saved || stale.isEmpty())
+            return saved;
+        for (const CloseWrite& w : stale)
+            writes.removeOne(w);
+    }
+    return true;
+}
+
+MarkStored storeMark(OptionFile& file, int n, const QString& symbol)
+{
+    MarkStored r;
+    r.message = markError(symbol, {});
+    if (!r.message.isEmpty())
+        return r;
+    // Duplicates are those of the file as the save finds it: another copy of the program may
+    // have changed its marks since this window read them.
+    r.saved = file.write({{QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), symbol}},
+                         [&](const IniFile& disk) {
+                             r.marks.clear();
+                             for (int m = 1; m <= 8; ++m)
+                                 r.marks.append(storedMark(&disk, m));
+                             r.message = markError(symbol, r.marks);
+                             return r.message.isEmpty();
+                         });
+    if (!r.saved)
+        r.marks.clear();
+    else if (r.message.isEmpty())
+        r.marks[n - 1] = symbol;
+    return r;
 }

@@ -1,12 +1,16 @@
 #pragma once
 // What the settings window decides, as functions tests call without the window: the texts it
-// shows, the mapping of the settings file's values to its controls, and the checks of the mark
-// editor.
+// shows, the mapping of the settings file's values to its controls, the checks of the mark
+// editor, and what its saves write where other copies of the program write the file too.
 #include "app/settings.h"
+#include "platform/filestamp.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class IniFile;
 
@@ -60,3 +64,81 @@ struct OptionForm {
 // exeDir and fileDir: the program folder and its "file/" folder, each ending in "/";
 // jvVersion: JV-Link's version as a number.
 OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QString& fileDir, int jvVersion);
+
+// The settings file as one window writes it. Each save leaves a file of its own (IniFile::save
+// with `left`), so that the window can tell whether the file is still as its last save left it,
+// and another copy of the program can tell this window's saves from its own.
+class OptionFile {
+public:
+    explicit OptionFile(const QString& path) : m_path(path) {}
+
+    // Writes keys in one save: all or none. agree, when given, is asked about the file as it is
+    // at the save; when it says no, nothing is written and the result is true. False when the
+    // file could not be read or written (why()).
+    bool write(const QList<IniKey>& keys, const std::function<bool(const IniFile& onDisk)>& agree = {});
+    // Called from an agree: the file is as this window's last save left it.
+    bool untouched() const;
+    // The saves of other programs that this window's saves have found, so far.
+    int othersSeen() const { return m_othersSeen; }
+    QString why() const { return m_why; }
+
+private:
+    QString m_path;
+    FileStamp m_mine;
+    int m_othersSeen = 0;
+    QString m_why;
+};
+
+// An arrow whose key is written at each step. A step back to the value shown at opening makes
+// this window's steps come to nothing: the file gets back the text it held before the first of
+// them, but only where no other program saved the file since this window's last step; another
+// copy's value stays, even one equal to this window's.
+class ArrowKey {
+public:
+    ArrowKey(const char* section, const char* key)
+        : m_section(QString::fromLatin1(section)), m_key(QString::fromLatin1(key))
+    {
+    }
+    // The value shown at opening.
+    void open(int value);
+    // Stores a step to value; false when the file could not be written.
+    bool step(OptionFile& file, int value);
+
+private:
+    QString m_section;
+    QString m_key;
+    int m_opened = 0;
+    std::optional<QString> m_before; // the file's text before this window's first step
+    int m_othersSeen = 0;            // OptionFile::othersSeen() at this window's last step
+};
+
+// A value the close button stores, as the window opened on it.
+struct CloseKey {
+    const char* key; // of section DSP_SET
+    int shown = 0;   // at opening
+    int stored = 0;  // as the program reads the file's text at opening
+    QString text;    // that text
+};
+// A key the close writes, only while the file holds `whileText` for it when that is given.
+struct CloseWrite {
+    IniKey key;
+    std::optional<QString> whileText;
+    bool operator==(const CloseWrite&) const = default;
+};
+// What the close writes of the value `now`: nothing where it is what the file held at opening;
+// the value where the user changed it; a value the opening corrected (a rate out of range) only
+// while the file still holds its opening text, as another copy may have stored the key since.
+std::optional<CloseWrite> closeWrite(const CloseKey& k, int now);
+// Stores the writes in one save, leaving out those whose text the file does not hold at the
+// save; false when the file could not be written.
+bool storeCloseWrites(OptionFile& file, QList<CloseWrite> writes);
+
+// The mark editor's change of mark n (1..8) to `symbol` (already trimmed), checked against the
+// marks the file holds at the save.
+struct MarkStored {
+    bool saved = true;  // false: the file could not be written (OptionFile::why())
+    QString message;    // why the symbol was refused, or empty text
+    QStringList marks;  // the eight marks the file holds after it, as the start-up reads them;
+                        // empty when the file was not read
+};
+MarkStored storeMark(OptionFile& file, int n, const QString& symbol);

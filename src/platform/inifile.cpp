@@ -429,9 +429,10 @@ bool IniFile::save()
     return save({});
 }
 
-bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree)
+bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree, FileStamp* left)
 {
     const QList<Write> writes = m_writes;
+    NewFile newFile;
     QByteArray all;
     bool agreed = true;
     // A settings file in a folder where no temporary file can be made is still written.
@@ -457,11 +458,13 @@ bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree)
             all = bytes();
             return all;
         },
-        &m_error, true);
+        &m_error, true, left ? &newFile : nullptr);
     if (!saved)
         return false;
     if (agreed)
         rebase(all);
+    if (agreed && left)
+        *left = newFile.left;
     m_error.clear();
     return true;
 }

@@ -29,6 +29,8 @@
 
 #include <functional>
 
+struct FileStamp;
+
 class IniFile {
 public:
     // Reads the file (see load()).
@@ -49,8 +51,10 @@ public:
     // save(), when `agree` agrees with the file as it is on disk just before this object's writes
     // go onto it (read under the lock, and again in each merge round). When it does not, nothing
     // is written, the result is true (nothing failed) and the writes stay to be saved; agree
-    // records why for its caller.
-    [[nodiscard]] bool save(const std::function<bool(const IniFile& onDisk)>& agree);
+    // records why for its caller. With `left`, a save agree agrees with replaces the file even
+    // where the writes leave its bytes as they are, so that another program can tell this save
+    // from its own, and sets *left to the file it put in place (NewFile).
+    [[nodiscard]] bool save(const std::function<bool(const IniFile& onDisk)>& agree, FileStamp* left = nullptr);
 
     QString readString(const QString& section, const QString& key) const;
     void writeString(const QString& section, const QString& key, const QString& value);

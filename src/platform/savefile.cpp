@@ -351,9 +351,10 @@ using Make = std::function<std::optional<QByteArray>(const QByteArray& old)>;
 // The old bytes go first into a copy beside the lock file, synced and noted in the lock: after
 // any failure the older text is whole, back in the file or in the copy, which the next save puts
 // back (putBackCopy). Where no note is kept (no lock, or one another computer's save may hold
-// too) nothing is rewritten. `noTemp`: why no temporary file could be made.
+// too) nothing is rewritten. `noTemp`: why no temporary file could be made. keepSame: the file's
+// own bytes are written again, so that its times tell this save.
 bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& lock, const QString& noTemp,
-                 QString* error)
+                 QString* error, bool keepSame = false)
 {
     const QByteArray copy = lock.copyPath();
     if (copy.isEmpty())
@@ -369,7 +370,7 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
         return saveFailed(error, sysReason(err));
     }
     const std::optional<QByteArray> data = make(old);
-    if (!data || *data == old) {
+    if (!data || (*data == old && !keepSame)) {
         ::close(fd);
         return true;
     }
@@ -438,9 +439,9 @@ void pauseAtRandom(int maxMs)
 // the merge read it) until the target is still as read, just before the rename. Another
 // computer's save since the read: the change goes onto what it saved, after a pause, as long as a
 // held lock would be waited for. False with `why`, or with none when the merge leaves nothing to
-// write.
+// write (keepSame: the file's own bytes are still written).
 bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray bytes, const MergeOnto* merge,
-                         FileNow now, QString& why)
+                         FileNow now, bool keepSame, QString& why)
 {
     auto failed = [&why](const QString& reason) {
         why = reason;
@@ -469,14 +470,15 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
         if (const int err = readNow(target, now))
             return failed(sysReason(err));
         const std::optional<QByteArray> merged = (*merge)(now.bytes);
-        if (!merged || merged == now.bytes)
+        if (!merged || (merged == now.bytes && !keepSame))
             return false;
         bytes = *merged;
     }
 }
 
 // Saves `data`, or with a merge what it gives from the file as it is (see savefile.h).
-bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback)
+bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback,
+          NewFile* newFile = nullptr)
 {
     const QByteArray target = QFile::encodeName(path);
     const SaveLock lock(path);
@@ -492,17 +494,21 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
         if (const int err = readNow(target, now))
             return saveFailed(error, sysReason(err));
         bytes = (*merge)(now.bytes);
-        if (!bytes || bytes == now.bytes)
+        if (!bytes || (bytes == now.bytes && !newFile))
             return true;
         step(SaveStep::Read, -1);
     }
     TempFile tmp(target, lock);
     if (tmp.fd() < 0) {
         const QString why = sysReason(tmp.error());
-        if (directFallback && (tmp.error() == EACCES || tmp.error() == EPERM || tmp.error() == EROFS))
-            return rewriteWith(
-                target, [&](const QByteArray& old) { return merge ? (*merge)(old) : bytes; }, lock, why, error);
-        return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(why));
+        if (!directFallback || (tmp.error() != EACCES && tmp.error() != EPERM && tmp.error() != EROFS))
+            return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(why));
+        const bool ok = rewriteWith(
+            target, [&](const QByteArray& old) { return merge ? (*merge)(old) : bytes; }, lock, why, error,
+            newFile != nullptr);
+        if (ok && newFile)
+            newFile->left = fileStamp(target);
+        return ok;
     }
     removeStraySaves(target, tmp.path(), tmp.fd());
     step(SaveStep::Cleaned, tmp.fd());
@@ -511,7 +517,7 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
     // Written, checked and renamed while its lock is held, so that no other machine's clean-up
     // takes it before.
     QString why;
-    if (!writeUntilUnchanged(tmp, target, *bytes, merge, now, why))
+    if (!writeUntilUnchanged(tmp, target, *bytes, merge, now, newFile != nullptr, why))
         return why.isEmpty() || saveFailed(error, why);
     step(SaveStep::Checked, tmp.fd());
     if (!tmp.renameOnto(target))
@@ -519,6 +525,9 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
     // Saved only once the rename is on the disk too.
     if (const int err = syncFolder(folderOfPath(target), tmp.fd()))
         return saveFailed(error, folderSyncReason(err));
+    struct stat st;
+    if (newFile && ::fstat(tmp.fd(), &st) == 0)
+        newFile->left = stampOf(st);
     return true;
 }
 
@@ -555,9 +564,9 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, 
     return save(path, data, nullptr, error, directFallback);
 }
 
-bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback)
+bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback, NewFile* newFile)
 {
-    return save(path, QByteArray(), &merge, error, directFallback);
+    return save(path, QByteArray(), &merge, error, directFallback, newFile);
 }
 
 void setSaveStep(std::function<void(SaveStep, int)> hook)

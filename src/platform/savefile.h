@@ -20,6 +20,8 @@
 // computer; that save then fails); a save says saved only once the rename is on the disk. Not
 // guaranteed: two computers that share the folder but no lock may each save within the same
 // moment, between the last check and the rename, and the later rename drops the earlier change.
+#include "platform/filestamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,14 +46,22 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error =
 // leaves the file as it is.
 using MergeOnto = std::function<std::optional<QByteArray>(const std::optional<QByteArray>& now)>;
 
+// A merging save asked to leave a file of its own: a merge that gives the file's bytes as they
+// are still replaces it, by a new file of those bytes that other programs can tell from their
+// own; `left` is the file a successful save put in place.
+struct NewFile {
+    FileStamp left;
+};
+
 // saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock
 // and saves merge(bytes). Just before the rename it reads the file again: when another program
 // (on another computer, which the lock does not keep out) saved it meanwhile, it pauses a random
 // moment and merges the change onto the file as it is then and writes it again, for as long as
 // a held lock is waited for (SaveLock::waitMs); then the save fails with keptChangingReason(). A
-// merge that gives nothing, or the file's bytes as they are, writes nothing.
+// merge that gives nothing writes nothing, and one that gives the file's bytes as they are
+// writes nothing unless newFile asks for a file of this save's own.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
-                    bool directFallback = false);
+                    bool directFallback = false, NewFile* newFile = nullptr);
 
 // Rewrites the file `path` in place with `data`, for a folder where nothing can be created. The
 // old bytes are first kept in a synced copy beside the save lock's file: a failed write puts them

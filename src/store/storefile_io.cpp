@@ -31,17 +31,6 @@ struct ChangeCounted {
     ~ChangeCounted() { noteStoreChange(); }
 };
 
-FileStamp stampOf(const struct stat& st)
-{
-    FileStamp s;
-    s.dev = st.st_dev;
-    s.ino = st.st_ino;
-    s.size = st.st_size;
-    s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.ctimeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    return s;
-}
-
 void makeFolderOf(const QString& path)
 {
     const QString dir = QFileInfo(path).path();
@@ -300,12 +289,6 @@ bool patchLines(QByteArray& bytes, qint64 end, int len, const PatchFn& patch,
             break;
     }
     return wrote;
-}
-
-FileStamp fileStamp(const QByteArray& encodedPath)
-{
-    struct stat st;
-    return ::stat(encodedPath.constData(), &st) == 0 ? stampOf(st) : FileStamp();
 }
 
 bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp)

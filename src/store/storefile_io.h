@@ -2,6 +2,7 @@
 // File access under the store's writers and lookups (internal to the store): files opened and
 // locked for writing, read whole into reused buffers (never mapped), their lines checked and
 // mended. The public functions are in storefile.h and storesession.h.
+#include "platform/filestamp.h"
 #include "store/storefile.h"
 
 #include <QByteArray>
@@ -12,14 +13,8 @@
 
 namespace storeio {
 
-// What tells a file's contents apart on disk without reading it: a write changes its times,
-// a replacement its inode. Equal for two missing files.
-struct FileStamp {
-    quint64 dev = 0, ino = 0;
-    qint64 size = -1; // -1: missing
-    qint64 mtimeNs = 0, ctimeNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
+using ::FileStamp;
+using ::fileStamp;
 
 // Folders renamed into whose sync is still owed: a run that replaces many files syncs each of
 // their folders once, not each file's.
@@ -118,9 +113,6 @@ bool patchLines(QByteArray& bytes, qint64 end, int len, const PatchFn& patch,
 // Names a store file rewritten without its broken lines: the active session's notice, else a
 // warning.
 void noticeRepair(const QString& path);
-
-// The stamp of the file at the encoded path now.
-FileStamp fileStamp(const QByteArray& encodedPath);
 
 // The whole file into buf; false for a missing file. Not locked: readers never wait. stamp, when
 // given, is the file's as it was before the read, so a change during the read changes it later.

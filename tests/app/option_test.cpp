@@ -64,6 +64,156 @@ TEST(OptionRules, MarkErrors)
         EXPECT_EQ(markError(symbol, shown), error) << qPrintable(symbol);
 }
 
+TEST(OptionRules, CloseWrites)
+{
+    const IniKey ren{"DSP_SET", "ren_rate", {}};
+    auto key = [&](const char* value) { return IniKey{ren.section, ren.key, QString::fromLatin1(value)}; };
+    struct Case {
+        const char* what;
+        int shown, stored;
+        const char* text; // at opening
+        int now;
+        std::optional<CloseWrite> want;
+    } cases[] = {
+        {"as the file held it", 500, 500, "500", 500, std::nullopt},
+        {"text read as the value", 0, 0, "abc", 0, std::nullopt},
+        {"changed by the user", 500, 500, "500", 498, CloseWrite{key("498"), std::nullopt}},
+        {"clamped at opening", 1000, 1500, "1500", 1000, CloseWrite{key("1000"), QStringLiteral("1500")}},
+        {"clamped, then changed", 1000, 1500, "1500", 999, CloseWrite{key("999"), std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        const CloseKey k{"ren_rate", c.shown, c.stored, QString::fromLatin1(c.text)};
+        EXPECT_EQ(closeWrite(k, c.now), c.want) << c.what;
+    }
+}
+
+// The rules of the window's saves over a settings file, without the window.
+class OptionFileTest : public AppTest {};
+
+// Each save of the window leaves a file of its own, even one of the bytes the file held, and a
+// refused save none: what tells another copy's saves from this window's.
+TEST_F(OptionFileTest, EachSaveLeavesAFileOfItsOwn)
+{
+    struct Case {
+        const char* what;
+        const char* value;
+        bool agree;
+    } cases[] = {
+        {"another value", "7", true},
+        {"the value the file holds", "8", true},
+        {"refused", "7", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni({"[YS_MARK]", "mxnm=8"});
+        const QByteArray path = QFile::encodeName(settingsFilePath());
+        const FileStamp before = fileStamp(path);
+        OptionFile file(settingsFilePath());
+        ASSERT_TRUE(file.write({{"YS_MARK", "mxnm", c.value}}, [&](const IniFile&) { return c.agree; }));
+        EXPECT_EQ(fileStamp(path) != before, c.agree);
+        EXPECT_EQ(file.untouched(), c.agree);
+        EXPECT_EQ(ini("YS_MARK", "mxnm"), c.agree ? QString::fromLatin1(c.value) : QStringLiteral("8"));
+    }
+}
+
+// Two copies of the program, each with an arrow over one key, both opened at 8; a script of their
+// steps: "A7" is copy A's step to 7, "Ax" a save of another key by copy A.
+TEST_F(OptionFileTest, ArrowStepsOfTwoCopies)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"A7 A8", "08"},        // the file's text before the steps
+        {"A7 A6 A8", "08"},
+        {"A7 Ax A8", "08"},     // this window's own saves between
+        {"A7 B7 A8", "7"},      // the other copy's equal value stays
+        {"A7 B6 A8", "6"},
+        {"B6 A7 A8", "6"},
+        {"A7 Bx A8", "7"},      // another copy's save, of whatever key
+        {"A7 B7 A8 A7 A8", "7"},
+    };
+    for (const auto& [script, want] : cases) {
+        SCOPED_TRACE(script);
+        writeIni({"[YS_MARK]", "mxnm= 08"});
+        struct Copy {
+            OptionFile file{settingsFilePath()};
+            ArrowKey arrow{"YS_MARK", "mxnm"};
+        } copies[2];
+        for (Copy& c : copies)
+            c.arrow.open(8);
+        for (const QString& step : QString::fromLatin1(script).split(u' ')) {
+            Copy& c = copies[step[0] == u'B'];
+            if (step[1] == u'x')
+                ASSERT_TRUE(c.file.write({{"APP_SET", "updchk", step}}));
+            else
+                ASSERT_TRUE(c.arrow.step(c.file, step.mid(1).toInt()));
+        }
+        EXPECT_EQ(ini("YS_MARK", "mxnm"), QString::fromLatin1(want));
+    }
+}
+
+// The close's writes over the file as it is at the save, both rates corrected at opening
+// (1500 and -3) unless the user changed them.
+TEST_F(OptionFileTest, TheCloseWritesWhatTheFileAllows)
+{
+    const CloseWrite ren{{"DSP_SET", "ren_rate", "1000"}, QStringLiteral("1500")};
+    const CloseWrite fuk{{"DSP_SET", "fuk_rate", "0"}, QStringLiteral("-3")};
+    const CloseWrite fukChanged{{"DSP_SET", "fuk_rate", "5"}, std::nullopt};
+    struct Case {
+        const char* what;
+        QList<CloseWrite> writes;
+        const char* otherCopy; // stored ren_rate since the opening
+        const char* ren;
+        const char* fuk;
+    } cases[] = {
+        {"both corrected", {ren, fuk}, nullptr, "1000", "0"},
+        {"both corrected, one stored since", {ren, fuk}, "300", "300", "0"},
+        {"the one stored since alone", {ren}, "300", "300", "-3"},
+        {"one changed by the user, the other stored since", {ren, fukChanged}, "300", "300", "5"},
+        {"nothing", {}, "300", "300", "-3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni({"[DSP_SET]", "ren_rate=1500", "fuk_rate=-3"});
+        OptionFile file(settingsFilePath());
+        if (c.otherCopy) {
+            ASSERT_TRUE(Wrt_Ini_Str("DSP_SET", "ren_rate", QString::fromLatin1(c.otherCopy)));
+        }
+        EXPECT_TRUE(storeCloseWrites(file, c.writes));
+        EXPECT_EQ(ini("DSP_SET", "ren_rate"), QString::fromLatin1(c.ren));
+        EXPECT_EQ(ini("DSP_SET", "fuk_rate"), QString::fromLatin1(c.fuk));
+    }
+}
+
+// A mark checked against the marks the file holds at the save, mark 8 stored as 穴 by another
+// copy since: what is shown after is what the file holds.
+TEST_F(OptionFileTest, AMarkIsCheckedAgainstTheFile)
+{
+    const QStringList stored = {"◎", "○", "▲", "△", "×", "☆", "＊", "穴"};
+    QStringList taken = stored;
+    taken[4] = QStringLiteral("注");
+    struct Case {
+        int n;
+        QString symbol;
+        QString message;
+        QStringList marks; // after
+    } cases[] = {
+        {5, "穴", "\"穴\"は使用中です。別の文字列を入力してください。", stored},
+        {5, "注", "", taken},
+        {5, "", "空白以外の文字を入力してください。", {}},
+        {5, "a_", "アンダーバーは使用できません。", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol.toStdString());
+        writeIni({"[YS_MARK]", "mrk1=◎", "mrk2=○", "mrk3=▲", "mrk4=△", "mrk5=×", "mrk6=☆", "mrk7=＊", "mrk8=注"});
+        OptionFile file(settingsFilePath());
+        ASSERT_TRUE(Wrt_Ini_Str("YS_MARK", "mrk8", "穴"));
+        const MarkStored r = storeMark(file, c.n, c.symbol);
+        EXPECT_TRUE(r.saved);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.marks, c.marks);
+        EXPECT_EQ(ini("YS_MARK", "mrk5"), c.marks.isEmpty() ? QStringLiteral("×") : c.marks[4]);
+    }
+}
+
 using IniMap = QMap<QString, QString>;
 
 class OptionTest : public AppTest {
@@ -508,8 +658,8 @@ TEST_F(OptionTest, AWindowClosedLastKeepsWhatTheOtherCopyStored)
 
 // Two copies of the program, each with its settings window open over one settings file, the
 // first opened before the other copy stored its changes: the mark editor checks for duplicates
-// the marks the file holds, and steps of the arrows that come back to where the window opened
-// leave the other copy's value.
+// the marks the file holds and shows them after, and steps of the arrows that come back to where
+// the window opened leave the other copy's value, even one equal to the first window's.
 TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile)
 {
     const QString used = QStringLiteral("\"穴\"は使用中です。別の文字列を入力してください。");
@@ -523,6 +673,7 @@ TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile
         std::function<void(TfrOption& first, TfrOption& other)> users; // in their order
         IniMap want;
         QString message; // in the first window
+        QString mark8 = QStringLiteral("注"); // shown there, and the program's
     } cases[] = {
         {"the other copy's mark",
          [&](TfrOption& first, TfrOption& other) {
@@ -530,7 +681,16 @@ TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile
              setMark(first, 5, QStringLiteral("穴"));
          },
          {{"YS_MARK/mrk8", "穴"}},
-         used},
+         used,
+         QStringLiteral("穴")},
+        {"the other program's mark",
+         [&](TfrOption& first, TfrOption&) {
+             ASSERT_TRUE(Wrt_Ini_Str("YS_MARK", "mrk8", "穴"));
+             setMark(first, 5, QStringLiteral("穴"));
+         },
+         {{"YS_MARK/mrk8", "穴"}},
+         used,
+         QStringLiteral("穴")},
         {"a mark the other copy gave up",
          [&](TfrOption& first, TfrOption& other) {
              setMark(other, 8, QStringLiteral("穴"));
@@ -546,6 +706,22 @@ TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile
              first.upd_ymk_num->stepBy(1);
          },
          {{"YS_MARK/mxnm", "6"}},
+         ""},
+        {"the mark count down alike and up",
+         [](TfrOption& first, TfrOption& other) {
+             first.upd_ymk_num->stepBy(-1);
+             other.upd_ymk_num->stepBy(-1);
+             first.upd_ymk_num->stepBy(1);
+         },
+         {{"YS_MARK/mxnm", "7"}},
+         ""},
+        {"the text offset up alike and down",
+         [](TfrOption& first, TfrOption& other) {
+             first.upd_spos->stepBy(1);
+             other.upd_spos->stepBy(1);
+             first.upd_spos->stepBy(-1);
+         },
+         {{"APP_SET/stgpos", "1"}},
          ""},
         {"the text offset up and down",
          [](TfrOption& first, TfrOption& other) {
@@ -585,6 +761,8 @@ TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile
         c.users(first, other);
         EXPECT_EQ(changes(before, iniMap()), c.want);
         EXPECT_EQ(first.lblMrkMsg->text(), c.message);
+        EXPECT_EQ(first.stxtMrk[8]->text(), c.mark8);
+        EXPECT_EQ(gYsMark[8], c.mark8);
         EXPECT_TRUE(boxes.shown().isEmpty());
     }
 }
