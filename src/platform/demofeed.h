@@ -13,8 +13,11 @@ public:
     // programDir ends in "/".
     explicit DemoFeedFiles(const QString& programDir) : m_dir(programDir) {}
 
+    // The feed folder's name in the program folder, where the data source looks by default.
+    static QString feedName() { return QStringLiteral("jvfeed"); }
+
     const QString& programDir() const { return m_dir; }
-    QString feedDir() const { return m_dir + QStringLiteral("jvfeed"); }
+    QString feedDir() const { return m_dir + feedName(); }
     QString partDir() const { return m_dir + QStringLiteral("jvfeed.part"); }
     QString fromFile() const { return m_dir + QStringLiteral("jvfeed-from.txt"); }
     QString lockFile() const { return m_dir + QStringLiteral("jvfeed.lock"); }

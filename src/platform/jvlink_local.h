@@ -31,6 +31,7 @@
 // Settings live in "jvlink.ini" in the program folder (UTF-8, section [JVLINK]): feed (folder,
 // relative to the program folder unless absolute), version (the reported version text) and delay
 // (milliseconds each file of a JVOpen read takes to "download"; 0 serves everything at once).
+#include "platform/demofeed.h"
 #include "platform/jvlink.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@
 #include <string_view>
 
 struct LocalJVLinkSettings {
-    QString feed = QStringLiteral("jvfeed/");
+    QString feed = DemoFeedFiles::feedName() + u'/';
     QString version = QStringLiteral("0490");
     int delayMs = 0;
 

@@ -104,8 +104,9 @@ void synced(int fd, bool all)
 
 using SyncFn = int (*)(int);
 
-// The sync of fd by the C library's `real`, unless it is to fail.
-int syncWith(SyncFn real, int fd)
+// The sync of fd by the C library's `real`, unless it is to fail; wholeFileSystem: real syncs
+// all of fd's file system.
+int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
 {
     if (const int err = refusal(fd)) {
         errno = err;
@@ -113,7 +114,7 @@ int syncWith(SyncFn real, int fd)
     }
     const int got = real(fd);
     if (got == 0)
-        synced(fd, false);
+        synced(fd, wholeFileSystem);
     return got;
 }
 
@@ -158,14 +159,7 @@ extern "C" int fsync(int fd)
 extern "C" int syncfs(int fd)
 {
     static const SyncFn real = library<SyncFn>("syncfs");
-    if (const int err = refusal(fd)) {
-        errno = err;
-        return -1;
-    }
-    const int got = real(fd);
-    if (got == 0)
-        synced(fd, true);
-    return got;
+    return syncWith(real, fd, true);
 }
 
 extern "C" int rename(const char* from, const char* to)
