@@ -1,6 +1,6 @@
 // Program entry: --help and --version are answered and then an unknown option is refused first,
-// without a display; then the top window runs the start-up, and when it succeeds the window is shown and the
-// program runs until it closes.
+// without a display; then the top window runs the start-up, and when it succeeds the window is
+// shown and the program runs until it closes.
 #include "app/app_dclr.h"
 #include "main/program_windows.h"
 #include "platform/commandline.h"

@@ -403,21 +403,16 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
     if (!lock.keepsNotes() || lock.note() != lock.copyNote())
         return true;
     const QByteArray copy = lock.copyPath();
-    QByteArray old;
-    struct stat st;
-    int err = 0;
-    if (const int from = ::open(copy.constData(), O_RDONLY | O_CLOEXEC); from < 0) {
-        err = errno;
-    } else {
-        if (!readWhole(from, old, st))
-            err = errno;
-        ::close(from);
-    }
+    FileNow old;
+    int err = readNow(copy, old);
+    if (!err && !old.bytes)
+        err = ENOENT;
     const int fd = err ? -1 : ::open(target.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && !err)
         err = errno;
     if (fd >= 0) {
-        if (::fstat(fd, &st) != 0 || !overwrite(fd, old, st.st_size))
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !overwrite(fd, *old.bytes, st.st_size))
             err = errno;
         ::close(fd);
     }
