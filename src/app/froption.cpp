@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
 #include <utility>
 
 bool gOptReady = false;
@@ -48,6 +49,7 @@ constexpr quint32 kMarkSelColor = 0x0057A0EE;
 const QString kRatingNote1 = QStringLiteral("この設定変更により予想印が変わる可能性があります。");
 const QString kRatingNote2 = QStringLiteral("※地方重賞予想はこの設定に影響されません。");
 const QString kRatingNote3 = QStringLiteral("中央レースの出馬表を表示している場合には、レース一覧で");
+const QString kShowsTheFile = QStringLiteral("画面には設定ファイルの現在の内容を表示しています。");
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text)
 {
@@ -74,6 +76,14 @@ void setBackground(QWidget* w, const QColor& c)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
     w->setPalette(p);
+}
+
+// The value a control takes after a save: the file's (f), or where the file cannot be read the
+// value written when the save went through and the one before when it failed.
+template <class T>
+T held(const std::optional<OptionForm>& f, T OptionForm::*field, bool saved, const T& written, const T& before)
+{
+    return f ? *f.*field : saved ? written : before;
 }
 
 // Clears a radio button that takes part in its siblings' exclusive choice.
@@ -333,11 +343,7 @@ bool TfrOption::FormCreate()
     setTextColor(lblMsg, Qt::red);
     chkOptChb->setChecked(f.chbTicked);
     setChbLook(f.chbTicked);
-    stxtChFileName->setText(f.chFile);
-    if (f.chFileMissing) {
-        lblErr->setText(QStringLiteral("上記の地方馬場データがありません"));
-        lblMsg->setText(QStringLiteral("馬場データを使用する場合は、参照からデータを指定してください"));
-    }
+    showChFile(f.chFile, f.chFileMissing);
 
     chkOptRViewer->setEnabled(f.videos);
     chkOptRVTimer->setEnabled(f.videos && f.raceVtr);
@@ -368,9 +374,7 @@ bool TfrOption::FormCreate()
     for (int n = 1; n <= 8; ++n)
         setMarkSymbol(n, f.marks[n]);
     gMarkNum = f.markNum;
-    upd_ymk_num->setPosition(gMarkNum);
-    stxtYmkNum->setText(QString::number(gMarkNum));
-    Dsp_MarkCount();
+    showMarkCount();
     m_ymkNum.open(gMarkNum);
 
     chkOptOdds->setChecked(f.oddAdd);
@@ -379,12 +383,11 @@ bool TfrOption::FormCreate()
     chkOptNewVer->setChecked(f.updChk);
     chkFileDlgDsp->setChecked(f.newDlg);
     gStgPos = f.stgPos;
-    upd_spos->setPosition(gStgPos);
-    stxtStgPos->setText(stgPosText(gStgPos));
+    showStgPos();
     m_spos.open(gStgPos);
 
     if (!f.writes.isEmpty())
-        writeKeys(f.writes);
+        reported(m_file.write(f.writes), true);
 
     gOptReady = true;
     for (TTabSheet* s : {TabSheet1, TabSheet2, TabSheet3})
@@ -404,30 +407,36 @@ void TfrOption::showEvent(QShowEvent* e)
 
 bool TfrOption::writeKey(const QString& section, const QString& key, const QString& value)
 {
-    return writeKeys({{section, key, value}});
+    return m_file.write({{section, key, value}});
 }
 
-bool TfrOption::writeKeys(const QList<IniKey>& keys)
+std::optional<OptionForm> TfrOption::fileForm() const
 {
-    return reported(m_file.write(keys));
+    const IniFile ini(settingsFilePath());
+    if (!ini.loaded())
+        return std::nullopt;
+    return Rd_Option_Form(ini, gExeDir, gFileDir, m_V);
 }
 
-bool TfrOption::reported(bool ok)
+void TfrOption::reported(bool ok, bool shown)
 {
     if (!ok)
         showMessage(this, kAppCaption,
                     QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath() + QStringLiteral("\r\n")
-                        + m_file.why(),
+                        + m_file.why() + (shown ? QStringLiteral("\r\n") + kShowsTheFile : QString()),
                     MsgIcon::Error);
-    return ok;
 }
 
-bool TfrOption::writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off)
+bool TfrOption::writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off,
+                            bool OptionForm::*field)
 {
-    if (writeKey(QString::fromLatin1(section), QString::fromLatin1(key), on ? QStringLiteral("1") : off))
-        return true;
-    quietly([box] { box->toggle(); });
-    return false;
+    const bool before = !box->isChecked(); // the user has just toggled it
+    const bool saved = writeKey(QString::fromLatin1(section), QString::fromLatin1(key), on ? QStringLiteral("1") : off);
+    const std::optional<OptionForm> f = fileForm();
+    const bool now = held(f, field, saved, on, before);
+    quietly([&] { box->setChecked(now); });
+    reported(saved, f.has_value());
+    return now;
 }
 
 void TfrOption::quietly(const std::function<void()>& change)
@@ -442,10 +451,8 @@ void TfrOption::chkOptRViewerClick()
     if (!gOptReady)
         return;
     const bool on = m_V >= 240 && chkOptRViewer->isChecked();
-    if (!writeSwitch(chkOptRViewer, "RACE_VIEW", "race_vtr", on))
-        return;
-    gRaceVtr = on;
-    if (!frTop)
+    gRaceVtr = writeSwitch(chkOptRViewer, "RACE_VIEW", "race_vtr", on, {}, &OptionForm::raceVtr);
+    if (gRaceVtr != on || !frTop) // the file kept the value before: nothing changed
         return;
     for (TMdiChild* child : frTop->MDIChildren())
         switchVideoControls(*child, *frTop->JVLink1, m_V, gRaceVtr);
@@ -463,10 +470,8 @@ void TfrOption::chkOptRVTimerClick()
     if (!gOptReady)
         return;
     const bool on = m_V >= 240 && chkOptRVTimer->isChecked();
-    if (!writeSwitch(chkOptRVTimer, "RACE_VIEW", "vtr_chk", on))
-        return;
-    gVtrChk = on;
-    if (!frTop)
+    gVtrChk = writeSwitch(chkOptRVTimer, "RACE_VIEW", "vtr_chk", on, {}, &OptionForm::vtrChk);
+    if (gVtrChk != on || !frTop)
         return;
     if (gVtrChk)
         frTop->tmRVchk->start();
@@ -474,20 +479,23 @@ void TfrOption::chkOptRVTimerClick()
         frTop->tmRVchk->stop();
 }
 
-// A rating switch: its key, the first line of the warning ticked and not ticked, and the last line.
+// A rating switch: its key and its field of the form, the first line of the warning ticked and
+// not ticked, and the last line.
 struct RatingSwitch {
     const char* key;
+    bool OptionForm::*field;
     const char* on;
     const char* off;
     const char* last;
 };
 
 namespace {
-const RatingSwitch kOdds{"oddadd", "オッズを予想条件に組み込みました。", "オッズを予想条件から外しました。",
-                         "当該レースを再指定、またはオッズ更新を行ってください。"};
-const RatingSwitch kWeight{"taiadd", "馬体重を予想条件に組み込みました。", "馬体重を予想条件から外しました。",
+const RatingSwitch kOdds{"oddadd", &OptionForm::oddAdd, "オッズを予想条件に組み込みました。",
+                         "オッズを予想条件から外しました。", "当該レースを再指定、またはオッズ更新を行ってください。"};
+const RatingSwitch kWeight{"taiadd", &OptionForm::taiAdd, "馬体重を予想条件に組み込みました。",
+                           "馬体重を予想条件から外しました。",
                            "当該レースを再指定、または開催情報取得をクリックしてください。"};
-const RatingSwitch kGoing{"bcdadd", "道悪補正を有効にしました。", "道悪補正を無効にしました。",
+const RatingSwitch kGoing{"bcdadd", &OptionForm::bcdAdd, "道悪補正を有効にしました。", "道悪補正を無効にしました。",
                           "当該レースを再指定、または開催情報取得をクリックしてください。"};
 } // namespace
 
@@ -495,9 +503,10 @@ void TfrOption::ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw
 {
     if (!gOptReady)
         return;
-    if (!writeSwitch(box, "COMP_IDX", sw.key, box->isChecked(), QStringLiteral("0")))
+    const bool on = box->isChecked();
+    value = writeSwitch(box, "COMP_IDX", sw.key, on, QStringLiteral("0"), sw.field);
+    if (value != on)
         return;
-    value = box->isChecked();
     const QString text = QString::fromUtf8(value ? sw.on : sw.off) + QStringLiteral("\r\n") + kRatingNote1
         + QStringLiteral("\r\n") + kRatingNote2 + QStringLiteral("\r\n\r\n") + kRatingNote3 + QStringLiteral("\r\n")
         + QString::fromUtf8(sw.last);
@@ -523,25 +532,23 @@ void TfrOption::chkOptFukuAltupdClick()
 {
     if (!gOptReady)
         return;
-    if (writeSwitch(chkOptFukuAltupd, "FUKU_BMP", "all_tm_upd", chkOptFukuAltupd->isChecked()))
-        gFukuAllTmUpd = chkOptFukuAltupd->isChecked();
+    gFukuAllTmUpd = writeSwitch(chkOptFukuAltupd, "FUKU_BMP", "all_tm_upd", chkOptFukuAltupd->isChecked(), {},
+                                &OptionForm::fukuAllTmUpd);
 }
 
 void TfrOption::chkOptNewVerClick()
 {
     if (!gOptReady)
         return;
-    if (writeSwitch(chkOptNewVer, "WINDOW", "updchk", chkOptNewVer->isChecked()))
-        gUpdChk = chkOptNewVer->isChecked();
+    gUpdChk = writeSwitch(chkOptNewVer, "WINDOW", "updchk", chkOptNewVer->isChecked(), {}, &OptionForm::updChk);
 }
 
 void TfrOption::chkFileDlgDspClick()
 {
     if (!gOptReady)
         return;
-    const bool newer = chkFileDlgDsp->isChecked();
-    if (!writeSwitch(chkFileDlgDsp, "APP_SET", "newdlg", newer))
-        return;
+    const bool newer = writeSwitch(chkFileDlgDsp, "APP_SET", "newdlg", chkFileDlgDsp->isChecked(), {},
+                                   &OptionForm::newDlg);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !newer);
 }
 
@@ -557,21 +564,19 @@ void TfrOption::chkOptChbClick()
 {
     if (!gOptReady)
         return;
-    const bool ticked = chkOptChb->isChecked();
-    if (writeSwitch(chkOptChb, "BABA_DAT", "cmp_chi_idx", ticked))
-        setChbLook(ticked);
+    setChbLook(writeSwitch(chkOptChb, "BABA_DAT", "cmp_chi_idx", chkOptChb->isChecked(), {}, &OptionForm::chbTicked));
 }
 
 void TfrOption::rdb_kakoClick(int index)
 {
     if (!gOptReady)
         return;
-    if (!writeKey(QStringLiteral("DSP_SET"), QStringLiteral("kako_clr"), QString::number(index))) {
-        quietly([&] { rdb_kako[m_kakoIndex]->setChecked(true); });
-        return;
-    }
-    m_kakoIndex = index;
-    gKakoClr = QString::number(index);
+    const bool saved = writeKey(QStringLiteral("DSP_SET"), QStringLiteral("kako_clr"), QString::number(index));
+    const std::optional<OptionForm> f = fileForm();
+    m_kakoIndex = held(f, &OptionForm::kakoClr, saved, index, m_kakoIndex);
+    quietly([&] { rdb_kako[m_kakoIndex]->setChecked(true); });
+    reported(saved, f.has_value());
+    gKakoClr = QString::number(m_kakoIndex);
     Rfs_Opn_Shutuba();
 }
 
@@ -604,27 +609,35 @@ void TfrOption::upd_FukClick()
 
 void TfrOption::upd_sposChanging()
 {
-    if (!gOptReady)
-        return;
-    const int pos = upd_spos->Position();
-    if (!reported(m_spos.step(m_file, pos))) {
-        upd_spos->setPosition(gStgPos);
-        return;
-    }
-    gStgPos = pos;
+    if (gOptReady)
+        stepArrow(m_spos, upd_spos->Position(), &OptionForm::stgPos, gStgPos, &TfrOption::showStgPos);
+}
+
+void TfrOption::stepArrow(ArrowKey& arrow, int value, int OptionForm::*field, int& global, void (TfrOption::*show)())
+{
+    const bool saved = arrow.step(m_file, value);
+    const std::optional<OptionForm> f = fileForm();
+    global = held(f, field, saved, value, global);
+    arrow.settle(global, value, saved);
+    (this->*show)();
+    reported(saved, f.has_value());
+}
+
+void TfrOption::showStgPos()
+{
+    upd_spos->setPosition(gStgPos);
     stxtStgPos->setText(stgPosText(gStgPos));
 }
 
 void TfrOption::upd_ymk_numChanging()
 {
-    if (!gOptReady)
-        return;
-    const int num = upd_ymk_num->Position();
-    if (!reported(m_ymkNum.step(m_file, num))) {
-        upd_ymk_num->setPosition(gMarkNum);
-        return;
-    }
-    gMarkNum = num;
+    if (gOptReady)
+        stepArrow(m_ymkNum, upd_ymk_num->Position(), &OptionForm::markNum, gMarkNum, &TfrOption::showMarkCount);
+}
+
+void TfrOption::showMarkCount()
+{
+    upd_ymk_num->setPosition(gMarkNum);
     stxtYmkNum->setText(QString::number(gMarkNum));
     Dsp_MarkCount();
 }
@@ -659,12 +672,22 @@ void TfrOption::btnRefClick()
         c.directory = QFileInfo(gFileDir).isDir() ? gFileDir : gExeDir;
     }
     const QString chosen = chooseFile(this, c);
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen)
-        || !writeKey(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(chosen)))
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
-    lblErr->clear();
-    lblMsg->clear();
-    stxtChFileName->setText(chosen);
+    const bool saved = writeKey(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(chosen));
+    const std::optional<OptionForm> f = fileForm();
+    if (f)
+        showChFile(f->chFile, f->chFileMissing);
+    else if (saved)
+        showChFile(chosen, false);
+    reported(saved, f.has_value());
+}
+
+void TfrOption::showChFile(const QString& file, bool missing)
+{
+    stxtChFileName->setText(file);
+    lblErr->setText(missing ? QStringLiteral("上記の地方馬場データがありません") : QString());
+    lblMsg->setText(missing ? QStringLiteral("馬場データを使用する場合は、参照からデータを指定してください") : QString());
 }
 
 void TfrOption::btnTgtMrkRefClick()
@@ -677,10 +700,11 @@ void TfrOption::btnTgtMrkRefClick()
     if (chosen.isEmpty())
         return;
     const QString folder = chosen.endsWith(u'/') ? chosen : chosen + u'/';
-    if (!writeKey(QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), pathToIni(folder)))
-        return;
-    gMkFld = folder;
+    const bool saved = writeKey(QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), pathToIni(folder));
+    const std::optional<OptionForm> f = fileForm();
+    gMkFld = held(f, &OptionForm::mkFld, saved, folder, gMkFld);
     stxtTgtOutFld->setText(gMkFld);
+    reported(saved, f.has_value());
 }
 
 void TfrOption::setMarkSymbol(int n, const QString& symbol)
@@ -701,10 +725,12 @@ void TfrOption::btnUpdMrkClick()
         return;
     }
     const MarkStored r = storeMark(m_file, N, Trm_SJIS_Both(edtSetMrk->text()));
-    reported(r.saved);
     // What the file holds, whether it took the symbol or refused it.
-    for (int n = 1; n <= r.marks.size(); ++n)
-        setMarkSymbol(n, r.marks[n - 1]);
+    const std::optional<OptionForm> f = fileForm();
+    for (int n = 1; n <= 8; ++n)
+        if (f || n <= r.marks.size())
+            setMarkSymbol(n, f ? f->marks[n] : r.marks[n - 1]);
+    reported(r.saved, f.has_value());
     lblMrkMsg->setText(r.message);
 }
 
@@ -719,10 +745,11 @@ void TfrOption::btnDefMrkClick()
     QList<IniKey> keys;
     for (int n = 1; n <= 8; ++n)
         keys.append({QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), standardMark(n)});
-    if (!writeKeys(keys))
-        return;
+    const bool saved = m_file.write(keys);
+    const std::optional<OptionForm> f = fileForm();
     for (int n = 1; n <= 8; ++n)
-        setMarkSymbol(n, standardMark(n));
+        setMarkSymbol(n, f ? f->marks[n] : saved ? standardMark(n) : gYsMark[n]);
+    reported(saved, f.has_value());
 }
 
 void TfrOption::stxtMrkClick(int n)
@@ -784,23 +811,27 @@ bool TfrOption::eventFilter(QObject* watched, QEvent* e)
 
 void TfrOption::btnCloseClick()
 {
-    const int now[3] = {upd_Ren->Position(), upd_Fuk->Position(), cboKakoMode->currentIndex() + 1};
+    using Three = std::array<int, 3>; // ren_rate, fuk_rate, kako_mode
+    const Three now = {upd_Ren->Position(), upd_Fuk->Position(), cboKakoMode->currentIndex() + 1};
     QList<CloseWrite> writes;
     for (int i = 0; i < 3; ++i)
         if (const auto w = closeWrite(m_close[i], now[i]))
             writes.append(*w);
-    const bool written = reported(storeCloseWrites(m_file, writes));
-    int kept[3];
-    for (int i = 0; i < 3; ++i)
-        kept[i] = written ? now[i] : m_close[i].shown;
-    gRenRate = kept[0];
-    gFukRate = kept[1];
-    gKakoMode = kept[2];
-    upd_Ren->setPosition(kept[0]);
-    upd_Fuk->setPosition(kept[1]);
-    stxtRenRate->setText(rateText(kept[0]));
-    stxtFukRate->setText(rateText(kept[1]));
-    cboKakoMode->setCurrentIndex(kept[2] - 1);
+    const bool saved = storeCloseWrites(m_file, writes);
+    const std::optional<OptionForm> f = fileForm();
+    const Three kept = saved ? now : Three{m_close[0].shown, m_close[1].shown, m_close[2].shown};
+    // The window shows the rates clamped; the program uses them as its start-up reads them.
+    const Three shown = f ? Three{f->renRate, f->fukRate, f->kakoMode + 1} : kept;
+    const Three used = f ? Three{f->storedRenRate, f->storedFukRate, f->storedKakoMode + 1} : kept;
+    gRenRate = used[0];
+    gFukRate = used[1];
+    gKakoMode = used[2];
+    upd_Ren->setPosition(shown[0]);
+    upd_Fuk->setPosition(shown[1]);
+    stxtRenRate->setText(rateText(shown[0]));
+    stxtFukRate->setText(rateText(shown[1]));
+    cboKakoMode->setCurrentIndex(shown[2] - 1);
+    reported(saved, f.has_value());
     m_closing = true;
     accept();
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -120,24 +121,36 @@ private:
     void buildTab1();
     void buildTab2();
     void buildTab3();
-    // Writes one key; a key that cannot be written is reported with a box naming the file. A
-    // handler changes its process-wide value only once its key is written, and puts back a
-    // control whose key could not be, so that the window shows what the file holds.
+    // After each save, whether it went through, was refused or failed only at the folder's sync
+    // (the file then holds the new text), a handler sets its control and its process-wide value
+    // from the file as fileForm() reads it, so that the window and the program show and use what
+    // the file holds; where the file cannot be read, what the save left (the value written, or
+    // the one before).
+    //
+    // Writes one key; false when it could not be written.
     bool writeKey(const QString& section, const QString& key, const QString& value);
-    // Writes keys in one save: all of them or, with the box, none.
-    bool writeKeys(const QList<IniKey>& keys);
-    // ok as given; false shows the box that names the settings file and why it could not be
-    // written.
-    bool reported(bool ok);
-    // A check box's key: "1" when on, `off` otherwise; a key that cannot be written puts the box
-    // back.
-    bool writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off = QString());
+    // The settings file as the opening reads it, or none when it cannot be read.
+    std::optional<OptionForm> fileForm() const;
+    // A failed save shows the box that names the settings file and why it could not be written,
+    // and, with `shown`, that the window shows what the file holds.
+    void reported(bool ok, bool shown);
+    // A check box's key: "1" when on, `off` otherwise. The box then shows what the file holds
+    // (`field` of its form); that value is returned.
+    bool writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off,
+                     bool OptionForm::*field);
+    // An arrow's step to value: its process-wide value then as the file holds it, shown.
+    void stepArrow(ArrowKey& arrow, int value, int OptionForm::*field, int& global, void (TfrOption::*show)());
     // Sets controls from code with no handler storing anything.
     void quietly(const std::function<void()>& change);
     // A rating switch: the value, its key ("1" or "0") and the warning.
     void ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw);
     void setChbLook(bool ticked);
     void setMarkSymbol(int n, const QString& symbol);
+    // The local track-condition table and its red texts when it is not there.
+    void showChFile(const QString& file, bool missing);
+    // gMarkNum in its arrow and text, the marks above it unavailable.
+    void showMarkCount();
+    void showStgPos();
     // Marks above gMarkNum unavailable, the others available.
     void Dsp_MarkCount();
     void Rfs_Opn_Shutuba();

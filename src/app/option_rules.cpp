@@ -184,6 +184,12 @@ bool ArrowKey::step(OptionFile& file, int value)
     return written;
 }
 
+void ArrowKey::settle(int held, int value, bool saved)
+{
+    if (!saved || held != value)
+        open(held);
+}
+
 std::optional<CloseWrite> closeWrite(const CloseKey& k, int now)
 {
     if (now == k.stored)

@@ -103,6 +103,10 @@ public:
     void open(int value);
     // Stores a step to value; false when the file could not be written.
     bool step(OptionFile& file, int value);
+    // After a step to value (saved: the save said so), the window shows `held`, the value the
+    // file holds then. Where the save failed or the file holds another value (another copy's
+    // step stayed), this window's steps so far are settled and the next count from `held`.
+    void settle(int held, int value, bool saved);
 
 private:
     QString m_section;

@@ -3,6 +3,7 @@
 
 #include "app/froption.h"
 #include "app/option_rules.h"
+#include "app/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/filechoice.h"
 #include "platform/ui/tabsheet.h"
@@ -281,6 +282,35 @@ protected:
         for (int n = 1; n <= 8; ++n)
             s << gYsMark[n];
         return s;
+    }
+
+    // The window o and the program show and use the mark count, the marks, the text offset and
+    // the mark folder as the settings file holds them (read as the start-up reads it); after the
+    // close also the rates and the layout.
+    static void expectAsTheFileHoldsIt(const TfrOption& o, bool closed = false)
+    {
+        const IniFile file(settingsFilePath());
+        const StartSettings s = Rd_Start_Settings(&file, gExeDir, 490);
+        EXPECT_EQ(o.upd_ymk_num->Position(), s.markNum);
+        EXPECT_EQ(o.stxtYmkNum->text(), QString::number(s.markNum));
+        EXPECT_EQ(gMarkNum, s.markNum);
+        for (int n = 1; n <= 8; ++n) {
+            EXPECT_EQ(o.stxtMrk[n]->text(), s.ysMark[n]) << n;
+            EXPECT_EQ(gYsMark[n], s.ysMark[n]) << n;
+        }
+        EXPECT_EQ(o.upd_spos->Position(), s.stgPos);
+        EXPECT_EQ(o.stxtStgPos->text(), stgPosText(s.stgPos));
+        EXPECT_EQ(gStgPos, s.stgPos);
+        EXPECT_EQ(o.stxtTgtOutFld->text(), s.mkFld);
+        EXPECT_EQ(gMkFld, s.mkFld);
+        if (!closed)
+            return;
+        EXPECT_EQ(o.upd_Ren->Position(), std::clamp(s.renRate, 0, 1000));
+        EXPECT_EQ(o.upd_Fuk->Position(), std::clamp(s.fukRate, 0, 1000));
+        EXPECT_EQ(o.cboKakoMode->currentIndex(), s.kakoMode - 1);
+        EXPECT_EQ(gRenRate, s.renRate);
+        EXPECT_EQ(gFukRate, s.fukRate);
+        EXPECT_EQ(gKakoMode, s.kakoMode);
     }
 
     std::unique_ptr<TfrOption> w;
@@ -739,14 +769,14 @@ TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile
          },
          {{"APP_SET/stgpos", "-3"}},
          ""},
-        {"the text offset changed for good",
+        {"the text offset changed for good from the other copy's value, shown after the step back",
          [](TfrOption& first, TfrOption& other) {
              other.upd_spos->stepBy(2);
              first.upd_spos->stepBy(1);
              first.upd_spos->stepBy(-1);
              first.upd_spos->stepBy(-1);
          },
-         {{"APP_SET/stgpos", "-1"}},
+         {{"APP_SET/stgpos", "1"}},
          ""},
     };
     for (const Case& c : cases) {
@@ -764,6 +794,60 @@ TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile
         EXPECT_EQ(first.stxtMrk[8]->text(), c.mark8);
         EXPECT_EQ(gYsMark[8], c.mark8);
         EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+// Copies of the program, each with its settings window open over one settings file, stepping an
+// arrow in turn ("B-": copy B one step down, "A+": copy A one up, "A-!": a step whose save fails
+// at the folder's sync). A step back to where a window opened leaves a value another copy stored
+// since: after each step the window that stepped shows and the program uses what the file holds,
+// and at the end every window does; a step from the value shown then writes.
+TEST_F(OptionTest, CopiesSteppingInTurnShowWhatTheFileHolds)
+{
+    struct Arrow {
+        const char* section;
+        const char* key;
+        TUpDown* TfrOption::*upDown;
+        int opened;
+    } arrows[] = {
+        {"YS_MARK", "mxnm", &TfrOption::upd_ymk_num, 8},
+        {"APP_SET", "stgpos", &TfrOption::upd_spos, 0},
+    };
+    const std::pair<const char*, int> cases[] = {
+        // the script, the file's value after it less the value at opening
+        {"A- B- B+ A+", -1},
+        {"A- B- A+ B+", -1},
+        {"A- B- C- C+ B+ A+", -1},
+        {"A- B- B+ A+ A+ B+", 0},
+        {"A-!", -1},
+        {"A-! A+", 0},
+    };
+    for (const Arrow& a : arrows) {
+        for (const auto& [script, want] : cases) {
+            SCOPED_TRACE(std::string(a.key) + ": " + script);
+            writeIni({"[UMA_DB]", "nfmdt_cv=1", "[YS_MARK]", "mxnm=8", "[APP_SET]", "stgpos=0"});
+            std::unique_ptr<TfrOption> copies[3];
+            for (auto& o : copies) {
+                o = std::make_unique<TfrOption>(top.get());
+                ASSERT_TRUE(o->FormCreate());
+            }
+            for (const QString& step : QString::fromLatin1(script).split(u' ')) {
+                SCOPED_TRACE(step.toStdString());
+                TfrOption& o = *copies[step[0].unicode() - 'A'];
+                std::optional<SyncFails> sync;
+                if (step.endsWith(u'!'))
+                    sync.emplace(home.path(), EIO, SyncFails::What::Folders);
+                (o.*a.upDown)->stepBy(step[1] == u'+' ? 1 : -1);
+                sync.reset();
+                expectAsTheFileHoldsIt(o);
+            }
+            EXPECT_EQ(ini(QString::fromLatin1(a.section), QString::fromLatin1(a.key)).toInt(), a.opened + want);
+            for (int i = 0; i < 3; ++i)
+                if (QString::fromLatin1(script).contains(QChar(u'A' + i)))
+                    expectAsTheFileHoldsIt(*copies[i]);
+            EXPECT_EQ(boxes.shown().size(), QString::fromLatin1(script).count(u'!'));
+            boxes.clear();
+        }
     }
 }
 
@@ -808,11 +892,13 @@ TEST_F(OptionTest, TheCloseWritesBackARateTheOpeningClamped)
     }
 }
 
-// A save that another program holds up or that the disk refuses (at the write, or only at the
-// sync) changes nothing: every control of the window, and the process-wide values they set, stay
-// as the file holds them, the box names the file and why. A disk that fails as the rename is
-// written (at the folder's sync) is named in the box too. A save that says nothing is on the
-// disk: a device stopped right after it holds the new file.
+// A save that another program holds up or that the disk refuses at the write or at the sync
+// changes nothing: every control of the window, and the process-wide values they set, stay as the
+// file holds them, the box names the file and why, and says that the window shows the file. A save
+// that says nothing is on the disk: a device stopped right after it holds the new file. A disk
+// that fails as the rename is written (at the folder's sync) leaves the new file in place: the
+// window and the program take it as from a save that went through, and the box says why it may not
+// be kept.
 TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
 {
     FileChoiceInterceptor choices;
@@ -842,9 +928,7 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
     cases.append({"btnTgtMrkRef", [&] { choices.setAnswer(home.path() + "marks"); },
                   [this] { w->btnTgtMrkRefClick(); }});
     cases.append({"btnRef", [&] { choices.setAnswer(home.path() + "file/mine.csv"); }, [this] { w->btnRefClick(); }});
-    cases.append({"btnClose",
-                  [] { gKakoMode = 2; }, // as the program read the file
-                  [this] {
+    cases.append({"btnClose", {}, [this] {
                       w->upd_Ren->stepBy(5);
                       w->cboKakoMode->setCurrentIndex(3);
                       w->btnCloseClick();
@@ -852,17 +936,32 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
 
     const QString path = settingsFilePath();
     const QString box = QStringLiteral("設定ファイルに書き込めません。\r\n") + path + QStringLiteral("\r\n");
-    enum Failure { Held, TooLarge, RefusedAtSync, RefusedAtFolderSync, Stopped };
-    const char* failureNames[] = {"held by another program: ", "file too large: ", "refused at the sync: ",
-                                  "refused at the folder's sync: ", "stopped right after the save: "};
-    for (const Failure failure : {Held, TooLarge, RefusedAtSync, RefusedAtFolderSync, Stopped}) {
+    const QString showsTheFile = QStringLiteral("\r\n画面には設定ファイルの現在の内容を表示しています。");
+    // What a save that went through leaves, case by case: the window and the program, the file,
+    // the texts of the boxes.
+    struct Saved {
+        QStringList state;
+        QByteArray bytes;
+        QStringList texts;
+    };
+    QMap<QString, Saved> saved;
+    enum Failure { Stopped, Held, TooLarge, RefusedAtSync, RefusedAtFolderSync };
+    const char* failureNames[] = {"stopped right after the save: ", "held by another program: ", "file too large: ",
+                                  "refused at the sync: ", "refused at the folder's sync: "};
+    for (const Failure failure : {Stopped, Held, TooLarge, RefusedAtSync, RefusedAtFolderSync}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(failureNames[failure] + c.what.toStdString());
             open({"[UMA_DB]", "nfmdt_cv=1", "[DSP_SET]", "ren_rate=500", "fuk_rate=650", "kako_mode=2", "kako_clr=1",
                   "[RACE_VIEW]", "race_vtr=1", "vtr_chk=", "[COMP_IDX]", "oddadd=1", "taiadd=", "bcdadd=1",
                   "[YS_MARK]", "mrk1=本", "mrk2=穴", "mxnm=8", "[APP_SET]", "stgpos=-1", "newdlg=1", "[CH_DATA]",
                   "file=" + home.path() + "file/gone.csv", "[FILE_OUT]", "mkfld=" + home.path() + "ptxt/"});
-            QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); // as newdlg=1 set it
+            // The values the program took from the file at its start that the opening does not set.
+            gRaceVtr = gOddAdd = gBcdAdd = true;
+            gVtrChk = gTaiAdd = gFukuAllTmUpd = gUpdChk = false;
+            gKakoClr = QStringLiteral("1");
+            gKakoMode = 2;
+            top->tmRVchk->stop();
+            QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
             if (c.prepare)
                 c.prepare();
             const QStringList before = windowState();
@@ -888,29 +987,34 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
                     EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
                 }
             }
-            QList<ShownMessage> shown = boxes.shown();
-            shown.removeIf([](const ShownMessage& m) { return m.icon == MsgIcon::Question; });
+            expectAsTheFileHoldsIt(*w, c.what == u"btnClose");
+            QStringList texts;
+            for (const ShownMessage& m : boxes.shown())
+                if (m.icon != MsgIcon::Question)
+                    texts << m.text;
             if (failure == Stopped) {
-                EXPECT_FALSE(std::any_of(shown.cbegin(), shown.cend(),
+                EXPECT_FALSE(std::any_of(boxes.shown().cbegin(), boxes.shown().cend(),
                                          [](const ShownMessage& m) { return m.icon == MsgIcon::Error; }));
+                saved.insert(c.what, {windowState(), iniBytes(), texts});
                 continue;
             }
             if (failure == RefusedAtFolderSync) { // the new file is in place, but may not be kept
-                ASSERT_EQ(shown.size(), 1);
-                EXPECT_EQ(shown[0].text, box + folderSyncReason(EIO));
+                EXPECT_EQ(windowState(), saved[c.what].state);
+                EXPECT_EQ(iniBytes(), saved[c.what].bytes);
+                EXPECT_EQ(texts, QStringList{box + folderSyncReason(EIO) + showsTheFile} + saved[c.what].texts);
                 continue;
             }
             EXPECT_EQ(windowState(), before);
             EXPECT_EQ(iniBytes(), bytes);
             // One error box, and no warning of a rating switch that was not stored.
-            ASSERT_EQ(shown.size(), 1);
-            EXPECT_EQ(shown[0].icon, MsgIcon::Error);
+            ASSERT_EQ(texts.size(), 1);
+            EXPECT_EQ(boxes.shown().last().icon, MsgIcon::Error);
             if (failure == Held) {
-                EXPECT_EQ(shown[0].text, box + heldLockReason());
+                EXPECT_EQ(texts[0], box + heldLockReason() + showsTheFile);
             } else if (failure == RefusedAtSync) {
-                EXPECT_EQ(shown[0].text, box + sysReason(ENOSPC));
+                EXPECT_EQ(texts[0], box + sysReason(ENOSPC) + showsTheFile);
             } else {
-                EXPECT_TRUE(shown[0].text.startsWith(box)) << shown[0].text.toStdString();
+                EXPECT_TRUE(texts[0].startsWith(box) && texts[0].endsWith(showsTheFile)) << texts[0].toStdString();
             }
         }
     }
