@@ -284,13 +284,17 @@ protected:
         return s;
     }
 
-    // The window o and the program show and use the mark count, the marks, the text offset and
-    // the mark folder as the settings file holds them (read as the start-up reads it); after the
-    // close also the rates and the layout.
-    static void expectAsTheFileHoldsIt(const TfrOption& o, bool closed = false)
+    // The settings file as the start-up reads it.
+    static StartSettings startSettings()
     {
         const IniFile file(settingsFilePath());
-        const StartSettings s = Rd_Start_Settings(&file, gExeDir, 490);
+        return Rd_Start_Settings(&file, gExeDir, 490);
+    }
+    // The window o and the program show and use the mark count, the marks, the text offset and
+    // the mark folder as the settings file holds them.
+    static void expectAsTheFileHoldsIt(const TfrOption& o)
+    {
+        const StartSettings s = startSettings();
         EXPECT_EQ(o.upd_ymk_num->Position(), s.markNum);
         EXPECT_EQ(o.stxtYmkNum->text(), QString::number(s.markNum));
         EXPECT_EQ(gMarkNum, s.markNum);
@@ -303,8 +307,11 @@ protected:
         EXPECT_EQ(gStgPos, s.stgPos);
         EXPECT_EQ(o.stxtTgtOutFld->text(), s.mkFld);
         EXPECT_EQ(gMkFld, s.mkFld);
-        if (!closed)
-            return;
+    }
+    // The same of the rates and the layout, which the close stores.
+    static void expectRatesAsTheFileHoldsThem(const TfrOption& o)
+    {
+        const StartSettings s = startSettings();
         EXPECT_EQ(o.upd_Ren->Position(), std::clamp(s.renRate, 0, 1000));
         EXPECT_EQ(o.upd_Fuk->Position(), std::clamp(s.fukRate, 0, 1000));
         EXPECT_EQ(o.cboKakoMode->currentIndex(), s.kakoMode - 1);
@@ -641,7 +648,8 @@ TEST_F(OptionTest, AKeyThatCannotBeWrittenIsReported)
 }
 
 // Two copies of the program, each with its settings window open over one settings file: the
-// window closed last stores only what its user changed there, so the other copy's changes stay.
+// window closed last stores only what its user changed there, so the other copy's changes stay,
+// and it and the program take the file's values.
 TEST_F(OptionTest, AWindowClosedLastKeepsWhatTheOtherCopyStored)
 {
     struct Case {
@@ -677,6 +685,7 @@ TEST_F(OptionTest, AWindowClosedLastKeepsWhatTheOtherCopyStored)
         }
         c.user(last);
         last.btnCloseClick();
+        expectRatesAsTheFileHoldsThem(last);
         EXPECT_EQ(ini("DSP_SET", "ren_rate"), QString::fromLatin1(c.renRate));
         EXPECT_EQ(ini("DSP_SET", "fuk_rate"), QString::fromLatin1(c.fukRate));
         EXPECT_EQ(ini("DSP_SET", "kako_mode"), QString::fromLatin1(c.kakoMode));
@@ -852,7 +861,8 @@ TEST_F(OptionTest, CopiesSteppingInTurnShowWhatTheFileHolds)
 }
 
 // A rate out of range in the file is shown clamped and written back so at the close, unless
-// another copy of the program stored that rate since the window opened.
+// another copy of the program stored that rate since the window opened; the window and the
+// program then take the file's rates.
 TEST_F(OptionTest, TheCloseWritesBackARateTheOpeningClamped)
 {
     struct Case {
@@ -885,6 +895,7 @@ TEST_F(OptionTest, TheCloseWritesBackARateTheOpeningClamped)
         if (c.otherCopy)
             c.otherCopy();
         w->btnCloseClick();
+        expectRatesAsTheFileHoldsThem(*w);
         EXPECT_EQ(ini("DSP_SET", "ren_rate"), QString::fromLatin1(c.renRate));
         EXPECT_EQ(ini("DSP_SET", "fuk_rate"), QString::fromLatin1(c.fukRate));
         EXPECT_EQ(ini("DSP_SET", "kako_mode"), QStringLiteral("3"));
@@ -987,7 +998,8 @@ TEST_F(OptionTest, AFailedSaveLeavesTheWindowAsTheFileHoldsIt)
                     EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
                 }
             }
-            expectAsTheFileHoldsIt(*w, c.what == u"btnClose");
+            expectAsTheFileHoldsIt(*w);
+            expectRatesAsTheFileHoldsThem(*w);
             QStringList texts;
             for (const ShownMessage& m : boxes.shown())
                 if (m.icon != MsgIcon::Question)
