@@ -259,7 +259,7 @@ bool TfrTop::FormCreate()
 
     // Settings file: read it, or write the default one and go on with empty keys.
     StartSettings s = Rd_Start_Settings(ini ? &*ini : nullptr, gExeDir, V);
-    m_storedPlace = s.placement;
+    m_startState = s.placement.state;
     placeWindow(s.placement);
     gRstHeight = height();
     gRstWidth = width();
@@ -512,26 +512,24 @@ void TfrTop::FormCloseQuery()
     };
     if (!ini.loaded()) // writing now would drop the lines that could not be read
         return failed();
-    const QString W = QStringLiteral("WINDOW");
-    auto bounds = [&](int top, int left, int h, int w) {
-        const TopPlacement p = placementToStore(m_storedPlace, m_placed, normalBounds(top, left, h, w));
-        ini.writeString(W, QStringLiteral("top"), QString::number(p.top));
-        ini.writeString(W, QStringLiteral("left"), QString::number(p.left));
-        ini.writeString(W, QStringLiteral("height"), QString::number(p.height));
-        ini.writeString(W, QStringLiteral("width"), QString::number(p.width));
-    };
     const Qt::WindowStates state = windowState();
+    TopPlacement now;
     if (state & Qt::WindowMinimized) {
-        if (!(state & Qt::WindowMaximized))
-            bounds(y(), x(), height(), width());
-        ini.writeString(W, QStringLiteral("state"), QStringLiteral("min"));
+        // A maximized window that was minimized keeps the bounds stored earlier.
+        now = state & Qt::WindowMaximized ? m_placed : normalBounds(y(), x(), height(), width());
+        now.state = QStringLiteral("min");
     } else if (state & Qt::WindowMaximized) {
-        ini.writeString(W, QStringLiteral("state"), QStringLiteral("max"));
-        bounds(gNormTop, gNormLeft, gNormHeight, gNormWidth);
+        now = normalBounds(gNormTop, gNormLeft, gNormHeight, gNormWidth);
+        now.state = QStringLiteral("max");
     } else {
-        bounds(y(), x(), height(), width());
-        ini.writeString(W, QStringLiteral("state"), QString());
+        now = normalBounds(y(), x(), height(), width());
     }
+    // Only what this copy's user changed goes onto the file as it is now: another copy may have
+    // saved its own place since this one started.
+    TopPlacement placed = m_placed;
+    placed.state = m_startState;
+    for (const IniKey& k : placementToStore(storedPlacement(ini), placed, now))
+        ini.writeString(k.section, k.key, k.value);
     if (!ini.save())
         failed();
 }

@@ -181,7 +181,7 @@ private:
     bool m_closeEnabled = true;
     bool m_shown = false;
     bool m_registeredAtStart = false; // lasttime set when the start read the settings file
-    TopPlacement m_storedPlace; // the bounds the settings file held at the start
+    QString m_startState;       // the state the settings file held at the start
     TopPlacement m_placed;      // the bounds the start gave the window
     bool m_frameFitted = false;
 };

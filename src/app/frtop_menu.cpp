@@ -148,9 +148,12 @@ void TfrTop::runCommand(const QString& name, const QString& window)
     if (name == QLatin1String("mnuExit")) {
         close();
     } else if (name == QLatin1String("mnuSetJVL")) {
-        if (const int rc = JVLink1->JVSetUIProperties(); rc != 0) // e.g. its settings not saved
-            showMessage(this, kAppCaption, QStringLiteral("JVSetUIPropertiesエラー コード：") + QString::number(rc),
-                        MsgIcon::Error);
+        if (const int rc = JVLink1->JVSetUIProperties(); rc != 0) { // e.g. its settings not saved
+            QString text = QStringLiteral("JVSetUIPropertiesエラー コード：") + QString::number(rc);
+            if (const QString why = JVLink1->settingsError(); !why.isEmpty())
+                text += QStringLiteral("\r\n") + why;
+            showMessage(this, kAppCaption, text, MsgIcon::Error);
+        }
     } else if (name == QLatin1String("mnuHelpFile")) {
         const QString page = gHelpDir + QStringLiteral("index.html");
         if (QFileInfo::exists(page))

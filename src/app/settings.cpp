@@ -82,18 +82,36 @@ TopPlacement fitPlacement(const TopPlacement& p, const QRect& area, const QMargi
     return out;
 }
 
-TopPlacement placementToStore(const TopPlacement& stored, const TopPlacement& placed, const TopPlacement& now)
+TopPlacement storedPlacement(const IniFile& ini)
 {
-    TopPlacement out = now;
-    if (now.left == placed.left && now.top == placed.top) {
-        out.left = stored.left;
-        out.top = stored.top;
+    auto rd = [&](const char* key) { return ini.readString(QStringLiteral("WINDOW"), QString::fromLatin1(key)); };
+    TopPlacement p;
+    p.top = numfmt::strToIntDef(rd("top"), p.top);
+    p.left = numfmt::strToIntDef(rd("left"), p.left);
+    p.height = numfmt::strToIntDef(rd("height"), p.height);
+    p.width = numfmt::strToIntDef(rd("width"), p.width);
+    p.state = rd("state");
+    return p;
+}
+
+QList<IniKey> placementToStore(const TopPlacement& held, const TopPlacement& placed, const TopPlacement& now)
+{
+    QList<IniKey> out;
+    auto write = [&](const char* key, const QString& value) {
+        out.append({QStringLiteral("WINDOW"), QString::fromLatin1(key), value});
+    };
+    if (now.left != placed.left || now.top != placed.top) {
+        write("top", QString::number(now.top));
+        write("left", QString::number(now.left));
     }
-    // A stored size the start could not take (below 1) is not kept.
-    if (now.width == placed.width && now.height == placed.height && stored.width >= 1 && stored.height >= 1) {
-        out.width = stored.width;
-        out.height = stored.height;
+    if (now.width != placed.width || now.height != placed.height || held.width < 1 || held.height < 1) {
+        write("height", QString::number(now.height));
+        write("width", QString::number(now.width));
     }
+    // Any other stored text started the window in the normal state.
+    const bool startedOther = placed.state == QLatin1String("max") || placed.state == QLatin1String("min");
+    if (now.state != (startedOther ? placed.state : QString()))
+        write("state", now.state);
     return out;
 }
 
@@ -108,12 +126,7 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     };
 
     if (ini) {
-        TopPlacement& p = s.placement;
-        p.top = numfmt::strToIntDef(rd("WINDOW", "top"), 10);
-        p.left = numfmt::strToIntDef(rd("WINDOW", "left"), 10);
-        p.height = numfmt::strToIntDef(rd("WINDOW", "height"), 768);
-        p.width = numfmt::strToIntDef(rd("WINDOW", "width"), 1024);
-        p.state = rd("WINDOW", "state");
+        s.placement = storedPlacement(*ini);
         s.stgPos = numfmt::strToIntDef(rd("APP_SET", "stgpos"), 0);
         if (s.stgPos < -5 || s.stgPos > 5)
             s.stgPos = 0;

@@ -37,11 +37,17 @@ struct TopPlacement {
 // a window reaching outside the area is moved in.
 TopPlacement fitPlacement(const TopPlacement& p, const QRect& area, const QMargins& frame = {});
 
-// The bounds a close stores for the window's normal bounds `now`, given those `stored` in the file
-// and those the start `placed` the window at: the stored place while the window stands where it
-// was placed, the stored size while it has the size it was given, so that a start on a smaller
-// screen or at another scale keeps them; a place or a size the user changed as they left it.
-TopPlacement placementToStore(const TopPlacement& stored, const TopPlacement& placed, const TopPlacement& now);
+// The bounds and the state section WINDOW holds (defaults for missing or malformed values).
+TopPlacement storedPlacement(const IniFile& ini);
+
+// The keys of section WINDOW a close writes for the window as it is `now` (its normal bounds, and
+// its state "max", "min" or empty), given `placed`, the bounds and the stored state the start
+// gave it, and `held`, what the file holds at the close: the place when the user moved the
+// window, the size when the user resized it, the state when the user changed it. What the user
+// left as the start gave it is not written, so that a start on a smaller screen or at another
+// scale keeps the stored bounds and what another copy of the program saved meanwhile stays; only
+// a held size no start can take (below 1) gives way to the window's.
+QList<IniKey> placementToStore(const TopPlacement& held, const TopPlacement& placed, const TopPlacement& now);
 
 // What the start-up takes from the settings file, interpreted, with the keys it writes back in
 // the order it writes them.

@@ -1,6 +1,8 @@
 #include "platform/http.h"
 
+#include "platform/filereason.h"
 #include "platform/foldersync.h"
+#include "platform/savefile.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -28,8 +30,8 @@ size_t writeBody(char* data, size_t size, size_t n, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const qint64 len = qint64(size * n);
-    // A short write makes libcurl end the transfer with an error.
-    return t->out && t->out->write(data, len) == len ? size_t(len) : 0;
+    // A short write makes libcurl end the transfer with an error; the device then says why.
+    return t->out && writeWhole(*t->out, QByteArray::fromRawData(data, len)) ? size_t(len) : 0;
 }
 
 int reportProgress(void* user, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t)
@@ -108,26 +110,36 @@ Reply get(const QString& url, QIODevice& out, const Options& options, const Prog
     return perform(url, options, &t);
 }
 
-bool getFile(const QString& url, const QString& file, const Options& options, const Progress& progress)
+bool getFile(const QString& url, const QString& file, const Options& options, const Progress& progress,
+             QString* saveError)
 {
+    QString why;
+    bool ok = false;
     QSaveFile f(file);
     f.setDirectWriteFallback(false);
     // Unbuffered: a buffered file takes a write that the disk then cuts short and still commits.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (!get(url, f, options, progress).ok) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        why = fileReason(f);
+    } else if (!get(url, f, options, progress).ok) {
+        // A write the disk refused ends the transfer as well.
+        if (f.error() != QFileDevice::NoError)
+            why = fileReason(f);
         f.cancelWriting();
-        return false;
+    } else {
+        why = commitSynced(f);
+        ok = why.isEmpty();
     }
-    return commitSynced(f).isEmpty();
+    if (saveError)
+        *saveError = why;
+    return ok;
 }
 
 } // namespace http
 
-bool Get_WebFile(const QString& url, const QString& file)
+bool Get_WebFile(const QString& url, const QString& file, QString* saveError)
 {
     http::Options o;
     o.totalTimeoutMs = 60000;
     o.headers = {"Cache-Control: no-cache", "Pragma: no-cache"};
-    return http::getFile(url, file, o);
+    return http::getFile(url, file, o, {}, saveError);
 }

@@ -41,10 +41,14 @@ Reply get(const QString& url, QIODevice& out, const Options& options = {}, const
 // Writes the answer's body into file under a temporary name that takes the file's place only
 // after a complete 2xx answer with every byte written: a failure (a full disk too) leaves no
 // partial file and an earlier file of that name untouched. True once the file is on the disk
-// (commitSynced).
-bool getFile(const QString& url, const QString& file, const Options& options = {}, const Progress& progress = {});
+// (commitSynced). A failure of the file's own (it cannot be made, written or synced, or its
+// folder's sync after the rename failed and the new file may not stay) sets saveError to its
+// reason in the user's words; one of the request leaves it empty.
+bool getFile(const QString& url, const QString& file, const Options& options = {}, const Progress& progress = {},
+             QString* saveError = nullptr);
 
 } // namespace http
 
-// Downloads url into file (http::getFile), bypassing caches on the way. False on any failure.
-bool Get_WebFile(const QString& url, const QString& file);
+// Downloads url into file (http::getFile), bypassing caches on the way. False on any failure;
+// saveError as getFile's.
+bool Get_WebFile(const QString& url, const QString& file, QString* saveError = nullptr);

@@ -25,6 +25,9 @@ public:
     virtual int JVInit(const QString& sid) = 0;
     // The control's own settings dialog; callers ignore the result.
     virtual int JVSetUIProperties() = 0;
+    // Not a method of the control: why the last JVSetUIProperties failed, in the user's words;
+    // empty when it did not or the control does not tell.
+    virtual QString settingsError() const { return {}; }
     // Four digits ("0490" is 4.9.0).
     virtual QString m_JVLinkVersion() const = 0;
 

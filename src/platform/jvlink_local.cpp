@@ -227,11 +227,11 @@ LocalJVLinkSettings LocalJVLink::loadSettings(const QString& iniPath)
     return s;
 }
 
-bool LocalJVLink::saveSettings(const QString& iniPath, const LocalJVLinkSettings& s)
+bool LocalJVLink::saveSettings(const QString& iniPath, const LocalJVLinkSettings& s, QString* error)
 {
     const QString text = kIniSection + QStringLiteral("\r\nfeed=") + s.feed + QStringLiteral("\r\nversion=")
         + s.version + QStringLiteral("\r\ndelay=") + QString::number(s.delayMs) + QStringLiteral("\r\n");
-    return saveWholeFile(iniPath, text.toUtf8());
+    return saveWholeFile(iniPath, text.toUtf8(), error);
 }
 
 QString LocalJVLink::feedDir() const
@@ -260,6 +260,7 @@ int LocalJVLink::JVInit(const QString&)
 
 int LocalJVLink::JVSetUIProperties()
 {
+    m_settingsError.clear();
     if (!m_initialised)
         return NotInitialised;
     if (!gSettingsEditor)
@@ -268,10 +269,15 @@ int LocalJVLink::JVSetUIProperties()
     if (!gSettingsEditor(s, m_programDir))
         return 0;
     s.delayMs = std::max(0, s.delayMs);
-    if (!saveSettings(m_iniPath, s))
-        return FileWriteFailed;
-    m_settings = s;
-    return 0;
+    QString why;
+    const bool saved = saveSettings(m_iniPath, s, &why);
+    // The file decides, whatever the save said: one whose folder's sync failed holds the new
+    // settings, which the next start reads.
+    m_settings = loadSettings(m_iniPath);
+    if (saved)
+        return 0;
+    m_settingsError = m_iniPath + QStringLiteral("\r\n") + why;
+    return FileWriteFailed;
 }
 
 int LocalJVLink::openCheck() const

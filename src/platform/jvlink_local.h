@@ -80,7 +80,10 @@ public:
     static QString feedFileName(const QByteArray& recordType, const QString& key, const QString& stamp);
 
     static LocalJVLinkSettings loadSettings(const QString& iniPath);
-    static bool saveSettings(const QString& iniPath, const LocalJVLinkSettings& settings);
+    // False when the file could not be saved (saveWholeFile; error says why).
+    static bool saveSettings(const QString& iniPath, const LocalJVLinkSettings& settings, QString* error = nullptr);
+    // The settings in force: those the file held at the start, and after each JVSetUIProperties
+    // those it holds then, whatever its save did.
     const LocalJVLinkSettings& settings() const { return m_settings; }
     // The feed folder, absolute and ending in "/".
     QString feedDir() const;
@@ -94,6 +97,8 @@ public:
 
     int JVInit(const QString& sid) override;
     int JVSetUIProperties() override;
+    // The settings file's name and why it could not be saved.
+    QString settingsError() const override { return m_settingsError; }
     QString m_JVLinkVersion() const override { return m_settings.version; }
 
     int JVOpen(const QString& dataspec, const QString& fromtime, int option, int& readcount,
@@ -153,6 +158,7 @@ private:
     QString m_iniPath;
     QString m_programDir;
     LocalJVLinkSettings m_settings;
+    QString m_settingsError;
     std::function<qint64()> m_clock;
     bool m_initialised = false;
 

@@ -45,19 +45,39 @@ QString Baba_Target()
     return gFileDir + QStringLiteral("babadif.csv");
 }
 
-QString Hkn_Dw_Text(bool kishuOk, bool chokyoOk)
+QString Hkn_Dw_Text(const QString& kishuWhy, const QString& chokyoWhy)
 {
-    if (kishuOk && chokyoOk)
+    if (kishuWhy.isEmpty() && chokyoWhy.isEmpty())
         return QStringLiteral("地方補完データをダウンロードしました。\r\n保存先：[") + gFileDir
                + QStringLiteral("chjkmei.csv]\r\n保存先：[") + gFileDir + QStringLiteral("chtrmei.csv]");
-    return QStringLiteral("地方補完データのダウンロードに失敗しました[") + (kishuOk ? QString() : QStringLiteral("騎手"))
-           + (chokyoOk ? QString() : QStringLiteral("調教師")) + QStringLiteral("]\r\n") + kNetHint;
+    QStringList why;
+    for (const QString& w : {kishuWhy, chokyoWhy})
+        if (!w.isEmpty() && !why.contains(w))
+            why << w;
+    return QStringLiteral("地方補完データのダウンロードに失敗しました[") + (kishuWhy.isEmpty() ? QString() : QStringLiteral("騎手"))
+           + (chokyoWhy.isEmpty() ? QString() : QStringLiteral("調教師")) + QStringLiteral("]\r\n")
+           + why.join(QStringLiteral("\r\n"));
 }
 
 QString Chi_Web_Url(const QString& name)
 {
     return Get_WebHost() + QStringLiteral("/quorvel/") + name;
 }
+
+namespace {
+
+// Downloads the web host's file `name` into target. Empty when it is on the disk, else why not as
+// the failure message says it: the save's reason where the disk failed (the new file may then be
+// in place, its folder not synced), else the hint to check the connection.
+QString chiDownload(const QString& name, const QString& target)
+{
+    QString saveError;
+    if (Get_WebFile(Chi_Web_Url(name), target, &saveError))
+        return {};
+    return saveError.isEmpty() ? kNetHint : saveError;
+}
+
+} // namespace
 
 TfrChDtWd::TfrChDtWd(QWidget* owner) : QDialog(owner)
 {
@@ -124,27 +144,28 @@ void TfrChDtWd::whileDownloading(Fn&& fn)
 void TfrChDtWd::btnDwBabaClick()
 {
     const QString target = Baba_Target();
-    bool ok = false;
-    whileDownloading([&] { ok = Get_WebFile(Chi_Web_Url(QStringLiteral("babadif.csv")), target); });
+    QString why;
+    whileDownloading([&] { why = chiDownload(QStringLiteral("babadif.csv"), target); });
     noteStoreChange(); // the rating reads the table through the store's run cache
-    if (ok)
+    if (why.isEmpty())
         showMessage(this, kAppCaption,
                     QStringLiteral("地方馬場データをダウンロードしました。\r\n保存先：[") + target + u']',
                     MsgIcon::Information);
     else
-        showMessage(this, kAppCaption, QStringLiteral("地方馬場データのダウンロードに失敗しました。\r\n") + kNetHint,
+        showMessage(this, kAppCaption, QStringLiteral("地方馬場データのダウンロードに失敗しました。\r\n") + why,
                     MsgIcon::Error);
 }
 
 void TfrChDtWd::btnDwHknClick()
 {
-    bool ks = false, ch = false;
+    QString ks, ch;
     whileDownloading([&] {
         QDir().mkpath(gFileDir);
-        ks = Get_WebFile(Chi_Web_Url(QStringLiteral("chjkmei.csv")), gFileDir + QStringLiteral("chjkmei.csv"));
-        ch = Get_WebFile(Chi_Web_Url(QStringLiteral("chtrmei.csv")), gFileDir + QStringLiteral("chtrmei.csv"));
+        ks = chiDownload(QStringLiteral("chjkmei.csv"), gFileDir + QStringLiteral("chjkmei.csv"));
+        ch = chiDownload(QStringLiteral("chtrmei.csv"), gFileDir + QStringLiteral("chtrmei.csv"));
     });
-    showMessage(this, kAppCaption, Hkn_Dw_Text(ks, ch), ks && ch ? MsgIcon::Information : MsgIcon::Error);
+    showMessage(this, kAppCaption, Hkn_Dw_Text(ks, ch),
+                ks.isEmpty() && ch.isEmpty() ? MsgIcon::Information : MsgIcon::Error);
 }
 
 void TfrChDtWd::btnDwShuClick()
@@ -153,14 +174,14 @@ void TfrChDtWd::btnDwShuClick()
     if (!desktop.endsWith(u'/'))
         desktop += u'/';
     QDir().mkpath(desktop);
-    bool ok = false;
-    whileDownloading([&] { ok = Get_WebFile(Chi_Web_Url(QStringLiteral("ch_rdt_qrv.zip")), desktop + QStringLiteral("ch_rdt_qrv.zip")); });
-    if (ok)
+    QString why;
+    whileDownloading([&] { why = chiDownload(QStringLiteral("ch_rdt_qrv.zip"), desktop + QStringLiteral("ch_rdt_qrv.zip")); });
+    if (why.isEmpty())
         showMessage(this, kAppCaption,
                     QStringLiteral("出走ファイルをデスクトップにダウンロードしました。\r\nファイル名： ch_rdt_qrv.zip"),
                     MsgIcon::Information);
     else
-        showMessage(this, kAppCaption, QStringLiteral("出走ファイルのダウンロードに失敗しました。\r\n") + kNetHint,
+        showMessage(this, kAppCaption, QStringLiteral("出走ファイルのダウンロードに失敗しました。\r\n") + why,
                     MsgIcon::Error);
 }
 

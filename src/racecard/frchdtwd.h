@@ -10,8 +10,9 @@ class QPushButton;
 // else gFileDir + "babadif.csv" (the folder made when missing).
 QString Baba_Target();
 
-// The message after the names download: both saved, or which of the two failed.
-QString Hkn_Dw_Text(bool kishuOk, bool chokyoOk);
+// The message after the names download, given why each of the two failed as the failure message
+// says it (empty: saved): both saved, or which failed and why.
+QString Hkn_Dw_Text(const QString& kishuWhy, const QString& chokyoWhy);
 
 // Address of a file of the maker's web host: Get_WebHost() + "/quorvel/" + name.
 QString Chi_Web_Url(const QString& name);

@@ -18,6 +18,17 @@ protected:
     {
         return {ini("WINDOW", "top"), ini("WINDOW", "left"), ini("WINDOW", "height"), ini("WINDOW", "width")};
     }
+    // A copy of the program started on the settings file, shown.
+    static std::unique_ptr<TfrTop> startCopy()
+    {
+        auto jv = std::make_unique<ScriptedJVLink>();
+        jv->codes[QStringLiteral("JVInit")] = {0};
+        auto copy = std::make_unique<TfrTop>(std::move(jv));
+        EXPECT_TRUE(copy->FormCreate());
+        copy->show();
+        QApplication::processEvents();
+        return copy;
+    }
 };
 
 // Lets the window system act on a state or geometry change.
@@ -100,6 +111,53 @@ TEST_F(PlacementTest, CloseStoresThePlacementOfEachState)
     EXPECT_EQ(ini("WINDOW", "left"), QStringLiteral("25"));
     ASSERT_TRUE(start());
     EXPECT_TRUE(top->windowState() & Qt::WindowMinimized);
+}
+
+// Two copies of the program started on one settings file, each closed as its user left it: the
+// file keeps what either user changed, the later close's where both changed one thing, and a copy
+// left as it started leaves what the file holds at its close.
+TEST_F(PlacementTest, TwoCopiesStoreWhatEachUserChanged)
+{
+    struct Use {
+        QPoint moveTo;   // null: not moved
+        QSize resizeTo;  // empty: not resized
+        bool maximize = false;
+    };
+    const Use untouched, moved{{50, 60}, {}}, movedElsewhere{{70, 80}, {}}, resized{{}, {640, 480}},
+        maximized{{}, {}, true};
+    const struct {
+        const char* name;
+        Use first, last; // the copies in the order they close
+        QStringList stored; // top, left, height, width after both closed
+        QString state;
+    } cases[] = {
+        {"moved, then the untouched closed", moved, untouched, {"60", "50", "400", "600"}, ""},
+        {"the untouched closed, then the moved", untouched, moved, {"60", "50", "400", "600"}, ""},
+        {"resized, then the untouched closed", resized, untouched, {"20", "25", "480", "640"}, ""},
+        {"maximized, then the untouched closed", maximized, untouched, {"20", "25", "400", "600"}, "max"},
+        {"moved, then resized", moved, resized, {"60", "50", "480", "640"}, ""},
+        {"both moved", moved, movedElsewhere, {"80", "70", "400", "600"}, ""},
+        {"both untouched", untouched, untouched, {"20", "25", "400", "600"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni({"[UMA_DB]", "nfmdt_cv=1", "[WINDOW]", "top=20", "left=25", "height=400", "width=600"});
+        std::unique_ptr<TfrTop> copies[] = {startCopy(), startCopy()};
+        const Use* uses[] = {&c.first, &c.last};
+        for (int i = 0; i < 2; ++i) {
+            if (!uses[i]->moveTo.isNull())
+                copies[i]->move(uses[i]->moveTo);
+            if (!uses[i]->resizeTo.isEmpty())
+                copies[i]->resize(uses[i]->resizeTo);
+            if (uses[i]->maximize)
+                copies[i]->showMaximized();
+            settle();
+        }
+        for (auto& copy : copies)
+            copy->close();
+        EXPECT_EQ(storedBounds(), c.stored);
+        EXPECT_EQ(ini("WINDOW", "state"), c.state);
+    }
 }
 
 TEST_F(PlacementTest, CloseAsksEveryChildToClose)
@@ -191,6 +249,8 @@ TEST_F(PlacementTest, CloseOnAFullDiskKeepsTheSettingsFileAndSaysSo)
     writeIni({"[UMA_DB]", "nfmdt_cv=1", "lasttime=20240526120000", "[WINDOW]", "top=20", "left=25"});
     ASSERT_TRUE(start());
     show();
+    top->move(40, 50); // a place to store
+    settle();
     const QByteArray before = iniBytes();
     {
         const FileSizeLimit limit(before.size() / 2);

@@ -410,7 +410,17 @@ TEST(PlacementToStore, KeepsTheStoredBoundsUntilTheUserChangesThem)
         EXPECT_EQ(rect(placed), c.placed);
         EXPECT_TRUE(c.area.contains(QRect(c.placed.topLeft(), c.placed.size().grownBy(c.frame))));
         const QRect left = c.left.isEmpty() ? c.placed : c.left;
-        EXPECT_EQ(rect(placementToStore(place(c.stored), placed, place(left))), c.saved);
+        // The file after the close: the keys written onto those stored.
+        QHash<QString, QString> written;
+        for (const IniKey& k : placementToStore(place(c.stored), placed, place(left)))
+            written.insert(k.section + u'/' + k.key, k.value);
+        auto value = [&](const char* key, int stored) {
+            return written.value(QStringLiteral("WINDOW/") + QLatin1String(key), QString::number(stored)).toInt();
+        };
+        EXPECT_EQ(QRect(value("left", c.stored.x()), value("top", c.stored.y()), value("width", c.stored.width()),
+                        value("height", c.stored.height())),
+                  c.saved);
+        EXPECT_FALSE(written.contains(QStringLiteral("WINDOW/state"))); // the state as the start gave it
     }
 }
 

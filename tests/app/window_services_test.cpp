@@ -288,11 +288,16 @@ TEST_F(WindowServicesTest, CommandsOpenTheirWindowsEachTime)
     trigger("mnuSetJVL");
     EXPECT_TRUE(jvlink->calls.contains(QStringLiteral("JVSetUIProperties")));
     EXPECT_TRUE(boxes.shown().isEmpty());
-    // Settings that JV-Link could not save are reported.
-    jvlink->codes[QStringLiteral("JVSetUIProperties")] = {-932};
+    // Settings that JV-Link could not save are reported, with the reason where it tells one.
+    jvlink->codes[QStringLiteral("JVSetUIProperties")] = {-932, -932};
     trigger("mnuSetJVL");
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("JVSetUIPropertiesエラー コード：-932"));
+    jvlink->settingsErrorAnswer = QStringLiteral("/home/u/jvlink.ini\r\nディスクの空き容量が足りません");
+    trigger("mnuSetJVL");
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[1].text,
+              QStringLiteral("JVSetUIPropertiesエラー コード：-932\r\n/home/u/jvlink.ini\r\nディスクの空き容量が足りません"));
 }
 
 TEST_F(WindowServicesTest, WindowsOpenedFromWindowsBelongToTheirOpener)

@@ -1,4 +1,6 @@
+#include "platform/foldersync.h"
 #include "platform/http.h"
+#include "platform/sysreason.h"
 #include "support/file_size_limit.h"
 #include "support/http_server.h"
 #include "support/sync_fails.h"
@@ -93,17 +95,18 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
         QString url;
         bool ok;
         QByteArray after;
+        QString saveError; // empty: the request failed, or nothing did
         rlim_t sizeLimit = 0; // none
         bool syncFails = false; // a disk that refuses the data only at the sync
         bool folderSyncFails = false; // a disk that fails as the rename is written: the new file may not stay
     } cases[] = {
-        {server.url("/missing.csv"), false, "earlier"},
-        {server.url("/broken.csv"), false, "earlier"},
-        {QStringLiteral("http://127.0.0.1:%1/list.csv").arg(TestHttpServer::closedPort()), false, "earlier"},
-        {server.url("/large.csv"), false, "earlier", 1000}, // cut short, as on a full disk
-        {server.url("/list.csv"), false, "earlier", 0, true},
-        {server.url("/list.csv"), false, "QUORVEL,1.52\r\n", 0, false, true},
-        {server.url("/list.csv"), true, "QUORVEL,1.52\r\n"},
+        {server.url("/missing.csv"), false, "earlier", {}},
+        {server.url("/broken.csv"), false, "earlier", {}},
+        {QStringLiteral("http://127.0.0.1:%1/list.csv").arg(TestHttpServer::closedPort()), false, "earlier", {}},
+        {server.url("/large.csv"), false, "earlier", sysReason(EFBIG), 1000}, // cut short, as on a full disk
+        {server.url("/list.csv"), false, "earlier", sysReason(ENOSPC), 0, true},
+        {server.url("/list.csv"), false, "QUORVEL,1.52\r\n", folderSyncReason(EIO), 0, false, true},
+        {server.url("/list.csv"), true, "QUORVEL,1.52\r\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
@@ -120,7 +123,9 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
             sync.emplace(dir.path(), c.syncFails ? ENOSPC : EIO,
                          c.syncFails ? SyncFails::What::Files : SyncFails::What::Folders);
         const RenamesWatched watched(dir.path()); // a device stopped right after the download
-        EXPECT_EQ(Get_WebFile(c.url, file), c.ok);
+        QString saveError = QStringLiteral("unset");
+        EXPECT_EQ(Get_WebFile(c.url, file, &saveError), c.ok);
+        EXPECT_EQ(saveError, c.saveError);
         limit.reset();
         sync.reset();
         // Said done only once the rename is on the disk.
@@ -137,6 +142,10 @@ TEST(Http, GetWebFileReplacesTheFileOnlyAfterACompleteAnswer)
     QFile::remove(file);
     EXPECT_FALSE(Get_WebFile(server.url("/missing.csv"), file));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // A file that cannot be made is the disk's failure too.
+    QString saveError;
+    EXPECT_FALSE(Get_WebFile(server.url("/list.csv"), dir.file("gone/vchktmp.csv"), &saveError));
+    EXPECT_EQ(saveError, sysReason(ENOENT));
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/foldersync.h"
+#include "platform/sysreason.h"
 #include "support/file_size_limit.h"
 #include "support/qstring_util.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 
 #include <QDir>
@@ -847,6 +850,40 @@ TEST_F(LocalJVLinkTest, SetUIPropertiesSavesWhatTheDialogAccepts)
     EXPECT_EQ(jv->feedDir(), dir.path() + QStringLiteral("feed2/"));
     const LocalJVLinkSettings saved = LocalJVLink::loadSettings(ini);
     EXPECT_EQ(saved, jv->settings());
+}
+
+// A settings save the disk refuses says why, naming the file, and the settings in force are those
+// the file holds afterwards: the old ones where it stayed, the new ones where only the folder's
+// sync after the rename failed.
+TEST_F(LocalJVLinkTest, RefusedSettingsSaveSaysWhyAndFollowsTheFile)
+{
+    const QString ini = dir.file(QStringLiteral("jvlink.ini"));
+    LocalJVLink::setSettingsEditor(&acceptEdit);
+    const struct {
+        const char* name;
+        SyncFails::What sync;
+        int err;
+        QString reason;
+        QString feedInForce;
+    } cases[] = {
+        {"the file's sync", SyncFails::What::Files, ENOSPC, sysReason(ENOSPC), QStringLiteral("feed1/")},
+        {"the folder's sync", SyncFails::What::Folders, EIO, folderSyncReason(EIO), QStringLiteral("feed2/")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(QStringLiteral("jvlink.ini"), "[JVLINK]\r\nfeed=feed1/\r\nversion=0490\r\n");
+        reopen();
+        {
+            const SyncFails fails(dir.path(), c.err, c.sync);
+            EXPECT_EQ(jv->JVSetUIProperties(), LocalJVLink::FileWriteFailed);
+        }
+        EXPECT_EQ(jv->settingsError(), ini + QStringLiteral("\r\n") + c.reason) << jv->settingsError().toStdString();
+        EXPECT_EQ(jv->settings(), LocalJVLink::loadSettings(ini));
+        EXPECT_EQ(jv->feedDir(), dir.path() + c.feedInForce);
+    }
+    // The next save that goes through says nothing.
+    EXPECT_EQ(jv->JVSetUIProperties(), 0);
+    EXPECT_TRUE(jv->settingsError().isEmpty());
 }
 
 TEST_F(LocalJVLinkTest, WritesThatFailLeaveTheOldFiles)

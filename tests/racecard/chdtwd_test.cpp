@@ -3,10 +3,13 @@
 #include "card_fixture.h"
 
 #include "platform/cp932.h"
+#include "platform/foldersync.h"
 #include "platform/shellfolder.h"
+#include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
 #include "store/ini_write.h"
 #include "support/http_server.h"
+#include "support/sync_fails.h"
 #include "project_info.h"
 
 #include <QPlainTextEdit>
@@ -183,6 +186,54 @@ TEST_F(ChiDownload, ArchiveSavedToTheDesktopByteForByte)
     EXPECT_EQ(lastIcon(), MsgIcon::Information);
     EXPECT_EQ(bytes(target), zip);
     EXPECT_EQ(QDir(desktop.path() + u"Desktop"_s).entryList(QDir::Files), QStringList{u"ch_rdt_qrv.zip"_s});
+}
+
+// A download the disk refused gives the save's reason in place of the hint to check the
+// connection: a refused file sync leaves the old file, a refused folder sync after the rename the
+// new one, which the disk may not keep.
+TEST_F(ChiDownload, DiskFailuresGiveTheSavesReason)
+{
+    const Response body{200, "new\r\n", {}, -1};
+    for (const char* name : {"babadif.csv", "chjkmei.csv", "chtrmei.csv", "ch_rdt_qrv.zip"})
+        serve(name, body);
+    const QString desk = desktop.path() + u"Desktop/"_s;
+    const struct {
+        const char* name;
+        void (TfrChDtWd::*click)();
+        QStringList targets;
+        QString failed; // the message's first line
+    } buttons[] = {
+        {"track table", &TfrChDtWd::btnDwBabaClick, {gFileDir + u"babadif.csv"_s}, u"地方馬場データのダウンロードに失敗しました。"_s},
+        {"names", &TfrChDtWd::btnDwHknClick, {gFileDir + u"chjkmei.csv"_s, gFileDir + u"chtrmei.csv"_s},
+         u"地方補完データのダウンロードに失敗しました[騎手調教師]"_s},
+        {"archive", &TfrChDtWd::btnDwShuClick, {desk + u"ch_rdt_qrv.zip"_s}, u"出走ファイルのダウンロードに失敗しました。"_s},
+    };
+    const struct {
+        const char* name;
+        SyncFails::What what;
+        int err;
+        QString reason;
+        QByteArray after;
+    } faults[] = {
+        {"the file's sync", SyncFails::What::Files, ENOSPC, sysReason(ENOSPC), "old"},
+        {"the folder's sync", SyncFails::What::Folders, EIO, folderSyncReason(EIO), body.body},
+    };
+    TfrChDtWd dlg(nullptr);
+    for (const auto& b : buttons) {
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::string(b.name) + ", " + f.name);
+            for (const QString& t : b.targets)
+                put(t, "old");
+            {
+                const SyncFails fails(QFileInfo(b.targets[0]).path(), f.err, f.what);
+                (dlg.*b.click)();
+            }
+            EXPECT_EQ(lastText(), b.failed + u"\r\n"_s + f.reason);
+            EXPECT_EQ(lastIcon(), MsgIcon::Error);
+            for (const QString& t : b.targets)
+                EXPECT_EQ(bytes(t), f.after) << t.toStdString();
+        }
+    }
 }
 
 TEST_F(ChiDownload, RefusedConnectionFailsEveryButtonAndKeepsTargets)

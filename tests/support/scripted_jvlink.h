@@ -44,6 +44,8 @@ public:
     QList<QByteArray> fukuWrites;
 
     QString version = QStringLiteral("0490");
+    // What settingsError() answers.
+    QString settingsErrorAnswer;
     // What feed() answers; as made, none: the data come from the service.
     Feed feedAnswer;
     QString currentFileTimeStamp;
@@ -52,6 +54,7 @@ public:
 
     int JVInit(const QString& sid) override;
     int JVSetUIProperties() override;
+    QString settingsError() const override { return settingsErrorAnswer; }
     QString m_JVLinkVersion() const override { return version; }
     int JVOpen(const QString& dataspec, const QString& fromtime, int option, int& readcount,
                int& downloadcount, QString& lastfiletimestamp) override;
