@@ -59,7 +59,7 @@ RefusedOption refusedWindowedOption(const QStringList& args)
         // The toolkit takes its options with two dashes as with one.
         const QString option = arg.startsWith(QStringLiteral("--")) ? arg.mid(1) : arg;
         if (kToolkitValueOptions.contains(option)) {
-            if (++i == args.size() || isOption(args[i]))
+            if (++i == args.size() || args[i].isEmpty() || isOption(args[i]))
                 return {arg, true};
         } else if (!kToolkitFlags.contains(option)
                    && std::none_of(kToolkitJoinedOptions.begin(), kToolkitJoinedOptions.end(),

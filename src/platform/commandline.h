@@ -24,7 +24,8 @@ struct RefusedOption {
 // For a program with windows whose only options of its own are --help and --version, answered
 // before: the first argument after the first that is an option (a dash and a letter, or two dashes)
 // other than those the window toolkit documents (-platform, -style, -display ..., with one dash or
-// two), or a toolkit option without its value (at the end, or an option in its place).
+// two), or a toolkit option without its value (at the end, or an empty word or an option in its
+// place).
 RefusedOption refusedWindowedOption(const QStringList& args);
 
 // The line that refuses an option, as the command `name` writes it to standard error.

@@ -32,8 +32,9 @@ TEST(CommandLine, AWindowedProgramRefusesTheFirstOptionNeitherItsOwnNorTheToolki
         {{"-sync"}, "-sync"},
         {{"plain", "-", "words", "-5"}, {}},
         {{"--version=1"}, "--version=1"},
-        // A value that is an option is no value.
+        // A value that is an option, or empty, is no value.
         {{"-platform", "--bogus"}, "-platform", true},
+        {{"-platform", ""}, "-platform", true},
         {{"-qwindowtitle", "-reverse"}, "-qwindowtitle", true},
         {{"-style", "Fusion", "--display"}, "--display", true},
         {{"-name"}, "-name", true},
