@@ -109,6 +109,18 @@ Ran run(const QString& program, const QStringList& args, const QProcessEnvironme
     return r;
 }
 
+// Waits for a program that should end by itself: one that took an option or opened a window would
+// run on, and is ended and fails the test. The wait ends a hang, not a slow start.
+bool endsByItself(QProcess& program)
+{
+    if (program.waitForFinished(60000))
+        return true;
+    program.kill();
+    program.waitForFinished();
+    ADD_FAILURE() << "runs on";
+    return false;
+}
+
 // An X server of the test's own, for what only a display shows: the class of the program's windows
 // and the box of a start that failed.
 class XServer {
@@ -416,13 +428,8 @@ TEST_F(Installed, UnknownOptionsAreRefusedTheToolkitsStartTheProgram)
         program.start(prefix() + QStringLiteral("bin/") + QLatin1String(c.program), c.args);
         ASSERT_TRUE(program.waitForStarted());
         if (!c.refusal.isEmpty()) {
-            // A program that took the option would run on: the wait ends a hang, not a slow start.
-            if (!program.waitForFinished(60000)) {
-                program.kill();
-                program.waitForFinished();
-                ADD_FAILURE() << "runs on";
+            if (!endsByItself(program))
                 continue;
-            }
             EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(program.exitCode(), 2);
             EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
@@ -487,13 +494,8 @@ TEST_F(Installed, AStartThatCannotOpenAWindowSaysWhy)
         program.setProcessEnvironment(env);
         program.start(prefix() + QStringLiteral("bin/quorvel"), c.args);
         ASSERT_TRUE(program.waitForStarted());
-        // A program that opened a window would run on: the wait ends a hang, not a slow start.
-        if (!program.waitForFinished(60000)) {
-            program.kill();
-            program.waitForFinished();
-            ADD_FAILURE() << "runs on";
+        if (!endsByItself(program))
             continue;
-        }
         // An abort ends it by its signal.
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 1);
