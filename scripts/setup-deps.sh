@@ -5,9 +5,9 @@
 #   test     build everything in build/ and run every test and benchmark (test.sh)
 set -euo pipefail
 
-# The program and the feed generator compiled (CMake asks pkg-config where curl and some of Qt's
-# libraries are).
-BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libicu-dev libcurl4-openssl-dev)
+# The program and the feed generator compiled (CMake asks pkg-config where curl, the X client
+# library and some of Qt's libraries are).
+BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libicu-dev libcurl4-openssl-dev libxcb1-dev)
 # The package made: CPack finds the libraries' packages with dpkg-shlibdeps, the programs with file.
 PACKAGE=(dpkg-dev file)
 # build/ is configured with its tests and benchmarks, whose frameworks it must find; the program
@@ -35,20 +35,42 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The tests run once in a Japanese session: its locale, made from the sources of locales when
+# locale -a does not list it.
+LOCALE=(localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8)
+makeLocale=false
+if [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
+  makeLocale=true
+fi
+[ ${#missing[@]} -eq 0 ] && ! $makeLocale && exit 0
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
     # Without sudo only root can install them: say what to run.
-    echo "These packages are missing: ${missing[*]}" >&2
-    echo "sudo is not installed; install them as root, with root's password:" >&2
-    echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
+    commands=()
+    if [ ${#missing[@]} -gt 0 ]; then
+      echo "These packages are missing: ${missing[*]}" >&2
+      commands+=("apt-get update" "apt-get install --no-install-recommends ${missing[*]}")
+    fi
+    if $makeLocale; then
+      echo "The locale ja_JP.UTF-8 is missing." >&2
+      commands+=("${LOCALE[*]}")
+    fi
+    joined=$(printf ' && %s' "${commands[@]}")
+    echo "sudo is not installed; run as root, with root's password:" >&2
+    echo "  su -c '${joined:4}'" >&2
     echo "then run $0 $1 again." >&2
     exit 1
   fi
   SUDO="sudo"
 fi
-echo "Installing: ${missing[*]}"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if $makeLocale; then
+  echo "Making the locale ja_JP.UTF-8"
+  $SUDO "${LOCALE[@]}"
+fi

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Runs the tests already built in build/ once more as a user who is not root, as a desktop
-# session has them: file modes that hold, a soft limit of 1,024 open files. Run as root (CI does,
-# after ./test.sh); the user is made when missing. Arguments go to ctest.
+# Runs the tests already built in build/ once more as a user who is not root, as a Japanese desktop
+# session has them: file modes that hold, a soft limit of 1,024 open files, LANG=ja_JP.UTF-8. Run
+# as root (CI does, after ./test.sh, whose setup-deps.sh test makes the locale); the user is made
+# when missing. Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ]; then
   echo "test-unprivileged.sh: run it as root" >&2
+  exit 2
+fi
+if ! locale -a | grep -qiE '^ja_JP\.utf-?8$'; then
+  echo "test-unprivileged.sh: the locale ja_JP.UTF-8 is missing; scripts/setup-deps.sh test makes it" >&2
   exit 2
 fi
 user=quorvel-test
@@ -40,4 +45,4 @@ if [ "$hard" = unlimited ] || [ "$hard" -gt 1024 ]; then
 fi
 cd "$work"
 setpriv --reuid="$user" --regid="$user" --init-groups --reset-env \
-  env HOME="$work" QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 900 "$@"
+  env HOME="$work" LANG=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 900 "$@"

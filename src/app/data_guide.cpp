@@ -83,7 +83,7 @@ QString demoCommandLine(const QString& generator, bool onPath, const QString& pr
 QString demoCommand(const QString& generator, const QString& programDir)
 {
     if (generator.isEmpty())
-        return QStringLiteral("quorvel-jvgen --demo");
+        return QStringLiteral(QV_GENERATOR_NAME " --demo");
     const QFileInfo g(generator);
     const QString found = QStandardPaths::findExecutable(g.fileName());
     const bool onPath = !found.isEmpty() && QFileInfo(found).canonicalFilePath() == g.canonicalFilePath();

@@ -1,8 +1,10 @@
-// Program entry: --help and --version are answered and then an unknown option is refused first,
-// without a display; then the top window runs the start-up, and when it succeeds the window is
-// shown and the program runs until it closes.
+// Program entry: --help and --version are answered and then an unknown option or a missing value
+// is refused first, without a display; a start that cannot open a window says why; then the top
+// window runs the start-up, and when it succeeds the window is shown and the program runs until
+// it closes.
 #include "app/app_dclr.h"
 #include "main/program_windows.h"
+#include "main/window_system.h"
 #include "platform/commandline.h"
 #include "platform/jvlink_local.h"
 #include "platform/programfolder.h"
@@ -35,7 +37,7 @@ QString helpText(const QString& name)
                           "The settings, the store and the feed are kept in the program folder: $QUORVEL_HOME\n"
                           "when it is set, else the program file's folder when the user may write it and it is\n"
                           "no install prefix's bin/, else $XDG_DATA_HOME/quorvel (~/.local/share/quorvel).\n"
-                          "quorvel-jvgen --demo writes a demo feed there. See the manual page %1(1).\n")
+                          QV_GENERATOR_NAME " --demo writes a demo feed there. See the manual page %1(1).\n")
               .arg(name);
 }
 
@@ -50,10 +52,15 @@ int main(int argc, char** argv)
         std::fputs(answer.toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    const QString unknown = unknownWindowedOption(args);
-    if (!unknown.isEmpty()) {
-        std::fputs((unknownOptionLine(name, unknown) + usage(name)).toLocal8Bit().constData(), stderr);
+    const RefusedOption refused = refusedWindowedOption(args);
+    if (!refused.option.isEmpty()) {
+        std::fputs((refusedOptionLine(name, refused) + usage(name)).toLocal8Bit().constData(), stderr);
         return 2;
+    }
+    const QString noWindow = windowSystemProblem(args);
+    if (!noWindow.isEmpty()) {
+        std::fputs((name + QStringLiteral(": ") + noWindow + u'\n').toLocal8Bit().constData(), stderr);
+        return 1;
     }
 
     ignoreFileSizeSignal();

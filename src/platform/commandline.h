@@ -1,7 +1,7 @@
 #pragma once
 // What a command does with its arguments before anything else, so that it answers in any terminal,
-// with or without a display: --help and --version are answered, an option it does not know is
-// refused.
+// with or without a display: --help and --version are answered, an option it does not know or one
+// without its value is refused.
 #include <QString>
 #include <QStringList>
 
@@ -15,14 +15,22 @@ QString commandName(const QStringList& args, const QString& fallback);
 // name; the version line is the name and the program's version.
 QString helpOrVersionText(const QStringList& args, const QString& name, const std::function<QString(const QString&)>& help);
 
+// An argument a command refuses: an option it does not know, or one whose value is missing.
+struct RefusedOption {
+    QString option; // empty when none is refused
+    bool valueMissing = false;
+};
+
 // For a program with windows whose only options of its own are --help and --version, answered
-// before: the first argument after the first that is an option (it starts with "-") other than
-// those the window toolkit takes from the command line (-platform, -style, -display ..., with one
-// dash or two, each with the value it takes); empty when there is none.
-QString unknownWindowedOption(const QStringList& args);
+// before: the first argument after the first that is an option (a dash and a letter, or two dashes)
+// other than those the window toolkit documents (-platform, -style, -display ..., with one dash or
+// two), or a toolkit option without its value (at the end, or an empty word or an option in its
+// place).
+RefusedOption refusedWindowedOption(const QStringList& args);
 
 // The line that refuses an option, as the command `name` writes it to standard error.
 QString unknownOptionLine(const QString& name, const QString& option);
+QString refusedOptionLine(const QString& name, const RefusedOption& refused);
 
 // The arguments of main() as texts in the system's encoding, before any application object.
 QStringList mainArguments(int argc, char** argv);

@@ -109,6 +109,18 @@ Ran run(const QString& program, const QStringList& args, const QProcessEnvironme
     return r;
 }
 
+// Waits for a program that should end by itself: one that took an option or opened a window would
+// run on, and is ended and fails the test. The wait ends a hang, not a slow start.
+bool endsByItself(QProcess& program)
+{
+    if (program.waitForFinished(60000))
+        return true;
+    program.kill();
+    program.waitForFinished();
+    ADD_FAILURE() << "runs on";
+    return false;
+}
+
 // An X server of the test's own, for what only a display shows: the class of the program's windows
 // and the box of a start that failed.
 class XServer {
@@ -376,9 +388,9 @@ TEST_F(Installed, CommandsAnswerHelpAndVersionWithoutADisplay)
     }
 }
 
-// An option a command does not know is refused before anything else, with or without a display:
-// a line naming it and the usage on standard error, status 2, nothing made. The toolkit's own
-// options, with their values, still start the program.
+// An option a command does not know, or one without its value, is refused before anything else,
+// with or without a display: a line naming it and the usage on standard error, status 2, nothing
+// made. The toolkit's own options, with their values, still start the program.
 TEST_F(Installed, UnknownOptionsAreRefusedTheToolkitsStartTheProgram)
 {
     XServer x;
@@ -387,17 +399,21 @@ TEST_F(Installed, UnknownOptionsAreRefusedTheToolkitsStartTheProgram)
         const char* program;
         QStringList args;
         bool onDisplay;
-        QString refused; // empty: the program starts
+        QString refusal; // the first line on standard error; empty: the program starts
     } cases[] = {
-        {"quorvel", {"--bogus"}, false, "--bogus"},
-        {"quorvel", {"--bogus"}, true, "--bogus"},
-        {"quorvel", {"-platform", "offscreen", "-x", "--bogus"}, false, "-x"},
-        {"quorvel-jvgen", {"--bogus"}, false, "--bogus"},
-        {"quorvel-jvgen", {"--demo", "--bogus"}, true, "--bogus"},
-        {"quorvel-jvgen", {"-platform", "offscreen"}, false, "-platform"},
+        {"quorvel", {"--bogus"}, false, "unknown option '--bogus'"},
+        {"quorvel", {"--bogus"}, true, "unknown option '--bogus'"},
+        {"quorvel", {"-platform", "offscreen", "-x", "--bogus"}, false, "unknown option '-x'"},
+        {"quorvel", {"-platform", "--bogus"}, false, "option '-platform' needs a value"},
+        {"quorvel", {"-display"}, true, "option '-display' needs a value"},
+        {"quorvel-jvgen", {"--bogus"}, false, "unknown option '--bogus'"},
+        {"quorvel-jvgen", {"--demo", "--bogus"}, true, "unknown option '--bogus'"},
+        {"quorvel-jvgen", {"-platform", "offscreen"}, false, "unknown option '-platform'"},
         {"quorvel", {"-platform", "offscreen", "-style", "Fusion", "-reverse", "-qwindowtitle", "t", "-session", "s1"}, false, {}},
         {"quorvel", {"--platform", "offscreen", "-style=Fusion", "-qwindowgeometry", "640x480+0+0", "-widgetcount"}, false, {}},
         {"quorvel", {"-display", x.display(), "-geometry", "640x480"}, false, {}},
+        {"quorvel", {"-name", "quorvel-test", "-visual", "0x21", "-nograb"}, true, {}},
+        {"quorvel", {"--dograb", "-title", "t"}, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((QLatin1String(c.program) + u' ' + c.args.join(u' ')).toStdString());
@@ -411,20 +427,15 @@ TEST_F(Installed, UnknownOptionsAreRefusedTheToolkitsStartTheProgram)
         program.setProcessEnvironment(env);
         program.start(prefix() + QStringLiteral("bin/") + QLatin1String(c.program), c.args);
         ASSERT_TRUE(program.waitForStarted());
-        if (!c.refused.isEmpty()) {
-            // A program that took the option would run on: the wait ends a hang, not a slow start.
-            if (!program.waitForFinished(60000)) {
-                program.kill();
-                program.waitForFinished();
-                ADD_FAILURE() << "runs on";
+        if (!c.refusal.isEmpty()) {
+            if (!endsByItself(program))
                 continue;
-            }
             EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(program.exitCode(), 2);
             EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
             const QStringList err = QString::fromUtf8(program.readAllStandardError()).split(u'\n');
             ASSERT_GE(err.size(), 2);
-            EXPECT_EQ(err[0], QLatin1String(c.program) + QStringLiteral(": unknown option '") + c.refused + u'\'');
+            EXPECT_EQ(err[0], QLatin1String(c.program) + QStringLiteral(": ") + c.refusal);
             EXPECT_TRUE(err[1].startsWith(QStringLiteral("usage: ") + QLatin1String(c.program) + u' ', Qt::CaseInsensitive))
                 << err[1].toStdString();
             EXPECT_EQ(filesUnder(home.path()), QStringList());
@@ -444,6 +455,59 @@ TEST_F(Installed, UnknownOptionsAreRefusedTheToolkitsStartTheProgram)
         }
         EXPECT_TRUE(running) << program.exitCode() << " " << program.readAllStandardError().toStdString();
         EXPECT_TRUE(readFileBytes(ini).contains("nfmdt_cv=1"));
+    }
+}
+
+// A start that cannot open a window says why on standard error and exits with 1, not by an abort:
+// without a display, on a display no server serves, on a platform Qt does not have.
+TEST_F(Installed, AStartThatCannotOpenAWindowSaysWhy)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    const QString unserved = QStringLiteral(":65535");
+    const QString cannot = QStringLiteral("quorvel: ウィンドウを開けません。");
+    const QString noPlatform = cannot + QStringLiteral("プラットフォーム「nosuch」はありません（使えるもの：");
+    const struct Case {
+        const char* what;
+        QStringList args;
+        QString display;  // DISPLAY; empty: unset
+        QString platform; // QT_QPA_PLATFORM; empty: unset
+        QString said;     // how standard error starts
+    } cases[] = {
+        {"no display", {}, {}, {}, cannot + QStringLiteral("ディスプレイがありません（環境変数 DISPLAY も -display の指定もありません）。\n")},
+        {"a display no server serves", {}, unserved, {}, cannot + QStringLiteral("ディスプレイ「:65535」に接続できません。\n")},
+        {"the display named so", {"-display", unserved}, x.display(), {}, cannot + QStringLiteral("ディスプレイ「:65535」に接続できません。\n")},
+        {"a platform Qt lacks", {"-platform", "nosuch"}, x.display(), {}, noPlatform},
+        {"the platform the environment names", {}, x.display(), QStringLiteral("NoSuch:size=1"), noPlatform},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir home;
+        QProcessEnvironment env = userEnvironment(home.path());
+        for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(var));
+        if (!c.display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), c.display);
+        if (!c.platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), c.platform);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(prefix() + QStringLiteral("bin/quorvel"), c.args);
+        ASSERT_TRUE(program.waitForStarted());
+        if (!endsByItself(program))
+            continue;
+        // An abort ends it by its signal.
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(err.startsWith(c.said)) << err.toStdString();
+        EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+        // The platforms there are, named as -platform takes them.
+        if (c.said == noPlatform) {
+            EXPECT_TRUE(err.contains(QStringLiteral("offscreen")) && err.contains(QStringLiteral("xcb"))) << err.toStdString();
+        }
+        EXPECT_EQ(filesUnder(home.path()), QStringList());
     }
 }
 

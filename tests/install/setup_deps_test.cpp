@@ -1,10 +1,12 @@
-// scripts/setup-deps.sh on machines made of stand-ins for the package tools: each use asks for the
-// packages it needs and no others, only those missing, through sudo or as root; without sudo it
-// names the command that installs them as root and stops; an unknown use installs nothing.
+// scripts/setup-deps.sh on machines made of stand-ins for the package and locale tools: each use
+// asks for the packages it needs and no others, only those missing, through sudo or as root; the
+// test use makes the Japanese locale when it is missing; without sudo it names the command that
+// root runs and stops; an unknown use installs nothing.
 #include "support/temp_store.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -21,7 +23,8 @@ public:
         QStringList calls; // the package tool's calls, "sudo " before those made through sudo
     };
 
-    DepsMachine(bool root, bool hasSudo, const QStringList& installed) : m_root(root), m_installed(installed)
+    DepsMachine(bool root, bool hasSudo, const QStringList& installed, bool japanese = true)
+        : m_root(root), m_installed(installed), m_japanese(japanese)
     {
         const QString bin = m_dir.file(QStringLiteral("bin/"));
         QDir().mkpath(bin);
@@ -35,6 +38,8 @@ public:
              "esac\n");
         tool(bin + QStringLiteral("id"), "[ \"$1\" = -u ] && echo \"$QV_UID\"\n");
         tool(bin + QStringLiteral("apt-get"), "echo \"apt-get $*\" >> \"$QV_CALLS\"\n");
+        tool(bin + QStringLiteral("locale"), "[ \"$1\" = -a ] && printf 'C\\nC.utf8\\nPOSIX\\n%s' \"$QV_JAPANESE\"\n");
+        tool(bin + QStringLiteral("localedef"), "echo \"localedef $*\" >> \"$QV_CALLS\"\n");
         if (hasSudo)
             tool(bin + QStringLiteral("sudo"), "printf 'sudo ' >> \"$QV_CALLS\"\nexec \"$@\"\n");
     }
@@ -48,6 +53,7 @@ public:
         env.insert(QStringLiteral("QV_INSTALLED"), m_installed.join(u' '));
         env.insert(QStringLiteral("QV_UID"), m_root ? QStringLiteral("0") : QStringLiteral("1000"));
         env.insert(QStringLiteral("QV_CALLS"), calls);
+        env.insert(QStringLiteral("QV_JAPANESE"), m_japanese ? QStringLiteral("ja_JP.utf8\n") : QString());
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QV_SOURCE_DIR "/scripts/setup-deps.sh"), args);
@@ -70,6 +76,7 @@ private:
     TempDir m_dir;
     bool m_root;
     QStringList m_installed;
+    bool m_japanese;
 };
 
 const QString kInstall = QStringLiteral("apt-get install -y -qq --no-install-recommends ");
@@ -95,7 +102,8 @@ TEST(SetupDeps, EachUseAsksForItsOwnPackages)
         QStringList unwanted;
     } uses[] = {
         {"package",
-         {"cmake", "ninja-build", "g++", "qt6-base-dev", "qt6-svg-dev", "libicu-dev", "libcurl4-openssl-dev", "dpkg-dev", "file"},
+         {"cmake", "ninja-build", "g++", "qt6-base-dev", "qt6-svg-dev", "libicu-dev", "libcurl4-openssl-dev", "libxcb1-dev",
+          "dpkg-dev", "file"},
          {"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "xvfb", "qpdf", "poppler-utils", "fonts-noto-cjk", "appstream"}},
         {"run",
          {"cmake", "g++", "qt6-base-dev", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "fonts-ipafont-gothic",
@@ -137,6 +145,47 @@ TEST(SetupDeps, EachUseAsksForItsOwnPackages)
         const DepsMachine::Outcome whole = DepsMachine(false, false, asked).run({use});
         EXPECT_EQ(whole.exitCode, 0) << whole.err.toStdString();
         EXPECT_TRUE(whole.calls.isEmpty() && whole.err.isEmpty()) << whole.err.toStdString();
+    }
+}
+
+// The test use makes the Japanese locale when locale -a lacks it, with root's rights and after the
+// package it is made from; without sudo the command root runs makes it too. Other uses never do.
+TEST(SetupDeps, TheTestUseMakesTheJapaneseLocaleWhenMissing)
+{
+    const QString make = QStringLiteral("localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8");
+    const struct {
+        const char* use;
+        bool root, sudo, japanese;
+        QStringList missing; // of the use's packages
+        int exitCode;
+        QStringList calls;
+        QString rootRuns; // the command named without sudo
+    } cases[] = {
+        {"test", false, true, false, {}, 0, {"sudo " + make}, {}},
+        {"test", true, false, false, {"locales"}, 0,
+         {"apt-get update -qq", kInstall + "locales", make}, {}},
+        {"test", false, false, false, {"locales"}, 1, {},
+         "apt-get update && apt-get install --no-install-recommends locales && " + make},
+        {"test", false, false, false, {}, 1, {}, make},
+        {"test", false, true, true, {}, 0, {}, {}},
+        {"run", false, true, false, {}, 0, {}, {}},
+    };
+    // Each use's packages, as a fresh machine asks for them.
+    QHash<QString, QStringList> packages;
+    for (const QString& use : {QStringLiteral("test"), QStringLiteral("run")})
+        packages[use] = installedBy(DepsMachine(false, true, {}).run({use}), QStringLiteral("sudo "));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.use) + (c.root ? " root" : c.sudo ? " sudo" : " no sudo") + (c.japanese ? " ja" : ""));
+        const QString use = QString::fromLatin1(c.use);
+        QStringList installed = packages[use];
+        for (const QString& p : c.missing)
+            installed.removeAll(p);
+        const DepsMachine::Outcome o = DepsMachine(c.root, c.sudo, installed, c.japanese).run({use});
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err.toStdString();
+        EXPECT_EQ(o.calls, c.calls);
+        if (!c.rootRuns.isEmpty()) {
+            EXPECT_TRUE(o.err.contains(QStringLiteral("  su -c '") + c.rootRuns + QStringLiteral("'\n"))) << o.err.toStdString();
+        }
     }
 }
 

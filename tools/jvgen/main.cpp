@@ -13,6 +13,7 @@
 #include "generator.h"
 #include "platform/commandline.h"
 #include "platform/programfolder.h"
+#include "project_info.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,7 +50,7 @@ QString helpText(const QString& name)
                          "  --check DIR     check a feed's invariants; exits with 1 when one breaks\n"
                          "  --help          show this text and exit\n"
                          "  --version       show the version and exit\n"
-                         "See the manual page quorvel-jvgen(1).\n");
+                         "See the manual page " QV_GENERATOR_NAME "(1).\n");
 }
 
 // Writes the feed and prints what it holds; false when it could not.

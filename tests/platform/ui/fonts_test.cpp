@@ -1,11 +1,15 @@
 #include "platform/ui/fonts.h"
 #include "text_ink.h"
 
+#include <QCoreApplication>
 #include <QFont>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRawFont>
+#include <QStringDecoder>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +25,24 @@ QImage drawn(const QFont& font, const QRect& r, int flags, const QString& text)
     return img;
 }
 
+// The PostScript name of the face a font is drawn with (name 6 of its "name" table): what the face
+// is, where its family name is given in the session's language (「IPAゴシック」 in a Japanese one).
+QString postScriptName(const QFont& font)
+{
+    const QByteArray table = QRawFont::fromFont(font).fontTable("name");
+    auto u16 = [&](qsizetype at) { return at + 2 <= table.size() ? qFromBigEndian<quint16>(table.constData() + at) : -1; };
+    const int count = u16(2), strings = u16(4);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 6 + 12 * i; // platform, encoding, language, name, length, offset
+        if (u16(record + 6) != 6)
+            continue;
+        const QByteArray text = table.mid(strings + u16(record + 10), u16(record + 8));
+        // Windows' records are UTF-16 big-endian, Macintosh's one byte a letter.
+        return u16(record) == 3 ? QStringDecoder(QStringConverter::Utf16BE).decode(text) : QString::fromLatin1(text);
+    }
+    return QString();
+}
+
 class LayoutFonts : public ::testing::Test {
 protected:
     void SetUp() override { installFontSubstitutions(); }
@@ -28,11 +50,34 @@ protected:
 
 TEST_F(LayoutFonts, WindowsFacesResolveToTheMetricCompatibleFaces)
 {
-    EXPECT_EQ(QFontInfo(QFont(kFontGothic, 9)).family(), QStringLiteral("IPAGothic"));
-    EXPECT_EQ(QFontInfo(QFont(kFontPGothic, 9)).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(postScriptName(QFont(kFontGothic, 9)), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(postScriptName(QFont(kFontPGothic, 9)), QStringLiteral("IPAPGothic"));
     // The line the layouts' rows and labels were sized for: 13 pixels at 12, not Noto's 17.
     for (const QString& family : {kFontGothic, kFontPGothic})
         EXPECT_EQ(QFontMetrics(pixelFont(family, 12)).height(), 13) << family.toStdString();
+}
+
+// The test above in a program of its own per locale, in a Japanese session too: fontconfig reads
+// the session's language once.
+TEST(LayoutFontsInALocale, WindowsFacesResolveToTheMetricCompatibleFaces)
+{
+    for (const char* locale : {"ja_JP.UTF-8", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* var : {"FC_LANG", "LANGUAGE", "LC_CTYPE", "LC_MESSAGES"})
+            env.remove(QString::fromLatin1(var));
+        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=LayoutFonts.WindowsFacesResolveToTheMetricCompatibleFaces")});
+        ASSERT_TRUE(child.waitForFinished(-1));
+        const QString out = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.toStdString();
+    }
 }
 
 TEST_F(LayoutFonts, ProportionalDigitsTakeHalfAnEmAndEverythingElseItsOwnWidth)
