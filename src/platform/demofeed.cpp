@@ -1,12 +1,15 @@
 #include "platform/demofeed.h"
 
+#include "platform/filelock.h"
 #include "platform/savefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -14,6 +17,8 @@
 #include <unistd.h>
 
 namespace {
+
+const QString kOwnPartPrefix = QStringLiteral("jvfeed.part-");
 
 const QString kDayFormat = QStringLiteral("yyyyMMdd");
 
@@ -26,7 +31,42 @@ int flockRetried(int fd, int op)
     return 0;
 }
 
+// This computer's name as a part of a folder's name.
+QString computerName()
+{
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    QString out = QString::fromLatin1(name);
+    for (QChar& c : out)
+        if (c.unicode() > 127 || (!c.isLetterOrNumber() && c != u'-' && c != u'.'))
+            c = u'_';
+    return out.isEmpty() ? QStringLiteral("localhost") : out;
+}
+
+bool processLives(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// A live generator of this computer writes a part folder of its own in dir.
+bool ownPartWritten(const QString& dir)
+{
+    const QString prefix = kOwnPartPrefix + computerName() + u'-';
+    for (const QString& name : QDir(dir).entryList({prefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        bool number = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&number);
+        if (number && processLives(pid))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+QString DemoFeedFiles::ownPartDir(qint64 pid) const
+{
+    return m_dir + kOwnPartPrefix + computerName() + u'-' + QString::number(pid);
+}
 
 bool DemoFeedFiles::written() const
 {
@@ -50,11 +90,13 @@ bool DemoFeedFiles::beingWritten() const
 {
     // A shared lock is enough to see a writer's and keeps no other reader out.
     const int fd = ::open(QFile::encodeName(lockFile()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool held = flockRetried(fd, LOCK_SH | LOCK_NB) == EWOULDBLOCK;
-    ::close(fd);
-    return held;
+    if (fd >= 0) {
+        const bool held = flockRetried(fd, LOCK_SH | LOCK_NB) == EWOULDBLOCK;
+        ::close(fd);
+        if (held)
+            return true;
+    }
+    return ownPartWritten(m_dir);
 }
 
 bool DemoFeedFiles::partLeft() const
@@ -62,10 +104,10 @@ bool DemoFeedFiles::partLeft() const
     return QFileInfo::exists(partDir()) && !beingWritten();
 }
 
-int DemoFeedFiles::removePart() const
+int removeDemoPart(const QString& dir)
 {
     std::error_code ec;
-    std::filesystem::remove_all(QFile::encodeName(partDir()).toStdString(), ec);
+    std::filesystem::remove_all(QFile::encodeName(dir).toStdString(), ec);
     return ec.value();
 }
 
@@ -88,6 +130,8 @@ int DemoWriterLock::take(bool wait)
         ::close(fd);
         return err;
     }
+    // A lock of a network folder may keep out only the programs of this computer.
+    m_keepsOthersOut = err == 0 && locksReachEveryComputer(fd);
     m_fd = fd;
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace jvgen {
 
@@ -45,21 +46,31 @@ bool DemoFeed::prepare(QTextStream& out, QString* error)
         *error = QStringLiteral("cannot lock ") + m_files.lockFile() + QStringLiteral(": ") + errnoText(err);
         return false;
     }
-    if (!QFileInfo::exists(m_files.partDir()))
+    // An own part folder found is a stopped writer's whose process number this one has now.
+    m_part = m_lock.keepsOthersOut() ? m_files.partDir() : m_files.ownPartDir(::getpid());
+    if (!QFileInfo::exists(m_part))
         return true;
-    if ((err = m_files.removePart()) != 0) {
-        *error = QStringLiteral("cannot remove ") + m_files.partDir() + QStringLiteral(": ") + errnoText(err);
+    if ((err = removeDemoPart(m_part)) != 0) {
+        *error = QStringLiteral("cannot remove ") + m_part + QStringLiteral(": ") + errnoText(err);
         return false;
     }
-    out << "Removed the unfinished demo feed left in " << m_files.partDir() << Qt::endl;
+    out << "Removed the unfinished demo feed left in " << m_part << Qt::endl;
     return true;
 }
 
-bool DemoFeed::finish(const QDate& firstDay, QString* error) const
+bool DemoFeed::finish(const QDate& firstDay, QTextStream& out, QString* error) const
 {
-    if (::rename(QFile::encodeName(m_files.partDir()).constData(), QFile::encodeName(m_files.feedDir()).constData()) != 0) {
-        *error = QStringLiteral("cannot rename ") + m_files.partDir() + QStringLiteral(" to ") + m_files.feedDir()
-            + QStringLiteral(": ") + errnoText(errno);
+    if (::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_files.feedDir()).constData()) != 0) {
+        const int err = errno;
+        // A folder is not renamed onto one that holds files: the feed there is another writer's.
+        if ((err == ENOTEMPTY || err == EEXIST) && m_files.written()) {
+            out << "Another generator wrote the demo feed to " << m_files.feedDir() << " meanwhile: it stays." << Qt::endl;
+            if (const int gone = removeDemoPart(m_part))
+                out << "cannot remove " << m_part << ": " << errnoText(gone) << Qt::endl;
+            return true;
+        }
+        *error = QStringLiteral("cannot rename ") + m_part + QStringLiteral(" to ") + m_files.feedDir()
+            + QStringLiteral(": ") + errnoText(err);
         return false;
     }
     QString why;
@@ -70,15 +81,26 @@ bool DemoFeed::finish(const QDate& firstDay, QString* error) const
     return true;
 }
 
-std::function<void(int, int)> progressPrinter(QTextStream& out)
+void ProgressPrinter::operator()(int done, int total)
 {
-    return [&out, shown = -1](int done, int total) mutable {
-        const int hundredths = int(qint64(done) * 100 / total);
-        if (hundredths == shown)
-            return;
-        shown = hundredths;
-        out << demoProgressLine({done, total}) << Qt::endl;
-    };
+    const int step = int(qint64(done) * (m_form == ProgressForm::Tenths ? 10 : 100) / total);
+    if (step == m_shown)
+        return;
+    m_shown = step;
+    if (m_form != ProgressForm::InPlace) {
+        m_out << demoProgressLine({done, total}) << Qt::endl;
+        return;
+    }
+    m_out << '\r' << demoProgressLine({done, total});
+    m_open = done < total;
+    m_out << (m_open ? Qt::flush : Qt::endl);
+}
+
+void ProgressPrinter::end()
+{
+    if (m_open)
+        m_out << Qt::endl;
+    m_open = false;
 }
 
 QString demoDayLine(const QDate& firstDay)
