@@ -10,6 +10,7 @@
 // whole one renamed wins: a folder is never renamed onto a feed that is there.
 #include <QDate>
 #include <QString>
+#include <QTextStream>
 
 #include <optional>
 
@@ -73,6 +74,34 @@ private:
     bool m_keepsOthersOut = false;
 };
 
+// The generator's writing of the demo feed: one generator's whole feed becomes jvfeed/, whatever
+// the program folder's file system.
+class DemoFeedWriter {
+public:
+    // programDir ends in "/".
+    explicit DemoFeedWriter(const QString& programDir) : m_files(programDir), m_lock(m_files) {}
+
+    const DemoFeedFiles& files() const { return m_files; }
+
+    // Makes the program folder and takes the writer's lock, waiting while another generator of
+    // this computer writes this demo, then chooses partDir() and removes what a stopped writer
+    // left there; what it waits for and removes is told on out. False with the reason. The lock
+    // is held until this is destroyed.
+    bool prepare(QTextStream& out, QString* error);
+    // Where the feed is written: jvfeed.part/ where the lock keeps every other writer out, else
+    // a part folder of this process's own. Set by prepare().
+    const QString& partDir() const { return m_part; }
+    // Renames the feed written to partDir() to feedDir() and records its first day. Where
+    // another writer's feed got there first, that one stays: this one's part is removed, and
+    // that is told on out.
+    bool finish(const QDate& firstDay, QTextStream& out, QString* error) const;
+
+private:
+    DemoFeedFiles m_files;
+    DemoWriterLock m_lock;
+    QString m_part;
+};
+
 // How far the generator is, in the line it prints and the program reads: days written of the
 // whole.
 struct DemoProgress {
@@ -85,3 +114,21 @@ std::optional<DemoProgress> readDemoProgress(const QString& line);
 // The environment variable that a program reading the generator's progress sets: the generator
 // then prints a line for each hundredth whatever its output is, as a person sees it otherwise.
 inline constexpr char kDemoProgressReader[] = "QUORVEL_PROGRESS_READER";
+
+// How the generator prints its progress: a line for each hundredth for a program that reads it,
+// one line updated in place in a terminal, a line for each tenth elsewhere (a log).
+enum class DemoProgressForm { Lines, InPlace, Tenths };
+
+class DemoProgressPrinter {
+public:
+    DemoProgressPrinter(QTextStream& out, DemoProgressForm form) : m_out(out), m_form(form) {}
+    void operator()(int done, int total);
+    // Ends a line left open in place by a run that stopped midway.
+    void end();
+
+private:
+    QTextStream& m_out;
+    DemoProgressForm m_form;
+    int m_shown = -1; // the last step printed
+    bool m_open = false;
+};

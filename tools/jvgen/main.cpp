@@ -54,16 +54,16 @@ QString helpText(const QString& name)
 }
 
 // The program's window reads every line; a terminal shows one, updated in place.
-jvgen::ProgressForm progressForm()
+DemoProgressForm progressForm()
 {
     if (qEnvironmentVariableIsSet(kDemoProgressReader))
-        return jvgen::ProgressForm::Lines;
-    return ::isatty(STDOUT_FILENO) ? jvgen::ProgressForm::InPlace : jvgen::ProgressForm::Tenths;
+        return DemoProgressForm::Lines;
+    return ::isatty(STDOUT_FILENO) ? DemoProgressForm::InPlace : DemoProgressForm::Tenths;
 }
 
 // Writes the feed and prints what it holds; false when it could not. progress: told how far it is.
 bool generate(jvgen::Options o, const QString& name, QTextStream& out, QTextStream& err,
-              jvgen::ProgressPrinter* progress = nullptr)
+              DemoProgressPrinter* progress = nullptr)
 {
     if (progress)
         o.progress = std::ref(*progress);
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
         if (!ok)
             break;
     }
-    jvgen::DemoFeed demoFeed(programFolder());
+    DemoFeedWriter demoFeed(programFolder());
     if (demo) {
         const jvgen::Options d = jvgen::demoOptions(QDate::currentDate());
         ok = ok && o.out.isEmpty();
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
     if (!files.written()) {
         out << "Writing the demo feed to " << files.feedDir() << " (a minute or so) ..." << Qt::endl;
         o.out = demoFeed.partDir();
-        jvgen::ProgressPrinter progress(out, progressForm());
+        DemoProgressPrinter progress(out, progressForm());
         if (!generate(o, name, out, err, &progress))
             return 1;
         if (!demoFeed.finish(o.history ? jvgen::historyStart(o.from) : o.from, out, &error)) {
