@@ -94,22 +94,28 @@ bool DemoFeedFiles::writeFirstDay(const QDate& day, QString* error) const
     return saveWholeFile(fromFile(), day.toString(kDayFormat).toLatin1() + '\n', error);
 }
 
+DemoFeedFiles::LockSeen DemoFeedFiles::writersLock() const
+{
+    const int fd = ::open(QFile::encodeName(lockFile()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return LockSeen::Free; // a writer makes it before anything else
+    // A shared lock is enough to see a writer's and keeps no other reader out.
+    const int err = flockRetried(fd, LOCK_SH | LOCK_NB);
+    const LockSeen seen = err == EWOULDBLOCK                          ? LockSeen::Held
+                          : err == 0 && locksReachEveryComputer(fd) ? LockSeen::Free
+                                                                    : LockSeen::Unknown;
+    ::close(fd);
+    return seen;
+}
+
 bool DemoFeedFiles::beingWritten() const
 {
-    // A shared lock is enough to see a writer's and keeps no other reader out.
-    const int fd = ::open(QFile::encodeName(lockFile()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        const bool held = flockRetried(fd, LOCK_SH | LOCK_NB) == EWOULDBLOCK;
-        ::close(fd);
-        if (held)
-            return true;
-    }
-    return ownPartWritten(m_dir);
+    return writersLock() == LockSeen::Held || ownPartWritten(m_dir);
 }
 
 bool DemoFeedFiles::partLeft() const
 {
-    return QFileInfo::exists(partDir()) && !beingWritten();
+    return QFileInfo::exists(partDir()) && writersLock() == LockSeen::Free;
 }
 
 int removeDemoPart(const QString& dir)

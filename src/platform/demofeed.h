@@ -41,10 +41,16 @@ public:
     // A generator is known to write the demo now: one holds the writer's lock, or a live one of
     // this computer writes a part folder of its own. (Another computer's is not known.)
     bool beingWritten() const;
-    // A stopped demo's jvfeed.part/ is there, and no generator writes it.
+    // A stopped demo's jvfeed.part/ is there: no generator holds the writer's lock, and that
+    // lock would keep out every other.
     bool partLeft() const;
 
 private:
+    // What the writer's lock tells: held by a writer, free, or nothing (no lock support, or a
+    // lock that a writer of another computer may hold).
+    enum class LockSeen { Held, Free, Unknown };
+    LockSeen writersLock() const;
+
     QString m_dir;
 };
 
