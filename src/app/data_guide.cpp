@@ -37,17 +37,26 @@ QString shellWord(const QString& s)
     return u'\'' + quoted + u'\'';
 }
 
-// Removes what a generator that stopped left in the program folder, unless another generator
-// writes there now; what was done, for the user.
-QString clearStoppedDemo(const QString& programDir)
+// Removes what the generator `pid` left in the program folder when it stopped: its own part
+// folder, and jvfeed.part/ where the writer's lock keeps every other writer out and no other
+// holds it. What was done, for the user.
+QString clearStoppedDemo(const QString& programDir, qint64 pid)
 {
     const DemoFeedFiles files(programDir);
     DemoWriterLock lock(files);
-    if (lock.take(false) == EWOULDBLOCK || !QFileInfo::exists(files.partDir()))
-        return QString();
-    if (const int err = files.removePart())
-        return QStringLiteral("作成途中のデータ %1 を削除できませんでした（%2）。").arg(files.partDir(), sysReason(err));
-    return QStringLiteral("作成途中のデータ %1 を削除しました。").arg(files.partDir());
+    QStringList parts = {files.ownPartDir(pid)};
+    if (lock.take(false) == 0 && lock.keepsOthersOut())
+        parts << files.partDir();
+    QStringList told;
+    for (const QString& part : parts) {
+        if (!QFileInfo::exists(part))
+            continue;
+        if (const int err = removeDemoPart(part))
+            told << QStringLiteral("作成途中のデータ %1 を削除できませんでした（%2）。").arg(part, sysReason(err));
+        else
+            told << QStringLiteral("作成途中のデータ %1 を削除しました。").arg(part);
+    }
+    return told.join(u'\n');
 }
 
 } // namespace
@@ -93,6 +102,8 @@ QString demoCommand(const QString& generator, const QString& programDir)
 
 DemoOffer demoOffer(bool canRun, const DemoFeedFiles& files)
 {
+    if (files.written())
+        return DemoOffer::Written;
     if (files.beingWritten())
         return DemoOffer::BeingWritten;
     return canRun ? DemoOffer::Button : DemoOffer::Command;
@@ -100,20 +111,36 @@ DemoOffer demoOffer(bool canRun, const DemoFeedFiles& files)
 
 QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFiles& files)
 {
-    const QString setUp = QStringLiteral("「更新」→「JRA-VANからデータを追加」で、表示された日付をレースデータ開始日付にしてセットアップしてください。");
     QString text = QStringLiteral("JRA-VANのデータ（JV-Link）はLinuxでは利用できません。\n");
+    if (offer == DemoOffer::Written)
+        return text + QStringLiteral("代わりに使える架空のレースのデモデータを %1 に作成しました。").arg(files.feedDir());
+    // The day appears in this window however the demo is written: the poll sees it written.
+    const QString setUp = QStringLiteral("作成後、ここにレースデータ開始日付を表示します。「更新」→「JRA-VANからデータを追加」で、その日付からセットアップしてください。");
     if (offer == DemoOffer::BeingWritten)
         return text
                + QStringLiteral("代わりに使える架空のレースのデモデータを、ほかのウィンドウか端末で %1 に作成しています（1分ほどかかります）。\n\n")
                      .arg(files.feedDir())
-               + QStringLiteral("作成後、") + setUp;
+               + setUp;
     text += QStringLiteral("代わりに、架空のレースのデモデータを作成して使えます。\n")
             + (offer == DemoOffer::Button ? QStringLiteral("「デモデータを作成」を押すか、端末で次のコマンドを実行してください（1分ほどかかります）。\n")
                                           : QStringLiteral("端末で次のコマンドを実行してください（1分ほどかかります）。\n"))
-            + QStringLiteral("\n    ") + command + QStringLiteral("\n\n") + QStringLiteral("作成後、") + setUp;
-    if (QFileInfo::exists(files.partDir()))
+            + QStringLiteral("\n    ") + command + QStringLiteral("\n\n") + setUp;
+    if (files.partLeft())
         text += QStringLiteral("\n\n中断された作成の途中のデータ %1 が残っています。次の作成で削除してから作り直します。").arg(files.partDir());
     return text;
+}
+
+QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir)
+{
+    QString text = QStringLiteral("デモデータを作成しました。\n");
+    if (demoFolderKey(feedDir) != demoFolderKey(files.feedDir()))
+        text += QStringLiteral("「設定」→「JV-Linkの設定」で、データフォルダを %1 にしてください。\n").arg(files.feedDir());
+    const QDate day = files.firstDay();
+    if (!day.isValid())
+        return text + QStringLiteral("「更新」→「JRA-VANからデータを追加」でセットアップしてください。");
+    return text
+           + QStringLiteral("「更新」→「JRA-VANからデータを追加」で、レースデータ開始日付を %1 にしてセットアップしてください。")
+                 .arg(day.toString(QStringLiteral("yyyy/MM/dd")));
 }
 
 QString demoElapsedText(qint64 ms)
@@ -131,6 +158,7 @@ DemoFeedRun::DemoFeedRun(const QString& generator, const QString& programDir, co
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUORVEL_HOME"), programDir);
+    env.insert(QString::fromLatin1(kDemoProgressReader), QStringLiteral("1"));
     m_process.setProcessEnvironment(env);
     // A program ended by a signal or a crash runs no destructor: the system ends the generator
     // then. A program gone before the request was made is seen as a new parent.
@@ -140,6 +168,7 @@ DemoFeedRun::DemoFeedRun(const QString& generator, const QString& programDir, co
         if (::getppid() != program)
             ::_exit(127);
     });
+    connect(&m_process, &QProcess::started, this, [this] { m_pid = m_process.processId(); });
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &DemoFeedRun::readOutput);
     connect(&m_process, &QProcess::finished, this, &DemoFeedRun::processEnded);
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
@@ -154,9 +183,10 @@ DemoFeedRun::~DemoFeedRun()
         return;
     // Nothing of the run is told any more; the generator must not outlive it, nor its files.
     QObject::disconnect(&m_process, nullptr, this, nullptr);
+    const qint64 pid = m_process.processId();
     m_process.kill();
     m_process.waitForFinished(-1);
-    clearStoppedDemo(m_programDir);
+    clearStoppedDemo(m_programDir, pid);
 }
 
 void DemoFeedRun::start()
@@ -169,6 +199,7 @@ void DemoFeedRun::start()
     m_line.clear();
     m_progress.reset();
     m_endText.clear();
+    m_pid = 0;
     m_clock.start();
     m_process.start(QIODevice::ReadOnly);
 }
@@ -230,15 +261,10 @@ void DemoFeedRun::processEnded(int exitCode, QProcess::ExitStatus status)
         text = kDemoFailed + u'\n' + files.feedDir() + QStringLiteral(" がありません。");
     }
     if (state != State::Written) {
-        const QString cleared = clearStoppedDemo(m_programDir);
+        const QString cleared = clearStoppedDemo(m_programDir, m_pid);
         return end(state, cleared.isEmpty() ? text : text + u'\n' + cleared);
     }
-    text = QStringLiteral("デモデータを作成しました。\n");
-    if (demoFolderKey(m_feedDir) != demoFolderKey(files.feedDir()))
-        text += QStringLiteral("「設定」→「JV-Linkの設定」で、データフォルダを %1 にしてください。\n").arg(files.feedDir());
-    text += QStringLiteral("「更新」→「JRA-VANからデータを追加」で、レースデータ開始日付を %1 にしてセットアップしてください。")
-                .arg(day.toString(QStringLiteral("yyyy/MM/dd")));
-    end(State::Written, text);
+    end(State::Written, demoWrittenText(files, m_feedDir));
 }
 
 void DemoFeedRun::end(State state, const QString& text)

@@ -29,13 +29,16 @@ QString demoCommandLine(const QString& generator, bool onPath, const QString& pr
 QString demoCommand(const QString& generator, const QString& programDir);
 
 // What the guide offers: the command alone, the window's button too, or neither while another
-// generator writes the demo of this program folder.
-enum class DemoOffer { Command, Button, BeingWritten };
+// generator is known to write the demo of this program folder, or once it is written.
+enum class DemoOffer { Command, Button, BeingWritten, Written };
 // canRun: the window has a generator to run.
 DemoOffer demoOffer(bool canRun, const DemoFeedFiles& files);
 
 // The guidance of a first start, with what a stopped demo left in the folder.
 QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFiles& files);
+// What the user is told of a written demo: the feed folder to set when the JV-Link stand-in
+// reads another (feedDir), and the day to set up from.
+QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir);
 
 // The time a run has taken so far, as the window shows it.
 QString demoElapsedText(qint64 ms);
@@ -81,6 +84,7 @@ private:
     void end(State state, const QString& text);
 
     QProcess m_process;
+    qint64 m_pid = 0; // the generator's, once started
     QString m_programDir;
     QString m_feedDir;
     QStringDecoder m_decoder{QStringDecoder::Utf8};

@@ -15,7 +15,7 @@
 DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, const QString& feedDir,
                                  const QString& generator)
     : TMdiChild(owner, QStringLiteral("frDataGuide")), m_programDir(programDir), m_feedDir(feedDir),
-      m_generator(generator)
+      m_generator(generator), m_command(demoCommand(generator, programDir))
 {
     setWindowTitle(QStringLiteral("データの準備"));
     QFont font(kFontPGothic);
@@ -24,9 +24,7 @@ DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, cons
 
     auto* body = new QWidget(this);
     auto* v = new QVBoxLayout(body);
-    const DemoFeedFiles files(programDir);
-    const DemoOffer offer = demoOffer(!generator.isEmpty(), files);
-    lblGuide = new QLabel(dataGuideText(demoCommand(generator, programDir), offer, files), body);
+    lblGuide = new QLabel(body);
     lblGuide->setObjectName(QStringLiteral("lblGuide"));
     lblGuide->setWordWrap(true);
     lblGuide->setTextInteractionFlags(Qt::TextSelectableByMouse); // the command is copied from here
@@ -62,15 +60,17 @@ DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, cons
     lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(lblResult);
 
-    // Without a generator to run, or while another writes the demo, there is only text to tell.
-    for (QWidget* w : {static_cast<QWidget*>(btnDemo), static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(pbDemo),
-                       static_cast<QWidget*>(lblElapsed), static_cast<QWidget*>(memOutput)})
-        w->setVisible(offer == DemoOffer::Button);
     connect(btnDemo, &QPushButton::clicked, this, &DataGuideWindow::btnDemoClick);
     connect(btnCancel, &QPushButton::clicked, this, &DataGuideWindow::btnCancelClick);
     m_tick = new QTimer(this);
     m_tick->setInterval(1000);
     connect(m_tick, &QTimer::timeout, this, &DataGuideWindow::showProgress);
+    // What another copy of the program or a terminal does to the demo shows here too.
+    m_poll = new QTimer(this);
+    m_poll->setInterval(1000);
+    connect(m_poll, &QTimer::timeout, this, &DataGuideWindow::showState);
+    m_poll->start();
+    showState();
 
     setWidget(body);
     resize(560, 400);
@@ -82,7 +82,8 @@ DataGuideWindow::~DataGuideWindow() = default;
 
 void DataGuideWindow::btnDemoClick()
 {
-    if (m_generator.isEmpty() || btnDemo->isHidden() || (m_run && m_run->state() == DemoFeedRun::State::Running))
+    showState(); // another writer may have begun since the last look
+    if (!btnDemo->isEnabled())
         return;
     m_run = std::make_unique<DemoFeedRun>(m_generator, m_programDir, m_feedDir);
     connect(m_run.get(), &DemoFeedRun::printed, this, [this](const QString& text) {
@@ -124,7 +125,24 @@ void DataGuideWindow::demoEnded()
     const bool written = m_run->state() == DemoFeedRun::State::Written;
     pbDemo->setRange(0, 1);
     pbDemo->setValue(written ? 1 : 0);
-    // A written feed is there to stay; after a failure or a cancel the user may try again.
-    btnDemo->setEnabled(!written);
     lblResult->setText(m_run->endText());
+    showState();
+}
+
+void DataGuideWindow::showState()
+{
+    // While its own run goes on, the window shows that run.
+    if (m_run && m_run->state() == DemoFeedRun::State::Running)
+        return;
+    const DemoFeedFiles files(m_programDir);
+    const DemoOffer offer = demoOffer(!m_generator.isEmpty(), files);
+    lblGuide->setText(dataGuideText(m_command, offer, files));
+    // Without a generator to run, while another writes the demo, or once it is written, there is
+    // nothing to press; a run of this window's stays in view.
+    for (QWidget* w : {static_cast<QWidget*>(btnDemo), static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(pbDemo),
+                       static_cast<QWidget*>(lblElapsed), static_cast<QWidget*>(memOutput)})
+        w->setVisible(offer == DemoOffer::Button || m_run);
+    btnDemo->setEnabled(offer == DemoOffer::Button);
+    if (offer == DemoOffer::Written)
+        lblResult->setText(demoWrittenText(files, m_feedDir));
 }

@@ -37,10 +37,14 @@ public:
 private:
     void showProgress();
     void demoEnded();
+    // The guide, the button and a written demo's day as the program folder has them now.
+    void showState();
 
     QString m_programDir;
     QString m_feedDir;
     QString m_generator;
+    QString m_command; // the command the guide names
     std::unique_ptr<DemoFeedRun> m_run;
     QTimer* m_tick; // the time so far, while a run goes on
+    QTimer* m_poll; // the program folder looked at again
 };

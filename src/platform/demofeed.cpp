@@ -1,12 +1,17 @@
 #include "platform/demofeed.h"
 
+#include "platform/filelock.h"
+#include "platform/filereason.h"
 #include "platform/savefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -14,6 +19,8 @@
 #include <unistd.h>
 
 namespace {
+
+const QString kOwnPartPrefix = QStringLiteral("jvfeed.part-");
 
 const QString kDayFormat = QStringLiteral("yyyyMMdd");
 
@@ -26,7 +33,48 @@ int flockRetried(int fd, int op)
     return 0;
 }
 
+// This computer's name as a part of a folder's name.
+QString computerName()
+{
+    char name[256] = {};
+    ::gethostname(name, sizeof name - 1);
+    QString out = QString::fromLatin1(name);
+    for (QChar& c : out)
+        if (c.unicode() > 127 || (!c.isLetterOrNumber() && c != u'-' && c != u'.'))
+            c = u'_';
+    return out.isEmpty() ? QStringLiteral("localhost") : out;
+}
+
+bool processLives(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// The system's own words for an error, as a command-line tool gives them.
+QString errnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// A live generator of this computer writes a part folder of its own in dir.
+bool ownPartWritten(const QString& dir)
+{
+    const QString prefix = kOwnPartPrefix + computerName() + u'-';
+    for (const QString& name : QDir(dir).entryList({prefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        bool number = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&number);
+        if (number && processLives(pid))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+QString DemoFeedFiles::ownPartDir(qint64 pid) const
+{
+    return m_dir + kOwnPartPrefix + computerName() + u'-' + QString::number(pid);
+}
 
 bool DemoFeedFiles::written() const
 {
@@ -46,26 +94,34 @@ bool DemoFeedFiles::writeFirstDay(const QDate& day, QString* error) const
     return saveWholeFile(fromFile(), day.toString(kDayFormat).toLatin1() + '\n', error);
 }
 
-bool DemoFeedFiles::beingWritten() const
+DemoFeedFiles::LockSeen DemoFeedFiles::writersLock() const
 {
-    // A shared lock is enough to see a writer's and keeps no other reader out.
     const int fd = ::open(QFile::encodeName(lockFile()).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool held = flockRetried(fd, LOCK_SH | LOCK_NB) == EWOULDBLOCK;
+        return LockSeen::Free; // a writer makes it before anything else
+    // A shared lock is enough to see a writer's and keeps no other reader out.
+    const int err = flockRetried(fd, LOCK_SH | LOCK_NB);
+    const LockSeen seen = err == EWOULDBLOCK                          ? LockSeen::Held
+                          : err == 0 && locksReachEveryComputer(fd) ? LockSeen::Free
+                                                                    : LockSeen::Unknown;
     ::close(fd);
-    return held;
+    return seen;
+}
+
+bool DemoFeedFiles::beingWritten() const
+{
+    return writersLock() == LockSeen::Held || ownPartWritten(m_dir);
 }
 
 bool DemoFeedFiles::partLeft() const
 {
-    return QFileInfo::exists(partDir()) && !beingWritten();
+    return QFileInfo::exists(partDir()) && writersLock() == LockSeen::Free;
 }
 
-int DemoFeedFiles::removePart() const
+int removeDemoPart(const QString& dir)
 {
     std::error_code ec;
-    std::filesystem::remove_all(QFile::encodeName(partDir()).toStdString(), ec);
+    std::filesystem::remove_all(QFile::encodeName(dir).toStdString(), ec);
     return ec.value();
 }
 
@@ -88,8 +144,83 @@ int DemoWriterLock::take(bool wait)
         ::close(fd);
         return err;
     }
+    // A lock of a network folder may keep out only the programs of this computer.
+    m_keepsOthersOut = err == 0 && locksReachEveryComputer(fd);
     m_fd = fd;
     return 0;
+}
+
+bool DemoFeedWriter::prepare(QTextStream& out, QString* error)
+{
+    if (const int err = makeFolderPath(m_files.programDir())) {
+        *error = QStringLiteral("cannot make the folder ") + m_files.programDir() + QStringLiteral(": ") + errnoText(err);
+        return false;
+    }
+    int err = m_lock.take(false);
+    if (err == EWOULDBLOCK) {
+        out << "Another generator is writing the demo feed to " << m_files.feedDir() << ": waiting for it to end ..."
+            << Qt::endl;
+        err = m_lock.take(true);
+    }
+    if (err != 0) {
+        *error = QStringLiteral("cannot lock ") + m_files.lockFile() + QStringLiteral(": ") + errnoText(err);
+        return false;
+    }
+    // An own part folder found is a stopped writer's whose process number this one has now.
+    m_part = m_lock.keepsOthersOut() ? m_files.partDir() : m_files.ownPartDir(::getpid());
+    if (!QFileInfo::exists(m_part))
+        return true;
+    if ((err = removeDemoPart(m_part)) != 0) {
+        *error = QStringLiteral("cannot remove ") + m_part + QStringLiteral(": ") + errnoText(err);
+        return false;
+    }
+    out << "Removed the unfinished demo feed left in " << m_part << Qt::endl;
+    return true;
+}
+
+bool DemoFeedWriter::finish(const QDate& firstDay, QTextStream& out, QString* error) const
+{
+    if (::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_files.feedDir()).constData()) != 0) {
+        const int err = errno;
+        // A folder is not renamed onto one that holds files: the feed there is another writer's.
+        if ((err == ENOTEMPTY || err == EEXIST) && m_files.written()) {
+            out << "Another generator wrote the demo feed to " << m_files.feedDir() << " meanwhile: it stays." << Qt::endl;
+            if (const int gone = removeDemoPart(m_part))
+                out << "cannot remove " << m_part << ": " << errnoText(gone) << Qt::endl;
+            return true;
+        }
+        *error = QStringLiteral("cannot rename ") + m_part + QStringLiteral(" to ") + m_files.feedDir()
+            + QStringLiteral(": ") + errnoText(err);
+        return false;
+    }
+    QString why;
+    if (!m_files.writeFirstDay(firstDay, &why)) {
+        *error = QStringLiteral("cannot write ") + why;
+        return false;
+    }
+    return true;
+}
+
+void DemoProgressPrinter::operator()(int done, int total)
+{
+    const int step = int(qint64(done) * (m_form == DemoProgressForm::Tenths ? 10 : 100) / total);
+    if (step == m_shown)
+        return;
+    m_shown = step;
+    if (m_form != DemoProgressForm::InPlace) {
+        m_out << demoProgressLine({done, total}) << Qt::endl;
+        return;
+    }
+    m_out << '\r' << demoProgressLine({done, total});
+    m_open = done < total;
+    m_out << (m_open ? Qt::flush : Qt::endl);
+}
+
+void DemoProgressPrinter::end()
+{
+    if (m_open)
+        m_out << Qt::endl;
+    m_open = false;
 }
 
 QString demoProgressLine(const DemoProgress& p)

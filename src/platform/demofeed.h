@@ -1,10 +1,16 @@
 #pragma once
 // The demo feed's files in a program folder, as the program and the feed generator both use them:
-// jvfeed/ is the feed, written as jvfeed.part/ and renamed when whole; jvfeed-from.txt holds the
-// day its first setup starts on (yyyyMMdd); jvfeed.lock is locked by the one generator writing the
+// jvfeed/ is the feed, written in a part folder and renamed when whole; jvfeed-from.txt holds the
+// day its first setup starts on (yyyyMMdd); jvfeed.lock is locked by the generator writing the
 // feed for as long as that process lives.
+//
+// Where that lock keeps every other writer out, the one generator holding it writes jvfeed.part/.
+// Where it does not (a file system without locks, or locks that stay on each computer), each
+// generator writes a part folder of its own, named after its computer and process, and the first
+// whole one renamed wins: a folder is never renamed onto a feed that is there.
 #include <QDate>
 #include <QString>
+#include <QTextStream>
 
 #include <optional>
 
@@ -18,7 +24,11 @@ public:
 
     const QString& programDir() const { return m_dir; }
     QString feedDir() const { return m_dir + feedName(); }
+    // The part folder of the generator that holds a lock keeping every other writer out.
     QString partDir() const { return m_dir + QStringLiteral("jvfeed.part"); }
+    // The part folder of the generator `pid` of this computer where the lock keeps no other
+    // writer out: no other writer takes that name while the process lives.
+    QString ownPartDir(qint64 pid) const;
     QString fromFile() const { return m_dir + QStringLiteral("jvfeed-from.txt"); }
     QString lockFile() const { return m_dir + QStringLiteral("jvfeed.lock"); }
 
@@ -28,17 +38,24 @@ public:
     // Writes the day whole, as the program's saves do; false with the reason.
     bool writeFirstDay(const QDate& day, QString* error) const;
 
-    // A generator holds the writer's lock: the demo is being written now.
+    // A generator is known to write the demo now: one holds the writer's lock, or a live one of
+    // this computer writes a part folder of its own. (Another computer's is not known.)
     bool beingWritten() const;
-    // A stopped demo's jvfeed.part/ is there, and no generator writes it.
+    // A stopped demo's jvfeed.part/ is there: no generator holds the writer's lock, and that
+    // lock would keep out every other.
     bool partLeft() const;
-    // Removes jvfeed.part/ and all it holds, for the holder of the writer's lock: 0, or the
-    // system's error.
-    int removePart() const;
 
 private:
+    // What the writer's lock tells: held by a writer, free, or nothing (no lock support, or a
+    // lock that a writer of another computer may hold).
+    enum class LockSeen { Held, Free, Unknown };
+    LockSeen writersLock() const;
+
     QString m_dir;
 };
+
+// Removes a part folder and all it holds: 0, or the system's error.
+int removeDemoPart(const QString& dir);
 
 // The writer's lock of a program folder's demo: held from take() until destroyed, or until the
 // process ends however it ends.
@@ -49,14 +66,46 @@ public:
     DemoWriterLock(const DemoWriterLock&) = delete;
     DemoWriterLock& operator=(const DemoWriterLock&) = delete;
 
-    // wait: until the writer that holds the lock ends. 0 when held, EWOULDBLOCK when another
-    // writer holds it (not waiting), else the system's error. A folder whose file system keeps no
-    // locks counts as held: nothing better can be known there.
+    // wait: until the writer that holds the lock ends. 0 when taken, EWOULDBLOCK when another
+    // writer of this computer holds it (not waiting), else the system's error. A file system
+    // that keeps no locks counts as taken: see keepsOthersOut().
     int take(bool wait);
+    // The lock taken keeps out every other writer, of every computer: its holder alone writes
+    // DemoFeedFiles::partDir().
+    bool keepsOthersOut() const { return m_keepsOthersOut; }
 
 private:
     QString m_path;
     int m_fd = -1;
+    bool m_keepsOthersOut = false;
+};
+
+// The generator's writing of the demo feed: one generator's whole feed becomes jvfeed/, whatever
+// the program folder's file system.
+class DemoFeedWriter {
+public:
+    // programDir ends in "/".
+    explicit DemoFeedWriter(const QString& programDir) : m_files(programDir), m_lock(m_files) {}
+
+    const DemoFeedFiles& files() const { return m_files; }
+
+    // Makes the program folder and takes the writer's lock, waiting while another generator of
+    // this computer writes this demo, then chooses partDir() and removes what a stopped writer
+    // left there; what it waits for and removes is told on out. False with the reason. The lock
+    // is held until this is destroyed.
+    bool prepare(QTextStream& out, QString* error);
+    // Where the feed is written: jvfeed.part/ where the lock keeps every other writer out, else
+    // a part folder of this process's own. Set by prepare().
+    const QString& partDir() const { return m_part; }
+    // Renames the feed written to partDir() to feedDir() and records its first day. Where
+    // another writer's feed got there first, that one stays: this one's part is removed, and
+    // that is told on out.
+    bool finish(const QDate& firstDay, QTextStream& out, QString* error) const;
+
+private:
+    DemoFeedFiles m_files;
+    DemoWriterLock m_lock;
+    QString m_part;
 };
 
 // How far the generator is, in the line it prints and the program reads: days written of the
@@ -68,3 +117,24 @@ struct DemoProgress {
 QString demoProgressLine(const DemoProgress& p);
 // The progress a line tells; none when it is another line.
 std::optional<DemoProgress> readDemoProgress(const QString& line);
+// The environment variable that a program reading the generator's progress sets: the generator
+// then prints a line for each hundredth whatever its output is, as a person sees it otherwise.
+inline constexpr char kDemoProgressReader[] = "QUORVEL_PROGRESS_READER";
+
+// How the generator prints its progress: a line for each hundredth for a program that reads it,
+// one line updated in place in a terminal, a line for each tenth elsewhere (a log).
+enum class DemoProgressForm { Lines, InPlace, Tenths };
+
+class DemoProgressPrinter {
+public:
+    DemoProgressPrinter(QTextStream& out, DemoProgressForm form) : m_out(out), m_form(form) {}
+    void operator()(int done, int total);
+    // Ends a line left open in place by a run that stopped midway.
+    void end();
+
+private:
+    QTextStream& m_out;
+    DemoProgressForm m_form;
+    int m_shown = -1; // the last step printed
+    bool m_open = false;
+};

@@ -11,6 +11,8 @@
 #include "platform/ui/mdichild.h"
 #include "project_info.h"
 #include "support/demo_writer.h"
+#include "support/flock_as.h"
+#include "support/qstring_util.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -31,7 +33,9 @@
 #include <functional>
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -565,6 +569,231 @@ TEST_F(DataGuideTest, TheGeneratorEndsWithTheProgramEndedBySigterm)
     ASSERT_EQ(::waitpid(program, &status, 0), program);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(waitFor([&] { return processGone(pid); }, std::chrono::seconds(60))) << pid;
+}
+
+// A second copy's guide follows the other writer, looked at again on a timer: it turns to the
+// written demo and its day, or offers the button again once the writer ended without one. Where
+// no lock keeps writers apart, a live generator of this computer is known by its part folder.
+TEST_F(DataGuideTest, ASecondCopysGuideFollowsTheOtherWriter)
+{
+    const QString gen = script(bin.file("gen"), kWritesDemo);
+    const struct {
+        const char* name;
+        FlockKind kind;
+        bool written;
+    } cases[] = {
+        {"locks work, the demo written", FlockKind::Local, true},
+        {"locks work, the writer killed", FlockKind::Local, false},
+        {"no locks, the demo written", FlockKind::Lockless, true},
+        {"no locks, the writer killed", FlockKind::Lockless, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FlockAs as(c.kind);
+        home = TempDir();
+        const DemoFeedFiles files(home.path());
+        OtherDemoWriter other(files, c.kind == FlockKind::Local);
+        ASSERT_TRUE(other.atWork());
+        DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"), gen);
+        EXPECT_TRUE(w.lblGuide->text().contains(u8("ほかのウィンドウか端末で ") + files.feedDir() + u8(" に作成しています")))
+            << qPrintable(w.lblGuide->text());
+        EXPECT_TRUE(w.btnDemo->isHidden());
+
+        ASSERT_TRUE(other.end(c.written));
+        if (c.written) {
+            ASSERT_TRUE(waitFor([&] { return w.lblResult->text().contains(u8("レースデータ開始日付を 2024/01/06 にして")); }))
+                << qPrintable(w.lblResult->text());
+            EXPECT_TRUE(w.lblGuide->text().contains(files.feedDir() + u8(" に作成しました"))) << qPrintable(w.lblGuide->text());
+            EXPECT_TRUE(w.btnDemo->isHidden());
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return !w.btnDemo->isHidden() && w.btnDemo->isEnabled(); }));
+        EXPECT_TRUE(w.lblGuide->text().contains(u8("「デモデータを作成」を押すか"))) << qPrintable(w.lblGuide->text());
+        // What the killed writer left in jvfeed.part/ is known to be a stopped demo's where the lock works.
+        EXPECT_EQ(w.lblGuide->text().contains(files.partDir() + u8(" が残っています")), c.kind == FlockKind::Local)
+            << qPrintable(w.lblGuide->text());
+        w.btnDemo->click();
+        ASSERT_NE(w.demoRun(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return w.demoRun()->state() != DemoFeedRun::State::Running; }));
+        EXPECT_EQ(w.demoRun()->state(), DemoFeedRun::State::Written);
+    }
+}
+
+// The guide names the day to set up from where the window shows it, and its paragraph on a
+// stopped demo's part folder goes with the folder, however it goes.
+TEST_F(DataGuideTest, TheGuideFollowsTheWindowsOwnRun)
+{
+    const QByteArray waits = "echo \"pid $$\"\nexec sleep 100000\n";
+    enum class End { Written, Cancel, Failed, Killed, RemovedElsewhere };
+    const struct {
+        const char* name;
+        QByteArray body; // empty: no run
+        End end;
+    } cases[] = {
+        {"written", kWritesDemo, End::Written},
+        {"中止", waits, End::Cancel},
+        {"failed", "exit 1\n", End::Failed},
+        {"killed", "kill -9 $$\n", End::Killed},
+        {"removed by another program", "", End::RemovedElsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = TempDir();
+        const DemoFeedFiles files(home.path());
+        ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
+        DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"), script(bin.file("gen"), c.body));
+        const QString left = files.partDir() + u8(" が残っています");
+        EXPECT_TRUE(w.lblGuide->text().contains(left)) << qPrintable(w.lblGuide->text());
+        EXPECT_TRUE(w.lblGuide->text().contains(u8("ここにレースデータ開始日付を表示します"))) << qPrintable(w.lblGuide->text());
+        EXPECT_FALSE(w.lblGuide->text().contains(u8("表示された"))) << qPrintable(w.lblGuide->text());
+
+        if (c.end == End::RemovedElsewhere) {
+            ASSERT_EQ(removeDemoPart(files.partDir()), 0);
+            ASSERT_TRUE(waitFor([&] { return !w.lblGuide->text().contains(left); })) << qPrintable(w.lblGuide->text());
+        } else {
+            w.btnDemo->click();
+            ASSERT_NE(w.demoRun(), nullptr);
+            if (c.end == End::Cancel) {
+                ASSERT_TRUE(waitFor([&] { return w.memOutput->toPlainText().contains(QStringLiteral("pid ")); }));
+                w.btnCancel->click();
+            }
+            ASSERT_TRUE(waitFor([&] { return w.demoRun()->state() != DemoFeedRun::State::Running; }));
+            // Told at once, as the run ends.
+            EXPECT_FALSE(w.lblGuide->text().contains(left)) << qPrintable(w.lblGuide->text());
+        }
+        EXPECT_FALSE(QFileInfo::exists(files.partDir()));
+        const bool written = c.end == End::Written;
+        EXPECT_EQ(w.lblGuide->text().contains(files.feedDir() + u8(" に作成しました")), written) << qPrintable(w.lblGuide->text());
+        EXPECT_EQ(w.lblResult->text().contains(u8("レースデータ開始日付を 2024/01/06 にして")), written)
+            << qPrintable(w.lblResult->text());
+        EXPECT_EQ(w.btnDemo->isEnabled(), !written);
+    }
+}
+
+// Where no lock keeps writers apart, a stopped run removes its own generator's part folder and
+// nothing another writer may be writing.
+TEST_F(DataGuideTest, WhereNoLockKeepsWritersApartAStoppedRunRemovesOnlyItsOwnPart)
+{
+    // The part folder of the generator's own process, as the generator names it.
+    const QByteArray writesOwnPart = "part=\"$DEMO_PART_PREFIX$$\"\n"
+                                     "mkdir -p \"$part/RACE\" && echo x > \"$part/RACE/RA_1.txt\" || exit 1\n"
+                                     "echo \"pid $$\"\n";
+    const auto restore = qScopeGuard([] { qunsetenv("DEMO_PART_PREFIX"); });
+    for (const FlockKind kind : {FlockKind::Lockless, FlockKind::PerComputer}) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(flockKindName(kind));
+            SCOPED_TRACE(cancel ? "中止" : "killed");
+            const FlockAs as(kind);
+            home = TempDir();
+            const DemoFeedFiles files(home.path());
+            qputenv("DEMO_PART_PREFIX", QFile::encodeName(files.ownPartDir(0).chopped(1)));
+            DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"),
+                              script(bin.file("gen"), writesOwnPart + (cancel ? "exec sleep 100000\n" : "kill -9 $$\n")));
+            w.btnDemo->click();
+            ASSERT_NE(w.demoRun(), nullptr);
+            // Another generator and a jvfeed.part/ whose writer no lock tells, both there once this run began.
+            OtherDemoWriter other(files, false);
+            ASSERT_TRUE(other.atWork());
+            ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
+            ASSERT_TRUE(waitFor([&] { return w.memOutput->toPlainText().contains(QStringLiteral("pid ")); }));
+            if (cancel)
+                w.btnCancel->click();
+            ASSERT_TRUE(waitFor([&] { return w.demoRun()->state() != DemoFeedRun::State::Running; }));
+            const QString out = w.memOutput->toPlainText();
+            const QString own = files.ownPartDir(out.mid(out.indexOf(QStringLiteral("pid ")) + 4).trimmed().toLongLong());
+            EXPECT_FALSE(QFileInfo::exists(own)) << qPrintable(own);
+            EXPECT_TRUE(w.lblResult->text().contains(u8("作成途中のデータ ") + own + u8(" を削除しました。")))
+                << qPrintable(w.lblResult->text());
+            EXPECT_TRUE(QFileInfo::exists(other.part() + "/RACE/RA_1.txt"));
+            EXPECT_TRUE(QFileInfo::exists(files.partDir() + "/RACE"));
+            // The other writer still at work: no second run is offered.
+            w.btnDemoClick();
+            EXPECT_EQ(w.demoRun()->state(), cancel ? DemoFeedRun::State::Cancelled : DemoFeedRun::State::Failed);
+            EXPECT_FALSE(w.btnDemo->isEnabled());
+        }
+    }
+}
+
+// Runs program with stdout a terminal, read from its other side until the program closed it;
+// what it printed there, its line ends as it wrote them.
+QByteArray printedInTerminal(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const auto closeMaster = qScopeGuard([master] { ::close(master); });
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return QByteArray();
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(master)));
+    p.start(program, args);
+    if (!p.waitForStarted(-1))
+        return QByteArray();
+    QByteArray out;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n > 0)
+            out.append(buf, n);
+        else if (n == 0 || errno != EINTR)
+            break; // EIO: the program's side is closed
+    }
+    p.waitForFinished(-1);
+    return out.replace("\r\n", "\n");
+}
+
+// The generator's progress: one line updated in place in a terminal, a line each tenth in a log,
+// and every line the window reads; the day to set up from comes last.
+TEST_F(DataGuideTest, TheGeneratorsProgressInATerminalALogAndTheWindow)
+{
+    const QString gen = demoGeneratorFor(QStringLiteral(QV_PROGRAM_DIR));
+    ASSERT_FALSE(gen.isEmpty());
+    const QStringList args = {"--demo", "--from", "20240106", "--to", "20240125", "--no-history"}; // 20 days
+    enum class Where { Terminal, Log, Window };
+    const struct {
+        const char* name;
+        Where where;
+        int lines;   // holding progress
+        int updates; // of progress
+    } cases[] = {
+        {"a terminal", Where::Terminal, 1, 20},
+        {"a log", Where::Log, 11, 11},
+        {"the window", Where::Window, 20, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = TempDir();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVEL_HOME"), home.path());
+        QString printed;
+        int told = 0; // progress lines read by the window
+        if (c.where == Where::Terminal) {
+            printed = QString::fromUtf8(printedInTerminal(gen, args, env));
+        } else if (c.where == Where::Log) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(gen, args);
+            ASSERT_TRUE(p.waitForFinished(-1));
+            printed = QString::fromUtf8(p.readAllStandardOutput());
+        } else {
+            // The window runs the generator with --demo alone: the period goes after it.
+            const QString period = script(bin.file("period"), "exec '" + QFile::encodeName(gen) + "' \"$@\" "
+                                                                  + args.mid(1).join(u' ').toUtf8() + "\n");
+            DemoFeedRun run(period, home.path(), home.file("jvfeed/"));
+            QObject::connect(&run, &DemoFeedRun::progressed, [&] { ++told; });
+            run.start();
+            ASSERT_TRUE(waitFor([&] { return run.state() != DemoFeedRun::State::Running; }));
+            ASSERT_EQ(run.state(), DemoFeedRun::State::Written) << qPrintable(run.output());
+            printed = run.output();
+        }
+        const QStringList lines = printed.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("The demo feed starts on 2024/01/06"))) << qPrintable(printed);
+        EXPECT_EQ(lines.filter(QStringLiteral("progress: ")).size() + (c.where == Where::Window ? told : 0), c.lines)
+            << qPrintable(printed);
+        EXPECT_EQ(printed.count(QStringLiteral("progress: ")) + told, c.updates) << qPrintable(printed);
+        EXPECT_EQ(printed.contains(QStringLiteral("\rprogress: 20/20 days\n")), c.where == Where::Terminal)
+            << qPrintable(printed);
+    }
 }
 
 // Two generators in one folder: the second waits while the first writes and touches none of its

@@ -90,7 +90,7 @@ TEST(DemoFeedFiles, OneWriterAtATime)
         EXPECT_FALSE(files.beingWritten());
         EXPECT_EQ(files.partLeft(), c.part);
         EXPECT_EQ(second.take(false), 0);
-        EXPECT_EQ(files.removePart(), 0);
+        EXPECT_EQ(removeDemoPart(files.partDir()), 0);
         EXPECT_FALSE(QFileInfo::exists(files.partDir()));
     }
 }

@@ -91,12 +91,25 @@ extern "C" int flock(int fd, int op) noexcept
 
 namespace {
 
+// A file on the mount whose locks stay on each computer: NFS's, as its file system says.
+bool onPerComputerMount(int fd)
+{
+    switch (g_kind.load()) {
+    case FlockKind::PerComputer:
+        return !inLockPlaces(fd);
+    case FlockKind::PerComputerLockFolder:
+        return true;
+    default:
+        return false;
+    }
+}
+
 template <typename Statfs>
 int statfsAs(const char* name, int fd, Statfs* buf)
 {
     static const auto real = reinterpret_cast<int (*)(int, Statfs*)>(::dlsym(RTLD_NEXT, name));
     const int r = real(fd, buf);
-    if (r == 0 && g_kind.load() == FlockKind::PerComputerLockFolder && inLockPlaces(fd))
+    if (r == 0 && onPerComputerMount(fd))
         buf->f_type = NFS_SUPER_MAGIC;
     return r;
 }

@@ -14,10 +14,11 @@ enum class FlockKind {
     None,     // no lock support anywhere: every lock fails (ENOLCK)
     PerComputer, // locks that stay on each computer (NFS mounted nolock, SSHFS): every lock but
                  // those of the save-lock folder succeeds and keeps out no other program, as
-                 // each computer of a test is one program that another computer's locks miss
+                 // each computer of a test is one program that another computer's locks miss;
+                 // fstatfs() says the file system of every file but those is NFS
     PerComputerLockFolder, // so too where the computers share one save-lock folder (a home on such
-                           // a mount): every lock succeeds, and fstatfs() says that folder's file
-                           // system is NFS
+                           // a mount): every lock succeeds, and fstatfs() says every file system
+                           // is NFS
 };
 
 // flock() behaves as `kind` says while this lives (in forked children too).

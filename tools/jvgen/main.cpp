@@ -20,6 +20,7 @@
 #include <QTextStream>
 
 #include <exception>
+#include <unistd.h>
 
 namespace {
 
@@ -53,9 +54,20 @@ QString helpText(const QString& name)
                          "See the manual page " QV_GENERATOR_NAME "(1).\n");
 }
 
-// Writes the feed and prints what it holds; false when it could not.
-bool generate(const jvgen::Options& o, const QString& name, QTextStream& out, QTextStream& err)
+// The program's window reads every line; a terminal shows one, updated in place.
+DemoProgressForm progressForm()
 {
+    if (qEnvironmentVariableIsSet(kDemoProgressReader))
+        return DemoProgressForm::Lines;
+    return ::isatty(STDOUT_FILENO) ? DemoProgressForm::InPlace : DemoProgressForm::Tenths;
+}
+
+// Writes the feed and prints what it holds; false when it could not. progress: told how far it is.
+bool generate(jvgen::Options o, const QString& name, QTextStream& out, QTextStream& err,
+              DemoProgressPrinter* progress = nullptr)
+{
+    if (progress)
+        o.progress = std::ref(*progress);
     try {
         QElapsedTimer t;
         t.start();
@@ -65,6 +77,8 @@ bool generate(const jvgen::Options& o, const QString& name, QTextStream& out, QT
         if (o.history)
             out << "history from " << jvgen::historyStart(o.from).toString(QStringLiteral("yyyyMMdd")) << "\n";
     } catch (const std::exception& e) {
+        if (progress)
+            progress->end();
         err << name << ": " << e.what() << "\n";
         return false;
     }
@@ -125,18 +139,17 @@ int main(int argc, char** argv)
         if (!ok)
             break;
     }
-    jvgen::DemoFeed demoFeed(programFolder());
+    DemoFeedWriter demoFeed(programFolder());
     if (demo) {
         const jvgen::Options d = jvgen::demoOptions(QDate::currentDate());
         ok = ok && o.out.isEmpty();
-        o.out = demoFeed.files().partDir();
         o.from = o.from.isValid() ? o.from : d.from;
         o.to = o.to.isValid() ? o.to : d.to;
         o.nextWeekend = d.nextWeekend;
     }
     QTextStream out(stdout);
     QTextStream err(stderr);
-    if (!ok || o.out.isEmpty() || !o.from.isValid() || !o.to.isValid() || o.to < o.from) {
+    if (!ok || (!demo && o.out.isEmpty()) || !o.from.isValid() || !o.to.isValid() || o.to < o.from) {
         if (!unknown.isEmpty())
             err << unknownOptionLine(name, unknown);
         err << usage(name);
@@ -154,10 +167,11 @@ int main(int argc, char** argv)
     }
     if (!files.written()) {
         out << "Writing the demo feed to " << files.feedDir() << " (a minute or so) ..." << Qt::endl;
-        o.progress = jvgen::progressPrinter(out);
-        if (!generate(o, name, out, err))
+        o.out = demoFeed.partDir();
+        DemoProgressPrinter progress(out, progressForm());
+        if (!generate(o, name, out, err, &progress))
             return 1;
-        if (!demoFeed.finish(o.history ? jvgen::historyStart(o.from) : o.from, &error)) {
+        if (!demoFeed.finish(o.history ? jvgen::historyStart(o.from) : o.from, out, &error)) {
             err << name << ": " << error << "\n";
             return 1;
         }
