@@ -283,9 +283,10 @@ TEST_F(Installed, IconsAreThePictureOfTheWindows)
         const QImage png(prefix() + QStringLiteral("share/icons/hicolor/%1x%1/apps/quorvel.png").arg(n));
         ASSERT_EQ(png.size(), QSize(n, n));
         EXPECT_EQ(png.convertToFormat(QImage::Format_ARGB32), programIconImage(n).convertToFormat(QImage::Format_ARGB32));
-        if (windows.availableSizes().contains(QSize(n, n)))
+        if (windows.availableSizes().contains(QSize(n, n))) {
             EXPECT_EQ(png.convertToFormat(QImage::Format_ARGB32),
                       windows.pixmap(n).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
     }
 }
 
