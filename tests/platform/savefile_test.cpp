@@ -377,26 +377,41 @@ TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
     }
 }
 
+// A merging save merges for `ms` at most while this lives.
+class ShortMergeDeadline {
+public:
+    explicit ShortMergeDeadline(int ms) : m_before(mergeDeadlineMs.exchange(ms)) {}
+    ~ShortMergeDeadline() { mergeDeadlineMs.store(m_before); }
+    ShortMergeDeadline(const ShortMergeDeadline&) = delete;
+    ShortMergeDeadline& operator=(const ShortMergeDeadline&) = delete;
+
+private:
+    int m_before;
+};
+
 // Another computer saves the file each time this save has written its temporary file, for a
-// number of rounds: the save goes onto it again after a pause each time, as long as a held lock
-// is waited for, and then has its change on the last of theirs; one that keeps saving past the
-// wait makes the save fail, saying that the file kept changing, and leaves their file.
-TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheWaitIsOver)
+// number of rounds: the save goes onto it again after a pause each time, until the merge
+// deadline, and then has its change on the last of theirs; one that keeps saving past the
+// deadline makes the save fail, saying that the file kept changing, and leaves their file. The
+// deadline is not the wait for a held lock.
+TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheDeadline)
 {
     const struct {
         const char* what;
         int theirRounds; // -1: every round
-        int waitMs;
+        int deadlineMs;
+        int lockWaitMs;
     } cases[] = {
-        {"theirs in the first 20 rounds", 20, 60000},
-        {"theirs in every round", -1, 200},
+        {"theirs in the first 20 rounds", 20, 60000, 0},
+        {"theirs in every round", -1, 200, 60000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         const QString path = dir.file("notes.txt");
         ASSERT_TRUE(writeFileBytes(path, "base\n"));
-        const ShortSaveWait wait(c.waitMs);
+        const ShortMergeDeadline deadline(c.deadlineMs);
+        const ShortSaveWait wait(c.lockWaitMs);
         int round = 0;
         setSaveStep([&](SaveStep at, int) {
             if (at == SaveStep::Written && (c.theirRounds < 0 || round < c.theirRounds)) {
@@ -422,11 +437,12 @@ TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheWaitIsOver)
 }
 
 // Where no temporary file can be made the file is rewritten in place, its old text first kept in
-// a synced copy beside the save lock's file. A write that fails midway (a file-size limit, as on
-// a full disk) puts the old text back. On a disk that fails at the sync, where putting the old
-// text back fails as well, the error names the copy, which holds the old text whole, and the
-// next save puts it back before its own change (here onto the file as a remount shows it: the
-// new text's start in the old length). With no room for the copy nothing is rewritten.
+// a synced copy in the lock folder in the home, with a record of the rewrite that holds the new
+// text. A disk too small for them (a file-size limit, as on a full disk) leaves the old text in
+// place. On a disk that fails at the sync, where putting the old text back fails as well, the
+// error names the copy, which holds the old text whole, and the next save puts it back before its
+// own change (here onto the file as a remount shows it: the new text's start in the old length).
+// With no room for the copy nothing is rewritten.
 TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldTextWhole)
 {
     const QByteArray old = lines(30, 'o'); // 300 bytes
@@ -447,7 +463,7 @@ TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldTextWhole)
         {"shorter, the disk failing at the sync", lines(5, 'n'), 0, Fails::Sync, false},
         {"no room for the copy", lines(60, 'n'), 0, Fails::CopySync, false},
     };
-    const QString locks = QFile::decodeName(SaveLock::places().temp) + "/quorvel-" + QString::number(::geteuid());
+    const QString locks = QFile::decodeName(SaveLock::places().home) + "/.cache/quorvel-locks";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
