@@ -141,6 +141,11 @@ void unlinked(int dirfd, const char* name)
 // A sync of fd that went through, for the removals noted (see synced).
 void unlinksSynced(int fd, bool all)
 {
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_unlinkWatched.empty())
+            return;
+    }
     struct stat at;
     if (::fstat(fd, &at) != 0 || (!all && !S_ISDIR(at.st_mode)))
         return;
