@@ -569,9 +569,10 @@ void pauseAtRandom(int maxMs)
 
 // Writes `bytes` into tmp until it can take the target's place: for a merge (`now`: the file as
 // the merge read it) until the target is still as read, just before the rename. Another
-// computer's save since the read: the change goes onto what it saved, after a pause, as long as a
-// held lock would be waited for. False with `why`, or with none when the merge leaves nothing to
-// write (keepSame: the file's own bytes are still written).
+// computer's save since the read: the change goes onto what it saved, after a pause, until the
+// merge deadline. False with `why`, or with none when the merge leaves nothing to write or gives
+// the file's own bytes, which are then synced where they are (a failed sync: `why`); keepSame:
+// the file's own bytes are still written.
 bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray bytes, const MergeOnto* merge,
                          FileNow now, bool keepSame, QString& why)
 {

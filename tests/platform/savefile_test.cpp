@@ -613,6 +613,14 @@ private:
     QByteArray m_file;
 };
 
+// Another program's save of `bytes` to `path`: a new file renamed in.
+bool renamedIn(const QString& path, const QByteArray& bytes)
+{
+    const QString theirs = path + ".theirs";
+    return writeFileBytes(theirs, bytes)
+        && ::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
 // The copy a refused rewrite names in its error.
 QString copyNamedIn(const QString& error)
 {
@@ -690,9 +698,7 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
             want = "edited\n";
             break;
         case Then::OtherProgram:
-            ASSERT_TRUE(writeFileBytes(dir.file("theirs"), broken));
-            ASSERT_EQ(::rename(QFile::encodeName(dir.file("theirs")).constData(), QFile::encodeName(path).constData()),
-                      0);
+            ASSERT_TRUE(renamedIn(path, broken));
             want = broken;
             break;
         }
@@ -780,9 +786,7 @@ TEST(SaveWholeFile, BytesAlreadyThereAreOnTheDiskBeforeSaved)
             setSaveStep([&](SaveStep at, int) {
                 if (at != SaveStep::Written || std::exchange(once, true))
                     return;
-                ASSERT_TRUE(writeFileBytes(dir.file("theirs"), "base\nmine\n"));
-                ASSERT_EQ(::rename(QFile::encodeName(dir.file("theirs")).constData(), QFile::encodeName(path).constData()),
-                          0);
+                ASSERT_TRUE(renamedIn(path, "base\nmine\n"));
             });
         } else {
             const SyncFails fails(dir.path(), EIO, SyncFails::What::Folders);
