@@ -10,6 +10,7 @@
 #include "platform/inifile.h"
 #include "platform/numfmt.h"
 #include "platform/programfolder.h"
+#include "platform/savefile.h"
 #include "platform/sysreason.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/mdichild.h"
@@ -164,13 +165,15 @@ TfrTop::TfrTop(std::unique_ptr<TJVLink> jvlink, QWidget* parent)
     setCentralWidget(m_mdi);
     TMdiChild::setMdiClient(m_mdi);
     TWindowLocking::install(this);
-    // Saves that go on without a lock are told in the window, once for each reason. The hook runs
-    // in the middle of a save, maybe in another thread: the box comes when the event loop runs.
-    SaveLock::setUnlockedHook([top = QPointer<TfrTop>(this)](const QString& why) {
+    // Saves that go on without a lock are told in the window, once for each reason, and so is a
+    // copy of a file's older text that a save kept. The hooks run in the middle of a save, maybe
+    // in another thread: the box comes when the event loop runs.
+    const auto tell = [top = QPointer<TfrTop>(this)](const QString& text) {
         QMetaObject::invokeMethod(
-            qApp, [top, why] { showMessage(top, kAppCaption, unlockedSaveText(why), MsgIcon::Warning); },
-            Qt::QueuedConnection);
-    });
+            qApp, [top, text] { showMessage(top, kAppCaption, text, MsgIcon::Warning); }, Qt::QueuedConnection);
+    };
+    SaveLock::setUnlockedHook([tell](const QString& why) { tell(unlockedSaveText(why)); });
+    setSaveNoticeHook(tell);
 
     buildMenus();
 
@@ -205,6 +208,7 @@ TfrTop::~TfrTop()
     if (frTop == this) {
         frTop = nullptr;
         SaveLock::setUnlockedHook(nullptr);
+        setSaveNoticeHook(nullptr);
     }
 }
 

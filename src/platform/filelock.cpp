@@ -72,16 +72,33 @@ bool madeOwnFolder(const QByteArray& dir, QString& why)
 }
 
 // This user's home as the password database names it: the same for a program started by cron,
-// su or a remote shell as for the desktop's, whatever HOME says.
+// su or a remote shell as for the desktop's, whatever HOME says. Looked up once for each user the
+// process runs as: every save looks for a rewrite's record there.
 QByteArray userHome()
 {
+    static std::mutex mutex;
+    static uid_t uid = uid_t(-1);
+    static QByteArray home;
+    const std::lock_guard<std::mutex> guard(mutex);
+    if (uid == ::geteuid())
+        return home;
     std::vector<char> buf(16384);
     struct passwd pw;
     struct passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !pw.pw_dir)
-        return QByteArray();
-    return QByteArray(pw.pw_dir);
+    const bool known = ::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && pw.pw_dir;
+    home = known ? QByteArray(pw.pw_dir) : QByteArray();
+    uid = ::geteuid();
+    return home;
 }
+
+// The home as the places say: empty when it is not known.
+QByteArray placedHome()
+{
+    const SaveLock::Places at = SaveLock::places();
+    return at.home.isEmpty() ? userHome() : at.home;
+}
+
+constexpr char kHomeLocks[] = "/.cache/quorvel-locks";
 
 // The save locks' folder in the system's temporary folder; empty, with `why`, when it does not serve.
 QByteArray tempLockFolder(QString& why)
@@ -97,8 +114,7 @@ QByteArray tempLockFolder(QString& why)
 // with `why`, when it does not serve either.
 QByteArray homeLockFolder(QString& why)
 {
-    const SaveLock::Places at = SaveLock::places();
-    const QByteArray home = at.home.isEmpty() ? userHome() : at.home;
+    const QByteArray home = placedHome();
     if (home.isEmpty()) {
         why = QStringLiteral("ホームフォルダーがわかりません");
         return QByteArray();
@@ -108,10 +124,12 @@ QByteArray homeLockFolder(QString& why)
         why = reasonFor(cache, sysReason(errno));
     else if (!ownFolder(cache, true))
         why = reasonFor(cache, kNotOwnFolder);
-    else if (const QByteArray dir = cache + "/quorvel-locks"; madeOwnFolder(dir, why))
+    else if (const QByteArray dir = home + kHomeLocks; madeOwnFolder(dir, why))
         return dir;
     return QByteArray();
 }
+
+constexpr char kLockEnd[] = ".lock";
 
 // The file that carries the lock of the saves of `path` in `dir`, the lock folder.
 QByteArray saveLockFile(const QByteArray& dir, const QString& path)
@@ -127,7 +145,7 @@ QByteArray saveLockFile(const QByteArray& dir, const QString& path)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_')
             c = '_';
     const QByteArray hash = QCryptographicHash::hash(full, QCryptographicHash::Sha256).toHex().left(32);
-    return dir + '/' + shown + '-' + hash + ".lock";
+    return dir + '/' + shown + '-' + hash + kLockEnd;
 }
 
 // The reasons told so far and the hook that tells the user.
@@ -258,10 +276,14 @@ void SaveLock::setUnlockedHook(UnlockedHook hook)
     t.hook = std::move(hook);
 }
 
-SaveLock::SaveLock(const QString& path)
+SaveLock::SaveLock(const QString& path, int noteRefused)
 {
     QString firstWhy;
     QByteArray dir = tempLockFolder(firstWhy);
+    if (noteRefused && !dir.isEmpty()) {
+        firstWhy = reasonFor(dir, sysReason(noteRefused));
+        dir.clear();
+    }
     bool inTemp = !dir.isEmpty();
     auto toHome = [&] {
         QString secondWhy;
@@ -288,6 +310,7 @@ SaveLock::SaveLock(const QString& path)
         }
         if (m_fd >= 0) {
             m_name = name;
+            m_inTemp = inTemp;
             return;
         }
         if (err == EWOULDBLOCK)
@@ -323,20 +346,31 @@ int SaveLock::readNote()
     return n >= 0 && (errno == ENOSPC || errno == EDQUOT) ? errno : 0;
 }
 
-bool SaveLock::setNote(const QByteArray& note, bool onDisk) const
+bool SaveLock::setNote(const QByteArray& note)
 {
-    return !m_notes || (writeRecord(m_fd, note) && (!onDisk || ::fdatasync(m_fd) == 0));
+    if (!m_notes || writeRecord(m_fd, note))
+        return true;
+    // A full copy-on-write disk needs new room even to write over the record. In the home the
+    // lock stays, without notes, as where its record cannot be made.
+    if (m_inTemp || (errno != ENOSPC && errno != EDQUOT))
+        return false;
+    m_notes = false;
+    return true;
 }
 
-QByteArray SaveLock::copyPath() const
+QByteArray SaveLock::rewriteBase(bool make) const
 {
-    return m_notes ? m_name + ".old" : QByteArray();
-}
-
-QByteArray SaveLock::copyNote() const
-{
-    const QByteArray copy = copyPath();
-    return copy.mid(copy.lastIndexOf('/') + 1);
+    if (!m_notes)
+        return QByteArray();
+    QByteArray dir;
+    if (make) {
+        QString why;
+        dir = homeLockFolder(why);
+    } else if (const QByteArray home = placedHome(); !home.isEmpty()) {
+        dir = home + kHomeLocks;
+    }
+    const QByteArray lockName = m_name.mid(m_name.lastIndexOf('/') + 1);
+    return dir.isEmpty() ? QByteArray() : dir + '/' + lockName.chopped(int(std::strlen(kLockEnd)));
 }
 
 void SaveLock::unlocked(const QString& why)

@@ -42,11 +42,13 @@ bool locksReachEveryComputer(int fd);
 // database names it. Neither XDG_RUNTIME_DIR nor TMPDIR counts: two programs that differ in
 // them would lock in different folders.
 //
-// A temporary folder too full for a new lock file or its note (ENOSPC, EDQUOT) moves the lock to
-// the folder in the home as well. A lock that another program keeps past the wait refuses the
-// save (refused()). Where no lock can be taken at all (no lock support, no folder of the user's
-// own), the save goes on without one: the log and the unlocked hook say why, once a process for
-// each reason.
+// A temporary folder too full for a new lock file or its note (ENOSPC, EDQUOT), at any write of
+// the note (a full copy-on-write disk needs new room even over the lock file's record), moves the
+// lock to the folder in the home as well; there such a lock is held without notes. A lock that
+// another program keeps past the wait refuses the save (refused()). Where no lock can be taken at
+// all (no lock support, no folder of the user's own), the save goes on without one: the log and
+// the unlocked hook say why (naming the lock folders that refused), once a process for each
+// reason.
 class SaveLock {
 public:
     // How long a save waits for another program to finish its own (tests shorten it).
@@ -67,7 +69,9 @@ public:
     using UnlockedHook = std::function<void(const QString& why)>;
     static void setUnlockedHook(UnlockedHook hook);
 
-    explicit SaveLock(const QString& path);
+    // noteRefused: the errno with which the note of this file's lock in the temporary folder
+    // could not be written (setNote); the lock is then taken in the home.
+    explicit SaveLock(const QString& path, int noteRefused = 0);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
@@ -81,17 +85,19 @@ public:
     // A name kept in the lock file for the next holder, where the lock keeps every computer out
     // (keepsNotes(); elsewhere another computer's holder may be writing the file it names): what
     // the holder before left (empty when none), and this holder's, which an empty one clears.
-    // One fixed-size record read when the lock is taken and written in one call (and synced
-    // when `onDisk`): a lock folder that cannot hold it moves the lock to the home as one that
-    // cannot hold the lock file does. False with errno set when it cannot be written.
+    // One fixed-size record read when the lock is taken and written in one call. False with
+    // errno set when it cannot be written; ENOSPC or EDQUOT in the temporary folder: the caller
+    // takes the lock again in the home (noteRefused). In the home the lock then keeps no notes.
     bool keepsNotes() const { return m_notes; }
     QByteArray note() const { return m_note; }
-    bool setNote(const QByteArray& note, bool onDisk = false) const;
+    bool setNote(const QByteArray& note);
 
-    // Where a file's old bytes are kept while it is rewritten in place, beside the lock file:
-    // "<lock file>.old" (empty where no note is kept), and the note that names it.
-    QByteArray copyPath() const;
-    QByteArray copyNote() const;
+    // Where a rewrite in place keeps what it needs to undo a damage: the start of the names of
+    // its files, "<lock folder in the home>/<the lock file's name without .lock>", for a folder
+    // that a restart keeps (the temporary folder is emptied at boot) and that every lock of the
+    // file finds alike. Empty where no note is kept (another computer's save may hold the lock
+    // too) or, `make`: the folder made when missing, where it cannot be had.
+    QByteArray rewriteBase(bool make = false) const;
 
 private:
     // Goes on without the lock, for `why`.
@@ -105,5 +111,6 @@ private:
     QString m_error;
     QByteArray m_name; // the lock file
     bool m_notes = false;
+    bool m_inTemp = false; // the lock file is in the temporary folder
     QByteArray m_note;
 };

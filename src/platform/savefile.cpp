@@ -1,9 +1,11 @@
 #include "platform/savefile.h"
 
+#include "platform/clock.h"
 #include "platform/filelock.h"
 #include "platform/foldersync.h"
 #include "platform/sysreason.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QIODevice>
@@ -251,7 +253,7 @@ QByteArray randomOf(const char* chars, int n)
 // locks files, while it lives. Removed, and the note cleared, when it goes unless renamed.
 class TempFile {
 public:
-    TempFile(const QByteArray& target, const SaveLock& lock) : m_lock(lock)
+    TempFile(const QByteArray& target, SaveLock& lock) : m_lock(lock)
     {
         for (int attempt = 0; attempt < 8 && m_fd < 0; ++attempt) {
             m_path = folderOfPath(target) + tempPrefix(target) + randomOf(kHex, kHexLen) + '.'
@@ -259,6 +261,7 @@ public:
             m_noted = lock.setNote(m_path.mid(m_path.lastIndexOf('/') + 1));
             m_fd = m_noted ? ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
             m_err = errno;
+            m_noteRefused = !m_noted && (m_err == ENOSPC || m_err == EDQUOT);
             if (m_fd < 0 && m_err == EEXIST)
                 continue;
             if (m_fd < 0)
@@ -293,6 +296,8 @@ public:
     int fd() const { return m_fd; }
     // Why it could not be made.
     int error() const { return m_err; }
+    // Not made as the lock file in the temporary folder had no room for its note.
+    bool noteRefused() const { return m_noteRefused; }
     const QByteArray& path() const { return m_path; }
 
     // Writes `bytes` as its whole content, on the disk; false with errno set.
@@ -310,11 +315,12 @@ public:
     }
 
 private:
-    const SaveLock& m_lock;
+    SaveLock& m_lock;
     QByteArray m_path;
     int m_fd = -1;
     int m_err = 0;
     bool m_noted = false;
+    bool m_noteRefused = false;
     bool m_renamed = false;
 };
 
@@ -338,26 +344,149 @@ bool writeNewFile(const QByteArray& path, const QByteArray& bytes)
     return err == 0;
 }
 
+// The file `target`, whose bytes a save found there already, on the disk with its name: the save
+// before may have been refused at its folder's sync. Empty, else the reason.
+QString syncedAsItIs(const QByteArray& target)
+{
+    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return sysReason(errno);
+    QString why;
+    if (::fdatasync(fd) != 0)
+        why = sysReason(errno);
+    else if (const int err = syncFolder(folderOfPath(target), fd))
+        why = folderSyncReason(err);
+    ::close(fd);
+    return why;
+}
+
+// What a rewrite in place leaves to undo a damage, named for its file (SaveLock::rewriteBase):
+// the copy, the older text alone, which the user can take as it is; then the record, which makes
+// the copy count: a line with the older and the new text's sizes and hashes and the device and
+// inode of the file, then the new text. Both are on the disk before the rewrite and removed,
+// on the disk too, once it is over.
+struct Rewrite {
+    QByteArray copy;
+    QByteArray record;
+};
+
+Rewrite rewriteFiles(const QByteArray& base)
+{
+    return {base + ".old", base + ".rewrite"};
+}
+
+QByteArray hashOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray recordOf(const QByteArray& old, const QByteArray& data, const struct stat& file)
+{
+    return QByteArray::number(old.size()) + ' ' + hashOf(old) + ' ' + QByteArray::number(data.size()) + ' '
+        + hashOf(data) + ' ' + QByteArray::number(quint64(file.st_dev)) + ' ' + QByteArray::number(quint64(file.st_ino))
+        + '\n' + data;
+}
+
+// A rewrite as its record and copy tell it: the older and the new text, and the file's identity
+// (its times tell nothing: the failed rewrite changed them after the record was made).
+struct Recorded {
+    QByteArray old;
+    QByteArray data;
+    quint64 dev = 0;
+    quint64 ino = 0;
+};
+
+// None when the record or the copy is not whole (a size or a hash that does not match).
+std::optional<Recorded> readRecorded(const Rewrite& files, const QByteArray& record)
+{
+    const qsizetype eol = record.indexOf('\n');
+    const QList<QByteArray> f = record.left(eol).split(' ');
+    FileNow copy;
+    if (eol < 0 || f.size() != 6 || readNow(files.copy, copy) != 0 || !copy.bytes)
+        return std::nullopt;
+    Recorded r{*copy.bytes, record.mid(eol + 1)};
+    bool dev = false, ino = false;
+    r.dev = f[4].toULongLong(&dev);
+    r.ino = f[5].toULongLong(&ino);
+    if (!dev || !ino || f[0] != QByteArray::number(r.old.size()) || f[1] != hashOf(r.old)
+        || f[2] != QByteArray::number(r.data.size()) || f[3] != hashOf(r.data))
+        return std::nullopt;
+    return r;
+}
+
+// Whether `now` is as a rewrite in place of `old` by `data` leaves the file when it breaks off
+// (killed, a power cut, a disk failing): the new text's start over the older text (none of it
+// at all, too), or the new text cut short no shorter than the older text (whole, too).
+bool brokenRewrite(const QByteArray& now, const QByteArray& old, const QByteArray& data)
+{
+    qsizetype k = 0;
+    while (k < now.size() && k < data.size() && now[k] == data[k])
+        ++k;
+    if (k == now.size() && now.size() >= std::min(old.size(), data.size()))
+        return true;
+    return now.size() == old.size() && QByteArrayView(now).sliced(k) == QByteArrayView(old).sliced(k);
+}
+
+// Removes a rewrite's record, then its copy, on the disk before the save goes on: a record that
+// a power cut brought back would put the older text over what was saved since. False, saying
+// why, when that is not sure.
+bool removeRewrite(const Rewrite& files, QString* error)
+{
+    int err = ::unlink(files.record.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    ::unlink(files.copy.constData());
+    if (!err)
+        err = syncFolder(folderOfPath(files.record));
+    return !err
+        || saveFailed(error, QStringLiteral("元の内容の控え %1 を消せないため、次の保存で元の内容に戻ることがあります（%2）")
+                                 .arg(QFile::decodeName(files.copy), sysReason(err)));
+}
+
+std::mutex g_noticeMutex;
+SaveNotice g_notice;
+
+// Keeps the copy of a rewrite whose file changed since as the user's, under a name of its own,
+// its record removed: the user is told where, once.
+void keepCopy(const Rewrite& files, const QByteArray& target)
+{
+    const QByteArray kept = files.copy.chopped(4) + '-'
+        + appclock::now().toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1() + ".old";
+    const bool named = ::rename(files.copy.constData(), kept.constData()) == 0;
+    ::unlink(files.record.constData());
+    if (!named)
+        return;
+    const QString text = QStringLiteral("%1 は書き換えに失敗したあとで変更されていたため、元の内容に戻していません。"
+                                        "書き換える前の内容は %2 に残してあります")
+                             .arg(QFile::decodeName(target), QFile::decodeName(kept));
+    qWarning("%s", qPrintable(text));
+    SaveNotice hook;
+    {
+        const std::lock_guard<std::mutex> guard(g_noticeMutex);
+        hook = g_notice;
+    }
+    if (hook)
+        hook(text);
+}
+
 // The reason of a rewrite that left the file damaged, naming where its older text is.
 QString keptCopyReason(const QString& why, const QByteArray& copy)
 {
-    return QStringLiteral("%1（元の内容は %2 に残してあり、次の保存で元に戻します）")
+    return QStringLiteral("%1（元の内容は %2 に残してあり、ファイルがこのままなら次の保存で元に戻します）")
         .arg(why, QFile::decodeName(copy));
 }
 
 using Make = std::function<std::optional<QByteArray>(const QByteArray& old)>;
 
 // Rewrites the file in place with make(its old bytes), for a folder where nothing can be made.
-// The old bytes go first into a copy beside the lock file, synced and noted in the lock: after
-// any failure the older text is whole, back in the file or in the copy, which the next save puts
+// The old bytes go first into a copy and the rewrite into its record, both synced: after any
+// failure the older text is whole, back in the file or in the copy, which the next save puts
 // back (putBackCopy). Where no note is kept (no lock, or one another computer's save may hold
 // too) nothing is rewritten. `noTemp`: why no temporary file could be made. keepSame: the file's
 // own bytes are written again, so that its times tell this save.
 bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& lock, const QString& noTemp,
                  QString* error, bool keepSame = false)
 {
-    const QByteArray copy = lock.copyPath();
-    if (copy.isEmpty())
+    const QByteArray base = lock.rewriteBase(true);
+    if (base.isEmpty())
         return saveFailed(
             error, QStringLiteral("一時ファイルを作れず、元の内容を控える場所もないため保存できません（%1）").arg(noTemp));
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
@@ -372,54 +501,62 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
     const std::optional<QByteArray> data = make(old);
     if (!data || (*data == old && !keepSame)) {
         ::close(fd);
-        return true;
+        const QString why = data ? syncedAsItIs(target) : QString();
+        return why.isEmpty() || saveFailed(error, why);
     }
-    if (!writeNewFile(copy, old) || !lock.setNote(lock.copyNote(), true)) {
+    const Rewrite files = rewriteFiles(base);
+    if (!writeNewFile(files.copy, old) || !writeNewFile(files.record, recordOf(old, *data, st))) {
         const int err = errno;
         ::close(fd);
-        ::unlink(copy.constData());
+        ::unlink(files.record.constData());
+        ::unlink(files.copy.constData());
         return saveFailed(error,
                           QStringLiteral("元の内容を控えられないため保存できません（%1）").arg(sysReason(err)));
     }
     const bool ok = overwrite(fd, *data, old.size());
     const int err = errno;
-    // Failed, the old text goes back; where even that fails the copy stays, noted.
+    // Failed, the old text goes back; where even that fails the copy stays, recorded.
     const bool whole = ok || overwrite(fd, old, data->size());
     ::close(fd); // synced: nothing is left for the close to report
     if (!whole)
-        return saveFailed(error, keptCopyReason(sysReason(err), copy));
-    // A note left would put the copy back over the new text.
-    if (!lock.setNote({}))
-        return saveFailed(error, keptCopyReason(sysReason(errno), copy));
-    ::unlink(copy.constData());
-    return ok || saveFailed(error, sysReason(err));
+        return saveFailed(error, keptCopyReason(sysReason(err), files.copy));
+    return removeRewrite(files, error) && (ok || saveFailed(error, sysReason(err)));
 }
 
 // A rewrite in place that did not finish (killed, or its old text could not be put back) left
-// the file's older text in the lock's copy, noted: it goes back into the file before anything
-// else. False, saying why, when it cannot.
+// its record and the file's older text: while the file is as such a rewrite leaves it, the older
+// text goes back into it before anything else. A file changed since (a hand edit, another
+// program's save) keeps what it holds, and the copy is kept as the user's (keepCopy). A file
+// that cannot be opened (its folder away) leaves them to a later save. False, saying why, when
+// the older text cannot be put back or its record not removed.
 bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
 {
-    if (!lock.keepsNotes() || lock.note() != lock.copyNote())
+    const QByteArray base = lock.rewriteBase();
+    if (base.isEmpty())
         return true;
-    const QByteArray copy = lock.copyPath();
-    FileNow old;
-    int err = readNow(copy, old);
-    if (!err && !old.bytes)
-        err = ENOENT;
-    const int fd = err ? -1 : ::open(target.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && !err)
-        err = errno;
-    if (fd >= 0) {
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !overwrite(fd, *old.bytes, st.st_size))
-            err = errno;
-        ::close(fd);
+    const Rewrite files = rewriteFiles(base);
+    FileNow record;
+    if (readNow(files.record, record) != 0 || !record.bytes)
+        return true;
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    QByteArray now;
+    struct stat st;
+    if (fd < 0 || !readWhole(fd, now, st)) {
+        if (fd >= 0)
+            ::close(fd);
+        return true;
     }
-    // The copy or the file removed since: nothing to put back.
-    if ((err && err != ENOENT) || !lock.setNote({}))
-        return saveFailed(error, keptCopyReason(sysReason(err ? err : errno), copy));
-    ::unlink(copy.constData());
+    const std::optional<Recorded> r = readRecorded(files, *record.bytes);
+    const bool broken = r && quint64(st.st_dev) == r->dev && quint64(st.st_ino) == r->ino
+        && brokenRewrite(now, r->old, r->data);
+    const bool back = broken && overwrite(fd, r->old, now.size());
+    const int err = errno;
+    ::close(fd);
+    if (broken && !back)
+        return saveFailed(error, keptCopyReason(sysReason(err), files.copy));
+    if (broken)
+        return removeRewrite(files, error);
+    keepCopy(files, target);
     return true;
 }
 
@@ -432,9 +569,10 @@ void pauseAtRandom(int maxMs)
 
 // Writes `bytes` into tmp until it can take the target's place: for a merge (`now`: the file as
 // the merge read it) until the target is still as read, just before the rename. Another
-// computer's save since the read: the change goes onto what it saved, after a pause, as long as a
-// held lock would be waited for. False with `why`, or with none when the merge leaves nothing to
-// write (keepSame: the file's own bytes are still written).
+// computer's save since the read: the change goes onto what it saved, after a pause, until the
+// merge deadline. False with `why`, or with none when the merge leaves nothing to write or gives
+// the file's own bytes, which are then synced where they are (a failed sync: `why`); keepSame:
+// the file's own bytes are still written.
 bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray bytes, const MergeOnto* merge,
                          FileNow now, bool keepSame, QString& why)
 {
@@ -442,7 +580,7 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
         why = reason;
         return false;
     };
-    const QDeadlineTimer deadline(SaveLock::waitMs.load());
+    const QDeadlineTimer deadline(mergeDeadlineMs.load());
     for (int round = 0;; ++round) {
         if (!tmp.write(bytes, round > 0))
             return failed(sysReason(errno));
@@ -465,18 +603,24 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
         if (const int err = readNow(target, now))
             return failed(sysReason(err));
         const std::optional<QByteArray> merged = (*merge)(now.bytes);
-        if (!merged || (merged == now.bytes && !keepSame))
+        if (!merged)
             return false;
+        if (merged == now.bytes && !keepSame) {
+            why = syncedAsItIs(target);
+            return false;
+        }
         bytes = *merged;
     }
 }
 
-// Saves `data`, or with a merge what it gives from the file as it is (see savefile.h).
-bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback,
-          NewFile* newFile = nullptr)
+// Saves `data`, or with a merge what it gives from the file as it is (see savefile.h), under the
+// lock taken with noteRefused (see SaveLock). Sets refusedNote when this lock's file in the
+// temporary folder had no room for the note: the save is to be made again.
+bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, const MergeOnto* merge,
+               QString* error, bool directFallback, NewFile* newFile, int& refusedNote)
 {
     const QByteArray target = QFile::encodeName(path);
-    const SaveLock lock(path);
+    SaveLock lock(path, noteRefused);
     if (lock.refused())
         return saveFailed(error, lock.error());
     step(SaveStep::Locked, -1);
@@ -489,11 +633,19 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
         if (const int err = readNow(target, now))
             return saveFailed(error, sysReason(err));
         bytes = (*merge)(now.bytes);
-        if (!bytes || (bytes == now.bytes && !newFile))
+        if (!bytes)
             return true;
+        if (bytes == now.bytes && !newFile) {
+            const QString why = syncedAsItIs(target);
+            return why.isEmpty() || saveFailed(error, why);
+        }
         step(SaveStep::Read, -1);
     }
     TempFile tmp(target, lock);
+    if (tmp.noteRefused()) {
+        refusedNote = tmp.error();
+        return false;
+    }
     if (tmp.fd() < 0) {
         const QString why = sysReason(tmp.error());
         if (!directFallback || (tmp.error() != EACCES && tmp.error() != EPERM && tmp.error() != EROFS))
@@ -524,6 +676,17 @@ bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, Q
     if (newFile && ::fstat(tmp.fd(), &st) == 0)
         newFile->left = stampOf(st);
     return true;
+}
+
+bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback,
+          NewFile* newFile = nullptr)
+{
+    int refusedNote = 0;
+    const bool saved = saveUnder(path, 0, data, merge, error, directFallback, newFile, refusedNote);
+    // The temporary folder's disk refused the note (a full copy-on-write one, even over the lock
+    // file): the save begins again, the lock in the home, as where no lock file can be made.
+    return refusedNote ? saveUnder(path, refusedNote, data, merge, error, directFallback, newFile, refusedNote)
+                       : saved;
 }
 
 } // namespace
@@ -562,6 +725,12 @@ bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, 
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback, NewFile* newFile)
 {
     return save(path, QByteArray(), &merge, error, directFallback, newFile);
+}
+
+void setSaveNoticeHook(SaveNotice hook)
+{
+    const std::lock_guard<std::mutex> guard(g_noticeMutex);
+    g_notice = std::move(hook);
 }
 
 void setSaveStep(std::function<void(SaveStep, int)> hook)

@@ -1,30 +1,51 @@
 #pragma once
 // Whole-file writes that never leave a file half written.
 //
-// A save, step by step: (1) it takes the file's SaveLock, which keeps out the other programs of
-// this user on this computer; (2) where a rewrite in place did not finish, it puts the older text
-// back from the lock's copy, and removes the temporary file the save before noted and left (a
-// killed save's; notes are kept only where the lock keeps every computer out); (3) a merging save
-// reads the file and merges its change onto it; (4) it notes a random name in the lock, then makes
-// that file beside the target and locks it; (5) it removes the temporary files of dead saves
-// beside it: those a day older than its own whose lock can be taken, or that no lock can guard;
-// (6) it writes and syncs its file, and, merging, reads the target again: changed by another
-// computer since, it pauses and merges onto that, while a held lock would be waited for; (7) it
-// checks that its file is still its own, renames it over the target and syncs the folder.
+// A save, step by step:
+//  1. It takes the file's SaveLock, which keeps out the other programs of this user on this
+//     computer: a lock another program keeps past the wait refuses the save; where no lock can
+//     be had at all, the save goes on without one (the user is told once for each reason).
+//  2. Where a rewrite in place broke off, its record and the file's older text are in the lock
+//     folder in the home: while the file is as that rewrite leaves it, the older text goes back
+//     into it, and the record and copy are removed; a file changed since keeps what it holds, the
+//     copy is kept under a name of its own and the notice hook names it once; a file that cannot
+//     be opened leaves them to a later save.
+//  3. It removes the temporary file the save before noted in the lock and left (a killed save's;
+//     notes are kept only where the lock keeps every computer out).
+//  4. A merging save reads the file and merges its change onto it: a merge that gives nothing
+//     ends the save; one that gives the file's own bytes has the file and its folder synced and
+//     ends it.
+//  5. It notes a random name in the lock (a temporary folder without room for the note: the save
+//     begins again with the lock in the home), then makes that file beside the target and locks
+//     it. Where no file can be made there, directFallback rewrites the file in place instead
+//     (rewriteInPlace).
+//  6. It removes the temporary files of dead saves beside it: those a day older than its own
+//     whose lock can be taken, or that no lock can guard.
+//  7. It writes and syncs its file, checks that the file is still its own, and, merging, reads
+//     the target again: changed by another computer since, it pauses and merges onto that, and
+//     writes again, until the merge deadline.
+//  8. It renames its file over the target, syncs the folder and clears the note.
 //
-// Guaranteed: the target is always some save's whole file (or, after a failed rewrite in place,
-// its older text is whole in the lock's copy); a save renames only its own file; it removes only
-// files of the exact form saves make, and of those only the one noted by the lock's last holder,
-// which let go of the lock, and those a day older than its own whose lock can be taken or that no
-// lock can guard (so a live save's only where it stalled a day and its lock stays on another
-// computer; that save then fails); a save says saved only once the rename is on the disk. Not
-// guaranteed: two computers that share the folder but no lock may each save within the same
+// Guaranteed:
+//  - the target is always some save's whole file; after a rewrite in place that broke off, the
+//    older text is whole in the copy, and goes back only over that rewrite's own damage, never
+//    over a change made since;
+//  - a save renames only its own file;
+//  - it removes only files of the exact form saves make, and of those only the one noted by the
+//    lock's last holder, which let go of the lock, and those a day older than its own whose lock
+//    can be taken or that no lock can guard (so a live save's only where it stalled a day and its
+//    lock stays on another computer; that save then fails); besides those, a rewrite's record and
+//    copy once the older text is back or the rewrite finished;
+//  - a save says saved only once its bytes and its rename are on the disk (the bytes it found
+//    there already too), and the record of a rewrite it removed.
+// Not guaranteed: two computers that share the folder but no lock may each save within the same
 // moment, between the last check and the rename, and the later rename drops the earlier change.
 #include "platform/filestamp.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -53,22 +74,33 @@ struct NewFile {
     FileStamp left;
 };
 
+// How long a merging save goes on merging onto the saves of other computers that meet it before
+// it gives up (tests shorten it).
+inline std::atomic<int> mergeDeadlineMs{10000};
+
 // saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock
 // and saves merge(bytes). Just before the rename it reads the file again: when another program
 // (on another computer, which the lock does not keep out) saved it meanwhile, it pauses a random
-// moment and merges the change onto the file as it is then and writes it again, for as long as
-// a held lock is waited for (SaveLock::waitMs); then the save fails with keptChangingReason(). A
-// merge that gives nothing writes nothing, and one that gives the file's bytes as they are
-// writes nothing unless newFile asks for a file of this save's own.
+// moment and merges the change onto the file as it is then and writes it again, until
+// mergeDeadlineMs has passed; then the save fails with keptChangingReason(). A merge that gives
+// nothing writes nothing, and one that gives the file's bytes as they are writes nothing (the
+// file and its folder are synced) unless newFile asks for a file of this save's own.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
                     bool directFallback = false, NewFile* newFile = nullptr);
 
 // Rewrites the file `path` in place with `data`, for a folder where nothing can be created. The
-// old bytes are first kept in a synced copy beside the save lock's file: a failed write puts them
-// back into the file; where even that fails (a disk gone read-only), the error names the copy and
-// the next save of the file puts it back. Where the lock keeps no note (see SaveLock) nothing is
-// rewritten.
+// old bytes are first kept in a synced copy, with a synced record of the rewrite, in the lock
+// folder in the home (SaveLock::rewriteBase): a failed write puts them back into the file; where
+// even that fails (a disk gone read-only), the error names the copy and the next save of the file
+// puts it back while the file is as the rewrite left it. Where the lock keeps no note (see
+// SaveLock) nothing is rewritten.
 bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+// Told when a save finds the copy of a file's older text and does not put it back, as the file
+// changed since the rewrite in place that left it: `text` names the file and where the copy is
+// kept. Once for each such copy, in the saving thread; the save goes on.
+using SaveNotice = std::function<void(const QString& text)>;
+void setSaveNoticeHook(SaveNotice hook);
 
 // The reason a merging save gives when the file kept changing under it past the wait.
 QString keptChangingReason();

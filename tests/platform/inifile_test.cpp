@@ -308,7 +308,11 @@ TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
             const FileSizeLimit limit(original.size() + 100);
             if (ini.save())
                 return 1;
-            return ini.errorString() == sysReason(EFBIG) ? 0 : 2;
+            // In place, the record of the rewrite, which holds the new text, is refused first.
+            const QString why = inPlace
+                ? QStringLiteral("元の内容を控えられないため保存できません（%1）").arg(sysReason(EFBIG))
+                : sysReason(EFBIG);
+            return ini.errorString() == why ? 0 : 2;
         });
         ::chmod(folder.constData(), 0700);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -359,7 +363,12 @@ TEST(IniFile, ASaveOnADiskFailingAtTheSyncKeepsTheOlderTextWhole)
         EXPECT_EQ(!copy.isEmpty(), inPlace) << error.toStdString();
         if (inPlace) {
             EXPECT_EQ(readAll(copy), original);
-            writeAll(path, QByteArray(original.size(), 'n'));
+            const QString scratch = out.file("failed.ini");
+            writeAll(scratch, original);
+            IniFile failed(scratch);
+            failed.writeString("UMA_DB", "failed", "1");
+            ASSERT_TRUE(failed.save());
+            writeAll(path, (readAll(scratch) + original).left(original.size()));
         } else {
             EXPECT_EQ(readAll(path), original);
         }

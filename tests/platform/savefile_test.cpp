@@ -377,26 +377,41 @@ TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
     }
 }
 
+// A merging save merges for `ms` at most while this lives.
+class ShortMergeDeadline {
+public:
+    explicit ShortMergeDeadline(int ms) : m_before(mergeDeadlineMs.exchange(ms)) {}
+    ~ShortMergeDeadline() { mergeDeadlineMs.store(m_before); }
+    ShortMergeDeadline(const ShortMergeDeadline&) = delete;
+    ShortMergeDeadline& operator=(const ShortMergeDeadline&) = delete;
+
+private:
+    int m_before;
+};
+
 // Another computer saves the file each time this save has written its temporary file, for a
-// number of rounds: the save goes onto it again after a pause each time, as long as a held lock
-// is waited for, and then has its change on the last of theirs; one that keeps saving past the
-// wait makes the save fail, saying that the file kept changing, and leaves their file.
-TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheWaitIsOver)
+// number of rounds: the save goes onto it again after a pause each time, until the merge
+// deadline, and then has its change on the last of theirs; one that keeps saving past the
+// deadline makes the save fail, saying that the file kept changing, and leaves their file. The
+// deadline is not the wait for a held lock.
+TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheDeadline)
 {
     const struct {
         const char* what;
         int theirRounds; // -1: every round
-        int waitMs;
+        int deadlineMs;
+        int lockWaitMs;
     } cases[] = {
-        {"theirs in the first 20 rounds", 20, 60000},
-        {"theirs in every round", -1, 200},
+        {"theirs in the first 20 rounds", 20, 60000, 0},
+        {"theirs in every round", -1, 200, 60000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         const QString path = dir.file("notes.txt");
         ASSERT_TRUE(writeFileBytes(path, "base\n"));
-        const ShortSaveWait wait(c.waitMs);
+        const ShortMergeDeadline deadline(c.deadlineMs);
+        const ShortSaveWait wait(c.lockWaitMs);
         int round = 0;
         setSaveStep([&](SaveStep at, int) {
             if (at == SaveStep::Written && (c.theirRounds < 0 || round < c.theirRounds)) {
@@ -422,11 +437,12 @@ TEST(SaveMergedFile, SavesThatMeetMergeAgainUntilTheWaitIsOver)
 }
 
 // Where no temporary file can be made the file is rewritten in place, its old text first kept in
-// a synced copy beside the save lock's file. A write that fails midway (a file-size limit, as on
-// a full disk) puts the old text back. On a disk that fails at the sync, where putting the old
-// text back fails as well, the error names the copy, which holds the old text whole, and the
-// next save puts it back before its own change (here onto the file as a remount shows it: the
-// new text's start in the old length). With no room for the copy nothing is rewritten.
+// a synced copy in the lock folder in the home, with a record of the rewrite that holds the new
+// text. A disk too small for them (a file-size limit, as on a full disk) leaves the old text in
+// place. On a disk that fails at the sync, where putting the old text back fails as well, the
+// error names the copy, which holds the old text whole, and the next save puts it back before its
+// own change (here onto the file as a remount shows it: the new text's start in the old length).
+// With no room for the copy nothing is rewritten.
 TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldTextWhole)
 {
     const QByteArray old = lines(30, 'o'); // 300 bytes
@@ -447,7 +463,7 @@ TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldTextWhole)
         {"shorter, the disk failing at the sync", lines(5, 'n'), 0, Fails::Sync, false},
         {"no room for the copy", lines(60, 'n'), 0, Fails::CopySync, false},
     };
-    const QString locks = QFile::decodeName(SaveLock::places().temp) + "/quorvel-" + QString::number(::geteuid());
+    const QString locks = QFile::decodeName(SaveLock::places().home) + "/.cache/quorvel-locks";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -575,4 +591,216 @@ TEST(SaveWholeFile, SavedOnlyOnceTheRenameIsOnTheDisk)
     }
 }
 
+
+
+// The save lock's places while this lives: the temporary folder a file (no lock folder can be
+// made there, so the lock is taken in the home), the home as it was.
+class LockInTheHome {
+public:
+    LockInTheHome() : m_before(SaveLock::places())
+    {
+        m_file = QFile::encodeName(m_dir.file("a file"));
+        writeFileBytes(QFile::decodeName(m_file), "x");
+        SaveLock::setPlaces({m_file, m_before.home});
+    }
+    ~LockInTheHome() { SaveLock::setPlaces(m_before); }
+    LockInTheHome(const LockInTheHome&) = delete;
+    LockInTheHome& operator=(const LockInTheHome&) = delete;
+
+private:
+    SaveLock::Places m_before;
+    TempDir m_dir;
+    QByteArray m_file;
+};
+
+// Another program's save of `bytes` to `path`: a new file renamed in.
+bool renamedIn(const QString& path, const QByteArray& bytes)
+{
+    const QString theirs = path + ".theirs";
+    return writeFileBytes(theirs, bytes)
+        && ::rename(QFile::encodeName(theirs).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// The copy a refused rewrite names in its error.
+QString copyNamedIn(const QString& error)
+{
+    return error.section(QStringLiteral("元の内容は "), 1).section(QStringLiteral(" に残して"), 0, 0);
+}
+
+// The lock folder in the home, where a rewrite keeps its copy and record.
+QString homeLocks()
+{
+    return QFile::decodeName(SaveLock::places().home) + "/.cache/quorvel-locks";
+}
+
+// A rewrite in place refused at the sync, where putting the older text back failed too, leaves
+// the file as a remount shows it: the new text's start over the older text. The next save puts
+// the older text back only while the file is still so: after a restart (the temporary folder
+// emptied), after a save that was refused as the file's folder was away (the copy kept for the
+// save after), and by a save whose lock is in the home, which the saves after do not undo. A
+// file changed since (a hand edit, another program's file renamed in with the very bytes the
+// broken rewrite left) keeps what it holds: the copy is kept, and the notice names it once.
+TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
+{
+    enum class Then { Nothing, TempCleared, FolderAway, HomeLock, HandEdit, OtherProgram };
+    const struct {
+        const char* what;
+        Then then;
+    } cases[] = {
+        {"nothing since", Then::Nothing},
+        {"the temporary folder emptied", Then::TempCleared},
+        {"a save while the folder was away", Then::FolderAway},
+        {"a save through the home's lock", Then::HomeLock},
+        {"a hand edit", Then::HandEdit},
+        {"another program's save of the same bytes", Then::OtherProgram},
+    };
+    const QByteArray old = lines(30, 'o');
+    const QByteArray data = lines(40, 'n');
+    const QByteArray broken = (data + old).left(old.size());
+    auto tryRow = [&](const auto& c) {
+        TempDir dir;
+        const QString folder = dir.file("sub");
+        const QString path = folder + "/quorvel.ini";
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(writeFileBytes(path, old));
+        QString error;
+        {
+            const SyncFails fails(folder, EIO);
+            ASSERT_FALSE(rewriteInPlace(path, data, &error));
+        }
+        const QString copy = copyNamedIn(error);
+        ASSERT_EQ(readFileBytes(copy), old) << error.toStdString();
+        ASSERT_TRUE(writeFileBytes(path, broken));
+        QStringList told;
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
+        QByteArray want = old; // before the last save's line
+        switch (c.then) {
+        case Then::Nothing:
+            break;
+        case Then::TempCleared:
+            ASSERT_TRUE(QDir(QFile::decodeName(SaveLock::places().temp) + "/quorvel-" + QString::number(::geteuid()))
+                            .removeRecursively());
+            break;
+        case Then::FolderAway:
+            ASSERT_TRUE(QDir().rename(folder, folder + "-away"));
+            EXPECT_FALSE(saveMergedFile(path, addLine("away")));
+            EXPECT_EQ(readFileBytes(copy), old);
+            ASSERT_TRUE(QDir().rename(folder + "-away", folder));
+            break;
+        case Then::HomeLock: {
+            const LockInTheHome inHome;
+            ASSERT_TRUE(saveMergedFile(path, addLine("home")));
+            want = old + "home\n";
+            break;
+        }
+        case Then::HandEdit:
+            ASSERT_TRUE(writeFileBytes(path, "edited\n"));
+            want = "edited\n";
+            break;
+        case Then::OtherProgram:
+            ASSERT_TRUE(renamedIn(path, broken));
+            want = broken;
+            break;
+        }
+        QString why;
+        EXPECT_TRUE(saveMergedFile(path, addLine("next"), &why)) << why.toStdString();
+        EXPECT_TRUE(saveMergedFile(path, addLine("last"), &why)) << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), want + "next\nlast\n");
+        EXPECT_FALSE(QFile::exists(copy));
+        // Kept: named once, under a name of its own that holds the older text.
+        const QString base = QFileInfo(copy).completeBaseName();
+        const QStringList kept = QDir(homeLocks()).entryList({base + "-*.old"}, QDir::Files);
+        const bool changed = c.then == Then::HandEdit || c.then == Then::OtherProgram;
+        ASSERT_EQ(kept.size(), changed ? 1 : 0) << told.join(u'\n').toStdString();
+        ASSERT_EQ(told.size(), changed ? 1 : 0);
+        if (changed) {
+            EXPECT_TRUE(told[0].contains(path) && told[0].contains(homeLocks() + '/' + kept[0])) << told[0].toStdString();
+            EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), old);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tryRow(c);
+    }
+}
+
+// A power cut right after a save that finished a rewrite in place, or put its older text back,
+// must not bring back the rewrite's record: the next save would put the older text over the
+// saved one. Its removal is on the disk (the folder synced) before the save says saved.
+TEST(SaveWholeFile, ARewritesRecordIsGoneFromTheDiskBeforeTheSaveSaysSaved)
+{
+    const QByteArray old = lines(30, 'o');
+    const QByteArray data = lines(40, 'n');
+    for (const bool putBack : {false, true}) {
+        SCOPED_TRACE(putBack ? "the older text put back" : "a rewrite that went through");
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        ASSERT_TRUE(writeFileBytes(path, old));
+        if (putBack) {
+            QString error;
+            {
+                const SyncFails fails(dir.path(), EIO);
+                ASSERT_FALSE(rewriteInPlace(path, data, &error));
+            }
+            ASSERT_TRUE(QFile::exists(copyNamedIn(error))) << error.toStdString();
+            ASSERT_TRUE(writeFileBytes(path, (data + old).left(old.size())));
+        }
+        const UnlinksWatched watched(homeLocks());
+        QString why;
+        ASSERT_TRUE(putBack ? saveMergedFile(path, addLine("next"), &why) : rewriteInPlace(path, data, &why))
+            << why.toStdString();
+        EXPECT_EQ(readFileBytes(path), putBack ? old + "next\n" : data);
+        EXPECT_EQ(watched.unsynced(), QStringList());
+    }
+}
+
+// A save whose bytes are the file's already says saved only once the file and its folder are on
+// the disk: the save before was refused at its folder's sync, or another program renamed the
+// file in and did not sync it. Merging, at the first read or after meeting the other program;
+// rewritten in place.
+TEST(SaveWholeFile, BytesAlreadyThereAreOnTheDiskBeforeSaved)
+{
+    enum class How { MergedAtOnce, MergedAfterAnother, InPlace };
+    const struct {
+        const char* what;
+        How how;
+    } cases[] = {
+        {"merged, the bytes there at the first read", How::MergedAtOnce},
+        {"merged, the bytes there once another program saved", How::MergedAfterAnother},
+        {"rewritten in place", How::InPlace},
+    };
+    // The line once: none added where it is there.
+    const MergeOnto mine = [](const std::optional<QByteArray>& now) {
+        const QByteArray text = now.value_or(QByteArray());
+        return text.contains("mine\n") ? text : text + "mine\n";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const QString path = dir.file("marks.DAT");
+        ASSERT_TRUE(writeFileBytes(path, "base\n"));
+        const RenamesWatched watched(dir.path());
+        if (c.how == How::MergedAfterAnother) {
+            bool once = false;
+            setSaveStep([&](SaveStep at, int) {
+                if (at != SaveStep::Written || std::exchange(once, true))
+                    return;
+                ASSERT_TRUE(renamedIn(path, "base\nmine\n"));
+            });
+        } else {
+            const SyncFails fails(dir.path(), EIO, SyncFails::What::Folders);
+            ASSERT_FALSE(saveWholeFile(path, "base\nmine\n"));
+        }
+        ASSERT_EQ(watched.unsynced().size(), c.how == How::MergedAfterAnother ? 0 : 1);
+        QString why;
+        const bool saved = c.how == How::InPlace ? rewriteInPlace(path, "base\nmine\n", &why)
+                                                 : saveMergedFile(path, mine, &why);
+        setSaveStep(nullptr);
+        EXPECT_TRUE(saved) << why.toStdString();
+        EXPECT_EQ(readFileBytes(path), "base\nmine\n");
+        EXPECT_EQ(watched.renamed().size(), 1);
+        EXPECT_EQ(watched.unsynced(), QStringList());
+    }
+}
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/inifile.h"
 #include "platform/savefile.h"
 #include "platform/sysreason.h"
+#include "support/file_size_limit.h"
 #include "support/shared_folders.h"
 #include "support/temp_store.h"
 #include "support/together.h"
@@ -406,6 +407,44 @@ TEST(SaveLock, AHeldLockRefusesOnlyTheSaveOfItsFileAndIsNamed)
 
     const SaveLock free(other);
     EXPECT_TRUE(free.held());
+}
+
+// A full copy-on-write disk needs new room even to write the note over the lock file's record
+// (here a file-size limit cuts that write short, as such a disk refuses it). A save whose lock
+// file in the temporary folder cannot take the note takes the lock in the home, as where no lock
+// file can be made, and saves; where the home has no lock folder either, it goes on without a
+// lock, and the reason names the lock folder whose disk refused.
+TEST(SaveLock, ALockFolderThatCannotTakeTheNoteMovesTheLockToTheHome)
+{
+    for (const bool homeThere : {true, false}) {
+        SCOPED_TRACE(homeThere ? "the home's lock folder there" : "no lock folder in the home");
+        LockPlaces at;
+        ASSERT_TRUE(at.made());
+        const SaveLock::Places before = SaveLock::places();
+        const QByteArray home = homeThere ? at.home : QFile::encodeName(at.path); // a file: no folder in it
+        SaveLock::setPlaces({at.sys, home});
+        QStringList told;
+        SaveLock::setUnlockedHook([&told](const QString& why) { told << why; });
+        QString why;
+        bool saved = saveWholeFile(at.path, "[A]\r\nk=1\r\n", &why); // the lock file and its record made
+        if (saved) {
+            const FileSizeLimit limit(100);
+            saved = saveWholeFile(at.path, "[A]\r\nk=2\r\n", &why);
+        }
+        SaveLock::setUnlockedHook(nullptr);
+        SaveLock::setPlaces(before);
+        EXPECT_TRUE(saved) << why.toStdString();
+        EXPECT_EQ(readFileBytes(at.path), "[A]\r\nk=2\r\n");
+        if (homeThere) {
+            EXPECT_EQ(told, QStringList());
+            EXPECT_EQ(QDir(QFile::decodeName(home + "/.cache/quorvel-locks")).entryList({"*.lock"}, QDir::Files).size(), 1);
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            const QString full = QFile::decodeName(at.sys) + "/quorvel-" + QString::number(::geteuid()) + ": "
+                + sysReason(ENOSPC) + "\r\n" + at.path + "/.cache: ";
+            EXPECT_TRUE(told[0].startsWith(full)) << told[0].toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -102,6 +103,61 @@ void synced(int fd, bool all)
     }
 }
 
+// The files removed under g_unlinkWatched ("/"-ended; empty: none watched), with their folders,
+// and whether that folder was synced since.
+std::string g_unlinkWatched;
+std::vector<Rename> g_unlinks;
+
+// The full path of `name` relative to dirfd, its folder's links resolved.
+std::string fullPath(int dirfd, const char* name)
+{
+    std::string full = name;
+    if (full.empty() || full[0] != '/') {
+        char cwd[PATH_MAX];
+        const std::string base = dirfd == AT_FDCWD ? std::string(::getcwd(cwd, sizeof cwd) ? cwd : "") : pathOf(dirfd);
+        full = base + "/" + full;
+    }
+    const size_t slash = full.rfind('/');
+    const std::string folder = slash == 0 ? "/" : full.substr(0, slash);
+    char real[PATH_MAX];
+    return (::realpath(folder.c_str(), real) ? std::string(real) : folder) + full.substr(slash);
+}
+
+// Notes the removal of `name` (relative to dirfd) that went through.
+void unlinked(int dirfd, const char* name)
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_unlinkWatched.empty())
+            return;
+    }
+    const std::string full = fullPath(dirfd, name);
+    const std::string dir = full.substr(0, std::max<size_t>(full.rfind('/'), 1));
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (withSlash(dir).rfind(g_unlinkWatched, 0) == 0)
+        g_unlinks.push_back({full, dir, false});
+}
+
+// A sync of fd that went through, for the removals noted (see synced).
+void unlinksSynced(int fd, bool all)
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_unlinkWatched.empty())
+            return;
+    }
+    struct stat at;
+    if (::fstat(fd, &at) != 0 || (!all && !S_ISDIR(at.st_mode)))
+        return;
+    const std::string dir = pathOf(fd);
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    for (Rename& u : g_unlinks) {
+        struct stat st;
+        if (all ? ::stat(u.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev : u.dir == dir)
+            u.synced = true;
+    }
+}
+
 using SyncFn = int (*)(int);
 
 // The sync of fd by the C library's `real`, unless it is to fail; wholeFileSystem: real syncs
@@ -113,8 +169,10 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
         return -1;
     }
     const int got = real(fd);
-    if (got == 0)
+    if (got == 0) {
         synced(fd, wholeFileSystem);
+        unlinksSynced(fd, wholeFileSystem);
+    }
     return got;
 }
 
@@ -182,6 +240,26 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
     return got;
 }
 
+extern "C" int unlink(const char* name)
+{
+    using Fn = int (*)(const char*);
+    static const Fn real = library<Fn>("unlink");
+    const int got = real(name);
+    if (got == 0)
+        unlinked(AT_FDCWD, name);
+    return got;
+}
+
+extern "C" int unlinkat(int dirfd, const char* name, int flags)
+{
+    using Fn = int (*)(int, const char*, int);
+    static const Fn real = library<Fn>("unlinkat");
+    const int got = real(dirfd, name, flags);
+    if (got == 0 && !(flags & AT_REMOVEDIR))
+        unlinked(dirfd, name);
+    return got;
+}
+
 SyncFails::SyncFails(const QString& folder, int err, What what)
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
@@ -242,4 +320,30 @@ int RenamesWatched::folderSyncs() const
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     return g_folderSyncs;
+}
+
+UnlinksWatched::UnlinksWatched(const QString& folder)
+{
+    char real[PATH_MAX];
+    const QByteArray f = QFile::encodeName(folder);
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_unlinkWatched = withSlash(::realpath(f.constData(), real) ? std::string(real) : f.toStdString());
+    g_unlinks.clear();
+}
+
+UnlinksWatched::~UnlinksWatched()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_unlinkWatched.clear();
+    g_unlinks.clear();
+}
+
+QStringList UnlinksWatched::unsynced() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    QStringList out;
+    for (const Rename& u : g_unlinks)
+        if (!u.synced)
+            out << QFile::decodeName(QByteArray::fromStdString(u.target));
+    return out;
 }

@@ -44,3 +44,19 @@ public:
     // systems of files under it).
     int folderSyncs() const;
 };
+
+// A device stopped at any moment, as RenamesWatched, for removed files: an unlink is on the disk
+// only once its folder has been synced after it. While this lives, the test program's unlink()
+// and unlinkat() note every file removed under `folder`, and a sync of its folder (or of its
+// file system) clears the note.
+class UnlinksWatched {
+public:
+    explicit UnlinksWatched(const QString& folder);
+    ~UnlinksWatched();
+    UnlinksWatched(const UnlinksWatched&) = delete;
+    UnlinksWatched& operator=(const UnlinksWatched&) = delete;
+
+    // The files removed since this was made whose folder has not been synced since: the files a
+    // power cut now would bring back.
+    QStringList unsynced() const;
+};
