@@ -5,8 +5,10 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -102,6 +104,105 @@ void synced(int fd, bool all)
     }
 }
 
+// What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
+// folder as last synced, both by inode, and the pictures taken.
+struct Disk {
+    struct Entry {
+        ino_t ino;
+        bool folder;
+    };
+    std::string root; // ends in "/"
+    std::string keys; // no "/" at the end
+    dev_t dev = 0;
+    ino_t rootIno = 0;
+    std::map<ino_t, QByteArray> bytes;
+    std::map<ino_t, std::map<std::string, Entry>> entries;
+    std::vector<PowerCut::Tree> pictures;
+};
+std::unique_ptr<Disk> g_disk; // under g_mutex
+
+QByteArray bytesAt(const std::string& path)
+{
+    QFile f(QFile::decodeName(QByteArray::fromStdString(path)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The folder `path` (inode ino) synced: its entries as they are now.
+void folderSynced(Disk& d, const std::string& path, ino_t ino)
+{
+    std::map<std::string, Disk::Entry>& in = d.entries[ino];
+    in.clear();
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (name != "." && name != ".." && ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            in[name] = {st.st_ino, S_ISDIR(st.st_mode)};
+    }
+    ::closedir(dir);
+}
+
+// Everything under the folder `path` synced.
+void allSynced(Disk& d, const std::string& path, ino_t ino)
+{
+    folderSynced(d, path, ino);
+    const std::map<std::string, Disk::Entry> in = d.entries[ino];
+    for (const auto& [name, e] : in) {
+        if (e.folder)
+            allSynced(d, withSlash(path) + name, e.ino);
+        else
+            d.bytes[e.ino] = bytesAt(withSlash(path) + name);
+    }
+}
+
+void heldUnder(const Disk& d, ino_t folder, const QString& prefix, PowerCut::Tree& out)
+{
+    const auto in = d.entries.find(folder);
+    if (in == d.entries.end())
+        return;
+    for (const auto& [name, e] : in->second) {
+        const QString path = prefix + QFile::decodeName(QByteArray::fromStdString(name));
+        if (e.folder) {
+            heldUnder(d, e.ino, path + u'/', out);
+        } else {
+            const auto b = d.bytes.find(e.ino);
+            out[path] = b == d.bytes.end() ? QByteArray() : b->second;
+        }
+    }
+}
+
+// A sync of fd that went through, seen by the PowerCut's device; all: of fd's file system.
+void diskSynced(int fd, bool all)
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!g_disk)
+        return;
+    Disk& d = *g_disk;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return;
+    if (all) {
+        if (st.st_dev == d.dev)
+            allSynced(d, d.root, d.rootIno);
+        return;
+    }
+    const std::string path = pathOf(fd);
+    if (withSlash(path).rfind(d.root, 0) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        d.bytes[st.st_ino] = bytesAt("/proc/self/fd/" + std::to_string(fd));
+        return;
+    }
+    folderSynced(d, path, st.st_ino);
+    if (path == d.keys) {
+        PowerCut::Tree t;
+        heldUnder(d, d.rootIno, QString(), t);
+        d.pictures.push_back(std::move(t));
+    }
+}
+
 using SyncFn = int (*)(int);
 
 // The sync of fd by the C library's `real`, unless it is to fail; wholeFileSystem: real syncs
@@ -113,8 +214,10 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
         return -1;
     }
     const int got = real(fd);
-    if (got == 0)
+    if (got == 0) {
         synced(fd, wholeFileSystem);
+        diskSynced(fd, wholeFileSystem);
+    }
     return got;
 }
 
@@ -242,4 +345,47 @@ int RenamesWatched::folderSyncs() const
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     return g_folderSyncs;
+}
+
+PowerCut::PowerCut(const QString& folder, const QString& keys)
+{
+    const auto real = [](const QString& path) {
+        char r[PATH_MAX];
+        const QByteArray p = QFile::encodeName(path);
+        std::string s = ::realpath(p.constData(), r) ? std::string(r) : p.toStdString();
+        while (s.size() > 1 && s.back() == '/')
+            s.pop_back();
+        return s;
+    };
+    auto d = std::make_unique<Disk>();
+    d->root = withSlash(real(folder));
+    d->keys = real(keys);
+    struct stat st;
+    if (::stat(d->root.c_str(), &st) == 0) {
+        d->dev = st.st_dev;
+        d->rootIno = st.st_ino;
+    }
+    allSynced(*d, d->root, d->rootIno); // what was there before is on the disk
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_disk = std::move(d);
+}
+
+PowerCut::~PowerCut()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_disk.reset();
+}
+
+PowerCut::Tree PowerCut::held() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    Tree t;
+    heldUnder(*g_disk, g_disk->rootIno, QString(), t);
+    return t;
+}
+
+std::vector<PowerCut::Tree> PowerCut::pictures() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return g_disk->pictures;
 }
