@@ -117,7 +117,7 @@ struct Disk {
     ino_t rootIno = 0;
     std::map<ino_t, QByteArray> bytes;
     std::map<ino_t, std::map<std::string, Entry>> entries;
-    std::vector<PowerCut::Tree> pictures;
+    std::vector<PowerCut::Picture> pictures;
 };
 std::unique_ptr<Disk> g_disk; // under g_mutex
 
@@ -173,6 +173,26 @@ void heldUnder(const Disk& d, ino_t folder, const QString& prefix, PowerCut::Tre
     }
 }
 
+void stampsUnder(const std::string& path, const QString& prefix, PowerCut::Stamps& out)
+{
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (name == "." || name == ".." || ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString at = prefix + QFile::decodeName(QByteArray::fromStdString(name));
+        if (S_ISDIR(st.st_mode))
+            stampsUnder(withSlash(path) + name, at + u'/', out);
+        else
+            out[at] = {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                       qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+    }
+    ::closedir(dir);
+}
+
 // A sync of fd that went through, seen by the PowerCut's device; all: of fd's file system.
 void diskSynced(int fd, bool all)
 {
@@ -197,10 +217,18 @@ void diskSynced(int fd, bool all)
     }
     folderSynced(d, path, st.st_ino);
     if (path == d.keys) {
-        PowerCut::Tree t;
-        heldUnder(d, d.rootIno, QString(), t);
-        d.pictures.push_back(std::move(t));
+        PowerCut::Picture p;
+        heldUnder(d, d.rootIno, QString(), p.held);
+        stampsUnder(d.root, QString(), p.files);
+        d.pictures.push_back(std::move(p));
     }
+}
+
+// While a PowerCut lives its model is the device: the syncs are noted, not made.
+bool modelled()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return g_disk != nullptr;
 }
 
 using SyncFn = int (*)(int);
@@ -213,7 +241,7 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
         errno = err;
         return -1;
     }
-    const int got = real(fd);
+    const int got = modelled() ? 0 : real(fd);
     if (got == 0) {
         synced(fd, wholeFileSystem);
         diskSynced(fd, wholeFileSystem);
@@ -384,7 +412,7 @@ PowerCut::Tree PowerCut::held() const
     return t;
 }
 
-std::vector<PowerCut::Tree> PowerCut::pictures() const
+std::vector<PowerCut::Picture> PowerCut::pictures() const
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     return g_disk->pictures;

@@ -54,7 +54,7 @@ public:
 // too), a sync of the file system everything under `folder`. A file whose bytes were never synced
 // is held empty, an entry never synced not at all. Each sync of the folder `keys` (where a save
 // renames the settings file in) takes a picture of what the disk holds then: a power cut right
-// after a key's save.
+// after a key's save. The syncs are noted, not made: the device is the model.
 class PowerCut {
 public:
     // Files by their path under `folder`, with their bytes.
@@ -65,8 +65,15 @@ public:
     PowerCut(const PowerCut&) = delete;
     PowerCut& operator=(const PowerCut&) = delete;
 
+    // The files under `folder` as they are (size, times, inode), by path: equal while none changed.
+    using Stamps = std::map<QString, std::vector<qint64>>;
+    struct Picture {
+        Tree held;    // what the disk holds
+        Stamps files; // the files as they are, whatever the disk holds
+    };
+
     // What the disk holds now.
     Tree held() const;
-    // What it held right after each sync of `keys`, in order.
-    std::vector<Tree> pictures() const;
+    // Right after each sync of `keys`, in order.
+    std::vector<Picture> pictures() const;
 };
