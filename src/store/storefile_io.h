@@ -29,12 +29,12 @@ private:
     QSet<QByteArray> m_dirs;
 };
 
-// Store files written since their lines were last put on the disk. A run records how far it got
-// (a key of the settings file) only after syncWritten, so a power cut takes back at most the
-// lines written since the last key, which the next run writes again.
-// Syncs every file system that a store file written since the last call lies on (one syncfs
-// each, whatever the number of files and writes) and forgets them; throws StoreError naming a
-// file whose file system could not be synced (after syncing the others).
+// Puts the store files written since the last call on the disk: one syncfs of each file system
+// they lie on, whatever the number of files and writes (cheaper than a sync of each file, and it
+// takes the entries of new files and folders too). A run records how far it got (a key of the
+// settings file) only after it, so a power cut takes back at most the lines written since the
+// last key, which the next run writes again. Throws StoreError naming a file whose file system
+// could not be synced (after syncing the others).
 void syncWritten();
 // The reason syncWritten gives: the lines written may not be kept.
 QString linesSyncReason(int err);
