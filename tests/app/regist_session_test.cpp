@@ -406,8 +406,9 @@ void feedAsAt(const QString& from, const QString& to, const QString& stamp)
             continue;
         const QString copy = to + QStringLiteral("jvfeed/") + name;
         QDir().mkpath(QFileInfo(copy).path());
-        if (::link(QFile::encodeName(feed + name).constData(), QFile::encodeName(copy).constData()) != 0)
+        if (::link(QFile::encodeName(feed + name).constData(), QFile::encodeName(copy).constData()) != 0) {
             ASSERT_TRUE(QFile::copy(feed + name, copy)) << name.toStdString();
+        }
     }
 }
 
