@@ -461,7 +461,7 @@ PowerCut::Stamps storeIn(const PowerCut::Stamps& folder)
 // synced, and the setup resumed, or the next update, makes the store of the runs that were not
 // cut, byte for byte. The setup leaves out the training data, as the program first proposes; the
 // update brings the results of the weekend's second day.
-TEST(RegistSession, APowerCutRightAfterAnyKeyLeavesAStoreTheNextRunMakesWhole)
+TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
 {
     TempDir home;
     jvgen::Options o;
