@@ -127,11 +127,10 @@ QByteArray bytesAt(const std::string& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The folder `path` (inode ino) synced: its entries as they are now.
-void folderSynced(Disk& d, const std::string& path, ino_t ino)
+// Each entry of the folder `path` but "." and "..", with its status (links not followed).
+template <typename Fn>
+void forEachEntry(const std::string& path, Fn&& fn)
 {
-    std::map<std::string, Disk::Entry>& in = d.entries[ino];
-    in.clear();
     DIR* dir = ::opendir(path.c_str());
     if (!dir)
         return;
@@ -139,9 +138,19 @@ void folderSynced(Disk& d, const std::string& path, ino_t ino)
         const std::string name = e->d_name;
         struct stat st;
         if (name != "." && name != ".." && ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            in[name] = {st.st_ino, S_ISDIR(st.st_mode)};
+            fn(name, st);
     }
     ::closedir(dir);
+}
+
+// The folder `path` (inode ino) synced: its entries as they are now.
+void folderSynced(Disk& d, const std::string& path, ino_t ino)
+{
+    std::map<std::string, Disk::Entry>& in = d.entries[ino];
+    in.clear();
+    forEachEntry(path, [&in](const std::string& name, const struct stat& st) {
+        in[name] = {st.st_ino, S_ISDIR(st.st_mode)};
+    });
 }
 
 // Everything under the folder `path` synced.
@@ -175,22 +184,14 @@ void heldUnder(const Disk& d, ino_t folder, const QString& prefix, PowerCut::Tre
 
 void stampsUnder(const std::string& path, const QString& prefix, PowerCut::Stamps& out)
 {
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
-        return;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        struct stat st;
-        if (name == "." || name == ".." || ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
+    forEachEntry(path, [&](const std::string& name, const struct stat& st) {
         const QString at = prefix + QFile::decodeName(QByteArray::fromStdString(name));
         if (S_ISDIR(st.st_mode))
             stampsUnder(withSlash(path) + name, at + u'/', out);
         else
             out[at] = {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
                        qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
-    }
-    ::closedir(dir);
+    });
 }
 
 // A sync of fd that went through, seen by the PowerCut's device; all: of fd's file system.
