@@ -12,8 +12,10 @@
 // compared with), then twice in this process (the second pass warm); each with its page faults.
 //
 // After each setup, what it did to the disk against the store it made: bytes written (every
-// write of the process) and their ratio to the store's size, fdatasync calls, files opened and
-// their ratio to the store's files; CPU a record and the process's peak resident memory.
+// write of the process) and their ratio to the store's size, its syncs (fdatasync, fsync and
+// syncfs calls), files opened and their ratio to the store's files; CPU a record and the
+// process's peak resident memory. With --week the setup leaves out the feed's last week, which
+// an update then brings, timed and counted the same way.
 //
 //   bench_regist [weeks]           a generated feed of that many weeks from 2024-01-01 (default 52)
 //     --history                    the generated feed with the results history of its horses'
@@ -28,6 +30,8 @@
 //     --files N                    the session's cap in open files (default: the store's)
 //     --only read|setup            one reading pass, or only the setup with the session (for
 //                                  strace -c -f and /usr/bin/time -v)
+//     --week                       the setup without the files the feed delivered in its last
+//                                  seven days (by their time stamps), then an update with them
 #include "bench_cpu.h"
 #include "generator.h"
 
@@ -40,9 +44,11 @@
 #include "store/glb_dclr.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -50,19 +56,51 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
-std::atomic<long> g_syncs{0};
+// Calls of fdatasync, fsync and syncfs.
+std::atomic<long> g_syncs[3];
+
+using Sync = int (*)(int);
+int countedSync(int kind, const char* name, int fd)
+{
+    g_syncs[kind].fetch_add(1, std::memory_order_relaxed);
+    return reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name))(fd);
 }
 
-// Every fdatasync of the process counted (the store's replaced files, the settings file), then
+struct Syncs {
+    long calls[3] = {};
+    static Syncs now()
+    {
+        Syncs s;
+        for (int k = 0; k < 3; ++k)
+            s.calls[k] = g_syncs[k].load();
+        return s;
+    }
+    Syncs operator-(const Syncs& o) const
+    {
+        Syncs s;
+        for (int k = 0; k < 3; ++k)
+            s.calls[k] = calls[k] - o.calls[k];
+        return s;
+    }
+};
+} // namespace
+
+// Every sync of the process counted (the store's files, the settings file, their folders), then
 // made by the C library's own.
 extern "C" int fdatasync(int fd)
 {
-    using Sync = int (*)(int);
-    static const Sync real = reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, "fdatasync"));
-    g_syncs.fetch_add(1, std::memory_order_relaxed);
-    return real(fd);
+    return countedSync(0, "fdatasync", fd);
+}
+extern "C" int fsync(int fd)
+{
+    return countedSync(1, "fsync", fd);
+}
+extern "C" int syncfs(int fd)
+{
+    return countedSync(2, "syncfs", fd);
 }
 
 namespace {
@@ -167,6 +205,7 @@ struct Args {
     QString only;    // "read" or "setup"
     QDate start{2024, 1, 1}; // the setup's first day
     bool history = false;    // the generated feed with its history
+    bool week = false;       // the setup without the last week, then an update with it
     bool plain = true;
     qint64 capBytes = StoreWriteSession::DefaultMaxBytes;
     int capFiles = StoreWriteSession::DefaultFiles;
@@ -192,6 +231,8 @@ Args parseArgs(const QStringList& a)
             r.plain = false;
         else if (s == u"--history")
             r.history = true;
+        else if (s == u"--week")
+            r.week = true;
         else if (s == u"--cap")
             r.capBytes = qint64(next.toInt()) << 20, ++i;
         else if (s == u"--files")
@@ -306,6 +347,43 @@ void useFeed(const QString& home, const QString& feed)
     LocalJVLink::saveSettings(home + QStringLiteral("jvlink.ini"), s);
 }
 
+// The feed's files delivered before the last seven days of its time stamps, linked (or copied)
+// into `to`: the feed as a setup a week before its end saw it.
+void feedWithoutLastWeek(const QString& feed, const QString& to)
+{
+    // A data file's time stamp: the last part of its name; other files have none.
+    const auto stampOf = [](const QString& name) {
+        const QString stamp = name.section(u'_', -1).left(14);
+        return name.endsWith(QLatin1String(".txt")) && name.count(u'_') >= 2 ? stamp : QString();
+    };
+    QStringList files;
+    QString newest;
+    QDirIterator it(feed, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << it.next().mid(feed.size());
+        newest = std::max(newest, stampOf(files.last()));
+    }
+    const QString cut = QDateTime::fromString(newest, QStringLiteral("yyyyMMddHHmmss"))
+                            .addDays(-7)
+                            .toString(QStringLiteral("yyyyMMddHHmmss"));
+    for (const QString& f : std::as_const(files)) {
+        if (stampOf(f) > cut)
+            continue;
+        QDir().mkpath(QFileInfo(to + f).path());
+        if (::link(QFile::encodeName(feed + f).constData(), QFile::encodeName(to + f).constData()) != 0)
+            QFile::copy(feed + f, to + f);
+    }
+}
+
+// What a phase of registration did: wall and CPU time, syncs, bytes written.
+void printDiskWork(const char* name, const Phase& phase, const Syncs& syncs, qint64 written)
+{
+    const Cpu cpu = phase.cpu();
+    std::printf("    %s: %.2f s wall, user %.2f s, sys %.2f s; %ld fdatasync, %ld fsync, %ld syncfs; written %.1f MB\n",
+                name, phase.wall(), cpu.user, cpu.sys, syncs.calls[0], syncs.calls[1], syncs.calls[2],
+                written / 1e6);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -355,11 +433,16 @@ int main(int argc, char** argv)
     // The setup (read loop, dispatch, copy routines and store writers) into a store of its own,
     // from a settings file of its own.
     bool failed = false;
+    // With --week the setup reads the feed without its last week, which the update then brings.
+    const QString weekless = gExeDir + QStringLiteral("feed without its last week/");
+    if (args.week)
+        feedWithoutLastWeek(feed, weekless);
     auto setup = [&](const QString& dataDir, const char* name, bool session) {
         gDataDir = dataDir;
         makeRecordFolders(gDataDir);
         QFile::remove(settingsFilePath());
         StoreWriteSession::configure(session, args.capFiles, args.capBytes);
+        useFeed(gExeDir, args.week ? weekless : feed);
         LocalJVLink jv(home.path());
         jv.JVInit(QString());
         BenchView view;
@@ -367,12 +450,13 @@ int main(int argc, char** argv)
         RegistRuns runs(jv, view);
         runs.beginRun(RegTab::Normal, 10);
         const IoCount io = ioCount();
-        const long syncs = g_syncs.load();
+        const Syncs syncs = Syncs::now();
         const qint64 opened = storeFilesOpened();
         const Phase phase;
         view.clock.start();
         runs.Exc_DataSetup();
         phase.print(name, view.records, warm.wall);
+        printDiskWork("setup", phase, Syncs::now() - syncs, ioCount().bytesWritten - io.bytesWritten);
         const IoCount ioAfter = ioCount();
         const Cpu cpu = phase.cpu();
         const qint64 records = std::max<qint64>(view.records, 1);
@@ -385,10 +469,10 @@ int main(int argc, char** argv)
         const auto [files, bytes] = treeSize(dataDir);
         const qint64 written = ioAfter.bytesWritten - io.bytesWritten;
         const qint64 opens = storeFilesOpened() - opened;
-        std::printf("    store %lld files, %.1f MB; written %.1f MB = %.2f x the store; %ld fdatasync; "
+        std::printf("    store %lld files, %.1f MB; written %.1f MB = %.2f x the store; "
                     "%lld files opened = %.2f x the store's files; peak resident %.1f MiB\n",
-                    files, bytes / 1e6, written / 1e6, double(written) / std::max<qint64>(bytes, 1),
-                    g_syncs.load() - syncs, opens, double(opens) / std::max<qint64>(files, 1), statusMiB("VmHWM:"));
+                    files, bytes / 1e6, written / 1e6, double(written) / std::max<qint64>(bytes, 1), opens,
+                    double(opens) / std::max<qint64>(files, 1), statusMiB("VmHWM:"));
         view.marks.push_back({QString(), view.clock.nsecsElapsed()});
         for (size_t i = 0; i + 1 < view.marks.size(); ++i) {
             std::printf("    %-24s %7.2f s\n", qPrintable(view.marks[i].first),
@@ -404,6 +488,23 @@ int main(int argc, char** argv)
                         gBBRaceCnt / secs, 100 * secs / phase.wall());
         }
         failed = failed || !gErrDataSpec.isEmpty();
+        if (args.week && !failed) {
+            useFeed(gExeDir, feed);
+            LocalJVLink whole(home.path());
+            whole.JVInit(QString());
+            BenchView weekView;
+            RegistRuns update(whole, weekView);
+            update.beginRun(RegTab::Normal, 10);
+            const IoCount ioBefore = ioCount();
+            const Syncs syncsBefore = Syncs::now();
+            const Phase week;
+            update.Exc_DataUpdate();
+            week.print("  week's update", weekView.records);
+            printDiskWork("update", week, Syncs::now() - syncsBefore, ioCount().bytesWritten - ioBefore.bytesWritten);
+            for (const RegistMemView::Message& m : weekView.messages)
+                std::printf("    box: %s\n", qPrintable(m.text));
+            failed = failed || !gErrDataSpec.isEmpty();
+        }
         StoreWriteSession::configure(true);
     };
     QString held = gExeDir + QStringLiteral("with session/");

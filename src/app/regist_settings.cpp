@@ -12,7 +12,7 @@ using IniWrite = bool (*)(const QString&, const QString&, const QString&, QStrin
 
 void store(IniWrite write, const QString& key, const QString& value)
 {
-    // A key records how far a run got: the lines it covers are on disk first.
+    // A key records how far a run got: the lines it covers are on the disk first, synced.
     StoreWriteSession::writeBackActive();
     QString why;
     if (!write(kSection, key, value, &why))

@@ -20,7 +20,8 @@ QString readWrapped(const QString& key);
 // A skip option: on when its value is exactly "1".
 bool flag(const QString& key);
 // Writes a key of UMA_DB; throws SettingsWriteError when the file cannot be written. The store
-// files a write session of the thread holds are written back first (StoreError on a failure).
+// files a write session of the thread holds are written back first, and every store file
+// written since the last key is put on the disk (StoreError on a failure).
 void write(const QString& key, const QString& value);
 // Writes a key a line break may have split: the lines its old value ran on to are removed.
 void writeWrapped(const QString& key, const QString& value);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,11 @@ namespace {
 
 std::atomic<qint64> g_opened{0};
 std::atomic<quint64> g_changes{0};
+
+// The store files written since the last syncWritten, by device, and the number of its calls.
+std::mutex g_writtenMutex;
+QHash<quint64, QSet<QByteArray>> g_written;
+std::atomic<quint64> g_syncRound{1};
 
 // Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
 struct ChangeCounted {
@@ -88,6 +94,8 @@ FileStamp LockedFile::open(bool create, int waitMs)
         if (::stat(m_name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
             m_fd = fd;
             m_size = held.st_size;
+            m_dev = quint64(held.st_dev);
+            m_noted = 0;
             ::unlink(tempPath(m_name).constData()); // left by a replace that was killed
             return stampOf(held);
         }
@@ -149,9 +157,19 @@ void LockedFile::readAt(char* to, qint64 n, qint64 off) const
     }
 }
 
+void LockedFile::noteWritten()
+{
+    if (m_noted == g_syncRound.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> guard(g_writtenMutex);
+    m_noted = g_syncRound.load(std::memory_order_relaxed);
+    g_written[m_dev].insert(m_name);
+}
+
 void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
 {
     const ChangeCounted counted;
+    noteWritten();
     qint64 done = 0;
     while (done < n) {
         const ssize_t w = ::pwrite(m_fd, from + done, static_cast<size_t>(n - done), off + done);
@@ -172,6 +190,7 @@ void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
 void LockedFile::cut(qint64 len)
 {
     const ChangeCounted counted;
+    noteWritten();
     if (::ftruncate(m_fd, len) != 0)
         fail(m_path, "書き込めません", errno);
     m_size = len;
@@ -187,6 +206,46 @@ void RenamedFolders::sync()
     m_dirs.clear();
     if (failed)
         throw *failed;
+}
+
+void syncWritten()
+{
+    QHash<quint64, QSet<QByteArray>> written;
+    {
+        const std::lock_guard<std::mutex> guard(g_writtenMutex);
+        written.swap(g_written);
+        g_syncRound.fetch_add(1, std::memory_order_release);
+    }
+    std::optional<StoreError> failed;
+    for (const QSet<QByteArray>& names : std::as_const(written)) {
+        // Through the first of its files that can be opened: one removed since needs nothing.
+        int err = 0;
+        QByteArray at;
+        for (const QByteArray& name : names) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno != ENOENT && errno != ENOTDIR) {
+                    err = errno;
+                    at = name;
+                }
+                continue;
+            }
+            countOpen();
+            at = name;
+            err = ::syncfs(fd) == 0 ? 0 : errno;
+            ::close(fd);
+            break;
+        }
+        if (err && !failed)
+            failed.emplace(QFile::decodeName(at), linesSyncReason(err));
+    }
+    if (failed)
+        throw *failed;
+}
+
+QString linesSyncReason(int err)
+{
+    return QStringLiteral("ディスクに書き込めないため、書き込んだ行が残らないことがあります（%1）").arg(sysReason(err));
 }
 
 void LockedFile::replaceWith(const QByteArray& contents, RenamedFolders* later)

@@ -29,6 +29,16 @@ private:
     QSet<QByteArray> m_dirs;
 };
 
+// Puts the store files written since the last call on the disk: one syncfs of each file system
+// they lie on, whatever the number of files and writes (cheaper than a sync of each file, and it
+// takes the entries of new files and folders too). A run records how far it got (a key of the
+// settings file) only after it, so a power cut takes back at most the lines written since the
+// last key, which the next run writes again. Throws StoreError naming a file whose file system
+// could not be synced (after syncing the others).
+void syncWritten();
+// The reason syncWritten gives: the lines written may not be kept.
+QString linesSyncReason(int err);
+
 // A store file open for reading and writing, locked exclusively (flock; a holder that keeps it
 // for more than a moment makes the open fail). The lock is taken before a byte is read or
 // written, and a file replaced or removed between the open and the lock is opened again, so a
@@ -78,11 +88,15 @@ public:
 private:
     // Opens and locks the file; the stamp of the file it holds (missing when not opened).
     FileStamp open(bool create, int waitMs);
+    // Counts the file among those syncWritten syncs, once between two of its calls.
+    void noteWritten();
 
     QString m_path;
     QByteArray m_name; // m_path encoded
     int m_fd = -1;
     qint64 m_size = 0;
+    quint64 m_dev = 0;    // the device of the file held
+    quint64 m_noted = 0;  // the round of syncWritten in which a write was last noted
     FileStamp m_released; // the file as release() left it
 };
 

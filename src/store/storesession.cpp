@@ -412,20 +412,19 @@ void Session::writeBack(Held& f)
 void Session::writeBackAll()
 {
     std::optional<StoreError> failed;
-    for (Held& f : m_files) {
+    const auto attempt = [&failed](const auto& step) {
         try {
-            writeBack(f);
+            step();
         } catch (const StoreError& e) {
             if (!failed)
                 failed = e;
         }
-    }
-    try {
-        m_renamed.sync();
-    } catch (const StoreError& e) {
-        if (!failed)
-            failed = e;
-    }
+    };
+    for (Held& f : m_files)
+        attempt([&] { writeBack(f); });
+    // The lines on the disk, then the renames of files replaced whole: then a key may claim them.
+    attempt(syncWritten);
+    attempt([this] { m_renamed.sync(); });
     if (failed)
         throw *failed;
 }
@@ -675,6 +674,8 @@ void StoreWriteSession::writeBackActive()
 {
     if (storeio::t_active)
         storeio::t_active->writeBackAll();
+    else
+        storeio::syncWritten();
 }
 
 void StoreWriteSession::configure(bool enabled, int maxFiles, qint64 maxBytes)

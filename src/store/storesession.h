@@ -17,6 +17,8 @@
 // last line, which the next run cuts), or, when a line it held changed, a new file renamed over
 // it (old or new content whole). A failed write-back leaves the file as it was. The folders of
 // the renames are synced once each when the run writes back or ends: a failed sync fails it.
+// When the run writes back before it records how far it got, the lines written are put on the
+// disk first (see storeio::syncWritten), so a power cut takes back no line a record claims.
 #include <QString>
 
 #include <functional>
@@ -56,9 +58,11 @@ public:
     // Bytes the held files and their key indexes take now.
     qint64 bytesHeld() const;
 
-    // Writes back every file the session of this thread holds, which stay held; throws StoreError
-    // like finish. A run calls it before it records how far it got, so that no recorded point
-    // lies beyond lines still in memory.
+    // Writes back every file the session of this thread holds, which stay held, then puts every
+    // store file written since the last call on the disk (also without a session: the writers'
+    // own writes), then the folders of the files replaced; throws StoreError like finish. A run
+    // calls it before it records how far it got, so that no recorded point lies beyond lines
+    // still in memory or only in the page cache.
     static void writeBackActive();
 
     // For tests and the benchmark: with enabled false later guards do nothing, so a run can be

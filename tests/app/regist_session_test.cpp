@@ -3,7 +3,8 @@
 // same store both ways; the second setup changes nothing but what the merge rules say. A setup
 // killed at any point and run again gives the store of an uninterrupted one, also over a feed
 // with the results history of its horses' careers and few files held; a full disk while
-// the session writes its files back is reported and loses no line stored before the run.
+// the session writes its files back is reported and loses no line stored before the run. A power
+// cut right after any key of a setup or an update leaves a store the next run makes whole.
 #include "generator.h"
 
 #include "app/regist_memview.h"
@@ -14,6 +15,7 @@
 #include "store/glb_dclr.h"
 #include "support/file_size_limit.h"
 #include "support/store_tree.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 
@@ -26,6 +28,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -389,6 +392,127 @@ TEST(RegistSession, AFullDiskInAWriteBackIsReportedAndLosesNoStoredLine)
     }
     for (const auto& [name, bytes] : after)
         EXPECT_TRUE(before.count(name)) << "a file left beside: " << name.toStdString();
+}
+
+// The feed of the program folder `from` as it was at `stamp`: the files delivered by then
+// linked into that of the program folder `to`.
+void feedAsAt(const QString& from, const QString& to, const QString& stamp)
+{
+    const QString feed = from + QStringLiteral("jvfeed/");
+    QDirIterator it(feed, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = it.next().mid(feed.size());
+        if (name.count(u'_') >= 2 && name.section(u'_', -1).left(14) > stamp)
+            continue;
+        const QString copy = to + QStringLiteral("jvfeed/") + name;
+        QDir().mkpath(QFileInfo(copy).path());
+        if (::link(QFile::encodeName(feed + name).constData(), QFile::encodeName(copy).constData()) != 0) {
+            ASSERT_TRUE(QFile::copy(feed + name, copy)) << name.toStdString();
+        }
+    }
+}
+
+// A weekend of races: the feed of the power cuts.
+const QDate kWeekend(2024, 6, 1);
+
+// A setup from the weekend's first day, or an update, with the settings file and the store in the
+// program folder `dir`, from the feed of the program folder `feedHome`, on a device that a power
+// cut may stop: what it held right after each key's save.
+std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& feedHome, bool update)
+{
+    gExeDir = dir;
+    gDataDir = dir + QStringLiteral("data/");
+    makeRecordFolders(gDataDir);
+    const PowerCut cut(dir, dir);
+    LocalJVLink jv(feedHome);
+    EXPECT_EQ(jv.JVInit(QString()), 0);
+    RegistMemView view;
+    view.startDate = kWeekend;
+    RegistRuns runs(jv, view);
+    runs.beginRun(RegTab::Normal, 10);
+    if (update)
+        runs.Exc_DataUpdate();
+    else
+        runs.Exc_DataSetup();
+    EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
+    return cut.pictures();
+}
+
+// The store of a program folder, without the time the setup ended.
+Tree storeOf(const QString& dir)
+{
+    Tree t = tree(dir + QStringLiteral("data/"));
+    t.erase(QStringLiteral("sdmkfin.sdt"));
+    return t;
+}
+
+// The stamps of the store's files in a program folder's.
+PowerCut::Stamps storeIn(const PowerCut::Stamps& folder)
+{
+    PowerCut::Stamps t;
+    for (const auto& [name, stamp] : folder) {
+        if (name.startsWith(QLatin1String("data/")))
+            t.emplace(name, stamp);
+    }
+    return t;
+}
+
+// A power cut right after any key's save of a setup or of an update: the disk then holds what was
+// synced, and the setup resumed, or the next update, makes the store of the runs that were not
+// cut, byte for byte. The setup leaves out the training data, as the program first proposes; the
+// update brings the results of the weekend's second day.
+TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
+{
+    TempDir home;
+    jvgen::Options o;
+    o.out = home.file(QStringLiteral("full/jvfeed/"));
+    o.from = kWeekend;
+    o.to = kWeekend.addDays(1);
+    o.seed = 11;
+    o.history = false;
+    jvgen::generateFeed(o);
+    const QString full = home.file(QStringLiteral("full/")), early = home.file(QStringLiteral("early/"));
+    feedAsAt(full, early, QStringLiteral("20240602120000")); // before the second day's results
+
+    const Tree fresh{{QStringLiteral("quorvel.ini"), "[UMA_DB]\r\nSLOP_skip=1\r\nWOOD_skip=1\r\n"}};
+    const QString setUp = home.file(QStringLiteral("set-up/")), updated = home.file(QStringLiteral("updated/"));
+    writeTree(fresh, setUp);
+    registerInto(setUp, early, false);
+    const Tree afterSetup = tree(setUp);
+    writeTree(afterSetup, updated);
+    registerInto(updated, full, true);
+    ASSERT_NE(storeOf(updated), storeOf(setUp));
+
+    const struct {
+        const char* what;
+        bool update;
+        QString feedHome;
+        Tree before; // the program folder before the run
+        Tree store;  // what the uninterrupted run makes
+    } cases[] = {
+        {"setup", false, early, fresh, storeOf(setUp)},
+        {"update", true, full, afterSetup, storeOf(updated)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dir = home.file(QStringLiteral("%1-cut/").arg(QLatin1String(c.what)));
+        writeTree(c.before, dir);
+        const std::vector<PowerCut::Picture> pictures = registerInto(dir, c.feedHome, c.update);
+        ASSERT_GT(pictures.size(), 3u);
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            // Of the keys saved while the run changed no store file, the first and the last, which
+            // claims the most.
+            const PowerCut::Stamps store = storeIn(pictures[k].files);
+            if (k > 0 && k + 1 < pictures.size() && store == storeIn(pictures[k - 1].files)
+                && store == storeIn(pictures[k + 1].files))
+                continue;
+            SCOPED_TRACE(k);
+            const QString again = home.file(QStringLiteral("%1-after-key-%2/").arg(QLatin1String(c.what)).arg(k));
+            writeTree(pictures[k].held, again);
+            registerInto(again, c.feedHome, c.update);
+            expectSameTree(storeOf(again), c.store);
+        }
+    }
 }
 
 } // namespace

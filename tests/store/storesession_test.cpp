@@ -8,6 +8,8 @@
 #include "support/sync_fails.h"
 #include "support/together.h"
 
+#include "store/storefile_io.h"
+
 #include "platform/foldersync.h"
 #include "platform/openfiles.h"
 #include "platform/sysreason.h"
@@ -626,6 +628,82 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
         for (const QString& year : c.years)
             for (const QString& monthDay : c.monthDays)
                 EXPECT_EQ(fileBytes(Mk_RA_Path(year, monthDay, "05")), line(yearRace(year, "B", "20241102", monthDay)));
+    }
+}
+
+// A power cut right after a run recorded how far it got takes back none of the lines written
+// before: at each key (writeBackActive) every store file written since the last one is on the
+// disk with its folder, in a session or by the writers without one, also a new file in a new
+// folder and a file let go of while the run went on.
+TEST_F(StoreSessionTest, EveryLineWrittenBeforeAKeyIsOnTheDiskAtTheKey)
+{
+    const auto dayRace = [](const char* raceNum, const char* name, const char* year, const char* monthDay) {
+        QByteArray rec = race(raceNum, name, "20241102", monthDay);
+        rec.replace(11, 4, year);
+        return rec;
+    };
+    const struct {
+        const char* what;
+        bool session;
+        int maxFiles;
+        QList<QByteArray> records; // stored in order, then the key
+    } cases[] = {
+        {"lines appended in a session", true, StoreWriteSession::DefaultFiles,
+         {race("02", "B"), race("03", "C"), race("04", "D")}},
+        {"a line replaced and lines appended", true, StoreWriteSession::DefaultFiles,
+         {race("01", "B", "20241102"), race("02", "C", "20241102", "1203")}},
+        {"files let go while the run went on", true, 1,
+         {race("02", "B"), race("02", "B", "20241101", "1203"), race("03", "C")}},
+        {"a new file in a new folder", true, StoreWriteSession::DefaultFiles, {dayRace("01", "N", "2031", "0105")}},
+        {"the writers without a session", false, 0, {race("02", "B"), dayRace("01", "N", "2032", "0105")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStore(QStringLiteral("key-%1").arg(&c - cases));
+        ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+        const PowerCut cut(gDataDir, tmp.path());
+        {
+            std::optional<StoreWriteSession> session;
+            if (c.session)
+                session.emplace(StoreWriteSession::RepairNotice(), c.maxFiles);
+            for (const QByteArray& rec : c.records)
+                ASSERT_NE(store(rec), QStringLiteral("StoreError"));
+            StoreWriteSession::writeBackActive();
+            const Tree held = cut.held(), now = tree();
+            QStringList lost;
+            for (const auto& [name, bytes] : now) {
+                if (!held.count(name) || held.at(name) != bytes)
+                    lost << name;
+            }
+            EXPECT_TRUE(held == now) << "not on the disk: " << lost.join(u' ').toStdString();
+        }
+    }
+}
+
+// A disk that refuses the lines at the key's sync (a full thin disk, a failing stick): the key is
+// not written, and the run ends with the Japanese reason naming the store file.
+TEST_F(StoreSessionTest, LinesTheDiskRefusesAtAKeysSyncFailTheKeyWithTheReason)
+{
+    for (int withSession : {0, 1}) {
+        SCOPED_TRACE(withSession ? "in a session" : "without a session");
+        freshStore(QStringLiteral("refused-%1").arg(withSession));
+        ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+        StoreWriteSession::writeBackActive(); // nothing owed from before
+        std::optional<StoreWriteSession> session;
+        if (withSession)
+            session.emplace();
+        ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+        const SyncFails fails(gDataDir, EIO);
+        QString path, reason = QStringLiteral("none");
+        try {
+            StoreWriteSession::writeBackActive();
+        } catch (const StoreError& e) {
+            path = e.path();
+            reason = e.message();
+        }
+        EXPECT_EQ(reason, storeio::linesSyncReason(EIO));
+        EXPECT_EQ(path, raPath());
+        EXPECT_GT(fails.refused(), 0);
     }
 }
 

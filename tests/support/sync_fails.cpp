@@ -6,8 +6,10 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -158,6 +160,135 @@ void unlinksSynced(int fd, bool all)
     }
 }
 
+
+// What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
+// folder as last synced, both by inode, and the pictures taken.
+struct Disk {
+    struct Entry {
+        ino_t ino;
+        bool folder;
+    };
+    std::string root; // ends in "/"
+    std::string keys; // no "/" at the end
+    dev_t dev = 0;
+    ino_t rootIno = 0;
+    std::map<ino_t, QByteArray> bytes;
+    std::map<ino_t, std::map<std::string, Entry>> entries;
+    std::vector<PowerCut::Picture> pictures;
+};
+std::unique_ptr<Disk> g_disk; // under g_mutex
+
+QByteArray bytesAt(const std::string& path)
+{
+    QFile f(QFile::decodeName(QByteArray::fromStdString(path)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Each entry of the folder `path` but "." and "..", with its status (links not followed).
+template <typename Fn>
+void forEachEntry(const std::string& path, Fn&& fn)
+{
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        struct stat st;
+        if (name != "." && name != ".." && ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            fn(name, st);
+    }
+    ::closedir(dir);
+}
+
+// The folder `path` (inode ino) synced: its entries as they are now.
+void folderSynced(Disk& d, const std::string& path, ino_t ino)
+{
+    std::map<std::string, Disk::Entry>& in = d.entries[ino];
+    in.clear();
+    forEachEntry(path, [&in](const std::string& name, const struct stat& st) {
+        in[name] = {st.st_ino, S_ISDIR(st.st_mode)};
+    });
+}
+
+// Everything under the folder `path` synced.
+void allSynced(Disk& d, const std::string& path, ino_t ino)
+{
+    folderSynced(d, path, ino);
+    const std::map<std::string, Disk::Entry> in = d.entries[ino];
+    for (const auto& [name, e] : in) {
+        if (e.folder)
+            allSynced(d, withSlash(path) + name, e.ino);
+        else
+            d.bytes[e.ino] = bytesAt(withSlash(path) + name);
+    }
+}
+
+void heldUnder(const Disk& d, ino_t folder, const QString& prefix, PowerCut::Tree& out)
+{
+    const auto in = d.entries.find(folder);
+    if (in == d.entries.end())
+        return;
+    for (const auto& [name, e] : in->second) {
+        const QString path = prefix + QFile::decodeName(QByteArray::fromStdString(name));
+        if (e.folder) {
+            heldUnder(d, e.ino, path + u'/', out);
+        } else {
+            const auto b = d.bytes.find(e.ino);
+            out[path] = b == d.bytes.end() ? QByteArray() : b->second;
+        }
+    }
+}
+
+void stampsUnder(const std::string& path, const QString& prefix, PowerCut::Stamps& out)
+{
+    forEachEntry(path, [&](const std::string& name, const struct stat& st) {
+        const QString at = prefix + QFile::decodeName(QByteArray::fromStdString(name));
+        if (S_ISDIR(st.st_mode))
+            stampsUnder(withSlash(path) + name, at + u'/', out);
+        else
+            out[at] = {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                       qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+    });
+}
+
+// A sync of fd that went through, seen by the PowerCut's device; all: of fd's file system.
+void diskSynced(int fd, bool all)
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!g_disk)
+        return;
+    Disk& d = *g_disk;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return;
+    if (all) {
+        if (st.st_dev == d.dev)
+            allSynced(d, d.root, d.rootIno);
+        return;
+    }
+    const std::string path = pathOf(fd);
+    if (withSlash(path).rfind(d.root, 0) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        d.bytes[st.st_ino] = bytesAt("/proc/self/fd/" + std::to_string(fd));
+        return;
+    }
+    folderSynced(d, path, st.st_ino);
+    if (path == d.keys) {
+        PowerCut::Picture p;
+        heldUnder(d, d.rootIno, QString(), p.held);
+        stampsUnder(d.root, QString(), p.files);
+        d.pictures.push_back(std::move(p));
+    }
+}
+
+// While a PowerCut lives its model is the device: the syncs are noted, not made.
+bool modelled()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return g_disk != nullptr;
+}
+
 using SyncFn = int (*)(int);
 
 // The sync of fd by the C library's `real`, unless it is to fail; wholeFileSystem: real syncs
@@ -168,10 +299,11 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
         errno = err;
         return -1;
     }
-    const int got = real(fd);
+    const int got = modelled() ? 0 : real(fd);
     if (got == 0) {
         synced(fd, wholeFileSystem);
         unlinksSynced(fd, wholeFileSystem);
+        diskSynced(fd, wholeFileSystem);
     }
     return got;
 }
@@ -346,4 +478,47 @@ QStringList UnlinksWatched::unsynced() const
         if (!u.synced)
             out << QFile::decodeName(QByteArray::fromStdString(u.target));
     return out;
+}
+
+PowerCut::PowerCut(const QString& folder, const QString& keys)
+{
+    const auto real = [](const QString& path) {
+        char r[PATH_MAX];
+        const QByteArray p = QFile::encodeName(path);
+        std::string s = ::realpath(p.constData(), r) ? std::string(r) : p.toStdString();
+        while (s.size() > 1 && s.back() == '/')
+            s.pop_back();
+        return s;
+    };
+    auto d = std::make_unique<Disk>();
+    d->root = withSlash(real(folder));
+    d->keys = real(keys);
+    struct stat st;
+    if (::stat(d->root.c_str(), &st) == 0) {
+        d->dev = st.st_dev;
+        d->rootIno = st.st_ino;
+    }
+    allSynced(*d, d->root, d->rootIno); // what was there before is on the disk
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_disk = std::move(d);
+}
+
+PowerCut::~PowerCut()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_disk.reset();
+}
+
+PowerCut::Tree PowerCut::held() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    Tree t;
+    heldUnder(*g_disk, g_disk->rootIno, QString(), t);
+    return t;
+}
+
+std::vector<PowerCut::Picture> PowerCut::pictures() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return g_disk->pictures;
 }

@@ -3,10 +3,13 @@
 // an NFS quota, a failing stick), for tests. The test programs define fdatasync() and fsync()
 // themselves, in place of the C library's, so every sync the program's code (and Qt's) asks for
 // goes through them.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cerrno>
+#include <map>
+#include <vector>
 
 // While this lives, fdatasync() and fsync() of a file under `folder` fail with `err` (in forked
 // children too); those of other files sync as usual. With Folders, the syncs of the folder and
@@ -59,4 +62,34 @@ public:
     // The files removed since this was made whose folder has not been synced since: the files a
     // power cut now would bring back.
     QStringList unsynced() const;
+};
+
+// A device cut off from its power at any moment, for tests: it then holds only what was synced.
+// While this lives, each sync that goes through notes what it put on the disk under `folder`: a
+// file's sync its bytes, a folder's sync its entries (the files and folders in it, renamed in
+// too), a sync of the file system everything under `folder`. A file whose bytes were never synced
+// is held empty, an entry never synced not at all. Each sync of the folder `keys` (where a save
+// renames the settings file in) takes a picture of what the disk holds then: a power cut right
+// after a key's save. The syncs are noted, not made: the device is the model.
+class PowerCut {
+public:
+    // Files by their path under `folder`, with their bytes.
+    using Tree = std::map<QString, QByteArray>;
+
+    PowerCut(const QString& folder, const QString& keys);
+    ~PowerCut();
+    PowerCut(const PowerCut&) = delete;
+    PowerCut& operator=(const PowerCut&) = delete;
+
+    // The files under `folder` as they are (size, times, inode), by path: equal while none changed.
+    using Stamps = std::map<QString, std::vector<qint64>>;
+    struct Picture {
+        Tree held;    // what the disk holds
+        Stamps files; // the files as they are, whatever the disk holds
+    };
+
+    // What the disk holds now.
+    Tree held() const;
+    // Right after each sync of `keys`, in order.
+    std::vector<Picture> pictures() const;
 };
