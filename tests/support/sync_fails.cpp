@@ -83,6 +83,17 @@ int refusal(int fd)
     return err;
 }
 
+// Marks the changes of `list` that a sync of the folder `dir` put on the disk; all: a sync of the
+// whole file system of `at`.
+void markSynced(std::vector<Rename>& list, const std::string& dir, const struct stat& at, bool all)
+{
+    for (Rename& r : list) {
+        struct stat st;
+        if (all ? ::stat(r.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev : r.dir == dir)
+            r.synced = true;
+    }
+}
+
 // A sync of fd that went through: the renames into it, when it is a folder, are on the disk;
 // all: the renames into every folder of fd's file system.
 void synced(int fd, bool all)
@@ -98,11 +109,7 @@ void synced(int fd, bool all)
     const std::string dir = pathOf(fd);
     const std::lock_guard<std::mutex> guard(g_mutex);
     g_folderSyncs += withSlash(dir).rfind(g_watched, 0) == 0;
-    for (Rename& r : g_renames) {
-        struct stat st;
-        if (all ? ::stat(r.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev : r.dir == dir)
-            r.synced = true;
-    }
+    markSynced(g_renames, dir, at, all);
 }
 
 // The files removed under g_unlinkWatched ("/"-ended; empty: none watched), with their folders,
@@ -153,13 +160,8 @@ void unlinksSynced(int fd, bool all)
         return;
     const std::string dir = pathOf(fd);
     const std::lock_guard<std::mutex> guard(g_mutex);
-    for (Rename& u : g_unlinks) {
-        struct stat st;
-        if (all ? ::stat(u.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev : u.dir == dir)
-            u.synced = true;
-    }
+    markSynced(g_unlinks, dir, at, all);
 }
-
 
 // What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
 // folder as last synced, both by inode, and the pictures taken.
