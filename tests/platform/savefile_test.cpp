@@ -781,8 +781,8 @@ TEST(SaveWholeFile, BytesAlreadyThereAreOnTheDiskBeforeSaved)
         const QString path = dir.file("marks.DAT");
         ASSERT_TRUE(writeFileBytes(path, "base\n"));
         const RenamesWatched watched(dir.path());
+        bool once = false; // read by the hook until the save below ends
         if (c.how == How::MergedAfterAnother) {
-            bool once = false;
             setSaveStep([&](SaveStep at, int) {
                 if (at != SaveStep::Written || std::exchange(once, true))
                     return;
