@@ -34,6 +34,11 @@ std::string g_watched; // ends in "/"; empty: none watched
 std::vector<Rename> g_renames;
 int g_folderSyncs = 0; // under g_watched
 
+// The files removed under g_unlinkWatched ("/"-ended; empty: none watched), with their folders,
+// and whether that folder was synced since.
+std::string g_unlinkWatched;
+std::vector<Rename> g_unlinks;
+
 template <typename Fn>
 Fn library(const char* name)
 {
@@ -94,13 +99,13 @@ void markSynced(std::vector<Rename>& list, const std::string& dir, const struct 
     }
 }
 
-// A sync of fd that went through: the renames into it, when it is a folder, are on the disk;
-// all: the renames into every folder of fd's file system.
+// A sync of fd that went through: the renames into it and the removals from it, when it is a
+// folder, are on the disk; all: those of every folder of fd's file system.
 void synced(int fd, bool all)
 {
     {
         const std::lock_guard<std::mutex> guard(g_mutex);
-        if (g_watched.empty())
+        if (g_watched.empty() && g_unlinkWatched.empty())
             return;
     }
     struct stat at;
@@ -108,14 +113,11 @@ void synced(int fd, bool all)
         return;
     const std::string dir = pathOf(fd);
     const std::lock_guard<std::mutex> guard(g_mutex);
-    g_folderSyncs += withSlash(dir).rfind(g_watched, 0) == 0;
+    if (!g_watched.empty())
+        g_folderSyncs += withSlash(dir).rfind(g_watched, 0) == 0;
     markSynced(g_renames, dir, at, all);
+    markSynced(g_unlinks, dir, at, all);
 }
-
-// The files removed under g_unlinkWatched ("/"-ended; empty: none watched), with their folders,
-// and whether that folder was synced since.
-std::string g_unlinkWatched;
-std::vector<Rename> g_unlinks;
 
 // The full path of `name` relative to dirfd, its folder's links resolved.
 std::string fullPath(int dirfd, const char* name)
@@ -145,22 +147,6 @@ void unlinked(int dirfd, const char* name)
     const std::lock_guard<std::mutex> guard(g_mutex);
     if (withSlash(dir).rfind(g_unlinkWatched, 0) == 0)
         g_unlinks.push_back({full, dir, false});
-}
-
-// A sync of fd that went through, for the removals noted (see synced).
-void unlinksSynced(int fd, bool all)
-{
-    {
-        const std::lock_guard<std::mutex> guard(g_mutex);
-        if (g_unlinkWatched.empty())
-            return;
-    }
-    struct stat at;
-    if (::fstat(fd, &at) != 0 || (!all && !S_ISDIR(at.st_mode)))
-        return;
-    const std::string dir = pathOf(fd);
-    const std::lock_guard<std::mutex> guard(g_mutex);
-    markSynced(g_unlinks, dir, at, all);
 }
 
 // What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
@@ -304,7 +290,6 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
     const int got = modelled() ? 0 : real(fd);
     if (got == 0) {
         synced(fd, wholeFileSystem);
-        unlinksSynced(fd, wholeFileSystem);
         diskSynced(fd, wholeFileSystem);
     }
     return got;
