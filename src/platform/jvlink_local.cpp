@@ -272,8 +272,12 @@ int LocalJVLink::JVSetUIProperties()
     QString why;
     const bool saved = saveSettings(m_iniPath, s, &why);
     // The file decides, whatever the save said: one whose folder's sync failed holds the new
-    // settings, which the next start reads.
-    m_settings = loadSettings(m_iniPath);
+    // settings, which the next start reads. A file that cannot be read tells nothing: the
+    // settings stay as the save left them.
+    if (const QFileInfo file(m_iniPath); file.isFile() && file.isReadable())
+        m_settings = loadSettings(m_iniPath);
+    else if (saved)
+        m_settings = s;
     if (saved)
         return 0;
     m_settingsError = m_iniPath + QStringLiteral("\r\n") + why;

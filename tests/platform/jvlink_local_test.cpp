@@ -881,6 +881,14 @@ TEST_F(LocalJVLinkTest, RefusedSettingsSaveSaysWhyAndFollowsTheFile)
         EXPECT_EQ(jv->settings(), LocalJVLink::loadSettings(ini));
         EXPECT_EQ(jv->feedDir(), dir.path() + c.feedInForce);
     }
+    // A settings file that cannot be read after a refused save tells nothing: the settings in
+    // force stay.
+    const LocalJVLinkSettings before = jv->settings();
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkdir(ini));
+    EXPECT_EQ(jv->JVSetUIProperties(), LocalJVLink::FileWriteFailed);
+    EXPECT_EQ(jv->settings(), before);
+    ASSERT_TRUE(QDir().rmdir(ini));
     // The next save that goes through says nothing.
     EXPECT_EQ(jv->JVSetUIProperties(), 0);
     EXPECT_TRUE(jv->settingsError().isEmpty());
