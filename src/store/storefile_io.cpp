@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +33,82 @@ std::atomic<quint64> g_changes{0};
 std::mutex g_writtenMutex;
 QHash<quint64, QSet<QByteArray>> g_written;
 std::atomic<quint64> g_syncRound{1};
+
+// Lines wait in the page cache until a key's syncWritten puts them on the disk, and the run
+// would stand still meanwhile. A thread starts the disk on them as they come instead, with a
+// syncfs every so many bytes written, so the key's own sync finds little left. The disk reports a
+// failure once: the thread keeps the first for the next syncWritten to report.
+class EarlySync {
+public:
+    std::atomic<qint64> every{qint64(64) << 20};
+
+    void written(qint64 n, int fd, const QByteArray& name)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        m_since += n;
+        if (m_since < every.load(std::memory_order_relaxed) || m_fd >= 0)
+            return;
+        m_since = 0;
+        m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (m_fd < 0)
+            return;
+        m_name = name;
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: the keys' syncs do the whole work, as they would anyway.
+                ::close(std::exchange(m_fd, -1));
+                return;
+            }
+        }
+        m_wake.notify_one();
+    }
+
+    // Waits for a sync under way; the first failure since the last call (0: none) and the file
+    // it was met through.
+    int settle(QByteArray* at)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_fd < 0; });
+        m_since = 0;
+        *at = m_failedAt;
+        return std::exchange(m_failed, 0);
+    }
+
+private:
+    [[noreturn]] void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_fd >= 0; });
+            lock.unlock();
+            const int err = ::syncfs(m_fd) == 0 ? 0 : errno;
+            lock.lock();
+            if (err && !m_failed) {
+                m_failed = err;
+                m_failedAt = m_name;
+            }
+            ::close(std::exchange(m_fd, -1));
+            m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::thread m_thread;
+    qint64 m_since = 0;
+    int m_fd = -1; // a file of the file system being synced, or -1
+    QByteArray m_name, m_failedAt;
+    int m_failed = 0;
+};
+
+// Never destroyed: its thread waits on it until the process ends.
+EarlySync& earlySync()
+{
+    static EarlySync* const early = new EarlySync;
+    return *early;
+}
 
 // Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
 struct ChangeCounted {
@@ -185,6 +263,7 @@ void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
         fail(m_path, "書き込めません", err);
     }
     m_size = std::max(m_size, off + n);
+    earlySync().written(n, m_fd, m_name);
 }
 
 void LockedFile::cut(qint64 len)
@@ -239,8 +318,16 @@ void syncWritten()
         if (err && !failed)
             failed.emplace(QFile::decodeName(at), linesSyncReason(err));
     }
+    QByteArray at;
+    if (const int err = earlySync().settle(&at); err && !failed)
+        failed.emplace(QFile::decodeName(at), linesSyncReason(err));
     if (failed)
         throw *failed;
+}
+
+qint64 setEarlySyncBytes(qint64 bytes)
+{
+    return earlySync().every.exchange(bytes);
 }
 
 QString linesSyncReason(int err)

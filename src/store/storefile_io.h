@@ -34,8 +34,13 @@ private:
 // takes the entries of new files and folders too). A run records how far it got (a key of the
 // settings file) only after it, so a power cut takes back at most the lines written since the
 // last key, which the next run writes again. Throws StoreError naming a file whose file system
-// could not be synced (after syncing the others).
+// could not be synced (after syncing the others). Meanwhile a thread syncs the file system after
+// every so many bytes written, so the key's sync finds little left; syncWritten waits for one
+// under way and reports its failure too.
 void syncWritten();
+// How many bytes written start the next sync in the background (64 MiB; tests set fewer); returns
+// the figure before.
+qint64 setEarlySyncBytes(qint64 bytes);
 // The reason syncWritten gives: the lines written may not be kept.
 QString linesSyncReason(int err);
 

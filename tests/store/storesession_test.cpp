@@ -16,6 +16,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
+#include <QThread>
 
 #include <functional>
 #include <map>
@@ -705,6 +707,36 @@ TEST_F(StoreSessionTest, LinesTheDiskRefusesAtAKeysSyncFailTheKeyWithTheReason)
         EXPECT_EQ(path, raPath());
         EXPECT_GT(fails.refused(), 0);
     }
+}
+
+// Lines start for the disk in the background as they are written; a failure met there is the
+// disk's only report of it, so the next key fails with it even when the key's own sync goes
+// through.
+TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
+{
+    freshStore(QStringLiteral("early"));
+    ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+    StoreWriteSession::writeBackActive();
+    const qint64 every = storeio::setEarlySyncBytes(1);
+    const auto restore = qScopeGuard([every] { storeio::setEarlySyncBytes(every); });
+    {
+        const SyncFails fails(gDataDir, EIO);
+        ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+        for (int waited = 0; fails.refused() == 0 && waited < 60000; waited += 5)
+            QThread::msleep(5);
+        ASSERT_GT(fails.refused(), 0) << "no sync started in the background";
+    }
+    QString path, reason = QStringLiteral("none");
+    try {
+        StoreWriteSession::writeBackActive();
+    } catch (const StoreError& e) {
+        path = e.path();
+        reason = e.message();
+    }
+    EXPECT_EQ(reason, storeio::linesSyncReason(EIO));
+    EXPECT_EQ(path, raPath());
+    // Reported once: the next key goes through.
+    EXPECT_NO_THROW(StoreWriteSession::writeBackActive());
 }
 
 // A replace killed before its rename leaves the new file beside the old one: the next writer to
