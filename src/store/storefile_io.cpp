@@ -82,14 +82,16 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [this] { return m_fd >= 0; });
+            const int fd = m_fd; // kept while the sync is under way: no other is started meanwhile
             lock.unlock();
-            const int err = ::syncfs(m_fd) == 0 ? 0 : errno;
+            const int err = ::syncfs(fd) == 0 ? 0 : errno;
             lock.lock();
             if (err && !m_failed) {
                 m_failed = err;
                 m_failedAt = m_name;
             }
-            ::close(std::exchange(m_fd, -1));
+            ::close(fd);
+            m_fd = -1;
             m_idle.notify_all();
         }
     }
