@@ -40,7 +40,7 @@ std::atomic<quint64> g_syncRound{1};
 // failure once: the thread keeps the first for the next syncWritten to report.
 class EarlySync {
 public:
-    std::atomic<qint64> every{qint64(64) << 20};
+    std::atomic<qint64> every{qint64(256) << 20};
 
     void written(qint64 n, int fd, const QByteArray& name)
     {

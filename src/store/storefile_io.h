@@ -38,7 +38,7 @@ private:
 // every so many bytes written, so the key's sync finds little left; syncWritten waits for one
 // under way and reports its failure too.
 void syncWritten();
-// How many bytes written start the next sync in the background (64 MiB; tests set fewer); returns
+// How many bytes written start the next sync in the background (256 MiB; tests set fewer); returns
 // the figure before.
 qint64 setEarlySyncBytes(qint64 bytes);
 // The reason syncWritten gives: the lines written may not be kept.
