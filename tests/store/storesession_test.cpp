@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace storesession_test {
 
@@ -682,6 +683,17 @@ TEST_F(StoreSessionTest, EveryLineWrittenBeforeAKeyIsOnTheDiskAtTheKey)
     }
 }
 
+// The file and the reason the write-back before a key fails with ("none" when it goes through).
+std::pair<QString, QString> keyRefusal()
+{
+    try {
+        StoreWriteSession::writeBackActive();
+    } catch (const StoreError& e) {
+        return {e.path(), e.message()};
+    }
+    return {QString(), QStringLiteral("none")};
+}
+
 // A disk that refuses the lines at the key's sync (a full thin disk, a failing stick): the key is
 // not written, and the run ends with the Japanese reason naming the store file.
 TEST_F(StoreSessionTest, LinesTheDiskRefusesAtAKeysSyncFailTheKeyWithTheReason)
@@ -696,13 +708,7 @@ TEST_F(StoreSessionTest, LinesTheDiskRefusesAtAKeysSyncFailTheKeyWithTheReason)
             session.emplace();
         ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
         const SyncFails fails(gDataDir, EIO);
-        QString path, reason = QStringLiteral("none");
-        try {
-            StoreWriteSession::writeBackActive();
-        } catch (const StoreError& e) {
-            path = e.path();
-            reason = e.message();
-        }
+        const auto [path, reason] = keyRefusal();
         EXPECT_EQ(reason, storeio::linesSyncReason(EIO));
         EXPECT_EQ(path, raPath());
         EXPECT_GT(fails.refused(), 0);
@@ -726,13 +732,7 @@ TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
             QThread::msleep(5);
         ASSERT_GT(fails.refused(), 0) << "no sync started in the background";
     }
-    QString path, reason = QStringLiteral("none");
-    try {
-        StoreWriteSession::writeBackActive();
-    } catch (const StoreError& e) {
-        path = e.path();
-        reason = e.message();
-    }
+    const auto [path, reason] = keyRefusal();
     EXPECT_EQ(reason, storeio::linesSyncReason(EIO));
     EXPECT_EQ(path, raPath());
     // Reported once: the next key goes through.
