@@ -66,6 +66,17 @@ std::string withSlash(std::string dir)
     return dir;
 }
 
+// `path` with its links resolved (as given when it cannot be), without a "/" at the end.
+std::string realPathOf(const QString& path)
+{
+    char r[PATH_MAX];
+    const QByteArray p = QFile::encodeName(path);
+    std::string s = ::realpath(p.constData(), r) ? std::string(r) : p.toStdString();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
 // Whether the sync of fd is to fail: its errno, else 0.
 int refusal(int fd)
 {
@@ -134,19 +145,26 @@ std::string fullPath(int dirfd, const char* name)
     return (::realpath(folder.c_str(), real) ? std::string(real) : folder) + full.substr(slash);
 }
 
-// Notes the removal of `name` (relative to dirfd) that went through.
-void unlinked(int dirfd, const char* name)
+// Notes in `into` the change of `name` (relative to dirfd) that went through, when it lies under
+// `watched` (none: nothing is watched).
+void noteChange(int dirfd, const char* name, const std::string& watched, std::vector<Rename>& into)
 {
     {
         const std::lock_guard<std::mutex> guard(g_mutex);
-        if (g_unlinkWatched.empty())
+        if (watched.empty())
             return;
     }
     const std::string full = fullPath(dirfd, name);
     const std::string dir = full.substr(0, std::max<size_t>(full.rfind('/'), 1));
     const std::lock_guard<std::mutex> guard(g_mutex);
-    if (withSlash(dir).rfind(g_unlinkWatched, 0) == 0)
-        g_unlinks.push_back({full, dir, false});
+    if (withSlash(dir).rfind(watched, 0) == 0)
+        into.push_back({full, dir, false});
+}
+
+// Notes the removal of `name` (relative to dirfd) that went through.
+void unlinked(int dirfd, const char* name)
+{
+    noteChange(dirfd, name, g_unlinkWatched, g_unlinks);
 }
 
 // What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
@@ -298,25 +316,7 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
 // Notes a rename into `to` (relative to dirfd) that went through.
 void renamed(int dirfd, const char* to)
 {
-    {
-        const std::lock_guard<std::mutex> guard(g_mutex);
-        if (g_watched.empty())
-            return;
-    }
-    std::string full = to;
-    if (full.empty() || full[0] != '/') {
-        char cwd[PATH_MAX];
-        const std::string base = dirfd == AT_FDCWD ? std::string(::getcwd(cwd, sizeof cwd) ? cwd : "") : pathOf(dirfd);
-        full = base + "/" + full;
-    }
-    const size_t slash = full.rfind('/');
-    const std::string name = full.substr(slash + 1);
-    char real[PATH_MAX];
-    const std::string folder = full.substr(0, slash).empty() ? "/" : full.substr(0, slash);
-    const std::string dir = ::realpath(folder.c_str(), real) ? std::string(real) : folder;
-    const std::lock_guard<std::mutex> guard(g_mutex);
-    if (withSlash(dir).rfind(g_watched, 0) == 0)
-        g_renames.push_back({withSlash(dir) + name, dir, false});
+    noteChange(dirfd, to, g_watched, g_renames);
 }
 
 } // namespace
@@ -401,10 +401,9 @@ int SyncFails::refused() const
 
 RenamesWatched::RenamesWatched(const QString& folder)
 {
-    char real[PATH_MAX];
-    const QByteArray f = QFile::encodeName(folder);
+    const std::string watched = withSlash(realPathOf(folder));
     const std::lock_guard<std::mutex> guard(g_mutex);
-    g_watched = withSlash(::realpath(f.constData(), real) ? std::string(real) : f.toStdString());
+    g_watched = watched;
     g_renames.clear();
     g_folderSyncs = 0;
 }
@@ -443,10 +442,9 @@ int RenamesWatched::folderSyncs() const
 
 UnlinksWatched::UnlinksWatched(const QString& folder)
 {
-    char real[PATH_MAX];
-    const QByteArray f = QFile::encodeName(folder);
+    const std::string watched = withSlash(realPathOf(folder));
     const std::lock_guard<std::mutex> guard(g_mutex);
-    g_unlinkWatched = withSlash(::realpath(f.constData(), real) ? std::string(real) : f.toStdString());
+    g_unlinkWatched = watched;
     g_unlinks.clear();
 }
 
@@ -469,17 +467,9 @@ QStringList UnlinksWatched::unsynced() const
 
 PowerCut::PowerCut(const QString& folder, const QString& keys)
 {
-    const auto real = [](const QString& path) {
-        char r[PATH_MAX];
-        const QByteArray p = QFile::encodeName(path);
-        std::string s = ::realpath(p.constData(), r) ? std::string(r) : p.toStdString();
-        while (s.size() > 1 && s.back() == '/')
-            s.pop_back();
-        return s;
-    };
     auto d = std::make_unique<Disk>();
-    d->root = withSlash(real(folder));
-    d->keys = real(keys);
+    d->root = withSlash(realPathOf(folder));
+    d->keys = realPathOf(keys);
     struct stat st;
     if (::stat(d->root.c_str(), &st) == 0) {
         d->dev = st.st_dev;
