@@ -36,6 +36,7 @@ void RegistRuns::Exc_RaceAdd(const QString& from, const QString& to)
     const RegTab tab = RegTab::Race;
     beginAdd(tab, from);
     {
+        const umadb::KeysAfterSync keys;
         StoreWriteSession session = storeSession(tab);
         bool first = true;
         for (const char* spec : {"DIFN", "RACE", "SNPN", "MING"}) {
@@ -68,6 +69,7 @@ void RegistRuns::trainingAdd(RegTab tab, const QString& spec, const QString& fro
 {
     beginAdd(tab, from);
     {
+        const umadb::KeysAfterSync keys;
         StoreWriteSession session = storeSession(tab);
         if (tab == RegTab::Slope)
             Get_JVData_SlopAdd(spec, from, to);
@@ -88,6 +90,7 @@ void RegistRuns::Exc_BlodAdd()
     const RegTab tab = RegTab::Breeding;
     beginAdd(tab, QString());
     {
+        const umadb::KeysAfterSync keys;
         StoreWriteSession session = storeSession(tab);
         Get_JVData_BlodAdd();
         endSession(session, tab);

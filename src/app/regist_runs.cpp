@@ -57,6 +57,7 @@ void RegistRuns::endSession(StoreWriteSession& session, RegTab tab)
 {
     try {
         session.finish();
+        StoreWriteSession::settle(); // the keys still waiting for the disk
     } catch (const std::exception& e) {
         if (!gErrDataSpec.trimmed().isEmpty()) {
             m_view.addLog(tab, QStringLiteral("  書き込みエラー：") + QString::fromUtf8(e.what()));
@@ -123,6 +124,8 @@ void RegistRuns::Exc_DataSetup()
     logStart(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
 
     {
+        // A key is saved once the lines it claims are on the disk, while the run goes on.
+        const umadb::KeysAfterSync keys;
         StoreWriteSession session = storeSession(tab);
         runSeries(&RegistRuns::Get_JVData_Setup);
         endSession(session, tab);
@@ -176,6 +179,7 @@ void RegistRuns::Exc_DataUpdate()
     logStart(tab, QStringLiteral("<データ登録開始> ") + registStamp());
 
     {
+        const umadb::KeysAfterSync keys;
         StoreWriteSession session = storeSession(tab);
         runSeries(&RegistRuns::Get_JVData_Update);
         endSession(session, tab);

@@ -26,4 +26,17 @@ void write(const QString& key, const QString& value);
 // Writes a key a line break may have split: the lines its old value ran on to are removed.
 void writeWrapped(const QString& key, const QString& value);
 
+// While one lives on the thread, write does not wait for the disk: a key is saved once the store
+// lines it claims are on it (at a later key with lines of its own, a read of the key, or
+// StoreWriteSession::settle), and the run goes on meanwhile. A failure then comes from that later
+// call. Without one a write saves its key before it returns.
+class KeysAfterSync {
+public:
+    KeysAfterSync();
+    // Saves what still waits, logging a failure.
+    ~KeysAfterSync();
+    KeysAfterSync(const KeysAfterSync&) = delete;
+    KeysAfterSync& operator=(const KeysAfterSync&) = delete;
+};
+
 } // namespace umadb

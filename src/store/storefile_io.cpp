@@ -14,9 +14,11 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -34,13 +36,67 @@ std::mutex g_writtenMutex;
 QHash<quint64, QSet<QByteArray>> g_written;
 std::atomic<quint64> g_syncRound{1};
 
-// Lines wait in the page cache until a key's syncWritten puts them on the disk, and the run
-// would stand still meanwhile. A thread starts the disk on them as they come instead, with a
-// syncfs every so many bytes written, so the key's own sync finds little left. The disk reports a
-// failure once: the thread keeps the first for the next syncWritten to report.
-class EarlySync {
+// The store files written since the last key, by device, and the folders renamed into.
+struct SyncJob {
+    QHash<quint64, QSet<QByteArray>> written;
+    QSet<QByteArray> folders;
+};
+
+// Syncs the job's file systems, then its folders; the first failure (after trying the rest).
+std::optional<StoreError> runJob(const SyncJob& job)
+{
+    std::optional<StoreError> failed;
+    for (const QSet<QByteArray>& names : job.written) {
+        // Through the first of its files that can be opened: one removed since needs nothing.
+        int err = 0;
+        QByteArray at;
+        for (const QByteArray& name : names) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno != ENOENT && errno != ENOTDIR) {
+                    err = errno;
+                    at = name;
+                }
+                continue;
+            }
+            countOpen();
+            at = name;
+            err = ::syncfs(fd) == 0 ? 0 : errno;
+            ::close(fd);
+            break;
+        }
+        if (err && !failed)
+            failed.emplace(QFile::decodeName(at), linesSyncReason(err));
+    }
+    for (const QByteArray& dir : job.folders) {
+        if (const int err = syncFolder(dir); err && !failed)
+            failed.emplace(QFile::decodeName(dir), folderSyncReason(err));
+    }
+    return failed;
+}
+
+class BackgroundSync;
+BackgroundSync& background();
+
+// Lines wait in the page cache until a key's sync puts them on the disk, and the run would stand
+// still meanwhile. A thread does the syncs instead: a syncfs every so many bytes written, so a
+// key's sync finds little left, and a key's own sync while the run goes on. The disk reports a
+// failure once: the thread keeps the first for settle to report.
+class BackgroundSync {
 public:
     std::atomic<qint64> every{qint64(256) << 20};
+
+    BackgroundSync()
+    {
+        // A child forked meanwhile has no thread: it syncs by itself, from a moment nothing is
+        // under way (a sync it would take for done, or a lock held for ever, otherwise).
+        ::pthread_atfork([] { background().beforeFork(); }, [] { background().m_mutex.unlock(); },
+                         [] {
+                             background().m_running = false;
+                             background().m_forked = true;
+                             background().m_mutex.unlock();
+                         });
+    }
 
     void written(qint64 n, int fd, const QByteArray& name)
     {
@@ -53,64 +109,115 @@ public:
         if (m_fd < 0)
             return;
         m_name = name;
-        if (!m_thread.joinable()) {
-            try {
-                m_thread = std::thread([this] { run(); });
-            } catch (const std::system_error&) {
-                // No thread to be had: the keys' syncs do the whole work, as they would anyway.
-                ::close(std::exchange(m_fd, -1));
-                return;
-            }
+        if (!started()) {
+            ::close(std::exchange(m_fd, -1));
+            return;
         }
         m_wake.notify_one();
     }
 
-    // Waits for a sync under way; the first failure since the last call (0: none) and the file
-    // it was met through.
-    int settle(QByteArray* at)
+    // Hands the job to the thread; false when no thread can be had.
+    bool start(SyncJob&& job)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_idle.wait(lock, [this] { return m_fd < 0; });
+        m_idle.wait(lock, [this] { return !m_job && !m_jobRunning; });
+        if (!started())
+            return false;
+        m_job = std::move(job);
+        m_wake.notify_one();
+        return true;
+    }
+
+    // Waits for the syncs under way; the first failure since the last call.
+    std::optional<StoreError> settle()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_fd < 0 && !m_job && !m_jobRunning; });
         m_since = 0;
-        *at = m_failedAt;
-        return std::exchange(m_failed, 0);
+        return std::exchange(m_failed, std::nullopt);
     }
 
 private:
+    friend BackgroundSync& background();
+
+    void beforeFork()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_fd < 0 && !m_job && !m_jobRunning; });
+        lock.release(); // until the fork is made
+    }
+
+    // Under m_mutex.
+    bool started()
+    {
+        if (m_running || m_forked)
+            return m_running;
+        try {
+            std::thread([this] { run(); }).detach();
+            m_running = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: the keys' syncs do the whole work, as they would anyway.
+        }
+        return m_running;
+    }
+
+    void failed(const StoreError& e)
+    {
+        if (!m_failed)
+            m_failed = e;
+    }
+
     [[noreturn]] void run()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_fd >= 0; });
-            const int fd = m_fd; // kept while the sync is under way: no other is started meanwhile
-            lock.unlock();
-            const int err = ::syncfs(fd) == 0 ? 0 : errno;
-            lock.lock();
-            if (err && !m_failed) {
-                m_failed = err;
-                m_failedAt = m_name;
+            m_wake.wait(lock, [this] { return m_fd >= 0 || m_job; });
+            if (m_job) {
+                const SyncJob job = std::move(*m_job);
+                m_job.reset();
+                m_jobRunning = true;
+                lock.unlock();
+                const std::optional<StoreError> err = runJob(job);
+                lock.lock();
+                if (err)
+                    failed(*err);
+                m_jobRunning = false;
+            } else {
+                const int fd = m_fd; // kept while the sync is under way: no other is started meanwhile
+                lock.unlock();
+                const int err = ::syncfs(fd) == 0 ? 0 : errno;
+                lock.lock();
+                if (err)
+                    failed(StoreError(QFile::decodeName(m_name), linesSyncReason(err)));
+                ::close(fd);
+                m_fd = -1;
             }
-            ::close(fd);
-            m_fd = -1;
             m_idle.notify_all();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake, m_idle;
-    std::thread m_thread;
+    bool m_running = false; // its thread
+    bool m_forked = false;  // in a child forked from the process that has it
     qint64 m_since = 0;
     int m_fd = -1; // a file of the file system being synced, or -1
-    QByteArray m_name, m_failedAt;
-    int m_failed = 0;
+    QByteArray m_name;
+    std::optional<SyncJob> m_job;
+    bool m_jobRunning = false;
+    std::optional<StoreError> m_failed;
 };
 
 // Never destroyed: its thread waits on it until the process ends.
-EarlySync& earlySync()
+BackgroundSync& background()
 {
-    static EarlySync* const early = new EarlySync;
-    return *early;
+    static BackgroundSync* const sync = new BackgroundSync;
+    return *sync;
 }
+
+// What runs once the job handed last is on the disk, in order; dropped (false) when it is not.
+std::mutex g_afterMutex;
+std::vector<std::function<void(bool)>> g_after;
 
 // Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
 struct ChangeCounted {
@@ -265,7 +372,7 @@ void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
         fail(m_path, "書き込めません", err);
     }
     m_size = std::max(m_size, off + n);
-    earlySync().written(n, m_fd, m_name);
+    background().written(n, m_fd, m_name);
 }
 
 void LockedFile::cut(qint64 len)
@@ -279,57 +386,71 @@ void LockedFile::cut(qint64 len)
 
 void RenamedFolders::sync()
 {
-    std::optional<StoreError> failed;
-    for (const QByteArray& dir : std::as_const(m_dirs)) {
-        if (const int err = syncFolder(dir); err && !failed)
-            failed.emplace(QFile::decodeName(dir), folderSyncReason(err));
+    if (std::optional<StoreError> failed = runJob({{}, take()}))
+        throw *failed;
+}
+
+void startSync(RenamedFolders* renamed, std::function<void(bool)> after)
+{
+    bool any = renamed && !renamed->empty();
+    if (!any) {
+        const std::lock_guard<std::mutex> guard(g_writtenMutex);
+        any = !g_written.isEmpty();
     }
-    m_dirs.clear();
+    if (any) {
+        // One job at a time: the keys waiting for the one under way are saved first.
+        finishSync();
+        SyncJob job;
+        {
+            const std::lock_guard<std::mutex> guard(g_writtenMutex);
+            job.written.swap(g_written);
+            g_syncRound.fetch_add(1, std::memory_order_release);
+        }
+        if (renamed)
+            job.folders = renamed->take();
+        if (!background().start(std::move(job))) {
+            if (std::optional<StoreError> failed = runJob(job))
+                throw *failed;
+        }
+    }
+    if (after) {
+        const std::lock_guard<std::mutex> guard(g_afterMutex);
+        g_after.push_back(std::move(after));
+    }
+}
+
+void finishSync()
+{
+    std::optional<StoreError> failed = background().settle();
+    std::vector<std::function<void(bool)>> after;
+    {
+        const std::lock_guard<std::mutex> guard(g_afterMutex);
+        after.swap(g_after);
+    }
+    size_t i = 0;
+    try {
+        for (; !failed && i < after.size(); ++i)
+            after[i](true);
+    } catch (...) {
+        for (++i; i < after.size(); ++i)
+            after[i](false);
+        throw;
+    }
+    for (; i < after.size(); ++i)
+        after[i](false);
     if (failed)
         throw *failed;
 }
 
 void syncWritten()
 {
-    QHash<quint64, QSet<QByteArray>> written;
-    {
-        const std::lock_guard<std::mutex> guard(g_writtenMutex);
-        written.swap(g_written);
-        g_syncRound.fetch_add(1, std::memory_order_release);
-    }
-    std::optional<StoreError> failed;
-    for (const QSet<QByteArray>& names : std::as_const(written)) {
-        // Through the first of its files that can be opened: one removed since needs nothing.
-        int err = 0;
-        QByteArray at;
-        for (const QByteArray& name : names) {
-            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                if (errno != ENOENT && errno != ENOTDIR) {
-                    err = errno;
-                    at = name;
-                }
-                continue;
-            }
-            countOpen();
-            at = name;
-            err = ::syncfs(fd) == 0 ? 0 : errno;
-            ::close(fd);
-            break;
-        }
-        if (err && !failed)
-            failed.emplace(QFile::decodeName(at), linesSyncReason(err));
-    }
-    QByteArray at;
-    if (const int err = earlySync().settle(&at); err && !failed)
-        failed.emplace(QFile::decodeName(at), linesSyncReason(err));
-    if (failed)
-        throw *failed;
+    startSync(nullptr, {});
+    finishSync();
 }
 
 qint64 setEarlySyncBytes(qint64 bytes)
 {
-    return earlySync().every.exchange(bytes);
+    return background().every.exchange(bytes);
 }
 
 QString linesSyncReason(int err)

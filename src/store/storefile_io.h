@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace storeio {
 
@@ -21,6 +23,8 @@ using ::fileStamp;
 class RenamedFolders {
 public:
     void add(const QByteArray& dir) { m_dirs.insert(dir); }
+    bool empty() const { return m_dirs.isEmpty(); }
+    QSet<QByteArray> take() { return std::exchange(m_dirs, {}); }
     // Syncs each folder added since the last call and forgets them; throws StoreError naming the
     // first that failed (after trying every other).
     void sync();
@@ -31,13 +35,21 @@ private:
 
 // Puts the store files written since the last call on the disk: one syncfs of each file system
 // they lie on, whatever the number of files and writes (cheaper than a sync of each file, and it
-// takes the entries of new files and folders too). A run records how far it got (a key of the
-// settings file) only after it, so a power cut takes back at most the lines written since the
-// last key, which the next run writes again. Throws StoreError naming a file whose file system
-// could not be synced (after syncing the others). Meanwhile a thread syncs the file system after
-// every so many bytes written, so the key's sync finds little left; syncWritten waits for one
-// under way and reports its failure too.
+// takes the entries of new files and folders too), then the folders renamed into. A run records
+// how far it got (a key of the settings file) only after it, so a power cut takes back at most
+// the lines written since the last key, which the next run writes again. Throws StoreError naming
+// a file or folder that could not be synced (after syncing the others). Meanwhile a thread syncs
+// the file system after every so many bytes written, so the key's sync finds little left;
+// syncWritten waits for one under way and reports its failure too.
 void syncWritten();
+// syncWritten in two halves, so the run goes on while the disk works: startSync hands the files
+// written since the last call and the folders of `renamed` to a thread (first waiting for the
+// sync under way, as finishSync), and queues `after`; finishSync waits for the syncs, then runs
+// the queued `after`s in order with true, or, from a failure on (the sync's or an `after`'s, which
+// it throws), with false. A call that has nothing new to sync starts nothing: its `after` waits
+// for the sync under way. The `after`s run on the thread that settles: a run keeps to one.
+void startSync(RenamedFolders* renamed, std::function<void(bool)> after);
+void finishSync();
 // How many bytes written start the next sync in the background (256 MiB; tests set fewer); returns
 // the figure before.
 qint64 setEarlySyncBytes(qint64 bytes);

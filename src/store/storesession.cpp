@@ -172,7 +172,8 @@ public:
     bool find(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key, QByteArray& found);
     void patch(const QString& path, int lineLen, const PatchFn& fn);
     bool read(const QString& path, QByteArray& buf) const;
-    void writeBackAll();
+    // Writes back every file and hands them to the disk; `after` as for storeio::startSync.
+    void writeBackAll(std::function<void(bool)> after);
     // Writes back and lets go of every file; with report, throws the first failure.
     void closeAll(bool report);
     void notice(const QString& path)
@@ -409,7 +410,7 @@ void Session::writeBack(Held& f)
     }
 }
 
-void Session::writeBackAll()
+void Session::writeBackAll(std::function<void(bool)> after)
 {
     std::optional<StoreError> failed;
     const auto attempt = [&failed](const auto& step) {
@@ -423,8 +424,7 @@ void Session::writeBackAll()
     for (Held& f : m_files)
         attempt([&] { writeBack(f); });
     // The lines on the disk, then the renames of files replaced whole: then a key may claim them.
-    attempt(syncWritten);
-    attempt([this] { m_renamed.sync(); });
+    attempt([&] { startSync(&m_renamed, failed ? nullptr : std::move(after)); });
     if (failed)
         throw *failed;
 }
@@ -672,10 +672,21 @@ qint64 StoreWriteSession::bytesHeld() const
 
 void StoreWriteSession::writeBackActive()
 {
+    writeBackThen(nullptr);
+    storeio::finishSync();
+}
+
+void StoreWriteSession::writeBackThen(std::function<void(bool)> after)
+{
     if (storeio::t_active)
-        storeio::t_active->writeBackAll();
+        storeio::t_active->writeBackAll(std::move(after));
     else
-        storeio::syncWritten();
+        storeio::startSync(nullptr, std::move(after));
+}
+
+void StoreWriteSession::settle()
+{
+    storeio::finishSync();
 }
 
 void StoreWriteSession::configure(bool enabled, int maxFiles, qint64 maxBytes)

@@ -64,6 +64,13 @@ public:
     // calls it before it records how far it got, so that no recorded point lies beyond lines
     // still in memory or only in the page cache.
     static void writeBackActive();
+    // writeBackActive that does not wait: the disk takes the files while the run goes on, and
+    // `after` runs once they are on it (true), or not (false), at the next settle or the next call
+    // that hands new files to the disk (storeio::startSync). Throws as writeBackActive for what
+    // it can tell at once.
+    static void writeBackThen(std::function<void(bool)> after);
+    // Waits for the disk and runs what waited for it; throws the first failure.
+    static void settle();
 
     // For tests and the benchmark: with enabled false later guards do nothing, so a run can be
     // compared with and without a session; the caps of later guards that take the configured ones.

@@ -3,9 +3,14 @@
 #include "regist_fixture.h"
 
 #include "app/regist_datakinds.h"
+#include "store/storefile_io.h"
+#include "store/storesession.h"
+#include "support/sync_fails.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -362,6 +367,48 @@ TEST_F(LoopTest, KeysAreWrittenOnlyForACompleteRead)
         }
     }
     EXPECT_EQ(calls(QStringLiteral("JVRead")), 8); // none when there is nothing to read
+}
+
+// In a run a key waits while the disk takes the lines it claims, and the run goes on: the key is
+// in the settings file once they are on the disk (a read of it waits for them); when the disk
+// refuses them it never is, and the failure names the store file.
+TEST_F(LoopTest, AKeyIsSavedOnceTheDiskHoldsItsLines)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "synced");
+        const int first = refused ? 3 : 1; // races of their own: the second is new to the file
+        const QString fname = QStringLiteral("f%1").arg(first + 1);
+        open(0, 1);
+        jv.reads = {race(first), R::code(0)};
+        runs.Get_JVData_Setup(QStringLiteral("RACE")); // the race file on the disk
+        QFile::remove(settingsFilePath());
+        nextCase();
+        {
+            const umadb::KeysAfterSync keys;
+            const StoreWriteSession session;
+            std::optional<SyncFails> fails;
+            if (refused)
+                fails.emplace(gDataDir, EIO);
+            open(0, 1);
+            jv.reads = {race(first + 1), R::code(0)};
+            runs.Get_JVData_Setup(QStringLiteral("RACE"));
+            ASSERT_TRUE(stored(first + 1));
+            EXPECT_FALSE(iniText().contains(QStringLiteral("RACE_fname")));
+            if (refused) {
+                QString why;
+                try {
+                    StoreWriteSession::settle();
+                } catch (const StoreError& e) {
+                    why = e.message();
+                    EXPECT_TRUE(e.path().startsWith(gDataDir + QStringLiteral("RA"))) << e.path().toStdString();
+                }
+                EXPECT_EQ(why, storeio::linesSyncReason(EIO));
+            }
+            EXPECT_EQ(key("RACE_fname"), refused ? QString() : fname);
+        }
+        EXPECT_EQ(iniText().contains(QStringLiteral("RACE_fname=") + fname), !refused);
+        nextCase();
+    }
 }
 
 TEST_F(LoopTest, UpdateTimeLinesOfTheUpdate)

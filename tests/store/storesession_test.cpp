@@ -684,12 +684,14 @@ TEST_F(StoreSessionTest, EveryLineWrittenBeforeAKeyIsOnTheDiskAtTheKey)
 }
 
 // The file and the reason the write-back before a key fails with ("none" when it goes through).
-std::pair<QString, QString> keyRefusal()
+std::pair<QString, QString> keyRefusal(const std::function<void()>& key = StoreWriteSession::writeBackActive)
 {
     try {
-        StoreWriteSession::writeBackActive();
+        key();
     } catch (const StoreError& e) {
         return {e.path(), e.message()};
+    } catch (const std::exception& e) {
+        return {QString(), QString::fromUtf8(e.what())};
     }
     return {QString(), QStringLiteral("none")};
 }
@@ -737,6 +739,64 @@ TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
     EXPECT_EQ(path, raPath());
     // Reported once: the next key goes through.
     EXPECT_NO_THROW(StoreWriteSession::writeBackActive());
+}
+
+// A key handed to the disk runs once its lines are on it, while the run goes on: not before the
+// next key with lines of its own or the settle, never when the disk refused them, and not after
+// one that failed. A key with no lines of its own waits for the sync under way.
+TEST_F(StoreSessionTest, AKeyHandedToTheDiskRunsOnlyOnceItsLinesAreOnIt)
+{
+    const struct {
+        const char* what;
+        bool refused;   // the disk refuses the lines
+        bool firstFails; // the first key's own save fails
+        std::vector<int> ran; // each key's call: 1 synced, 0 dropped
+    } cases[] = {
+        {"synced", false, false, {1, 1}},
+        {"refused", true, false, {0, 0}},
+        {"the first key fails", false, true, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStore(QString::fromLatin1(c.what));
+        ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+        StoreWriteSession::writeBackActive();
+        const StoreWriteSession session;
+        ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+        std::optional<SyncFails> fails;
+        if (c.refused)
+            fails.emplace(gDataDir, EIO);
+        std::vector<int> ran;
+        StoreWriteSession::writeBackThen([&](bool synced) {
+            ran.push_back(synced);
+            if (c.firstFails)
+                throw std::runtime_error("refused");
+        });
+        StoreWriteSession::writeBackThen([&](bool synced) { ran.push_back(synced); });
+        EXPECT_TRUE(ran.empty());
+        const auto [path, reason] = keyRefusal([] { StoreWriteSession::settle(); });
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(reason, c.refused ? storeio::linesSyncReason(EIO) : c.firstFails ? QStringLiteral("refused") : QStringLiteral("none"));
+        EXPECT_EQ(path, c.refused ? raPath() : QString());
+    }
+}
+
+// The keys waiting are settled before new lines go to the disk: each claims only what the sync
+// under way puts there.
+TEST_F(StoreSessionTest, NewLinesSettleTheKeysWaitingFirst)
+{
+    freshStore(QStringLiteral("next"));
+    const StoreWriteSession session;
+    ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+    std::vector<int> ran;
+    StoreWriteSession::writeBackThen([&](bool synced) { ran.push_back(synced); });
+    StoreWriteSession::writeBackThen([&](bool synced) { ran.push_back(synced + 1); });
+    EXPECT_TRUE(ran.empty());
+    ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+    StoreWriteSession::writeBackThen([&](bool synced) { ran.push_back(synced + 2); });
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    StoreWriteSession::settle();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 // A replace killed before its rename leaves the new file beside the old one: the next writer to

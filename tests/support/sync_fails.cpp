@@ -180,6 +180,7 @@ struct Disk {
     ino_t rootIno = 0;
     std::map<ino_t, QByteArray> bytes;
     std::map<ino_t, std::map<std::string, Entry>> entries;
+    std::map<ino_t, std::string> folders; // the path of each folder in `entries`
     std::vector<PowerCut::Picture> pictures;
 };
 std::unique_ptr<Disk> g_disk; // under g_mutex
@@ -209,6 +210,7 @@ void forEachEntry(const std::string& path, Fn&& fn)
 // The folder `path` (inode ino) synced: its entries as they are now.
 void folderSynced(Disk& d, const std::string& path, ino_t ino)
 {
+    d.folders[ino] = path;
     std::map<std::string, Disk::Entry>& in = d.entries[ino];
     in.clear();
     forEachEntry(path, [&in](const std::string& name, const struct stat& st) {
@@ -276,6 +278,21 @@ void diskSynced(int fd, bool all)
     if (withSlash(path).rfind(d.root, 0) != 0)
         return;
     if (!S_ISDIR(st.st_mode)) {
+        // A file system reuses an inode only once the entry that freed it is on the disk (its log
+        // keeps the order): an entry still naming the inode is as it is now.
+        for (auto& [folder, in] : d.entries) {
+            for (auto e = in.begin(); e != in.end();) {
+                struct stat now;
+                if (e->second.ino != st.st_ino || e->second.folder) {
+                    ++e;
+                } else if (::lstat((withSlash(d.folders[folder]) + e->first).c_str(), &now) != 0) {
+                    e = in.erase(e); // removed
+                } else {
+                    e->second.ino = now.st_ino;
+                    ++e;
+                }
+            }
+        }
         d.bytes[st.st_ino] = bytesAt("/proc/self/fd/" + std::to_string(fd));
         return;
     }
