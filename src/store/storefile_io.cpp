@@ -31,7 +31,7 @@ namespace {
 std::atomic<qint64> g_opened{0};
 std::atomic<quint64> g_changes{0};
 
-// The store files written since the last syncWritten, by device, and the number of its calls.
+// The store files written since the last startSync, by device, and the number of its calls.
 std::mutex g_writtenMutex;
 QHash<quint64, QSet<QByteArray>> g_written;
 std::atomic<quint64> g_syncRound{1};
@@ -440,12 +440,6 @@ void finishSync()
         after[i](false);
     if (failed)
         throw *failed;
-}
-
-void syncWritten()
-{
-    startSync(nullptr, {});
-    finishSync();
 }
 
 qint64 setEarlySyncBytes(qint64 bytes)

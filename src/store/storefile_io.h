@@ -33,27 +33,26 @@ private:
     QSet<QByteArray> m_dirs;
 };
 
-// Puts the store files written since the last call on the disk: one syncfs of each file system
+// Puts the store files written since the last key on the disk: one syncfs of each file system
 // they lie on, whatever the number of files and writes (cheaper than a sync of each file, and it
 // takes the entries of new files and folders too), then the folders renamed into. A run records
 // how far it got (a key of the settings file) only after it, so a power cut takes back at most
-// the lines written since the last key, which the next run writes again. Throws StoreError naming
-// a file or folder that could not be synced (after syncing the others). Meanwhile a thread syncs
-// the file system after every so many bytes written, so the key's sync finds little left;
-// syncWritten waits for one under way and reports its failure too.
-void syncWritten();
-// syncWritten in two halves, so the run goes on while the disk works: startSync hands the files
-// written since the last call and the folders of `renamed` to a thread (first waiting for the
-// sync under way, as finishSync), and queues `after`; finishSync waits for the syncs, then runs
-// the queued `after`s in order with true, or, from a failure on (the sync's or an `after`'s, which
-// it throws), with false. A call that has nothing new to sync starts nothing: its `after` waits
-// for the sync under way. The `after`s run on the thread that settles: a run keeps to one.
+// the lines written since the last key, which the next run writes again. Meanwhile a thread syncs
+// the file system after every so many bytes written, so the key's sync finds little left.
+// In two halves, so the run goes on while the disk works: startSync hands the files written since
+// the last call and the folders of `renamed` to a thread (first waiting for the sync under way,
+// as finishSync), and queues `after`; finishSync waits for the syncs, then runs the queued
+// `after`s in order with true, or, from a failure on (the sync's or an `after`'s, which it
+// throws), with false. A sync's failure is a StoreError naming a file or folder that could not be
+// synced (after syncing the others), a failure of the background's own syncs included. A call
+// that has nothing new to sync starts nothing: its `after` waits for the sync under way. The
+// `after`s run on the thread that settles: a run keeps to one.
 void startSync(RenamedFolders* renamed, std::function<void(bool)> after);
 void finishSync();
 // How many bytes written start the next sync in the background (256 MiB; tests set fewer); returns
 // the figure before.
 qint64 setEarlySyncBytes(qint64 bytes);
-// The reason syncWritten gives: the lines written may not be kept.
+// The reason a failed sync of written lines gives: they may not be kept.
 QString linesSyncReason(int err);
 
 // A store file open for reading and writing, locked exclusively (flock; a holder that keeps it
@@ -105,7 +104,7 @@ public:
 private:
     // Opens and locks the file; the stamp of the file it holds (missing when not opened).
     FileStamp open(bool create, int waitMs);
-    // Counts the file among those syncWritten syncs, once between two of its calls.
+    // Counts the file among those the next startSync syncs, once between two of its calls.
     void noteWritten();
 
     QString m_path;
@@ -113,7 +112,7 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
     quint64 m_dev = 0;    // the device of the file held
-    quint64 m_noted = 0;  // the round of syncWritten in which a write was last noted
+    quint64 m_noted = 0;  // the round of startSync in which a write was last noted
     FileStamp m_released; // the file as release() left it
 };
 

@@ -18,7 +18,7 @@
 // it (old or new content whole). A failed write-back leaves the file as it was. The folders of
 // the renames are synced once each when the run writes back or ends: a failed sync fails it.
 // When the run writes back before it records how far it got, the lines written are put on the
-// disk first (see storeio::syncWritten), so a power cut takes back no line a record claims.
+// disk first (see storeio::startSync), so a power cut takes back no line a record claims.
 #include <QString>
 
 #include <functional>
