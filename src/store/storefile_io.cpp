@@ -319,6 +319,10 @@ bool LockedFile::reopen(int waitMs)
 
 LockedFile::~LockedFile()
 {
+    if (m_newFd >= 0) {
+        ::unlink(tempPath(m_name).constData());
+        ::close(m_newFd);
+    }
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -454,32 +458,55 @@ QString linesSyncReason(int err)
 
 void LockedFile::replaceWith(const QByteArray& contents, RenamedFolders* later)
 {
-    const ChangeCounted counted;
+    writeReplacement(contents);
+    putReplacementInPlace(::fdatasync(m_newFd) == 0 ? 0 : errno, later);
+}
+
+void LockedFile::writeReplacement(const QByteArray& contents)
+{
     // Only the holder of the file's lock writes its temporary file.
     const QByteArray tmp = tempPath(m_name);
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    m_newFd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (m_newFd < 0)
         fail(m_path, "書き込めません", errno);
     countOpen();
+    m_newSize = contents.size();
     struct stat st;
-    bool ok = lockExclusive(fd, kWaitMs) == 0 && ::fstat(m_fd, &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
+    bool ok = lockExclusive(m_newFd, kWaitMs) == 0 && ::fstat(m_fd, &st) == 0
+        && ::fchmod(m_newFd, st.st_mode & 07777) == 0;
     for (qint64 done = 0; ok && done < contents.size();) {
-        const ssize_t w = ::write(fd, contents.constData() + done, static_cast<size_t>(contents.size() - done));
+        const ssize_t w = ::write(m_newFd, contents.constData() + done, static_cast<size_t>(contents.size() - done));
         if (w < 0 && errno == EINTR)
             continue;
         ok = w > 0;
         done += ok ? w : 0;
     }
-    ok = ok && ::fdatasync(fd) == 0 && ::rename(tmp.constData(), m_name.constData()) == 0;
-    if (!ok) {
-        const int err = errno;
-        ::unlink(tmp.constData());
-        ::close(fd);
-        fail(m_path, "書き込めません", err);
-    }
+    if (!ok)
+        dropReplacement(errno);
+}
+
+int LockedFile::syncReplacementFileSystem() const
+{
+    return ::syncfs(m_newFd) == 0 ? 0 : errno;
+}
+
+void LockedFile::dropReplacement(int err)
+{
+    ::unlink(tempPath(m_name).constData());
+    ::close(std::exchange(m_newFd, -1));
+    fail(m_path, "書き込めません", err);
+}
+
+void LockedFile::putReplacementInPlace(int syncErr, RenamedFolders* later)
+{
+    const ChangeCounted counted;
+    if (syncErr)
+        dropReplacement(syncErr);
+    if (::rename(tempPath(m_name).constData(), m_name.constData()) != 0)
+        dropReplacement(errno);
     ::close(m_fd);
-    m_fd = fd;
-    m_size = contents.size();
+    m_fd = std::exchange(m_newFd, -1);
+    m_size = m_newSize;
     const QByteArray dir = folderOfPath(m_name);
     if (later)
         later->add(dir);

@@ -99,6 +99,16 @@ public:
     // killed replace is removed when the file is next opened. The rename is on the disk once the
     // folder is synced: here, or, given `later`, by its owner.
     void replaceWith(const QByteArray& contents, RenamedFolders* later = nullptr);
+    // replaceWith in halves, so that one sync of a file system puts many new files on the disk (a
+    // sync of each would cost a commit of the file system's log each): writeReplacement writes
+    // and locks the new file; putReplacementInPlace, once the new file is synced (syncErr: the
+    // sync's errno, or 0), renames it over this one. A failure removes the new file, leaves the
+    // old one and throws; so does a failed sync. The new file's own descriptor is open meanwhile.
+    void writeReplacement(const QByteArray& contents);
+    // syncfs through the replacement written: errno, or 0.
+    int syncReplacementFileSystem() const;
+    void putReplacementInPlace(int syncErr, RenamedFolders* later);
+    quint64 device() const { return m_dev; }
     static QByteArray tempPath(const QByteArray& name) { return name + ".new"; }
 
 private:
@@ -106,11 +116,14 @@ private:
     FileStamp open(bool create, int waitMs);
     // Counts the file among those the next startSync syncs, once between two of its calls.
     void noteWritten();
+    [[noreturn]] void dropReplacement(int err);
 
     QString m_path;
     QByteArray m_name; // m_path encoded
     int m_fd = -1;
+    int m_newFd = -1;     // the replacement written, until it is put in place
     qint64 m_size = 0;
+    qint64 m_newSize = 0;
     quint64 m_dev = 0;    // the device of the file held
     quint64 m_noted = 0;  // the round of startSync in which a write was last noted
     FileStamp m_released; // the file as release() left it

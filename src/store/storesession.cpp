@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <list>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace storeio {
 
@@ -220,7 +222,12 @@ private:
     void roomToOpen();
     void opened(Held& f) { f.openAt = m_open.insert(m_open.end(), &f); }
     QByteArray spareFor(qint64 size);
-    void writeBack(Held& f);
+    // Writes back a file the run changed; given a batch, one replaced whole is only written
+    // beside it and added to the batch (true), for writeBackFiles to put in place.
+    bool writeBack(Held& f, std::vector<Held*>* batch = nullptr);
+    void written(Held& f);
+    // Writes back every file the run changed; the first failure, after trying the others.
+    std::optional<StoreError> writeBackFiles();
     void check(Held& f, int len);
     void readyForWrite(Held& f);
     LineIndex& index(Held& f, const KeyFields& fields);
@@ -383,10 +390,10 @@ void Session::roomToOpen()
     }
 }
 
-void Session::writeBack(Held& f)
+bool Session::writeBack(Held& f, std::vector<Held*>* batch)
 {
     if (!f.dirty())
-        return;
+        return false;
     if (!f.file.isOpen()) {
         roomToOpen();
         if (!f.file.reopen())
@@ -395,6 +402,11 @@ void Session::writeBack(Held& f)
     }
     if (f.rewrites()) {
         // A line the file holds changes: the file is replaced whole.
+        if (batch) {
+            f.file.writeReplacement(f.bytes);
+            batch->push_back(&f);
+            return true;
+        }
         f.file.replaceWith(f.bytes, &m_renamed);
     } else {
         // Lines appended (over a torn last line): what a kill leaves is at most a torn last line.
@@ -403,6 +415,12 @@ void Session::writeBack(Held& f)
         if (f.file.size() > f.bytes.size())
             f.file.cut(f.bytes.size());
     }
+    written(f);
+    return false;
+}
+
+void Session::written(Held& f)
+{
     f.clean = f.bytes.size();
     if (f.repaired) {
         f.repaired = false;
@@ -410,7 +428,7 @@ void Session::writeBack(Held& f)
     }
 }
 
-void Session::writeBackAll(std::function<void(bool)> after)
+std::optional<StoreError> Session::writeBackFiles()
 {
     std::optional<StoreError> failed;
     const auto attempt = [&failed](const auto& step) {
@@ -421,10 +439,47 @@ void Session::writeBackAll(std::function<void(bool)> after)
                 failed = e;
         }
     };
-    for (Held& f : m_files)
-        attempt([&] { writeBack(f); });
+    // The files replaced whole go in batches: their new files written, one sync of each file
+    // system, then the renames. A batch holds a second descriptor for each of its files, so it
+    // is put in place before it grows past half the descriptors the session keeps, and before a
+    // file is opened again (which may release a descriptor of the batch's).
+    std::vector<Held*> batch;
+    const auto putInPlace = [&] {
+        std::map<quint64, int> syncErr; // by device
+        for (Held* f : batch) {
+            if (const auto [at, first] = syncErr.try_emplace(f->file.device(), 0); first)
+                at->second = f->file.syncReplacementFileSystem();
+        }
+        for (Held* f : batch) {
+            attempt([&] {
+                f->file.putReplacementInPlace(syncErr[f->file.device()], &m_renamed);
+                written(*f);
+            });
+        }
+        batch.clear();
+    };
+    const size_t maxBatch = std::max<size_t>(1, m_maxOpen / 2);
+    for (Held& f : m_files) {
+        if (!f.file.isOpen() && f.dirty())
+            putInPlace();
+        attempt([&] { writeBack(f, &batch); });
+        if (batch.size() >= maxBatch)
+            putInPlace();
+    }
+    putInPlace();
+    return failed;
+}
+
+void Session::writeBackAll(std::function<void(bool)> after)
+{
+    std::optional<StoreError> failed = writeBackFiles();
     // The lines on the disk, then the renames of files replaced whole: then a key may claim them.
-    attempt([&] { startSync(&m_renamed, failed ? nullptr : std::move(after)); });
+    try {
+        startSync(&m_renamed, failed ? nullptr : std::move(after));
+    } catch (const StoreError& e) {
+        if (!failed)
+            failed = e;
+    }
     if (failed)
         throw *failed;
 }
@@ -438,6 +493,8 @@ void Session::closeAll(bool report)
         else if (!failed)
             failed = e;
     };
+    if (std::optional<StoreError> e = writeBackFiles())
+        noted(*e);
     while (!m_files.empty()) {
         try {
             let(std::prev(m_files.end()));

@@ -584,8 +584,9 @@ TEST_F(StoreSessionTest, AReplaceTheDiskRefusesAtASyncFailsWithTheReason)
 }
 
 // A device stopped right after a run or a writer that replaced files: every file replaced is the
-// new one after a remount, each folder synced after its renames. A run syncs each folder it
-// renamed into once, however many files it replaced there.
+// new one after a remount, each new file synced before its rename and each folder after. A run
+// syncs each folder it renamed into once, however many files it replaced there, and the new
+// files with one sync of their file system.
 TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
 {
     const struct {
@@ -593,9 +594,13 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
         bool session;
         QStringList years;
         QStringList monthDays;
+        int descriptors; // the session's (0: as many as it likes)
+        int syncs;       // of the folders and of the file system
     } cases[] = {
-        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}},
-        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}},
+        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 0, 2 + 1},
+        // Half the descriptors a batch: each new file synced alone.
+        {"a run with two descriptors", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 2, 2 + 6},
+        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}, 0, 4},
     };
     const auto yearRace = [](const QString& year, const char* name, const char* makeDate, const QString& monthDay) {
         QByteArray rec = race("01", name, makeDate, monthDay.toLatin1().constData());
@@ -609,10 +614,11 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
             for (const QString& monthDay : c.monthDays)
                 ASSERT_EQ(store(yearRace(year, "A", "20241101", monthDay)), QStringLiteral("Created"));
         const RenamesWatched watched(gDataDir);
+        const PowerCut cut(gDataDir, tmp.path());
         {
             std::optional<StoreWriteSession> session;
             if (c.session)
-                session.emplace();
+                session.emplace(StoreWriteSession::RepairNotice(), 0, 0, c.descriptors);
             for (const QString& year : c.years) {
                 for (const QString& monthDay : c.monthDays) {
                     // Without a session, a broken line makes the writer replace the file.
@@ -627,7 +633,8 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
         const qsizetype files = c.years.size() * c.monthDays.size();
         EXPECT_EQ(watched.renamed().size(), files);
         EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
-        EXPECT_EQ(watched.folderSyncs(), c.session ? c.years.size() : files);
+        EXPECT_TRUE(cut.renamedUnsynced().isEmpty()) << cut.renamedUnsynced().join(u' ').toStdString();
+        EXPECT_EQ(watched.folderSyncs(), c.syncs);
         for (const QString& year : c.years)
             for (const QString& monthDay : c.monthDays)
                 EXPECT_EQ(fileBytes(Mk_RA_Path(year, monthDay, "05")), line(yearRace(year, "B", "20241102", monthDay)));

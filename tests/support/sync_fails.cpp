@@ -182,6 +182,7 @@ struct Disk {
     std::map<ino_t, std::map<std::string, Entry>> entries;
     std::map<ino_t, std::string> folders; // the path of each folder in `entries`
     std::vector<PowerCut::Picture> pictures;
+    QStringList renamedUnsynced;
 };
 std::unique_ptr<Disk> g_disk; // under g_mutex
 
@@ -330,10 +331,22 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
     return got;
 }
 
-// Notes a rename into `to` (relative to dirfd) that went through.
+// Notes a rename into `to` (relative to dirfd) that went through; for the PowerCut's device, also
+// one of a file whose bytes it does not hold.
 void renamed(int dirfd, const char* to)
 {
     noteChange(dirfd, to, g_watched, g_renames);
+    if (!modelled())
+        return;
+    const std::string full = fullPath(dirfd, to);
+    struct stat st;
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!g_disk || withSlash(full).rfind(g_disk->root, 0) != 0 || ::stat(full.c_str(), &st) != 0)
+        return;
+    const auto held = g_disk->bytes.find(st.st_ino);
+    const QByteArray now = bytesAt(full);
+    if (held == g_disk->bytes.end() ? !now.isEmpty() : held->second != now)
+        g_disk->renamedUnsynced << QString::fromStdString(full.substr(g_disk->root.size()));
 }
 
 } // namespace
@@ -509,6 +522,12 @@ PowerCut::Tree PowerCut::held() const
     Tree t;
     heldUnder(*g_disk, g_disk->rootIno, QString(), t);
     return t;
+}
+
+QStringList PowerCut::renamedUnsynced() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return g_disk->renamedUnsynced;
 }
 
 std::vector<PowerCut::Picture> PowerCut::pictures() const

@@ -92,4 +92,8 @@ public:
     Tree held() const;
     // Right after each sync of `keys`, in order.
     std::vector<Picture> pictures() const;
+    // The files (by path under `folder`) renamed in before the disk held their bytes: a power
+    // cut once the rename is on the disk (ext4 and the like write renames with their log, which
+    // any sync may commit) leaves such a file empty, its old bytes lost too.
+    QStringList renamedUnsynced() const;
 };
