@@ -319,10 +319,7 @@ bool LockedFile::reopen(int waitMs)
 
 LockedFile::~LockedFile()
 {
-    if (m_newFd >= 0) {
-        ::unlink(tempPath(m_name).constData());
-        ::close(m_newFd);
-    }
+    discardReplacement();
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -464,6 +461,7 @@ void LockedFile::replaceWith(const QByteArray& contents, RenamedFolders* later)
 
 void LockedFile::writeReplacement(const QByteArray& contents)
 {
+    discardReplacement(); // one an earlier failure left
     // Only the holder of the file's lock writes its temporary file.
     const QByteArray tmp = tempPath(m_name);
     m_newFd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -490,10 +488,17 @@ int LockedFile::syncReplacementFileSystem() const
     return ::syncfs(m_newFd) == 0 ? 0 : errno;
 }
 
-void LockedFile::dropReplacement(int err)
+void LockedFile::discardReplacement()
 {
+    if (m_newFd < 0)
+        return;
     ::unlink(tempPath(m_name).constData());
     ::close(std::exchange(m_newFd, -1));
+}
+
+void LockedFile::dropReplacement(int err)
+{
+    discardReplacement();
     fail(m_path, "書き込めません", err);
 }
 

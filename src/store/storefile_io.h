@@ -116,6 +116,8 @@ private:
     FileStamp open(bool create, int waitMs);
     // Counts the file among those the next startSync syncs, once between two of its calls.
     void noteWritten();
+    // Removes the replacement written, if any; dropReplacement then throws the failure.
+    void discardReplacement();
     [[noreturn]] void dropReplacement(int err);
 
     QString m_path;
