@@ -1,5 +1,6 @@
 #include "platform/filelock.h"
 
+#include "platform/foldersync.h"
 #include "platform/sysreason.h"
 
 #include <QCryptographicHash>
@@ -15,12 +16,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <mutex>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -208,27 +207,7 @@ bool writeRecord(int fd, const QByteArray& name)
 
 bool locksReachEveryComputer(int fd)
 {
-    struct statfs fs;
-    if (::fstatfs(fd, &fs) != 0)
-        return false;
-    constexpr unsigned long kJfs = 0x3153464a, kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC: // ext2, ext3 too
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case REISERFS_SUPER_MAGIC:
-    case NILFS_SUPER_MAGIC:
-    case kJfs:
-    case kZfs:
-    case kBcachefs:
-    case TMPFS_MAGIC:
-    case RAMFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC: // a container's, over a local disk
-        return true;
-    default:
-        return false;
-    }
+    return onLocalFileSystem(fd);
 }
 
 int lockExclusive(int fd, int waitMs)

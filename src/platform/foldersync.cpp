@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 int syncFolder(const QByteArray& dir, int fileFd)
@@ -27,6 +29,35 @@ int syncFolder(const QByteArray& dir, int fileFd)
     }
     ::close(fd);
     return err;
+}
+
+bool onLocalFileSystem(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    constexpr unsigned long kJfs = 0x3153464a, kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e, kExfat = 0x2011bab0,
+                            kNtfs3 = 0x7366746e;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC: // vfat
+    case kExfat:
+    case kNtfs3: // the kernel's own driver, not ntfs-3g (FUSE)
+    case kJfs:
+    case kZfs:
+    case kBcachefs:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: // a container's: its syncfs syncs the local disk beneath
+        return true;
+    default:
+        return false;
+    }
 }
 
 QByteArray folderOfPath(const QByteArray& path)

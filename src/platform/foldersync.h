@@ -11,6 +11,12 @@ class QSaveFile;
 // it, the whole file system of that file is synced instead.
 int syncFolder(const QByteArray& dir, int fileFd = -1);
 
+// Whether the open file fd lies on a local file system (a disk's or memory's): there one syncfs
+// puts the bytes of all its files on the disk, and a lock keeps out every program that reaches
+// the file. FUSE (an SSHFS or bindfs share, ntfs-3g, an encrypted folder), CIFS/SMB, NFS, 9p and
+// any kind not known count as not: syncfs reaches none of their servers, a sync of each file does.
+bool onLocalFileSystem(int fd);
+
 // The folder of the file `path` ("./" for a bare name), as syncFolder takes it.
 QByteArray folderOfPath(const QByteArray& path);
 
