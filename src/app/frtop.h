@@ -3,6 +3,7 @@
 // menu and the window menu, and serves every other window with window-menu and locking
 // operations.
 #include "app/settings.h"
+#include "platform/fileopen.h"
 #include "platform/jvlink.h"
 #include "platform/ui/winlock.h"
 
@@ -95,6 +96,8 @@ public:
     static const QStringList& dataCommands();
     // A menu item by name ("mnuRcSel"); null for an unknown name.
     QAction* menuItem(const QString& name) const;
+    // Hands the help page and the support site to the desktop (openInDesktop's contract).
+    std::function<void(const QString& page, std::function<void(bool opened)> ended)> pageOpener = openInDesktop;
 
     QMdiArea* MDIClient() const { return m_mdi; }
     // The MDI children in their order.

@@ -6,11 +6,10 @@
 #include "platform/ui/msgbox.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QUrl>
+#include <QPointer>
 
 namespace {
 
@@ -29,6 +28,19 @@ struct TopMenu {
 };
 
 constexpr Item kSeparator{nullptr, nullptr, nullptr, nullptr};
+
+// Hands a page (a file or an address) to the desktop's opener; where nothing opened it, a box
+// says which page, as the opener's own output reaches no user who started the program from a menu.
+void openPage(TfrTop& top, const QString& page, const QString& what)
+{
+    top.pageOpener(page, [owner = QPointer<QWidget>(&top), page, what](bool opened) {
+        if (!opened)
+            showMessage(owner, kAppCaption,
+                        what + QStringLiteral("を開けませんでした。\r\n") + page
+                            + QStringLiteral("\r\nページを開くプログラム（xdg-open）を確認してください。"),
+                        MsgIcon::Warning);
+    });
+}
 
 const TopMenu kMenus[] = {
     {"mnuFile", "ファイル(&F)", &TfrTop::mnuFile,
@@ -157,9 +169,9 @@ void TfrTop::runCommand(const QString& name, const QString& window)
     } else if (name == QLatin1String("mnuHelpFile")) {
         const QString page = gHelpDir + QStringLiteral("index.html");
         if (QFileInfo::exists(page))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+            openPage(*this, page, QStringLiteral("ヘルプファイル"));
     } else if (name == QLatin1String("mnuOpenSite")) {
-        QDesktopServices::openUrl(QUrl(Get_WebHost() + QStringLiteral("/quorvel/")));
+        openPage(*this, Get_WebHost() + QStringLiteral("/quorvel/"), QStringLiteral("サポートサイト"));
     } else if (breedingGate(name)) {
         if (name == QLatin1String("mnuChiEdt") || name == QLatin1String("mnuChDtWd")) {
             gOpnFrmTop = geometry().y();

@@ -4,7 +4,6 @@
 #include "store/race.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,7 +11,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 namespace {
@@ -34,15 +32,6 @@ public:
     using Child::Child;
     int reloads = 0;
     void Upd_RaceList(QString&) override { ++reloads; }
-};
-
-// Records the URLs the program hands to the desktop.
-class UrlSink : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
 };
 
 class WindowServicesTest : public AppTest {
@@ -374,29 +363,54 @@ TEST_F(WindowServicesTest, BreedingGateTexts)
     }
 }
 
+// The help page and the support site go to the desktop; where nothing opened them, a box names the
+// page and what to check. Without a help page the command does nothing.
 TEST_F(WindowServicesTest, HelpAndSupportPages)
 {
-    UrlSink sink;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &sink, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &sink, "open");
-
-    trigger("mnuHelpFile"); // no help page: nothing, and no message
-    EXPECT_TRUE(sink.opened.isEmpty());
-    QDir().mkpath(gHelpDir);
-    QFile(gHelpDir + "index.html").open(QIODevice::WriteOnly);
-    trigger("mnuHelpFile");
-    trigger("mnuOpenSite");
-    Wrt_Ini_Str("APP_SET", "webhost", "http://127.0.0.1:8080/");
-    trigger("mnuOpenSite");
-    EXPECT_EQ(sink.opened, (QList<QUrl>{QUrl::fromLocalFile(gHelpDir + "index.html"),
-                                        QUrl("http://quorvel.example/quorvel/"),
-                                        QUrl("http://127.0.0.1:8080/quorvel/")}));
-    EXPECT_TRUE(boxes.shown().isEmpty());
-
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    const QString help = gHelpDir + "index.html";
+    const QString check = QStringLiteral("\r\nページを開くプログラム（xdg-open）を確認してください。");
+    struct Case {
+        const char* item;
+        bool helpPage;     // the help page exists
+        const char* host;  // APP_SET/webhost, or none
+        bool opens;        // the desktop opened the page
+        QString page;      // handed to the desktop; none: nothing
+        QString box;       // the box shown; none: no box
+    } cases[] = {
+        {"mnuHelpFile", false, nullptr, true, {}, {}},
+        {"mnuHelpFile", true, nullptr, true, help, {}},
+        {"mnuHelpFile", true, nullptr, false, help, "ヘルプファイルを開けませんでした。\r\n" + help + check},
+        {"mnuOpenSite", false, nullptr, true, "http://quorvel.example/quorvel/", {}},
+        {"mnuOpenSite", false, "http://127.0.0.1:8080/", true, "http://127.0.0.1:8080/quorvel/", {}},
+        {"mnuOpenSite", false, nullptr, false, "http://quorvel.example/quorvel/",
+         "サポートサイトを開けませんでした。\r\nhttp://quorvel.example/quorvel/" + check},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.opens ? " opens " : " fails ") + c.page.toStdString());
+        QFile::remove(help);
+        if (c.helpPage) {
+            QDir().mkpath(gHelpDir);
+            ASSERT_TRUE(QFile(help).open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(Wrt_Ini_Str("APP_SET", "webhost", c.host ? c.host : ""));
+        QStringList handed;
+        top->pageOpener = [&](const QString& page, std::function<void(bool)> ended) {
+            handed << page;
+            ended(c.opens);
+        };
+        boxes.clear();
+        trigger(c.item);
+        EXPECT_EQ(handed, c.page.isEmpty() ? QStringList() : QStringList{c.page});
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_EQ(boxes.shown()[0].text, c.box);
+            EXPECT_EQ(boxes.shown()[0].caption, kAppCaption);
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+        }
+    }
 }
 
 } // namespace
 
-#include "window_services_test.moc"
