@@ -284,7 +284,8 @@ void TfrOption::buildTab2()
     connect(btnRef, &QPushButton::clicked, this, &TfrOption::btnRefClick);
     connect(btnUpdMrk, &QPushButton::clicked, this, &TfrOption::btnUpdMrkClick);
     connect(btnDefMrk, &QPushButton::clicked, this, &TfrOption::btnDefMrkClick);
-    connect(upd_ymk_num, &TUpDown::Click, this, &TfrOption::upd_ymk_numChanging);
+    upd_ymk_num->setOwnerSteps(true);
+    connect(upd_ymk_num, &TUpDown::Pressed, this, &TfrOption::upd_ymk_numChanging);
 }
 
 void TfrOption::buildTab3()
@@ -317,7 +318,8 @@ void TfrOption::buildTab3()
 
     connect(btnTgtMrkRef, &QPushButton::clicked, this, &TfrOption::btnTgtMrkRefClick);
     connect(chkFileDlgDsp, &QCheckBox::toggled, this, &TfrOption::chkFileDlgDspClick);
-    connect(upd_spos, &TUpDown::Click, this, &TfrOption::upd_sposChanging);
+    upd_spos->setOwnerSteps(true);
+    connect(upd_spos, &TUpDown::Pressed, this, &TfrOption::upd_sposChanging);
 }
 
 bool TfrOption::FormCreate()
@@ -375,7 +377,6 @@ bool TfrOption::FormCreate()
         setMarkSymbol(n, f.marks[n]);
     gMarkNum = f.markNum;
     showMarkCount();
-    m_ymkNum.open(gMarkNum);
 
     chkOptOdds->setChecked(f.oddAdd);
     chkOptWgt->setChecked(f.taiAdd);
@@ -384,7 +385,6 @@ bool TfrOption::FormCreate()
     chkFileDlgDsp->setChecked(f.newDlg);
     gStgPos = f.stgPos;
     showStgPos();
-    m_spos.open(gStgPos);
 
     if (!f.writes.isEmpty())
         reported(m_file.write(f.writes), true);
@@ -403,6 +403,13 @@ void TfrOption::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     gOptShown = true;
+}
+
+void TfrOption::showSaved(bool saved, const std::function<void(const std::optional<OptionForm>& file)>& show)
+{
+    const std::optional<OptionForm> f = fileForm();
+    show(f);
+    reported(saved, f.has_value());
 }
 
 bool TfrOption::writeKey(const QString& section, const QString& key, const QString& value)
@@ -432,10 +439,11 @@ bool TfrOption::writeSwitch(QCheckBox* box, const char* section, const char* key
 {
     const bool before = !box->isChecked(); // the user has just toggled it
     const bool saved = writeKey(QString::fromLatin1(section), QString::fromLatin1(key), on ? QStringLiteral("1") : off);
-    const std::optional<OptionForm> f = fileForm();
-    const bool now = held(f, field, saved, on, before);
-    quietly([&] { box->setChecked(now); });
-    reported(saved, f.has_value());
+    bool now = before;
+    showSaved(saved, [&](const std::optional<OptionForm>& f) {
+        now = held(f, field, saved, on, before);
+        quietly([&] { box->setChecked(now); });
+    });
     return now;
 }
 
@@ -572,10 +580,10 @@ void TfrOption::rdb_kakoClick(int index)
     if (!gOptReady)
         return;
     const bool saved = writeKey(QStringLiteral("DSP_SET"), QStringLiteral("kako_clr"), QString::number(index));
-    const std::optional<OptionForm> f = fileForm();
-    m_kakoIndex = held(f, &OptionForm::kakoClr, saved, index, m_kakoIndex);
-    quietly([&] { rdb_kako[m_kakoIndex]->setChecked(true); });
-    reported(saved, f.has_value());
+    showSaved(saved, [&](const std::optional<OptionForm>& f) {
+        m_kakoIndex = held(f, &OptionForm::kakoClr, saved, index, m_kakoIndex);
+        quietly([&] { rdb_kako[m_kakoIndex]->setChecked(true); });
+    });
     gKakoClr = QString::number(m_kakoIndex);
     Rfs_Opn_Shutuba();
 }
@@ -607,20 +615,20 @@ void TfrOption::upd_FukClick()
     stxtFukRate->setText(rateText(gFukRate));
 }
 
-void TfrOption::upd_sposChanging()
+void TfrOption::upd_sposChanging(int steps)
 {
     if (gOptReady)
-        stepArrow(m_spos, upd_spos->Position(), &OptionForm::stgPos, gStgPos, &TfrOption::showStgPos);
+        pressArrow(m_spos, upd_spos, steps, &OptionForm::stgPos, gStgPos, &TfrOption::showStgPos);
 }
 
-void TfrOption::stepArrow(ArrowKey& arrow, int value, int OptionForm::*field, int& global, void (TfrOption::*show)())
+void TfrOption::pressArrow(const ArrowKey& arrow, const TUpDown* upDown, int steps, int OptionForm::*field,
+                           int& global, void (TfrOption::*show)())
 {
-    const bool saved = arrow.step(m_file, value);
-    const std::optional<OptionForm> f = fileForm();
-    global = held(f, field, saved, value, global);
-    arrow.settle(global, value, saved);
-    (this->*show)();
-    reported(saved, f.has_value());
+    const std::optional<int> pressed = arrow.press(m_file, steps, upDown->Position());
+    showSaved(pressed.has_value(), [&](const std::optional<OptionForm>& f) {
+        global = held(f, field, pressed.has_value(), pressed.value_or(global), global);
+        (this->*show)();
+    });
 }
 
 void TfrOption::showStgPos()
@@ -629,10 +637,10 @@ void TfrOption::showStgPos()
     stxtStgPos->setText(stgPosText(gStgPos));
 }
 
-void TfrOption::upd_ymk_numChanging()
+void TfrOption::upd_ymk_numChanging(int steps)
 {
     if (gOptReady)
-        stepArrow(m_ymkNum, upd_ymk_num->Position(), &OptionForm::markNum, gMarkNum, &TfrOption::showMarkCount);
+        pressArrow(m_ymkNum, upd_ymk_num, steps, &OptionForm::markNum, gMarkNum, &TfrOption::showMarkCount);
 }
 
 void TfrOption::showMarkCount()
@@ -675,12 +683,12 @@ void TfrOption::btnRefClick()
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     const bool saved = writeKey(QStringLiteral("CH_DATA"), QStringLiteral("file"), pathToIni(chosen));
-    const std::optional<OptionForm> f = fileForm();
-    if (f)
-        showChFile(f->chFile, f->chFileMissing);
-    else if (saved)
-        showChFile(chosen, false);
-    reported(saved, f.has_value());
+    showSaved(saved, [&](const std::optional<OptionForm>& f) {
+        if (f)
+            showChFile(f->chFile, f->chFileMissing);
+        else if (saved)
+            showChFile(chosen, false);
+    });
 }
 
 void TfrOption::showChFile(const QString& file, bool missing)
@@ -701,10 +709,10 @@ void TfrOption::btnTgtMrkRefClick()
         return;
     const QString folder = chosen.endsWith(u'/') ? chosen : chosen + u'/';
     const bool saved = writeKey(QStringLiteral("FILE_OUT"), QStringLiteral("mkfld"), pathToIni(folder));
-    const std::optional<OptionForm> f = fileForm();
-    gMkFld = held(f, &OptionForm::mkFld, saved, folder, gMkFld);
-    stxtTgtOutFld->setText(gMkFld);
-    reported(saved, f.has_value());
+    showSaved(saved, [&](const std::optional<OptionForm>& f) {
+        gMkFld = held(f, &OptionForm::mkFld, saved, folder, gMkFld);
+        stxtTgtOutFld->setText(gMkFld);
+    });
 }
 
 void TfrOption::setMarkSymbol(int n, const QString& symbol)
@@ -726,11 +734,11 @@ void TfrOption::btnUpdMrkClick()
     }
     const MarkStored r = storeMark(m_file, N, Trm_SJIS_Both(edtSetMrk->text()));
     // What the file holds, whether it took the symbol or refused it.
-    const std::optional<OptionForm> f = fileForm();
-    for (int n = 1; n <= 8; ++n)
-        if (f || n <= r.marks.size())
-            setMarkSymbol(n, f ? f->marks[n] : r.marks[n - 1]);
-    reported(r.saved, f.has_value());
+    showSaved(r.saved, [&](const std::optional<OptionForm>& f) {
+        for (int n = 1; n <= 8; ++n)
+            if (f || n <= r.marks.size())
+                setMarkSymbol(n, f ? f->marks[n] : r.marks[n - 1]);
+    });
     lblMrkMsg->setText(r.message);
 }
 
@@ -746,10 +754,10 @@ void TfrOption::btnDefMrkClick()
     for (int n = 1; n <= 8; ++n)
         keys.append({QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), standardMark(n)});
     const bool saved = m_file.write(keys);
-    const std::optional<OptionForm> f = fileForm();
-    for (int n = 1; n <= 8; ++n)
-        setMarkSymbol(n, f ? f->marks[n] : saved ? standardMark(n) : gYsMark[n]);
-    reported(saved, f.has_value());
+    showSaved(saved, [&](const std::optional<OptionForm>& f) {
+        for (int n = 1; n <= 8; ++n)
+            setMarkSymbol(n, f ? f->marks[n] : saved ? standardMark(n) : gYsMark[n]);
+    });
 }
 
 void TfrOption::stxtMrkClick(int n)
@@ -818,26 +826,24 @@ void TfrOption::btnCloseClick()
         if (const auto w = closeWrite(m_close[i], now[i]))
             writes.append(*w);
     const bool saved = storeCloseWrites(m_file, writes);
-    const std::optional<OptionForm> f = fileForm();
-    const Three kept = saved ? now : Three{m_close[0].shown, m_close[1].shown, m_close[2].shown};
-    // The window shows the rates clamped; the program uses them as its start-up reads them.
-    const Three shown = f ? Three{f->renRate, f->fukRate, f->kakoMode + 1} : kept;
-    const Three used = f ? Three{f->storedRenRate, f->storedFukRate, f->storedKakoMode + 1} : kept;
-    gRenRate = used[0];
-    gFukRate = used[1];
-    gKakoMode = used[2];
-    upd_Ren->setPosition(shown[0]);
-    upd_Fuk->setPosition(shown[1]);
-    stxtRenRate->setText(rateText(shown[0]));
-    stxtFukRate->setText(rateText(shown[1]));
-    cboKakoMode->setCurrentIndex(shown[2] - 1);
-    reported(saved, f.has_value());
-    m_closing = true;
+    showSaved(saved, [&](const std::optional<OptionForm>& f) {
+        const Three kept = saved ? now : Three{m_close[0].shown, m_close[1].shown, m_close[2].shown};
+        // The window shows the rates clamped; the program uses them as its start-up reads them.
+        const Three shown = f ? Three{f->renRate, f->fukRate, f->kakoMode + 1} : kept;
+        const Three used = f ? Three{f->storedRenRate, f->storedFukRate, f->storedKakoMode + 1} : kept;
+        gRenRate = used[0];
+        gFukRate = used[1];
+        gKakoMode = used[2];
+        upd_Ren->setPosition(shown[0]);
+        upd_Fuk->setPosition(shown[1]);
+        stxtRenRate->setText(rateText(shown[0]));
+        stxtFukRate->setText(rateText(shown[1]));
+        cboKakoMode->setCurrentIndex(shown[2] - 1);
+    });
     accept();
 }
 
 void TfrOption::reject()
 {
-    if (m_closing)
-        QDialog::reject();
+    btnCloseClick();
 }

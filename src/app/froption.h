@@ -53,8 +53,8 @@ public:
     void rdb_kakoClick(int index);
     void upd_RenClick();
     void upd_FukClick();
-    void upd_sposChanging();
-    void upd_ymk_numChanging();
+    void upd_sposChanging(int steps);
+    void upd_ymk_numChanging(int steps);
     void btnRefClick();
     void btnTgtMrkRefClick();
     void btnUpdMrkClick();
@@ -110,7 +110,7 @@ public:
     QPushButton* btnClose;
 
 public slots:
-    // The window closes only through btnClose.
+    // Escape, the title bar's close and the window manager's close key do what btnClose does.
     void reject() override;
 
 protected:
@@ -121,12 +121,12 @@ private:
     void buildTab1();
     void buildTab2();
     void buildTab3();
-    // After each save, whether it went through, was refused or failed only at the folder's sync
-    // (the file then holds the new text), a handler sets its control and its process-wide value
-    // from the file as fileForm() reads it, so that the window and the program show and use what
-    // the file holds; where the file cannot be read, what the save left (the value written, or
-    // the one before).
-    //
+    // Every save ends here, whether it went through, was refused or failed only at the folder's
+    // sync (the file then holds the new text): `show` sets the controls and their process-wide
+    // values from the file as the opening reads it, or from none where the file cannot be read,
+    // so that the window and the program show and use what the file holds; then a failed save is
+    // reported.
+    void showSaved(bool saved, const std::function<void(const std::optional<OptionForm>& file)>& show);
     // Writes one key; false when it could not be written.
     bool writeKey(const QString& section, const QString& key, const QString& value);
     // The settings file as the opening reads it, or none when it cannot be read.
@@ -138,8 +138,9 @@ private:
     // (`field` of its form); that value is returned.
     bool writeSwitch(QCheckBox* box, const char* section, const char* key, bool on, const QString& off,
                      bool OptionForm::*field);
-    // An arrow's step to value: its process-wide value then as the file holds it, shown.
-    void stepArrow(ArrowKey& arrow, int value, int OptionForm::*field, int& global, void (TfrOption::*show)());
+    // A press of the arrow upDown: its process-wide value then as the file holds it, shown.
+    void pressArrow(const ArrowKey& arrow, const TUpDown* upDown, int steps, int OptionForm::*field, int& global,
+                    void (TfrOption::*show)());
     // Sets controls from code with no handler storing anything.
     void quietly(const std::function<void()>& change);
     // A rating switch: the value, its key ("1" or "0") and the warning.
@@ -158,13 +159,12 @@ private:
     void Dsp_MrkSel();
 
     OptionFile m_file;
-    ArrowKey m_spos{"APP_SET", "stgpos"};
-    ArrowKey m_ymkNum{"YS_MARK", "mxnm"};
+    const ArrowKey m_spos{"APP_SET", "stgpos", -5, 5, 0};
+    const ArrowKey m_ymkNum{"YS_MARK", "mxnm", 2, 8, 8};
     // ren_rate, fuk_rate and kako_mode (list index + 1).
     CloseKey m_close[3] = {{"ren_rate", 0, 0, {}}, {"fuk_rate", 0, 0, {}}, {"kako_mode", 0, 0, {}}};
     int m_kakoIndex = 0; // the past-run colouring shown
     int m_V = 0; // JV-Link's version
-    bool m_closing = false;
     const QEvent* m_lastKey = nullptr;
     QPointer<QWidget> m_lastKeyTarget;
 };

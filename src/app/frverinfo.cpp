@@ -49,3 +49,8 @@ void TfrVerInfo::btnOKClick()
 {
     accept();
 }
+
+void TfrVerInfo::reject()
+{
+    btnOKClick();
+}

@@ -20,6 +20,10 @@ public:
     QLabel* stxtJVver;
     QPushButton* btnOK;
 
+public slots:
+    // Escape, the title bar's close and the window manager's close key do what btnOK does.
+    void reject() override;
+
 private:
     void FormCreate();
 };

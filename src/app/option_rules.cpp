@@ -124,18 +124,14 @@ bool OptionFile::write(const QList<IniKey>& keys, const std::function<bool(const
     }
     for (const IniKey& k : keys)
         ini.writeString(k.section, k.key, k.value);
-    bool others = false;
     bool agreed = true;
     FileStamp left;
     const bool saved = ini.save(
         [&](const IniFile& disk) {
-            others = !untouched();
             agreed = !agree || agree(disk);
             return agreed;
         },
         &left);
-    if (others)
-        ++m_othersSeen;
     if (!saved) {
         m_why = ini.errorString();
         return false;
@@ -150,44 +146,30 @@ bool OptionFile::untouched() const
     return fileStamp(QFile::encodeName(m_path)) == m_mine;
 }
 
-void ArrowKey::open(int value)
+int ArrowKey::value(const IniFile& ini) const
 {
-    m_opened = value;
-    m_before.reset();
+    const int v = numfmt::strToIntDef(ini.readString(m_section, m_key), m_fallback);
+    return v >= m_min && v <= m_max ? v : m_fallback;
 }
 
-bool ArrowKey::step(OptionFile& file, int value)
+std::optional<int> ArrowKey::press(OptionFile& file, int steps, int known) const
 {
-    if (value != m_opened) {
-        QString seen;
-        const bool written = file.write({{m_section, m_key, QString::number(value)}}, [&](const IniFile& disk) {
-            seen = disk.readString(m_section, m_key);
-            return true;
+    // The step is taken from the value the save finds; where another copy stored another since
+    // this program last read it, the press is taken again from that one.
+    int from = known;
+    for (;;) {
+        const int to = std::clamp(from + steps, m_min, m_max);
+        int held = from;
+        const bool saved = file.write({{m_section, m_key, QString::number(to)}}, [&](const IniFile& disk) {
+            held = value(disk);
+            return held == from && to != from;
         });
-        if (!written)
-            return false;
-        if (!m_before)
-            m_before = seen;
-        m_othersSeen = file.othersSeen();
-        return true;
+        if (!saved)
+            return std::nullopt;
+        if (held == from)
+            return to;
+        from = held;
     }
-    if (!m_before)
-        return true;
-    // The file's identity tells another copy's save from this window's, even one of equal bytes:
-    // each save leaves a new file. Untouched now, and no other save found by this window's saves
-    // since its last step, the key still holds this window's value.
-    const bool written = file.write({{m_section, m_key, *m_before}}, [&](const IniFile&) {
-        return file.untouched() && file.othersSeen() == m_othersSeen;
-    });
-    if (written)
-        m_before.reset();
-    return written;
-}
-
-void ArrowKey::settle(int held, int value, bool saved)
-{
-    if (!saved || held != value)
-        open(held);
 }
 
 std::optional<CloseWrite> closeWrite(const CloseKey& k, int now)

@@ -78,42 +78,38 @@ public:
     bool write(const QList<IniKey>& keys, const std::function<bool(const IniFile& onDisk)>& agree = {});
     // Called from an agree: the file is as this window's last save left it.
     bool untouched() const;
-    // The saves of other programs that this window's saves have found, so far.
-    int othersSeen() const { return m_othersSeen; }
     QString why() const { return m_why; }
 
 private:
     QString m_path;
     FileStamp m_mine;
-    int m_othersSeen = 0;
     QString m_why;
 };
 
-// An arrow whose key is written at each step. A step back to the value shown at opening makes
-// this window's steps come to nothing: the file gets back the text it held before the first of
-// them, but only where no other program saved the file since this window's last step; another
-// copy's value stays, even one equal to this window's.
+// An arrow whose key is written at each press: a press moves the value the file holds at that
+// moment, as the program reads it (a number within min..max, else `fallback`), so that the
+// presses of other copies of the program count as this window's do.
 class ArrowKey {
 public:
-    ArrowKey(const char* section, const char* key)
-        : m_section(QString::fromLatin1(section)), m_key(QString::fromLatin1(key))
+    ArrowKey(const char* section, const char* key, int min, int max, int fallback)
+        : m_section(QString::fromLatin1(section)), m_key(QString::fromLatin1(key)), m_min(min), m_max(max),
+          m_fallback(fallback)
     {
     }
-    // The value shown at opening.
-    void open(int value);
-    // Stores a step to value; false when the file could not be written.
-    bool step(OptionFile& file, int value);
-    // After a step to value (saved: the save said so), the window shows `held`, the value the
-    // file holds then. Where the save failed or the file holds another value (another copy's
-    // step stayed), this window's steps so far are settled and the next count from `held`.
-    void settle(int held, int value, bool saved);
+    // The key's value in a file.
+    int value(const IniFile& ini) const;
+    // Moves the value the file holds by steps, within the range; `known` is the value last taken
+    // from the file (the one the window shows), the first guess of the save. The value the file holds after the press (the
+    // one before at a limit), or none when the file could not be read or written
+    // (OptionFile::why()).
+    std::optional<int> press(OptionFile& file, int steps, int known) const;
 
 private:
     QString m_section;
     QString m_key;
-    int m_opened = 0;
-    std::optional<QString> m_before; // the file's text before this window's first step
-    int m_othersSeen = 0;            // OptionFile::othersSeen() at this window's last step
+    int m_min;
+    int m_max;
+    int m_fallback;
 };
 
 // A value the close button stores, as the window opened on it.

@@ -2,6 +2,7 @@
 #include "fake_windows.h"
 
 #include "app/froption.h"
+#include "app/frverinfo.h"
 #include "app/option_rules.h"
 #include "app/settings.h"
 #include "platform/ui/controls.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -117,38 +119,51 @@ TEST_F(OptionFileTest, EachSaveLeavesAFileOfItsOwn)
     }
 }
 
-// Two copies of the program, each with an arrow over one key, both opened at 8; a script of their
-// steps: "A7" is copy A's step to 7, "Ax" a save of another key by copy A.
-TEST_F(OptionFileTest, ArrowStepsOfTwoCopies)
+// An arrow press steps the value the file holds as the program reads it, whatever the window
+// shows, within the range; a press at a limit writes nothing.
+TEST_F(OptionFileTest, AnArrowPressStepsWhatTheFileHolds)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"A7 A8", "08"},        // the file's text before the steps
-        {"A7 A6 A8", "08"},
-        {"A7 Ax A8", "08"},     // this window's own saves between
-        {"A7 B7 A8", "7"},      // the other copy's equal value stays
-        {"A7 B6 A8", "6"},
-        {"B6 A7 A8", "6"},
-        {"A7 Bx A8", "7"},      // another copy's save, of whatever key
-        {"A7 B7 A8 A7 A8", "7"},
+    const ArrowKey count{"YS_MARK", "mxnm", 2, 8, 8};
+    const ArrowKey offset{"APP_SET", "stgpos", -5, 5, 0};
+    struct Case {
+        const char* what;
+        const ArrowKey& arrow;
+        const char* text; // the file's text of the key
+        int known;        // the value the program last took from the file
+        int steps;
+        std::optional<int> held; // the value after the press
+        const char* textAfter;
+    } cases[] = {
+        {"a step down", count, "8", 8, -1, 7, "7"},
+        {"another copy stepped since", count, "5", 8, -1, 4, "4"},
+        {"up at the limit known, the file less", count, "6", 8, 1, 7, "7"},
+        {"up at the limit", count, "08", 8, 1, 8, "08"},
+        {"down at the limit", count, "2", 2, -1, 2, "2"},
+        {"text that is no number", count, "abc", 7, -1, 7, "7"},
+        {"a number out of range", count, "9", 8, -1, 7, "7"},
+        {"an offset up", offset, "-2", 0, 1, -1, "-1"},
+        {"an offset out of range", offset, "7", 3, 1, 1, "1"},
+        {"an offset down at the limit", offset, "-5", -4, -1, -5, "-5"},
+        {"ten steps", offset, "0", 0, 10, 5, "5"},
     };
-    for (const auto& [script, want] : cases) {
-        SCOPED_TRACE(script);
-        writeIni({"[YS_MARK]", "mxnm= 08"});
-        struct Copy {
-            OptionFile file{settingsFilePath()};
-            ArrowKey arrow{"YS_MARK", "mxnm"};
-        } copies[2];
-        for (Copy& c : copies)
-            c.arrow.open(8);
-        for (const QString& step : QString::fromLatin1(script).split(u' ')) {
-            Copy& c = copies[step[0] == u'B'];
-            if (step[1] == u'x')
-                ASSERT_TRUE(c.file.write({{"APP_SET", "updchk", step}}));
-            else
-                ASSERT_TRUE(c.arrow.step(c.file, step.mid(1).toInt()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni({"[YS_MARK]", QStringLiteral("mxnm=") + c.text, "[APP_SET]", QStringLiteral("stgpos=") + c.text});
+        const QByteArray before = iniBytes();
+        OptionFile file(settingsFilePath());
+        EXPECT_EQ(c.arrow.press(file, c.steps, c.known), c.held);
+        const bool isCount = &c.arrow == &count;
+        EXPECT_EQ(ini(isCount ? "YS_MARK" : "APP_SET", isCount ? "mxnm" : "stgpos"), QString::fromLatin1(c.textAfter));
+        EXPECT_EQ(ini(isCount ? "APP_SET" : "YS_MARK", isCount ? "stgpos" : "mxnm"), QString::fromLatin1(c.text));
+        if (QString::fromLatin1(c.text) == QString::fromLatin1(c.textAfter)) {
+            EXPECT_EQ(iniBytes(), before);
         }
-        EXPECT_EQ(ini("YS_MARK", "mxnm"), QString::fromLatin1(want));
     }
+    QFile::remove(settingsFilePath());
+    ASSERT_TRUE(QDir().mkdir(settingsFilePath()));
+    OptionFile file(settingsFilePath());
+    EXPECT_EQ(count.press(file, -1, 8), std::nullopt);
+    EXPECT_FALSE(file.why().isEmpty());
 }
 
 // The close's writes over the file as it is at the save, both rates corrected at opening
@@ -503,14 +518,41 @@ TEST_F(OptionTest, ClosingStoresTheRatesAndTheLayout)
     EXPECT_EQ(gRenRate, 499);
     EXPECT_EQ(ini("DSP_SET", "ren_rate"), QStringLiteral("500")); // not before the close
 
-    QTest::keyClick(w.get(), Qt::Key_Escape);
-    EXPECT_TRUE(w->isVisible()); // only the close button closes it
     w->btnCloseClick();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(ini("DSP_SET", "ren_rate"), QStringLiteral("499"));
     EXPECT_EQ(ini("DSP_SET", "fuk_rate"), QStringLiteral("651"));
     EXPECT_EQ(ini("DSP_SET", "kako_mode"), QStringLiteral("4"));
     EXPECT_EQ(gKakoMode, 4);
+}
+
+// Where the window manager draws a close button anyway, it, the close key (a close event of the
+// window system) and Escape close the settings and the version windows as their own buttons do:
+// the settings window stores the rates, and the version window ends as its OK does.
+TEST_F(OptionTest, TheCloseKeysDoWhatTheCloseButtonDoes)
+{
+    const std::pair<const char*, std::function<void(QDialog*, QWidget* control)>> ways[] = {
+        {"the close button of the title bar", [](QDialog* d, QWidget*) { d->close(); }},
+        {"the close key", [](QDialog* d, QWidget*) { d->windowHandle()->close(); }},
+        {"Escape in a control", [](QDialog*, QWidget* control) { QTest::keyClick(control, Qt::Key_Escape); }},
+    };
+    for (const auto& [what, closeBy] : ways) {
+        SCOPED_TRACE(what);
+        open({"[DSP_SET]", "ren_rate=500", "fuk_rate=650", "kako_mode=2"});
+        w->show();
+        w->upd_Ren->stepBy(-1);
+        closeBy(w.get(), w->chkOptOdds);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(ini("DSP_SET", "ren_rate"), QStringLiteral("499"));
+        EXPECT_EQ(gRenRate, 499);
+
+        TfrVerInfo v(top.get());
+        v.show();
+        closeBy(&v, v.btnOK);
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_EQ(v.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(OptionTest, MarkEditor)
@@ -806,12 +848,13 @@ TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile
     }
 }
 
-// Copies of the program, each with its settings window open over one settings file, stepping an
-// arrow in turn ("B-": copy B one step down, "A+": copy A one up, "A-!": a step whose save fails
-// at the folder's sync). A step back to where a window opened leaves a value another copy stored
-// since: after each step the window that stepped shows and the program uses what the file holds,
-// and at the end every window does; a step from the value shown then writes.
-TEST_F(OptionTest, CopiesSteppingInTurnShowWhatTheFileHolds)
+// Copies of the program, each with its settings window open over one settings file, pressing an
+// arrow in turn ("B-": copy B's down arrow, "A+": copy A's up arrow, "A-!": a press whose save
+// fails at the folder's sync). Each press moves the value the file holds by one, another copy's
+// presses kept, even at the limit a window shows: after each press the file holds the value the
+// table gives, and the window pressed shows it and the program uses it. Both arrows open three
+// steps below their maximum.
+TEST_F(OptionTest, CopiesPressingInTurnStepWhatTheFileHolds)
 {
     struct Arrow {
         const char* section;
@@ -819,42 +862,48 @@ TEST_F(OptionTest, CopiesSteppingInTurnShowWhatTheFileHolds)
         TUpDown* TfrOption::*upDown;
         int opened;
     } arrows[] = {
-        {"YS_MARK", "mxnm", &TfrOption::upd_ymk_num, 8},
-        {"APP_SET", "stgpos", &TfrOption::upd_spos, 0},
+        {"YS_MARK", "mxnm", &TfrOption::upd_ymk_num, 5},
+        {"APP_SET", "stgpos", &TfrOption::upd_spos, 2},
     };
-    const std::pair<const char*, int> cases[] = {
-        // the script, the file's value after it less the value at opening
-        {"A- B- B+ A+", -1},
-        {"A- B- A+ B+", -1},
-        {"A- B- C- C+ B+ A+", -1},
-        {"A- B- B+ A+ A+ B+", 0},
-        {"A-!", -1},
-        {"A-! A+", 0},
+    struct Case {
+        const char* script;
+        std::vector<int> file; // the file's value after each press, less the value at opening
+    } cases[] = {
+        {"A- B- B+ A+", {-1, -2, -1, 0}},
+        {"A- B- A+ B+", {-1, -2, -1, 0}},
+        {"A- B- C- C+ B+ A+", {-1, -2, -3, -2, -1, 0}},
+        {"A+ B+ C+ A+ B+", {1, 2, 3, 3, 3}},            // the maximum reached
+        {"A+ A+ A+ B- B- A+", {1, 2, 3, 2, 1, 2}},      // A at its shown maximum, the file less
+        {"B- C- A+ A+ A+ A+", {-1, -2, -1, 0, 1, 2}},
+        {"A-!", {-1}},
+        {"A-! A+", {-1, 0}},
     };
     for (const Arrow& a : arrows) {
-        for (const auto& [script, want] : cases) {
-            SCOPED_TRACE(std::string(a.key) + ": " + script);
-            writeIni({"[UMA_DB]", "nfmdt_cv=1", "[YS_MARK]", "mxnm=8", "[APP_SET]", "stgpos=0"});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(a.key) + ": " + c.script);
+            writeIni({"[UMA_DB]", "nfmdt_cv=1", "[YS_MARK]", "mxnm=5", "[APP_SET]", "stgpos=2"});
             std::unique_ptr<TfrOption> copies[3];
             for (auto& o : copies) {
                 o = std::make_unique<TfrOption>(top.get());
                 ASSERT_TRUE(o->FormCreate());
             }
-            for (const QString& step : QString::fromLatin1(script).split(u' ')) {
-                SCOPED_TRACE(step.toStdString());
-                TfrOption& o = *copies[step[0].unicode() - 'A'];
+            const QStringList script = QString::fromLatin1(c.script).split(u' ');
+            ASSERT_EQ(script.size(), qsizetype(c.file.size()));
+            for (qsizetype k = 0; k < script.size(); ++k) {
+                const QString& press = script[k];
+                SCOPED_TRACE(press.toStdString());
+                TfrOption& o = *copies[press[0].unicode() - 'A'];
                 std::optional<SyncFails> sync;
-                if (step.endsWith(u'!'))
+                if (press.endsWith(u'!'))
                     sync.emplace(home.path(), EIO, SyncFails::What::Folders);
-                (o.*a.upDown)->stepBy(step[1] == u'+' ? 1 : -1);
+                // As the user presses it: a key the arrow takes, which no limit it shows stops.
+                QTest::keyClick(o.*a.upDown, press[1] == u'+' ? Qt::Key_Up : Qt::Key_Down);
                 sync.reset();
+                EXPECT_EQ(ini(QString::fromLatin1(a.section), QString::fromLatin1(a.key)).toInt(),
+                          a.opened + c.file[size_t(k)]);
                 expectAsTheFileHoldsIt(o);
             }
-            EXPECT_EQ(ini(QString::fromLatin1(a.section), QString::fromLatin1(a.key)).toInt(), a.opened + want);
-            for (int i = 0; i < 3; ++i)
-                if (QString::fromLatin1(script).contains(QChar(u'A' + i)))
-                    expectAsTheFileHoldsIt(*copies[i]);
-            EXPECT_EQ(boxes.shown().size(), QString::fromLatin1(script).count(u'!'));
+            EXPECT_EQ(boxes.shown().size(), QString::fromLatin1(c.script).count(u'!'));
             boxes.clear();
         }
     }

@@ -38,12 +38,24 @@ void TUpDown::setAcceleration(int holdMs, int fastStep)
 
 void TUpDown::stepBy(int steps)
 {
+    if (m_ownerSteps) {
+        emit Pressed(steps);
+        return;
+    }
     if (m_holdMs > 0 && m_held.isValid() && m_held.elapsed() >= m_holdMs)
         steps *= m_fastStep;
     const int before = value();
     setPosition(std::clamp(before + steps, minimum(), maximum()));
     if (value() != before)
         emit Click(value());
+}
+
+QAbstractSpinBox::StepEnabled TUpDown::stepEnabled() const
+{
+    // A limit reached here says nothing of the value the owner steps.
+    if (m_ownerSteps && isEnabled())
+        return StepUpEnabled | StepDownEnabled;
+    return QSpinBox::stepEnabled();
 }
 
 void TUpDown::mousePressEvent(QMouseEvent* e)

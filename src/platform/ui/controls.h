@@ -31,14 +31,22 @@ public:
     // Steps of 1 at first and steps of fastStep once an arrow has been held for holdMs.
     void setAcceleration(int holdMs, int fastStep);
 
+    // Steps of the user that the owner applies: each arrow press, even one at a limit of the
+    // range, only signals Pressed, and the owner sets the position (a value kept elsewhere may
+    // have moved since the position was set).
+    void setOwnerSteps(bool on) { m_ownerSteps = on; }
+
     // One step of the user (an arrow, a key); the position stays within the range.
     void stepBy(int steps) override;
 
 signals:
     // After a step of the user moved the position.
     void Click(int position);
+    // A step of the user, with owner steps: +1 an arrow up, -1 down (a page key ten of them).
+    void Pressed(int steps);
 
 protected:
+    StepEnabled stepEnabled() const override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
@@ -46,6 +54,7 @@ private:
     QElapsedTimer m_held;
     int m_holdMs = 0;
     int m_fastStep = 1;
+    bool m_ownerSteps = false;
 };
 
 // Sets a progress bar's value to be painted with the next events. QProgressBar::setValue paints

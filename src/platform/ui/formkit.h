@@ -25,8 +25,8 @@ W* place(W* w, const char* name, int left, int top, int width, int height)
     return w;
 }
 
-// A dialog frame with a title but no title-bar buttons: the window closes only through its own
-// buttons.
+// A dialog frame with a title but no title-bar buttons. Some window managers draw them anyway,
+// and Escape and the close key reach the window too: it must answer a close request itself.
 void setNoTitleButtons(QWidget* w);
 
 // Moves a window to the centre of its screen (or the primary screen).

@@ -37,6 +37,36 @@ TEST(UpDown, StepsSignalAndSpeedUpWhileHeld)
     EXPECT_EQ(clicks[0][0].toInt(), 997);
 }
 
+// With owner steps each press of the user signals its steps, at a limit of the range too, and
+// leaves the position to the owner.
+TEST(UpDown, OwnerStepsSignalEveryPress)
+{
+    TUpDown u;
+    u.setRange(2, 8);
+    u.setOwnerSteps(true);
+    QSignalSpy presses(&u, &TUpDown::Pressed);
+    QSignalSpy clicks(&u, &TUpDown::Click);
+    const struct {
+        int position;
+        Qt::Key key;
+        int steps;
+    } cases[] = {
+        {5, Qt::Key_Up, 1},   {5, Qt::Key_Down, -1}, {8, Qt::Key_Up, 1},
+        {2, Qt::Key_Down, -1}, {8, Qt::Key_Down, -1}, {2, Qt::Key_PageUp, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        SCOPED_TRACE(c.key);
+        u.setPosition(c.position);
+        presses.clear();
+        QTest::keyClick(&u, c.key);
+        ASSERT_EQ(presses.count(), 1);
+        EXPECT_EQ(presses[0][0].toInt(), c.steps);
+        EXPECT_EQ(u.Position(), c.position);
+    }
+    EXPECT_EQ(clicks.count(), 0);
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
 public:
