@@ -739,8 +739,8 @@ TEST_F(OptionTest, AWindowClosedLastKeepsWhatTheOtherCopyStored)
 
 // Two copies of the program, each with its settings window open over one settings file, the
 // first opened before the other copy stored its changes: the mark editor checks for duplicates
-// the marks the file holds and shows them after, and steps of the arrows that come back to where
-// the window opened leave the other copy's value, even one equal to the first window's.
+// the marks the file holds and shows them after, and each arrow press steps the value the other
+// copy stored, even back to where the first window opened.
 TEST_F(OptionTest, TheWindowOpenedFirstKeepsWhatTheOtherCopyStoredSinceInTheFile)
 {
     const QString used = QStringLiteral("\"穴\"は使用中です。別の文字列を入力してください。");
