@@ -99,9 +99,9 @@ public:
     // The key's value in a file.
     int value(const IniFile& ini) const;
     // Moves the value the file holds by steps, within the range; `known` is the value last taken
-    // from the file (the one the window shows), the first guess of the save. The value the file holds after the press (the
-    // one before at a limit), or none when the file could not be read or written
-    // (OptionFile::why()).
+    // from the file (the one the window shows), the save's first guess. The value the file holds
+    // after the press (the one before at a limit), or none when the file could not be read or
+    // written (OptionFile::why()).
     std::optional<int> press(OptionFile& file, int steps, int known) const;
 
 private:
