@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,10 @@ struct Disk {
     std::map<ino_t, std::string> folders; // the path of each folder in `entries`
     std::vector<PowerCut::Picture> pictures;
     QStringList renamedUnsynced;
+    // Inodes whose last name was removed or renamed over since their bytes were noted: a file
+    // made on one of them holds nothing of the bytes noted.
+    std::set<ino_t> freed;
+    bool pictureRemovals = false;
 };
 std::unique_ptr<Disk> g_disk; // under g_mutex
 
@@ -227,8 +232,10 @@ void allSynced(Disk& d, const std::string& path, ino_t ino)
     for (const auto& [name, e] : in) {
         if (e.folder)
             allSynced(d, withSlash(path) + name, e.ino);
-        else
+        else {
             d.bytes[e.ino] = bytesAt(withSlash(path) + name);
+            d.freed.erase(e.ino);
+        }
     }
 }
 
@@ -258,6 +265,29 @@ void stampsUnder(const std::string& path, const QString& prefix, PowerCut::Stamp
             out[at] = {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
                        qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
     });
+}
+
+// The files under the folder `path` as they are named now, with their bytes as last synced.
+void journaledUnder(const Disk& d, const std::string& path, const QString& prefix, PowerCut::Tree& out)
+{
+    forEachEntry(path, [&](const std::string& name, const struct stat& st) {
+        const QString at = prefix + QFile::decodeName(QByteArray::fromStdString(name));
+        if (S_ISDIR(st.st_mode)) {
+            journaledUnder(d, withSlash(path) + name, at + u'/', out);
+        } else {
+            const auto b = d.bytes.find(st.st_ino);
+            out[at] = b == d.bytes.end() || d.freed.count(st.st_ino) ? QByteArray() : b->second;
+        }
+    });
+}
+
+PowerCut::Picture pictureOf(const Disk& d)
+{
+    PowerCut::Picture p;
+    heldUnder(d, d.rootIno, QString(), p.held);
+    journaledUnder(d, d.root, QString(), p.journaled);
+    stampsUnder(d.root, QString(), p.files);
+    return p;
 }
 
 // A sync of fd that went through, seen by the PowerCut's device; all: of fd's file system.
@@ -295,15 +325,12 @@ void diskSynced(int fd, bool all)
             }
         }
         d.bytes[st.st_ino] = bytesAt("/proc/self/fd/" + std::to_string(fd));
+        d.freed.erase(st.st_ino);
         return;
     }
     folderSynced(d, path, st.st_ino);
-    if (path == d.keys) {
-        PowerCut::Picture p;
-        heldUnder(d, d.rootIno, QString(), p.held);
-        stampsUnder(d.root, QString(), p.files);
-        d.pictures.push_back(std::move(p));
-    }
+    if (path == d.keys)
+        d.pictures.push_back(pictureOf(d));
 }
 
 // While a PowerCut lives its model is the device: the syncs are noted, not made.
@@ -349,6 +376,33 @@ void renamed(int dirfd, const char* to)
         g_disk->renamedUnsynced << QString::fromStdString(full.substr(g_disk->root.size()));
 }
 
+// The inode of the file `name` (relative to dirfd) under the PowerCut's device that a removal or
+// a rename over it would free (0: none).
+ino_t lastLinkOf(int dirfd, const char* name)
+{
+    if (!modelled())
+        return 0;
+    struct stat st;
+    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return 0;
+    const std::string full = fullPath(dirfd, name);
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return g_disk && withSlash(full).rfind(g_disk->root, 0) == 0 ? st.st_ino : 0;
+}
+
+// The file of inode `ino` lost its last name: for a removal, a power cut right after it.
+void freed(ino_t ino, bool removal)
+{
+    if (!ino)
+        return;
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!g_disk)
+        return;
+    g_disk->freed.insert(ino);
+    if (removal && g_disk->pictureRemovals)
+        g_disk->pictures.push_back(pictureOf(*g_disk));
+}
+
 } // namespace
 
 extern "C" int fdatasync(int fd)
@@ -373,9 +427,12 @@ extern "C" int rename(const char* from, const char* to)
 {
     using Fn = int (*)(const char*, const char*);
     static const Fn real = library<Fn>("rename");
+    const ino_t over = lastLinkOf(AT_FDCWD, to);
     const int got = real(from, to);
-    if (got == 0)
+    if (got == 0) {
+        freed(over, false);
         renamed(AT_FDCWD, to);
+    }
     return got;
 }
 
@@ -383,9 +440,12 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
 {
     using Fn = int (*)(int, const char*, int, const char*);
     static const Fn real = library<Fn>("renameat");
+    const ino_t over = lastLinkOf(toDir, to);
     const int got = real(fromDir, from, toDir, to);
-    if (got == 0)
+    if (got == 0) {
+        freed(over, false);
         renamed(toDir, to);
+    }
     return got;
 }
 
@@ -393,9 +453,12 @@ extern "C" int unlink(const char* name)
 {
     using Fn = int (*)(const char*);
     static const Fn real = library<Fn>("unlink");
+    const ino_t last = lastLinkOf(AT_FDCWD, name);
     const int got = real(name);
-    if (got == 0)
+    if (got == 0) {
         unlinked(AT_FDCWD, name);
+        freed(last, true);
+    }
     return got;
 }
 
@@ -403,9 +466,12 @@ extern "C" int unlinkat(int dirfd, const char* name, int flags)
 {
     using Fn = int (*)(int, const char*, int);
     static const Fn real = library<Fn>("unlinkat");
+    const ino_t last = flags & AT_REMOVEDIR ? 0 : lastLinkOf(dirfd, name);
     const int got = real(dirfd, name, flags);
-    if (got == 0 && !(flags & AT_REMOVEDIR))
+    if (got == 0 && !(flags & AT_REMOVEDIR)) {
         unlinked(dirfd, name);
+        freed(last, true);
+    }
     return got;
 }
 
@@ -522,6 +588,20 @@ PowerCut::Tree PowerCut::held() const
     Tree t;
     heldUnder(*g_disk, g_disk->rootIno, QString(), t);
     return t;
+}
+
+PowerCut::Tree PowerCut::journaled() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    Tree t;
+    journaledUnder(*g_disk, g_disk->root, QString(), t);
+    return t;
+}
+
+void PowerCut::pictureEachRemoval()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_disk->pictureRemovals = true;
 }
 
 QStringList PowerCut::renamedUnsynced() const
