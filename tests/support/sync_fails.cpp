@@ -230,9 +230,9 @@ void allSynced(Disk& d, const std::string& path, ino_t ino)
     folderSynced(d, path, ino);
     const std::map<std::string, Disk::Entry> in = d.entries[ino];
     for (const auto& [name, e] : in) {
-        if (e.folder)
+        if (e.folder) {
             allSynced(d, withSlash(path) + name, e.ino);
-        else {
+        } else {
             d.bytes[e.ino] = bytesAt(withSlash(path) + name);
             d.freed.erase(e.ino);
         }
@@ -376,29 +376,37 @@ void renamed(int dirfd, const char* to)
         g_disk->renamedUnsynced << QString::fromStdString(full.substr(g_disk->root.size()));
 }
 
-// The inode of the file `name` (relative to dirfd) under the PowerCut's device that a removal or
-// a rename over it would free (0: none).
-ino_t lastLinkOf(int dirfd, const char* name)
+// A file under the PowerCut's device about to lose a name, and its inode when that name is its
+// last, which the change frees.
+struct Unlinked {
+    bool under = false;
+    ino_t freed = 0;
+};
+
+Unlinked unlinkedBy(int dirfd, const char* name)
 {
     if (!modelled())
-        return 0;
+        return {};
     struct stat st;
-    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
-        return 0;
+    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
+        return {};
     const std::string full = fullPath(dirfd, name);
     const std::lock_guard<std::mutex> guard(g_mutex);
-    return g_disk && withSlash(full).rfind(g_disk->root, 0) == 0 ? st.st_ino : 0;
+    if (!g_disk || withSlash(full).rfind(g_disk->root, 0) != 0)
+        return {};
+    return {true, S_ISREG(st.st_mode) && st.st_nlink == 1 ? st.st_ino : 0};
 }
 
-// The file of inode `ino` lost its last name: for a removal, a power cut right after it.
-void freed(ino_t ino, bool removal)
+// The name went; for a removal, a power cut right after it.
+void nameGone(const Unlinked& u, bool removal)
 {
-    if (!ino)
+    if (!u.under)
         return;
     const std::lock_guard<std::mutex> guard(g_mutex);
     if (!g_disk)
         return;
-    g_disk->freed.insert(ino);
+    if (u.freed)
+        g_disk->freed.insert(u.freed);
     if (removal && g_disk->pictureRemovals)
         g_disk->pictures.push_back(pictureOf(*g_disk));
 }
@@ -427,10 +435,10 @@ extern "C" int rename(const char* from, const char* to)
 {
     using Fn = int (*)(const char*, const char*);
     static const Fn real = library<Fn>("rename");
-    const ino_t over = lastLinkOf(AT_FDCWD, to);
+    const Unlinked over = unlinkedBy(AT_FDCWD, to);
     const int got = real(from, to);
     if (got == 0) {
-        freed(over, false);
+        nameGone(over, false);
         renamed(AT_FDCWD, to);
     }
     return got;
@@ -440,10 +448,10 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
 {
     using Fn = int (*)(int, const char*, int, const char*);
     static const Fn real = library<Fn>("renameat");
-    const ino_t over = lastLinkOf(toDir, to);
+    const Unlinked over = unlinkedBy(toDir, to);
     const int got = real(fromDir, from, toDir, to);
     if (got == 0) {
-        freed(over, false);
+        nameGone(over, false);
         renamed(toDir, to);
     }
     return got;
@@ -453,11 +461,11 @@ extern "C" int unlink(const char* name)
 {
     using Fn = int (*)(const char*);
     static const Fn real = library<Fn>("unlink");
-    const ino_t last = lastLinkOf(AT_FDCWD, name);
+    const Unlinked gone = unlinkedBy(AT_FDCWD, name);
     const int got = real(name);
     if (got == 0) {
         unlinked(AT_FDCWD, name);
-        freed(last, true);
+        nameGone(gone, true);
     }
     return got;
 }
@@ -466,11 +474,11 @@ extern "C" int unlinkat(int dirfd, const char* name, int flags)
 {
     using Fn = int (*)(int, const char*, int);
     static const Fn real = library<Fn>("unlinkat");
-    const ino_t last = flags & AT_REMOVEDIR ? 0 : lastLinkOf(dirfd, name);
+    const Unlinked gone = flags & AT_REMOVEDIR ? Unlinked() : unlinkedBy(dirfd, name);
     const int got = real(dirfd, name, flags);
     if (got == 0 && !(flags & AT_REMOVEDIR)) {
         unlinked(dirfd, name);
-        freed(last, true);
+        nameGone(gone, true);
     }
     return got;
 }
