@@ -530,7 +530,10 @@ TEST_F(ConvPowerTest, APowerCutKeepsEveryRecordAndTheNextRunEndsWithEachOnce)
     {
         PowerCut power(gDataDir, gExeDir + QStringLiteral("no-keys"));
         power.pictureEachRemoval();
+        const UnlinksWatched removals(gDataDir);
         ASSERT_TRUE(conv.run());
+        // Done only once no older file can come back.
+        EXPECT_EQ(removals.unsynced(), QStringList());
         const std::vector<PowerCut::Picture> pictures = power.pictures();
         // One cut right after each older file's removal, as the syncs left the disk and as the
         // file system's log may have left it meanwhile; then right after the run.
@@ -631,6 +634,13 @@ TEST_F(ConvPowerTest, AFailedSyncRemovesNoOlderFile)
     // Once the disk takes them, the next run converts every record once.
     EXPECT_TRUE(conv.run());
     EXPECT_EQ(recordsOf(treeOf(gDataDir)), records);
+
+    // A removal whose folder the disk refuses is named: the file may come back.
+    writeFile(gDataDir + QStringLiteral("BR/BR02.sdt"), QByteArray());
+    SyncFails fails(gDataDir, EIO, SyncFails::What::Folders);
+    EXPECT_EQ(Del_SdtFiles(gDataDir + QStringLiteral("BR/")),
+              gDataDir + QStringLiteral("BR/: フォルダーをディスクに書き込めないため、削除したファイルが戻ることがあります（")
+                  + sysReason(EIO) + QStringLiteral("）"));
 }
 
 TEST_F(ConvTest, WindowRunsAndClosesOnlyByItsButton)
