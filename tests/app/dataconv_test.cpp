@@ -421,7 +421,7 @@ TEST_F(ConvTest, OtherFilesOfTheFoldersAreLeftAlone)
     EXPECT_TRUE(logged(QStringLiteral("＞ 競争馬データを変換 (ファイル数:1)")));
 }
 
-// An older store of every kind, written line by line; its records as recordsOf names them.
+// An older store of every kind, as its files and their lines.
 struct OlderFile {
     const char* kind;
     const char* path;
