@@ -7,9 +7,10 @@
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
 #include "platform/filereason.h"
+#include "platform/foldersync.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
-#include "platform/savefile.h"
+#include "platform/sysreason.h"
 #include "store/filelist.h"
 #include "store/globals.h"
 #include "store/older_format.h"
@@ -17,7 +18,6 @@
 #include "store/text_helpers.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -57,6 +57,21 @@ const KindTexts kKinds[] = {
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+// Syncs each folder; empty, or the first that failed with its reason.
+QString syncFolders(const QSet<QByteArray>& dirs, QString (*reason)(int err))
+{
+    for (const QByteArray& dir : dirs) {
+        if (const int err = syncFolder(dir))
+            return QFile::decodeName(dir) + QStringLiteral(": ") + reason(err);
+    }
+    return QString();
+}
+
+QString removalSyncReason(int err)
+{
+    return QStringLiteral("フォルダーをディスクに書き込めないため、削除したファイルが戻ることがあります（%1）").arg(sysReason(err));
 }
 
 QString kindFolder(const char* kind)
@@ -145,11 +160,15 @@ QString Cnv_NewFilePath(const QString& oldPath, const QString& kind)
     return oldPath.left(name + 5) + QStringLiteral("00") + oldPath.mid(name + 5) + QLatin1Char('n');
 }
 
-void Del_SdtFiles(const QString& folder)
+QString Del_SdtFiles(const QString& folder)
 {
-    for (const QString& f : olderFiles(folder))
-        QFile::remove(f);
+    QSet<QByteArray> removedFrom;
+    for (const QString& f : olderFiles(folder)) {
+        if (QFile::remove(f))
+            removedFrom.insert(folderOfPath(QFile::encodeName(f)));
+    }
     noteStoreChange();
+    return syncFolders(removedFrom, removalSyncReason);
 }
 
 DataConv::DataConv(TJVLink& jv, DataConvView& view) : m_jv(jv), m_view(view) {}
@@ -212,7 +231,7 @@ bool DataConv::run()
     if (gConvCancel || failed())
         return false;
     Del_OldFiles();
-    if (sum_all_tgt_file() != 0)
+    if (m_fileFailed || sum_all_tgt_file() != 0)
         return false;
     gDataConvFin = true;
     return true;
@@ -407,37 +426,49 @@ void DataConv::Cnv_OldFiles(const QString& kind)
     if (n < 1) {
         result = u(texts->none);
     } else {
+        // Every current file of the kind, and its entry, is on the disk before an older file goes:
+        // a power cut leaves each line in one of the two.
+        QSet<QByteArray> renamed;
         for (const QString& f : files) {
             if (gConvCancel || m_fileFailed)
                 break;
             QString error;
-            if (!convertFile(f, kind, error)) {
+            if (!convertFile(f, kind, renamed, error)) {
                 // Nothing of this kind or a later one is deleted: the older files stay whole.
-                m_fileFailed = true;
-                log(u("  書き込みエラー：") + error);
-                m_view.message(u("データの書き込みに失敗したため、処理を中止します。\r\n") + error);
+                fileWriteFailed(error);
                 break;
             }
             step(DataConvView::Bar::FileExc);
             m_view.pump();
         }
-        if (gConvCancel || m_fileFailed) {
-            result = u(texts->stopped);
-        } else {
-            Del_SdtFiles(folder);
-            result = u(texts->done) + QString::number(n) + QLatin1Char(')');
+        if (!gConvCancel && !m_fileFailed) {
+            QString error = syncFolders(renamed, folderSyncReason);
+            if (error.isEmpty())
+                error = Del_SdtFiles(folder);
+            if (!error.isEmpty())
+                fileWriteFailed(error);
         }
+        if (gConvCancel || m_fileFailed)
+            result = u(texts->stopped);
+        else
+            result = u(texts->done) + QString::number(n) + QLatin1Char(')');
     }
     log(result, true);
     if (kind == QLatin1String("UM"))
         log(u("＜処理終了＞ ") + registStamp(), true);
 }
 
-// Reads the older file whole, converts its lines into one buffer and writes the current file
-// with it. False, with the reason, when either file fails.
-bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString& error)
+void DataConv::fileWriteFailed(const QString& error)
 {
-    const QString newPath = Cnv_NewFilePath(oldPath, kind);
+    m_fileFailed = true;
+    log(u("  書き込みエラー：") + error);
+    m_view.message(u("データの書き込みに失敗したため、処理を中止します。\r\n") + error);
+}
+
+// Reads the older file whole, converts its lines into one buffer and puts them into the current
+// file, which is synced. False, with the reason, when either file fails.
+bool DataConv::convertFile(const QString& oldPath, const QString& kind, QSet<QByteArray>& renamed, QString& error)
+{
     QFile in(oldPath);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         error = oldPath + QStringLiteral(": ") + fileReason(in);
@@ -460,16 +491,12 @@ bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString&
         m_out.append("\r\n", 2);
         return true;
     });
-
-    QFile out(newPath);
-    const auto counted = qScopeGuard([] { noteStoreChange(); });
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || !writeWhole(out, m_out)) {
-        error = newPath + QStringLiteral(": ") + fileReason(out);
-        return false;
-    }
-    out.close();
-    if (out.error() != QFileDevice::NoError) {
-        error = newPath + QStringLiteral(": ") + fileReason(out);
+    try {
+        // A run cut off before the older file's removal reached the disk converts it again: the
+        // lines go in by key, as the writers put them, never twice.
+        putCurrentLines(Cnv_NewFilePath(oldPath, kind), k, m_out, renamed);
+    } catch (const StoreError& e) {
+        error = e.path() + QStringLiteral(": ") + e.message();
         return false;
     }
     return true;
@@ -477,6 +504,9 @@ bool DataConv::convertFile(const QString& oldPath, const QString& kind, QString&
 
 void DataConv::Del_OldFiles()
 {
-    for (const char* kind : {"BR", "UM", "HN", "SK", "HS", "SD"})
-        Del_SdtFiles(kindFolder(kind));
+    for (const char* kind : {"BR", "UM", "HN", "SK", "HS", "SD"}) {
+        const QString error = Del_SdtFiles(kindFolder(kind));
+        if (!error.isEmpty())
+            fileWriteFailed(error);
+    }
 }

@@ -6,6 +6,7 @@
 #include "app/regist_runs.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <exception>
@@ -26,8 +27,9 @@ QByteArray Cnv_OldLine(const QByteArray& line, const QString& kind);
 // The current file of an older file of a kind: HN files get "00" after the fifth character of
 // their name (the current name of the widened numbers), every file "n" after its ".sdt".
 QString Cnv_NewFilePath(const QString& oldPath, const QString& kind);
-// Deletes every ".sdt" file under the folder, sub-folders included.
-void Del_SdtFiles(const QString& folder);
+// Deletes every ".sdt" file under the folder, sub-folders included, and syncs the folders it
+// deleted from. Empty, or the folder whose sync failed with the reason: the files may come back.
+QString Del_SdtFiles(const QString& folder);
 
 // What the conversion shows: log lines, its two bars, message boxes.
 class DataConvView {
@@ -56,9 +58,10 @@ public:
     // The update over the eight older data specs, and one of them.
     void Exc_ConvUpdate();
     void Get_JVData_Conv(const QString& spec);
-    // The files of one kind, converted; the kind's older files deleted when every one was written.
+    // The files of one kind, converted; the kind's older files deleted once every current file is
+    // on the disk.
     void Cnv_OldFiles(const QString& kind);
-    // Del_SdtFiles over the six folders.
+    // Del_SdtFiles over the six folders; a failed sync fails the run.
     void Del_OldFiles();
 
     // A data spec or a file write failed in this run.
@@ -71,7 +74,10 @@ private:
     void readRecords(const QString& spec, int start, const QString& newest);
     void record(const QByteArray& buff, int len, int start, const QString& filename, const QString& newest);
     void writeFailed(const QString& spec, const std::exception& e);
-    bool convertFile(const QString& oldPath, const QString& kind, QString& error);
+    // renamed: the folders of the current files put in place, whose sync is owed.
+    bool convertFile(const QString& oldPath, const QString& kind, QSet<QByteArray>& renamed, QString& error);
+    // A file of the conversion could not be written or synced: the run stops, and says why.
+    void fileWriteFailed(const QString& error);
     void log(const QString& line, bool blankAfter = false);
     void step(DataConvView::Bar bar);
 

@@ -5,6 +5,7 @@
 #include "store/horsemaster.h"
 #include "store/namesale.h"
 #include "store/sireresult.h"
+#include "store/storefile_io.h"
 
 #include <QHash>
 
@@ -97,4 +98,58 @@ const std::vector<OlderSpan>& olderSpans(const QByteArray& kind)
     static const std::vector<OlderSpan> none;
     const auto it = spans.constFind(kind);
     return it == spans.constEnd() ? none : *it;
+}
+
+const KeyFields& currentLineKey(const QByteArray& kind)
+{
+    static const QHash<QByteArray, KeyFields> keys = {
+        {"BR", fieldsOf(BR_Layout(), {"BreederCode"})},
+        {"HN", fieldsOf(HN_Layout(), {"HansyokuNum"})},
+        {"HS", fieldsOf(HS_Layout(), {"KettoNum", "SaleCode", "FromDate"})},
+        {"SD", fieldsOf(SD_Layout(), {"Year", "MonthDay", "JyoCD", "RaceNum", "KettoNum"})},
+        {"SK", fieldsOf(SK_Layout(), {"KettoNum"})},
+        {"UM", fieldsOf(UM_Layout(), {"KettoNum"})},
+    };
+    static const KeyFields none;
+    const auto it = keys.constFind(kind);
+    return it == keys.constEnd() ? none : *it;
+}
+
+void putCurrentLines(const QString& path, const QByteArray& kind, const QByteArray& lines,
+                     QSet<QByteArray>& renamedInto)
+{
+    const Layout* layout = currentLineLayout(kind);
+    if (!layout)
+        throw std::invalid_argument("putCurrentLines: not a kind of the older format");
+    const int len = layout->lineLen();
+    const KeyFields& key = currentLineKey(kind);
+    storeio::LockedFile f(path, true);
+    QByteArray stored;
+    f.readAll(stored);
+    QByteArray out = storeio::keepWholeLines(stored.constData(), stored.size(), len);
+    out.reserve(out.size() + lines.size());
+    // The place of the first line of each key.
+    QHash<QByteArray, qsizetype> at;
+    for (qsizetype off = 0; off < out.size(); off += len) {
+        const QByteArray k = storeio::lineKey(out.constData() + off, len - 2, key);
+        if (!at.contains(k))
+            at.insert(k, off);
+    }
+    forEachLine(lines.constData(), lines.size(), len, [&](const char* p, qsizetype n) {
+        if (n + 2 != len) {
+            out.append(p, n).append("\r\n", 2);
+            return true;
+        }
+        const QByteArray k = storeio::lineKey(p, n, key);
+        if (const auto it = at.constFind(k); it != at.constEnd()) {
+            std::memcpy(out.data() + *it, p, size_t(n));
+        } else {
+            at.insert(k, out.size());
+            out.append(p, n).append("\r\n", 2);
+        }
+        return true;
+    });
+    storeio::RenamedFolders renamed;
+    f.replaceWith(out, &renamed);
+    renamedInto.unite(renamed.take());
 }

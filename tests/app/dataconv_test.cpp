@@ -6,8 +6,12 @@
 #include "app/dataconv_memview.h"
 #include "app/frmdataconv.h"
 #include "app/globals.h"
+#include "platform/foldersync.h"
+#include "platform/sysreason.h"
+#include "support/sync_fails.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -415,6 +419,228 @@ TEST_F(ConvTest, OtherFilesOfTheFoldersAreLeftAlone)
     EXPECT_FALSE(exists(QStringLiteral("UM/2019/UM2019105D.sdt")));
     EXPECT_EQ(readStoreFile(gDataDir + QStringLiteral("UM/2019/UM2019105D.sdtn")).size(), 1607);
     EXPECT_TRUE(logged(QStringLiteral("＞ 競争馬データを変換 (ファイル数:1)")));
+}
+
+// An older store of every kind, as its files and their lines.
+struct OlderFile {
+    const char* kind;
+    const char* path;
+    std::vector<Values> lines;
+};
+
+Values saleOf(const char* horse, const char* sale)
+{
+    return {{"KettoNum", horse}, {"SaleCode", sale}, {"FromDate", "20200101"}};
+}
+
+Values runOf(const char* horse)
+{
+    return {{"Year", "2023"}, {"MonthDay", "1215"}, {"JyoCD", "05"}, {"RaceNum", "11"}, {"KettoNum", horse}};
+}
+
+const std::vector<OlderFile>& olderStore()
+{
+    static const std::vector<OlderFile> files = {
+        {"BR", "BR/BR00.sdt", {Values{{"BreederCode", "000123"}}, Values{{"BreederCode", "000124"}}}},
+        {"BR", "BR/BR01.sdt", {Values{{"BreederCode", "010125"}}}},
+        {"HN", "HN/12/HN12345.sdt", {Values{{"HansyokuNum", "12345678"}}, Values{{"HansyokuNum", "12345679"}}}},
+        {"HN", "HN/13/HN13345.sdt", {Values{{"HansyokuNum", "13345678"}}}},
+        {"HS", "HS/HS2019.sdt", {saleOf("2019105678", "000001"), saleOf("2019105678", "000002")}},
+        {"SD", "SD/2023/SD2023121505.sdt", {runOf("2019105678"), runOf("2019105679")}},
+        {"SK", "SK/2019/SK2019105.sdt", {Values{{"KettoNum", "2019105678"}}, Values{{"KettoNum", "2019105679"}}}},
+        {"UM", "UM/2019/UM2019105D.sdt", {Values{{"KettoNum", "2019105678"}}, Values{{"KettoNum", "2019105679"}}}},
+        {"UM", "UM/2020/UM2020100A.sdt", {Values{{"KettoNum", "2020100001"}}}},
+    };
+    return files;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Every record of the older and current files of a store's tree, as "kind current-line", sorted:
+// an older line counts as the current line it converts to.
+QStringList recordsOf(const PowerCut::Tree& tree)
+{
+    QStringList out;
+    for (const auto& [path, bytes] : tree) {
+        const QString kind = path.section(u'/', 0, 0);
+        const bool older = path.endsWith(QLatin1String(".sdt"));
+        if (!older && !path.endsWith(QLatin1String(".sdtn")))
+            continue;
+        forEachLine(bytes, [&](const char* p, qsizetype n) {
+            const QByteArray line(p, n);
+            if (!line.isEmpty())
+                out << kind + u' ' + QString::fromLatin1(older ? Cnv_OldLine(line, kind) : line);
+            return true;
+        });
+    }
+    out.sort();
+    return out;
+}
+
+// The files under a folder by their paths under it.
+PowerCut::Tree treeOf(const QString& dir)
+{
+    PowerCut::Tree out;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        out[f.mid(dir.size())] = readStoreFile(f);
+    }
+    return out;
+}
+
+class ConvPowerTest : public ConvTest {
+protected:
+    // The older store written; its records.
+    QStringList makeStore()
+    {
+        for (const OlderFile& f : olderStore()) {
+            QByteArray bytes;
+            for (const Values& v : f.lines)
+                bytes += lineOf(*olderLineLayout(f.kind), v) + "\r\n";
+            writeFile(gDataDir + QLatin1String(f.path), bytes);
+        }
+        return recordsOf(treeOf(gDataDir));
+    }
+    // The data folder as a tree of files gives it.
+    static void restore(const PowerCut::Tree& tree)
+    {
+        ASSERT_TRUE(QDir(gDataDir).removeRecursively());
+        makeRecordFolders(gDataDir);
+        for (const auto& [path, bytes] : tree)
+            writeFile(gDataDir + path, bytes);
+    }
+};
+
+TEST_F(ConvPowerTest, APowerCutKeepsEveryRecordAndTheNextRunEndsWithEachOnce)
+{
+    const QStringList records = makeStore();
+    ASSERT_EQ(records.size(), 15);
+    struct Cut {
+        QString when;
+        PowerCut::Tree disk;
+    };
+    std::vector<Cut> cuts;
+    {
+        PowerCut power(gDataDir, gExeDir + QStringLiteral("no-keys"));
+        power.pictureEachRemoval();
+        const UnlinksWatched removals(gDataDir);
+        ASSERT_TRUE(conv.run());
+        // Done only once no older file can come back.
+        EXPECT_EQ(removals.unsynced(), QStringList());
+        const std::vector<PowerCut::Picture> pictures = power.pictures();
+        // One cut right after each older file's removal, as the syncs left the disk and as the
+        // file system's log may have left it meanwhile; then right after the run.
+        ASSERT_EQ(pictures.size(), olderStore().size());
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const QString removal = QStringLiteral("after removal %1").arg(i + 1);
+            cuts.push_back({removal, pictures[i].held});
+            cuts.push_back({removal + QStringLiteral(", its log written"), pictures[i].journaled});
+        }
+        cuts.push_back({QStringLiteral("after the run"), power.held()});
+        cuts.push_back({QStringLiteral("after the run, its log written"), power.journaled()});
+    }
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.when.toStdString());
+        const QStringList held = recordsOf(cut.disk);
+        QStringList lost;
+        for (const QString& r : records) {
+            if (!held.contains(r))
+                lost << r;
+        }
+        EXPECT_EQ(lost, QStringList());
+
+        restore(cut.disk);
+        gDataConvFin = false;
+        EXPECT_TRUE(conv.run());
+        EXPECT_TRUE(gDataConvFin);
+        EXPECT_TRUE(olderFiles().isEmpty());
+        EXPECT_EQ(recordsOf(treeOf(gDataDir)), records);
+    }
+}
+
+TEST_F(ConvPowerTest, ConvertingAgainPutsTheLinesInByKey)
+{
+    auto horse = [](const char* number, const char* name) {
+        return lineOf(UM_OldLayout(), {{"KettoNum", number}, {"Bamei", name}});
+    };
+    const QByteArray a = horse("2019105678", "A"), newerA = horse("2019105678", "A2"), b = horse("2019105679", "B");
+    auto current = [](const QByteArray& older) { return Cnv_OldLine(older, QStringLiteral("UM")) + "\r\n"; };
+    struct Case {
+        const char* what;
+        QByteArray held;  // by the current file
+        QList<QByteArray> older;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"its own lines again", current(a) + current(b), {a, b}, current(a) + current(b)},
+        {"a newer line of a horse it holds", current(a) + current(b), {newerA}, current(newerA) + current(b)},
+        {"a horse only the current file holds", current(a), {b}, current(a) + current(b)},
+        {"a torn last line", current(a) + current(b).left(100), {b}, current(a) + current(b)},
+        {"one key twice: the later line at the first one's place", QByteArray(), {a, b, newerA},
+         current(newerA) + current(b)},
+    };
+    const QString older = gDataDir + QStringLiteral("UM/2019/UM2019105D.sdt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(gDataDir + QStringLiteral("UM")).removeRecursively());
+        writeFile(older, c.older.join("\r\n") + "\r\n");
+        if (!c.held.isEmpty())
+            writeFile(older + u'n', c.held);
+
+        conv.Cnv_OldFiles(QStringLiteral("UM"));
+
+        EXPECT_FALSE(conv.failed());
+        EXPECT_FALSE(QFile::exists(older));
+        EXPECT_EQ(readStoreFile(older + u'n'), c.expected);
+    }
+}
+
+TEST_F(ConvPowerTest, AFailedSyncRemovesNoOlderFile)
+{
+    struct Case {
+        SyncFails::What what;
+        QString reason;
+    };
+    const Case cases[] = {
+        {SyncFails::What::Files, sysReason(EIO)},
+        {SyncFails::What::Folders, folderSyncReason(EIO)},
+    };
+    const QStringList records = makeStore();
+    const QStringList older = olderFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.what));
+        conv_view.lines.clear();
+        conv_view.messages.clear();
+        {
+            SyncFails fails(gDataDir, EIO, c.what);
+            EXPECT_FALSE(conv.run());
+            EXPECT_GT(fails.refused(), 0);
+        }
+        EXPECT_EQ(olderFiles(), older);
+        EXPECT_FALSE(gDataConvFin);
+        const QStringList errors = conv_view.lines.filter(QStringLiteral("  書き込みエラー："));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(c.reason)) << errors[0].toStdString();
+        EXPECT_EQ(conv_view.messages.size(), 1);
+        EXPECT_TRUE(logged(QStringLiteral("＞ 生産者データの変換を中止しました")));
+    }
+    // Once the disk takes them, the next run converts every record once.
+    EXPECT_TRUE(conv.run());
+    EXPECT_EQ(recordsOf(treeOf(gDataDir)), records);
+
+    // A removal whose folder the disk refuses is named: the file may come back.
+    writeFile(gDataDir + QStringLiteral("BR/BR02.sdt"), QByteArray());
+    SyncFails fails(gDataDir, EIO, SyncFails::What::Folders);
+    EXPECT_EQ(Del_SdtFiles(gDataDir + QStringLiteral("BR/")),
+              gDataDir + QStringLiteral("BR/: フォルダーをディスクに書き込めないため、削除したファイルが戻ることがあります（")
+                  + sysReason(EIO) + QStringLiteral("）"));
 }
 
 TEST_F(ConvTest, WindowRunsAndClosesOnlyByItsButton)

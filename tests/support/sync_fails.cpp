@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,10 @@ struct Disk {
     std::map<ino_t, std::string> folders; // the path of each folder in `entries`
     std::vector<PowerCut::Picture> pictures;
     QStringList renamedUnsynced;
+    // Inodes whose last name was removed or renamed over since their bytes were noted: a file
+    // made on one of them holds nothing of the bytes noted.
+    std::set<ino_t> freed;
+    bool pictureRemovals = false;
 };
 std::unique_ptr<Disk> g_disk; // under g_mutex
 
@@ -225,10 +230,12 @@ void allSynced(Disk& d, const std::string& path, ino_t ino)
     folderSynced(d, path, ino);
     const std::map<std::string, Disk::Entry> in = d.entries[ino];
     for (const auto& [name, e] : in) {
-        if (e.folder)
+        if (e.folder) {
             allSynced(d, withSlash(path) + name, e.ino);
-        else
+        } else {
             d.bytes[e.ino] = bytesAt(withSlash(path) + name);
+            d.freed.erase(e.ino);
+        }
     }
 }
 
@@ -258,6 +265,29 @@ void stampsUnder(const std::string& path, const QString& prefix, PowerCut::Stamp
             out[at] = {qint64(st.st_size), qint64(st.st_ino), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
                        qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
     });
+}
+
+// The files under the folder `path` as they are named now, with their bytes as last synced.
+void journaledUnder(const Disk& d, const std::string& path, const QString& prefix, PowerCut::Tree& out)
+{
+    forEachEntry(path, [&](const std::string& name, const struct stat& st) {
+        const QString at = prefix + QFile::decodeName(QByteArray::fromStdString(name));
+        if (S_ISDIR(st.st_mode)) {
+            journaledUnder(d, withSlash(path) + name, at + u'/', out);
+        } else {
+            const auto b = d.bytes.find(st.st_ino);
+            out[at] = b == d.bytes.end() || d.freed.count(st.st_ino) ? QByteArray() : b->second;
+        }
+    });
+}
+
+PowerCut::Picture pictureOf(const Disk& d)
+{
+    PowerCut::Picture p;
+    heldUnder(d, d.rootIno, QString(), p.held);
+    journaledUnder(d, d.root, QString(), p.journaled);
+    stampsUnder(d.root, QString(), p.files);
+    return p;
 }
 
 // A sync of fd that went through, seen by the PowerCut's device; all: of fd's file system.
@@ -295,15 +325,12 @@ void diskSynced(int fd, bool all)
             }
         }
         d.bytes[st.st_ino] = bytesAt("/proc/self/fd/" + std::to_string(fd));
+        d.freed.erase(st.st_ino);
         return;
     }
     folderSynced(d, path, st.st_ino);
-    if (path == d.keys) {
-        PowerCut::Picture p;
-        heldUnder(d, d.rootIno, QString(), p.held);
-        stampsUnder(d.root, QString(), p.files);
-        d.pictures.push_back(std::move(p));
-    }
+    if (path == d.keys)
+        d.pictures.push_back(pictureOf(d));
 }
 
 // While a PowerCut lives its model is the device: the syncs are noted, not made.
@@ -349,6 +376,41 @@ void renamed(int dirfd, const char* to)
         g_disk->renamedUnsynced << QString::fromStdString(full.substr(g_disk->root.size()));
 }
 
+// A file under the PowerCut's device about to lose a name, and its inode when that name is its
+// last, which the change frees.
+struct Unlinked {
+    bool under = false;
+    ino_t freed = 0;
+};
+
+Unlinked unlinkedBy(int dirfd, const char* name)
+{
+    if (!modelled())
+        return {};
+    struct stat st;
+    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
+        return {};
+    const std::string full = fullPath(dirfd, name);
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!g_disk || withSlash(full).rfind(g_disk->root, 0) != 0)
+        return {};
+    return {true, S_ISREG(st.st_mode) && st.st_nlink == 1 ? st.st_ino : 0};
+}
+
+// The name went; for a removal, a power cut right after it.
+void nameGone(const Unlinked& u, bool removal)
+{
+    if (!u.under)
+        return;
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!g_disk)
+        return;
+    if (u.freed)
+        g_disk->freed.insert(u.freed);
+    if (removal && g_disk->pictureRemovals)
+        g_disk->pictures.push_back(pictureOf(*g_disk));
+}
+
 } // namespace
 
 extern "C" int fdatasync(int fd)
@@ -373,9 +435,12 @@ extern "C" int rename(const char* from, const char* to)
 {
     using Fn = int (*)(const char*, const char*);
     static const Fn real = library<Fn>("rename");
+    const Unlinked over = unlinkedBy(AT_FDCWD, to);
     const int got = real(from, to);
-    if (got == 0)
+    if (got == 0) {
+        nameGone(over, false);
         renamed(AT_FDCWD, to);
+    }
     return got;
 }
 
@@ -383,9 +448,12 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
 {
     using Fn = int (*)(int, const char*, int, const char*);
     static const Fn real = library<Fn>("renameat");
+    const Unlinked over = unlinkedBy(toDir, to);
     const int got = real(fromDir, from, toDir, to);
-    if (got == 0)
+    if (got == 0) {
+        nameGone(over, false);
         renamed(toDir, to);
+    }
     return got;
 }
 
@@ -393,9 +461,12 @@ extern "C" int unlink(const char* name)
 {
     using Fn = int (*)(const char*);
     static const Fn real = library<Fn>("unlink");
+    const Unlinked gone = unlinkedBy(AT_FDCWD, name);
     const int got = real(name);
-    if (got == 0)
+    if (got == 0) {
         unlinked(AT_FDCWD, name);
+        nameGone(gone, true);
+    }
     return got;
 }
 
@@ -403,9 +474,12 @@ extern "C" int unlinkat(int dirfd, const char* name, int flags)
 {
     using Fn = int (*)(int, const char*, int);
     static const Fn real = library<Fn>("unlinkat");
+    const Unlinked gone = flags & AT_REMOVEDIR ? Unlinked() : unlinkedBy(dirfd, name);
     const int got = real(dirfd, name, flags);
-    if (got == 0 && !(flags & AT_REMOVEDIR))
+    if (got == 0 && !(flags & AT_REMOVEDIR)) {
         unlinked(dirfd, name);
+        nameGone(gone, true);
+    }
     return got;
 }
 
@@ -522,6 +596,20 @@ PowerCut::Tree PowerCut::held() const
     Tree t;
     heldUnder(*g_disk, g_disk->rootIno, QString(), t);
     return t;
+}
+
+PowerCut::Tree PowerCut::journaled() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    Tree t;
+    journaledUnder(*g_disk, g_disk->root, QString(), t);
+    return t;
+}
+
+void PowerCut::pictureEachRemoval()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_disk->pictureRemovals = true;
 }
 
 QStringList PowerCut::renamedUnsynced() const

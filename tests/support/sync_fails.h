@@ -84,12 +84,20 @@ public:
     // The files under `folder` as they are (size, times, inode), by path: equal while none changed.
     using Stamps = std::map<QString, std::vector<qint64>>;
     struct Picture {
-        Tree held;    // what the disk holds
-        Stamps files; // the files as they are, whatever the disk holds
+        Tree held;      // what the disk holds
+        Tree journaled; // what it holds once the file system's log has written every entry too
+        Stamps files;   // the files as they are, whatever the disk holds
     };
 
     // What the disk holds now.
     Tree held() const;
+    // What the disk holds now once the file system's log has written every change of the
+    // folders' entries made so far (ext4 and the like commit it every few seconds, synced or
+    // not): the files as they are named now, each with its bytes as last synced.
+    Tree journaled() const;
+    // From now on also takes a picture right after each file removed under `folder`: a power
+    // cut then.
+    void pictureEachRemoval();
     // Right after each sync of `keys`, in order.
     std::vector<Picture> pictures() const;
     // The files (by path under `folder`) renamed in before the disk held their bytes: a power
