@@ -39,6 +39,13 @@ int g_folderSyncs = 0; // under g_watched
 std::string g_unlinkWatched;
 std::vector<Rename> g_unlinks;
 
+// The renames or removals of files under g_callFolder ("/"-ended; empty: none) that fail, with
+// g_callErr.
+std::string g_callFolder;
+CallsFail::Call g_call = CallsFail::Call::Rename;
+int g_callErr = 0;
+std::atomic<int> g_callsRefused{0};
+
 template <typename Fn>
 Fn library(const char* name)
 {
@@ -349,6 +356,29 @@ void renamed(int dirfd, const char* to)
         g_disk->renamedUnsynced << QString::fromStdString(full.substr(g_disk->root.size()));
 }
 
+// Whether the call `call` of `name` (relative to dirfd) is to fail: its errno, else 0.
+int callRefusal(CallsFail::Call call, int dirfd, const char* name)
+{
+    std::string folder;
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_callFolder.empty() || g_call != call)
+            return 0;
+        folder = g_callFolder;
+    }
+    if (fullPath(dirfd, name).rfind(folder, 0) != 0)
+        return 0;
+    ++g_callsRefused;
+    return g_callErr;
+}
+
+// Fails with err: -1 and errno set.
+int failWith(int err)
+{
+    errno = err;
+    return -1;
+}
+
 } // namespace
 
 extern "C" int fdatasync(int fd)
@@ -373,6 +403,8 @@ extern "C" int rename(const char* from, const char* to)
 {
     using Fn = int (*)(const char*, const char*);
     static const Fn real = library<Fn>("rename");
+    if (const int err = callRefusal(CallsFail::Call::Rename, AT_FDCWD, from))
+        return failWith(err);
     const int got = real(from, to);
     if (got == 0)
         renamed(AT_FDCWD, to);
@@ -383,7 +415,21 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
 {
     using Fn = int (*)(int, const char*, int, const char*);
     static const Fn real = library<Fn>("renameat");
+    if (const int err = callRefusal(CallsFail::Call::Rename, fromDir, from))
+        return failWith(err);
     const int got = real(fromDir, from, toDir, to);
+    if (got == 0)
+        renamed(toDir, to);
+    return got;
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
+{
+    using Fn = int (*)(int, const char*, int, const char*, unsigned int);
+    static const Fn real = library<Fn>("renameat2");
+    if (const int err = callRefusal(CallsFail::Call::Rename, fromDir, from))
+        return failWith(err);
+    const int got = real(fromDir, from, toDir, to, flags);
     if (got == 0)
         renamed(toDir, to);
     return got;
@@ -393,6 +439,8 @@ extern "C" int unlink(const char* name)
 {
     using Fn = int (*)(const char*);
     static const Fn real = library<Fn>("unlink");
+    if (const int err = callRefusal(CallsFail::Call::Unlink, AT_FDCWD, name))
+        return failWith(err);
     const int got = real(name);
     if (got == 0)
         unlinked(AT_FDCWD, name);
@@ -403,6 +451,8 @@ extern "C" int unlinkat(int dirfd, const char* name, int flags)
 {
     using Fn = int (*)(int, const char*, int);
     static const Fn real = library<Fn>("unlinkat");
+    if (const int err = callRefusal(CallsFail::Call::Unlink, dirfd, name))
+        return failWith(err);
     const int got = real(dirfd, name, flags);
     if (got == 0 && !(flags & AT_REMOVEDIR))
         unlinked(dirfd, name);
@@ -427,6 +477,27 @@ SyncFails::~SyncFails()
 int SyncFails::refused() const
 {
     return g_refused.load();
+}
+
+CallsFail::CallsFail(const QString& folder, Call call, int err)
+{
+    const std::string failing = withSlash(realPathOf(folder));
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_callFolder = failing;
+    g_call = call;
+    g_callErr = err;
+    g_callsRefused = 0;
+}
+
+CallsFail::~CallsFail()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_callFolder.clear();
+}
+
+int CallsFail::refused() const
+{
+    return g_callsRefused.load();
 }
 
 RenamesWatched::RenamesWatched(const QString& folder)
