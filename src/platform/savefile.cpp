@@ -607,6 +607,16 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
         return why.isEmpty() || saveFailed(error, why);
     }
     const Rewrite files = rewriteFiles(base);
+    // A copy without a record: a rewrite killed before it made its record never began (or one
+    // from before removed its record first). A record left there keeps it.
+    struct stat recordThere;
+    if (::lstat(files.record.constData(), &recordThere) != 0 && errno == ENOENT) {
+        const Found lone = findKept(files.copy, kMostKept);
+        if (lone.kind == Found::Ours)
+            ::unlink(files.copy.constData());
+        else if (lone.kind == Found::Foreign)
+            tellForeign(files.copy);
+    }
     bool copyMade = false;
     bool recordMade = false;
     // A text the next save could not read back is not rewritten.
@@ -636,7 +646,7 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
 // left its record and the file's older text: while the file is as such a rewrite leaves it, the
 // older text goes back into it before anything else. A file changed since (a hand edit, another
 // program's save) keeps what it holds, and the copy is kept as the user's (keepCopy). A record not
-// whole, or either file alone, is removed without a word: the record is on the disk before the
+// whole, or one without its copy, is removed without a word: the record is on the disk before the
 // file's first byte is touched, so that rewrite never began (or its removal broke off). A file
 // that cannot be opened (its folder away) leaves them to a later save; so does a record or copy
 // that cannot be read now, and one a save did not make is named once and left. False, saying why,
@@ -648,6 +658,8 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
         return true;
     const Rewrite files = rewriteFiles(base);
     const Found record = findKept(files.record, kMostKept + kRecordHead);
+    if (record.kind == Found::Absent)
+        return true; // a copy alone goes as the next rewrite makes its own
     const Found copy = findKept(files.copy, kMostKept);
     bool left = false;
     for (const auto& [found, path] : {std::pair(&record, files.record), std::pair(&copy, files.copy)}) {
@@ -655,9 +667,9 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
             tellForeign(path);
         left = left || found->kind == Found::Foreign || found->kind == Found::Unread;
     }
-    if (left || (record.kind == Found::Absent && copy.kind == Found::Absent))
+    if (left)
         return true;
-    const std::optional<Recorded> r = record.kind == Found::Ours ? readRecorded(record.bytes) : std::nullopt;
+    const std::optional<Recorded> r = readRecorded(record.bytes);
     if (!r || copy.kind == Found::Absent)
         return removeRewrite(files, error);
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);

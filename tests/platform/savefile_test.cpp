@@ -909,10 +909,11 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
 // rewrite or an earlier put-back left, also where the put-back broke off (at its last cut, or
 // midway), and where the disk came back under another device number; a record that is not whole
 // (the rewrite killed as it made it) is removed with its copy and nothing said, since that rewrite
-// never began. Two copies kept within one second get names of their own.
+// never began; so is a copy without a record (killed before it), as the next rewrite in place
+// makes its own. Two copies kept within one second get names of their own.
 TEST(SaveWholeFile, TheOlderTextsCopyAtItsEdges)
 {
-    enum class Edge { PutBackCutAtItsEnd, PutBackCutMidway, AnotherDevice, RecordNotWhole, TwoKeptInASecond };
+    enum class Edge { PutBackCutAtItsEnd, PutBackCutMidway, AnotherDevice, RecordNotWhole, CopyAlone, TwoKeptInASecond };
     const struct {
         const char* what;
         Edge edge;
@@ -921,6 +922,7 @@ TEST(SaveWholeFile, TheOlderTextsCopyAtItsEdges)
         {"a put-back killed midway", Edge::PutBackCutMidway},
         {"the disk back under another device number", Edge::AnotherDevice},
         {"a rewrite killed as it made its record", Edge::RecordNotWhole},
+        {"a rewrite killed before it made its record, then a rewrite in place", Edge::CopyAlone},
         {"two copies kept within one second", Edge::TwoKeptInASecond},
     };
     const QByteArray old = lines(30, 'o'); // 300 bytes
@@ -953,6 +955,10 @@ TEST(SaveWholeFile, TheOlderTextsCopyAtItsEdges)
             ASSERT_TRUE(writeFileBytes(path, old));
             ASSERT_TRUE(writeFileBytes(recordOf(copy), QByteArray()));
             break;
+        case Edge::CopyAlone:
+            ASSERT_TRUE(writeFileBytes(path, old));
+            ASSERT_TRUE(QFile::remove(recordOf(copy)));
+            break;
         case Edge::TwoKeptInASecond:
             ASSERT_TRUE(writeFileBytes(path, "first\n"));
             ASSERT_TRUE(saveWholeFile(path, "second\n"));
@@ -964,7 +970,9 @@ TEST(SaveWholeFile, TheOlderTextsCopyAtItsEdges)
         QStringList told;
         setSaveNoticeHook([&told](const QString& text) { told << text; });
         QString why;
-        EXPECT_TRUE(saveMergedFile(path, addLine("next"), &why)) << why.toStdString();
+        EXPECT_TRUE(c.edge == Edge::CopyAlone ? rewriteInPlace(path, want, &why)
+                                              : saveMergedFile(path, addLine("next"), &why))
+            << why.toStdString();
         setSaveNoticeHook(nullptr);
         EXPECT_EQ(readFileBytes(path), want);
         EXPECT_FALSE(QFile::exists(copy));
@@ -1046,9 +1054,9 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
             for (const char* line : {"one", "two"}) {
                 if (!saveMergedFile(path, addLine(line)))
                     return 1;
+                if (c.entry == Entry::LinkAsCopy && rewriteInPlace(path, data))
+                    return 2;
             }
-            if (c.entry == Entry::LinkAsCopy && rewriteInPlace(path, data))
-                return 2;
             return told.size() == 1 && told[0].contains(entry) ? 0 : 3;
         });
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
