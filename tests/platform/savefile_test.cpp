@@ -662,12 +662,24 @@ QStringList keptBeside(const QString& copy)
 // the file as a remount shows it: the new text's start over the older text. The next save puts
 // the older text back only while the file is still so: after a restart (the temporary folder
 // emptied), after a save that was refused as the file's folder was away (the copy kept for the
-// save after), and by a save whose lock is in the home, which the saves after do not undo. A
-// file changed since (a hand edit, another program's file renamed in with the very bytes the
-// broken rewrite left) keeps what it holds: the copy is kept, and the notice names it once.
+// save after), and by a save whose lock is in the home, which the saves after do not undo; also
+// where a put-back broke off (before its last cut, or midway) and where the disk came back under
+// another device number. A file changed since (a hand edit, another program's file renamed in with
+// the very bytes the broken rewrite left) keeps what it holds: the copy is kept, and the notice
+// names it once.
 TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
 {
-    enum class Then { Nothing, TempCleared, FolderAway, HomeLock, HandEdit, OtherProgram };
+    enum class Then {
+        Nothing,
+        TempCleared,
+        FolderAway,
+        HomeLock,
+        PutBackCutAtItsEnd,
+        PutBackCutMidway,
+        AnotherDevice,
+        HandEdit,
+        OtherProgram
+    };
     const struct {
         const char* what;
         Then then;
@@ -676,6 +688,9 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         {"the temporary folder emptied", Then::TempCleared},
         {"a save while the folder was away", Then::FolderAway},
         {"a save through the home's lock", Then::HomeLock},
+        {"a put-back killed before its last cut", Then::PutBackCutAtItsEnd},
+        {"a put-back killed midway", Then::PutBackCutMidway},
+        {"the disk back under another device number", Then::AnotherDevice},
         {"a hand edit", Then::HandEdit},
         {"another program's save of the same bytes", Then::OtherProgram},
     };
@@ -711,6 +726,20 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
             const LockInTheHome inHome;
             ASSERT_TRUE(saveMergedFile(path, addLine("home")));
             want = old + "home\n";
+            break;
+        }
+        case Then::PutBackCutAtItsEnd: // the older text over the new text's first 350 bytes
+            ASSERT_TRUE(writeFileBytes(path, old + data.mid(old.size(), 50)));
+            break;
+        case Then::PutBackCutMidway:
+            ASSERT_TRUE(writeFileBytes(path, old.left(100) + data.mid(100, 250)));
+            break;
+        case Then::AnotherDevice: {
+            const QByteArray record = readFileBytes(recordOf(copy));
+            QList<QByteArray> head = record.left(record.indexOf('\n')).split(' ');
+            ASSERT_EQ(head.size(), 6);
+            head[4] = QByteArray::number(head[4].toULongLong() + 1);
+            ASSERT_TRUE(writeFileBytes(recordOf(copy), head.join(' ') + record.mid(record.indexOf('\n'))));
             break;
         }
         case Then::HandEdit:
@@ -905,27 +934,22 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
     }
 }
 
-// The copy, its record and the put-back at their edges. The older text goes back over what the
-// rewrite or an earlier put-back left, also where the put-back broke off (at its last cut, or
-// midway), and where the disk came back under another device number; a record that is not whole
-// (the rewrite killed as it made it) is removed with its copy and nothing said, since that rewrite
-// never began; so is a copy without a record (killed before it), as the next rewrite in place
-// makes its own. Two copies kept within one second get names of their own.
-TEST(SaveWholeFile, TheOlderTextsCopyAtItsEdges)
+// The copy and its record at their edges. A record that is not whole (the rewrite killed as it made
+// it) is removed with its copy and nothing said, since that rewrite never began; so is a copy
+// without a record (killed before it), as the next rewrite in place makes its own. Two copies kept
+// within one second get names of their own.
+TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
 {
-    enum class Edge { PutBackCutAtItsEnd, PutBackCutMidway, AnotherDevice, RecordNotWhole, CopyAlone, TwoKeptInASecond };
+    enum class Edge { RecordNotWhole, CopyAlone, TwoKeptInASecond };
     const struct {
         const char* what;
         Edge edge;
     } cases[] = {
-        {"a put-back killed before its last cut", Edge::PutBackCutAtItsEnd},
-        {"a put-back killed midway", Edge::PutBackCutMidway},
-        {"the disk back under another device number", Edge::AnotherDevice},
         {"a rewrite killed as it made its record", Edge::RecordNotWhole},
         {"a rewrite killed before it made its record, then a rewrite in place", Edge::CopyAlone},
         {"two copies kept within one second", Edge::TwoKeptInASecond},
     };
-    const QByteArray old = lines(30, 'o'); // 300 bytes
+    const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
     const appclock::FixedNow fixed(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
     auto tryRow = [&](const auto& c) {
@@ -936,21 +960,6 @@ TEST(SaveWholeFile, TheOlderTextsCopyAtItsEdges)
         ASSERT_EQ(readFileBytes(copy), old);
         QByteArray want = old + "next\n";
         switch (c.edge) {
-        case Edge::PutBackCutAtItsEnd: // the older text over the new text's first 350 bytes
-            ASSERT_TRUE(writeFileBytes(path, old + data.mid(old.size(), 50)));
-            break;
-        case Edge::PutBackCutMidway:
-            ASSERT_TRUE(writeFileBytes(path, old.left(100) + data.mid(100, 250)));
-            break;
-        case Edge::AnotherDevice: {
-            ASSERT_TRUE(writeFileBytes(path, (data + old).left(old.size())));
-            const QByteArray record = readFileBytes(recordOf(copy));
-            QList<QByteArray> head = record.left(record.indexOf('\n')).split(' ');
-            ASSERT_EQ(head.size(), 6);
-            head[4] = QByteArray::number(head[4].toULongLong() + 1);
-            ASSERT_TRUE(writeFileBytes(recordOf(copy), head.join(' ') + record.mid(record.indexOf('\n'))));
-            break;
-        }
         case Edge::RecordNotWhole:
             ASSERT_TRUE(writeFileBytes(path, old));
             ASSERT_TRUE(writeFileBytes(recordOf(copy), QByteArray()));
