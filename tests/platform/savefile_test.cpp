@@ -907,6 +907,7 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
                 calls.emplace(homeLocks(), c.refused == Refused::Rename ? CallsFail::Call::Rename : CallsFail::Call::Unlink,
                               c.err);
             saved = saveNext(&why);
+            EXPECT_GE(calls ? calls->refused() : syncs->refused(), 1);
         }
         EXPECT_FALSE(saved);
         EXPECT_EQ(readFileBytes(path), "edited\n");
