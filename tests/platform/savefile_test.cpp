@@ -863,11 +863,13 @@ TEST(SaveWholeFile, BytesAlreadyThereAreOnTheDiskBeforeSaved)
         EXPECT_EQ(watched.unsynced(), QStringList());
     }
 }
+
 // The copy of a rewrite whose file changed since is kept under a name of its own, and its record
 // removed, both on the disk, before the save goes on. Where the lock folder's disk refuses that
-// (the copy's rename, the record's removal or the folder's sync: full, failing), the record stays
-// and the save is refused, naming the file and the copy, which holds the older text; a save that
-// rewrites in place then writes nothing over it. The next save, the disk well again, keeps it.
+// (the copy's rename, the record's removal or the folder's sync: full, failing), the save is
+// refused, naming the file and the copy, which holds the older text, and the record stays unless
+// its removal went through; a save that rewrites in place then writes nothing over the copy. The
+// next save, the disk well again, keeps it.
 TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
 {
     enum class Refused { Rename, Removal, FolderSync };
