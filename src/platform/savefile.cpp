@@ -598,8 +598,8 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
             ::close(fd);
         return saveFailed(error, sysReason(err));
     }
-    // Steps 4 and 7 in one: a merge that gives nothing ends the save, one that gives the file's
-    // own bytes has them synced where they are.
+    // Step 4 again, on the bytes read here: a merge that gives nothing ends the save, one that
+    // gives the file's own bytes has them synced where they are.
     const std::optional<QByteArray> data = make(old);
     if (!data || (*data == old && !keepSame)) {
         ::close(fd);
