@@ -161,9 +161,9 @@ Told& told()
 }
 
 // Opens and locks the lock file `name`, waiting for another holder until `deadline`: its
-// descriptor, or -1 with `err`: 0 when the file was replaced meanwhile (take it again),
-// EWOULDBLOCK when another program keeps it, else why it cannot be had.
-int openLocked(const QByteArray& name, const QDeadlineTimer& deadline, int& err)
+// descriptor (`st` its status), or -1 with `err`: 0 when the file was replaced meanwhile (take it
+// again), EWOULDBLOCK when another program keeps it, else why it cannot be had.
+int openLocked(const QByteArray& name, const QDeadlineTimer& deadline, int& err, struct stat& st)
 {
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -171,7 +171,7 @@ int openLocked(const QByteArray& name, const QDeadlineTimer& deadline, int& err)
         return -1;
     }
     err = lockExclusive(fd, int(std::max<qint64>(deadline.remainingTime(), 0)));
-    if (err == 0 && stillNamed(fd, name.constData())) {
+    if (err == 0 && stillNamed(fd, name.constData(), &st)) {
         ::futimens(fd, nullptr); // in use: no cleaner of old files takes it
         return fd;
     }
@@ -229,11 +229,12 @@ long long lockTries()
     return g_tries.load(std::memory_order_relaxed);
 }
 
-bool stillNamed(int fd, const char* name)
+bool stillNamed(int fd, const char* name, struct stat* held)
 {
-    struct stat held, named;
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(name, &named) == 0 && named.st_ino == held.st_ino
-        && named.st_dev == held.st_dev;
+    struct stat own, named;
+    struct stat& h = held ? *held : own;
+    return ::fstat(fd, &h) == 0 && h.st_nlink > 0 && ::lstat(name, &named) == 0 && named.st_ino == h.st_ino
+        && named.st_dev == h.st_dev;
 }
 
 void SaveLock::setPlaces(const Places& places)
@@ -282,8 +283,9 @@ SaveLock::SaveLock(const QString& path, int noteRefused)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = saveLockFile(dir, path);
         int err = 0;
-        m_fd = openLocked(name, deadline, err);
-        if (m_fd >= 0 && (err = readNote()) != 0 && inTemp) {
+        struct stat st;
+        m_fd = openLocked(name, deadline, err, st);
+        if (m_fd >= 0 && (err = readNote(st)) != 0 && inTemp) {
             ::close(m_fd);
             m_fd = -1;
         }
@@ -308,9 +310,12 @@ SaveLock::SaveLock(const QString& path, int noteRefused)
     m_error = heldLockReason();
 }
 
-int SaveLock::readNote()
+int SaveLock::readNote(const struct stat& file)
 {
-    m_notes = locksReachEveryComputer(m_fd);
+    // The note is written only into a lock file of a save's making: never through a hard link
+    // into a file of the user's that was put in its place.
+    m_notes = locksReachEveryComputer(m_fd) && S_ISREG(file.st_mode) && file.st_nlink == 1
+        && file.st_uid == ::geteuid();
     if (!m_notes)
         return 0;
     char record[kNoteSize] = {};

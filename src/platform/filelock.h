@@ -6,6 +6,8 @@
 #include <atomic>
 #include <functional>
 
+struct stat;
+
 // Takes the exclusive lock of the open file `fd`, trying again for up to waitMs while another
 // holder keeps it. A refusal is often not a real holder: a lock belongs to the open file
 // description, so it outlives close() while another process glances at our open files through
@@ -16,8 +18,9 @@ int lockExclusive(int fd, int waitMs);
 // The lock tries made so far in this process (each flock call), for tests.
 long long lockTries();
 
-// Whether the open file fd is still the file named `name` (not removed or replaced meanwhile).
-bool stillNamed(int fd, const char* name);
+// Whether the open file fd is still the file named `name` (not removed or replaced meanwhile);
+// `held`, when given, takes the open file's status.
+bool stillNamed(int fd, const char* name, struct stat* held = nullptr);
 
 // Whether the locks taken on the file system of the open file fd keep out the programs of every
 // computer that mounts it: those of a local disk's file systems. NFS mounted without its lock
@@ -83,7 +86,8 @@ public:
     QString error() const { return m_error; }
 
     // A name kept in the lock file for the next holder, where the lock keeps every computer out
-    // (keepsNotes(); elsewhere another computer's holder may be writing the file it names): what
+    // (keepsNotes(); elsewhere another computer's holder may be writing the file it names) and
+    // the lock file is a regular file of this user's that no other name links to: what
     // the holder before left (empty when none), and this holder's, which an empty one clears.
     // One fixed-size record read when the lock is taken and written in one call. False with
     // errno set when it cannot be written; ENOSPC or EDQUOT in the temporary folder: the caller
@@ -102,9 +106,10 @@ public:
 private:
     // Goes on without the lock, for `why`.
     void unlocked(const QString& why);
-    // Reads the note of the lock file just locked as m_fd, where the lock keeps every computer
-    // out. 0, or the errno of a lock file that has no room for the note (ENOSPC, EDQUOT).
-    int readNote();
+    // Reads the note of the lock file just locked as m_fd (`file` its status), where the lock
+    // keeps every computer out. 0, or the errno of a lock file that has no room for the note
+    // (ENOSPC, EDQUOT).
+    int readNote(const struct stat& file);
 
     int m_fd = -1;
     bool m_refused = false;

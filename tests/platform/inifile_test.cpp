@@ -308,9 +308,11 @@ TEST(IniFile, ASaveUnderAFileSizeLimitFailsAndLeavesTheOldFileWhole)
             const FileSizeLimit limit(original.size() + 100);
             if (ini.save())
                 return 1;
-            // In place, the record of the rewrite, which holds the new text, is refused first.
+            // In place, the record of the rewrite, which holds the new text, is refused first, and
+            // the reason names the lock folder whose disk refused it.
+            const QString locks = QFile::decodeName(SaveLock::places().home) + "/.cache/quorvel-locks: ";
             const QString why = inPlace
-                ? QStringLiteral("元の内容を控えられないため保存できません（%1）").arg(sysReason(EFBIG))
+                ? QStringLiteral("元の内容を控えられないため保存できません（%1）").arg(locks + sysReason(EFBIG))
                 : sysReason(EFBIG);
             return ini.errorString() == why ? 0 : 2;
         });

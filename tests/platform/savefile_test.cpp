@@ -1,5 +1,7 @@
+#include "platform/clock.h"
 #include "platform/filelock.h"
 #include "platform/savefile.h"
+#include "platform/sysreason.h"
 #include "support/file_size_limit.h"
 #include "support/shared_folders.h"
 #include "support/sync_fails.h"
@@ -485,6 +487,8 @@ TEST(SaveWholeFile, ARewriteInPlaceThatFailsLeavesTheOldTextWhole)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"quorvel.ini"});
         const QString copy = error.section(QStringLiteral("元の内容は "), 1).section(QStringLiteral(" に残して"), 0, 0);
         EXPECT_EQ(!copy.isEmpty(), c.fails == Fails::Sync) << error.toStdString();
+        // No room for the copy: the reason names the lock folder, whose disk refused.
+        EXPECT_EQ(error.contains(locks + ": " + sysReason(ENOSPC)), c.fails == Fails::CopySync) << error.toStdString();
         if (copy.isEmpty()) {
             EXPECT_EQ(readFileBytes(path), c.ok ? c.data : old);
             EXPECT_EQ(QDir(locks).entryList({"*.old"}, QDir::Files), copiesBefore);
@@ -633,16 +637,49 @@ QString homeLocks()
     return QFile::decodeName(SaveLock::places().home) + "/.cache/quorvel-locks";
 }
 
+// A rewrite in place of `path` by `data` refused at the sync, where putting the older text back
+// failed too: the copy it names, which holds the file's older text (empty when it was saved).
+QString failedRewrite(const QString& path, const QByteArray& data)
+{
+    const SyncFails fails(QFileInfo(path).absolutePath(), EIO);
+    QString error;
+    return rewriteInPlace(path, data, &error) ? QString() : copyNamedIn(error);
+}
+
+// The record beside a rewrite's copy.
+QString recordOf(const QString& copy)
+{
+    return copy.chopped(4) + ".rewrite";
+}
+
+// The copies kept under names of their own beside the copy `copy`.
+QStringList keptBeside(const QString& copy)
+{
+    return QDir(homeLocks()).entryList({QFileInfo(copy).completeBaseName() + "-*.old"}, QDir::Files, QDir::Name);
+}
+
 // A rewrite in place refused at the sync, where putting the older text back failed too, leaves
 // the file as a remount shows it: the new text's start over the older text. The next save puts
 // the older text back only while the file is still so: after a restart (the temporary folder
 // emptied), after a save that was refused as the file's folder was away (the copy kept for the
-// save after), and by a save whose lock is in the home, which the saves after do not undo. A
-// file changed since (a hand edit, another program's file renamed in with the very bytes the
-// broken rewrite left) keeps what it holds: the copy is kept, and the notice names it once.
+// save after), and by a save whose lock is in the home, which the saves after do not undo; also
+// where a put-back broke off (before its last cut, or midway) and where the disk came back under
+// another device number. A file changed since (a hand edit, another program's file renamed in with
+// the very bytes the broken rewrite left) keeps what it holds: the copy is kept, and the notice
+// names it once.
 TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
 {
-    enum class Then { Nothing, TempCleared, FolderAway, HomeLock, HandEdit, OtherProgram };
+    enum class Then {
+        Nothing,
+        TempCleared,
+        FolderAway,
+        HomeLock,
+        PutBackCutAtItsEnd,
+        PutBackCutMidway,
+        AnotherDevice,
+        HandEdit,
+        OtherProgram
+    };
     const struct {
         const char* what;
         Then then;
@@ -651,6 +688,9 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         {"the temporary folder emptied", Then::TempCleared},
         {"a save while the folder was away", Then::FolderAway},
         {"a save through the home's lock", Then::HomeLock},
+        {"a put-back killed before its last cut", Then::PutBackCutAtItsEnd},
+        {"a put-back killed midway", Then::PutBackCutMidway},
+        {"the disk back under another device number", Then::AnotherDevice},
         {"a hand edit", Then::HandEdit},
         {"another program's save of the same bytes", Then::OtherProgram},
     };
@@ -663,13 +703,8 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         const QString path = folder + "/quorvel.ini";
         ASSERT_TRUE(QDir().mkdir(folder));
         ASSERT_TRUE(writeFileBytes(path, old));
-        QString error;
-        {
-            const SyncFails fails(folder, EIO);
-            ASSERT_FALSE(rewriteInPlace(path, data, &error));
-        }
-        const QString copy = copyNamedIn(error);
-        ASSERT_EQ(readFileBytes(copy), old) << error.toStdString();
+        const QString copy = failedRewrite(path, data);
+        ASSERT_EQ(readFileBytes(copy), old);
         ASSERT_TRUE(writeFileBytes(path, broken));
         QStringList told;
         setSaveNoticeHook([&told](const QString& text) { told << text; });
@@ -691,6 +726,20 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
             const LockInTheHome inHome;
             ASSERT_TRUE(saveMergedFile(path, addLine("home")));
             want = old + "home\n";
+            break;
+        }
+        case Then::PutBackCutAtItsEnd: // the older text over the new text's first 350 bytes
+            ASSERT_TRUE(writeFileBytes(path, old + data.mid(old.size(), 50)));
+            break;
+        case Then::PutBackCutMidway:
+            ASSERT_TRUE(writeFileBytes(path, old.left(100) + data.mid(100, 250)));
+            break;
+        case Then::AnotherDevice: {
+            const QByteArray record = readFileBytes(recordOf(copy));
+            QList<QByteArray> head = record.left(record.indexOf('\n')).split(' ');
+            ASSERT_EQ(head.size(), 6);
+            head[4] = QByteArray::number(head[4].toULongLong() + 1);
+            ASSERT_TRUE(writeFileBytes(recordOf(copy), head.join(' ') + record.mid(record.indexOf('\n'))));
             break;
         }
         case Then::HandEdit:
@@ -725,33 +774,44 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
     }
 }
 
-// A power cut right after a save that finished a rewrite in place, or put its older text back,
-// must not bring back the rewrite's record: the next save would put the older text over the
-// saved one. Its removal is on the disk (the folder synced) before the save says saved.
+// A power cut right after a save that finished a rewrite in place, put its older text back, or
+// kept its copy under a name of its own, must not bring back the rewrite's record: the next save
+// would put the older text over the saved one, or keep the copy again. Its removal, and the
+// copy's rename, are on the disk (the folder synced) before the save says saved.
 TEST(SaveWholeFile, ARewritesRecordIsGoneFromTheDiskBeforeTheSaveSaysSaved)
 {
+    enum class Then { WentThrough, PutBack, CopyKept };
+    const struct {
+        const char* what;
+        Then then;
+    } cases[] = {
+        {"a rewrite that went through", Then::WentThrough},
+        {"the older text put back", Then::PutBack},
+        {"the copy kept, the file changed since", Then::CopyKept},
+    };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
-    for (const bool putBack : {false, true}) {
-        SCOPED_TRACE(putBack ? "the older text put back" : "a rewrite that went through");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDir dir;
         const QString path = dir.file("quorvel.ini");
         ASSERT_TRUE(writeFileBytes(path, old));
-        if (putBack) {
-            QString error;
-            {
-                const SyncFails fails(dir.path(), EIO);
-                ASSERT_FALSE(rewriteInPlace(path, data, &error));
-            }
-            ASSERT_TRUE(QFile::exists(copyNamedIn(error))) << error.toStdString();
-            ASSERT_TRUE(writeFileBytes(path, (data + old).left(old.size())));
+        QByteArray want = data;
+        if (c.then != Then::WentThrough) {
+            ASSERT_TRUE(QFile::exists(failedRewrite(path, data)));
+            ASSERT_TRUE(writeFileBytes(path, c.then == Then::PutBack ? (data + old).left(old.size()) : "edited\n"));
+            want = (c.then == Then::PutBack ? old : QByteArray("edited\n")) + "next\n";
         }
-        const UnlinksWatched watched(homeLocks());
+        const UnlinksWatched removals(homeLocks());
+        const RenamesWatched renames(homeLocks());
         QString why;
-        ASSERT_TRUE(putBack ? saveMergedFile(path, addLine("next"), &why) : rewriteInPlace(path, data, &why))
+        ASSERT_TRUE(c.then == Then::WentThrough ? rewriteInPlace(path, data, &why)
+                                                : saveMergedFile(path, addLine("next"), &why))
             << why.toStdString();
-        EXPECT_EQ(readFileBytes(path), putBack ? old + "next\n" : data);
-        EXPECT_EQ(watched.unsynced(), QStringList());
+        EXPECT_EQ(readFileBytes(path), want);
+        EXPECT_EQ(removals.unsynced(), QStringList());
+        EXPECT_EQ(renames.renamed().size(), c.then == Then::CopyKept ? 1 : 0);
+        EXPECT_EQ(renames.unsynced(), QStringList());
     }
 }
 
@@ -803,4 +863,230 @@ TEST(SaveWholeFile, BytesAlreadyThereAreOnTheDiskBeforeSaved)
         EXPECT_EQ(watched.unsynced(), QStringList());
     }
 }
+
+// The copy of a rewrite whose file changed since is kept under a name of its own, and its record
+// removed, both on the disk, before the save goes on. Where the lock folder's disk refuses that
+// (the copy's rename, the record's removal or the folder's sync: full, failing), the save is
+// refused, naming the file and the copy, which holds the older text, and the record stays unless
+// its removal went through; a save that rewrites in place then writes nothing over the copy. The
+// next save, the disk well again, keeps it.
+TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
+{
+    enum class Refused { Rename, Removal, FolderSync };
+    const struct {
+        const char* what;
+        Refused refused;
+        int err;
+        bool inPlace; // the refused save rewrites in place
+    } cases[] = {
+        {"the copy's rename, failing", Refused::Rename, EIO, false},
+        {"the copy's rename, full, then a rewrite in place", Refused::Rename, ENOSPC, true},
+        {"the record's removal", Refused::Removal, EIO, false},
+        {"the record's removal, then a rewrite in place", Refused::Removal, ENOSPC, true},
+        {"the lock folder's sync", Refused::FolderSync, EIO, false},
+    };
+    const QByteArray old = lines(30, 'o');
+    auto tryRow = [&](const auto& c) {
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        ASSERT_TRUE(writeFileBytes(path, old));
+        const QString copy = failedRewrite(path, lines(40, 'n'));
+        ASSERT_EQ(readFileBytes(copy), old);
+        ASSERT_TRUE(writeFileBytes(path, "edited\n"));
+        QStringList told;
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
+        auto saveNext = [&](QString* why) {
+            return c.inPlace ? rewriteInPlace(path, "mine\n", why) : saveMergedFile(path, addLine("next"), why);
+        };
+        QString why;
+        bool saved = true;
+        {
+            std::optional<CallsFail> calls;
+            std::optional<SyncFails> syncs;
+            if (c.refused == Refused::FolderSync)
+                syncs.emplace(homeLocks(), c.err, SyncFails::What::Folders);
+            else
+                calls.emplace(homeLocks(), c.refused == Refused::Rename ? CallsFail::Call::Rename : CallsFail::Call::Unlink,
+                              c.err);
+            saved = saveNext(&why);
+            EXPECT_GE(calls ? calls->refused() : syncs->refused(), 1);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(readFileBytes(path), "edited\n");
+        const QString named = why.section(QStringLiteral("内容の控え "), 1).section(QStringLiteral(" を残せない"), 0, 0);
+        EXPECT_TRUE(why.startsWith(path + QStringLiteral(" は")) && why.contains(homeLocks() + ": " + sysReason(c.err)))
+            << why.toStdString();
+        EXPECT_EQ(readFileBytes(named), old) << why.toStdString();
+        EXPECT_EQ(QFile::exists(recordOf(copy)), c.refused != Refused::FolderSync);
+
+        ASSERT_TRUE(saveNext(&why)) << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), c.inPlace ? "mine\n" : "edited\nnext\n");
+        const QStringList kept = keptBeside(copy);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), old);
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_FALSE(QFile::exists(recordOf(copy)));
+        // Named once: by the refusal where the copy was under its name already, else by the save
+        // that put it there.
+        EXPECT_EQ(told.size(), c.refused == Refused::Rename ? 1 : 0) << told.join(u'\n').toStdString();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tryRow(c);
+    }
+}
+
+// The copy and its record at their edges. A record that is not whole (the rewrite killed as it made
+// it) is removed with its copy and nothing said, since that rewrite never began; so is a copy
+// without a record (killed before it), as the next rewrite in place makes its own. Two copies kept
+// within one second get names of their own.
+TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
+{
+    enum class Edge { RecordNotWhole, CopyAlone, TwoKeptInASecond };
+    const struct {
+        const char* what;
+        Edge edge;
+    } cases[] = {
+        {"a rewrite killed as it made its record", Edge::RecordNotWhole},
+        {"a rewrite killed before it made its record, then a rewrite in place", Edge::CopyAlone},
+        {"two copies kept within one second", Edge::TwoKeptInASecond},
+    };
+    const QByteArray old = lines(30, 'o');
+    const QByteArray data = lines(40, 'n');
+    const appclock::FixedNow fixed(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+    auto tryRow = [&](const auto& c) {
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        ASSERT_TRUE(writeFileBytes(path, old));
+        const QString copy = failedRewrite(path, data);
+        ASSERT_EQ(readFileBytes(copy), old);
+        QByteArray want = old + "next\n";
+        switch (c.edge) {
+        case Edge::RecordNotWhole:
+            ASSERT_TRUE(writeFileBytes(path, old));
+            ASSERT_TRUE(writeFileBytes(recordOf(copy), QByteArray()));
+            break;
+        case Edge::CopyAlone:
+            ASSERT_TRUE(writeFileBytes(path, old));
+            ASSERT_TRUE(QFile::remove(recordOf(copy)));
+            break;
+        case Edge::TwoKeptInASecond:
+            ASSERT_TRUE(writeFileBytes(path, "first\n"));
+            ASSERT_TRUE(saveWholeFile(path, "second\n"));
+            ASSERT_EQ(failedRewrite(path, data), copy);
+            ASSERT_TRUE(writeFileBytes(path, "third\n"));
+            want = "third\nnext\n";
+            break;
+        }
+        QStringList told;
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
+        QString why;
+        EXPECT_TRUE(c.edge == Edge::CopyAlone ? rewriteInPlace(path, want, &why)
+                                              : saveMergedFile(path, addLine("next"), &why))
+            << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), want);
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_FALSE(QFile::exists(recordOf(copy)));
+        const QStringList kept = keptBeside(copy);
+        if (c.edge != Edge::TwoKeptInASecond) {
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(told, QStringList());
+            return;
+        }
+        // The first copy's older text and the second's (the first copy was kept by the save of
+        // "second").
+        ASSERT_EQ(kept.size(), 2) << kept.join(u' ').toStdString();
+        QList<QByteArray> texts = {readFileBytes(homeLocks() + '/' + kept[0]), readFileBytes(homeLocks() + '/' + kept[1])};
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, QList<QByteArray>({old, "second\n"}));
+        EXPECT_EQ(told.size(), 1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tryRow(c);
+    }
+}
+
+// Entries of the lock folder that a save did not make: a hard link to a file of the user's named
+// as the copy, a FIFO as the record, a sparse 64 GiB record or copy. A save reads, writes, renames
+// and removes none of them: it neither writes into the linked file nor waits on the FIFO nor
+// reads 64 GiB, names each once over two saves, and leaves it. A rewrite in place whose copy's
+// name is taken is refused.
+TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
+{
+    enum class Entry { LinkAsCopy, FifoAsRecord, HugeRecord, HugeCopy };
+    const struct {
+        const char* what;
+        Entry entry;
+    } cases[] = {
+        {"a hard link as the copy", Entry::LinkAsCopy},
+        {"a FIFO as the record", Entry::FifoAsRecord},
+        {"a sparse 64 GiB record", Entry::HugeRecord},
+        {"a sparse 64 GiB copy", Entry::HugeCopy},
+    };
+    const QByteArray old = lines(30, 'o');
+    const QByteArray data = lines(40, 'n');
+    auto tryRow = [&](const auto& c) {
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        const QString users = dir.file("users.txt");
+        ASSERT_TRUE(writeFileBytes(path, old));
+        ASSERT_TRUE(writeFileBytes(users, "the user's own\n"));
+        // The copy and record named after this file, from a rewrite left in place.
+        const QString copy = failedRewrite(path, data);
+        ASSERT_EQ(readFileBytes(copy), old);
+        ASSERT_TRUE(writeFileBytes(path, "edited\n"));
+        const QString entry = c.entry == Entry::LinkAsCopy || c.entry == Entry::HugeCopy ? copy : recordOf(copy);
+        const QByteArray name = QFile::encodeName(entry);
+        if (c.entry != Entry::HugeCopy) {
+            ASSERT_TRUE(QFile::remove(copy));
+            ASSERT_TRUE(QFile::remove(recordOf(copy)));
+        }
+        switch (c.entry) {
+        case Entry::LinkAsCopy:
+            ASSERT_EQ(::link(QFile::encodeName(users).constData(), name.constData()), 0);
+            break;
+        case Entry::FifoAsRecord:
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            break;
+        case Entry::HugeRecord:
+        case Entry::HugeCopy:
+            ASSERT_TRUE(writeFileBytes(entry, QByteArray()));
+            ASSERT_EQ(::truncate(name.constData(), 64LL << 30), 0);
+            break;
+        }
+        // Exit code: 1 a save failed, 2 a rewrite in place not refused, 3 not named once. A save
+        // that waited on the FIFO would never end: the alarm ends it.
+        const int status = inChild([&] {
+            ::alarm(120);
+            QStringList told;
+            setSaveNoticeHook([&told](const QString& text) { told << text; });
+            for (const char* line : {"one", "two"}) {
+                if (!saveMergedFile(path, addLine(line)))
+                    return 1;
+                if (c.entry == Entry::LinkAsCopy && rewriteInPlace(path, data))
+                    return 2;
+            }
+            return told.size() == 1 && told[0].contains(entry) ? 0 : 3;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(readFileBytes(path), "edited\none\ntwo\n");
+        EXPECT_EQ(readFileBytes(users), "the user's own\n");
+        struct stat st;
+        ASSERT_EQ(::lstat(name.constData(), &st), 0);
+        const bool huge = c.entry == Entry::HugeRecord || c.entry == Entry::HugeCopy;
+        EXPECT_EQ(S_ISFIFO(st.st_mode), c.entry == Entry::FifoAsRecord);
+        EXPECT_EQ(st.st_nlink, c.entry == Entry::LinkAsCopy ? 2u : 1u);
+        if (huge) {
+            EXPECT_EQ(st.st_size, 64LL << 30);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tryRow(c);
+    }
+}
+
 } // namespace

@@ -447,4 +447,37 @@ TEST(SaveLock, ALockFolderThatCannotTakeTheNoteMovesTheLockToTheHome)
     }
 }
 
+// A lock file that a save did not make: a hard link to a file of the user's put in its place (in
+// the temporary folder's lock folder, or in the home's). The save locks it and saves, but writes
+// no note into the linked file.
+TEST(SaveLock, ALockFileLinkedToAnotherFileTakesNoNote)
+{
+    for (const bool inHome : {false, true}) {
+        SCOPED_TRACE(inHome ? "in the home" : "in the temporary folder");
+        LockPlaces at;
+        ASSERT_TRUE(at.made());
+        const QString users = at.dir.file("users.txt");
+        ASSERT_TRUE(writeFileBytes(users, "the user's own\n"));
+        const SaveLock::Places before = SaveLock::places();
+        // A file in place of the temporary folder: the lock in the home.
+        SaveLock::setPlaces({inHome ? QFile::encodeName(users) : at.sys, at.home});
+        QString why;
+        bool saved = saveWholeFile(at.path, "[A]\r\nk=1\r\n", &why); // the lock file made
+        const QString locks = QFile::decodeName(inHome ? at.home + "/.cache/quorvel-locks"
+                                                       : at.sys + "/quorvel-" + QByteArray::number(::geteuid()));
+        const QStringList lockFiles = QDir(locks).entryList({"*.lock"}, QDir::Files);
+        if (saved && lockFiles.size() == 1) {
+            const QByteArray lockFile = QFile::encodeName(locks + '/' + lockFiles[0]);
+            EXPECT_EQ(::unlink(lockFile.constData()), 0);
+            EXPECT_EQ(::link(QFile::encodeName(users).constData(), lockFile.constData()), 0);
+            saved = saveWholeFile(at.path, "[A]\r\nk=2\r\n", &why);
+        }
+        SaveLock::setPlaces(before);
+        ASSERT_EQ(lockFiles.size(), 1);
+        EXPECT_TRUE(saved) << why.toStdString();
+        EXPECT_EQ(readFileBytes(at.path), "[A]\r\nk=2\r\n");
+        EXPECT_EQ(readFileBytes(users), "the user's own\n");
+    }
+}
+
 } // namespace

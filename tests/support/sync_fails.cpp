@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -39,6 +40,13 @@ int g_folderSyncs = 0; // under g_watched
 // and whether that folder was synced since.
 std::string g_unlinkWatched;
 std::vector<Rename> g_unlinks;
+
+// The renames or removals of files under g_callFolder ("/"-ended; empty: none) that fail, with
+// g_callErr.
+std::string g_callFolder;
+CallsFail::Call g_call = CallsFail::Call::Rename;
+int g_callErr = 0;
+std::atomic<int> g_callsRefused{0};
 
 template <typename Fn>
 Fn library(const char* name)
@@ -411,6 +419,29 @@ void nameGone(const Unlinked& u, bool removal)
         g_disk->pictures.push_back(pictureOf(*g_disk));
 }
 
+// Whether the call `call` of `name` (relative to dirfd) is to fail: its errno, else 0.
+int callRefusal(CallsFail::Call call, int dirfd, const char* name)
+{
+    std::string folder;
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_callFolder.empty() || g_call != call)
+            return 0;
+        folder = g_callFolder;
+    }
+    if (fullPath(dirfd, name).rfind(folder, 0) != 0)
+        return 0;
+    ++g_callsRefused;
+    return g_callErr;
+}
+
+// Fails with err: -1 and errno set.
+int failWith(int err)
+{
+    errno = err;
+    return -1;
+}
+
 } // namespace
 
 extern "C" int fdatasync(int fd)
@@ -435,6 +466,8 @@ extern "C" int rename(const char* from, const char* to)
 {
     using Fn = int (*)(const char*, const char*);
     static const Fn real = library<Fn>("rename");
+    if (const int err = callRefusal(CallsFail::Call::Rename, AT_FDCWD, from))
+        return failWith(err);
     const Unlinked over = unlinkedBy(AT_FDCWD, to);
     const int got = real(from, to);
     if (got == 0) {
@@ -448,8 +481,25 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
 {
     using Fn = int (*)(int, const char*, int, const char*);
     static const Fn real = library<Fn>("renameat");
+    if (const int err = callRefusal(CallsFail::Call::Rename, fromDir, from))
+        return failWith(err);
     const Unlinked over = unlinkedBy(toDir, to);
     const int got = real(fromDir, from, toDir, to);
+    if (got == 0) {
+        nameGone(over, false);
+        renamed(toDir, to);
+    }
+    return got;
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
+{
+    using Fn = int (*)(int, const char*, int, const char*, unsigned int);
+    static const Fn real = library<Fn>("renameat2");
+    if (const int err = callRefusal(CallsFail::Call::Rename, fromDir, from))
+        return failWith(err);
+    const Unlinked over = flags & RENAME_EXCHANGE ? Unlinked() : unlinkedBy(toDir, to);
+    const int got = real(fromDir, from, toDir, to, flags);
     if (got == 0) {
         nameGone(over, false);
         renamed(toDir, to);
@@ -461,6 +511,8 @@ extern "C" int unlink(const char* name)
 {
     using Fn = int (*)(const char*);
     static const Fn real = library<Fn>("unlink");
+    if (const int err = callRefusal(CallsFail::Call::Unlink, AT_FDCWD, name))
+        return failWith(err);
     const Unlinked gone = unlinkedBy(AT_FDCWD, name);
     const int got = real(name);
     if (got == 0) {
@@ -474,6 +526,8 @@ extern "C" int unlinkat(int dirfd, const char* name, int flags)
 {
     using Fn = int (*)(int, const char*, int);
     static const Fn real = library<Fn>("unlinkat");
+    if (const int err = callRefusal(CallsFail::Call::Unlink, dirfd, name))
+        return failWith(err);
     const Unlinked gone = flags & AT_REMOVEDIR ? Unlinked() : unlinkedBy(dirfd, name);
     const int got = real(dirfd, name, flags);
     if (got == 0 && !(flags & AT_REMOVEDIR)) {
@@ -501,6 +555,27 @@ SyncFails::~SyncFails()
 int SyncFails::refused() const
 {
     return g_refused.load();
+}
+
+CallsFail::CallsFail(const QString& folder, Call call, int err)
+{
+    const std::string failing = withSlash(realPathOf(folder));
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_callFolder = failing;
+    g_call = call;
+    g_callErr = err;
+    g_callsRefused = 0;
+}
+
+CallsFail::~CallsFail()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_callFolder.clear();
+}
+
+int CallsFail::refused() const
+{
+    return g_callsRefused.load();
 }
 
 RenamesWatched::RenamesWatched(const QString& folder)

@@ -27,10 +27,27 @@ public:
     int refused() const;
 };
 
+// A disk that refuses a rename or a removal (full, failing), for tests: while this lives, the
+// test program's rename(), renameat() and renameat2() (Call::Rename) or unlink() and unlinkat()
+// (Call::Unlink) of a file under `folder` fail with `err` and change nothing (in forked children
+// too).
+class CallsFail {
+public:
+    enum class Call { Rename, Unlink };
+    CallsFail(const QString& folder, Call call, int err);
+    ~CallsFail();
+    CallsFail(const CallsFail&) = delete;
+    CallsFail& operator=(const CallsFail&) = delete;
+
+    // The calls refused while this lived.
+    int refused() const;
+};
+
 // A device stopped at any moment, for tests: what a rename put in place is on the disk only once
 // its folder has been synced after it (ext4 and the like write a rename with their log, seconds
-// later). While this lives, the test program's rename() and renameat() note every rename into a
-// folder under `folder`, and a sync of that folder clears the notes of the renames into it.
+// later). While this lives, the test program's rename(), renameat() and renameat2() note every
+// rename into a folder under `folder`, and a sync of that folder clears the notes of the renames
+// into it.
 class RenamesWatched {
 public:
     explicit RenamesWatched(const QString& folder);
