@@ -131,6 +131,7 @@ void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     } else if (const QRegularExpressionMatch m = notFound.match(message); m.hasMatch()) {
         s.reasons << QString();
         s.missing << m.captured(1).toLower();
+        s.lastWords.clear();
     } else if (const QRegularExpressionMatch m = notLoaded.match(message); m.hasMatch()) {
         QString reason = std::exchange(s.displayReason, QString());
         if (reason.isEmpty()) {
@@ -138,6 +139,7 @@ void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
                                           : QStringLiteral("プラットフォーム「%1」を開始できません（%2）。").arg(m.captured(1), s.lastWords);
         }
         s.reasons << reason;
+        s.lastWords.clear();
     } else {
         s.lastWords = firstLine(message);
     }
