@@ -305,13 +305,14 @@ private:
     std::thread m_thread;
 };
 
-// How a start of the program went, once it ended by itself or finished its start-up (its settings
-// file written to the end), after which it is ended: "exit <status>" and its standard error,
+// How a start of the program with `home` went, once it ended by itself or finished its start-up
+// (its settings file in the user's data folder written to the end), after which it is ended: "exit <status>" and its standard error,
 // "signal" for an abort or a crash, "started" for one still running then, "window" for one whose
 // window `display` shows by then, "hangs" for one that did neither. The waits end a hang, not a
 // slow start.
-QString startOutcome(QProcess& program, const QString& ini, const QString& display = QString())
+QString startOutcome(QProcess& program, const TempDir& home, const QString& display = QString())
 {
+    const QString ini = home.file(QStringLiteral(".local/share/quorvel/quorvel.ini"));
     if (!program.waitForStarted())
         return QStringLiteral("not started: ") + program.errorString();
     QElapsedTimer t;
@@ -702,6 +703,12 @@ TEST_F(Installed, AStartThatCannotOpenAWindowSaysWhy)
 // The starts that wait on the toolkit, in a suite of their own.
 using InstalledStart = Installed;
 
+// A start of the program with a home of its own, one of several under way at once.
+struct Start {
+    TempDir home;
+    QProcess program;
+};
+
 // A start on a display that resets when its last client leaves reaches its window however the
 // display is named: the start makes one connection, the toolkit's, and lets go of none before it.
 TEST_F(InstalledStart, OnADisplayThatResetsWhenItsLastClientLeavesReachesItsWindow)
@@ -717,17 +724,13 @@ TEST_F(InstalledStart, OnADisplayThatResetsWhenItsLastClientLeavesReachesItsWind
         {"-display", true, ""},
         {"DISPLAY with a screen's number", false, ".0"},
     };
-    struct Start {
-        TempDir home;
-        ResettingDisplay display;
-        QProcess program;
-        explicit Start(const QString& server) : display(server) {}
-    };
+    std::vector<std::unique_ptr<ResettingDisplay>> displays;
     std::vector<std::unique_ptr<Start>> starts;
     for (const Case& c : cases) {
-        auto& s = *starts.emplace_back(std::make_unique<Start>(x.display()));
-        ASSERT_FALSE(s.display.display().isEmpty());
-        const QString display = s.display.display() + QLatin1String(c.screen);
+        const ResettingDisplay& resetting = *displays.emplace_back(std::make_unique<ResettingDisplay>(x.display()));
+        ASSERT_FALSE(resetting.display().isEmpty());
+        Start& s = *starts.emplace_back(std::make_unique<Start>());
+        const QString display = resetting.display() + QLatin1String(c.screen);
         QProcessEnvironment env = displayEnvironment(s.home.path(), c.byOption ? QString() : display);
         // The stand-in passes the protocol's bytes on, not the descriptors of its newer shared memory.
         env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
@@ -739,7 +742,7 @@ TEST_F(InstalledStart, OnADisplayThatResetsWhenItsLastClientLeavesReachesItsWind
     }
     for (std::size_t i = 0; i < starts.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        EXPECT_EQ(startOutcome(starts[i]->program, starts[i]->home.file(QStringLiteral(".local/share/quorvel/quorvel.ini")), x.display()),
+        EXPECT_EQ(startOutcome(starts[i]->program, starts[i]->home, x.display()),
                   QStringLiteral("window"));
     }
 }
@@ -756,7 +759,7 @@ TEST_F(InstalledStart, OneAfterAnotherOnABareServerNoneAborts)
         QProcess program;
         program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
         program.start(prefix() + QStringLiteral("bin/quorvel"), {});
-        const QString outcome = startOutcome(program, home.file(QStringLiteral(".local/share/quorvel/quorvel.ini")), x.display());
+        const QString outcome = startOutcome(program, home, x.display());
         EXPECT_TRUE(outcome == u"window" || outcome.startsWith(QStringLiteral("exit 1 quorvel: ウィンドウを開けません。")))
             << outcome.toStdString();
     }
@@ -771,24 +774,22 @@ TEST_F(InstalledStart, ADisplayThatNeverAnswersEndsTheStartWithTheReason)
     ASSERT_GE(silent, 0);
     const QString display = QStringLiteral(":%1").arg(number);
     const QStringList cases[] = {{}, {QStringLiteral("-display"), display}};
-    std::vector<std::unique_ptr<TempDir>> homes;
-    std::vector<std::unique_ptr<QProcess>> programs;
+    std::vector<std::unique_ptr<Start>> starts;
     for (const QStringList& args : cases) {
-        const TempDir& home = *homes.emplace_back(std::make_unique<TempDir>());
-        QProcessEnvironment env = displayEnvironment(home.path(), display);
+        Start& s = *starts.emplace_back(std::make_unique<Start>());
+        QProcessEnvironment env = displayEnvironment(s.home.path(), display);
         if (!args.isEmpty())
             env.remove(QStringLiteral("DISPLAY"));
-        QProcess& program = *programs.emplace_back(std::make_unique<QProcess>());
-        program.setProcessEnvironment(env);
-        program.start(prefix() + QStringLiteral("bin/quorvel"), args);
+        s.program.setProcessEnvironment(env);
+        s.program.start(prefix() + QStringLiteral("bin/quorvel"), args);
     }
     const QString reason = QStringLiteral("exit 1 quorvel: ウィンドウを開けません。ウィンドウシステムが%1秒たっても応えません（ディスプレイ「%2」）。\n")
                                .arg(WindowSystemStart::kAnswerSeconds)
                                .arg(display);
-    for (std::size_t i = 0; i < programs.size(); ++i) {
+    for (std::size_t i = 0; i < starts.size(); ++i) {
         SCOPED_TRACE(cases[i].join(u' ').toStdString());
-        EXPECT_EQ(startOutcome(*programs[i], homes[i]->file(QStringLiteral(".local/share/quorvel/quorvel.ini"))), reason);
-        EXPECT_EQ(filesUnder(homes[i]->path()), QStringList());
+        EXPECT_EQ(startOutcome(starts[i]->program, starts[i]->home), reason);
+        EXPECT_EQ(filesUnder(starts[i]->home.path()), QStringList());
     }
     ::close(silent);
 }
@@ -803,24 +804,23 @@ TEST_F(InstalledStart, EveryPlatformOfTheToolkitStartsOrEndsWithAStatus)
             keys << key.toString().toLower();
     }
     ASSERT_TRUE(keys.contains(QStringLiteral("xcb")) && keys.contains(QStringLiteral("offscreen"))) << keys.join(u' ').toStdString();
-    std::vector<std::unique_ptr<TempDir>> homes;
-    std::vector<std::unique_ptr<QProcess>> programs;
+    std::vector<std::unique_ptr<Start>> starts;
     for (const QString& key : keys) {
-        const TempDir& home = *homes.emplace_back(std::make_unique<TempDir>());
-        QProcessEnvironment env = userEnvironment(home.path());
+        Start& s = *starts.emplace_back(std::make_unique<Start>());
+        QProcessEnvironment env = userEnvironment(s.home.path());
         for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(var));
         // A runtime folder of its own, where no compositor listens.
-        ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("run"))));
-        ASSERT_TRUE(QFile::setPermissions(home.file(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.file(QStringLiteral("run")));
-        QProcess& program = *programs.emplace_back(std::make_unique<QProcess>());
-        program.setProcessEnvironment(env);
-        program.start(prefix() + QStringLiteral("bin/quorvel"), {QStringLiteral("-platform"), key});
+        const QString runtime = s.home.file(QStringLiteral("run"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        s.program.setProcessEnvironment(env);
+        s.program.start(prefix() + QStringLiteral("bin/quorvel"), {QStringLiteral("-platform"), key});
     }
     for (qsizetype i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(keys[i].toStdString());
-        const QString outcome = startOutcome(*programs[size_t(i)], homes[size_t(i)]->file(QStringLiteral(".local/share/quorvel/quorvel.ini")));
+        const QString outcome = startOutcome(starts[size_t(i)]->program, starts[size_t(i)]->home);
         const QString lastLine = outcome.section(u' ', 2).trimmed().section(u'\n', -1);
         EXPECT_TRUE(outcome == u"started" || outcome.startsWith(QStringLiteral("exit 0 "))
                     || (outcome.startsWith(QStringLiteral("exit 1 ")) && lastLine.startsWith(QStringLiteral("quorvel: ウィンドウを開けません。"))))
