@@ -254,6 +254,8 @@ private:
                 break;
             if (fds[0].revents)
                 break;
+            // A connection taken now was not polled yet.
+            const std::size_t polled = passed.size();
             if (fds[1].revents & POLLIN) {
                 const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
                 const int server = resetting || client < 0 ? -1 : connectToDisplay(m_server);
@@ -264,7 +266,7 @@ private:
                     ::close(client);
             }
             bool closed = false;
-            for (std::size_t i = passed.size(); i-- > 0;) {
+            for (std::size_t i = polled; i-- > 0;) {
                 const auto [client, server] = passed[i];
                 if (!pass(fds[2 + 2 * i], server) || !pass(fds[3 + 2 * i], client)) {
                     ::close(client);
