@@ -797,7 +797,8 @@ TEST_F(InstalledStart, ADisplayThatNeverAnswersEndsTheStartWithTheReason)
 }
 
 // Every platform the toolkit has, with no display and no compositor, starts the program or ends
-// it by itself: with 0, or with 1 and the reason on the last line; never by an abort, never hung.
+// it by itself: with 0, or with 1 and the reason on the last line, having made nothing; never by an
+// abort, never hung.
 TEST_F(InstalledStart, EveryPlatformOfTheToolkitStartsOrEndsWithAStatus)
 {
     QStringList keys;
@@ -827,6 +828,10 @@ TEST_F(InstalledStart, EveryPlatformOfTheToolkitStartsOrEndsWithAStatus)
         EXPECT_TRUE(outcome == u"started" || outcome.startsWith(QStringLiteral("exit 0 "))
                     || (outcome.startsWith(QStringLiteral("exit 1 ")) && lastLine.startsWith(QStringLiteral("quorvel: ウィンドウを開けません。"))))
             << outcome.toStdString();
+        // One that cannot open a window knows before it makes the program folder.
+        if (outcome.startsWith(QStringLiteral("exit 1 "))) {
+            EXPECT_FALSE(QFileInfo::exists(starts[size_t(i)]->home.file(QStringLiteral(".local/share/quorvel"))));
+        }
     }
 }
 
