@@ -5,9 +5,9 @@
 #   test     build everything in build/ and run every test and benchmark (test.sh)
 set -euo pipefail
 
-# The program and the feed generator compiled (CMake asks pkg-config where curl, the X client
-# library and some of Qt's libraries are).
-BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libicu-dev libcurl4-openssl-dev libxcb1-dev)
+# The program and the feed generator compiled (CMake asks pkg-config where curl and some of Qt's
+# libraries are).
+BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libicu-dev libcurl4-openssl-dev)
 # The package made: CPack finds the libraries' packages with dpkg-shlibdeps, the programs with file.
 PACKAGE=(dpkg-dev file)
 # build/ is configured with its tests and benchmarks, whose frameworks it must find; the program

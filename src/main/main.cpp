@@ -1,7 +1,7 @@
 // Program entry: --help and --version are answered and then an unknown option or a missing value
-// is refused first, without a display; a start that cannot open a window says why; then the top
-// window runs the start-up, and when it succeeds the window is shown and the program runs until
-// it closes.
+// is refused first, without a display; a start that cannot open a window says why, as the toolkit
+// found it, and ends with status 1; then the top window runs the start-up, and when it succeeds the
+// window is shown and the program runs until it closes.
 #include "app/app_dclr.h"
 #include "main/program_windows.h"
 #include "main/window_system.h"
@@ -57,14 +57,15 @@ int main(int argc, char** argv)
         std::fputs((refusedOptionLine(name, refused) + usage(name)).toLocal8Bit().constData(), stderr);
         return 2;
     }
-    const QString noWindow = windowSystemProblem(args);
+
+    ignoreFileSizeSignal();
+    WindowSystemStart windowSystem(name, args);
+    QApplication app(argc, argv);
+    const QString noWindow = windowSystem.applicationMade();
     if (!noWindow.isEmpty()) {
         std::fputs((name + QStringLiteral(": ") + noWindow + u'\n').toLocal8Bit().constData(), stderr);
         return 1;
     }
-
-    ignoreFileSizeSignal();
-    QApplication app(argc, argv);
     // The window class and the desktop file name tie the windows to the menu entry, for its icon,
     // the grouping of the windows and the start-up notification.
     QApplication::setApplicationName(QStringLiteral(QV_WINDOW_CLASS));
@@ -79,5 +80,6 @@ int main(int argc, char** argv)
     if (!top.FormCreate())
         return 1;
     top.show();
+    windowSystem.windowShown();
     return app.exec();
 }

@@ -1,12 +1,26 @@
 #pragma once
-// Whether the program can open a window, known before its application object is made: Qt ends a
-// start whose window system it cannot reach with an abort and a core dump.
+// The start of the window system. Qt ends a start whose window system it cannot reach or use with
+// an abort and a core dump, and a display whose socket takes the connection and never answers holds
+// the start for ever. While a WindowSystemStart lives, the toolkit's own decision is turned into the
+// program's reason on standard error and exit status 1; no check of the program's own connects first.
 #include <QString>
 #include <QStringList>
 
-// Why no window can be opened, in Japanese, for the program's arguments (its toolkit options
-// checked before) and environment; empty when one can. The platforms are those Qt tries in turn
-// (-platform, else QT_QPA_PLATFORM, else Wayland in a Wayland session and then X11); one serves
-// when its plugin is installed and, for X11, its display (-display, else DISPLAY) accepts a
-// connection.
-QString windowSystemProblem(const QStringList& args);
+class WindowSystemStart {
+public:
+    // Made before the application object; `name` heads the reason, `args` are the program's.
+    WindowSystemStart(const QString& name, const QStringList& args);
+    ~WindowSystemStart();
+    WindowSystemStart(const WindowSystemStart&) = delete;
+    WindowSystemStart& operator=(const WindowSystemStart&) = delete;
+
+    // Once the application object is made: the messages held back while it was made go out, and
+    // the reason why no window can be opened when the toolkit has no screen, else an empty text.
+    QString applicationMade();
+
+    // Once the first window is shown, a fatal message of the toolkit ends the program as Qt does.
+    void windowShown();
+
+    // How long the toolkit may take to make its application object before the start gives up.
+    static constexpr int kAnswerSeconds = 10;
+};

@@ -2,13 +2,16 @@
 // desktop's files only, its desktop entry and metainfo pass their validators, its icons are the
 // windows' picture, its windows carry the class its menu entry names, and every file says the
 // project's version; its commands answer --help and --version without a display; a start that
-// fails exits with its status; started with a home of its own it keeps its data in the user's
-// data folder, where its demo command writes a feed that the registration sets up.
+// fails exits with its status, one that cannot open a window says why and exits with 1, on every
+// platform of the toolkit and on a display that resets or never answers; started with a home of
+// its own it keeps its data in the user's data folder, where its demo command writes a feed that
+// the registration sets up.
 #include "app/data_guide.h"
 #include "app/program_icon.h"
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
+#include "main/window_system.h"
 #include "platform/jvlink_local.h"
 #include "platform/programfolder.h"
 #include "project_info.h"
@@ -19,7 +22,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -27,8 +34,18 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,16 +139,20 @@ bool endsByItself(QProcess& program)
 }
 
 // An X server of the test's own, for what only a display shows: the class of the program's windows
-// and the box of a start that failed.
+// and the box of a start that failed. It keeps going when its last client leaves, unless told to
+// reset then as a bare server does (a client arriving during the reset may be dropped).
 class XServer {
 public:
-    XServer()
+    enum Reset { KeepsGoing, ResetsWhenLastClientLeaves };
+    explicit XServer(Reset reset = KeepsGoing)
     {
         // With -displayfd the server picks a free display and writes its number once it accepts
         // clients.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1280x1024x24")});
+        QStringList args = {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")};
+        if (reset == KeepsGoing)
+            args << QStringLiteral("-noreset");
+        m_server.start(QStringLiteral("Xvfb"), args);
         QByteArray said;
         while (!said.contains('\n') && m_server.waitForReadyRead(60000))
             said += m_server.readAllStandardOutput();
@@ -153,6 +174,175 @@ private:
     QProcess m_server;
     QString m_display;
 };
+
+// The abstract socket address of X display ":n", which the X client library tries before the file
+// "/tmp/.X11-unix/X<n>": a test's display leaves nothing on the disk. Gives the address's size.
+socklen_t displayAddress(int number, sockaddr_un& addr)
+{
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    const QByteArray name = "/tmp/.X11-unix/X" + QByteArray::number(number);
+    std::memcpy(addr.sun_path + 1, name.constData(), size_t(name.size()));
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()));
+}
+
+// A socket listening as a free X display; `number` is its n.
+int listenAsDisplay(int& number)
+{
+    for (number = 4000 + ::getpid() % 2000; number < 8000; ++number) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr;
+        const socklen_t size = displayAddress(number, addr);
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+            && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), size) == 0 && ::listen(fd, 16) == 0)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+// A connection to the X server of display ":n", or -1.
+int connectToDisplay(int number)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr;
+    const socklen_t size = displayAddress(number, addr);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), size) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// A display that stands for an X server which resets when its last client leaves, at the worst
+// moment: the connections it takes are passed on to a real server, and once the last of them has
+// closed, the next one arrives during the reset and is closed unanswered. A start that connects,
+// lets go and connects again is refused its second connection every time.
+class ResettingDisplay {
+public:
+    explicit ResettingDisplay(const QString& server)
+        : m_server(server.mid(1).toInt())
+    {
+        m_listen = listenAsDisplay(m_number);
+        if (m_listen >= 0 && ::pipe2(m_stop, O_CLOEXEC) == 0)
+            m_thread = std::thread([this] { serve(); });
+    }
+    ~ResettingDisplay()
+    {
+        if (m_thread.joinable()) {
+            ::close(m_stop[1]);
+            m_thread.join();
+            ::close(m_stop[0]);
+        }
+        if (m_listen >= 0)
+            ::close(m_listen);
+    }
+    // ":n", or empty when it could not listen.
+    QString display() const { return m_thread.joinable() ? QStringLiteral(":%1").arg(m_number) : QString(); }
+
+private:
+    void serve()
+    {
+        std::vector<std::pair<int, int>> passed; // the client's end, the server's
+        bool resetting = false;
+        for (;;) {
+            std::vector<pollfd> fds = {{m_stop[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
+            for (const auto& [client, server] : passed) {
+                fds.push_back({client, POLLIN, 0});
+                fds.push_back({server, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+                break;
+            if (fds[0].revents)
+                break;
+            // A connection taken now was not polled yet.
+            const std::size_t polled = passed.size();
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                const int server = resetting || client < 0 ? -1 : connectToDisplay(m_server);
+                resetting = false;
+                if (server >= 0)
+                    passed.emplace_back(client, server);
+                else if (client >= 0)
+                    ::close(client);
+            }
+            bool closed = false;
+            for (std::size_t i = polled; i-- > 0;) {
+                const auto [client, server] = passed[i];
+                if (!pass(fds[2 + 2 * i], server) || !pass(fds[3 + 2 * i], client)) {
+                    ::close(client);
+                    ::close(server);
+                    passed.erase(passed.begin() + qsizetype(i));
+                    closed = true;
+                }
+            }
+            resetting = resetting || (closed && passed.empty());
+        }
+        for (const auto& [client, server] : passed) {
+            ::close(client);
+            ::close(server);
+        }
+    }
+    // Passes on what `from` has to give; false once it is closed.
+    static bool pass(const pollfd& from, int to)
+    {
+        if (!from.revents)
+            return true;
+        char buffer[65536];
+        const ssize_t n = ::read(from.fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::send(to, buffer + done, size_t(n - done), MSG_NOSIGNAL);
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+        return true;
+    }
+
+    int m_server;
+    int m_number = 0;
+    int m_listen = -1;
+    int m_stop[2] = {-1, -1};
+    std::thread m_thread;
+};
+
+// How a start of the program with `home` went, once it ended by itself or finished its start-up
+// (its settings file in the user's data folder written to the end), after which it is ended: "exit <status>" and its standard error,
+// "signal" for an abort or a crash, "started" for one still running then, "window" for one whose
+// window `display` shows by then, "hangs" for one that did neither. The waits end a hang, not a
+// slow start.
+QString startOutcome(QProcess& program, const TempDir& home, const QString& display = QString())
+{
+    const QString ini = home.file(QStringLiteral(".local/share/quorvel/quorvel.ini"));
+    if (!program.waitForStarted())
+        return QStringLiteral("not started: ") + program.errorString();
+    QElapsedTimer t;
+    t.start();
+    auto started = [&] { return readFileBytes(ini).contains("nfmdt_cv=1"); };
+    while (!started() && program.state() == QProcess::Running && t.elapsed() < 60000)
+        program.waitForFinished(100);
+    if (program.state() != QProcess::Running) {
+        if (program.exitStatus() != QProcess::NormalExit)
+            return QStringLiteral("signal");
+        return QStringLiteral("exit %1 ").arg(program.exitCode()) + QString::fromUtf8(program.readAllStandardError());
+    }
+    QString outcome = started() ? QStringLiteral("started") : QStringLiteral("hangs");
+    if (outcome == u"started" && !display.isEmpty()) {
+        QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+        xenv.insert(QStringLiteral("DISPLAY"), display);
+        const Ran found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--pid"), QString::number(program.processId())},
+                              xenv);
+        outcome = found.exitCode == 0 ? QStringLiteral("window") : QStringLiteral("no window: ") + found.out;
+    }
+    program.terminate();
+    if (!program.waitForFinished(10000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    return outcome;
+}
 
 // The first setup of the program folder's feed from `from`, as the registration window runs it.
 RegistMemView setUp(const QString& folder, const QDate& from)
@@ -509,6 +699,139 @@ TEST_F(Installed, AStartThatCannotOpenAWindowSaysWhy)
             EXPECT_TRUE(err.contains(QStringLiteral("offscreen")) && err.contains(QStringLiteral("xcb"))) << err.toStdString();
         }
         EXPECT_EQ(filesUnder(home.path()), QStringList());
+    }
+}
+
+// The starts that wait on the toolkit, in a suite of their own.
+using InstalledStart = Installed;
+
+// A start of the program with a home of its own, one of several under way at once.
+struct Start {
+    TempDir home;
+    QProcess program;
+};
+
+// A start on a display that resets when its last client leaves reaches its window however the
+// display is named: the start makes one connection, the toolkit's, and lets go of none before it.
+TEST_F(InstalledStart, OnADisplayThatResetsWhenItsLastClientLeavesReachesItsWindow)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    const struct Case {
+        const char* what;
+        bool byOption; // -display, else DISPLAY
+        const char* screen;
+    } cases[] = {
+        {"DISPLAY", false, ""},
+        {"-display", true, ""},
+        {"DISPLAY with a screen's number", false, ".0"},
+    };
+    std::vector<std::unique_ptr<ResettingDisplay>> displays;
+    std::vector<std::unique_ptr<Start>> starts;
+    for (const Case& c : cases) {
+        const ResettingDisplay& resetting = *displays.emplace_back(std::make_unique<ResettingDisplay>(x.display()));
+        ASSERT_FALSE(resetting.display().isEmpty());
+        Start& s = *starts.emplace_back(std::make_unique<Start>());
+        const QString display = resetting.display() + QLatin1String(c.screen);
+        QProcessEnvironment env = displayEnvironment(s.home.path(), c.byOption ? QString() : display);
+        // The stand-in passes the protocol's bytes on, not the descriptors of its newer shared memory.
+        env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+        if (c.byOption)
+            env.remove(QStringLiteral("DISPLAY"));
+        s.program.setProcessEnvironment(env);
+        s.program.start(prefix() + QStringLiteral("bin/quorvel"),
+                        c.byOption ? QStringList{QStringLiteral("-display"), display} : QStringList());
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(startOutcome(starts[i]->program, starts[i]->home, x.display()),
+                  QStringLiteral("window"));
+    }
+}
+
+// Starts one after another on a bare X server, which resets each time the last client leaves: each
+// reaches its window, or says why it cannot and exits with 1; none aborts.
+TEST_F(InstalledStart, OneAfterAnotherOnABareServerNoneAborts)
+{
+    XServer x(XServer::ResetsWhenLastClientLeaves);
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        TempDir home;
+        QProcess program;
+        program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
+        program.start(prefix() + QStringLiteral("bin/quorvel"), {});
+        const QString outcome = startOutcome(program, home, x.display());
+        EXPECT_TRUE(outcome == u"window" || outcome.startsWith(QStringLiteral("exit 1 quorvel: ウィンドウを開けません。")))
+            << outcome.toStdString();
+    }
+}
+
+// A display whose socket takes the connection and never answers ends the start with the reason and
+// status 1, without making anything, whether the environment or the option names it.
+TEST_F(InstalledStart, ADisplayThatNeverAnswersEndsTheStartWithTheReason)
+{
+    int number = 0;
+    const int silent = listenAsDisplay(number);
+    ASSERT_GE(silent, 0);
+    const QString display = QStringLiteral(":%1").arg(number);
+    const QStringList cases[] = {{}, {QStringLiteral("-display"), display}};
+    std::vector<std::unique_ptr<Start>> starts;
+    for (const QStringList& args : cases) {
+        Start& s = *starts.emplace_back(std::make_unique<Start>());
+        QProcessEnvironment env = displayEnvironment(s.home.path(), display);
+        if (!args.isEmpty())
+            env.remove(QStringLiteral("DISPLAY"));
+        s.program.setProcessEnvironment(env);
+        s.program.start(prefix() + QStringLiteral("bin/quorvel"), args);
+    }
+    const QString reason = QStringLiteral("exit 1 quorvel: ウィンドウを開けません。ウィンドウシステムが%1秒たっても応えません（ディスプレイ「%2」）。\n")
+                               .arg(WindowSystemStart::kAnswerSeconds)
+                               .arg(display);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(cases[i].join(u' ').toStdString());
+        EXPECT_EQ(startOutcome(starts[i]->program, starts[i]->home), reason);
+        EXPECT_EQ(filesUnder(starts[i]->home.path()), QStringList());
+    }
+    ::close(silent);
+}
+
+// Every platform the toolkit has, with no display and no compositor, starts the program or ends
+// it by itself: with 0, or with 1 and the reason on the last line, having made nothing; never by an
+// abort, never hung.
+TEST_F(InstalledStart, EveryPlatformOfTheToolkitStartsOrEndsWithAStatus)
+{
+    QStringList keys;
+    for (const QFileInfo& file : QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")).entryInfoList(QDir::Files)) {
+        for (const QJsonValue& key : QPluginLoader(file.filePath()).metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray())
+            keys << key.toString().toLower();
+    }
+    ASSERT_TRUE(keys.contains(QStringLiteral("xcb")) && keys.contains(QStringLiteral("offscreen"))) << keys.join(u' ').toStdString();
+    std::vector<std::unique_ptr<Start>> starts;
+    for (const QString& key : keys) {
+        Start& s = *starts.emplace_back(std::make_unique<Start>());
+        QProcessEnvironment env = userEnvironment(s.home.path());
+        for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(var));
+        // A runtime folder of its own, where no compositor listens.
+        const QString runtime = s.home.file(QStringLiteral("run"));
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        s.program.setProcessEnvironment(env);
+        s.program.start(prefix() + QStringLiteral("bin/quorvel"), {QStringLiteral("-platform"), key});
+    }
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        const QString outcome = startOutcome(starts[size_t(i)]->program, starts[size_t(i)]->home);
+        const QString lastLine = outcome.section(u' ', 2).trimmed().section(u'\n', -1);
+        EXPECT_TRUE(outcome == u"started" || outcome.startsWith(QStringLiteral("exit 0 "))
+                    || (outcome.startsWith(QStringLiteral("exit 1 ")) && lastLine.startsWith(QStringLiteral("quorvel: ウィンドウを開けません。"))))
+            << outcome.toStdString();
+        // One that cannot open a window knows before it makes the program folder.
+        if (outcome.startsWith(QStringLiteral("exit 1 "))) {
+            EXPECT_FALSE(QFileInfo::exists(starts[size_t(i)]->home.file(QStringLiteral(".local/share/quorvel"))));
+        }
     }
 }
 

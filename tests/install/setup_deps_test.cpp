@@ -102,8 +102,8 @@ TEST(SetupDeps, EachUseAsksForItsOwnPackages)
         QStringList unwanted;
     } uses[] = {
         {"package",
-         {"cmake", "ninja-build", "g++", "qt6-base-dev", "qt6-svg-dev", "libicu-dev", "libcurl4-openssl-dev", "libxcb1-dev",
-          "dpkg-dev", "file"},
+         {"cmake", "ninja-build", "g++", "qt6-base-dev", "qt6-svg-dev", "libicu-dev", "libcurl4-openssl-dev", "dpkg-dev",
+          "file"},
          {"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "xvfb", "qpdf", "poppler-utils", "fonts-noto-cjk", "appstream"}},
         {"run",
          {"cmake", "g++", "qt6-base-dev", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "fonts-ipafont-gothic",
