@@ -2,6 +2,7 @@
 
 #include "platform/filelock.h"
 #include "platform/filereason.h"
+#include "platform/foldersync.h"
 #include "platform/savefile.h"
 
 #include <QDir>
@@ -69,6 +70,20 @@ bool ownPartWritten(const QString& dir)
     return false;
 }
 
+QByteArray dayText(const QDate& day)
+{
+    return day.toString(kDayFormat).toLatin1() + '\n';
+}
+
+// The day a file holds; invalid when it holds none.
+QDate dayIn(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QDate();
+    return QDate::fromString(QString::fromLatin1(f.read(64).trimmed()), kDayFormat);
+}
+
 } // namespace
 
 QString DemoFeedFiles::ownPartDir(qint64 pid) const
@@ -83,15 +98,19 @@ bool DemoFeedFiles::written() const
 
 QDate DemoFeedFiles::firstDay() const
 {
-    QFile f(fromFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return QDate();
-    return QDate::fromString(QString::fromLatin1(f.readAll().trimmed()), kDayFormat);
+    const QDate own = dayIn(dayFileIn(feedDir()));
+    return own.isValid() ? own : dayIn(fromFile());
 }
 
 bool DemoFeedFiles::writeFirstDay(const QDate& day, QString* error) const
 {
-    return saveWholeFile(fromFile(), day.toString(kDayFormat).toLatin1() + '\n', error);
+    return saveWholeFile(fromFile(), dayText(day), error);
+}
+
+bool DemoFeedFiles::keepFirstDayBeside(QString* error) const
+{
+    const QDate own = dayIn(dayFileIn(feedDir()));
+    return !own.isValid() || dayIn(fromFile()) == own || writeFirstDay(own, error);
 }
 
 DemoFeedFiles::LockSeen DemoFeedFiles::writersLock() const
@@ -180,6 +199,25 @@ bool DemoFeedWriter::prepare(QTextStream& out, QString* error)
 
 bool DemoFeedWriter::finish(const QDate& firstDay, QTextStream& out, QString* error) const
 {
+    const auto keepDayBeside = [&] {
+        QString why;
+        if (m_files.keepFirstDayBeside(&why))
+            return true;
+        *error = QStringLiteral("cannot write ") + why;
+        return false;
+    };
+    // A feed renamed before its bytes are on the disk may come back from a power cut as empty
+    // files that count as a written demo; one renamed before its day would have none.
+    QFile day(DemoFeedFiles::dayFileIn(m_part));
+    if (!day.open(QIODevice::WriteOnly | QIODevice::Truncate) || day.write(dayText(firstDay)) < 0 || !day.flush()) {
+        *error = QStringLiteral("cannot write ") + day.fileName() + QStringLiteral(": ") + day.errorString();
+        return false;
+    }
+    day.close();
+    if (const int err = syncTree(QFile::encodeName(m_part))) {
+        *error = QStringLiteral("cannot write ") + m_part + QStringLiteral(" to the disk: ") + errnoText(err);
+        return false;
+    }
     if (::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_files.feedDir()).constData()) != 0) {
         const int err = errno;
         // A folder is not renamed onto one that holds files: the feed there is another writer's.
@@ -187,18 +225,17 @@ bool DemoFeedWriter::finish(const QDate& firstDay, QTextStream& out, QString* er
             out << "Another generator wrote the demo feed to " << m_files.feedDir() << " meanwhile: it stays." << Qt::endl;
             if (const int gone = removeDemoPart(m_part))
                 out << "cannot remove " << m_part << ": " << errnoText(gone) << Qt::endl;
-            return true;
+            return keepDayBeside();
         }
         *error = QStringLiteral("cannot rename ") + m_part + QStringLiteral(" to ") + m_files.feedDir()
             + QStringLiteral(": ") + errnoText(err);
         return false;
     }
-    QString why;
-    if (!m_files.writeFirstDay(firstDay, &why)) {
-        *error = QStringLiteral("cannot write ") + why;
+    if (const int err = syncFolder(QFile::encodeName(m_files.programDir()))) {
+        *error = QStringLiteral("cannot write ") + m_files.programDir() + QStringLiteral(" to the disk: ") + errnoText(err);
         return false;
     }
-    return true;
+    return keepDayBeside();
 }
 
 void DemoProgressPrinter::operator()(int done, int total)

@@ -175,6 +175,9 @@ int main(int argc, char** argv)
             err << name << ": " << error << "\n";
             return 1;
         }
+    } else if (!files.keepFirstDayBeside(&error)) { // a writer killed after its rename left none beside
+        err << name << ": cannot write " << error << "\n";
+        return 1;
     }
     if (files.firstDay().isValid())
         out << jvgen::demoDayLine(files.firstDay()) << "\n";
