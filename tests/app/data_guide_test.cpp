@@ -5,6 +5,8 @@
 #include "app/app_windows.h"
 #include "app/data_guide.h"
 #include "app/data_guide_window.h"
+#include "app/frdataget.h"
+#include "platform/clock.h"
 #include "app/regist_datakinds.h"
 #include "platform/jvlink_local.h"
 #include "platform/programfolder.h"
@@ -15,6 +17,7 @@
 #include "support/qstring_util.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QLabel>
@@ -192,6 +195,52 @@ TEST_F(DataGuideTest, ToldOnlyWhenTheStoreHoldsNoRecordAndTheStandInHasNoFeed)
         c.make();
         startLocal();
         EXPECT_EQ(guide() != nullptr, c.told);
+    }
+}
+
+// A demo written by a program closed before the setup: each start shows its day until a setup
+// registered records, and the registration window proposes that day while the store is empty.
+TEST_F(DataGuideTest, AWrittenDemosDayIsShownAndProposedUntilTheFirstSetup)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    const QDate yearBack(2023, 6, 11);
+    const struct {
+        const char* name;
+        bool day;     // the demo holds its first day (2019/05/01)
+        bool records; // a setup registered records
+        bool told;
+    } cases[] = {
+        {"the demo written, no setup yet", true, false, true},
+        {"the demo written and set up", true, true, false},
+        {"a feed folder without a day", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        top.reset();
+        home = TempDir();
+        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        gExeDir = home.path();
+        writeIni({"[UMA_DB]", "nfmdt_cv=1"});
+        const DemoFeedFiles files(home.path());
+        ASSERT_TRUE(QDir().mkpath(files.feedDir() + "/RACE"));
+        if (c.day) {
+            ASSERT_TRUE(writeFileBytes(DemoFeedFiles::dayFileIn(files.feedDir()), "20190501\n"));
+        }
+        if (c.records)
+            addRecord(home.path() + "data/");
+        for (int start = 0; start < 2; ++start) { // and again after the program was closed
+            startLocal();
+            DataGuideWindow* w = guide();
+            ASSERT_EQ(w != nullptr, c.told);
+            if (w) {
+                EXPECT_TRUE(w->lblResult->text().contains(u8("レースデータ開始日付を 2019/05/01 にして"))) << qPrintable(w->lblResult->text());
+            }
+        }
+        top->menuItem(QStringLiteral("mnuSetUp"))->trigger();
+        ASSERT_NE(frDataGet, nullptr);
+        auto* picker = frDataGet->findChild<QDateEdit*>(QStringLiteral("dtp_start_date"));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->date(), c.day && !c.records ? QDate(2019, 5, 1) : yearBack);
     }
 }
 
@@ -873,7 +922,9 @@ TEST_F(DataGuideTest, OneDemoWriterAFolder)
     EXPECT_FALSE(files.beingWritten());
     // The program reads what the generator wrote.
     EXPECT_EQ(files.firstDay(), QDate(2024, 1, 6));
-    EXPECT_FALSE(needsDataGuide(home.file("data/"), files.feedDir() + u'/'));
+    // Its day is told until the first setup.
+    EXPECT_EQ(demoSetupDay(home.file("data/"), files), QDate(2024, 1, 6));
+    EXPECT_TRUE(needsDataGuide(home.file("data/"), files.feedDir() + u'/', files));
 }
 
 } // namespace
