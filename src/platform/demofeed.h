@@ -11,6 +11,7 @@
 // generator writes a part folder of its own, named after its computer and process, and the first
 // whole one renamed wins: a folder is never renamed onto a feed that is there.
 #include <QDate>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTextStream>
 
@@ -91,8 +92,11 @@ private:
 // the program folder's file system.
 class DemoFeedWriter {
 public:
-    // programDir ends in "/".
-    explicit DemoFeedWriter(const QString& programDir) : m_files(programDir), m_lock(m_files) {}
+    // programDir ends in "/". japanese: what it tells is in Japanese, else in English.
+    explicit DemoFeedWriter(const QString& programDir, bool japanese = false)
+        : m_files(programDir), m_lock(m_files), m_japanese(japanese)
+    {
+    }
 
     const DemoFeedFiles& files() const { return m_files; }
 
@@ -110,10 +114,21 @@ public:
     bool finish(const QDate& firstDay, QTextStream& out, QString* error) const;
 
 private:
+    // The text of the writer's language.
+    QString said(const QString& english, const QString& japanese) const { return m_japanese ? japanese : english; }
+    QString reason(int err) const;
+    QString cannotRemove(const QString& path, int err) const;
+
     DemoFeedFiles m_files;
     DemoWriterLock m_lock;
+    bool m_japanese;
     QString m_part;
 };
+
+// Whether a session's messages are in Japanese, as env tells them: the locale of LC_ALL,
+// LC_MESSAGES or LANG (the first set), and where that is not C or POSIX, LANGUAGE's list before
+// it; the first Japanese or English entry decides, none means English.
+bool japaneseSession(const QProcessEnvironment& env);
 
 // How far the generator is, in the line it prints and the program reads: days written of the
 // whole.

@@ -327,8 +327,10 @@ TEST_F(Installed, KeepsItsDataInTheUsersFolderWhereTheDemoFeedIsSetUp)
 
     // The demo command fills the same folder and names the day to set up from.
     const QString fromText = from.toString(QStringLiteral("yyyyMMdd"));
+    QProcessEnvironment english = env; // the lines below are the English ones
+    english.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     const Ran demo = run(prefix() + QStringLiteral("bin/quorvel-jvgen"),
-                         {QStringLiteral("--demo"), QStringLiteral("--from"), fromText, QStringLiteral("--no-history")}, env);
+                         {QStringLiteral("--demo"), QStringLiteral("--from"), fromText, QStringLiteral("--no-history")}, english);
     ASSERT_EQ(demo.exitCode, 0) << demo.out.toStdString();
     EXPECT_TRUE(demo.out.contains(QStringLiteral("The demo feed starts on ") + from.toString(QStringLiteral("yyyy/MM/dd"))))
         << demo.out.toStdString();
