@@ -9,8 +9,10 @@
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
+#include "platform/demofeed.h"
 #include "platform/jvlink_local.h"
 #include "platform/programfolder.h"
+#include "platform/sysreason.h"
 #include "project_info.h"
 #include "store/glb_dclr.h"
 #include "support/qstring_util.h"
@@ -597,7 +599,7 @@ TEST_F(Installed, TheProgramFindsItsGeneratorBesideIt)
     EXPECT_EQ(command, gen + QStringLiteral(" --demo"));
 }
 
-// The generator's errors name the folder and the system's reason.
+// The generator's errors name the folder and the system's reason, in the session's language.
 TEST_F(Installed, TheDemoCommandThatCannotMakeItsFolderSaysWhy)
 {
     TempDir home;
@@ -615,8 +617,12 @@ TEST_F(Installed, TheDemoCommandThatCannotMakeItsFolderSaysWhy)
         env.insert(QStringLiteral("QUORVEL_HOME"), c.folder);
         const Ran demo = run(prefix() + QStringLiteral("bin/quorvel-jvgen"), {QStringLiteral("--demo")}, env);
         EXPECT_EQ(demo.exitCode, 1);
-        EXPECT_EQ(demo.out, QStringLiteral("quorvel-jvgen: cannot make the folder ") + c.folder + QStringLiteral(": ")
-                                + QString::fromLocal8Bit(std::strerror(c.err)) + u'\n');
+        if (japaneseSession(env)) {
+            EXPECT_EQ(demo.out, QStringLiteral("quorvel-jvgen: フォルダー %1 を作成できません（%2）\n").arg(c.folder, sysReason(c.err)));
+        } else {
+            EXPECT_EQ(demo.out, QStringLiteral("quorvel-jvgen: cannot make the folder ") + c.folder + QStringLiteral(": ")
+                                    + QString::fromLocal8Bit(std::strerror(c.err)) + u'\n');
+        }
     }
 }
 
