@@ -1,6 +1,6 @@
 #include "app/frdataget.h"
-#include "app/data_guide.h"
 
+#include "app/data_guide.h"
 #include "app/frtop.h"
 #include "app/globals.h"
 #include "app/regist_form.h"

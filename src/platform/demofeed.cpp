@@ -218,13 +218,6 @@ bool DemoFeedWriter::prepare(QTextStream& out, QString* error)
 
 bool DemoFeedWriter::finish(const QDate& firstDay, QTextStream& out, QString* error) const
 {
-    const auto keepDayBeside = [&] {
-        QString why;
-        if (m_files.keepFirstDayBeside(&why))
-            return true;
-        *error = said(QStringLiteral("cannot write ") + why, why);
-        return false;
-    };
     const auto cannotWrite = [&](const QString& path, int err) {
         *error = said(QStringLiteral("cannot write %1 to the disk: %2"), QStringLiteral("%1 をディスクに書き込めません（%2）"))
                      .arg(path, reason(err));
@@ -247,7 +240,7 @@ bool DemoFeedWriter::finish(const QDate& firstDay, QTextStream& out, QString* er
                 << Qt::endl;
             if (const int gone = removeDemoPart(m_part))
                 out << cannotRemove(m_part, gone) << Qt::endl;
-            return keepDayBeside();
+            return keepDayBeside(error);
         }
         *error = said(QStringLiteral("cannot rename %1 to %2: %3"), QStringLiteral("%1 を %2 に名前を変えられません（%3）"))
                      .arg(m_part, m_files.feedDir(), reason(err));
@@ -255,7 +248,16 @@ bool DemoFeedWriter::finish(const QDate& firstDay, QTextStream& out, QString* er
     }
     if (const int err = syncFolder(QFile::encodeName(m_files.programDir())))
         return cannotWrite(m_files.programDir(), err);
-    return keepDayBeside();
+    return keepDayBeside(error);
+}
+
+bool DemoFeedWriter::keepDayBeside(QString* error) const
+{
+    QString why;
+    if (m_files.keepFirstDayBeside(&why))
+        return true;
+    *error = said(QStringLiteral("cannot write ") + why, why);
+    return false;
 }
 
 QString DemoFeedWriter::reason(int err) const

@@ -112,6 +112,9 @@ public:
     // and syncs that rename, then copies the day beside it. Where another writer's feed got there
     // first, that one stays: this one's part is removed, and that is told on out.
     bool finish(const QDate& firstDay, QTextStream& out, QString* error) const;
+    // Copies the feed's own day beside it when it is not there (a writer killed right after its
+    // rename left none); false with the reason.
+    bool keepDayBeside(QString* error) const;
 
 private:
     // The text of the writer's language.

@@ -194,8 +194,8 @@ int main(int argc, char** argv)
             err << name << ": " << error << "\n";
             return 1;
         }
-    } else if (!files.keepFirstDayBeside(&error)) { // a writer killed after its rename left none beside
-        err << name << ": " << (japanese ? QString() : QStringLiteral("cannot write ")) << error << "\n";
+    } else if (!demoFeed.keepDayBeside(&error)) {
+        err << name << ": " << error << "\n";
         return 1;
     }
     if (files.firstDay().isValid())
