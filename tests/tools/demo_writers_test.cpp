@@ -100,6 +100,7 @@ PowerCut::Tree subtree(const PowerCut::Tree& tree, const QString& prefix)
 
 TEST(DemoWriters, TwoWritersWhereNoLockKeepsTheOtherOutLeaveOneWholeFeed)
 {
+    sampleFeed();
     for (const FlockKind kind : {FlockKind::Lockless, FlockKind::None, FlockKind::PerComputer,
                                  FlockKind::PerComputerLockFolder}) {
         SCOPED_TRACE(flockKindName(kind));
@@ -113,7 +114,6 @@ TEST(DemoWriters, TwoWritersWhereNoLockKeepsTheOtherOutLeaveOneWholeFeed)
             });
         };
         // Both have written their whole part before either renames it.
-        sampleFeed();
         const auto first = writer(0);
         ASSERT_TRUE(first->paused());
         const auto second = writer(1);
