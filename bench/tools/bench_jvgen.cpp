@@ -96,6 +96,7 @@ QStringList filesUnder(const QString& dir)
     for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
         out << it.next().mid(dir.size());
     out.removeAll(QStringLiteral("home/jvfeed-from.txt"));
+    out.removeAll(QStringLiteral("home/jvfeed/first-day.txt"));
     out.sort();
     return out;
 }

@@ -69,9 +69,16 @@ bool storeHasRecords(const QString& dataDir)
     return false;
 }
 
-bool needsDataGuide(const QString& dataDir, const QString& feedDir)
+QDate demoSetupDay(const QString& dataDir, const DemoFeedFiles& demo)
 {
-    return !storeHasRecords(dataDir) && !QFileInfo(feedDir).isDir();
+    return demo.written() && !storeHasRecords(dataDir) ? demo.firstDay() : QDate();
+}
+
+bool needsDataGuide(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo)
+{
+    if (!QFileInfo(feedDir).isDir())
+        return !storeHasRecords(dataDir);
+    return demoFolderKey(feedDir) == demoFolderKey(demo.feedDir()) && demoSetupDay(dataDir, demo).isValid();
 }
 
 QString demoGeneratorFor(const QString& programFileDir)

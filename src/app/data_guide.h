@@ -12,9 +12,12 @@
 
 // Whether a record folder of the data folder holds a file: something was registered.
 bool storeHasRecords(const QString& dataDir);
-// Whether the user is told how to get data: the store holds no record and the JV-Link
-// stand-in's feed folder is not there.
-bool needsDataGuide(const QString& dataDir, const QString& feedDir);
+// The written demo's first day while the store holds no record: the day its first setup starts
+// on. Invalid otherwise.
+QDate demoSetupDay(const QString& dataDir, const DemoFeedFiles& demo);
+// Whether the user is told how to get data: the store holds no record, and the JV-Link stand-in's
+// feed folder is not there, or is the demo's with its day (told until the first setup).
+bool needsDataGuide(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo);
 
 // The generator beside the program file, by the name the build and the install both give it
 // there; empty when there is none to run.

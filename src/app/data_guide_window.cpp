@@ -67,6 +67,7 @@ DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, cons
     connect(m_tick, &QTimer::timeout, this, &DataGuideWindow::showProgress);
     // What another copy of the program or a terminal does to the demo shows here too.
     m_poll = new QTimer(this);
+    m_poll->setObjectName(QStringLiteral("tmPoll"));
     m_poll->setInterval(1000);
     connect(m_poll, &QTimer::timeout, this, &DataGuideWindow::showState);
     m_poll->start();
@@ -90,6 +91,7 @@ void DataGuideWindow::btnDemoClick()
         memOutput->moveCursor(QTextCursor::End);
         memOutput->insertPlainText(text);
         memOutput->verticalScrollBar()->setValue(memOutput->verticalScrollBar()->maximum());
+        showState(); // the guide goes with what the run just told (a stopped demo's part removed)
     });
     connect(m_run.get(), &DemoFeedRun::progressed, this, &DataGuideWindow::showProgress);
     connect(m_run.get(), &DemoFeedRun::ended, this, &DataGuideWindow::demoEnded);
@@ -131,10 +133,13 @@ void DataGuideWindow::demoEnded()
 
 void DataGuideWindow::showState()
 {
-    // While its own run goes on, the window shows that run.
-    if (m_run && m_run->state() == DemoFeedRun::State::Running)
-        return;
     const DemoFeedFiles files(m_programDir);
+    // While its own run goes on, the window shows that run, and the guide what is left of a
+    // stopped demo as the run leaves it.
+    if (m_run && m_run->state() == DemoFeedRun::State::Running) {
+        lblGuide->setText(dataGuideText(m_command, DemoOffer::Button, files));
+        return;
+    }
     const DemoOffer offer = demoOffer(!m_generator.isEmpty(), files);
     lblGuide->setText(dataGuideText(m_command, offer, files));
     // Without a generator to run, while another writes the demo, or once it is written, there is

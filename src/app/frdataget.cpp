@@ -1,5 +1,6 @@
 #include "app/frdataget.h"
 
+#include "app/data_guide.h"
 #include "app/frtop.h"
 #include "app/globals.h"
 #include "app/regist_form.h"
@@ -336,7 +337,7 @@ void TfrDataGet::FormCreate()
     frTop->JVLink1->JVOpen(QStringLiteral("RACE"), QStringLiteral("19860101000000"), 1, readcount, downloadcount, last);
     frTop->JVLink1->JVClose();
 
-    applyForm(Mk_DataGet_Form(Rd_DataGet_Keys(), appclock::today()));
+    applyForm(Mk_DataGet_Form(Rd_DataGet_Keys(), appclock::today(), demoSetupDay(gDataDir, DemoFeedFiles(gExeDir))));
 
     PageControl1->setCurrentIndex(0);
     frTop->Add_MenuItem(this);

@@ -393,10 +393,10 @@ void TfrTop::FormShow()
     updateStatusBar();
     if (m_registeredAtStart)
         openWindow(QStringLiteral("TfrRcSel"));
-    // A first start with nothing to register from tells how to get data; the real control
-    // serves from the service and needs no feed.
+    // A first start with nothing to register from tells how to get data, and a written demo's
+    // day until it is set up; the real control serves from the service and needs no feed.
     const QString feedDir = JVLink1->feed().dir;
-    if (!feedDir.isEmpty() && needsDataGuide(gDataDir, feedDir))
+    if (!feedDir.isEmpty() && needsDataGuide(gDataDir, feedDir, DemoFeedFiles(gExeDir)))
         openWindow(QStringLiteral("DataGuideWindow"));
     gNVchkArmed = true;
     gPosTrack = true;

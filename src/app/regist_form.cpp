@@ -61,7 +61,7 @@ AddRange rangeBefore(const QDate& start)
     return {before, shownDate(before), shownDate(start)};
 }
 
-DataGetForm Mk_DataGet_Form(const DataGetKeys& k, const QDate& today)
+DataGetForm Mk_DataGet_Form(const DataGetKeys& k, const QDate& today, const QDate& demoDay)
 {
     DataGetForm f;
     f.setupMode = k.lasttime.trimmed().isEmpty();
@@ -77,8 +77,7 @@ DataGetForm Mk_DataGet_Form(const DataGetKeys& k, const QDate& today)
     f.slp = option(f.setupMode, frozen, k.slopSkip);
     f.wd = option(f.setupMode, frozen, k.woodSkip);
 
-    const QDate yearBack = today.addDays(-365);
-    f.startDate = yearBack;
+    f.startDate = demoDay.isValid() ? demoDay : today.addDays(-365);
     f.race = f.slope = f.wood = {today, QString(), QString()};
     if (k.setStart.isEmpty() && k.tokuStart.isEmpty())
         return f;

@@ -47,7 +47,9 @@ struct DataGetForm {
     SkipOption bld, slp, wd;
     AddRange race, slope, wood;
 };
-DataGetForm Mk_DataGet_Form(const DataGetKeys& k, const QDate& today);
+// demoDay: a written demo's first day while the store is empty (demoSetupDay), proposed in place of
+// a year back; invalid when there is none.
+DataGetForm Mk_DataGet_Form(const DataGetKeys& k, const QDate& today, const QDate& demoDay = QDate());
 
 // A date as the window shows it, yyyy/mm/dd.
 QString shownDate(const QDate& d);

@@ -2,7 +2,9 @@
 
 #include "platform/filelock.h"
 #include "platform/filereason.h"
+#include "platform/foldersync.h"
 #include "platform/savefile.h"
+#include "platform/sysreason.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,32 @@ bool ownPartWritten(const QString& dir)
     return false;
 }
 
+QByteArray dayText(const QDate& day)
+{
+    return day.toString(kDayFormat).toLatin1() + '\n';
+}
+
+// Writes the day to the new file `path`: 0 or the errno.
+int writeDay(const QString& path, const QDate& day)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    const QByteArray text = dayText(day);
+    const ssize_t n = ::write(fd, text.constData(), size_t(text.size()));
+    const int err = n == text.size() ? 0 : n < 0 ? errno : EIO;
+    return ::close(fd) != 0 && err == 0 ? errno : err;
+}
+
+// The day a file holds; invalid when it holds none.
+QDate dayIn(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QDate();
+    return QDate::fromString(QString::fromLatin1(f.read(64).trimmed()), kDayFormat);
+}
+
 } // namespace
 
 QString DemoFeedFiles::ownPartDir(qint64 pid) const
@@ -83,15 +111,19 @@ bool DemoFeedFiles::written() const
 
 QDate DemoFeedFiles::firstDay() const
 {
-    QFile f(fromFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return QDate();
-    return QDate::fromString(QString::fromLatin1(f.readAll().trimmed()), kDayFormat);
+    const QDate own = dayIn(dayFileIn(feedDir()));
+    return own.isValid() ? own : dayIn(fromFile());
 }
 
 bool DemoFeedFiles::writeFirstDay(const QDate& day, QString* error) const
 {
-    return saveWholeFile(fromFile(), day.toString(kDayFormat).toLatin1() + '\n', error);
+    return saveWholeFile(fromFile(), dayText(day), error);
+}
+
+bool DemoFeedFiles::keepFirstDayBeside(QString* error) const
+{
+    const QDate own = dayIn(dayFileIn(feedDir()));
+    return !own.isValid() || dayIn(fromFile()) == own || writeFirstDay(own, error);
 }
 
 DemoFeedFiles::LockSeen DemoFeedFiles::writersLock() const
@@ -153,17 +185,21 @@ int DemoWriterLock::take(bool wait)
 bool DemoFeedWriter::prepare(QTextStream& out, QString* error)
 {
     if (const int err = makeFolderPath(m_files.programDir())) {
-        *error = QStringLiteral("cannot make the folder ") + m_files.programDir() + QStringLiteral(": ") + errnoText(err);
+        *error = said(QStringLiteral("cannot make the folder %1: %2"), QStringLiteral("フォルダー %1 を作成できません（%2）"))
+                     .arg(m_files.programDir(), reason(err));
         return false;
     }
     int err = m_lock.take(false);
     if (err == EWOULDBLOCK) {
-        out << "Another generator is writing the demo feed to " << m_files.feedDir() << ": waiting for it to end ..."
+        out << said(QStringLiteral("Another generator is writing the demo feed to %1: waiting for it to end ..."),
+                    QStringLiteral("ほかの生成プログラムが %1 にデモデータを作成しています。終わるまで待ちます…"))
+                   .arg(m_files.feedDir())
             << Qt::endl;
         err = m_lock.take(true);
     }
     if (err != 0) {
-        *error = QStringLiteral("cannot lock ") + m_files.lockFile() + QStringLiteral(": ") + errnoText(err);
+        *error = said(QStringLiteral("cannot lock %1: %2"), QStringLiteral("%1 をロックできません（%2）"))
+                     .arg(m_files.lockFile(), reason(err));
         return false;
     }
     // An own part folder found is a stopped writer's whose process number this one has now.
@@ -171,34 +207,88 @@ bool DemoFeedWriter::prepare(QTextStream& out, QString* error)
     if (!QFileInfo::exists(m_part))
         return true;
     if ((err = removeDemoPart(m_part)) != 0) {
-        *error = QStringLiteral("cannot remove ") + m_part + QStringLiteral(": ") + errnoText(err);
+        *error = cannotRemove(m_part, err);
         return false;
     }
-    out << "Removed the unfinished demo feed left in " << m_part << Qt::endl;
+    out << said(QStringLiteral("Removed the unfinished demo feed left in %1"), QStringLiteral("作成途中のデータ %1 を削除しました。"))
+               .arg(m_part)
+        << Qt::endl;
     return true;
 }
 
 bool DemoFeedWriter::finish(const QDate& firstDay, QTextStream& out, QString* error) const
 {
+    const auto cannotWrite = [&](const QString& path, int err) {
+        *error = said(QStringLiteral("cannot write %1 to the disk: %2"), QStringLiteral("%1 をディスクに書き込めません（%2）"))
+                     .arg(path, reason(err));
+        return false;
+    };
+    // A feed renamed before its bytes are on the disk may come back from a power cut as empty
+    // files that count as a written demo; one renamed before its day would have none.
+    const QString day = DemoFeedFiles::dayFileIn(m_part);
+    if (const int err = writeDay(day, firstDay))
+        return cannotWrite(day, err);
+    if (const int err = syncTree(QFile::encodeName(m_part)))
+        return cannotWrite(m_part, err);
     if (::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_files.feedDir()).constData()) != 0) {
         const int err = errno;
         // A folder is not renamed onto one that holds files: the feed there is another writer's.
         if ((err == ENOTEMPTY || err == EEXIST) && m_files.written()) {
-            out << "Another generator wrote the demo feed to " << m_files.feedDir() << " meanwhile: it stays." << Qt::endl;
+            out << said(QStringLiteral("Another generator wrote the demo feed to %1 meanwhile: it stays."),
+                        QStringLiteral("その間にほかの生成プログラムが %1 にデモデータを作成しました。そちらを使います。"))
+                       .arg(m_files.feedDir())
+                << Qt::endl;
             if (const int gone = removeDemoPart(m_part))
-                out << "cannot remove " << m_part << ": " << errnoText(gone) << Qt::endl;
-            return true;
+                out << cannotRemove(m_part, gone) << Qt::endl;
+            return keepDayBeside(error);
         }
-        *error = QStringLiteral("cannot rename ") + m_part + QStringLiteral(" to ") + m_files.feedDir()
-            + QStringLiteral(": ") + errnoText(err);
+        *error = said(QStringLiteral("cannot rename %1 to %2: %3"), QStringLiteral("%1 を %2 に名前を変えられません（%3）"))
+                     .arg(m_part, m_files.feedDir(), reason(err));
         return false;
     }
+    if (const int err = syncFolder(QFile::encodeName(m_files.programDir())))
+        return cannotWrite(m_files.programDir(), err);
+    return keepDayBeside(error);
+}
+
+bool DemoFeedWriter::keepDayBeside(QString* error) const
+{
     QString why;
-    if (!m_files.writeFirstDay(firstDay, &why)) {
-        *error = QStringLiteral("cannot write ") + why;
-        return false;
+    if (m_files.keepFirstDayBeside(&why))
+        return true;
+    *error = said(QStringLiteral("cannot write ") + why, why);
+    return false;
+}
+
+QString DemoFeedWriter::reason(int err) const
+{
+    return m_japanese ? sysReason(err) : errnoText(err);
+}
+
+QString DemoFeedWriter::cannotRemove(const QString& path, int err) const
+{
+    return said(QStringLiteral("cannot remove %1: %2"), QStringLiteral("%1 を削除できません（%2）")).arg(path, reason(err));
+}
+
+bool japaneseSession(const QProcessEnvironment& env)
+{
+    QString locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        locale = env.value(QLatin1String(name));
+        if (!locale.isEmpty())
+            break;
     }
-    return true;
+    const QString base = locale.section(u'.', 0, 0).section(u'@', 0, 0);
+    if (base.isEmpty() || base == u"C" || base == u"POSIX")
+        return false;
+    const QStringList languages = env.value(QStringLiteral("LANGUAGE")).split(u':', Qt::SkipEmptyParts) << locale;
+    for (const QString& l : languages) {
+        if (l.startsWith(u"ja"))
+            return true;
+        if (l.startsWith(u"en"))
+            return false;
+    }
+    return false;
 }
 
 void DemoProgressPrinter::operator()(int done, int total)

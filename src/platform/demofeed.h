@@ -1,14 +1,17 @@
 #pragma once
 // The demo feed's files in a program folder, as the program and the feed generator both use them:
-// jvfeed/ is the feed, written in a part folder and renamed when whole; jvfeed-from.txt holds the
-// day its first setup starts on (yyyyMMdd); jvfeed.lock is locked by the generator writing the
-// feed for as long as that process lives.
+// jvfeed/ is the feed, written in a part folder and renamed when whole and on the disk; it holds
+// the day its first setup starts on (yyyyMMdd) in first-day.txt, written before the rename so that
+// no feed is ever without it, and jvfeed-from.txt beside it holds a copy for the user's commands
+// (a feed of an older generator has that alone); jvfeed.lock is locked by the generator writing
+// the feed for as long as that process lives.
 //
 // Where that lock keeps every other writer out, the one generator holding it writes jvfeed.part/.
 // Where it does not (a file system without locks, or locks that stay on each computer), each
 // generator writes a part folder of its own, named after its computer and process, and the first
 // whole one renamed wins: a folder is never renamed onto a feed that is there.
 #include <QDate>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTextStream>
 
@@ -30,13 +33,18 @@ public:
     // writer out: no other writer takes that name while the process lives.
     QString ownPartDir(qint64 pid) const;
     QString fromFile() const { return m_dir + QStringLiteral("jvfeed-from.txt"); }
+    // The feed's own day, inside the part folder `feed` (feedDir() once renamed).
+    static QString dayFileIn(const QString& feed) { return feed + QStringLiteral("/first-day.txt"); }
     QString lockFile() const { return m_dir + QStringLiteral("jvfeed.lock"); }
 
     bool written() const;
-    // The day writeFirstDay() wrote; invalid when there is none.
+    // The day the feed holds, else the one fromFile() holds; invalid when there is none.
     QDate firstDay() const;
-    // Writes the day whole, as the program's saves do; false with the reason.
+    // Writes the day to fromFile() whole, as the program's saves do; false with the reason.
     bool writeFirstDay(const QDate& day, QString* error) const;
+    // Puts the feed's own day in fromFile() unless it is there (a writer killed after its rename
+    // wrote none); true when there is nothing to copy. False with the reason.
+    bool keepFirstDayBeside(QString* error) const;
 
     // A generator is known to write the demo now: one holds the writer's lock, or a live one of
     // this computer writes a part folder of its own. (Another computer's is not known.)
@@ -84,8 +92,11 @@ private:
 // the program folder's file system.
 class DemoFeedWriter {
 public:
-    // programDir ends in "/".
-    explicit DemoFeedWriter(const QString& programDir) : m_files(programDir), m_lock(m_files) {}
+    // programDir ends in "/". japanese: what it tells is in Japanese, else in English.
+    explicit DemoFeedWriter(const QString& programDir, bool japanese = false)
+        : m_files(programDir), m_lock(m_files), m_japanese(japanese)
+    {
+    }
 
     const DemoFeedFiles& files() const { return m_files; }
 
@@ -97,16 +108,30 @@ public:
     // Where the feed is written: jvfeed.part/ where the lock keeps every other writer out, else
     // a part folder of this process's own. Set by prepare().
     const QString& partDir() const { return m_part; }
-    // Renames the feed written to partDir() to feedDir() and records its first day. Where
-    // another writer's feed got there first, that one stays: this one's part is removed, and
-    // that is told on out.
+    // Writes the first day into partDir(), puts all of it on the disk, renames it to feedDir()
+    // and syncs that rename, then copies the day beside it. Where another writer's feed got there
+    // first, that one stays: this one's part is removed, and that is told on out.
     bool finish(const QDate& firstDay, QTextStream& out, QString* error) const;
+    // Copies the feed's own day beside it when it is not there (a writer killed right after its
+    // rename left none); false with the reason.
+    bool keepDayBeside(QString* error) const;
 
 private:
+    // The text of the writer's language.
+    QString said(const QString& english, const QString& japanese) const { return m_japanese ? japanese : english; }
+    QString reason(int err) const;
+    QString cannotRemove(const QString& path, int err) const;
+
     DemoFeedFiles m_files;
     DemoWriterLock m_lock;
+    bool m_japanese;
     QString m_part;
 };
+
+// Whether a session's messages are in Japanese, as env tells them: the locale of LC_ALL,
+// LC_MESSAGES or LANG (the first set), and where that is not C or POSIX, LANGUAGE's list before
+// it; the first Japanese or English entry decides, none means English.
+bool japaneseSession(const QProcessEnvironment& env);
 
 // How far the generator is, in the line it prints and the program reads: days written of the
 // whole.

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -58,6 +59,56 @@ bool onLocalFileSystem(int fd)
     default:
         return false;
     }
+}
+
+namespace {
+
+// The sync of an open file, retried while a signal breaks it off: 0 or the errno.
+int syncRetried(int fd, int (*sync)(int))
+{
+    while (sync(fd) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// A sync of the file `path` opened for it: 0 or the errno.
+int syncFile(const char* path, int (*sync)(int))
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    const int err = syncRetried(fd, sync);
+    ::close(fd);
+    return err;
+}
+
+} // namespace
+
+int syncTree(const QByteArray& dir)
+{
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const bool local = onLocalFileSystem(fd);
+    const int err = local ? syncRetried(fd, ::syncfs) : 0;
+    ::close(fd);
+    if (local)
+        return err;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(dir.toStdString(), ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code seen;
+        const std::filesystem::file_type type = it->symlink_status(seen).type();
+        if (type != std::filesystem::file_type::directory && type != std::filesystem::file_type::regular)
+            continue;
+        if (const int e = syncFile(it->path().c_str(), type == std::filesystem::file_type::directory ? ::fsync : ::fdatasync))
+            return e;
+    }
+    if (ec)
+        return ec.value();
+    return syncFolder(dir);
 }
 
 QByteArray folderOfPath(const QByteArray& path)

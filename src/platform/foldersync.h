@@ -17,6 +17,11 @@ int syncFolder(const QByteArray& dir, int fileFd = -1);
 // any kind not known count as not: syncfs reaches none of their servers, a sync of each file does.
 bool onLocalFileSystem(int fd);
 
+// Puts every file and folder under the folder `dir`, and dir's own entries, on the disk: one sync
+// of the file system where onLocalFileSystem says it reaches the disk, else a sync of each file and
+// each folder. 0, or the errno of the first that failed.
+int syncTree(const QByteArray& dir);
+
 // The folder of the file `path` ("./" for a bare name), as syncFolder takes it.
 QByteArray folderOfPath(const QByteArray& path);
 

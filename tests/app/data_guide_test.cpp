@@ -5,6 +5,8 @@
 #include "app/app_windows.h"
 #include "app/data_guide.h"
 #include "app/data_guide_window.h"
+#include "app/frdataget.h"
+#include "platform/clock.h"
 #include "app/regist_datakinds.h"
 #include "platform/jvlink_local.h"
 #include "platform/programfolder.h"
@@ -15,6 +17,7 @@
 #include "support/qstring_util.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QLabel>
@@ -27,11 +30,14 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -71,6 +77,21 @@ bool processGone(qint64 pid)
         return true;
     const QByteArray stat = readFileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
     return stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// The window looks at the program folder again often: what another program does shows at once.
+void pollOften(DataGuideWindow& w)
+{
+    QTimer* poll = w.findChild<QTimer*>(QStringLiteral("tmPoll"));
+    ASSERT_NE(poll, nullptr);
+    poll->setInterval(10);
+}
+
+// The generator's lines in English, whatever the session's language.
+QProcessEnvironment inEnglish(QProcessEnvironment env)
+{
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
 }
 
 // An executable shell script.
@@ -192,6 +213,52 @@ TEST_F(DataGuideTest, ToldOnlyWhenTheStoreHoldsNoRecordAndTheStandInHasNoFeed)
         c.make();
         startLocal();
         EXPECT_EQ(guide() != nullptr, c.told);
+    }
+}
+
+// A demo written by a program closed before the setup: each start shows its day until a setup
+// registered records, and the registration window proposes that day while the store is empty.
+TEST_F(DataGuideTest, AWrittenDemosDayIsShownAndProposedUntilTheFirstSetup)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    const QDate yearBack(2023, 6, 11);
+    const struct {
+        const char* name;
+        bool day;     // the demo holds its first day (2019/05/01)
+        bool records; // a setup registered records
+        bool told;
+    } cases[] = {
+        {"the demo written, no setup yet", true, false, true},
+        {"the demo written and set up", true, true, false},
+        {"a feed folder without a day", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        top.reset();
+        home = TempDir();
+        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        gExeDir = home.path();
+        writeIni({"[UMA_DB]", "nfmdt_cv=1"});
+        const DemoFeedFiles files(home.path());
+        ASSERT_TRUE(QDir().mkpath(files.feedDir() + "/RACE"));
+        if (c.day) {
+            ASSERT_TRUE(writeFileBytes(DemoFeedFiles::dayFileIn(files.feedDir()), "20190501\n"));
+        }
+        if (c.records)
+            addRecord(home.path() + "data/");
+        for (int start = 0; start < 2; ++start) { // and again after the program was closed
+            startLocal();
+            DataGuideWindow* w = guide();
+            ASSERT_EQ(w != nullptr, c.told);
+            if (w) {
+                EXPECT_TRUE(w->lblResult->text().contains(u8("レースデータ開始日付を 2019/05/01 にして"))) << qPrintable(w->lblResult->text());
+            }
+        }
+        top->menuItem(QStringLiteral("mnuSetUp"))->trigger();
+        ASSERT_NE(frDataGet, nullptr);
+        auto* picker = frDataGet->findChild<QDateEdit*>(QStringLiteral("dtp_start_date"));
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->date(), c.day && !c.records ? QDate(2019, 5, 1) : yearBack);
     }
 }
 
@@ -595,6 +662,7 @@ TEST_F(DataGuideTest, ASecondCopysGuideFollowsTheOtherWriter)
         OtherDemoWriter other(files, c.kind == FlockKind::Local);
         ASSERT_TRUE(other.atWork());
         DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"), gen);
+        pollOften(w);
         EXPECT_TRUE(w.lblGuide->text().contains(u8("ほかのウィンドウか端末で ") + files.feedDir() + u8(" に作成しています")))
             << qPrintable(w.lblGuide->text());
         EXPECT_TRUE(w.btnDemo->isHidden());
@@ -624,6 +692,9 @@ TEST_F(DataGuideTest, ASecondCopysGuideFollowsTheOtherWriter)
 TEST_F(DataGuideTest, TheGuideFollowsTheWindowsOwnRun)
 {
     const QByteArray waits = "echo \"pid $$\"\nexec sleep 100000\n";
+    // As the generator takes up a stopped demo's part folder, then goes on.
+    const QByteArray removesPart = "rm -r \"${QUORVEL_HOME%/}/jvfeed.part\" || exit 1\n"
+                                   "echo \"作成途中のデータ ${QUORVEL_HOME%/}/jvfeed.part を削除しました。\"\n";
     enum class End { Written, Cancel, Failed, Killed, RemovedElsewhere };
     const struct {
         const char* name;
@@ -631,7 +702,7 @@ TEST_F(DataGuideTest, TheGuideFollowsTheWindowsOwnRun)
         End end;
     } cases[] = {
         {"written", kWritesDemo, End::Written},
-        {"中止", waits, End::Cancel},
+        {"中止", removesPart + waits, End::Cancel},
         {"failed", "exit 1\n", End::Failed},
         {"killed", "kill -9 $$\n", End::Killed},
         {"removed by another program", "", End::RemovedElsewhere},
@@ -642,6 +713,7 @@ TEST_F(DataGuideTest, TheGuideFollowsTheWindowsOwnRun)
         const DemoFeedFiles files(home.path());
         ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
         DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"), script(bin.file("gen"), c.body));
+        pollOften(w);
         const QString left = files.partDir() + u8(" が残っています");
         EXPECT_TRUE(w.lblGuide->text().contains(left)) << qPrintable(w.lblGuide->text());
         EXPECT_TRUE(w.lblGuide->text().contains(u8("ここにレースデータ開始日付を表示します"))) << qPrintable(w.lblGuide->text());
@@ -655,6 +727,10 @@ TEST_F(DataGuideTest, TheGuideFollowsTheWindowsOwnRun)
             ASSERT_NE(w.demoRun(), nullptr);
             if (c.end == End::Cancel) {
                 ASSERT_TRUE(waitFor([&] { return w.memOutput->toPlainText().contains(QStringLiteral("pid ")); }));
+                // While the run goes on, the guide no longer tells the part it removed.
+                EXPECT_TRUE(w.memOutput->toPlainText().contains(u8("を削除しました。"))) << qPrintable(w.memOutput->toPlainText());
+                EXPECT_FALSE(w.lblGuide->text().contains(left)) << qPrintable(w.lblGuide->text());
+                EXPECT_TRUE(w.lblGuide->text().contains(u8("ここにレースデータ開始日付を表示します"))) << qPrintable(w.lblGuide->text());
                 w.btnCancel->click();
             }
             ASSERT_TRUE(waitFor([&] { return w.demoRun()->state() != DemoFeedRun::State::Running; }));
@@ -742,7 +818,8 @@ QByteArray printedInTerminal(const QString& program, const QStringList& args, co
 }
 
 // The generator's progress: one line updated in place in a terminal, a line each tenth in a log,
-// and every line the window reads; the day to set up from comes last.
+// and every line the window reads; the day to set up from comes last. In a Japanese session the
+// window shows the generator's lines in Japanese, a stopped demo's part removed among them.
 TEST_F(DataGuideTest, TheGeneratorsProgressInATerminalALogAndTheWindow)
 {
     const QString gen = demoGeneratorFor(QStringLiteral(QV_PROGRAM_DIR));
@@ -754,45 +831,72 @@ TEST_F(DataGuideTest, TheGeneratorsProgressInATerminalALogAndTheWindow)
         Where where;
         int lines;   // holding progress
         int updates; // of progress
+        bool japanese;
     } cases[] = {
-        {"a terminal", Where::Terminal, 1, 20},
-        {"a log", Where::Log, 11, 11},
-        {"the window", Where::Window, 20, 20},
+        {"a terminal", Where::Terminal, 1, 20, false},
+        {"a log", Where::Log, 11, 11, false},
+        {"the window in a Japanese session", Where::Window, 20, 20, true},
     };
+    // The three generators run at once: each costs the making of its world, whatever it prints;
+    // in memory, their syncs wait for no other program's writes.
+    const TempDir homes[] = {TempDir(memoryFolder()), TempDir(memoryFolder()), TempDir(memoryFolder())};
+    static_assert(std::size(homes) == std::size(cases));
+    auto envFor = [&](std::size_t k) {
+        QProcessEnvironment env = inEnglish(QProcessEnvironment::systemEnvironment());
+        env.insert(QStringLiteral("QUORVEL_HOME"), homes[k].path());
+        return env;
+    };
+    QProcess log;
+    log.setProcessEnvironment(envFor(1));
+    log.start(gen, args);
+    // The window runs the generator with --demo alone: the period goes after it. Its session is
+    // a Japanese one, and a stopped demo left its part folder.
+    const DemoFeedFiles windowFiles(homes[2].path());
+    ASSERT_TRUE(QDir().mkpath(windowFiles.partDir() + "/RACE"));
+    const QString period = script(bin.file("period"), "exec '" + QFile::encodeName(gen) + "' \"$@\" "
+                                                          + args.mid(1).join(u' ').toUtf8() + "\n");
+    std::unique_ptr<DemoFeedRun> run;
+    {
+        const char* const vars[] = {"LANG", "LC_ALL", "LC_MESSAGES", "LANGUAGE"};
+        std::vector<QByteArray> before;
+        for (const char* v : vars)
+            before.push_back(qgetenv(v));
+        const auto restore = qScopeGuard([&] {
+            for (std::size_t k = 0; k < std::size(vars); ++k)
+                before[k].isNull() ? qunsetenv(vars[k]) : qputenv(vars[k], before[k]);
+        });
+        for (const char* v : vars)
+            qunsetenv(v);
+        qputenv("LANG", "ja_JP.UTF-8");
+        run = std::make_unique<DemoFeedRun>(period, homes[2].path(), homes[2].file("jvfeed/"));
+    }
+    int told = 0; // progress lines read by the window
+    QObject::connect(run.get(), &DemoFeedRun::progressed, [&] { ++told; });
+    run->start();
+    const QString inTerminal = QString::fromUtf8(printedInTerminal(gen, args, envFor(0)));
+    ASSERT_TRUE(log.waitForFinished(-1));
+    ASSERT_TRUE(waitFor([&] { return run->state() != DemoFeedRun::State::Running; }));
+    ASSERT_EQ(run->state(), DemoFeedRun::State::Written) << qPrintable(run->output());
+    const QString printed[] = {inTerminal, QString::fromUtf8(log.readAllStandardOutput()), run->output()};
+
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        home = TempDir();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORVEL_HOME"), home.path());
-        QString printed;
-        int told = 0; // progress lines read by the window
-        if (c.where == Where::Terminal) {
-            printed = QString::fromUtf8(printedInTerminal(gen, args, env));
-        } else if (c.where == Where::Log) {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.start(gen, args);
-            ASSERT_TRUE(p.waitForFinished(-1));
-            printed = QString::fromUtf8(p.readAllStandardOutput());
-        } else {
-            // The window runs the generator with --demo alone: the period goes after it.
-            const QString period = script(bin.file("period"), "exec '" + QFile::encodeName(gen) + "' \"$@\" "
-                                                                  + args.mid(1).join(u' ').toUtf8() + "\n");
-            DemoFeedRun run(period, home.path(), home.file("jvfeed/"));
-            QObject::connect(&run, &DemoFeedRun::progressed, [&] { ++told; });
-            run.start();
-            ASSERT_TRUE(waitFor([&] { return run.state() != DemoFeedRun::State::Running; }));
-            ASSERT_EQ(run.state(), DemoFeedRun::State::Written) << qPrintable(run.output());
-            printed = run.output();
-        }
-        const QStringList lines = printed.split(u'\n', Qt::SkipEmptyParts);
+        const QString& out = printed[&c - cases];
+        const int read = c.where == Where::Window ? told : 0;
+        const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(lines.last().startsWith(QStringLiteral("The demo feed starts on 2024/01/06"))) << qPrintable(printed);
-        EXPECT_EQ(lines.filter(QStringLiteral("progress: ")).size() + (c.where == Where::Window ? told : 0), c.lines)
-            << qPrintable(printed);
-        EXPECT_EQ(printed.count(QStringLiteral("progress: ")) + told, c.updates) << qPrintable(printed);
-        EXPECT_EQ(printed.contains(QStringLiteral("\rprogress: 20/20 days\n")), c.where == Where::Terminal)
-            << qPrintable(printed);
+        EXPECT_TRUE(lines.last().startsWith(c.japanese ? u8("デモデータは 2024/01/06 からです。") : u8("The demo feed starts on 2024/01/06")))
+            << qPrintable(out);
+        EXPECT_EQ(lines.filter(QStringLiteral("progress: ")).size() + read, c.lines) << qPrintable(out);
+        EXPECT_EQ(out.count(QStringLiteral("progress: ")) + read, c.updates) << qPrintable(out);
+        EXPECT_EQ(out.contains(QStringLiteral("\rprogress: 20/20 days\n")), c.where == Where::Terminal) << qPrintable(out);
+        if (!c.japanese)
+            continue;
+        // Every line the window shows is Japanese.
+        for (const QString& line : lines)
+            EXPECT_TRUE(std::any_of(line.begin(), line.end(), [](QChar ch) { return ch.unicode() >= 0x3000; })) << qPrintable(line);
+        EXPECT_TRUE(out.contains(u8("作成途中のデータ ") + windowFiles.partDir() + u8(" を削除しました。"))) << qPrintable(out);
+        EXPECT_TRUE(out.contains(u8("デモデータを ") + windowFiles.feedDir() + u8(" に作成しています"))) << qPrintable(out);
     }
 }
 
@@ -803,10 +907,11 @@ TEST_F(DataGuideTest, OneDemoWriterAFolder)
 {
     const QString gen = demoGeneratorFor(QStringLiteral(QV_PROGRAM_DIR));
     ASSERT_FALSE(gen.isEmpty());
+    const TempDir home(memoryFolder()); // the generator's syncs wait for no other program's writes
     const DemoFeedFiles files(home.path());
     ASSERT_TRUE(QDir().mkpath(files.partDir() + "/RACE"));
     ASSERT_TRUE(writeFileBytes(files.partDir() + "/RACE/left.txt", "a stopped demo's"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = inEnglish(QProcessEnvironment::systemEnvironment());
     env.insert(QStringLiteral("QUORVEL_HOME"), home.path());
     const QStringList args = {"--demo", "--from", "20240106", "--to", "20240119", "--no-history"};
     struct Generator {
@@ -873,7 +978,9 @@ TEST_F(DataGuideTest, OneDemoWriterAFolder)
     EXPECT_FALSE(files.beingWritten());
     // The program reads what the generator wrote.
     EXPECT_EQ(files.firstDay(), QDate(2024, 1, 6));
-    EXPECT_FALSE(needsDataGuide(home.file("data/"), files.feedDir() + u'/'));
+    // Its day is told until the first setup.
+    EXPECT_EQ(demoSetupDay(home.file("data/"), files), QDate(2024, 1, 6));
+    EXPECT_TRUE(needsDataGuide(home.file("data/"), files.feedDir() + u'/', files));
 }
 
 } // namespace

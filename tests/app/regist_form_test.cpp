@@ -27,6 +27,29 @@ TEST(RegistForm, BeforeAnyRegistration)
     }
 }
 
+// A written demo's first day, given while the store is empty, is proposed in place of a year back;
+// an interrupted setup's own start still goes first.
+TEST(RegistForm, AWrittenDemosDayIsProposedForTheFirstSetup)
+{
+    DataGetKeys interrupted;
+    interrupted.setStart = QStringLiteral("20240101000000");
+    interrupted.raceStart = QStringLiteral("20231201000000");
+    const struct {
+        const char* what;
+        DataGetKeys keys;
+        QDate demoDay;
+        QDate proposed;
+    } cases[] = {
+        {"no demo", {}, QDate(), QDate(2023, 6, 11)},
+        {"a demo", {}, QDate(2019, 5, 1), QDate(2019, 5, 1)},
+        {"an interrupted setup beside a demo", interrupted, QDate(2019, 5, 1), QDate(2023, 12, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Mk_DataGet_Form(c.keys, kToday, c.demoDay).startDate, c.proposed);
+    }
+}
+
 TEST(RegistForm, SkipOptionsByModeAndResumePoint)
 {
     struct Case {

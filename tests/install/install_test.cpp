@@ -12,8 +12,10 @@
 #include "app/regist_runs.h"
 #include "app/regist_state.h"
 #include "main/window_system.h"
+#include "platform/demofeed.h"
 #include "platform/jvlink_local.h"
 #include "platform/programfolder.h"
+#include "platform/sysreason.h"
 #include "project_info.h"
 #include "store/glb_dclr.h"
 #include "support/qstring_util.h"
@@ -517,8 +519,10 @@ TEST_F(Installed, KeepsItsDataInTheUsersFolderWhereTheDemoFeedIsSetUp)
 
     // The demo command fills the same folder and names the day to set up from.
     const QString fromText = from.toString(QStringLiteral("yyyyMMdd"));
+    QProcessEnvironment english = env; // the lines below are the English ones
+    english.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     const Ran demo = run(prefix() + QStringLiteral("bin/quorvel-jvgen"),
-                         {QStringLiteral("--demo"), QStringLiteral("--from"), fromText, QStringLiteral("--no-history")}, env);
+                         {QStringLiteral("--demo"), QStringLiteral("--from"), fromText, QStringLiteral("--no-history")}, english);
     ASSERT_EQ(demo.exitCode, 0) << demo.out.toStdString();
     EXPECT_TRUE(demo.out.contains(QStringLiteral("The demo feed starts on ") + from.toString(QStringLiteral("yyyy/MM/dd"))))
         << demo.out.toStdString();
@@ -918,7 +922,7 @@ TEST_F(Installed, TheProgramFindsItsGeneratorBesideIt)
     EXPECT_EQ(command, gen + QStringLiteral(" --demo"));
 }
 
-// The generator's errors name the folder and the system's reason.
+// The generator's errors name the folder and the system's reason, in the session's language.
 TEST_F(Installed, TheDemoCommandThatCannotMakeItsFolderSaysWhy)
 {
     TempDir home;
@@ -936,8 +940,12 @@ TEST_F(Installed, TheDemoCommandThatCannotMakeItsFolderSaysWhy)
         env.insert(QStringLiteral("QUORVEL_HOME"), c.folder);
         const Ran demo = run(prefix() + QStringLiteral("bin/quorvel-jvgen"), {QStringLiteral("--demo")}, env);
         EXPECT_EQ(demo.exitCode, 1);
-        EXPECT_EQ(demo.out, QStringLiteral("quorvel-jvgen: cannot make the folder ") + c.folder + QStringLiteral(": ")
-                                + QString::fromLocal8Bit(std::strerror(c.err)) + u'\n');
+        if (japaneseSession(env)) {
+            EXPECT_EQ(demo.out, QStringLiteral("quorvel-jvgen: フォルダー %1 を作成できません（%2）\n").arg(c.folder, sysReason(c.err)));
+        } else {
+            EXPECT_EQ(demo.out, QStringLiteral("quorvel-jvgen: cannot make the folder ") + c.folder + QStringLiteral(": ")
+                                    + QString::fromLocal8Bit(std::strerror(c.err)) + u'\n');
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,74 @@ TEST(DemoFeedFiles, TheFirstDayReadAsWritten)
     EXPECT_EQ(readFileBytes(files.fromFile()), "20240526\n");
     EXPECT_EQ(files.firstDay(), QDate(2024, 5, 26));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("jvfeed-from.txt")});
+}
+
+// The feed's own day goes first, the file beside it is what an older generator left; a copy beside
+// is made whenever the feed holds a day the file does not.
+TEST(DemoFeedFiles, TheFeedsOwnDayGoesFirstAndIsCopiedBeside)
+{
+    const struct {
+        const char* name;
+        const char* own;    // in the feed; null: none
+        const char* beside; // null: no file
+        QDate day;
+        const char* besideAfter; // after keepFirstDayBeside
+    } cases[] = {
+        {"both alike", "20240106\n", "20240106\n", QDate(2024, 1, 6), "20240106\n"},
+        {"a killed writer's feed", "20240106\n", nullptr, QDate(2024, 1, 6), "20240106\n"},
+        {"an older demo's day beside", "20240106\n", "20230101\n", QDate(2024, 1, 6), "20240106\n"},
+        {"an older generator's feed", nullptr, "20230101\n", QDate(2023, 1, 1), "20230101\n"},
+        {"a feed's day that is none", "x\n", "20230101\n", QDate(2023, 1, 1), "20230101\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const DemoFeedFiles files(dir.path());
+        ASSERT_TRUE(QDir().mkpath(files.feedDir()));
+        if (c.own) {
+            ASSERT_TRUE(writeFileBytes(DemoFeedFiles::dayFileIn(files.feedDir()), c.own));
+        }
+        if (c.beside) {
+            ASSERT_TRUE(writeFileBytes(files.fromFile(), c.beside));
+        }
+        EXPECT_EQ(files.firstDay(), c.day);
+        QString error;
+        EXPECT_TRUE(files.keepFirstDayBeside(&error)) << error.toStdString();
+        EXPECT_EQ(readFileBytes(files.fromFile()), c.besideAfter);
+    }
+}
+
+// The language of the generator's lines, from the session's variables as the C library reads them.
+TEST(DemoFeedFiles, TheSessionsLanguage)
+{
+    const struct {
+        std::vector<std::pair<const char*, const char*>> vars;
+        bool japanese;
+    } cases[] = {
+        {{}, false},
+        {{{"LANG", "ja_JP.UTF-8"}}, true},
+        {{{"LANG", "ja_JP.eucJP"}}, true},
+        {{{"LANG", "en_US.UTF-8"}}, false},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "C"}}, false},
+        {{{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, true},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_GB.UTF-8"}}, false},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja_JP.UTF-8"}}, true},
+        {{{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "fr:ja:en"}}, true},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "en_US:ja"}}, false},
+        {{{"LANG", "ja_JP.UTF-8"}, {"LANGUAGE", "de"}}, true},
+        {{{"LANG", "C"}, {"LANGUAGE", "ja"}}, false}, // LANGUAGE counts for no C locale
+        {{{"LANG", "POSIX"}, {"LANGUAGE", "ja"}}, false},
+        {{{"LANG", "de_DE.UTF-8"}}, false},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment env;
+        QString vars;
+        for (const auto& [name, value] : c.vars) {
+            env.insert(QLatin1String(name), QLatin1String(value));
+            vars += QStringLiteral("%1=%2 ").arg(QLatin1String(name), QLatin1String(value));
+        }
+        EXPECT_EQ(japaneseSession(env), c.japanese) << vars.toStdString();
+    }
 }
 
 // A writer holds the lock as long as it lives; another sees the demo being written and cannot

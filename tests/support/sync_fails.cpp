@@ -1,10 +1,12 @@
 #include "support/sync_fails.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -247,7 +249,7 @@ void allSynced(Disk& d, const std::string& path, ino_t ino)
     }
 }
 
-void heldUnder(const Disk& d, ino_t folder, const QString& prefix, PowerCut::Tree& out)
+void heldUnder(const Disk& d, ino_t folder, const QString& prefix, PowerCut::Tree& out, QStringList* folders = nullptr)
 {
     const auto in = d.entries.find(folder);
     if (in == d.entries.end())
@@ -255,7 +257,9 @@ void heldUnder(const Disk& d, ino_t folder, const QString& prefix, PowerCut::Tre
     for (const auto& [name, e] : in->second) {
         const QString path = prefix + QFile::decodeName(QByteArray::fromStdString(name));
         if (e.folder) {
-            heldUnder(d, e.ino, path + u'/', out);
+            if (folders)
+                *folders << path + u'/';
+            heldUnder(d, e.ino, path + u'/', out, folders);
         } else {
             const auto b = d.bytes.find(e.ino);
             out[path] = b == d.bytes.end() ? QByteArray() : b->second;
@@ -292,7 +296,7 @@ void journaledUnder(const Disk& d, const std::string& path, const QString& prefi
 PowerCut::Picture pictureOf(const Disk& d)
 {
     PowerCut::Picture p;
-    heldUnder(d, d.rootIno, QString(), p.held);
+    heldUnder(d, d.rootIno, QString(), p.held, &p.folders);
     journaledUnder(d, d.root, QString(), p.journaled);
     stampsUnder(d.root, QString(), p.files);
     return p;
@@ -366,11 +370,18 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
     return got;
 }
 
+std::string g_killAt; // under g_mutex: a rename onto it ends the process; empty: none
+
 // Notes a rename into `to` (relative to dirfd) that went through; for the PowerCut's device, also
 // one of a file whose bytes it does not hold.
 void renamed(int dirfd, const char* to)
 {
     noteChange(dirfd, to, g_watched, g_renames);
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (!g_killAt.empty() && fullPath(dirfd, to) == g_killAt)
+            ::kill(::getpid(), SIGKILL);
+    }
     if (!modelled())
         return;
     const std::string full = fullPath(dirfd, to);
@@ -642,6 +653,20 @@ QStringList UnlinksWatched::unsynced() const
         if (!u.synced)
             out << QFile::decodeName(QByteArray::fromStdString(u.target));
     return out;
+}
+
+KilledAtRename::KilledAtRename(const QString& target)
+{
+    const QString absolute = QFileInfo(target).absoluteFilePath();
+    const std::string full = realPathOf(QFileInfo(absolute).path()) + '/' + QFile::encodeName(QFileInfo(absolute).fileName()).toStdString();
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_killAt = full;
+}
+
+KilledAtRename::~KilledAtRename()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_killAt.clear();
 }
 
 PowerCut::PowerCut(const QString& folder, const QString& keys)

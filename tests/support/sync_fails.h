@@ -81,6 +81,16 @@ public:
     QStringList unsynced() const;
 };
 
+// A program killed right after a rename: while this lives, the process (a forked child too) whose
+// rename() or renameat() puts something at `target` ends by SIGKILL as soon as it returns.
+class KilledAtRename {
+public:
+    explicit KilledAtRename(const QString& target);
+    ~KilledAtRename();
+    KilledAtRename(const KilledAtRename&) = delete;
+    KilledAtRename& operator=(const KilledAtRename&) = delete;
+};
+
 // A device cut off from its power at any moment, for tests: it then holds only what was synced.
 // While this lives, each sync that goes through notes what it put on the disk under `folder`: a
 // file's sync its bytes, a folder's sync its entries (the files and folders in it, renamed in
@@ -101,9 +111,10 @@ public:
     // The files under `folder` as they are (size, times, inode), by path: equal while none changed.
     using Stamps = std::map<QString, std::vector<qint64>>;
     struct Picture {
-        Tree held;      // what the disk holds
-        Tree journaled; // what it holds once the file system's log has written every entry too
-        Stamps files;   // the files as they are, whatever the disk holds
+        Tree held;           // what the disk holds
+        Tree journaled;      // what it holds once the file system's log has written every entry too
+        Stamps files;        // the files as they are, whatever the disk holds
+        QStringList folders; // the folders the disk holds, by path ending in "/"
     };
 
     // What the disk holds now.

@@ -1,6 +1,8 @@
 #include "temp_store.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -32,6 +34,14 @@ void giveRightsBack(const QByteArray& dir)
 } // namespace
 
 TempDir::TempDir() : m_path(m_dir.path() + QLatin1Char('/')) {}
+
+TempDir::TempDir(const QString& base) : m_dir(base + QStringLiteral("/qv-XXXXXX")), m_path(m_dir.path() + QLatin1Char('/')) {}
+
+QString memoryFolder()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
 
 TempDir::~TempDir()
 {

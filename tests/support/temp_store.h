@@ -7,6 +7,8 @@
 class TempDir {
 public:
     TempDir();
+    // In the folder `base` in place of the system's temporary folder.
+    explicit TempDir(const QString& base);
     ~TempDir();
     TempDir& operator=(TempDir&& other) noexcept;
     // The folder, ending in "/".
@@ -17,6 +19,11 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// A folder in memory (/dev/shm) where there is one to write, else the system's temporary folder:
+// for a test whose program syncs what it wrote, so that the sync costs the same whatever other
+// programs write to the disk.
+QString memoryFolder();
 
 // A file's bytes (empty when it cannot be read), and a file written whole (false on failure).
 QByteArray readFileBytes(const QString& path);

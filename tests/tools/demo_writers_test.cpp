@@ -1,10 +1,11 @@
-// Two generators writing one program folder's demo where the writer's lock keeps no other out:
-// each writes a part folder of its own, the first whole feed becomes jvfeed/, the other leaves it
-// as it is and removes its own part.
-#include "generator.h"
+// Generators writing one program folder's demo. Where the writer's lock keeps no other out, each
+// writes a part folder of its own, the first whole feed becomes jvfeed/, the other leaves it as it
+// is and removes its own part. A power cut or a kill right after the rename leaves no jvfeed/, or
+// a whole one with its first day.
 #include "platform/demofeed.h"
 #include "support/flock_as.h"
 #include "support/qstring_util.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 #include "support/together.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -31,35 +33,81 @@ QStringList filesUnder(const QString& dir)
     return out;
 }
 
+const QDate kFirstDay(2024, 3, 2);
+
+// A small feed for every writer of these tests, made once before any is forked: a folder of a
+// few data specs' files, and the entry window's file the generator writes beside the feed.
+const QString& sampleFeed()
+{
+    static const TempDir dir;
+    static const QString feed = [] {
+        const QString out = dir.file(QStringLiteral("feed"));
+        for (const char* spec : {"RACE", "DIFN", "SNPN"})
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(QDir().mkpath(out + u'/' + QLatin1String(spec))
+                            && writeFileBytes(QStringLiteral("%1/%2/%2_%3.txt").arg(out, QLatin1String(spec)).arg(k),
+                                              QByteArray(100 * (k + 1), char('a' + k))));
+        EXPECT_TRUE(QDir().mkpath(dir.file("chigrd")) && writeFileBytes(dir.file("chigrd/oi_20240302.rfl"), "01"));
+        return out;
+    }();
+    return feed;
+}
+
 // What the generator's --demo does, pausing between the whole part folder and its rename; the
 // part folder is written to `partFile` for the test. The exit code: 0 when it ended well.
-int writeDemo(const QString& programDir, const QString& partFile, const std::function<void()>& pause)
+int writeDemo(const QString& programDir, const QString& partFile, const std::function<void()>& pause = [] {})
 {
     QString out, error;
     QTextStream log(&out);
     DemoFeedWriter demo(programDir);
     if (!demo.prepare(log, &error) || !writeFileBytes(partFile, QFile::encodeName(demo.partDir())))
         return 1;
-    jvgen::Options o;
-    o.out = demo.partDir();
-    o.from = QDate(2024, 3, 2);
-    o.to = QDate(2024, 3, 10);
-    o.seed = 5;
-    o.history = false;
-    o.scale = 0.2;
-    jvgen::generateFeed(o);
+    // The generator writes the entry window's files beside the feed.
+    const std::filesystem::path sample = QFile::encodeName(sampleFeed()).toStdString();
+    std::error_code copied;
+    std::filesystem::copy(sample, QFile::encodeName(demo.partDir()).toStdString(), std::filesystem::copy_options::recursive,
+                          copied);
+    if (!copied)
+        std::filesystem::copy(sample.parent_path() / "chigrd", QFile::encodeName(programDir + "chigrd").toStdString(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                              copied);
+    if (copied)
+        return 1;
     pause();
-    return demo.finish(o.from, log, &error) ? 0 : 2;
+    return demo.finish(kFirstDay, log, &error) ? 0 : 2;
+}
+
+// The files under dir with their bytes, by path below dir.
+PowerCut::Tree treeUnder(const QString& dir)
+{
+    PowerCut::Tree out;
+    for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        out[path.mid(dir.size())] = readFileBytes(path);
+    }
+    return out;
+}
+
+// The files of `tree` under the folder `prefix`, by path below it.
+PowerCut::Tree subtree(const PowerCut::Tree& tree, const QString& prefix)
+{
+    PowerCut::Tree out;
+    for (const auto& [path, bytes] : tree)
+        if (path.startsWith(prefix))
+            out[path.mid(prefix.size())] = bytes;
+    return out;
 }
 
 TEST(DemoWriters, TwoWritersWhereNoLockKeepsTheOtherOutLeaveOneWholeFeed)
 {
+    sampleFeed();
     for (const FlockKind kind : {FlockKind::Lockless, FlockKind::None, FlockKind::PerComputer,
                                  FlockKind::PerComputerLockFolder}) {
         SCOPED_TRACE(flockKindName(kind));
         const FlockAs as(kind);
         TempDir home;
         const DemoFeedFiles files(home.path());
+        const PowerCut modelled(home.path(), home.path()); // the syncs noted, not made: they would only cost time here
         auto writer = [&](int k) {
             return std::make_unique<PausingProgram>([&, k](const std::function<void()>& pause) {
                 return writeDemo(home.path(), home.file(QStringLiteral("part-%1").arg(k)), pause);
@@ -84,14 +132,62 @@ TEST(DemoWriters, TwoWritersWhereNoLockKeepsTheOtherOutLeaveOneWholeFeed)
         EXPECT_EQ(second->status(), 0);
         // The first feed whole, its records once, and nothing else of the writers (the entry
         // window's file beside the feed is the generator's too).
-        EXPECT_EQ(filesUnder(files.feedDir()), firstFeed);
-        EXPECT_EQ(files.firstDay(), QDate(2024, 3, 2));
+        QStringList withDay = firstFeed;
+        withDay << QStringLiteral("/first-day.txt 9");
+        withDay.sort();
+        EXPECT_EQ(filesUnder(files.feedDir()), withDay);
+        EXPECT_EQ(files.firstDay(), kFirstDay);
+        EXPECT_EQ(readFileBytes(files.fromFile()), "20240302\n");
         QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         left.removeAll(QStringLiteral("part-0"));
         left.removeAll(QStringLiteral("part-1"));
         EXPECT_EQ(left, (QStringList{QStringLiteral("chigrd"), QStringLiteral("jvfeed"), QStringLiteral("jvfeed-from.txt"),
                                      QStringLiteral("jvfeed.lock")}));
         EXPECT_FALSE(files.beingWritten());
+    }
+}
+
+// A power cut at any sync of the program folder (a rename on the disk goes with it), and a writer
+// killed right after its rename: the disk holds no jvfeed/, or all of it with its first day, and
+// a later --demo finds the day. Where one sync of the file system reaches the disk (a local one)
+// and where each file is synced (NFS, as the kind tells).
+TEST(DemoWriters, ACutOrAKillRightAfterTheRenameLeavesNoFeedOrAWholeOneWithItsDay)
+{
+    sampleFeed();
+    for (const FlockKind kind : {FlockKind::Local, FlockKind::PerComputer}) {
+        for (const bool killed : {false, true}) {
+            SCOPED_TRACE(flockKindName(kind));
+            SCOPED_TRACE(killed ? "killed" : "a power cut");
+            const FlockAs as(kind);
+            TempDir home;
+            const DemoFeedFiles files(home.path());
+            if (killed) {
+                const PowerCut modelled(home.path(), home.path()); // the syncs noted, not made
+                const KilledAtRename kill(files.feedDir());
+                const int status = inChild([&] { return writeDemo(home.path(), home.file("part")); });
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            } else {
+                const PowerCut cut(home.path(), home.path());
+                ASSERT_EQ(writeDemo(home.path(), home.file("part")), 0);
+                const PowerCut::Tree feed = treeUnder(files.feedDir() + u'/');
+                EXPECT_EQ(feed.count(QStringLiteral("first-day.txt")) ? feed.at(QStringLiteral("first-day.txt")) : "", "20240302\n");
+                const std::vector<PowerCut::Picture> pictures = cut.pictures();
+                ASSERT_FALSE(pictures.empty());
+                for (const PowerCut::Picture& p : pictures) {
+                    const bool there = p.folders.contains(QStringLiteral("jvfeed/"));
+                    EXPECT_EQ(subtree(p.held, QStringLiteral("jvfeed/")), there ? feed : PowerCut::Tree())
+                        << "picture " << &p - pictures.data();
+                }
+                EXPECT_TRUE(pictures.back().folders.contains(QStringLiteral("jvfeed/")));
+                EXPECT_EQ(cut.held()[QStringLiteral("jvfeed-from.txt")], "20240302\n");
+            }
+            EXPECT_TRUE(files.written());
+            EXPECT_EQ(files.firstDay(), kFirstDay);
+            // What a later --demo does with a demo written.
+            QString error;
+            EXPECT_TRUE(files.keepFirstDayBeside(&error)) << qPrintable(error);
+            EXPECT_EQ(readFileBytes(files.fromFile()), "20240302\n");
+        }
     }
 }
 

@@ -13,9 +13,12 @@ Options demoOptions(const QDate& today)
     return o;
 }
 
-QString demoDayLine(const QDate& firstDay)
+QString demoDayLine(const QDate& firstDay, bool japanese)
 {
-    return QStringLiteral("The demo feed starts on ") + firstDay.toString(QStringLiteral("yyyy/MM/dd"))
+    const QString day = firstDay.toString(QStringLiteral("yyyy/MM/dd"));
+    if (japanese)
+        return QStringLiteral("デモデータは %1 からです。最初のセットアップでレースデータ開始日付を %1 にすると、すべて登録できます。").arg(day);
+    return QStringLiteral("The demo feed starts on ") + day
         + QStringLiteral(": set レースデータ開始日付 to that day in the first setup to register all of it.");
 }
 

@@ -14,7 +14,8 @@ namespace jvgen {
 // results of the races its horses' careers began in.
 Options demoOptions(const QDate& today);
 
-// What a user is told: the day to set レースデータ開始日付 to in the first setup.
-QString demoDayLine(const QDate& firstDay);
+// What a user is told: the day to set レースデータ開始日付 to in the first setup, in Japanese or
+// in English.
+QString demoDayLine(const QDate& firstDay, bool japanese);
 
 } // namespace jvgen

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QTextStream>
 
 #include <exception>
@@ -63,8 +64,9 @@ DemoProgressForm progressForm()
 }
 
 // Writes the feed and prints what it holds; false when it could not. progress: told how far it is.
+// japanese: the demo's lines in a Japanese session.
 bool generate(jvgen::Options o, const QString& name, QTextStream& out, QTextStream& err,
-              DemoProgressPrinter* progress = nullptr)
+              DemoProgressPrinter* progress = nullptr, bool japanese = false)
 {
     if (progress)
         o.progress = std::ref(*progress);
@@ -72,14 +74,26 @@ bool generate(jvgen::Options o, const QString& name, QTextStream& out, QTextStre
         QElapsedTimer t;
         t.start();
         const jvgen::FeedSummary s = jvgen::generateFeed(o);
-        out << s.races.size() << " races, " << s.records << " records in " << s.files << " files, "
-            << s.bytes / (1024 * 1024) << " MiB, " << t.elapsed() / 1000.0 << " s\n";
-        if (o.history)
-            out << "history from " << jvgen::historyStart(o.from).toString(QStringLiteral("yyyyMMdd")) << "\n";
+        const QString history = jvgen::historyStart(o.from).toString(QStringLiteral("yyyyMMdd"));
+        if (japanese) {
+            out << QStringLiteral("%1 レース、%2 レコード、%3 ファイル、%4 MiB、%5 秒\n")
+                       .arg(s.races.size())
+                       .arg(s.records)
+                       .arg(s.files)
+                       .arg(s.bytes / (1024 * 1024))
+                       .arg(t.elapsed() / 1000.0);
+            if (o.history)
+                out << QStringLiteral("%1 からの過去のレース結果を含みます\n").arg(history);
+        } else {
+            out << s.races.size() << " races, " << s.records << " records in " << s.files << " files, "
+                << s.bytes / (1024 * 1024) << " MiB, " << t.elapsed() / 1000.0 << " s\n";
+            if (o.history)
+                out << "history from " << history << "\n";
+        }
     } catch (const std::exception& e) {
         if (progress)
             progress->end();
-        err << name << ": " << e.what() << "\n";
+        err << name << ": " << (japanese ? QStringLiteral("デモデータを作成できません: ") : QString()) << e.what() << "\n";
         return false;
     }
     return true;
@@ -139,7 +153,9 @@ int main(int argc, char** argv)
         if (!ok)
             break;
     }
-    DemoFeedWriter demoFeed(programFolder());
+    // The program's window shows the demo's lines as they are: in Japanese in a Japanese session.
+    const bool japanese = demo && japaneseSession(QProcessEnvironment::systemEnvironment());
+    DemoFeedWriter demoFeed(programFolder(), japanese);
     if (demo) {
         const jvgen::Options d = jvgen::demoOptions(QDate::currentDate());
         ok = ok && o.out.isEmpty();
@@ -166,17 +182,23 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!files.written()) {
-        out << "Writing the demo feed to " << files.feedDir() << " (a minute or so) ..." << Qt::endl;
+        out << (japanese ? QStringLiteral("デモデータを %1 に作成しています（1分ほどかかります）…")
+                         : QStringLiteral("Writing the demo feed to %1 (a minute or so) ..."))
+                   .arg(files.feedDir())
+            << Qt::endl;
         o.out = demoFeed.partDir();
         DemoProgressPrinter progress(out, progressForm());
-        if (!generate(o, name, out, err, &progress))
+        if (!generate(o, name, out, err, &progress, japanese))
             return 1;
         if (!demoFeed.finish(o.history ? jvgen::historyStart(o.from) : o.from, out, &error)) {
             err << name << ": " << error << "\n";
             return 1;
         }
+    } else if (!demoFeed.keepDayBeside(&error)) {
+        err << name << ": " << error << "\n";
+        return 1;
     }
     if (files.firstDay().isValid())
-        out << jvgen::demoDayLine(files.firstDay()) << "\n";
+        out << jvgen::demoDayLine(files.firstDay(), japanese) << "\n";
     return 0;
 }
