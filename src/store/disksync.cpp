@@ -29,13 +29,14 @@ std::mutex g_writtenMutex;
 QHash<quint64, QSet<QByteArray>> g_written;
 std::atomic<quint64> g_syncRound{1};
 
-// The store files written since the last startSync, by device, and the folders renamed into.
+// What one sync puts on the disk: g_written as it was, and the folders renamed into.
 struct SyncJob {
     QHash<quint64, QSet<QByteArray>> written;
     QSet<QByteArray> folders;
 };
 
-// fdatasync of the file or folder `name` (one removed since needs none): 0, or the errno.
+// Syncs the file or folder `name`, or with wholeFileSystem its file system (one removed since
+// needs nothing): 0, or the errno.
 int syncNamed(const QByteArray& name, bool wholeFileSystem = false)
 {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
@@ -269,7 +270,6 @@ void checkThread(Tickets& t)
 
 } // namespace
 
-// Counts folders that got new entries among the files the next startSync syncs.
 void noteFoldersMade(const QList<QByteArray>& madeIn, quint64 dev)
 {
     if (madeIn.isEmpty())
@@ -380,4 +380,3 @@ QString linesSyncReason(int err)
 }
 
 } // namespace storeio
-

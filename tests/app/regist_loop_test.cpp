@@ -7,6 +7,7 @@
 #include "store/records.h"
 #include "store/storefile_io.h"
 #include "store/storesession.h"
+#include "support/refusal.h"
 #include "support/sync_fails.h"
 
 #include <QDir>
@@ -425,19 +426,6 @@ void storeRace(int num)
     RGaiyoADD(QStringLiteral("05"));
 }
 
-// The file and the reason a call failed with ("none" when it went through).
-std::pair<QString, QString> refusal(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const StoreError& e) {
-        return {e.path(), e.message()};
-    } catch (const std::exception& e) {
-        return {QString(), QString::fromUtf8(e.what())};
-    }
-    return {QString(), QStringLiteral("none")};
-}
-
 // Keys handed to the disk are saved once their lines are on it, while the run goes on: not before
 // the next key with lines of its own or the settle, never when the disk refused them, and not
 // after one whose save failed. A key with no lines of its own waits for the sync under way.
@@ -472,7 +460,7 @@ TEST_F(LoopTest, AKeyHandedToTheDiskIsSavedOnlyOnceItsLinesAreOnIt)
         keys.defer(QStringLiteral("second"), [&] { saved[1] = 1; });
         EXPECT_EQ(saved, (std::vector<int>{0, 0}));
         EXPECT_TRUE(keys.waits(QStringLiteral("first")));
-        const auto [path, reason] = refusal([&] { keys.settle(); });
+        const auto [path, reason] = refusalOf([&] { keys.settle(); });
         EXPECT_EQ(saved, c.saved);
         EXPECT_FALSE(keys.waits(QStringLiteral("second")));
         EXPECT_EQ(reason, c.refused ? storeio::linesSyncReason(EIO) : c.firstFails ? QStringLiteral("refused") : QStringLiteral("none"));

@@ -4,6 +4,7 @@
 #include "store/glb_dclr.h"
 #include "support/file_size_limit.h"
 #include "support/qstring_util.h"
+#include "support/refusal.h"
 #include "support/store_fixture.h"
 #include "support/sync_fails.h"
 #include "support/together.h"
@@ -719,14 +720,7 @@ TEST_F(StoreSessionTest, EveryLineWrittenBeforeAKeyIsOnTheDiskAtTheKey)
 // The file and the reason the write-back before a key fails with ("none" when it goes through).
 std::pair<QString, QString> keyRefusal(const std::function<void()>& key = StoreWriteSession::writeBackActive)
 {
-    try {
-        key();
-    } catch (const StoreError& e) {
-        return {e.path(), e.message()};
-    } catch (const std::exception& e) {
-        return {QString(), QString::fromUtf8(e.what())};
-    }
-    return {QString(), QStringLiteral("none")};
+    return refusalOf(key);
 }
 
 // A disk that refuses the lines at the key's sync (a full thin disk, a failing stick): the key is

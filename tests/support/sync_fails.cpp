@@ -382,17 +382,6 @@ extern "C" int syncfs(int fd)
     return syncWith(real, fd, true);
 }
 
-namespace {
-
-// The kind of file system the OtherFileSystem reports for `path` (0: as it is).
-long otherKind(const std::string& path)
-{
-    const std::lock_guard<std::mutex> guard(g_mutex);
-    return inOther(path) ? g_otherKind : 0;
-}
-
-} // namespace
-
 long otherFileSystemKind(int fd)
 {
     {
@@ -400,7 +389,9 @@ long otherFileSystemKind(int fd)
         if (g_other.empty())
             return 0;
     }
-    return otherKind(pathOf(fd));
+    const std::string path = pathOf(fd);
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return inOther(path) ? g_otherKind : 0;
 }
 
 extern "C" int rename(const char* from, const char* to)

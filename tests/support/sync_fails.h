@@ -100,9 +100,11 @@ public:
 
 // A folder on a file system that is not local, for tests: a FUSE mount (an SSHFS or bindfs share,
 // ntfs-3g) or a CIFS share. While this lives, the test program's fstatfs() (flock_as.cpp) of a
-// file under `folder` reports `kind` as its file system, and a syncfs() of a file there puts nothing on
-// the disk (the kernel sends such a server nothing for it), nor does one of a file elsewhere reach
-// files under `folder`: neither PowerCut's device nor RenamesWatched count it as a sync.
+// file under `folder` reports `kind` as its file system, and a syncfs() of a file there puts
+// nothing on the disk (the kernel sends such a server nothing for it), nor does one of a file
+// elsewhere reach files under `folder`: PowerCut's device and RenamesWatched take it so (the
+// latter still counts the call among the syncs). The real device holds both: tests sync what
+// they wrote elsewhere before one lives, as a device is of one kind.
 class OtherFileSystem {
 public:
     static constexpr long Fuse = 0x65735546;
