@@ -855,24 +855,21 @@ TEST_F(StoreSessionTest, AFolderThatCannotBeMadeNamesItsReason)
             putFile(blocked, "in the way");
         else
             ASSERT_TRUE(QFile::link(QStringLiteral("missing/folder"), blocked));
-        std::pair<QString, QString> got{QString(), QStringLiteral("none")};
-        try {
+        const auto [path, why] = refusalOf([&] {
             if (c.recordFolders) {
                 makeRecordFolders(gDataDir);
-            } else {
-                std::optional<StoreWriteSession> session;
-                if (c.session)
-                    session.emplace();
-                ASSERT_TRUE(Set_RA_Rec(race("01", "A"), race("01", "A").size(), gRARec));
-                RGaiyoADD(QStringLiteral("05"));
-                if (session)
-                    session->finish();
+                return;
             }
-        } catch (const StoreError& e) {
-            got = {e.path(), e.message()};
-        }
-        EXPECT_EQ(got.second, reason);
-        EXPECT_EQ(got.first, blocked);
+            std::optional<StoreWriteSession> session;
+            if (c.session)
+                session.emplace();
+            ASSERT_TRUE(Set_RA_Rec(race("01", "A"), race("01", "A").size(), gRARec));
+            RGaiyoADD(QStringLiteral("05"));
+            if (session)
+                session->finish();
+        });
+        EXPECT_EQ(why, reason);
+        EXPECT_EQ(path, blocked);
     }
 }
 
