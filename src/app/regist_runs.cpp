@@ -57,7 +57,7 @@ void RegistRuns::endSession(StoreWriteSession& session, RegTab tab)
 {
     try {
         session.finish();
-        StoreWriteSession::settle(); // the keys still waiting for the disk
+        umadb::settleKeys(); // the keys still waiting for the disk
     } catch (const std::exception& e) {
         if (!gErrDataSpec.trimmed().isEmpty()) {
             m_view.addLog(tab, QStringLiteral("  書き込みエラー：") + QString::fromUtf8(e.what()));

@@ -4,7 +4,10 @@
 #include "store/ini_write.h"
 #include "store/storesession.h"
 
-#include <QHash>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -12,9 +15,8 @@ const QString kSection = QStringLiteral("UMA_DB");
 
 using IniWrite = bool (*)(const QString&, const QString&, const QString&, QString*);
 
-thread_local int t_deferring = 0;
-// Keys whose writes wait for the disk, with their number.
-thread_local QHash<QString, int> t_waiting;
+// The keys of this thread that wait for the disk, if any.
+thread_local umadb::KeysAfterSync* t_keys = nullptr;
 
 void save(IniWrite write, const QString& key, const QString& value)
 {
@@ -23,38 +25,22 @@ void save(IniWrite write, const QString& key, const QString& value)
         throw SettingsWriteError(key, why);
 }
 
-void waited(const QString& key)
-{
-    if (--t_waiting[key] == 0)
-        t_waiting.remove(key);
-}
-
 void store(IniWrite write, const QString& key, const QString& value)
 {
     // A key records how far a run got: the lines it covers are on the disk first, synced.
-    if (!t_deferring) {
+    if (!t_keys) {
         StoreWriteSession::writeBackActive();
         save(write, key, value);
         return;
     }
-    ++t_waiting[key];
-    try {
-        StoreWriteSession::writeBackThen([write, key, value](bool synced) {
-            waited(key);
-            if (synced)
-                save(write, key, value);
-        });
-    } catch (...) {
-        waited(key);
-        throw;
-    }
+    t_keys->defer(key, [write, key, value] { save(write, key, value); });
 }
 
 // A key read as the file holds it: one whose write waits for the disk is written first.
 IniFile keyFile(const QString& key)
 {
-    if (t_waiting.contains(key))
-        StoreWriteSession::settle();
+    if (t_keys && t_keys->waits(key))
+        t_keys->settle();
     return IniFile(settingsFilePath());
 }
 
@@ -68,19 +54,78 @@ SettingsWriteError::SettingsWriteError(const QString& key, const QString& why)
 
 namespace umadb {
 
-KeysAfterSync::KeysAfterSync()
+KeysAfterSync::KeysAfterSync() : m_active(!t_keys), m_thread(std::this_thread::get_id())
 {
-    ++t_deferring;
+    if (m_active)
+        t_keys = this;
 }
 
 KeysAfterSync::~KeysAfterSync()
 {
-    --t_deferring;
+    if (!m_active)
+        return;
     try {
-        StoreWriteSession::settle();
+        settle();
     } catch (const std::exception& e) {
         qWarning("%s", e.what());
     }
+    if (std::this_thread::get_id() == m_thread)
+        t_keys = nullptr;
+}
+
+void KeysAfterSync::checkThread() const
+{
+    if (std::this_thread::get_id() != m_thread)
+        throw std::logic_error("keys waiting for the disk are saved on the thread that wrote them");
+}
+
+void KeysAfterSync::defer(const QString& key, std::function<void()> save)
+{
+    checkThread();
+    quint64 ticket;
+    try {
+        ticket = StoreWriteSession::writeBackStart();
+    } catch (...) {
+        saveSynced();
+        throw;
+    }
+    saveSynced();
+    m_waiting.push_back({ticket, key, std::move(save)});
+}
+
+bool KeysAfterSync::waits(const QString& key) const
+{
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [&key](const Waiting& w) { return w.key == key; });
+}
+
+void KeysAfterSync::settle()
+{
+    checkThread();
+    try {
+        StoreWriteSession::settle();
+    } catch (...) {
+        saveSynced();
+        throw;
+    }
+    saveSynced();
+}
+
+void KeysAfterSync::saveSynced()
+{
+    size_t i = 0;
+    try {
+        for (; i < m_waiting.size(); ++i) {
+            const std::optional<bool> synced = StoreWriteSession::synced(m_waiting[i].ticket);
+            if (!synced)
+                break;
+            if (*synced)
+                m_waiting[i].save();
+        }
+    } catch (...) {
+        m_waiting.clear();
+        throw;
+    }
+    m_waiting.erase(m_waiting.begin(), m_waiting.begin() + qsizetype(i));
 }
 
 QString read(const QString& key)
@@ -106,6 +151,14 @@ void write(const QString& key, const QString& value)
 void writeWrapped(const QString& key, const QString& value)
 {
     store(writeIniWrapped, key, value);
+}
+
+void settleKeys()
+{
+    if (t_keys)
+        t_keys->settle();
+    else
+        StoreWriteSession::settle();
 }
 
 } // namespace umadb

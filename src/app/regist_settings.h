@@ -3,7 +3,10 @@
 // through which the runs reach the settings file.
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 // A key of the settings file could not be written, for the reason `why`.
 class SettingsWriteError : public std::runtime_error {
@@ -27,9 +30,10 @@ void write(const QString& key, const QString& value);
 void writeWrapped(const QString& key, const QString& value);
 
 // While one lives on the thread, write does not wait for the disk: a key is saved once the store
-// lines it claims are on it (at a later key with lines of its own, a read of the key, or
-// StoreWriteSession::settle), and the run goes on meanwhile. A failure then comes from that later
-// call. Without one a write saves its key before it returns.
+// lines it claims are on it (at a later key with lines of its own, a read of the key, or the end
+// of this), and the run goes on meanwhile. A failure then comes from that later call. Without
+// one a write saves its key before it returns. Inside another on the thread, one does nothing.
+// The keys waiting are this object's, saved in order on its thread (another throws).
 class KeysAfterSync {
 public:
     KeysAfterSync();
@@ -37,6 +41,32 @@ public:
     ~KeysAfterSync();
     KeysAfterSync(const KeysAfterSync&) = delete;
     KeysAfterSync& operator=(const KeysAfterSync&) = delete;
+
+    // Saves the key with `save` once the lines written so far are on the disk.
+    void defer(const QString& key, std::function<void()> save);
+    // Whether the key waits for the disk.
+    bool waits(const QString& key) const;
+    // Waits for the disk and saves every key waiting; throws the first failure.
+    void settle();
+
+private:
+    struct Waiting {
+        quint64 ticket; // of the sync its lines go with
+        QString key;
+        std::function<void()> save;
+    };
+    // Saves the keys whose sync has ended, in order, and drops those whose sync failed; from a
+    // save that fails on, drops the rest and throws.
+    void saveSynced();
+
+    void checkThread() const;
+
+    std::vector<Waiting> m_waiting;
+    bool m_active;
+    std::thread::id m_thread;
 };
+
+// Waits for the disk and saves the keys of this thread's KeysAfterSync; throws the first failure.
+void settleKeys();
 
 } // namespace umadb

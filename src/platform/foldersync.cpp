@@ -17,8 +17,11 @@
 int syncFolder(const QByteArray& dir, int fileFd)
 {
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM))
-        return ::syncfs(fileFd) == 0 ? 0 : errno;
+    if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM)) {
+        // A syncfs reaches no FUSE server or share: there the file's own sync is all there is.
+        const int got = onLocalFileSystem(fileFd) ? ::syncfs(fileFd) : ::fsync(fileFd);
+        return got == 0 ? 0 : errno;
+    }
     if (fd < 0)
         return errno;
     int err = 0;

@@ -8,7 +8,8 @@ class QSaveFile;
 
 // Syncs the folder `dir` (folderOfPath gives a file's). 0, or the errno. A folder this user may
 // write into but not read cannot be opened to sync: then, given `fileFd`, a file renamed into
-// it, the whole file system of that file is synced instead.
+// it, the whole file system of that file is synced instead (where one sync reaches the disk; the
+// file itself elsewhere).
 int syncFolder(const QByteArray& dir, int fileFd = -1);
 
 // Whether the open file fd lies on a local file system (a disk's or memory's): there one syncfs

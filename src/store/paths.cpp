@@ -4,6 +4,7 @@
 #include "store/code_tables.h"
 #include "store/globals.h"
 #include "store/storefile.h"
+#include "store/storefile_io.h"
 
 #include <QDate>
 #include <QDir>
@@ -28,14 +29,8 @@ const QStringList& recordFolderNames()
 
 void makeRecordFolders(const QString& dataDir)
 {
-    QDir dir;
-    if (!QFileInfo::exists(dataDir) && !dir.mkpath(dataDir))
-        throw StoreError(dataDir, QStringLiteral("フォルダーを作成できません"));
-    for (const QString& name : recordFolderNames()) {
-        const QString path = QDir(dataDir).filePath(name);
-        if (!QFileInfo::exists(path) && !dir.mkdir(path))
-            throw StoreError(path, QStringLiteral("フォルダーを作成できません"));
-    }
+    for (const QString& name : recordFolderNames())
+        storeio::makeFolder(QDir(dataDir).filePath(name));
 }
 
 namespace storepath {

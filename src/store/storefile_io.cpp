@@ -5,22 +5,15 @@
 #include "platform/sysreason.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <fcntl.h>
-#include <mutex>
-#include <optional>
-#include <pthread.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -31,205 +24,29 @@ namespace {
 std::atomic<qint64> g_opened{0};
 std::atomic<quint64> g_changes{0};
 
-// The store files written since the last startSync, by device, and the number of its calls.
-std::mutex g_writtenMutex;
-QHash<quint64, QSet<QByteArray>> g_written;
-std::atomic<quint64> g_syncRound{1};
-
-// The store files written since the last key, by device, and the folders renamed into.
-struct SyncJob {
-    QHash<quint64, QSet<QByteArray>> written;
-    QSet<QByteArray> folders;
-};
-
-// Syncs the job's file systems, then its folders; the first failure (after trying the rest).
-std::optional<StoreError> runJob(const SyncJob& job)
-{
-    std::optional<StoreError> failed;
-    for (const QSet<QByteArray>& names : job.written) {
-        // Through the first of its files that can be opened: one removed since needs nothing.
-        int err = 0;
-        QByteArray at;
-        for (const QByteArray& name : names) {
-            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                if (errno != ENOENT && errno != ENOTDIR) {
-                    err = errno;
-                    at = name;
-                }
-                continue;
-            }
-            countOpen();
-            at = name;
-            err = ::syncfs(fd) == 0 ? 0 : errno;
-            ::close(fd);
-            break;
-        }
-        if (err && !failed)
-            failed.emplace(QFile::decodeName(at), linesSyncReason(err));
-    }
-    for (const QByteArray& dir : job.folders) {
-        if (const int err = syncFolder(dir); err && !failed)
-            failed.emplace(QFile::decodeName(dir), folderSyncReason(err));
-    }
-    return failed;
-}
-
-class BackgroundSync;
-BackgroundSync& background();
-
-// Lines wait in the page cache until a key's sync puts them on the disk, and the run would stand
-// still meanwhile. A thread does the syncs instead: a syncfs every so many bytes written, so a
-// key's sync finds little left, and a key's own sync while the run goes on. The disk reports a
-// failure once: the thread keeps the first for settle to report.
-class BackgroundSync {
-public:
-    std::atomic<qint64> every{qint64(256) << 20};
-
-    BackgroundSync()
-    {
-        // A child forked meanwhile has no thread: it syncs by itself, from a moment nothing is
-        // under way (a sync it would take for done, or a lock held for ever, otherwise).
-        ::pthread_atfork([] { background().beforeFork(); }, [] { background().m_mutex.unlock(); },
-                         [] {
-                             background().m_running = false;
-                             background().m_forked = true;
-                             background().m_mutex.unlock();
-                         });
-    }
-
-    void written(qint64 n, int fd, const QByteArray& name)
-    {
-        const std::lock_guard<std::mutex> guard(m_mutex);
-        m_since += n;
-        if (m_since < every.load(std::memory_order_relaxed) || m_fd >= 0)
-            return;
-        m_since = 0;
-        m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (m_fd < 0)
-            return;
-        m_name = name;
-        if (!started()) {
-            ::close(std::exchange(m_fd, -1));
-            return;
-        }
-        m_wake.notify_one();
-    }
-
-    // Hands the job to the thread; false when no thread can be had.
-    bool start(SyncJob&& job)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_idle.wait(lock, [this] { return !m_job && !m_jobRunning; });
-        if (!started())
-            return false;
-        m_job = std::move(job);
-        m_wake.notify_one();
-        return true;
-    }
-
-    // Waits for the syncs under way; the first failure since the last call.
-    std::optional<StoreError> settle()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_idle.wait(lock, [this] { return m_fd < 0 && !m_job && !m_jobRunning; });
-        m_since = 0;
-        return std::exchange(m_failed, std::nullopt);
-    }
-
-private:
-    friend BackgroundSync& background();
-
-    void beforeFork()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_idle.wait(lock, [this] { return m_fd < 0 && !m_job && !m_jobRunning; });
-        lock.release(); // until the fork is made
-    }
-
-    // Under m_mutex.
-    bool started()
-    {
-        if (m_running || m_forked)
-            return m_running;
-        try {
-            std::thread([this] { run(); }).detach();
-            m_running = true;
-        } catch (const std::system_error&) {
-            // No thread to be had: the keys' syncs do the whole work, as they would anyway.
-        }
-        return m_running;
-    }
-
-    void failed(const StoreError& e)
-    {
-        if (!m_failed)
-            m_failed = e;
-    }
-
-    [[noreturn]] void run()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_fd >= 0 || m_job; });
-            if (m_job) {
-                const SyncJob job = std::move(*m_job);
-                m_job.reset();
-                m_jobRunning = true;
-                lock.unlock();
-                const std::optional<StoreError> err = runJob(job);
-                lock.lock();
-                if (err)
-                    failed(*err);
-                m_jobRunning = false;
-            } else {
-                const int fd = m_fd; // kept while the sync is under way: no other is started meanwhile
-                lock.unlock();
-                const int err = ::syncfs(fd) == 0 ? 0 : errno;
-                lock.lock();
-                if (err)
-                    failed(StoreError(QFile::decodeName(m_name), linesSyncReason(err)));
-                ::close(fd);
-                m_fd = -1;
-            }
-            m_idle.notify_all();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_idle;
-    bool m_running = false; // its thread
-    bool m_forked = false;  // in a child forked from the process that has it
-    qint64 m_since = 0;
-    int m_fd = -1; // a file of the file system being synced, or -1
-    QByteArray m_name;
-    std::optional<SyncJob> m_job;
-    bool m_jobRunning = false;
-    std::optional<StoreError> m_failed;
-};
-
-// Never destroyed: its thread waits on it until the process ends.
-BackgroundSync& background()
-{
-    static BackgroundSync* const sync = new BackgroundSync;
-    return *sync;
-}
-
-// What runs once the job handed last is on the disk, in order; dropped (false) when it is not.
-std::mutex g_afterMutex;
-std::vector<std::function<void(bool)>> g_after;
-
 // Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
 struct ChangeCounted {
     ~ChangeCounted() { noteStoreChange(); }
 };
 
-void makeFolderOf(const QString& path)
+// Makes the folder `dir` ("/"-ended) and those missing above it; adds to `madeIn` each folder a
+// folder was made in. A folder another process makes meanwhile counts as made. 0, or the errno.
+int makeFolders(const QByteArray& dir, QList<QByteArray>& madeIn)
 {
-    const QString dir = QFileInfo(path).path();
-    // mkpath succeeds when another process makes the same folder meanwhile.
-    if (!QDir().mkpath(dir))
-        throw StoreError(dir, QStringLiteral("フォルダーを作成できません"));
+    if (::mkdir(dir.constData(), 0755) == 0) {
+        madeIn << folderOfPath(dir.chopped(1));
+        return 0;
+    }
+    if (errno == EEXIST) {
+        struct stat st;
+        return ::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    }
+    const QByteArray parent = folderOfPath(dir.chopped(1));
+    if (errno != ENOENT || parent == dir || parent == "./")
+        return errno;
+    if (const int err = makeFolders(parent, madeIn))
+        return err;
+    return makeFolders(dir, madeIn);
 }
 
 [[noreturn]] void fail(const QString& path, const char* what, int err)
@@ -237,7 +54,25 @@ void makeFolderOf(const QString& path)
     throw StoreError(path, QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), sysReason(err)));
 }
 
+StoreError folderError(const QString& dir, int err)
+{
+    return StoreError(dir, QStringLiteral("フォルダーを作成できません（%1）").arg(sysReason(err)));
+}
+
 } // namespace
+
+void makeFolder(const QString& dir)
+{
+    QByteArray name = QFile::encodeName(dir);
+    if (!name.endsWith('/'))
+        name += '/';
+    QList<QByteArray> madeIn;
+    if (const int err = makeFolders(name, madeIn))
+        throw folderError(dir, err);
+    struct stat st;
+    if (!madeIn.isEmpty() && ::stat(name.constData(), &st) == 0)
+        noteFoldersMade(madeIn, quint64(st.st_dev));
+}
 
 void countOpen()
 {
@@ -252,6 +87,7 @@ LockedFile::LockedFile(const QString& path, bool create, int waitMs) : m_path(pa
 FileStamp LockedFile::open(bool create, int waitMs)
 {
     bool madeFolder = false;
+    QList<QByteArray> madeIn;
     for (int attempt = 0;; ++attempt) {
         const int fd = ::open(m_name.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
         if (fd < 0) {
@@ -259,7 +95,9 @@ FileStamp LockedFile::open(bool create, int waitMs)
             if (!create && (err == ENOENT || err == ENOTDIR))
                 return FileStamp();
             if (create && err == ENOENT && !madeFolder) {
-                makeFolderOf(m_path);
+                const QByteArray dir = folderOfPath(m_name);
+                if (const int mkErr = makeFolders(dir, madeIn))
+                    throw folderError(QFile::decodeName(dir.chopped(1)), mkErr);
                 madeFolder = true;
                 continue;
             }
@@ -283,6 +121,7 @@ FileStamp LockedFile::open(bool create, int waitMs)
             m_size = held.st_size;
             m_dev = quint64(held.st_dev);
             m_noted = 0;
+            noteFoldersMade(madeIn, m_dev);
             ::unlink(tempPath(m_name).constData()); // left by a replace that was killed
             return stampOf(held);
         }
@@ -345,19 +184,10 @@ void LockedFile::readAt(char* to, qint64 n, qint64 off) const
     }
 }
 
-void LockedFile::noteWritten()
-{
-    if (m_noted == g_syncRound.load(std::memory_order_acquire))
-        return;
-    const std::lock_guard<std::mutex> guard(g_writtenMutex);
-    m_noted = g_syncRound.load(std::memory_order_relaxed);
-    g_written[m_dev].insert(m_name);
-}
-
 void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
 {
     const ChangeCounted counted;
-    noteWritten();
+    noteWritten(m_noted, m_dev, m_name);
     qint64 done = 0;
     while (done < n) {
         const ssize_t w = ::pwrite(m_fd, from + done, static_cast<size_t>(n - done), off + done);
@@ -373,90 +203,22 @@ void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
         fail(m_path, "書き込めません", err);
     }
     m_size = std::max(m_size, off + n);
-    background().written(n, m_fd, m_name);
+    noteBytesWritten(n, m_fd, m_name);
 }
 
 void LockedFile::cut(qint64 len)
 {
     const ChangeCounted counted;
-    noteWritten();
+    noteWritten(m_noted, m_dev, m_name);
     if (::ftruncate(m_fd, len) != 0)
         fail(m_path, "書き込めません", errno);
     m_size = len;
 }
 
-void RenamedFolders::sync()
-{
-    if (std::optional<StoreError> failed = runJob({{}, take()}))
-        throw *failed;
-}
-
-void startSync(RenamedFolders* renamed, std::function<void(bool)> after)
-{
-    bool any = renamed && !renamed->empty();
-    if (!any) {
-        const std::lock_guard<std::mutex> guard(g_writtenMutex);
-        any = !g_written.isEmpty();
-    }
-    if (any) {
-        // One job at a time: the keys waiting for the one under way are saved first.
-        finishSync();
-        SyncJob job;
-        {
-            const std::lock_guard<std::mutex> guard(g_writtenMutex);
-            job.written.swap(g_written);
-            g_syncRound.fetch_add(1, std::memory_order_release);
-        }
-        if (renamed)
-            job.folders = renamed->take();
-        if (!background().start(std::move(job))) {
-            if (std::optional<StoreError> failed = runJob(job))
-                throw *failed;
-        }
-    }
-    if (after) {
-        const std::lock_guard<std::mutex> guard(g_afterMutex);
-        g_after.push_back(std::move(after));
-    }
-}
-
-void finishSync()
-{
-    std::optional<StoreError> failed = background().settle();
-    std::vector<std::function<void(bool)>> after;
-    {
-        const std::lock_guard<std::mutex> guard(g_afterMutex);
-        after.swap(g_after);
-    }
-    size_t i = 0;
-    try {
-        for (; !failed && i < after.size(); ++i)
-            after[i](true);
-    } catch (...) {
-        for (++i; i < after.size(); ++i)
-            after[i](false);
-        throw;
-    }
-    for (; i < after.size(); ++i)
-        after[i](false);
-    if (failed)
-        throw *failed;
-}
-
-qint64 setEarlySyncBytes(qint64 bytes)
-{
-    return background().every.exchange(bytes);
-}
-
-QString linesSyncReason(int err)
-{
-    return QStringLiteral("ディスクに書き込めないため、書き込んだ行が残らないことがあります（%1）").arg(sysReason(err));
-}
-
 void LockedFile::replaceWith(const QByteArray& contents, RenamedFolders* later)
 {
     writeReplacement(contents);
-    putReplacementInPlace(::fdatasync(m_newFd) == 0 ? 0 : errno, later);
+    putReplacementInPlace(syncReplacement(false), later);
 }
 
 void LockedFile::writeReplacement(const QByteArray& contents)
@@ -483,9 +245,14 @@ void LockedFile::writeReplacement(const QByteArray& contents)
         dropReplacement(errno);
 }
 
-int LockedFile::syncReplacementFileSystem() const
+bool LockedFile::replacementOnLocalFileSystem() const
 {
-    return ::syncfs(m_newFd) == 0 ? 0 : errno;
+    return onLocalFileSystem(m_newFd);
+}
+
+int LockedFile::syncReplacement(bool wholeFileSystem) const
+{
+    return (wholeFileSystem ? ::syncfs(m_newFd) : ::fdatasync(m_newFd)) == 0 ? 0 : errno;
 }
 
 void LockedFile::discardReplacement()

@@ -3,6 +3,7 @@
 // locked for writing, read whole into reused buffers (never mapped), their lines checked and
 // mended. The public functions are in storefile.h and storesession.h.
 #include "platform/filestamp.h"
+#include "store/disksync.h"
 #include "store/storefile.h"
 
 #include <QByteArray>
@@ -18,42 +19,9 @@ namespace storeio {
 using ::FileStamp;
 using ::fileStamp;
 
-// Folders renamed into whose sync is still owed: a run that replaces many files syncs each of
-// their folders once, not each file's.
-class RenamedFolders {
-public:
-    void add(const QByteArray& dir) { m_dirs.insert(dir); }
-    bool empty() const { return m_dirs.isEmpty(); }
-    QSet<QByteArray> take() { return std::exchange(m_dirs, {}); }
-    // Syncs each folder added since the last call and forgets them; throws StoreError naming the
-    // first that failed (after trying every other).
-    void sync();
-
-private:
-    QSet<QByteArray> m_dirs;
-};
-
-// Puts the store files written since the last key on the disk: one syncfs of each file system
-// they lie on, whatever the number of files and writes (cheaper than a sync of each file, and it
-// takes the entries of new files and folders too), then the folders renamed into. A run records
-// how far it got (a key of the settings file) only after it, so a power cut takes back at most
-// the lines written since the last key, which the next run writes again. Meanwhile a thread syncs
-// the file system after every so many bytes written, so the key's sync finds little left.
-// In two halves, so the run goes on while the disk works: startSync hands the files written since
-// the last call and the folders of `renamed` to a thread (first waiting for the sync under way,
-// as finishSync), and queues `after`; finishSync waits for the syncs, then runs the queued
-// `after`s in order with true, or, from a failure on (the sync's or an `after`'s, which it
-// throws), with false. A sync's failure is a StoreError naming a file or folder that could not be
-// synced (after syncing the others), a failure of the background's own syncs included. A call
-// that has nothing new to sync starts nothing: its `after` waits for the sync under way. The
-// `after`s run on the thread that settles: a run keeps to one.
-void startSync(RenamedFolders* renamed, std::function<void(bool)> after);
-void finishSync();
-// How many bytes written start the next sync in the background (256 MiB; tests set fewer); returns
-// the figure before.
-qint64 setEarlySyncBytes(qint64 bytes);
-// The reason a failed sync of written lines gives: they may not be kept.
-QString linesSyncReason(int err);
+// Makes the store folder `dir` and those missing above it; throws StoreError with the reason.
+// The new entries go on the disk with the files the next startSync syncs.
+void makeFolder(const QString& dir);
 
 // A store file open for reading and writing, locked exclusively (flock; a holder that keeps it
 // for more than a moment makes the open fail). The lock is taken before a byte is read or
@@ -105,8 +73,10 @@ public:
     // sync's errno, or 0), renames it over this one. A failure removes the new file, leaves the
     // old one and throws; so does a failed sync. The new file's own descriptor is open meanwhile.
     void writeReplacement(const QByteArray& contents);
-    // syncfs through the replacement written: errno, or 0.
-    int syncReplacementFileSystem() const;
+    // Whether one syncfs puts the replacement written on the disk (see onLocalFileSystem).
+    bool replacementOnLocalFileSystem() const;
+    // Syncs the replacement written, or with wholeFileSystem its whole file system: errno, or 0.
+    int syncReplacement(bool wholeFileSystem) const;
     void putReplacementInPlace(int syncErr, RenamedFolders* later);
     quint64 device() const { return m_dev; }
     static QByteArray tempPath(const QByteArray& name) { return name + ".new"; }
@@ -114,8 +84,6 @@ public:
 private:
     // Opens and locks the file; the stamp of the file it holds (missing when not opened).
     FileStamp open(bool create, int waitMs);
-    // Counts the file among those the next startSync syncs, once between two of its calls.
-    void noteWritten();
     // Removes the replacement written, if any; dropReplacement then throws the failure.
     void discardReplacement();
     [[noreturn]] void dropReplacement(int err);

@@ -174,8 +174,9 @@ public:
     bool find(const QString& path, int lineLen, const KeyFields& fields, const QByteArray& key, QByteArray& found);
     void patch(const QString& path, int lineLen, const PatchFn& fn);
     bool read(const QString& path, QByteArray& buf) const;
-    // Writes back every file and hands them to the disk; `after` as for storeio::startSync.
-    void writeBackAll(std::function<void(bool)> after);
+    // Writes back every file and hands them to the disk: the ticket of that sync (see
+    // storeio::startSync).
+    quint64 writeBackAll();
     // Writes back and lets go of every file; with report, throws the first failure.
     void closeAll(bool report);
     void notice(const QString& path)
@@ -440,20 +441,24 @@ std::optional<StoreError> Session::writeBackFiles()
         }
     };
     // The files replaced whole go in batches: their new files written, one sync of each file
-    // system, then the renames. A batch holds a second descriptor for each of its files, so it
-    // is put in place before it grows past half the descriptors the session keeps, and before a
-    // file is opened again (which may release a descriptor of the batch's).
+    // system where that reaches the disk (a sync of each new file elsewhere), then the renames.
+    // A batch holds a second descriptor for each of its files, so it is put in place before it
+    // grows past half the descriptors the session keeps, and before a file is opened again
+    // (which may release a descriptor of the batch's).
     std::vector<Held*> batch;
     const auto putInPlace = [&] {
-        std::map<quint64, int> syncErr; // by device
+        std::map<quint64, std::pair<bool, int>> local; // by device: one syncfs, and its errno
+        std::vector<int> syncErr;
         for (Held* f : batch) {
-            if (const auto [at, first] = syncErr.try_emplace(f->file.device(), 0); first)
-                at->second = f->file.syncReplacementFileSystem();
+            auto [at, first] = local.try_emplace(f->file.device());
+            if (first && (at->second.first = f->file.replacementOnLocalFileSystem()))
+                at->second.second = f->file.syncReplacement(true);
+            syncErr.push_back(at->second.first ? at->second.second : f->file.syncReplacement(false));
         }
-        for (Held* f : batch) {
+        for (size_t i = 0; i < batch.size(); ++i) {
             attempt([&] {
-                f->file.putReplacementInPlace(syncErr[f->file.device()], &m_renamed);
-                written(*f);
+                batch[i]->file.putReplacementInPlace(syncErr[i], &m_renamed);
+                written(*batch[i]);
             });
         }
         batch.clear();
@@ -470,18 +475,21 @@ std::optional<StoreError> Session::writeBackFiles()
     return failed;
 }
 
-void Session::writeBackAll(std::function<void(bool)> after)
+quint64 Session::writeBackAll()
 {
     std::optional<StoreError> failed = writeBackFiles();
-    // The lines on the disk, then the renames of files replaced whole: then a key may claim them.
+    // The lines on the disk, then the renames of files replaced whole: then a record of how far
+    // the run got may claim them.
+    quint64 ticket = 0;
     try {
-        startSync(&m_renamed, failed ? nullptr : std::move(after));
+        ticket = startSync(&m_renamed);
     } catch (const StoreError& e) {
         if (!failed)
             failed = e;
     }
     if (failed)
         throw *failed;
+    return ticket;
 }
 
 void Session::closeAll(bool report)
@@ -729,16 +737,18 @@ qint64 StoreWriteSession::bytesHeld() const
 
 void StoreWriteSession::writeBackActive()
 {
-    writeBackThen(nullptr);
+    writeBackStart();
     storeio::finishSync();
 }
 
-void StoreWriteSession::writeBackThen(std::function<void(bool)> after)
+quint64 StoreWriteSession::writeBackStart()
 {
-    if (storeio::t_active)
-        storeio::t_active->writeBackAll(std::move(after));
-    else
-        storeio::startSync(nullptr, std::move(after));
+    return storeio::t_active ? storeio::t_active->writeBackAll() : storeio::startSync(nullptr);
+}
+
+std::optional<bool> StoreWriteSession::synced(quint64 ticket)
+{
+    return storeio::syncOutcome(ticket);
 }
 
 void StoreWriteSession::settle()
@@ -746,8 +756,9 @@ void StoreWriteSession::settle()
     storeio::finishSync();
 }
 
-void StoreWriteSession::configure(bool enabled, int maxFiles, qint64 maxBytes)
+void StoreWriteSession::configure(bool enabled, int maxFiles, qint64 maxBytes, qint64 earlySyncBytes)
 {
+    storeio::setEarlySyncBytes(qMax<qint64>(1, earlySyncBytes));
     storeio::g_enabled.store(enabled);
     storeio::g_maxFiles.store(qMax(1, maxFiles));
     storeio::g_maxBytes.store(qMax<qint64>(1, maxBytes));

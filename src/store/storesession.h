@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace storeio {
 class Session;
@@ -64,17 +65,24 @@ public:
     // calls it before it records how far it got, so that no recorded point lies beyond lines
     // still in memory or only in the page cache.
     static void writeBackActive();
-    // writeBackActive that does not wait: the disk takes the files while the run goes on, and
-    // `after` runs once they are on it (true), or not (false), at the next settle or the next call
-    // that hands new files to the disk (storeio::startSync). Throws as writeBackActive for what
-    // it can tell at once.
-    static void writeBackThen(std::function<void(bool)> after);
-    // Waits for the disk and runs what waited for it; throws the first failure.
+    // writeBackActive that does not wait: the disk takes the files while the run goes on. Returns
+    // the ticket of that sync, for synced. A sync under way is waited for first when new files go
+    // to the disk; throws as writeBackActive for what it can tell then.
+    static quint64 writeBackStart();
+    // Whether the sync of `ticket` put its files on the disk (true) or failed (false), as the
+    // last writeBackStart, writeBackActive or settle that waited for it found; nullopt before.
+    static std::optional<bool> synced(quint64 ticket);
+    // Waits for the syncs under way; throws the first failure. Every ticket's outcome is known
+    // then.
     static void settle();
 
-    // For tests and the benchmark: with enabled false later guards do nothing, so a run can be
-    // compared with and without a session; the caps of later guards that take the configured ones.
-    static void configure(bool enabled, int maxFiles = DefaultFiles, qint64 maxBytes = DefaultMaxBytes);
+    static constexpr qint64 DefaultEarlySyncBytes = qint64(256) << 20;
+    // The store's one setter for the whole process, for tests and the benchmark: with enabled
+    // false later guards do nothing, so a run can be compared with and without a session; the
+    // caps of later guards that take the configured ones; after how many bytes written a sync
+    // starts in the background (see storeio::startSync).
+    static void configure(bool enabled, int maxFiles = DefaultFiles, qint64 maxBytes = DefaultMaxBytes,
+                          qint64 earlySyncBytes = DefaultEarlySyncBytes);
 
 private:
     std::unique_ptr<storeio::Session> m_session;

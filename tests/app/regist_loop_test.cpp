@@ -3,14 +3,21 @@
 #include "regist_fixture.h"
 
 #include "app/regist_datakinds.h"
+#include "store/race.h"
+#include "store/records.h"
 #include "store/storefile_io.h"
 #include "store/storesession.h"
+#include "support/refusal.h"
 #include "support/sync_fails.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -409,6 +416,74 @@ TEST_F(LoopTest, AKeyIsSavedOnceTheDiskHoldsItsLines)
         EXPECT_EQ(iniText().contains(QStringLiteral("RACE_fname=") + fname), !refused);
         nextCase();
     }
+}
+
+// A line of the race file, written as a writer of the run would.
+void storeRace(int num)
+{
+    const QByteArray rec = raRecord("20240106", "7", QByteArray::number(num).rightJustified(2, '0'));
+    ASSERT_TRUE(Set_RA_Rec(rec, rec.size(), gRARec));
+    RGaiyoADD(QStringLiteral("05"));
+}
+
+// Keys handed to the disk are saved once their lines are on it, while the run goes on: not before
+// the next key with lines of its own or the settle, never when the disk refused them, and not
+// after one whose save failed. A key with no lines of its own waits for the sync under way.
+TEST_F(LoopTest, AKeyHandedToTheDiskIsSavedOnlyOnceItsLinesAreOnIt)
+{
+    const struct {
+        const char* what;
+        bool refused;    // the disk refuses the lines
+        bool firstFails; // the first key's own save fails
+        std::vector<int> saved; // each key: 1 saved, 0 dropped
+    } cases[] = {
+        {"synced", false, false, {1, 1}},
+        {"refused", true, false, {0, 0}},
+        {"the first key fails", false, true, {1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeRace(1);
+        StoreWriteSession::writeBackActive();
+        umadb::KeysAfterSync keys;
+        const StoreWriteSession session;
+        storeRace(int(&c - cases) + 2);
+        std::optional<SyncFails> fails;
+        if (c.refused)
+            fails.emplace(gDataDir, EIO);
+        std::vector<int> saved(2, 0);
+        keys.defer(QStringLiteral("first"), [&] {
+            saved[0] = 1;
+            if (c.firstFails)
+                throw std::runtime_error("refused");
+        });
+        keys.defer(QStringLiteral("second"), [&] { saved[1] = 1; });
+        EXPECT_EQ(saved, (std::vector<int>{0, 0}));
+        EXPECT_TRUE(keys.waits(QStringLiteral("first")));
+        const auto [path, reason] = refusalOf([&] { keys.settle(); });
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_FALSE(keys.waits(QStringLiteral("second")));
+        EXPECT_EQ(reason, c.refused ? storeio::linesSyncReason(EIO) : c.firstFails ? QStringLiteral("refused") : QStringLiteral("none"));
+        EXPECT_EQ(path.startsWith(gDataDir + QStringLiteral("RA")), c.refused) << path.toStdString();
+    }
+}
+
+// The keys waiting are saved before new lines go to the disk: each claims only what the sync
+// under way puts there.
+TEST_F(LoopTest, NewLinesSaveTheKeysWaitingFirst)
+{
+    umadb::KeysAfterSync keys;
+    const StoreWriteSession session;
+    storeRace(1);
+    std::vector<int> saved;
+    keys.defer(QStringLiteral("a"), [&] { saved.push_back(1); });
+    keys.defer(QStringLiteral("b"), [&] { saved.push_back(2); });
+    EXPECT_TRUE(saved.empty());
+    storeRace(2);
+    keys.defer(QStringLiteral("c"), [&] { saved.push_back(3); });
+    EXPECT_EQ(saved, (std::vector<int>{1, 2}));
+    keys.settle();
+    EXPECT_EQ(saved, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(LoopTest, UpdateTimeLinesOfTheUpdate)

@@ -26,6 +26,7 @@
 
 #include <csignal>
 #include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -417,13 +418,20 @@ const QDate kWeekend(2024, 6, 1);
 
 // A setup from the weekend's first day, or an update, with the settings file and the store in the
 // program folder `dir`, from the feed of the program folder `feedHome`, on a device that a power
-// cut may stop: what it held right after each key's save.
-std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& feedHome, bool update)
+// cut may stop, of the file system `kind` (0: a local disk; see OtherFileSystem): what it held
+// right after each key's save.
+std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& feedHome, bool update, long kind = 0)
 {
     gExeDir = dir;
     gDataDir = dir + QStringLiteral("data/");
-    makeRecordFolders(gDataDir);
+    // A device is of one kind: what an earlier run left unsynced, in another folder of this one,
+    // goes to the disk before this folder turns into another file system.
+    StoreWriteSession::writeBackActive();
+    std::optional<OtherFileSystem> other;
+    if (kind)
+        other.emplace(dir, kind);
     const PowerCut cut(dir, dir);
+    makeRecordFolders(gDataDir);
     LocalJVLink jv(feedHome);
     EXPECT_EQ(jv.JVInit(QString()), 0);
     RegistMemView view;
@@ -457,10 +465,10 @@ PowerCut::Stamps storeIn(const PowerCut::Stamps& folder)
     return t;
 }
 
-// A power cut right after any key's save of a setup or of an update: the disk then holds what was
-// synced, and the setup resumed, or the next update, makes the store of the runs that were not
-// cut, byte for byte. The setup leaves out the training data, as the program first proposes; the
-// update brings the results of the weekend's second day.
+// A power cut right after any key's save of a setup or of an update, on a local disk, a FUSE mount
+// or a CIFS share: the disk then holds what was synced, and the setup resumed, or the next update,
+// makes the store of the runs that were not cut, byte for byte. The setup leaves out the training
+// data, as the program first proposes; the update brings the results of the weekend's second day.
 TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
 {
     TempDir home;
@@ -489,28 +497,36 @@ TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
         QString feedHome;
         Tree before; // the program folder before the run
         Tree store;  // what the uninterrupted run makes
-    } cases[] = {
+    } runs[] = {
         {"setup", false, early, fresh, storeOf(setUp)},
         {"update", true, full, afterSetup, storeOf(updated)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString dir = home.file(QStringLiteral("%1-cut/").arg(QLatin1String(c.what)));
-        writeTree(c.before, dir);
-        const std::vector<PowerCut::Picture> pictures = registerInto(dir, c.feedHome, c.update);
-        ASSERT_GT(pictures.size(), 3u);
-        for (size_t k = 0; k < pictures.size(); ++k) {
-            // Of the keys saved while the run changed no store file, the first and the last, which
-            // claims the most.
-            const PowerCut::Stamps store = storeIn(pictures[k].files);
-            if (k > 0 && k + 1 < pictures.size() && store == storeIn(pictures[k - 1].files)
-                && store == storeIn(pictures[k + 1].files))
-                continue;
-            SCOPED_TRACE(k);
-            const QString again = home.file(QStringLiteral("%1-after-key-%2/").arg(QLatin1String(c.what)).arg(k));
-            writeTree(pictures[k].held, again);
-            registerInto(again, c.feedHome, c.update);
-            expectSameTree(storeOf(again), c.store);
+    const struct {
+        const char* what;
+        long kind;
+    } fileSystems[] = {{"local", 0}, {"FUSE", OtherFileSystem::Fuse}, {"CIFS", OtherFileSystem::Cifs}};
+    for (const auto& fs : fileSystems) {
+        for (const auto& c : runs) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(fs.what);
+            const QString dir = home.file(QStringLiteral("%1-%2-cut/").arg(QLatin1String(c.what), QLatin1String(fs.what)));
+            writeTree(c.before, dir);
+            const std::vector<PowerCut::Picture> pictures = registerInto(dir, c.feedHome, c.update, fs.kind);
+            ASSERT_GT(pictures.size(), 3u);
+            for (size_t k = 0; k < pictures.size(); ++k) {
+                // Of the keys saved while the run changed no store file, the first and the last,
+                // which claims the most.
+                const PowerCut::Stamps store = storeIn(pictures[k].files);
+                if (k > 0 && k + 1 < pictures.size() && store == storeIn(pictures[k - 1].files)
+                    && store == storeIn(pictures[k + 1].files))
+                    continue;
+                SCOPED_TRACE(k);
+                const QString again = home.file(
+                    QStringLiteral("%1-%2-after-key-%3/").arg(QLatin1String(c.what), QLatin1String(fs.what)).arg(k));
+                writeTree(pictures[k].held, again);
+                registerInto(again, c.feedHome, c.update, fs.kind);
+                expectSameTree(storeOf(again), c.store);
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "store/glb_dclr.h"
 #include "support/file_size_limit.h"
 #include "support/qstring_util.h"
+#include "support/refusal.h"
 #include "support/store_fixture.h"
 #include "support/sync_fails.h"
 #include "support/together.h"
@@ -22,6 +23,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace storesession_test {
@@ -583,10 +586,17 @@ TEST_F(StoreSessionTest, AReplaceTheDiskRefusesAtASyncFailsWithTheReason)
     }
 }
 
+// The file systems a store may lie on: a local disk's, where one syncfs reaches the disk, and a
+// FUSE mount and a CIFS share, where only a sync of each file and folder does.
+const struct {
+    const char* what;
+    long kind; // as fstatfs reports it; 0: the local disk
+} kFileSystems[] = {{"local", 0}, {"FUSE", OtherFileSystem::Fuse}, {"CIFS", OtherFileSystem::Cifs}};
+
 // A device stopped right after a run or a writer that replaced files: every file replaced is the
-// new one after a remount, each new file synced before its rename and each folder after. A run
-// syncs each folder it renamed into once, however many files it replaced there, and the new
-// files with one sync of their file system.
+// new one after a remount, each new file synced before its rename and each folder after, on any
+// file system. A run syncs each folder it renamed into once, however many files it replaced
+// there, and on a local disk the new files with one sync of their file system.
 TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
 {
     const struct {
@@ -595,56 +605,65 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
         QStringList years;
         QStringList monthDays;
         int descriptors; // the session's (0: as many as it likes)
-        int syncs;       // of the folders and of the file system
+        int folderSyncs;
+        int fileSystemSyncs; // on a local disk; none elsewhere
     } cases[] = {
-        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 0, 2 + 1},
+        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 0, 2, 1},
         // Half the descriptors a batch: each new file synced alone.
-        {"a run with two descriptors", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 2, 2 + 6},
-        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}, 0, 4},
+        {"a run with two descriptors", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 2, 2, 6},
+        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}, 0, 4, 0},
     };
     const auto yearRace = [](const QString& year, const char* name, const char* makeDate, const QString& monthDay) {
         QByteArray rec = race("01", name, makeDate, monthDay.toLatin1().constData());
         rec.replace(11, 4, year.toLatin1());
         return rec;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        freshStore(QStringLiteral("stopped-%1").arg(&c - cases));
-        for (const QString& year : c.years)
-            for (const QString& monthDay : c.monthDays)
-                ASSERT_EQ(store(yearRace(year, "A", "20241101", monthDay)), QStringLiteral("Created"));
-        const RenamesWatched watched(gDataDir);
-        const PowerCut cut(gDataDir, tmp.path());
-        {
-            std::optional<StoreWriteSession> session;
-            if (c.session)
-                session.emplace(StoreWriteSession::RepairNotice(), 0, 0, c.descriptors);
-            for (const QString& year : c.years) {
-                for (const QString& monthDay : c.monthDays) {
-                    // Without a session, a broken line makes the writer replace the file.
-                    if (!c.session)
-                        putFile(Mk_RA_Path(year, monthDay, "05"), "broken\r\n" + fileBytes(Mk_RA_Path(year, monthDay, "05")));
-                    ASSERT_EQ(store(yearRace(year, "B", "20241102", monthDay)), QStringLiteral("Replaced"));
+    for (const auto& fs : kFileSystems) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(fs.what);
+            freshStore(QStringLiteral("stopped-%1-%2").arg(&c - cases).arg(&fs - kFileSystems));
+            for (const QString& year : c.years)
+                for (const QString& monthDay : c.monthDays)
+                    ASSERT_EQ(store(yearRace(year, "A", "20241101", monthDay)), QStringLiteral("Created"));
+            // A device is of one kind: what earlier cases left unsynced goes to the disk first.
+            StoreWriteSession::writeBackActive();
+            std::optional<OtherFileSystem> other;
+            if (fs.kind)
+                other.emplace(gDataDir, fs.kind);
+            const RenamesWatched watched(gDataDir);
+            const PowerCut cut(gDataDir, tmp.path());
+            {
+                std::optional<StoreWriteSession> session;
+                if (c.session)
+                    session.emplace(StoreWriteSession::RepairNotice(), 0, 0, c.descriptors);
+                for (const QString& year : c.years) {
+                    for (const QString& monthDay : c.monthDays) {
+                        // Without a session, a broken line makes the writer replace the file.
+                        if (!c.session)
+                            putFile(Mk_RA_Path(year, monthDay, "05"), "broken\r\n" + fileBytes(Mk_RA_Path(year, monthDay, "05")));
+                        ASSERT_EQ(store(yearRace(year, "B", "20241102", monthDay)), QStringLiteral("Replaced"));
+                    }
                 }
+                if (session)
+                    session->finish();
             }
-            if (session)
-                session->finish();
+            const qsizetype files = c.years.size() * c.monthDays.size();
+            EXPECT_EQ(watched.renamed().size(), files);
+            EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
+            EXPECT_TRUE(cut.renamedUnsynced().isEmpty()) << cut.renamedUnsynced().join(u' ').toStdString();
+            EXPECT_EQ(watched.folderSyncs(), c.folderSyncs + (fs.kind ? 0 : c.fileSystemSyncs));
+            for (const QString& year : c.years)
+                for (const QString& monthDay : c.monthDays)
+                    EXPECT_EQ(fileBytes(Mk_RA_Path(year, monthDay, "05")), line(yearRace(year, "B", "20241102", monthDay)));
         }
-        const qsizetype files = c.years.size() * c.monthDays.size();
-        EXPECT_EQ(watched.renamed().size(), files);
-        EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
-        EXPECT_TRUE(cut.renamedUnsynced().isEmpty()) << cut.renamedUnsynced().join(u' ').toStdString();
-        EXPECT_EQ(watched.folderSyncs(), c.syncs);
-        for (const QString& year : c.years)
-            for (const QString& monthDay : c.monthDays)
-                EXPECT_EQ(fileBytes(Mk_RA_Path(year, monthDay, "05")), line(yearRace(year, "B", "20241102", monthDay)));
     }
 }
 
 // A power cut right after a run recorded how far it got takes back none of the lines written
 // before: at each key (writeBackActive) every store file written since the last one is on the
 // disk with its folder, in a session or by the writers without one, also a new file in a new
-// folder and a file let go of while the run went on.
+// folder and a file let go of while the run went on, on any file system.
 TEST_F(StoreSessionTest, EveryLineWrittenBeforeAKeyIsOnTheDiskAtTheKey)
 {
     const auto dayRace = [](const char* raceNum, const char* name, const char* year, const char* monthDay) {
@@ -667,25 +686,33 @@ TEST_F(StoreSessionTest, EveryLineWrittenBeforeAKeyIsOnTheDiskAtTheKey)
         {"a new file in a new folder", true, StoreWriteSession::DefaultFiles, {dayRace("01", "N", "2031", "0105")}},
         {"the writers without a session", false, 0, {race("02", "B"), dayRace("01", "N", "2032", "0105")}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        freshStore(QStringLiteral("key-%1").arg(&c - cases));
-        ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
-        const PowerCut cut(gDataDir, tmp.path());
-        {
-            std::optional<StoreWriteSession> session;
-            if (c.session)
-                session.emplace(StoreWriteSession::RepairNotice(), c.maxFiles);
-            for (const QByteArray& rec : c.records)
-                ASSERT_NE(store(rec), QStringLiteral("StoreError"));
+    for (const auto& fs : kFileSystems) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(fs.what);
+            freshStore(QStringLiteral("key-%1-%2").arg(&c - cases).arg(&fs - kFileSystems));
+            ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+            // A device is of one kind: what earlier cases left unsynced goes to the disk first.
             StoreWriteSession::writeBackActive();
-            const Tree held = cut.held(), now = tree();
-            QStringList lost;
-            for (const auto& [name, bytes] : now) {
-                if (!held.count(name) || held.at(name) != bytes)
-                    lost << name;
+            std::optional<OtherFileSystem> other;
+            if (fs.kind)
+                other.emplace(gDataDir, fs.kind);
+            const PowerCut cut(gDataDir, tmp.path());
+            {
+                std::optional<StoreWriteSession> session;
+                if (c.session)
+                    session.emplace(StoreWriteSession::RepairNotice(), c.maxFiles);
+                for (const QByteArray& rec : c.records)
+                    ASSERT_NE(store(rec), QStringLiteral("StoreError"));
+                StoreWriteSession::writeBackActive();
+                const Tree held = cut.held(), now = tree();
+                QStringList lost;
+                for (const auto& [name, bytes] : now) {
+                    if (!held.count(name) || held.at(name) != bytes)
+                        lost << name;
+                }
+                EXPECT_TRUE(held == now) << "not on the disk: " << lost.join(u' ').toStdString();
             }
-            EXPECT_TRUE(held == now) << "not on the disk: " << lost.join(u' ').toStdString();
         }
     }
 }
@@ -693,14 +720,7 @@ TEST_F(StoreSessionTest, EveryLineWrittenBeforeAKeyIsOnTheDiskAtTheKey)
 // The file and the reason the write-back before a key fails with ("none" when it goes through).
 std::pair<QString, QString> keyRefusal(const std::function<void()>& key = StoreWriteSession::writeBackActive)
 {
-    try {
-        key();
-    } catch (const StoreError& e) {
-        return {e.path(), e.message()};
-    } catch (const std::exception& e) {
-        return {QString(), QString::fromUtf8(e.what())};
-    }
-    return {QString(), QStringLiteral("none")};
+    return refusalOf(key);
 }
 
 // A disk that refuses the lines at the key's sync (a full thin disk, a failing stick): the key is
@@ -732,8 +752,8 @@ TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
     freshStore(QStringLiteral("early"));
     ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
     StoreWriteSession::writeBackActive();
-    const qint64 every = storeio::setEarlySyncBytes(1);
-    const auto restore = qScopeGuard([every] { storeio::setEarlySyncBytes(every); });
+    StoreWriteSession::configure(true, StoreWriteSession::DefaultFiles, StoreWriteSession::DefaultMaxBytes, 1);
+    const auto restore = qScopeGuard([] { StoreWriteSession::configure(true); });
     {
         const SyncFails fails(gDataDir, EIO);
         ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
@@ -748,20 +768,18 @@ TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
     EXPECT_NO_THROW(StoreWriteSession::writeBackActive());
 }
 
-// A key handed to the disk runs once its lines are on it, while the run goes on: not before the
-// next key with lines of its own or the settle, never when the disk refused them, and not after
-// one that failed. A key with no lines of its own waits for the sync under way.
-TEST_F(StoreSessionTest, AKeyHandedToTheDiskRunsOnlyOnceItsLinesAreOnIt)
+// The sync of what was written runs while the run goes on: its outcome is known once a later
+// call waited for it, true when the lines are on the disk and false when the disk refused them;
+// a call with nothing new to sync shares the ticket of the sync under way.
+TEST_F(StoreSessionTest, ASyncsOutcomeIsKnownOnceItIsWaitedFor)
 {
     const struct {
         const char* what;
-        bool refused;   // the disk refuses the lines
-        bool firstFails; // the first key's own save fails
-        std::vector<int> ran; // each key's call: 1 synced, 0 dropped
+        bool refused; // the disk refuses the lines
+        std::vector<int> outcome; // of each ticket: 1 on the disk, 0 refused
     } cases[] = {
-        {"synced", false, false, {1, 1}},
-        {"refused", true, false, {0, 0}},
-        {"the first key fails", false, true, {1, 0}},
+        {"synced", false, {1, 1}},
+        {"refused", true, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -773,37 +791,86 @@ TEST_F(StoreSessionTest, AKeyHandedToTheDiskRunsOnlyOnceItsLinesAreOnIt)
         std::optional<SyncFails> fails;
         if (c.refused)
             fails.emplace(gDataDir, EIO);
-        std::vector<int> ran;
-        StoreWriteSession::writeBackThen([&](bool synced) {
-            ran.push_back(synced);
-            if (c.firstFails)
-                throw std::runtime_error("refused");
-        });
-        StoreWriteSession::writeBackThen([&](bool synced) { ran.push_back(synced); });
-        EXPECT_TRUE(ran.empty());
+        const quint64 tickets[] = {StoreWriteSession::writeBackStart(), StoreWriteSession::writeBackStart()};
+        EXPECT_EQ(tickets[0], tickets[1]);
+        EXPECT_FALSE(StoreWriteSession::synced(tickets[0]).has_value());
         const auto [path, reason] = keyRefusal([] { StoreWriteSession::settle(); });
-        EXPECT_EQ(ran, c.ran);
-        EXPECT_EQ(reason, c.refused ? storeio::linesSyncReason(EIO) : c.firstFails ? QStringLiteral("refused") : QStringLiteral("none"));
+        std::vector<int> outcome;
+        for (const quint64 t : tickets)
+            outcome.push_back(StoreWriteSession::synced(t).value_or(-1));
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(reason, c.refused ? storeio::linesSyncReason(EIO) : QStringLiteral("none"));
         EXPECT_EQ(path, c.refused ? raPath() : QString());
     }
 }
 
-// The keys waiting are settled before new lines go to the disk: each claims only what the sync
-// under way puts there.
-TEST_F(StoreSessionTest, NewLinesSettleTheKeysWaitingFirst)
+// New lines wait for the sync under way before they go to the disk: its outcome is known then,
+// and only the thread that started it may wait for it.
+TEST_F(StoreSessionTest, NewLinesSettleTheSyncUnderWayFirst)
 {
     freshStore(QStringLiteral("next"));
     const StoreWriteSession session;
     ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
-    std::vector<int> ran;
-    StoreWriteSession::writeBackThen([&](bool synced) { ran.push_back(synced); });
-    StoreWriteSession::writeBackThen([&](bool synced) { ran.push_back(synced + 1); });
-    EXPECT_TRUE(ran.empty());
+    const quint64 first = StoreWriteSession::writeBackStart();
+    EXPECT_FALSE(StoreWriteSession::synced(first).has_value());
+    std::string elsewhere;
+    std::thread([&elsewhere] {
+        try {
+            StoreWriteSession::settle();
+        } catch (const std::logic_error& e) {
+            elsewhere = e.what();
+        }
+    }).join();
+    EXPECT_FALSE(elsewhere.empty()) << "another thread settled the sync under way";
     ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
-    StoreWriteSession::writeBackThen([&](bool synced) { ran.push_back(synced + 2); });
-    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    const quint64 second = StoreWriteSession::writeBackStart();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(StoreWriteSession::synced(first), std::optional<bool>(true));
+    EXPECT_FALSE(StoreWriteSession::synced(second).has_value());
     StoreWriteSession::settle();
-    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(StoreWriteSession::synced(second), std::optional<bool>(true));
+}
+
+// A store folder that cannot be made (a file, or a link to no folder, in the way) names its
+// reason, as a file that cannot be written does; in a session or not, and the record folders of a
+// new store.
+TEST_F(StoreSessionTest, AFolderThatCannotBeMadeNamesItsReason)
+{
+    const QString reason = QStringLiteral("フォルダーを作成できません（%1）").arg(sysReason(ENOTDIR));
+    const struct {
+        const char* what;
+        bool session;
+        bool recordFolders; // makeRecordFolders; else a writer's race day folder
+    } cases[] = {
+        {"a writer", false, false},
+        {"a writer in a session", true, false},
+        {"the record folders", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStore(QStringLiteral("folder-%1").arg(&c - cases));
+        const QString blocked = c.recordFolders ? gDataDir + QStringLiteral("SE") : QFileInfo(raPath()).path();
+        QDir(blocked).removeRecursively();
+        if (c.recordFolders)
+            putFile(blocked, "in the way");
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("missing/folder"), blocked));
+        const auto [path, why] = refusalOf([&] {
+            if (c.recordFolders) {
+                makeRecordFolders(gDataDir);
+                return;
+            }
+            std::optional<StoreWriteSession> session;
+            if (c.session)
+                session.emplace();
+            ASSERT_TRUE(Set_RA_Rec(race("01", "A"), race("01", "A").size(), gRARec));
+            RGaiyoADD(QStringLiteral("05"));
+            if (session)
+                session->finish();
+        });
+        EXPECT_EQ(why, reason);
+        EXPECT_EQ(path, blocked);
+    }
 }
 
 // A replace killed before its rename leaves the new file beside the old one: the next writer to

@@ -1,4 +1,5 @@
 #include "support/flock_as.h"
+#include "support/sync_fails.h"
 
 #include <atomic>
 #include <cerrno>
@@ -111,6 +112,8 @@ int statfsAs(const char* name, int fd, Statfs* buf)
     const int r = real(fd, buf);
     if (r == 0 && onPerComputerMount(fd))
         buf->f_type = NFS_SUPER_MAGIC;
+    else if (const long kind = r == 0 ? otherFileSystemKind(fd) : 0)
+        buf->f_type = kind;
     return r;
 }
 

@@ -38,6 +38,10 @@ std::string g_watched; // ends in "/"; empty: none watched
 std::vector<Rename> g_renames;
 int g_folderSyncs = 0; // under g_watched
 
+// The folder of an OtherFileSystem ("/"-ended; empty: none) and its kind.
+std::string g_other;
+long g_otherKind = 0;
+
 // The files removed under g_unlinkWatched ("/"-ended; empty: none watched), with their folders,
 // and whether that folder was synced since.
 std::string g_unlinkWatched;
@@ -110,13 +114,22 @@ int refusal(int fd)
     return err;
 }
 
+// Whether `path` lies in the OtherFileSystem's folder. Under g_mutex.
+bool inOther(const std::string& path)
+{
+    return !g_other.empty() && withSlash(path).rfind(g_other, 0) == 0;
+}
+
 // Marks the changes of `list` that a sync of the folder `dir` put on the disk; all: a sync of the
 // whole file system of `at`.
 void markSynced(std::vector<Rename>& list, const std::string& dir, const struct stat& at, bool all)
 {
+    // A syncfs reaches no other file system's files, and none through them.
+    if (all && inOther(dir))
+        return;
     for (Rename& r : list) {
         struct stat st;
-        if (all ? ::stat(r.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev : r.dir == dir)
+        if (all ? !inOther(r.dir) && ::stat(r.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev : r.dir == dir)
             r.synced = true;
     }
 }
@@ -312,12 +325,12 @@ void diskSynced(int fd, bool all)
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return;
+    const std::string path = pathOf(fd);
     if (all) {
-        if (st.st_dev == d.dev)
+        if (st.st_dev == d.dev && !inOther(path) && !inOther(d.root))
             allSynced(d, d.root, d.rootIno);
         return;
     }
-    const std::string path = pathOf(fd);
     if (withSlash(path).rfind(d.root, 0) != 0)
         return;
     if (!S_ISDIR(st.st_mode)) {
@@ -471,6 +484,18 @@ extern "C" int syncfs(int fd)
 {
     static const SyncFn real = library<SyncFn>("syncfs");
     return syncWith(real, fd, true);
+}
+
+long otherFileSystemKind(int fd)
+{
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_other.empty())
+            return 0;
+    }
+    const std::string path = pathOf(fd);
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return inOther(path) ? g_otherKind : 0;
 }
 
 extern "C" int rename(const char* from, const char* to)
@@ -722,4 +747,18 @@ std::vector<PowerCut::Picture> PowerCut::pictures() const
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     return g_disk->pictures;
+}
+
+OtherFileSystem::OtherFileSystem(const QString& folder, long kind)
+{
+    const std::string other = withSlash(realPathOf(folder));
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_other = other;
+    g_otherKind = kind;
+}
+
+OtherFileSystem::~OtherFileSystem()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_other.clear();
 }

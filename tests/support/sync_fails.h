@@ -133,3 +133,23 @@ public:
     // any sync may commit) leaves such a file empty, its old bytes lost too.
     QStringList renamedUnsynced() const;
 };
+
+// A folder on a file system that is not local, for tests: a FUSE mount (an SSHFS or bindfs share,
+// ntfs-3g) or a CIFS share. While this lives, the test program's fstatfs() (flock_as.cpp) of a
+// file under `folder` reports `kind` as its file system, and a syncfs() of a file there puts
+// nothing on the disk (the kernel sends such a server nothing for it), nor does one of a file
+// elsewhere reach files under `folder`: PowerCut's device and RenamesWatched take it so (the
+// latter still counts the call among the syncs). The real device holds both: tests sync what
+// they wrote elsewhere before one lives, as a device is of one kind.
+class OtherFileSystem {
+public:
+    static constexpr long Fuse = 0x65735546;
+    static constexpr long Cifs = 0xFF534D42;
+    OtherFileSystem(const QString& folder, long kind);
+    ~OtherFileSystem();
+    OtherFileSystem(const OtherFileSystem&) = delete;
+    OtherFileSystem& operator=(const OtherFileSystem&) = delete;
+};
+
+// The kind an OtherFileSystem gives the file system of fd, or 0.
+long otherFileSystemKind(int fd);

@@ -1,0 +1,382 @@
+#include "store/disksync.h"
+
+#include "store/storefile_io.h"
+#include "store/storesession.h"
+
+#include "platform/foldersync.h"
+#include "platform/sysreason.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace storeio {
+
+namespace {
+
+// The store files written since the last startSync, by device, with the folders new folders were
+// made in ("/"-ended), and the number of its calls.
+std::mutex g_writtenMutex;
+QHash<quint64, QSet<QByteArray>> g_written;
+std::atomic<quint64> g_syncRound{1};
+
+// What one sync puts on the disk: g_written as it was, and the folders renamed into.
+struct SyncJob {
+    QHash<quint64, QSet<QByteArray>> written;
+    QSet<QByteArray> folders;
+};
+
+// Syncs the file or folder `name`, or with wholeFileSystem its file system (one removed since
+// needs nothing): 0, or the errno.
+int syncNamed(const QByteArray& name, bool wholeFileSystem = false)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+    countOpen();
+    const int err = (wholeFileSystem ? ::syncfs(fd) : ::fdatasync(fd)) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+}
+
+// Puts `names` (files, and "/"-ended folders new folders were made in, of one device) on the disk:
+// where one syncfs reaches it (told through the first that opens), that; elsewhere a sync of each
+// file, then of each folder, theirs too, so that new files' entries are there.
+std::optional<StoreError> syncDevice(const QSet<QByteArray>& names)
+{
+    std::optional<StoreError> failed;
+    const auto fails = [&failed](const QByteArray& at, int err) {
+        if (!failed)
+            failed.emplace(QFile::decodeName(at), linesSyncReason(err));
+    };
+    for (const QByteArray& name : names) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT && errno != ENOTDIR)
+                fails(name, errno); // dropped when a syncfs through another goes through
+            continue;
+        }
+        countOpen();
+        const bool local = onLocalFileSystem(fd);
+        ::close(fd);
+        if (local) {
+            if (const int err = syncNamed(name, true))
+                return StoreError(QFile::decodeName(name), linesSyncReason(err));
+            return std::nullopt;
+        }
+        break;
+    }
+    QSet<QByteArray> folders;
+    for (const QByteArray& name : names) {
+        if (name.endsWith('/')) {
+            folders.insert(name);
+            continue;
+        }
+        if (const int err = syncNamed(name))
+            fails(name, err);
+        folders.insert(folderOfPath(name));
+    }
+    for (const QByteArray& dir : folders) {
+        if (const int err = syncNamed(dir))
+            fails(dir, err);
+    }
+    return failed;
+}
+
+// Syncs the job's devices, then its folders; the first failure (after trying the rest).
+std::optional<StoreError> runJob(const SyncJob& job)
+{
+    std::optional<StoreError> failed;
+    for (const QSet<QByteArray>& names : job.written) {
+        if (std::optional<StoreError> err = syncDevice(names); err && !failed)
+            failed = err;
+    }
+    for (const QByteArray& dir : job.folders) {
+        if (const int err = syncFolder(dir); err && !failed)
+            failed.emplace(QFile::decodeName(dir), folderSyncReason(err));
+    }
+    return failed;
+}
+
+class BackgroundSync;
+BackgroundSync& background();
+
+// Lines wait in the page cache until a caller's sync puts them on the disk, and the run would
+// stand still meanwhile. A thread does the syncs instead: one every so many bytes written, so the
+// caller's sync finds little left, and the caller's own sync while the run goes on. The disk
+// reports a failure once: the thread keeps the first for settle to report.
+class BackgroundSync {
+public:
+    std::atomic<qint64> every{StoreWriteSession::DefaultEarlySyncBytes};
+
+    BackgroundSync()
+    {
+        // A child forked meanwhile has no thread: it syncs by itself, from a moment nothing is
+        // under way (a sync it would take for done, or a lock held for ever, otherwise).
+        ::pthread_atfork([] { background().beforeFork(); }, [] { background().m_mutex.unlock(); },
+                         [] {
+                             background().m_running = false;
+                             background().m_forked = true;
+                             background().m_mutex.unlock();
+                         });
+    }
+
+    void written(qint64 n, int fd, const QByteArray& name)
+    {
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        m_since += n;
+        if (m_since < every.load(std::memory_order_relaxed) || m_fd >= 0)
+            return;
+        m_since = 0;
+        m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (m_fd < 0)
+            return;
+        m_name = name;
+        if (!started()) {
+            ::close(std::exchange(m_fd, -1));
+            return;
+        }
+        m_wake.notify_one();
+    }
+
+    // Hands the job to the thread; false when no thread can be had.
+    bool start(SyncJob&& job)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return !m_job && !m_jobRunning; });
+        if (!started())
+            return false;
+        m_job = std::move(job);
+        m_wake.notify_one();
+        return true;
+    }
+
+    // Waits for the syncs under way; the first failure since the last call.
+    std::optional<StoreError> settle()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_fd < 0 && !m_job && !m_jobRunning; });
+        m_since = 0;
+        return std::exchange(m_failed, std::nullopt);
+    }
+
+private:
+    friend BackgroundSync& background();
+
+    void beforeFork()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_fd < 0 && !m_job && !m_jobRunning; });
+        lock.release(); // until the fork is made
+    }
+
+    // Under m_mutex.
+    bool started()
+    {
+        if (m_running || m_forked)
+            return m_running;
+        try {
+            std::thread([this] { run(); }).detach();
+            m_running = true;
+        } catch (const std::system_error&) {
+            // No thread to be had: the callers' syncs do the whole work, as they would anyway.
+        }
+        return m_running;
+    }
+
+    void failed(const StoreError& e)
+    {
+        if (!m_failed)
+            m_failed = e;
+    }
+
+    [[noreturn]] void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_fd >= 0 || m_job; });
+            if (m_job) {
+                const SyncJob job = std::move(*m_job);
+                m_job.reset();
+                m_jobRunning = true;
+                lock.unlock();
+                const std::optional<StoreError> err = runJob(job);
+                lock.lock();
+                if (err)
+                    failed(*err);
+                m_jobRunning = false;
+            } else {
+                const int fd = m_fd; // kept while the sync is under way: no other is started meanwhile
+                lock.unlock();
+                // A syncfs reaches no FUSE server or share: there the file that crossed the mark
+                // goes alone, and the caller's sync of each file does the rest.
+                const int err = (onLocalFileSystem(fd) ? ::syncfs(fd) : ::fdatasync(fd)) == 0 ? 0 : errno;
+                lock.lock();
+                if (err)
+                    failed(StoreError(QFile::decodeName(m_name), linesSyncReason(err)));
+                ::close(fd);
+                m_fd = -1;
+            }
+            m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    bool m_running = false; // its thread
+    bool m_forked = false;  // in a child forked from the process that has it
+    qint64 m_since = 0;
+    int m_fd = -1; // a file of the file system being synced, or -1
+    QByteArray m_name;
+    std::optional<SyncJob> m_job;
+    bool m_jobRunning = false;
+    std::optional<StoreError> m_failed;
+};
+
+// Never destroyed: its thread waits on it until the process ends.
+BackgroundSync& background()
+{
+    static BackgroundSync* const sync = new BackgroundSync;
+    return *sync;
+}
+
+// The tickets of the syncs started, and what settling them found. Only the thread that started
+// the syncs under way settles them: the outcome of a ticket is known on that thread alone.
+struct Tickets {
+    std::mutex mutex;
+    quint64 issued = 0;
+    quint64 settled = 0;          // every ticket up to it ended and was settled
+    quint64 failedFrom = 1, failedTo = 0; // those the last failure thrown covered
+    std::optional<std::thread::id> owner; // the thread of the tickets not yet settled
+};
+Tickets g_tickets;
+
+// Throws when another thread than the one that started the syncs under way would settle them:
+// their outcome, and the failures met, belong to it.
+void checkThread(Tickets& t)
+{
+    if (t.owner && *t.owner != std::this_thread::get_id())
+        throw std::logic_error("store syncs are settled on the thread that started them");
+}
+
+} // namespace
+
+void noteFoldersMade(const QList<QByteArray>& madeIn, quint64 dev)
+{
+    if (madeIn.isEmpty())
+        return;
+    const std::lock_guard<std::mutex> guard(g_writtenMutex);
+    for (const QByteArray& dir : madeIn)
+        g_written[dev].insert(dir);
+}
+
+void noteWritten(quint64& noted, quint64 dev, const QByteArray& name)
+{
+    if (noted == g_syncRound.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> guard(g_writtenMutex);
+    noted = g_syncRound.load(std::memory_order_relaxed);
+    g_written[dev].insert(name);
+}
+
+void noteBytesWritten(qint64 n, int fd, const QByteArray& name)
+{
+    background().written(n, fd, name);
+}
+
+void RenamedFolders::sync()
+{
+    if (std::optional<StoreError> failed = runJob({{}, take()}))
+        throw *failed;
+}
+
+quint64 startSync(RenamedFolders* renamed)
+{
+    Tickets& t = g_tickets;
+    {
+        const std::lock_guard<std::mutex> guard(t.mutex);
+        checkThread(t);
+    }
+    bool any = renamed && !renamed->empty();
+    if (!any) {
+        const std::lock_guard<std::mutex> guard(g_writtenMutex);
+        any = !g_written.isEmpty();
+    }
+    if (!any) {
+        const std::lock_guard<std::mutex> guard(t.mutex);
+        return t.issued;
+    }
+    // One sync at a time: the one under way is settled first.
+    finishSync();
+    SyncJob job;
+    {
+        const std::lock_guard<std::mutex> guard(g_writtenMutex);
+        job.written.swap(g_written);
+        g_syncRound.fetch_add(1, std::memory_order_release);
+    }
+    if (renamed)
+        job.folders = renamed->take();
+    quint64 ticket;
+    {
+        const std::lock_guard<std::mutex> guard(t.mutex);
+        ticket = ++t.issued;
+        t.owner = std::this_thread::get_id();
+    }
+    if (!background().start(std::move(job))) {
+        if (std::optional<StoreError> failed = runJob(job)) {
+            const std::lock_guard<std::mutex> guard(t.mutex);
+            t.failedFrom = t.failedTo = t.settled = ticket;
+            t.owner.reset();
+            throw *failed;
+        }
+    }
+    return ticket;
+}
+
+void finishSync()
+{
+    Tickets& t = g_tickets;
+    {
+        const std::lock_guard<std::mutex> guard(t.mutex);
+        checkThread(t);
+    }
+    const std::optional<StoreError> failed = background().settle();
+    const std::lock_guard<std::mutex> guard(t.mutex);
+    if (failed) {
+        t.failedFrom = t.settled + 1;
+        t.failedTo = t.issued;
+    }
+    t.settled = t.issued;
+    t.owner.reset();
+    if (failed)
+        throw *failed;
+}
+
+std::optional<bool> syncOutcome(quint64 ticket)
+{
+    const std::lock_guard<std::mutex> guard(g_tickets.mutex);
+    if (ticket > g_tickets.settled)
+        return std::nullopt;
+    return ticket < g_tickets.failedFrom || ticket > g_tickets.failedTo;
+}
+
+void setEarlySyncBytes(qint64 bytes)
+{
+    background().every.store(bytes);
+}
+
+QString linesSyncReason(int err)
+{
+    return QStringLiteral("ディスクに書き込めないため、書き込んだ行が残らないことがあります（%1）").arg(sysReason(err));
+}
+
+} // namespace storeio
