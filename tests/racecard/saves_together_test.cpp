@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -55,9 +57,26 @@ QByteArray marksLine(int i)
     return l.leftJustified(42, ' ') + "\r\n";
 }
 
-// One program's saves, back to back or `apartMs` apart; how many reported failure (each said on
-// stderr).
-int saveBackToBack(int k, int apartMs)
+// What a save saved: the marks, a key of the settings file or a name.
+enum Saved { Marks, Key, Name, kSavedKinds };
+
+// When one save ran (CLOCK_MONOTONIC, the same in every process of the machine, ns).
+struct SaveTime {
+    int saved;
+    long long from;
+    long long to;
+};
+
+long long monotonicNs()
+{
+    timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+// One program's saves, back to back or `apartMs` apart, each noted in `times` when it ran; how
+// many reported failure (each said on stderr).
+int saveBackToBack(int k, int apartMs, std::vector<SaveTime>& times)
 {
     const MessageBoxInterceptor box;
     StringGridModel grid;
@@ -80,19 +99,64 @@ int saveBackToBack(int k, int apartMs)
         gWorkCols = QList<QStringList>(3);
         gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
         gWorkCols[2] = {QStringLiteral("01"), QStringLiteral("02")};
+        long long from = monotonicNs();
         if (!Upd_TGY_File(QStringLiteral("2024"), QStringLiteral("0602"), QStringLiteral("05"),
                           QString::number(raceOf(k, i)), QStringLiteral("03"), QStringLiteral("01"),
                           QStringLiteral("frRcSel"), QStringLiteral("CPU"), nullptr))
             failure(box.shown().last().text);
+        times.push_back({Marks, from, monotonicNs()});
         pause();
         QString why;
+        from = monotonicNs();
         if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), settingKey(k, i), QString::number(i), &why))
             failure(why);
-        if (i % kNameEvery == 0 && (pause(), true))
+        times.push_back({Key, from, monotonicNs()});
+        if (i % kNameEvery == 0) {
+            pause();
+            from = monotonicNs();
             if (const QString m = names.add(nameKana(k, i), QStringLiteral("名"), QStringLiteral("所")); !m.isEmpty())
                 failure(m);
+            times.push_back({Name, from, monotonicNs()});
+        }
     }
     return failed;
+}
+
+// Writes the times of one program's saves to `path`, a line each.
+bool writeTimes(const QString& path, const std::vector<SaveTime>& times)
+{
+    QByteArray text;
+    for (const SaveTime& t : times)
+        text += QByteArray::number(t.saved) + ' ' + QByteArray::number(t.from) + ' ' + QByteArray::number(t.to) + '\n';
+    return writeFileBytes(path, text);
+}
+
+std::vector<SaveTime> readTimes(const QString& path)
+{
+    std::vector<SaveTime> times;
+    for (const QByteArray& line : readFileBytes(path).split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 3)
+            times.push_back({f[0].toInt(), f[1].toLongLong(), f[2].toLongLong()});
+    }
+    return times;
+}
+
+// The saves of either program, by what they saved, that ran while the other program saved the
+// same: the only ones whose change another save may have taken back.
+std::array<int, kSavedKinds> savesThatMet(const std::vector<SaveTime>& a, const std::vector<SaveTime>& b)
+{
+    std::array<int, kSavedKinds> met{};
+    const auto count = [&met](const std::vector<SaveTime>& own, const std::vector<SaveTime>& other) {
+        for (const SaveTime& s : own) {
+            met[s.saved] += std::any_of(other.begin(), other.end(), [&s](const SaveTime& o) {
+                return o.saved == s.saved && o.from <= s.to && s.from <= o.to;
+            });
+        }
+    };
+    count(a, b);
+    count(b, a);
+    return met;
 }
 
 enum class Squat { None, OtherUsers, Link };
@@ -179,7 +243,10 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 return 4;
             int told = 0;
             SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
-            const int failed = saveBackToBack(k, c.apartMs);
+            std::vector<SaveTime> times;
+            const int failed = saveBackToBack(k, c.apartMs, times);
+            if (!writeTimes(row + QStringLiteral("times%1").arg(k), times))
+                return 4;
             return (failed ? 1 : 0) | (told == (c.noLockFolder ? 1 : 0) ? 0 : 2);
         });
         for (int st : status)
@@ -202,18 +269,20 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 namesLost += i % kNameEvery == 0 && !kanas.contains(nameKana(k, i));
             }
         }
-        std::printf("%s: races lost %d of 12, keys %d of %d, names %d of %d\n", c.what, racesLost, keysLost,
-                    2 * kRounds, namesLost, 2 * kRounds / kNameEvery);
-        // Without a common lock a change is lost only where two saves meet within the same moment
-        // (a few in a hundred saves back to back on a busy machine; every third to every second
-        // before the saves checked the file just before the rename); saves 20 ms apart seldom
-        // meet.
+        const std::array<int, kSavedKinds> met = savesThatMet(readTimes(row + "times0"), readTimes(row + "times1"));
+        std::printf("%s: races lost %d of 12, keys %d of %d, names %d of %d; saves that met %d, %d, %d\n", c.what,
+                    racesLost, keysLost, 2 * kRounds, namesLost, 2 * kRounds / kNameEvery, met[Marks], met[Key],
+                    met[Name]);
+        // Without a common lock a change is lost only where two saves of the file meet (a few in
+        // a hundred saves back to back on a busy machine; every third to every second before the
+        // saves checked the file just before the rename). Saves 20 ms apart seldom meet, how
+        // seldom depends on how busy the machine is: there each loss must have a meeting.
         if (commonLock) {
             EXPECT_EQ(racesLost + keysLost + namesLost, 0);
         } else if (c.apartMs) {
-            EXPECT_LE(racesLost, 1);
-            EXPECT_LE(keysLost, 2);
-            EXPECT_LE(namesLost, 2);
+            EXPECT_LE(racesLost, met[Marks]);
+            EXPECT_LE(keysLost, met[Key]);
+            EXPECT_LE(namesLost, met[Name]);
         } else {
             EXPECT_LE(racesLost * 100, 12 * 10);
             EXPECT_LE(keysLost * 100, 2 * kRounds * 10);
