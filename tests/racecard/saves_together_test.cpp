@@ -16,10 +16,13 @@
 #include "support/shared_folders.h"
 #include "support/together.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -59,6 +62,12 @@ QByteArray marksLine(int i)
 
 // What a save saved: the marks, a key of the settings file or a name.
 enum Saved { Marks, Key, Name, kSavedKinds };
+constexpr const char* kSavedNames[kSavedKinds] = {"races", "keys", "names"};
+
+// The fewest saves of one kind that met another at which the losses tell: saves without the
+// check before the rename lose about every second change there, far past the bound of a tenth
+// plus two.
+constexpr int kMeetingsToTell = 20;
 
 // When one save ran (CLOCK_MONOTONIC, the same in every process of the machine, ns).
 struct SaveTime {
@@ -74,9 +83,15 @@ long long monotonicNs()
     return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
+// Saves apart start this long after their moment at most, at random: two programs on two
+// computers do not start a save within the same microsecond, as two timers of one machine do.
+constexpr int kStartWithinNs = 1000000;
+
 // One program's saves, back to back or `apartMs` apart, each noted in `times` when it ran; how
-// many reported failure (each said on stderr).
-int saveBackToBack(int k, int apartMs, std::vector<SaveTime>& times)
+// many reported failure (each said on stderr). Apart, the n-th save of each program starts at
+// `start` plus n times apartMs (plus up to kStartWithinNs), so that the programs' saves meet
+// however busy the machine is.
+int saveBackToBack(int k, int apartMs, long long start, std::vector<SaveTime>& times)
 {
     const MessageBoxInterceptor box;
     StringGridModel grid;
@@ -89,10 +104,15 @@ int saveBackToBack(int k, int apartMs, std::vector<SaveTime>& times)
         ++failed;
         std::fprintf(stderr, "%s\n", qPrintable(why));
     };
-    const timespec apart = {0, apartMs * 1000000L};
+    long long at = start;
     auto pause = [&] {
-        if (apartMs)
-            ::nanosleep(&apart, nullptr);
+        if (!apartMs)
+            return;
+        at += apartMs * 1000000LL;
+        const long long when = at + QRandomGenerator::global()->bounded(kStartWithinNs);
+        const timespec t = {time_t(when / 1000000000), long(when % 1000000000)};
+        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+        }
     };
     for (int i = 0; i < kRounds; ++i) {
         pause();
@@ -143,12 +163,16 @@ std::vector<SaveTime> readTimes(const QString& path)
 }
 
 // The saves of either program, by what they saved, that ran while the other program saved the
-// same: the only ones whose change another save may have taken back.
+// same: the only ones whose change another save may have taken back. Of the marks only the saves
+// that gave a race its last marks count, as only those are checked.
 std::array<int, kSavedKinds> savesThatMet(const std::vector<SaveTime>& a, const std::vector<SaveTime>& b)
 {
     std::array<int, kSavedKinds> met{};
     const auto count = [&met](const std::vector<SaveTime>& own, const std::vector<SaveTime>& other) {
+        int marks = 0;
         for (const SaveTime& s : own) {
+            if (s.saved == Marks && marks++ < kRounds - 6)
+                continue;
             met[s.saved] += std::any_of(other.begin(), other.end(), [&s](const SaveTime& o) {
                 return o.saved == s.saved && o.from <= s.to && s.from <= o.to;
             });
@@ -203,6 +227,7 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
          Squat::None, false, false, FlockKind::PerComputerLockFolder, 20},
     };
     std::string notRun;
+    std::string seldomMet;
     for (const Together& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
@@ -229,6 +254,7 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
 
         // Exit code: bit 1 a save reported failure, bit 2 not told as it should be, 4 not set up.
         const FlockAs as(c.kind);
+        const long long start = monotonicNs();
         const std::vector<int> status = runTogether(2, [&](int k) {
             if (c.noLockFolder)
                 SaveLock::setPlaces({QFile::encodeName(notAFolder), QFile::encodeName(notAFolder)});
@@ -244,7 +270,7 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
             int told = 0;
             SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
             std::vector<SaveTime> times;
-            const int failed = saveBackToBack(k, c.apartMs, times);
+            const int failed = saveBackToBack(k, c.apartMs, start, times);
             if (!writeTimes(row + QStringLiteral("times%1").arg(k), times))
                 return 4;
             return (failed ? 1 : 0) | (told == (c.noLockFolder ? 1 : 0) ? 0 : 2);
@@ -273,16 +299,24 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         std::printf("%s: races lost %d of 12, keys %d of %d, names %d of %d; saves that met %d, %d, %d\n", c.what,
                     racesLost, keysLost, 2 * kRounds, namesLost, 2 * kRounds / kNameEvery, met[Marks], met[Key],
                     met[Name]);
-        // Without a common lock a change is lost only where two saves of the file meet (a few in
-        // a hundred saves back to back on a busy machine; every third to every second before the
-        // saves checked the file just before the rename). Saves 20 ms apart seldom meet, how
-        // seldom depends on how busy the machine is: there each loss must have a meeting.
+        // Without a common lock a change is lost only where two saves of the file meet, and as a
+        // save reads the file again just before its rename, seldom there: a few in a hundred of
+        // the saves that met (those whose renames fall within microseconds), where without that
+        // check about every second lost its change. Back to back a tenth of all saves may lose
+        // theirs; 20 ms apart, a tenth of those that met plus two, and a row that met too seldom
+        // to tell says so.
         if (commonLock) {
             EXPECT_EQ(racesLost + keysLost + namesLost, 0);
         } else if (c.apartMs) {
-            EXPECT_LE(racesLost, met[Marks]);
-            EXPECT_LE(keysLost, met[Key]);
-            EXPECT_LE(namesLost, met[Name]);
+            const int lost[kSavedKinds] = {racesLost, keysLost, namesLost};
+            for (int s = 0; s < kSavedKinds; ++s)
+                EXPECT_LE(lost[s] * 10, met[s] + 20) << kSavedNames[s] << " lost " << lost[s] << ", saves that met "
+                                                     << met[s];
+            if (*std::max_element(met.begin(), met.end()) < kMeetingsToTell) {
+                char counts[64];
+                std::snprintf(counts, sizeof counts, " (%d, %d, %d)", met[Marks], met[Key], met[Name]);
+                seldomMet += std::string(seldomMet.empty() ? "" : ", ") + '"' + c.what + '"' + counts;
+            }
         } else {
             EXPECT_LE(racesLost * 100, 12 * 10);
             EXPECT_LE(keysLost * 100, 2 * kRounds * 10);
@@ -295,8 +329,11 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 << folder.toStdString();
         EXPECT_EQ(QDir(row + "elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
-    if (!notRun.empty())
-        GTEST_SKIP() << notRun << ": only root can make a folder another user's";
+    if (!notRun.empty() || !seldomMet.empty())
+        GTEST_SKIP() << (notRun.empty() ? "" : notRun + ": only root can make a folder another user's. ")
+                     << (seldomMet.empty() ? "" : seldomMet + ": saves met too seldom to tell whether one that met kept "
+                                                               "its change; no kind of save met "
+                                                               + std::to_string(kMeetingsToTell) + " times");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // Tests in child processes: several that start at one moment, for programs writing one file, and
 // one alone, for a run that ends its process (a kill, a file-size limit), and one that pauses
 // midway until the test lets it go on.
+#include <QRandomGenerator>
+
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -9,6 +11,14 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Moves this process's shared random numbers to a place of its own in their sequence: a forked
+// child has its parent's, and two children would otherwise pick the same names and pauses, as no
+// two programs do (Qt lets no one seed them again).
+inline void ownRandomNumbers()
+{
+    QRandomGenerator::global()->discard(QRandomGenerator::system()->bounded(1u << 20));
+}
 
 // Runs body(k) for k = 0 .. n-1, each in a child process that exits with body's result; the
 // children wait until every one is forked, then start together. Their wait statuses in order,
@@ -24,6 +34,7 @@ inline std::vector<int> runTogether(int n, const std::function<int(int)>& body)
     for (int k = 0; k < n; ++k) {
         children[k] = fork();
         if (children[k] == 0) {
+            ownRandomNumbers();
             ::close(gate[1]);
             char c;
             while (::read(gate[0], &c, 1) < 0) { // end of file once the parent closes its end
