@@ -10,9 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -647,7 +649,7 @@ TEST(IniFile, ANewKeyLeavesAWrappedValueWhole)
 // skipped where strace is missing or may not trace.
 TEST(IniFile, ASaveMakesFewSystemCalls)
 {
-    constexpr int kMostCalls = 51;
+    constexpr int kMostCalls = 48;
     if (const QByteArray at = qgetenv("QV_SAVE_COUNTED"); !at.isEmpty()) { // the run under strace
         for (const char* value : {"1", "2"}) {
             ::access(at + "/begin", F_OK);
@@ -713,10 +715,22 @@ TEST(IniFile, ASaveMakesFewSystemCalls)
                     noteCalls += d.startsWith(call + fd + ',');
         }
     }
-    const qsizetype counted = calls.size() - folderSync;
-    std::printf("%lld system calls besides the folder's sync, %d for the note\n", static_cast<long long>(counted),
-                noteCalls);
+    // The lock's name resolves the links of the file's folder, reading each folder of its path:
+    // as many calls as the temporary folder lies deep, which the save does not choose.
+    QList<QByteArray> folders;
+    for (const QString& path : {QDir::cleanPath(dir.path()), QFileInfo(dir.path()).canonicalFilePath()})
+        for (QByteArray f = QFile::encodeName(path); f.size() > 1; f.truncate(f.lastIndexOf('/')))
+            if (!folders.contains(f))
+                folders.append(f);
+    int pathCalls = 0;
+    for (const QByteArray& c : calls)
+        pathCalls += std::any_of(folders.begin(), folders.end(),
+                                 [&c](const QByteArray& f) { return c.startsWith("readlink(\"" + f + "\","); });
+    const qsizetype counted = calls.size() - folderSync - pathCalls;
+    std::printf("%lld system calls besides the folder's sync and the %d of its path, %d for the note\n",
+                static_cast<long long>(counted), pathCalls, noteCalls);
     EXPECT_EQ(folderSync, 3) << calls.join('\n').toStdString();
+    EXPECT_LE(pathCalls, folders.size()) << calls.join('\n').toStdString();
     EXPECT_LE(counted, kMostCalls) << calls.join('\n').toStdString();
     EXPECT_LE(noteCalls, 3) << calls.join('\n').toStdString();
 }
