@@ -1,4 +1,5 @@
 #include "platform/inifile.h"
+#include "platform/sysreason.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "support/shared_folders.h"
@@ -41,12 +42,14 @@ TEST_F(IniWrite, WritesOneKeyOfTheSettingsFile)
 }
 
 // Two programs write keys to one settings file at the same time, each its own new keys and each
-// one shared key over and over: every write reports success, every key is there, the shared one
-// with the value of the last write. So on network folders, on a mount without lock support and in
-// a folder without read rights.
+// one shared key over and over: every write reports success, or is refused as the other program
+// saves (it waits for it a while, and on a busy machine that may not be enough; the user is told
+// and writes again), every key is there, the shared one with the value of the last write. So on
+// network folders, on a mount without lock support and in a folder without read rights.
 TEST_F(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
 {
     constexpr int kKeys = 150;
+    constexpr int kMostRefusals = 20; // each after a whole wait: the other program ends long before
     for (const SharedFolder& p : kSharedFolders) {
         SCOPED_TRACE(p.what);
         TempDir home;
@@ -55,12 +58,14 @@ TEST_F(IniWrite, TwoProcessesWritingAtOnceLoseNoKey)
         ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "lasttime", "20240101000000"));
         ASSERT_EQ(::chmod(QFile::encodeName(settingsFilePath()).constData(), 0666), 0);
         const std::vector<int> status = saveTogetherIn(p, home.path(), gExeDir, [&](int k) {
-            QString why;
-            auto write = [&why](const QString& key, const QString& value) {
-                if (Wrt_Ini_Str("UMA_DB", key, value, &why))
-                    return true;
-                std::fprintf(stderr, "%s\n", qPrintable(why));
-                return false;
+            int refused = 0;
+            auto write = [&refused](const QString& key, const QString& value) {
+                for (QString why; !Wrt_Ini_Str("UMA_DB", key, value, &why);) {
+                    std::fprintf(stderr, "%s\n", qPrintable(why));
+                    if (why != heldLockReason() || ++refused > kMostRefusals)
+                        return false;
+                }
+                return true;
             };
             for (int i = 0; i < kKeys; ++i) {
                 if (!write(QStringLiteral("p%1_%2").arg(k).arg(i), QString::number(i))
