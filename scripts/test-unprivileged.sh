@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the tests already built in build/ once more as a user who is not root, as a Japanese desktop
-# session has them: file modes that hold, a soft limit of 1,024 open files, LANG=ja_JP.UTF-8. Run
-# as root (CI does, after ./test.sh, whose setup-deps.sh test makes the locale); the user is made
-# when missing. Arguments go to ctest.
+# session has them: file modes that hold, a soft limit of 1,024 open files, LANG=ja_JP.UTF-8, a
+# temporary folder deep in its home. Run as root (CI does, after ./test.sh, whose setup-deps.sh
+# test makes the locale); the user is made when missing. Arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ]; then
@@ -31,6 +31,9 @@ chmod -R a+rX build tests
 # points at the build tree, which is also the user's home for the run.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The user's temporary folder lies deep in its home, as a user's own may: no test may depend on
+# where it is.
+mkdir -p "$work/a/b/c/d/e/tmp"
 # The times of the tests' last run here, so that ctest starts the longest first.
 if [ -f build/Testing/Temporary/CTestCostData.txt ]; then
   mkdir -p "$work/Testing/Temporary"
@@ -45,4 +48,4 @@ if [ "$hard" = unlimited ] || [ "$hard" -gt 1024 ]; then
 fi
 cd "$work"
 setpriv --reuid="$user" --regid="$user" --init-groups --reset-env \
-  env HOME="$work" LANG=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 900 "$@"
+  env HOME="$work" TMPDIR="$work/a/b/c/d/e/tmp" LANG=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 900 "$@"
