@@ -329,11 +329,13 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 << folder.toStdString();
         EXPECT_EQ(QDir(row + "elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
+    if (!notRun.empty())
+        notRun += ": only root can make a folder another user's";
+    if (!seldomMet.empty())
+        seldomMet += ": no kind of save met another " + std::to_string(kMeetingsToTell)
+            + " times, too seldom to tell whether those that met kept their change";
     if (!notRun.empty() || !seldomMet.empty())
-        GTEST_SKIP() << (notRun.empty() ? "" : notRun + ": only root can make a folder another user's. ")
-                     << (seldomMet.empty() ? "" : seldomMet + ": saves met too seldom to tell whether one that met kept "
-                                                               "its change; no kind of save met "
-                                                               + std::to_string(kMeetingsToTell) + " times");
+        GTEST_SKIP() << notRun << (notRun.empty() || seldomMet.empty() ? "" : "; ") << seldomMet;
 }
 
 } // namespace
