@@ -66,6 +66,7 @@
 // Not guaranteed: two computers that share the folder but no lock may each save within the same
 // moment, between the last check and the rename, and the later rename drops the earlier change.
 #include "platform/filestamp.h"
+#include "platform/rewrite_in_place.h"
 
 #include <QByteArray>
 #include <QString>
@@ -112,22 +113,6 @@ inline std::atomic<int> mergeDeadlineMs{10000};
 // file and its folder are synced) unless newFile asks for a file of this save's own.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
                     bool directFallback = false, NewFile* newFile = nullptr);
-
-// Rewrites the file `path` in place with `data`, for a folder where nothing can be created. The
-// old bytes are first kept in a new, synced copy, with a new, synced record of the rewrite, in the
-// lock folder in the home (SaveLock::rewriteBase): a failed write puts them back into the file;
-// where even that fails (a disk gone read-only), the error names the copy and the next save of the
-// file puts it back while the file is as the rewrite left it. A copy or record that cannot be made
-// refuses the rewrite, naming the lock folder. Where the lock keeps no note (see SaveLock), or a
-// text is over 16 MiB, nothing is rewritten.
-bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error = nullptr);
-
-// Told when a save finds the copy of a file's older text and does not put it back, as the file
-// changed since the rewrite in place that left it: `text` names the file and where the copy is
-// kept. Once for each such copy, in the saving thread; the save goes on. Told too, once a process
-// for each, of an entry of the lock folder that a save did not make and leaves as it is.
-using SaveNotice = std::function<void(const QString& text)>;
-void setSaveNoticeHook(SaveNotice hook);
 
 // The reason a merging save gives when the file kept changing under it past the wait.
 QString keptChangingReason();
