@@ -666,7 +666,9 @@ QStringList keptBeside(const QString& copy)
 // where a put-back broke off (before its last cut, or midway) and where the disk came back under
 // another device number. A file changed since (a hand edit, another program's file renamed in with
 // the very bytes the broken rewrite left) keeps what it holds: the copy is kept, and the notice
-// names it once.
+// names it once. A copy that does not match its record (a byte changed, cut short: disk damage or
+// a hand edit) puts nothing back and is kept, named once as damaged; the file is not called
+// changed.
 TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
 {
     enum class Then {
@@ -678,7 +680,9 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         PutBackCutMidway,
         AnotherDevice,
         HandEdit,
-        OtherProgram
+        OtherProgram,
+        CopyDamaged,
+        CopyCutShort
     };
     const struct {
         const char* what;
@@ -693,6 +697,8 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         {"the disk back under another device number", Then::AnotherDevice},
         {"a hand edit", Then::HandEdit},
         {"another program's save of the same bytes", Then::OtherProgram},
+        {"a byte of the copy changed", Then::CopyDamaged},
+        {"the copy cut short", Then::CopyCutShort},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
@@ -709,6 +715,7 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         QStringList told;
         setSaveNoticeHook([&told](const QString& text) { told << text; });
         QByteArray want = old; // before the last save's line
+        QByteArray inCopy = old;
         switch (c.then) {
         case Then::Nothing:
             break;
@@ -737,7 +744,7 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         case Then::AnotherDevice: {
             const QByteArray record = readFileBytes(recordOf(copy));
             QList<QByteArray> head = record.left(record.indexOf('\n')).split(' ');
-            ASSERT_EQ(head.size(), 6);
+            ASSERT_GE(head.size(), 6);
             head[4] = QByteArray::number(head[4].toULongLong() + 1);
             ASSERT_TRUE(writeFileBytes(recordOf(copy), head.join(' ') + record.mid(record.indexOf('\n'))));
             break;
@@ -748,6 +755,12 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
             break;
         case Then::OtherProgram:
             ASSERT_TRUE(renamedIn(path, broken));
+            want = broken;
+            break;
+        case Then::CopyDamaged:
+        case Then::CopyCutShort:
+            inCopy = c.then == Then::CopyDamaged ? QByteArray(old).replace(123, 1, "x") : old.left(100);
+            ASSERT_TRUE(writeFileBytes(copy, inCopy));
             want = broken;
             break;
         }
@@ -761,11 +774,14 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         const QString base = QFileInfo(copy).completeBaseName();
         const QStringList kept = QDir(homeLocks()).entryList({base + "-*.old"}, QDir::Files);
         const bool changed = c.then == Then::HandEdit || c.then == Then::OtherProgram;
-        ASSERT_EQ(kept.size(), changed ? 1 : 0) << told.join(u'\n').toStdString();
-        ASSERT_EQ(told.size(), changed ? 1 : 0);
-        if (changed) {
+        const bool damaged = c.then == Then::CopyDamaged || c.then == Then::CopyCutShort;
+        ASSERT_EQ(kept.size(), changed || damaged ? 1 : 0) << told.join(u'\n').toStdString();
+        ASSERT_EQ(told.size(), changed || damaged ? 1 : 0);
+        if (changed || damaged) {
             EXPECT_TRUE(told[0].contains(path) && told[0].contains(homeLocks() + '/' + kept[0])) << told[0].toStdString();
-            EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), old);
+            EXPECT_EQ(told[0].contains(QStringLiteral("変更されて")), changed) << told[0].toStdString();
+            EXPECT_EQ(told[0].contains(QStringLiteral("控えが壊れて")), damaged) << told[0].toStdString();
+            EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), inCopy);
         }
     };
     for (const auto& c : cases) {
@@ -864,15 +880,17 @@ TEST(SaveWholeFile, BytesAlreadyThereAreOnTheDiskBeforeSaved)
     }
 }
 
-// The copy of a rewrite whose file changed since is kept under a name of its own, and its record
-// removed, both on the disk, before the save goes on. Where the lock folder's disk refuses that
-// (the copy's rename, the record's removal or the folder's sync: full, failing), the save is
-// refused, naming the file and the copy, which holds the older text, and the record stays unless
-// its removal went through; a save that rewrites in place then writes nothing over the copy. The
-// next save, the disk well again, keeps it.
+// The copy of a rewrite whose file changed since is kept under a name of its own, on the disk (in a
+// lock folder that is not on a local disk, the copy synced under that name too), before the save
+// names it and its record goes. Where the lock folder's disk refuses that (the copy's rename, its
+// sync or the folder's: full, failing), the save is refused, naming the file and the copy where it
+// is, which holds the older text, and the record stays; a save that rewrites in place then writes
+// nothing over the copy. A record that cannot be removed once its copy is kept and named stays
+// for a later save, and its name refuses a rewrite in place. The next save, the disk well again,
+// keeps the copy; it is named once in all.
 TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
 {
-    enum class Refused { Rename, Removal, FolderSync };
+    enum class Refused { Rename, Removal, FolderSync, CopySync };
     const struct {
         const char* what;
         Refused refused;
@@ -884,6 +902,7 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
         {"the record's removal", Refused::Removal, EIO, false},
         {"the record's removal, then a rewrite in place", Refused::Removal, ENOSPC, true},
         {"the lock folder's sync", Refused::FolderSync, EIO, false},
+        {"the kept copy's sync, the lock folder not on a local disk", Refused::CopySync, EIO, false},
     };
     const QByteArray old = lines(30, 'o');
     auto tryRow = [&](const auto& c) {
@@ -903,37 +922,120 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
         {
             std::optional<CallsFail> calls;
             std::optional<SyncFails> syncs;
-            if (c.refused == Refused::FolderSync)
-                syncs.emplace(homeLocks(), c.err, SyncFails::What::Folders);
+            std::optional<OtherFileSystem> fuse;
+            if (c.refused == Refused::CopySync)
+                fuse.emplace(homeLocks(), OtherFileSystem::Fuse);
+            if (c.refused == Refused::FolderSync || c.refused == Refused::CopySync)
+                syncs.emplace(homeLocks(), c.err,
+                              c.refused == Refused::FolderSync ? SyncFails::What::Folders : SyncFails::What::Files);
             else
                 calls.emplace(homeLocks(), c.refused == Refused::Rename ? CallsFail::Call::Rename : CallsFail::Call::Unlink,
                               c.err);
             saved = saveNext(&why);
             EXPECT_GE(calls ? calls->refused() : syncs->refused(), 1);
         }
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(readFileBytes(path), "edited\n");
-        const QString named = why.section(QStringLiteral("内容の控え "), 1).section(QStringLiteral(" を残せない"), 0, 0);
-        EXPECT_TRUE(why.startsWith(path + QStringLiteral(" は")) && why.contains(homeLocks() + ": " + sysReason(c.err)))
-            << why.toStdString();
-        EXPECT_EQ(readFileBytes(named), old) << why.toStdString();
-        EXPECT_EQ(QFile::exists(recordOf(copy)), c.refused != Refused::FolderSync);
+        const bool kept = c.refused == Refused::Removal; // and named, by this save
+        EXPECT_EQ(saved, kept && !c.inPlace) << why.toStdString();
+        EXPECT_EQ(readFileBytes(path), saved ? "edited\nnext\n" : "edited\n");
+        EXPECT_TRUE(QFile::exists(recordOf(copy)));
+        EXPECT_EQ(told.size(), kept ? 1 : 0) << told.join(u'\n').toStdString();
+        if (kept && c.inPlace) {
+            EXPECT_TRUE(why.contains(recordOf(copy) + ": " + sysReason(EEXIST))) << why.toStdString();
+        } else if (!kept) {
+            const QString named = why.section(QStringLiteral("内容の控え "), 1).section(QStringLiteral(" を残せない"), 0, 0);
+            EXPECT_TRUE(why.startsWith(path + QStringLiteral(" は")) && why.contains(homeLocks() + ": " + sysReason(c.err)))
+                << why.toStdString();
+            EXPECT_EQ(named == copy, c.refused == Refused::Rename) << why.toStdString();
+            EXPECT_EQ(readFileBytes(named), old) << why.toStdString();
+        }
 
         ASSERT_TRUE(saveNext(&why)) << why.toStdString();
         setSaveNoticeHook(nullptr);
-        EXPECT_EQ(readFileBytes(path), c.inPlace ? "mine\n" : "edited\nnext\n");
-        const QStringList kept = keptBeside(copy);
-        ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), old);
+        EXPECT_EQ(readFileBytes(path), c.inPlace ? "mine\n" : saved ? "edited\nnext\nnext\n" : "edited\nnext\n");
+        const QStringList keptAs = keptBeside(copy);
+        ASSERT_EQ(keptAs.size(), 1);
+        EXPECT_EQ(readFileBytes(homeLocks() + '/' + keptAs[0]), old);
         EXPECT_FALSE(QFile::exists(copy));
         EXPECT_FALSE(QFile::exists(recordOf(copy)));
-        // Named once: by the refusal where the copy was under its name already, else by the save
-        // that put it there.
-        EXPECT_EQ(told.size(), c.refused == Refused::Rename ? 1 : 0) << told.join(u'\n').toStdString();
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(homeLocks() + '/' + keptAs[0])) << told[0].toStdString();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         tryRow(c);
+    }
+}
+
+// A save killed at each call of keeping a copy (its rename, the syncs, the record's removal) in a
+// lock folder on a local disk and on one that is not, or of a copy that does not match its record:
+// the copy is named once in all, by the killed save where it got so far, else by the next; the
+// next save removes the record, and the copy stays under its name with what it held.
+TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
+{
+    const struct {
+        const char* what;
+        bool fuse;
+        bool damaged;
+    } cases[] = {
+        {"a local disk", false, false},
+        {"a lock folder not on a local disk", true, false},
+        {"a copy that does not match its record", false, true},
+    };
+    const QByteArray old = lines(30, 'o');
+    // Sets `killed` when the save was killed at `call` and the row holds.
+    auto killedAt = [&](const auto& c, int call, bool& killed) {
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        const QString toldFile = dir.file("told");
+        ASSERT_TRUE(writeFileBytes(path, old));
+        const QString copy = failedRewrite(path, lines(40, 'n'));
+        ASSERT_EQ(readFileBytes(copy), old);
+        const QByteArray inCopy = c.damaged ? old.left(100) : old;
+        ASSERT_TRUE(writeFileBytes(copy, inCopy));
+        ASSERT_TRUE(writeFileBytes(path, "edited\n"));
+        std::optional<OtherFileSystem> fuse;
+        if (c.fuse)
+            fuse.emplace(homeLocks(), OtherFileSystem::Fuse);
+        // Exit code 0: not killed, the save went through. The notices go into a file, so that
+        // those before the kill count.
+        const int status = inChild([&] {
+            setSaveNoticeHook([&](const QString& text) {
+                QFile f(toldFile);
+                if (f.open(QIODevice::Append))
+                    f.write(text.toUtf8() + '\n');
+            });
+            const KilledAtCall killed(homeLocks(), call);
+            return saveMergedFile(path, addLine("next")) ? 0 : 1;
+        });
+        const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(wasKilled || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+        QStringList told = QString::fromUtf8(readFileBytes(toldFile)).split(u'\n', Qt::SkipEmptyParts);
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
+        QString why;
+        EXPECT_TRUE(saveMergedFile(path, addLine("last"), &why)) << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), wasKilled ? "edited\nlast\n" : "edited\nnext\nlast\n");
+        const QStringList kept = keptBeside(copy);
+        ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+        EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), inCopy);
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_FALSE(QFile::exists(recordOf(copy)));
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(homeLocks() + '/' + kept[0])) << told[0].toStdString();
+        EXPECT_EQ(told[0].contains(QStringLiteral("控えが壊れて")), c.damaged) << told[0].toStdString();
+        killed = wasKilled;
+    };
+    for (const auto& c : cases) {
+        // Until a save goes through: each call of keeping the copy ended one save.
+        int call = 1;
+        for (bool killed = true; killed && call <= 20; ++call) {
+            SCOPED_TRACE(std::string(c.what) + ", killed at call " + std::to_string(call));
+            killed = false;
+            killedAt(c, call, killed);
+        }
+        // The rename, the folder's sync, the record's removal and its sync (and on a disk that
+        // is not local, the copy's): each ended a save.
+        EXPECT_GT(call - 2, c.fuse ? 4 : 3) << c.what;
     }
 }
 
