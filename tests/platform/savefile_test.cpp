@@ -1112,13 +1112,14 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
 }
 
 // Entries of the lock folder that a save did not make: a hard link to a file of the user's named
-// as the copy, a FIFO as the record, a sparse 64 GiB record or copy. A save reads, writes, renames
-// and removes none of them: it neither writes into the linked file nor waits on the FIFO nor
-// reads 64 GiB, names each once over two saves, and leaves it. A rewrite in place whose copy's
-// name is taken is refused.
+// as the copy, a FIFO as the record, a sparse 64 GiB record or copy; and the record of another
+// computer that shares the home, which may be rewriting the file now. A save reads, writes,
+// renames and removes none of them: it neither writes into the linked file nor waits on the FIFO
+// nor reads 64 GiB nor puts another computer's copy back, names each once over two saves, and
+// leaves it. A rewrite in place whose copy's or record's name is taken is refused.
 TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
 {
-    enum class Entry { LinkAsCopy, FifoAsRecord, HugeRecord, HugeCopy };
+    enum class Entry { LinkAsCopy, FifoAsRecord, HugeRecord, HugeCopy, OtherComputersRecord };
     const struct {
         const char* what;
         Entry entry;
@@ -1127,6 +1128,7 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
         {"a FIFO as the record", Entry::FifoAsRecord},
         {"a sparse 64 GiB record", Entry::HugeRecord},
         {"a sparse 64 GiB copy", Entry::HugeCopy},
+        {"another computer's record", Entry::OtherComputersRecord},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
@@ -1142,7 +1144,8 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
         ASSERT_TRUE(writeFileBytes(path, "edited\n"));
         const QString entry = c.entry == Entry::LinkAsCopy || c.entry == Entry::HugeCopy ? copy : recordOf(copy);
         const QByteArray name = QFile::encodeName(entry);
-        if (c.entry != Entry::HugeCopy) {
+        const bool nameTaken = c.entry == Entry::LinkAsCopy || c.entry == Entry::OtherComputersRecord;
+        if (c.entry != Entry::HugeCopy && c.entry != Entry::OtherComputersRecord) {
             ASSERT_TRUE(QFile::remove(copy));
             ASSERT_TRUE(QFile::remove(recordOf(copy)));
         }
@@ -1158,6 +1161,15 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
             ASSERT_TRUE(writeFileBytes(entry, QByteArray()));
             ASSERT_EQ(::truncate(name.constData(), 64LL << 30), 0);
             break;
+        case Entry::OtherComputersRecord: {
+            const QByteArray record = readFileBytes(entry);
+            QList<QByteArray> head = record.left(record.indexOf('\n')).split(' ');
+            ASSERT_GE(head.size(), 6);
+            head.resize(7);
+            head[6] = QByteArray(64, 'f'); // another computer's id
+            ASSERT_TRUE(writeFileBytes(entry, head.join(' ') + record.mid(record.indexOf('\n'))));
+            break;
+        }
         }
         // Exit code: 1 a save failed, 2 a rewrite in place not refused, 3 not named once. A save
         // that waited on the FIFO would never end: the alarm ends it.
@@ -1168,7 +1180,7 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
             for (const char* line : {"one", "two"}) {
                 if (!saveMergedFile(path, addLine(line)))
                     return 1;
-                if (c.entry == Entry::LinkAsCopy && rewriteInPlace(path, data))
+                if (nameTaken && rewriteInPlace(path, data))
                     return 2;
             }
             return told.size() == 1 && told[0].contains(entry) ? 0 : 3;
@@ -1188,6 +1200,61 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         tryRow(c);
+    }
+}
+
+// Another user's file at the record's or the copy's name (one the program left when run as root),
+// which this user may not even open: named once over two saves, as a link or a FIFO is, and left;
+// a rewrite in place of the file is refused, naming the record whose name stays taken. Only root
+// can make a file another user's.
+TEST(SaveWholeFile, AnotherUsersEntryInTheLockFolderIsNamedOnceAndLeft)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file another user's";
+    const QByteArray old = lines(30, 'o');
+    for (const bool asRecord : {true, false}) {
+        SCOPED_TRACE(asRecord ? "at the record's name" : "at the copy's name");
+        TempDir dir;
+        const QString folder = dir.file("shared");
+        const QString path = folder + "/quorvel.ini";
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(writeFileBytes(path, old));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+        ASSERT_TRUE(openToOthers(dir.path(), folder, 0777));
+        // The user's rewrite left in place: its copy and record in the user's home.
+        const int made = inChild([&] {
+            return becomeOtherUser(dir.path()) && !failedRewrite(path, lines(40, 'n')).isEmpty() ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0) << "status " << made;
+        const QString locks = dir.file("locks-of-another/.cache/quorvel-locks");
+        const QStringList copies = QDir(locks).entryList({"*.old"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copy = locks + '/' + copies[0];
+        const QString entry = asRecord ? recordOf(copy) : copy;
+        ASSERT_TRUE(QFile::remove(entry));
+        ASSERT_TRUE(writeFileBytes(entry, "root's own\n")); // mode 0600 by the tests' umask or less
+        ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), 0600), 0);
+        ASSERT_TRUE(writeFileBytes(path, "edited\n"));
+        // Exit code: 1 not set up, 2 a save failed, 3 the rewrite in place not refused naming the
+        // record, 4 not named once.
+        const int status = inChild([&] {
+            if (!becomeOtherUser(dir.path()))
+                return 1;
+            QStringList told;
+            setSaveNoticeHook([&told](const QString& text) { told << text; });
+            for (const char* line : {"one", "two"}) {
+                if (!saveMergedFile(path, addLine(line)))
+                    return 2;
+            }
+            QString why;
+            if (rewriteInPlace(path, "mine\n", &why) || !why.contains(recordOf(copy)))
+                return 3;
+            return told.size() == 1 && told[0].startsWith(entry + QStringLiteral(" は保存で作られたファイルではない")) ? 0 : 4;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(readFileBytes(path), "edited\none\ntwo\n");
+        EXPECT_EQ(readFileBytes(entry), "root's own\n");
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
 }
 
