@@ -93,6 +93,8 @@ public:
     // errno set when it cannot be written; ENOSPC or EDQUOT in the temporary folder: the caller
     // takes the lock again in the home (noteRefused). In the home the lock then keeps no notes.
     bool keepsNotes() const { return m_notes; }
+    // The lock file, which holds the note.
+    QByteArray file() const { return m_name; }
     QByteArray note() const { return m_note; }
     bool setNote(const QByteArray& note);
 

@@ -225,6 +225,7 @@ public:
             m_fd = m_noted ? ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
             m_err = errno;
             m_noteRefused = !m_noted && (m_err == ENOSPC || m_err == EDQUOT);
+            m_noteFailed = !m_noted && !m_noteRefused;
             if (m_fd < 0 && m_err == EEXIST)
                 continue;
             if (m_fd < 0)
@@ -261,6 +262,8 @@ public:
     int error() const { return m_err; }
     // Not made as the lock file in the temporary folder had no room for its note.
     bool noteRefused() const { return m_noteRefused; }
+    // Not made as the lock file refused its note for another reason (error()).
+    bool noteFailed() const { return m_noteFailed; }
     const QByteArray& path() const { return m_path; }
 
     // Writes `bytes` as its whole content, on the disk; false with errno set.
@@ -284,6 +287,7 @@ private:
     int m_err = 0;
     bool m_noted = false;
     bool m_noteRefused = false;
+    bool m_noteFailed = false;
     bool m_renamed = false;
 };
 
@@ -380,6 +384,9 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
         refusedNote = tmp.error();
         return false;
     }
+    if (tmp.noteFailed())
+        return saveFailed(error, QStringLiteral("ロックファイルに書き込めないため保存できません（%1: %2）")
+                                     .arg(QFile::decodeName(lock.file()), sysReason(tmp.error())));
     if (tmp.fd() < 0) {
         const QString why = sysReason(tmp.error());
         if (!directFallback || (tmp.error() != EACCES && tmp.error() != EPERM && tmp.error() != EROFS))
