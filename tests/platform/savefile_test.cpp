@@ -1,4 +1,3 @@
-#include "platform/clock.h"
 #include "platform/filelock.h"
 #include "platform/savefile.h"
 #include "platform/sysreason.h"
@@ -1040,23 +1039,26 @@ TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
 }
 
 // The copy and its record at their edges. A record that is not whole (the rewrite killed as it made
-// it) is removed with its copy and nothing said, since that rewrite never began; so is a copy
-// without a record (killed before it), as the next rewrite in place makes its own. Two copies kept
-// within one second get names of their own.
+// it) is removed with its copy and nothing said, since that rewrite never began; where its removal
+// is refused the save goes on, as such a record puts nothing back, and a later save removes it. So
+// is a copy without a record (killed before it), as the next rewrite in place makes its own. Two
+// copies kept of rewrites within one second get names of their own.
 TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
 {
-    enum class Edge { RecordNotWhole, CopyAlone, TwoKeptInASecond };
+    enum class Edge { RecordNotWhole, RecordNotWholeNotRemoved, CopyAlone, TwoKeptInASecond };
     const struct {
         const char* what;
         Edge edge;
     } cases[] = {
         {"a rewrite killed as it made its record", Edge::RecordNotWhole},
+        {"a record not whole whose removal is refused", Edge::RecordNotWholeNotRemoved},
         {"a rewrite killed before it made its record, then a rewrite in place", Edge::CopyAlone},
         {"two copies kept within one second", Edge::TwoKeptInASecond},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
-    const appclock::FixedNow fixed(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+    // The records' time, which names the copies kept.
+    const timespec second[2] = {{1772359200, 0}, {1772359200, 0}};
     auto tryRow = [&](const auto& c) {
         TempDir dir;
         const QString path = dir.file("quorvel.ini");
@@ -1069,14 +1071,26 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
             ASSERT_TRUE(writeFileBytes(path, old));
             ASSERT_TRUE(writeFileBytes(recordOf(copy), QByteArray()));
             break;
+        case Edge::RecordNotWholeNotRemoved: {
+            ASSERT_TRUE(writeFileBytes(path, old));
+            ASSERT_TRUE(writeFileBytes(recordOf(copy), QByteArray()));
+            const CallsFail fails(homeLocks(), CallsFail::Call::Unlink, EIO);
+            QString why;
+            EXPECT_TRUE(saveMergedFile(path, addLine("first"), &why)) << why.toStdString();
+            EXPECT_TRUE(QFile::exists(recordOf(copy)) && QFile::exists(copy));
+            want = old + "first\nnext\n";
+            break;
+        }
         case Edge::CopyAlone:
             ASSERT_TRUE(writeFileBytes(path, old));
             ASSERT_TRUE(QFile::remove(recordOf(copy)));
             break;
         case Edge::TwoKeptInASecond:
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(recordOf(copy)).constData(), second, 0), 0);
             ASSERT_TRUE(writeFileBytes(path, "first\n"));
             ASSERT_TRUE(saveWholeFile(path, "second\n"));
             ASSERT_EQ(failedRewrite(path, data), copy);
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(recordOf(copy)).constData(), second, 0), 0);
             ASSERT_TRUE(writeFileBytes(path, "third\n"));
             want = "third\nnext\n";
             break;
