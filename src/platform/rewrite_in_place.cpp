@@ -272,7 +272,7 @@ QByteArray keptName(const Rewrite& files, const struct stat& record, int n)
 // system that logs per file keeps a rename with its file). 0, or the errno.
 int keptOnDisk(const QByteArray& kept)
 {
-    const int fd = ::open(kept.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(kept.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno;
     const int err = onLocalFileSystem(fd) || ::fsync(fd) == 0 ? 0 : errno;
@@ -310,7 +310,7 @@ bool cannotKeep(const QByteArray& target, const QByteArray& copy, bool whole, in
                                  .arg(file, QFile::decodeName(copy), inLockFolder(copy, err)));
 }
 
-// Keeps the copy of a rewrite as the user's, under a name of its own that no other file had, on
+// Step F7: keeps the copy of a rewrite as the user's, under a name of its own that no other file had, on
 // the disk, before its record goes (copyNamed): a copy whose file changed since (whole), or one
 // that does not match its record (damaged, or edited by hand), which is put back over nothing.
 // False, naming the file and the copy where it is, when that cannot be done: the record then
@@ -329,9 +329,9 @@ bool keepCopy(const Rewrite& files, const struct stat& record, const QByteArray&
     return err ? cannotKeep(target, copy, whole, err, error) : copyNamed(files, target, kept, whole);
 }
 
-// A whole record whose copy is gone from its name: a save killed as it kept the copy, under a name
+// Step F5: a whole record whose copy is gone from its name, a save killed as it kept the copy, under a name
 // the record's time gives (the last of those there, as names are taken in turn), or a copy
-// removed with its record left (a removal cut off, or by hand). The first is named as kept, on
+// removed with its record left (a removal cut off, or by hand): the first is named as kept, on
 // the disk, and the record goes; the second goes without a word.
 bool copyKeptBefore(const Rewrite& files, const Recorded& r, const struct stat& record, const QByteArray& target,
                     QString* error)
@@ -365,10 +365,12 @@ namespace inplace {
 bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& lock, const QString& noTemp,
                  QString* error, bool keepSame)
 {
+    // Step R1.
     const QByteArray base = lock.rewriteBase(true);
     if (base.isEmpty())
         return saveFailed(
             error, QStringLiteral("一時ファイルを作れず、元の内容を控える場所もないため保存できません（%1）").arg(noTemp));
+    // Step R2.
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
     QByteArray old;
     struct stat st;
@@ -378,8 +380,7 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
             ::close(fd);
         return saveFailed(error, sysReason(err));
     }
-    // Step 4 again, on the bytes read here: a merge that gives nothing ends the save, one that
-    // gives the file's own bytes has them synced where they are.
+    // Step R2: savefile.h's step 4 again, on the bytes read here.
     const std::optional<QByteArray> data = make(old);
     if (!data || (*data == old && !keepSame)) {
         ::close(fd);
@@ -387,9 +388,9 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
         return why.isEmpty() || saveFailed(error, why);
     }
     const Rewrite files = rewriteFiles(base);
-    // A copy without a record: a rewrite killed before it made its record never began (or one
-    // from before removed its record first). A record left there (step 2 left it) keeps it, and
-    // its name refuses the rewrite.
+    // Step R3. A copy without a record: a rewrite killed before it made its record never began (or
+    // one from before removed its record first). A record left there keeps it, and its name
+    // refuses the rewrite.
     struct stat recordThere;
     const bool recordLeft = ::lstat(files.record.constData(), &recordThere) == 0;
     if (!recordLeft) {
@@ -399,9 +400,9 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
         else if (lone.kind == Found::Foreign)
             tellForeign(files.copy);
     }
+    // Step R4; a text the next save could not read back is not rewritten (R3).
     bool copyMade = false;
     bool recordMade = false;
-    // A text the next save could not read back is not rewritten.
     const bool fits = old.size() <= kMostKept && data->size() <= kMostKept;
     if (recordLeft || !fits || !writeNewFile(files.copy, old, copyMade)
         || !writeNewFile(files.record, recordOf(old, *data, st), recordMade)) {
@@ -418,13 +419,14 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
                                               : err == EEXIST ? QFile::decodeName(taken) + QStringLiteral(": ") + sysReason(err)
                                                               : inLockFolder(files.copy, err)));
     }
+    // Step R5: failed, the old text goes back; where even that fails the copy stays, recorded.
     const bool ok = overwrite(fd, *data, old.size());
     const int err = errno;
-    // Failed, the old text goes back; where even that fails the copy stays, recorded.
     const bool whole = ok || overwrite(fd, old, data->size());
     ::close(fd); // synced: nothing is left for the close to report
     if (!whole)
         return saveFailed(error, keptCopyReason(sysReason(err), files.copy));
+    // Step R6.
     return removeRewrite(files, error) && (ok || saveFailed(error, sysReason(err)));
 }
 
@@ -434,9 +436,11 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
     if (base.isEmpty())
         return true;
     const Rewrite files = rewriteFiles(base);
+    // Step F1.
     const Found record = findKept(files.record, kMostKept + kRecordHead);
     if (record.kind == Found::Absent)
-        return true; // a copy alone goes as the next rewrite makes its own
+        return true;
+    // Step F2.
     const Found copy = findKept(files.copy, kMostKept);
     bool left = false;
     for (const auto& [found, path] : {std::pair(&record, files.record), std::pair(&copy, files.copy)}) {
@@ -446,19 +450,22 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
     }
     if (left)
         return true;
+    // Step F3.
     const std::optional<Recorded> r = readRecorded(record.bytes);
     if (!r) {
         removeLeftovers(files);
         return true;
     }
-    // Another computer's, which a lock here does not keep out: it may be rewriting the file now.
+    // Step F4: another computer's, which a lock here does not keep out, may be rewriting the file now.
     if (!r->computer.isEmpty() && r->computer != thisComputer()) {
         tellOnce(files.record, QStringLiteral("%1 はほかのコンピューターの保存が残したものなので、そのままにしてあります")
                                    .arg(QFile::decodeName(files.record)));
         return true;
     }
+    // Step F5.
     if (copy.kind == Found::Absent)
         return copyKeptBefore(files, *r, record.st, target, error);
+    // Step F6.
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
     QByteArray now;
     struct stat st;
@@ -475,6 +482,7 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
     ::close(fd);
     if (broken && !back)
         return saveFailed(error, keptCopyReason(sysReason(err), files.copy));
+    // Step F7 where it is not put back.
     return broken ? removeRewrite(files, error) : keepCopy(files, record.st, target, whole, error);
 }
 
@@ -486,7 +494,7 @@ bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error)
     if (lock.refused())
         return saveFailed(error, lock.error());
     const QByteArray target = QFile::encodeName(path);
-    // Steps 1, 2 and the rewrite of step 5.
+    // Steps 1 and 2 of savefile.h, then R1-R6.
     return inplace::putBackCopy(target, lock, error)
         && inplace::rewriteWith(target, [&data](const QByteArray&) { return data; }, lock, sysReason(EACCES), error);
 }
