@@ -34,6 +34,18 @@ QByteArray lines(int n, char c)
     return out;
 }
 
+// The file `name` of `bytes`, which every user may write, in the folder `sub` (mode `mode`) of the
+// test's own folder, which lets every user pass: its path, empty when it cannot be made.
+QString fileOpenToOthers(const TempDir& dir, const QString& sub, const QString& name, const QByteArray& bytes,
+                         mode_t mode)
+{
+    const QString folder = dir.file(sub);
+    const QString path = folder + '/' + name;
+    const bool made = QDir().mkdir(folder) && writeFileBytes(path, bytes)
+        && ::chmod(QFile::encodeName(path).constData(), 0666) == 0 && openToOthers(dir.path(), folder, mode);
+    return made ? path : QString();
+}
+
 // The temporary files of saves killed or stalled midway go at the next save of their file, named
 // by its path or by a bare name in the current folder (the mark file with no mark folder set),
 // whoever made them (a program of this user may lock in another folder): only when they are a
@@ -147,11 +159,8 @@ TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
         SCOPED_TRACE(p.what);
         TempDir dir;
         const QString folder = dir.file("marks");
-        const QString path = folder + "/marks.DAT";
-        ASSERT_TRUE(QDir().mkdir(folder));
-        ASSERT_TRUE(writeFileBytes(path, old));
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
-        ASSERT_TRUE(openToOthers(dir.path(), folder, p.mode));
+        const QString path = fileOpenToOthers(dir, "marks", "marks.DAT", old, p.mode);
+        ASSERT_FALSE(path.isEmpty());
         const FlockAs as(p.kind);
         auto save = [&](bool killed) {
             return inChild([&] {
@@ -971,18 +980,13 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
 // next save removes the record, and the copy stays under its name with what it held.
 TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
 {
-    const struct {
-        const char* what;
-        bool fuse;
-        bool damaged;
-    } cases[] = {
-        {"a local disk", false, false},
-        {"a lock folder not on a local disk", true, false},
-        {"a copy that does not match its record", false, true},
+    struct Row {
+        bool fuse;    // the lock folder not on a local disk
+        bool damaged; // a copy that does not match its record
     };
     const QByteArray old = lines(30, 'o');
     // Sets `killed` when the save was killed at `call` and the row holds.
-    auto killedAt = [&](const auto& c, int call, bool& killed) {
+    auto killedAt = [&](const Row& c, int call, bool& killed) {
         TempDir dir;
         const QString path = dir.file("quorvel.ini");
         const QString toldFile = dir.file("told");
@@ -1024,17 +1028,20 @@ TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
         EXPECT_EQ(told[0].contains(QStringLiteral("控えが壊れて")), c.damaged) << told[0].toStdString();
         killed = wasKilled;
     };
-    for (const auto& c : cases) {
-        // Until a save goes through: each call of keeping the copy ended one save.
-        int call = 1;
-        for (bool killed = true; killed && call <= 20; ++call) {
-            SCOPED_TRACE(std::string(c.what) + ", killed at call " + std::to_string(call));
-            killed = false;
-            killedAt(c, call, killed);
+    for (const bool fuse : {false, true}) {
+        for (const bool damaged : {false, true}) {
+            const std::string what = std::string(fuse ? "not a local disk" : "a local disk") + (damaged ? ", damaged" : "");
+            // Until a save goes through: each call of keeping the copy ended one save.
+            int call = 1;
+            for (bool killed = true; killed && call <= 20; ++call) {
+                SCOPED_TRACE(what + ", killed at call " + std::to_string(call));
+                killed = false;
+                killedAt({fuse, damaged}, call, killed);
+            }
+            // The rename, the folder's sync, the record's removal and its sync (and on a disk
+            // that is not local, the copy's): each ended a save.
+            EXPECT_GT(call - 2, fuse ? 4 : 3) << what;
         }
-        // The rename, the folder's sync, the record's removal and its sync (and on a disk that
-        // is not local, the copy's): each ended a save.
-        EXPECT_GT(call - 2, c.fuse ? 4 : 3) << c.what;
     }
 }
 
@@ -1230,11 +1237,8 @@ TEST(SaveWholeFile, AnotherUsersEntryInTheLockFolderIsNamedOnceAndLeft)
         SCOPED_TRACE(asRecord ? "at the record's name" : "at the copy's name");
         TempDir dir;
         const QString folder = dir.file("shared");
-        const QString path = folder + "/quorvel.ini";
-        ASSERT_TRUE(QDir().mkdir(folder));
-        ASSERT_TRUE(writeFileBytes(path, old));
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
-        ASSERT_TRUE(openToOthers(dir.path(), folder, 0777));
+        const QString path = fileOpenToOthers(dir, "shared", "quorvel.ini", old, 0777);
+        ASSERT_FALSE(path.isEmpty());
         // The user's rewrite left in place: its copy and record in the user's home.
         const int made = inChild([&] {
             return becomeOtherUser(dir.path()) && !failedRewrite(path, lines(40, 'n')).isEmpty() ? 0 : 1;

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -253,6 +254,22 @@ struct LockPlaces {
     {
         return writeFileBytes(path, "[A]\r\n") && QDir().mkdir(dir.file("sys")) && QDir().mkdir(dir.file("home"));
     }
+
+    // Made, and the save lock's places until this goes.
+    bool placed()
+    {
+        m_before = SaveLock::places();
+        SaveLock::setPlaces({sys, home});
+        return made();
+    }
+    ~LockPlaces()
+    {
+        if (m_before)
+            SaveLock::setPlaces(*m_before);
+    }
+
+private:
+    std::optional<SaveLock::Places> m_before;
 };
 
 // The system's temporary folder has no room for a new file (a full disk, or no inode left):
@@ -456,9 +473,7 @@ TEST(SaveLock, ALockFileTheTemporaryFolderCannotGiveMovesTheLockToTheHome)
     for (const bool link : {false, true}) {
         SCOPED_TRACE(link ? "a link at the lock file's name" : "a folder at the lock file's name");
         LockPlaces at;
-        ASSERT_TRUE(at.made());
-        const SaveLock::Places before = SaveLock::places();
-        SaveLock::setPlaces({at.sys, at.home});
+        ASSERT_TRUE(at.placed());
         QStringList told;
         SaveLock::setUnlockedHook([&told](const QString& why) { told << why; });
         bool held = false;
@@ -477,7 +492,6 @@ TEST(SaveLock, ALockFileTheTemporaryFolderCannotGiveMovesTheLockToTheHome)
             std::thread([&] { secondKeptOut = SaveLock(at.path).refused(); }).join();
         }
         SaveLock::setUnlockedHook(nullptr);
-        SaveLock::setPlaces(before);
         EXPECT_TRUE(held);
         EXPECT_TRUE(secondKeptOut);
         EXPECT_EQ(told, QStringList());
@@ -491,9 +505,7 @@ TEST(SaveLock, ALockFileTheTemporaryFolderCannotGiveMovesTheLockToTheHome)
 TEST(SaveLock, ANoteTheLockFileRefusesRefusesTheSaveNamingTheLockFile)
 {
     LockPlaces at;
-    ASSERT_TRUE(at.made());
-    const SaveLock::Places before = SaveLock::places();
-    SaveLock::setPlaces({at.sys, at.home});
+    ASSERT_TRUE(at.placed());
     QString why;
     bool saved = saveWholeFile(at.path, "[A]\r\nk=1\r\n", &why, true); // the lock file and its record made
     EXPECT_TRUE(saved) << why.toStdString();
@@ -501,7 +513,6 @@ TEST(SaveLock, ANoteTheLockFileRefusesRefusesTheSaveNamingTheLockFile)
         const FileSizeLimit limit(0);
         saved = saveWholeFile(at.path, "[A]\r\nk=2\r\n", &why, true);
     }
-    SaveLock::setPlaces(before);
     const QString lockFolder = QFile::decodeName(at.sys) + "/quorvel-" + QString::number(::geteuid());
     const QStringList names = QDir(lockFolder).entryList({"*.lock"}, QDir::Files);
     ASSERT_EQ(names.size(), 1);

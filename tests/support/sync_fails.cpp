@@ -86,6 +86,14 @@ std::string withSlash(std::string dir)
 std::string g_killFolder;
 int g_killAfter = 0;
 
+// Ends the process at the nth call under `folder` ("/"-ended) from now; an empty one: at none.
+void killAfter(std::string folder, int n)
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_killFolder = std::move(folder);
+    g_killAfter = n;
+}
+
 bool countingCalls()
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
@@ -721,16 +729,12 @@ KilledAtRename::~KilledAtRename()
 
 KilledAtCall::KilledAtCall(const QString& folder, int n)
 {
-    const std::string killFolder = withSlash(realPathOf(folder));
-    const std::lock_guard<std::mutex> guard(g_mutex);
-    g_killFolder = killFolder;
-    g_killAfter = n;
+    killAfter(withSlash(realPathOf(folder)), n);
 }
 
 KilledAtCall::~KilledAtCall()
 {
-    const std::lock_guard<std::mutex> guard(g_mutex);
-    g_killFolder.clear();
+    killAfter({}, 0);
 }
 
 PowerCut::PowerCut(const QString& folder, const QString& keys)
