@@ -13,7 +13,7 @@
 //  R2. It reads the file (one that cannot be read refuses the save) and merges onto it (step 4
 //      of savefile.h again): a merge that gives nothing ends the save, saved; one that gives the
 //      file's own bytes has them synced where they are and ends it (unless asked to write them).
-//  R3. A record left there (step F2 or F4 left it) refuses the rewrite, naming the record. A copy
+//  R3. A record left there (F2-F4 left it) refuses the rewrite, naming the record. A copy
 //      without a record (a rewrite killed before it made its record never began) is removed;
 //      an entry there that a save did not make is named once. A text over 16 MiB is not
 //      rewritten: the next save could not read it back.
@@ -37,7 +37,9 @@
 //      before the file's first byte is touched, so that rewrite never began. One that cannot be
 //      removed now stays for a later save, and the save goes on: it puts nothing back.
 //  F4. Another computer's record (a home shared over a network, which this computer's lock does
-//      not keep the other out of) is named once in a process and left with its copy.
+//      not keep the other out of) is named once in a process and left with its copy. A record
+//      without an id (an earlier version's, or from a system that names none) counts as this
+//      computer's.
 //  F5. A record whose copy left its name: a save that was keeping the copy (F7) was killed. The
 //      copy under the last of the names the record's time gives is put on the disk and named, and
 //      the record goes, as in F7; with none there the record goes without a word.

@@ -291,8 +291,6 @@ private:
     bool m_renamed = false;
 };
 
-
-
 // A random pause of up to maxMs, so that two saves that met do not meet again in step.
 void pauseAtRandom(int maxMs)
 {
@@ -451,7 +449,6 @@ bool writeWhole(QIODevice& out, const QByteArray& bytes)
     return true;
 }
 
-
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, bool directFallback)
 {
     return save(path, data, nullptr, error, directFallback);
@@ -461,7 +458,6 @@ bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error,
 {
     return save(path, QByteArray(), &merge, error, directFallback, newFile);
 }
-
 
 void setSaveStep(std::function<void(SaveStep, int)> hook)
 {

@@ -58,8 +58,8 @@
 //    copy once the older text is back, the rewrite finished or never began, a record once its copy
 //    is kept and named, and a record whose copy is gone where none was kept; never a kept copy;
 //  - a save says saved only once its bytes and its rename are on the disk (the bytes it found
-//    there already too), and what it did with a rewrite's files; a merge that gives nothing says
-//    saved having written nothing.
+//    there already too), and a rewrite's older text put back or its copy kept (step 2); a merge
+//    that gives nothing says saved having written nothing.
 // Not guaranteed: two computers that share the folder but no lock may each save within the same
 // moment, between the last check and the rename, and the later rename drops the earlier change;
 // what a rewrite in place does not guarantee is in rewrite_in_place.h.

@@ -603,8 +603,6 @@ TEST(SaveWholeFile, SavedOnlyOnceTheRenameIsOnTheDisk)
     }
 }
 
-
-
 // The save lock's places while this lives: the temporary folder a file (no lock folder can be
 // made there, so the lock is taken in the home), the home as it was.
 class LockInTheHome {
