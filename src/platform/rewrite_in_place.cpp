@@ -310,11 +310,11 @@ bool cannotKeep(const QByteArray& target, const QByteArray& copy, bool whole, in
                                  .arg(file, QFile::decodeName(copy), inLockFolder(copy, err)));
 }
 
-// Step F7: keeps the copy of a rewrite as the user's, under a name of its own that no other file had, on
-// the disk, before its record goes (copyNamed): a copy whose file changed since (whole), or one
-// that does not match its record (damaged, or edited by hand), which is put back over nothing.
-// False, naming the file and the copy where it is, when that cannot be done: the record then
-// stays for a later save.
+// Step F7: keeps the copy of a rewrite as the user's, under a name of its own that no other file
+// had, on the disk, before its record goes (copyNamed): a copy whose file changed since (whole),
+// or one that does not match its record (damaged, or edited by hand), which is put back over
+// nothing. False, naming the file and the copy where it is, when that cannot be done: the record
+// then stays for a later save.
 bool keepCopy(const Rewrite& files, const struct stat& record, const QByteArray& target, bool whole, QString* error)
 {
     QByteArray kept;
@@ -329,10 +329,10 @@ bool keepCopy(const Rewrite& files, const struct stat& record, const QByteArray&
     return err ? cannotKeep(target, copy, whole, err, error) : copyNamed(files, target, kept, whole);
 }
 
-// Step F5: a whole record whose copy is gone from its name, a save killed as it kept the copy, under a name
-// the record's time gives (the last of those there, as names are taken in turn), or a copy
-// removed with its record left (a removal cut off, or by hand): the first is named as kept, on
-// the disk, and the record goes; the second goes without a word.
+// Step F5: a whole record whose copy is gone from its name, as a save killed while it kept the
+// copy leaves it (the copy under a name the record's time gives: the last of those there, as names
+// are taken in turn), or as a removal cut off or a hand leaves it (no copy there). The first is
+// put on the disk and named, and the record goes; the second goes without a word.
 bool copyKeptBefore(const Rewrite& files, const Recorded& r, const struct stat& record, const QByteArray& target,
                     QString* error)
 {
@@ -456,7 +456,7 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
         removeLeftovers(files);
         return true;
     }
-    // Step F4: another computer's, which a lock here does not keep out, may be rewriting the file now.
+    // Step F4: another computer's, which a lock here does not keep out, may be rewriting now.
     if (!r->computer.isEmpty() && r->computer != thisComputer()) {
         tellOnce(files.record, QStringLiteral("%1 はほかのコンピューターの保存が残したものなので、そのままにしてあります")
                                    .arg(QFile::decodeName(files.record)));
