@@ -66,8 +66,11 @@ QStringList commaTextFields(const QString& line)
 VersionRow parseVersionList(const QByteArray& list)
 {
     // A zero byte is in no list the web host serves: the download or the page behind it is damaged.
-    if (list.contains('\0'))
-        return {.damaged = true};
+    if (list.contains('\0')) {
+        VersionRow damaged;
+        damaged.damaged = true;
+        return damaged;
+    }
     for (QByteArray line : list.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
