@@ -177,9 +177,8 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     s.mkFld = mkfldThere ? mkfld : defaultMkFld;
     // A chosen folder that is not there now (a drive not mounted, a folder of another host) stays
     // the user's choice in the file; only this run uses the default folder, or a folder whose
-    // name has the same CP932 form.
-    // A value that is the folder as this run uses it stays as written: in a file in UTF-8 it may
-    // hold letters that pathToIni would write as a URL.
+    // name has the same CP932 form. A value that is the folder as this run uses it stays as
+    // written: in a file in UTF-8 it may hold letters that pathToIni would write as a URL.
     if (((mkfldThere && !sibling) || mkfldValue.isEmpty()) && mkfldValue != s.mkFld)
         write("FILE_OUT", QStringLiteral("mkfld"), pathToIni(s.mkFld));
 

@@ -67,9 +67,9 @@ VersionRow parseVersionList(const QByteArray& list)
 {
     // A zero byte is in no list the web host serves: the download or the page behind it is damaged.
     if (list.contains('\0')) {
-        VersionRow damaged;
-        damaged.damaged = true;
-        return damaged;
+        VersionRow row;
+        row.damaged = true;
+        return row;
     }
     for (QByteArray line : list.split('\n')) {
         if (line.endsWith('\r'))

@@ -206,7 +206,9 @@ LocalJVLinkSettings LocalJVLink::loadSettings(const QString& iniPath)
     bool inSection = false;
     const QByteArrayList lines = textLines(iniPath);
     // A file a user's editor saved in code page 932 is read as that, not as broken UTF-8.
-    const bool utf8 = std::all_of(lines.cbegin(), lines.cend(), [](const QByteArray& l) { return cp932::isUtf8(l); });
+    const bool utf8 = std::all_of(lines.cbegin(), lines.cend(), [](const QByteArray& l) {
+        return cp932::isUtf8(l);
+    });
     for (const QByteArray& raw : lines) {
         const QString line = (utf8 ? QString::fromUtf8(raw) : cp932::decode(raw)).trimmed();
         if (line.startsWith(u'[')) {

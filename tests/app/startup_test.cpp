@@ -219,7 +219,8 @@ TEST_F(StartupTest, MarkSymbolSurvivesTheShiftJisRoundTrip)
 // reads its marks and paths as written and saves it with every line as the user wrote it.
 TEST_F(StartupTest, ASettingsFileInUtf8KeepsEveryLineTheUserWrote)
 {
-    const QString data = home.path() + QStringLiteral("競馬〜データ/"), marks = home.path() + QStringLiteral("印〜ファイル/");
+    const QString data = home.path() + QStringLiteral("競馬〜データ/");
+    const QString marks = home.path() + QStringLiteral("印〜ファイル/");
     QDir().mkpath(data);
     QDir().mkpath(marks);
     const QStringList mark = {"", "◎", "○", "▲", "△", "×", "☆", "✓", "注"};

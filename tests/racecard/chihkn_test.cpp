@@ -89,8 +89,10 @@ TEST(HknFile, AZeroByteAtEachPlaceOfALineKeepsEveryLine)
             damaged.insert(at, '\0');
             SCOPED_TRACE(at);
             QList<QStringList> read;
-            for (const ChiName& n : hknNames(first + damaged + last))
-                read << QStringList{n.kana, n.ryaku, n.code, n.tozai, n.syotai}.replaceInStrings(QChar(0), QString());
+            for (const ChiName& n : hknNames(first + damaged + last)) {
+                const QStringList fields{n.kana, n.ryaku, n.code, n.tozai, n.syotai};
+                read << QStringList(fields).replaceInStrings(QChar(0), QString());
+            }
             EXPECT_EQ(read, rows);
             if (at == line.size())
                 break;

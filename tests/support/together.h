@@ -49,8 +49,9 @@ inline int inChild(const std::function<int()>& body)
 }
 
 // inChild(body) with the child's address space allowed to grow by `more` bytes at most: a reader
-// that never ends fails there (bad_alloc: exit code 124) instead of filling the machine's memory. The sanitizer's
-// shadow memory takes most of the address space, so a sanitizer build runs without the limit.
+// that never ends fails there (bad_alloc: exit code 124) instead of filling the machine's memory.
+// The sanitizer's shadow memory takes most of the address space, so a sanitizer build runs
+// without the limit.
 inline int inChildWithMemoryLimit(rlim_t more, const std::function<int()>& body)
 {
     return inChild([&] {
