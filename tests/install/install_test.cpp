@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -218,11 +219,12 @@ int connectToDisplay(int number)
 // A display that stands for an X server which resets when its last client leaves, at the worst
 // moment: the connections it takes are passed on to a real server, and once the last of them has
 // closed, the next one arrives during the reset and is closed unanswered. A start that connects,
-// lets go and connects again is refused its second connection every time.
+// lets go and connects again is refused its second connection every time. With a reply delay, it
+// holds back each answer of the server so long, as a display far away does.
 class ResettingDisplay {
 public:
-    explicit ResettingDisplay(const QString& server)
-        : m_server(server.mid(1).toInt())
+    explicit ResettingDisplay(const QString& server, std::chrono::milliseconds replyDelay = {})
+        : m_server(server.mid(1).toInt()), m_replyDelay(replyDelay)
     {
         m_listen = listenAsDisplay(m_number);
         if (m_listen >= 0 && ::pipe2(m_stop, O_CLOEXEC) == 0)
@@ -270,7 +272,7 @@ private:
             bool closed = false;
             for (std::size_t i = polled; i-- > 0;) {
                 const auto [client, server] = passed[i];
-                if (!pass(fds[2 + 2 * i], server) || !pass(fds[3 + 2 * i], client)) {
+                if (!pass(fds[2 + 2 * i], server, {}) || !pass(fds[3 + 2 * i], client, m_replyDelay)) {
                     ::close(client);
                     ::close(server);
                     passed.erase(passed.begin() + qsizetype(i));
@@ -284,8 +286,8 @@ private:
             ::close(server);
         }
     }
-    // Passes on what `from` has to give; false once it is closed.
-    static bool pass(const pollfd& from, int to)
+    // Passes on what `from` has to give, `delay` after it came; false once it is closed.
+    static bool pass(const pollfd& from, int to, std::chrono::milliseconds delay)
     {
         if (!from.revents)
             return true;
@@ -293,6 +295,7 @@ private:
         const ssize_t n = ::read(from.fd, buffer, sizeof buffer);
         if (n <= 0)
             return false;
+        std::this_thread::sleep_for(delay);
         for (ssize_t done = 0; done < n;) {
             const ssize_t w = ::send(to, buffer + done, size_t(n - done), MSG_NOSIGNAL);
             if (w <= 0)
@@ -303,6 +306,7 @@ private:
     }
 
     int m_server;
+    std::chrono::milliseconds m_replyDelay;
     int m_number = 0;
     int m_listen = -1;
     int m_stop[2] = {-1, -1};
@@ -751,6 +755,23 @@ TEST_F(InstalledStart, OnADisplayThatResetsWhenItsLastClientLeavesReachesItsWind
         EXPECT_EQ(startOutcome(starts[i]->program, starts[i]->home, x.display()),
                   QStringLiteral("window"));
     }
+}
+
+// A display that answers every request, each answer a quarter of a second late, as one across a
+// continent does: the start waits for it however long the toolkit's start takes, and reaches its
+// window.
+TEST_F(InstalledStart, OnADisplayThatAnswersSlowlyReachesItsWindow)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    const ResettingDisplay slow(x.display(), std::chrono::milliseconds(250));
+    ASSERT_FALSE(slow.display().isEmpty());
+    Start s;
+    QProcessEnvironment env = displayEnvironment(s.home.path(), slow.display());
+    env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    s.program.setProcessEnvironment(env);
+    s.program.start(prefix() + QStringLiteral("bin/quorvel"), {});
+    EXPECT_EQ(startOutcome(s.program, s.home, x.display()), QStringLiteral("window"));
 }
 
 // Starts one after another on a bare X server, which resets each time the last client leaves: each
