@@ -31,6 +31,7 @@
 #include <QPluginLoader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -39,7 +40,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -898,6 +901,113 @@ TEST_F(Installed, WindowsCarryTheClassTheirMenuEntryNames)
     ASSERT_TRUE(found.hasMatch()) << "no window after " << t.elapsed() << " ms";
     EXPECT_EQ(found.captured(1), QStringLiteral("quorvel"));
     EXPECT_EQ(found.captured(2), entryClass);
+}
+
+// What a window manager reads of a window's _MOTIF_WM_HINTS as xprop prints it: the functions and
+// the decorations it offers. A part the hints leave out is all of it; a value with its first bit
+// set lists what is taken away.
+struct MotifHints {
+    enum : unsigned { Resize = 0x2, Move = 0x4, Minimize = 0x8, Maximize = 0x10, Close = 0x20 };
+    enum : unsigned { Border = 0x2, ResizeHandle = 0x4, Title = 0x8, Menu = 0x10, MinimizeButton = 0x20, MaximizeButton = 0x40 };
+    unsigned functions = 0;
+    unsigned decorations = 0;
+};
+std::optional<MotifHints> readMotifHints(const QString& xprop)
+{
+    const QStringList values = xprop.section(u'=', 1).split(u',');
+    if (values.size() < 3)
+        return std::nullopt;
+    unsigned v[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        v[i] = values[i].trimmed().toUInt(&ok, 0);
+        if (!ok)
+            return std::nullopt;
+    }
+    auto offered = [&](unsigned flag, unsigned value, unsigned all) { return !(v[0] & flag) ? all : value & 1 ? all & ~value : value; };
+    return MotifHints{offered(1, v[1], 0x3e), offered(2, v[2], 0x7e)};
+}
+
+// The settings and the version windows tell the window manager that they can be closed and moved,
+// and not minimised, which would hide the program with them, nor maximised; each opens from the
+// top window by its key and closes by Escape.
+TEST_F(Installed, TheSettingsAndVersionWindowsCloseAndMoveButNeitherMinimiseNorMaximise)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    TempDir home;
+    QProcess program;
+    program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(prefix() + QStringLiteral("bin/quorvel"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const auto end = qScopeGuard([&] {
+        program.terminate();
+        if (!program.waitForFinished(10000)) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert(QStringLiteral("DISPLAY"), x.display());
+    xenv.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // xprop prints the titles' letters as they are
+    auto xdotool = [&](const QStringList& args) { return run(QStringLiteral("xdotool"), args, xenv); };
+    auto shown = [&] {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("^quorvel$")})
+            .out.split(u'\n', Qt::SkipEmptyParts);
+    };
+    // Polls until `done`; false after a wait that ends a hang.
+    auto waitUntil = [&](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (program.state() != QProcess::Running || t.elapsed() > 60000)
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
+    };
+    auto titled = [&](const QString& title) {
+        for (const QString& window : shown())
+            if (run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")}, xenv).out.contains(u'"' + title + u'"'))
+                return window;
+        return QString();
+    };
+    const Ran top = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Quorvel Ver\\.")});
+    ASSERT_EQ(top.exitCode, 0) << top.out.toStdString();
+    const QString topId = top.out.trimmed();
+
+    const struct {
+        QString title;
+        QStringList keys; // each pressed once the window before it shows
+    } windows[] = {
+        {QStringLiteral("本体設定"), {QStringLiteral("ctrl+t")}},
+        {QStringLiteral("バージョン情報"), {QStringLiteral("alt+h"), QStringLiteral("a")}}, // the help menu, its item
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.title.toStdString());
+        ASSERT_EQ(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), topId}).exitCode, 0);
+        for (qsizetype k = 0; k < w.keys.size(); ++k) {
+            const qsizetype before = shown().size();
+            xdotool({QStringLiteral("key"), w.keys[k]});
+            if (k + 1 < w.keys.size()) {
+                ASSERT_TRUE(waitUntil([&] { return shown().size() > before; })) << "no menu";
+            }
+        }
+        QString id;
+        ASSERT_TRUE(waitUntil([&] { return !(id = titled(w.title)).isEmpty(); })) << "not shown";
+        const Ran xprop = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-notype"), QStringLiteral("_MOTIF_WM_HINTS")}, xenv);
+        const std::optional<MotifHints> hints = readMotifHints(xprop.out);
+        ASSERT_TRUE(hints) << xprop.out.toStdString();
+        EXPECT_EQ(hints->functions & (MotifHints::Move | MotifHints::Close), MotifHints::Move | MotifHints::Close) << xprop.out.toStdString();
+        EXPECT_EQ(hints->functions & (MotifHints::Minimize | MotifHints::Maximize), 0u) << xprop.out.toStdString();
+        EXPECT_EQ(hints->decorations & (MotifHints::Border | MotifHints::Title), MotifHints::Border | MotifHints::Title) << xprop.out.toStdString();
+        EXPECT_EQ(hints->decorations & (MotifHints::MinimizeButton | MotifHints::MaximizeButton), 0u) << xprop.out.toStdString();
+
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        EXPECT_TRUE(waitUntil([&] { return !shown().contains(id); })) << "still shown";
+    }
 }
 
 // A start that cannot make the program folder shows its box and, once the box is closed, ends with
