@@ -31,7 +31,6 @@
 #include <QPluginLoader>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -408,6 +407,39 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), display);
         return env;
     }
+
+    // The installed program on an X server of its own, with a home of its own; what it says goes to
+    // the test's output. It is ended with the test.
+    struct OnDisplay {
+        OnDisplay()
+        {
+            if (x.display().isEmpty())
+                return;
+            program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
+            program.setProcessChannelMode(QProcess::ForwardedChannels);
+            program.start(prefix() + QStringLiteral("bin/quorvel"), {});
+        }
+        ~OnDisplay()
+        {
+            program.terminate();
+            if (!program.waitForFinished(10000)) {
+                program.kill();
+                program.waitForFinished();
+            }
+        }
+        bool started() { return !x.display().isEmpty() && program.waitForStarted(); }
+        // The server's display for the X tools.
+        QProcessEnvironment xTools() const
+        {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), x.display());
+            return env;
+        }
+
+        XServer x;
+        TempDir home;
+        QProcess program;
+    };
 
     static inline TempDir* s_dir = nullptr;
 };
@@ -873,18 +905,12 @@ TEST_F(Installed, WindowsCarryTheClassTheirMenuEntryNames)
     EXPECT_EQ(desktopEntryValue(prefix() + QStringLiteral("share/applications/" QV_APP_ID ".desktop"), QStringLiteral("StartupNotify")),
               QStringLiteral("true"));
 
-    XServer x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    TempDir home;
-    QProcess program;
-    program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(prefix() + QStringLiteral("bin/quorvel"), {});
-    ASSERT_TRUE(program.waitForStarted());
+    OnDisplay on;
+    ASSERT_TRUE(on.started()) << "Xvfb or the program did not start";
+    QProcess& program = on.program;
     // The top window, by its caption, with its WM_CLASS as the server lists it.
     const QRegularExpression topWindow(QStringLiteral("\"Quorvel Ver\\." QV_VERSION "\": \\(\"([^\"]*)\" \"([^\"]*)\"\\)"));
-    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
-    xenv.insert(QStringLiteral("DISPLAY"), x.display());
+    const QProcessEnvironment xenv = on.xTools();
     QRegularExpressionMatch found;
     QElapsedTimer t;
     t.start();
@@ -892,11 +918,6 @@ TEST_F(Installed, WindowsCarryTheClassTheirMenuEntryNames)
         found = topWindow.match(run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, xenv).out);
         if (!found.hasMatch())
             QThread::msleep(100);
-    }
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished();
     }
     ASSERT_TRUE(found.hasMatch()) << "no window after " << t.elapsed() << " ms";
     EXPECT_EQ(found.captured(1), QStringLiteral("quorvel"));
@@ -933,23 +954,10 @@ std::optional<MotifHints> readMotifHints(const QString& xprop)
 // top window by its key and closes by Escape.
 TEST_F(Installed, TheSettingsAndVersionWindowsCloseAndMoveButNeitherMinimiseNorMaximise)
 {
-    XServer x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    TempDir home;
-    QProcess program;
-    program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(prefix() + QStringLiteral("bin/quorvel"), {});
-    ASSERT_TRUE(program.waitForStarted());
-    const auto end = qScopeGuard([&] {
-        program.terminate();
-        if (!program.waitForFinished(10000)) {
-            program.kill();
-            program.waitForFinished();
-        }
-    });
-    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
-    xenv.insert(QStringLiteral("DISPLAY"), x.display());
+    OnDisplay on;
+    ASSERT_TRUE(on.started()) << "Xvfb or the program did not start";
+    const QProcess& program = on.program;
+    QProcessEnvironment xenv = on.xTools();
     xenv.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // xprop prints the titles' letters as they are
     auto xdotool = [&](const QStringList& args) { return run(QStringLiteral("xdotool"), args, xenv); };
     auto shown = [&] {
