@@ -62,7 +62,7 @@ std::string g_silentLine;
 std::string runCounts(pid_t tid)
 {
     std::string out;
-    char buffer[2048];
+    char buffer[4096];
     const std::string task = "/proc/self/task/" + std::to_string(tid);
     const int fd = ::open((task + "/schedstat").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {

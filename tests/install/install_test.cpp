@@ -928,8 +928,8 @@ TEST_F(Installed, WindowsCarryTheClassTheirMenuEntryNames)
 // the decorations it offers. A part the hints leave out is all of it; a value with its first bit
 // set lists what is taken away.
 struct MotifHints {
-    enum : unsigned { Resize = 0x2, Move = 0x4, Minimize = 0x8, Maximize = 0x10, Close = 0x20 };
-    enum : unsigned { Border = 0x2, ResizeHandle = 0x4, Title = 0x8, Menu = 0x10, MinimizeButton = 0x20, MaximizeButton = 0x40 };
+    enum : unsigned { Move = 0x4, Minimize = 0x8, Maximize = 0x10, Close = 0x20 };
+    enum : unsigned { Border = 0x2, Title = 0x8, MinimizeButton = 0x20, MaximizeButton = 0x40 };
     unsigned functions = 0;
     unsigned decorations = 0;
 };
@@ -946,7 +946,7 @@ std::optional<MotifHints> readMotifHints(const QString& xprop)
             return std::nullopt;
     }
     auto offered = [&](unsigned flag, unsigned value, unsigned all) { return !(v[0] & flag) ? all : value & 1 ? all & ~value : value; };
-    return MotifHints{offered(1, v[1], 0x3e), offered(2, v[2], 0x7e)};
+    return MotifHints{offered(1, v[1], 0x3e), offered(2, v[2], 0x7e)}; // every function, every decoration
 }
 
 // The settings and the version windows tell the window manager that they can be closed and moved,
