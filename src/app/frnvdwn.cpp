@@ -43,7 +43,7 @@ TfrNvDwn::TfrNvDwn(QWidget* owner)
 {
     setObjectName(QStringLiteral("frNvDwn"));
     setWindowTitle(QStringLiteral("Quorvelの最新版をダウンロード"));
-    setNoTitleButtons(this);
+    setCloseOnlyTitleBar(this);
     stxtFname->hide();
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
