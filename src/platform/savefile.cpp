@@ -359,7 +359,7 @@ QString syncedAsItIs(const QByteArray& target)
     QString why;
     if (::fdatasync(fd) != 0)
         why = sysReason(errno);
-    else if (const int err = syncFolder(folderOfPath(target), fd))
+    else if (const int err = syncRename(folderOfPath(target), fd))
         why = folderSyncReason(err);
     ::close(fd);
     return why;
@@ -808,7 +808,7 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
     if (!tmp.renameOnto(target))
         return saveFailed(error, sysReason(errno));
     // Saved only once the rename is on the disk too.
-    if (const int err = syncFolder(folderOfPath(target), tmp.fd()))
+    if (const int err = syncRename(folderOfPath(target), tmp.fd()))
         return saveFailed(error, folderSyncReason(err));
     struct stat st;
     if (newFile && ::fstat(tmp.fd(), &st) == 0)
