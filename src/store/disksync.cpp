@@ -25,6 +25,8 @@ std::atomic<qint64> g_opened{0};
 // folders were made in ("/"-ended); the number of startSync's calls of every thread.
 thread_local QHash<quint64, QSet<QByteArray>> t_written;
 std::atomic<quint64> g_syncRound{1};
+// The ticket of this thread's last sync (0: none yet).
+thread_local quint64 t_lastTicket = 0;
 
 // What one sync puts on the disk: t_written as it was, and the files renamed.
 struct SyncJob {
@@ -311,10 +313,8 @@ quint64 startSync(RenamedFolders* renamed)
         const std::lock_guard<std::mutex> guard(t.mutex);
         checkThread(t);
     }
-    if ((!renamed || renamed->empty()) && t_written.isEmpty()) {
-        const std::lock_guard<std::mutex> guard(t.mutex);
-        return t.issued;
-    }
+    if ((!renamed || renamed->empty()) && t_written.isEmpty())
+        return t_lastTicket;
     // One sync at a time: the one under way is settled first.
     finishSync();
     SyncJob job;
@@ -325,7 +325,7 @@ quint64 startSync(RenamedFolders* renamed)
     quint64 ticket;
     {
         const std::lock_guard<std::mutex> guard(t.mutex);
-        ticket = ++t.issued;
+        ticket = t_lastTicket = ++t.issued;
         t.owner = std::this_thread::get_id();
     }
     if (!background().start(std::move(job))) {

@@ -1,9 +1,10 @@
 #pragma once
 // When the store's lines are on the disk (internal to the store). Every store file written is
-// counted here, and a thread puts them on the disk while the run goes on: a sync after every so
-// many bytes written, so that little is left for the next, and the sync a caller starts before it
-// records how far it got. The caller holds a ticket of that sync and learns when it has ended,
-// and whether the disk took it.
+// counted here, for the thread that wrote it, and a thread puts them on the disk while the run
+// goes on: a sync after every so many bytes written, so that little is left for the next, and
+// the sync a caller starts before it records how far it got. The caller holds a ticket of that
+// sync and learns when it has ended, and whether the disk took it. This header includes none of
+// its users: the store's file primitive (storefile_io) and the write session build on it.
 #include "platform/foldersync.h"
 #include "store/storefile.h"
 
@@ -53,8 +54,8 @@ void noteFoldersMade(const QList<QByteArray>& madeIn, quint64 dev);
 // new files and folders too); elsewhere (FUSE, a network share, a kind not known) a sync of each
 // file and of its folder, and of each file renamed under its new name.
 // A sync under way is waited for first, and its failure thrown (see finishSync). Returns the
-// ticket of the sync that puts everything written so far on the disk: the one started, or, when
-// nothing new was written, the one under way or the last. The syncs under way are the thread's
+// ticket of the sync that puts everything this thread wrote so far on the disk: the one started,
+// or, when nothing new was written, this thread's one under way or last (0: none). The syncs under way are the thread's
 // that started them: a startSync or finishSync of another thread meanwhile throws
 // std::logic_error.
 quint64 startSync(RenamedFolders* renamed);
