@@ -84,6 +84,10 @@ void TfrNvDwn::FormCreate()
         stxtMsg->setText(QStringLiteral("接続エラーです。サポートサイトを閲覧することができるか、ご確認ください。"));
         return;
     }
+    if (row.damaged) {
+        stxtMsg->setText(QStringLiteral("最新版の情報が壊れているため、確認できません。しばらくしてから、もう一度お試しください。"));
+        return;
+    }
     Dsp_NewVerInfo(row);
 }
 

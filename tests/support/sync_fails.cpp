@@ -81,6 +81,33 @@ std::string withSlash(std::string dir)
     return dir;
 }
 
+// A KilledAtCall's folder ("/"-ended; empty: none) and the calls under it still to go before the
+// one that ends the process, under g_mutex.
+std::string g_killFolder;
+int g_killAfter = 0;
+
+// Ends the process at the nth call under `folder` ("/"-ended) from now; an empty one: at none.
+void killAfter(std::string folder, int n)
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_killFolder = std::move(folder);
+    g_killAfter = n;
+}
+
+bool countingCalls()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return !g_killFolder.empty();
+}
+
+// A call on `path` went through: the one a KilledAtCall waits for ends the process.
+void counted(const std::string& path)
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!g_killFolder.empty() && withSlash(path).rfind(g_killFolder, 0) == 0 && --g_killAfter == 0)
+        ::kill(::getpid(), SIGKILL);
+}
+
 // `path` with its links resolved (as given when it cannot be), without a "/" at the end.
 std::string realPathOf(const QString& path)
 {
@@ -206,6 +233,8 @@ void noteChange(int dirfd, const char* name, const std::string& watched, std::ve
 void unlinked(int dirfd, const char* name)
 {
     noteChange(dirfd, name, g_unlinkWatched, g_unlinks);
+    if (countingCalls())
+        counted(fullPath(dirfd, name));
 }
 
 // What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
@@ -434,6 +463,8 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
     if (got == 0) {
         synced(fd, wholeFileSystem);
         diskSynced(fd, wholeFileSystem);
+        if (countingCalls())
+            counted(pathOf(fd));
     }
     return got;
 }
@@ -450,6 +481,8 @@ void renamed(int dirfd, const char* to)
         if (!g_killAt.empty() && fullPath(dirfd, to) == g_killAt)
             ::kill(::getpid(), SIGKILL);
     }
+    if (countingCalls())
+        counted(fullPath(dirfd, to));
     if (!modelled())
         return;
     const std::string full = fullPath(dirfd, to);
@@ -747,6 +780,16 @@ KilledAtRename::~KilledAtRename()
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     g_killAt.clear();
+}
+
+KilledAtCall::KilledAtCall(const QString& folder, int n)
+{
+    killAfter(withSlash(realPathOf(folder)), n);
+}
+
+KilledAtCall::~KilledAtCall()
+{
+    killAfter({}, 0);
 }
 
 PowerCut::PowerCut(const QString& folder, const QString& keys)

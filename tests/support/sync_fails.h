@@ -91,6 +91,17 @@ public:
     KilledAtRename& operator=(const KilledAtRename&) = delete;
 };
 
+// A program killed at any call that changes the disk: while this lives, the process (a forked
+// child too) ends by SIGKILL as soon as its nth rename, removal or sync under `folder` (of a file,
+// a folder or the file system through them) has gone through.
+class KilledAtCall {
+public:
+    KilledAtCall(const QString& folder, int n);
+    ~KilledAtCall();
+    KilledAtCall(const KilledAtCall&) = delete;
+    KilledAtCall& operator=(const KilledAtCall&) = delete;
+};
+
 // A device cut off from its power at any moment, for tests: it then holds only what was synced.
 // While this lives, each sync that goes through notes what it put on the disk under `folder`: a
 // file's sync its bytes, a folder's sync its entries (the files and folders in it, renamed in
