@@ -169,7 +169,7 @@ QString Del_SdtFiles(const QString& folder)
     for (const QString& f : olderFiles(folder)) {
         const QByteArray name = QFile::encodeName(f);
         if (::unlink(name.constData()) != 0) {
-            refused = f + QStringLiteral(": ") + QStringLiteral("削除できません（%1）").arg(sysReason(errno));
+            refused = f + QStringLiteral(": 削除できません（%1）").arg(sysReason(errno));
             break;
         }
         removedFrom.insert(folderOfPath(name), {});

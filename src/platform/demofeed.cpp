@@ -108,7 +108,8 @@ int syncRenamedFeed(const QString& programDir, const QString& feedDir)
         return errno;
     int err = 0;
     if (!onLocalFileSystem(fd)) {
-        const int day = ::open(QFile::encodeName(DemoFeedFiles::dayFileIn(feedDir)).constData(), O_RDONLY | O_CLOEXEC);
+        const QByteArray dayFile = QFile::encodeName(DemoFeedFiles::dayFileIn(feedDir));
+        const int day = ::open(dayFile.constData(), O_RDONLY | O_CLOEXEC);
         err = day < 0 || ::fsync(day) != 0 ? errno : 0;
         if (day >= 0)
             ::close(day);

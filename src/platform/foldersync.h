@@ -51,6 +51,6 @@ QByteArray folderOfPath(const QByteArray& path);
 QString folderSyncReason(int err);
 
 // Puts the file that f (open, every byte written) holds in place so that it is on the disk: its
-// data synced, renamed over the target, the rename synced (syncRename). Empty then, else the reason; a failure
-// before the rename leaves the target as it was and f cancelled.
+// data synced, renamed over the target, the rename synced (syncRename). Empty then, else the
+// reason; a failure before the rename leaves the target as it was and f cancelled.
 QString commitSynced(QSaveFile& f);

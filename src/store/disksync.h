@@ -55,9 +55,9 @@ void noteFoldersMade(const QList<QByteArray>& madeIn, quint64 dev);
 // file and of its folder, and of each file renamed under its new name.
 // A sync under way is waited for first, and its failure thrown (see finishSync). Returns the
 // ticket of the sync that puts everything this thread wrote so far on the disk: the one started,
-// or, when nothing new was written, this thread's one under way or last (0: none). The syncs under way are the thread's
-// that started them: a startSync or finishSync of another thread meanwhile throws
-// std::logic_error.
+// or, when nothing new was written, this thread's one under way or last (0: none). The syncs
+// under way are the thread's that started them: a startSync or finishSync of another thread
+// meanwhile throws std::logic_error.
 quint64 startSync(RenamedFolders* renamed);
 // Waits for the syncs under way. Throws the first failure met since the last one thrown: a
 // StoreError naming a file or folder that could not be synced (after syncing the others), a

@@ -691,10 +691,11 @@ TEST_F(ConvPowerTest, AnOlderFileThatCannotBeRemovedFailsTheRun)
         EXPECT_FALSE(gDataConvFin);
         const QStringList errors = conv_view.lines.filter(QStringLiteral("  書き込みエラー："));
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].contains(QStringLiteral("削除できません（%1）").arg(sysReason(c.err)))) << errors[0].toStdString();
+        const QString reason = QStringLiteral("削除できません（%1）").arg(sysReason(c.err));
+        EXPECT_TRUE(errors[0].contains(reason)) << errors[0].toStdString();
         EXPECT_TRUE(errors[0].contains(gDataDir + QLatin1String(c.kind) + u'/')) << errors[0].toStdString();
         ASSERT_EQ(conv_view.messages.size(), 1);
-        EXPECT_TRUE(conv_view.messages[0].contains(QStringLiteral("削除できません"))) << conv_view.messages[0].toStdString();
+        EXPECT_TRUE(conv_view.messages[0].contains(reason)) << conv_view.messages[0].toStdString();
         EXPECT_TRUE(logged(QString::fromUtf8(c.stopped)));
         EXPECT_FALSE(olderFiles().filter(QRegularExpression(u'^' + QLatin1String(c.kind) + u'/')).isEmpty());
 
