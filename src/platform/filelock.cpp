@@ -207,7 +207,7 @@ bool writeRecord(int fd, const QByteArray& name)
 
 bool locksReachEveryComputer(int fd)
 {
-    return onLocalFileSystem(fd);
+    return onLocalDisk(fd);
 }
 
 int lockExclusive(int fd, int waitMs)

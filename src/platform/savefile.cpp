@@ -412,7 +412,7 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
     if (!tmp.renameOnto(target))
         return saveFailed(error, sysReason(errno));
     // Saved only once the rename is on the disk too.
-    if (const int err = syncFolder(folderOfPath(target), tmp.fd()))
+    if (const int err = syncRename(folderOfPath(target), tmp.fd()))
         return saveFailed(error, folderSyncReason(err));
     struct stat st;
     if (newFile && ::fstat(tmp.fd(), &st) == 0)

@@ -59,7 +59,7 @@ QString syncedAsItIs(const QByteArray& target)
     QString why;
     if (::fdatasync(fd) != 0)
         why = sysReason(errno);
-    else if (const int err = syncFolder(folderOfPath(target), fd))
+    else if (const int err = syncRename(folderOfPath(target), fd))
         why = folderSyncReason(err);
     ::close(fd);
     return why;

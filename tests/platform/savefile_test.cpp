@@ -559,7 +559,8 @@ TEST(SaveWholeFile, ANoteThatNamesNoTemporaryFileRemovesNothing)
     }
 }
 
-// A save says saved only once its rename is on the disk: the folder synced after it. A device that
+// A save says saved only once its rename is on the disk: the folder synced after it (and where
+// that may not carry it, the file under its new name). A device that
 // stops right after the rename brings back the older file; one that fails at the folder's sync
 // makes the save fail with the reason, the new file in place but maybe not kept.
 TEST(SaveWholeFile, SavedOnlyOnceTheRenameIsOnTheDisk)
@@ -585,10 +586,16 @@ TEST(SaveWholeFile, SavedOnlyOnceTheRenameIsOnTheDisk)
                               : saveWholeFile(path, bytes, why);
         };
         ASSERT_TRUE(saveIt("old\r\n", nullptr));
-        {
+        // A FUSE server that ignores folder syncs over a file system that logs per file keeps
+        // the rename only once the file is synced under its new name.
+        for (const long kind : {0L, OtherFileSystem::Fuse}) {
+            SCOPED_TRACE(kind);
+            std::optional<OtherFileSystem> other;
+            if (kind)
+                other.emplace(dir.path(), kind);
             const RenamesWatched watched(dir.path());
             QString why;
-            ASSERT_TRUE(saveIt("new\r\n", &why)) << why.toStdString();
+            ASSERT_TRUE(saveIt(kind ? "new on FUSE\r\n" : "new\r\n", &why)) << why.toStdString();
             EXPECT_EQ(watched.renamed().size(), 1);
             EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
         }

@@ -152,6 +152,10 @@ public:
 // elsewhere reach files under `folder`: PowerCut's device and RenamesWatched take it so (the
 // latter still counts the call among the syncs). The real device holds both: tests sync what
 // they wrote elsewhere before one lives, as a device is of one kind.
+// Of FUSE kind it is a server that ignores a folder's sync over a file system that logs per file
+// (btrfs): a folder's sync puts none of its entries on the disk (a rename, a new file, a removal
+// into it), and a sync of a file or folder puts the names leading to it on the disk (a rename onto
+// it once synced under its new name; an older name of it dropped).
 class OtherFileSystem {
 public:
     static constexpr long Fuse = 0x65735546;
