@@ -545,8 +545,9 @@ TEST_F(ConvPowerTest, APowerCutKeepsEveryRecordAndTheNextRunEndsWithEachOnce)
             gDataConvFin = false;
             ASSERT_TRUE(conv.run());
             // Done only once no older file can come back.
-            if (!kind)
+            if (!kind) {
                 EXPECT_EQ(removals.unsynced(), QStringList());
+            }
             // Done, so never converted again: every record is in a current file on the disk.
             PowerCut::Tree current = power.held();
             std::erase_if(current, [](const auto& f) { return f.first.endsWith(QLatin1String(".sdt")); });

@@ -661,8 +661,9 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
                     EXPECT_EQ(fileBytes(path), line(yearRace(year, "B", "20241102", monthDay)));
                     // A writer's line after the repair is synced at the next key, a run's at its end.
                     const auto on = held.find(path.mid(gDataDir.size()));
-                    if (c.session)
+                    if (c.session) {
                         EXPECT_EQ(on == held.end() ? "none" : on->second, fileBytes(path));
+                    }
                 }
             }
         }
