@@ -1,5 +1,6 @@
 #include "app/data_guide.h"
 
+#include "app/settings.h"
 #include "platform/programfolder.h"
 #include "platform/sysreason.h"
 #include "project_info.h"
@@ -69,16 +70,22 @@ bool storeHasRecords(const QString& dataDir)
     return false;
 }
 
-QDate demoSetupDay(const QString& dataDir, const DemoFeedFiles& demo)
+QDate demoSetupDay(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo)
 {
-    return demo.written() && !storeHasRecords(dataDir) ? demo.firstDay() : QDate();
+    const bool readsDemo = !feedDir.isEmpty() && demoFolderKey(feedDir) == demoFolderKey(demo.feedDir());
+    return readsDemo && demo.written() && !storeHasRecords(dataDir) ? demo.firstDay() : QDate();
+}
+
+bool firstSetupDone(const QString& dataDir)
+{
+    return Chk_Setup_Fin() && storeHasRecords(dataDir);
 }
 
 bool needsDataGuide(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo)
 {
     if (!QFileInfo(feedDir).isDir())
         return !storeHasRecords(dataDir);
-    return demoFolderKey(feedDir) == demoFolderKey(demo.feedDir()) && demoSetupDay(dataDir, demo).isValid();
+    return demoSetupDay(dataDir, feedDir, demo).isValid();
 }
 
 QString demoGeneratorFor(const QString& programFileDir)

@@ -12,9 +12,12 @@
 
 // Whether a record folder of the data folder holds a file: something was registered.
 bool storeHasRecords(const QString& dataDir);
-// The written demo's first day while the store holds no record: the day its first setup starts
-// on. Invalid otherwise.
-QDate demoSetupDay(const QString& dataDir, const DemoFeedFiles& demo);
+// The written demo's first day while the store holds no record and the JV-Link stand-in reads the
+// demo's feed (feedDir; empty: the real control): the day its first setup starts on. Invalid
+// otherwise.
+QDate demoSetupDay(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo);
+// Whether a setup finished and registered records in the data folder: the guide has done its work.
+bool firstSetupDone(const QString& dataDir);
 // Whether the user is told how to get data: the store holds no record, and the JV-Link stand-in's
 // feed folder is not there, or is the demo's with its day (told until the first setup).
 bool needsDataGuide(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo);

@@ -2,6 +2,7 @@
 
 #include "app/data_guide.h"
 #include "platform/ui/fonts.h"
+#include "store/globals.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ DataGuideWindow::DataGuideWindow(QWidget* owner, const QString& programDir, cons
     m_poll = new QTimer(this);
     m_poll->setObjectName(QStringLiteral("tmPoll"));
     m_poll->setInterval(1000);
-    connect(m_poll, &QTimer::timeout, this, &DataGuideWindow::showState);
+    connect(m_poll, &QTimer::timeout, this, &DataGuideWindow::poll);
     m_poll->start();
     showState();
 
@@ -128,6 +129,18 @@ void DataGuideWindow::demoEnded()
     pbDemo->setRange(0, 1);
     pbDemo->setValue(written ? 1 : 0);
     lblResult->setText(m_run->endText());
+    showState();
+}
+
+void DataGuideWindow::poll()
+{
+    // Once set up, from this window's demo or any other feed, nothing is left to ask of the user;
+    // a run of this window's goes on in view.
+    if (!(m_run && m_run->state() == DemoFeedRun::State::Running) && firstSetupDone(gDataDir)) {
+        m_poll->stop();
+        close();
+        return;
+    }
     showState();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The window a first start without data opens in the top window: how to get data, and the demo
-// feed written from here with the generator's progress.
+// feed written from here with the generator's progress. It closes once the first setup is done.
 #include "platform/ui/mdichild.h"
 
 #include <memory>
@@ -37,6 +37,8 @@ public:
 private:
     void showProgress();
     void demoEnded();
+    // The program folder and the data folder looked at again.
+    void poll();
     // The guide, the button and a written demo's day as the program folder has them now.
     void showState();
 

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unistd.h>
 
 bool gConvCancel = false;
 
@@ -59,12 +60,13 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
-// Syncs each folder; empty, or the first that failed with its reason.
-QString syncFolders(const QSet<QByteArray>& dirs, QString (*reason)(int err))
+// Syncs each folder, and the files renamed into it where that takes more (syncRenamesInto);
+// empty, or the first that failed with its reason.
+QString syncFolders(const RenamesByFolder& dirs, QString (*reason)(int err))
 {
-    for (const QByteArray& dir : dirs) {
-        if (const int err = syncFolder(dir))
-            return QFile::decodeName(dir) + QStringLiteral(": ") + reason(err);
+    for (auto it = dirs.cbegin(); it != dirs.cend(); ++it) {
+        if (const int err = syncRenamesInto(it.key(), it.value()))
+            return QFile::decodeName(it.key()) + QStringLiteral(": ") + reason(err);
     }
     return QString();
 }
@@ -162,13 +164,20 @@ QString Cnv_NewFilePath(const QString& oldPath, const QString& kind)
 
 QString Del_SdtFiles(const QString& folder)
 {
-    QSet<QByteArray> removedFrom;
+    RenamesByFolder removedFrom;
+    QString refused;
     for (const QString& f : olderFiles(folder)) {
-        if (QFile::remove(f))
-            removedFrom.insert(folderOfPath(QFile::encodeName(f)));
+        const QByteArray name = QFile::encodeName(f);
+        if (::unlink(name.constData()) != 0) {
+            refused = f + QStringLiteral(": 削除できません（%1）").arg(sysReason(errno));
+            break;
+        }
+        removedFrom.insert(folderOfPath(name), {});
     }
     noteStoreChange();
-    return syncFolders(removedFrom, removalSyncReason);
+    // The removals made go on the disk all the same.
+    const QString unsynced = syncFolders(removedFrom, removalSyncReason);
+    return refused.isEmpty() ? unsynced : refused;
 }
 
 DataConv::DataConv(TJVLink& jv, DataConvView& view) : m_jv(jv), m_view(view) {}
@@ -428,7 +437,7 @@ void DataConv::Cnv_OldFiles(const QString& kind)
     } else {
         // Every current file of the kind, and its entry, is on the disk before an older file goes:
         // a power cut leaves each line in one of the two.
-        QSet<QByteArray> renamed;
+        RenamesByFolder renamed;
         for (const QString& f : files) {
             if (gConvCancel || m_fileFailed)
                 break;
@@ -467,7 +476,7 @@ void DataConv::fileWriteFailed(const QString& error)
 
 // Reads the older file whole, converts its lines into one buffer and puts them into the current
 // file, which is synced. False, with the reason, when either file fails.
-bool DataConv::convertFile(const QString& oldPath, const QString& kind, QSet<QByteArray>& renamed, QString& error)
+bool DataConv::convertFile(const QString& oldPath, const QString& kind, RenamesByFolder& renamed, QString& error)
 {
     QFile in(oldPath);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {

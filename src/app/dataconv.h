@@ -4,9 +4,9 @@
 // store up to date through the older data specs, rewrites every older file as a current one and
 // deletes the older files. The conversion window shows it through a DataConvView.
 #include "app/regist_runs.h"
+#include "platform/foldersync.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 
 #include <exception>
@@ -28,7 +28,8 @@ QByteArray Cnv_OldLine(const QByteArray& line, const QString& kind);
 // their name (the current name of the widened numbers), every file "n" after its ".sdt".
 QString Cnv_NewFilePath(const QString& oldPath, const QString& kind);
 // Deletes every ".sdt" file under the folder, sub-folders included, and syncs the folders it
-// deleted from. Empty, or the folder whose sync failed with the reason: the files may come back.
+// deleted from. Empty; or the file that could not be deleted, with the reason (the files after
+// it stay); or the folder whose sync failed, with the reason: the files may come back.
 QString Del_SdtFiles(const QString& folder);
 
 // What the conversion shows: log lines, its two bars, message boxes.
@@ -61,7 +62,7 @@ public:
     // The files of one kind, converted; the kind's older files deleted once every current file is
     // on the disk.
     void Cnv_OldFiles(const QString& kind);
-    // Del_SdtFiles over the six folders; a failed sync fails the run.
+    // Del_SdtFiles over the six folders; a failed removal or sync fails the run.
     void Del_OldFiles();
 
     // A data spec or a file write failed in this run.
@@ -75,7 +76,7 @@ private:
     void record(const QByteArray& buff, int len, int start, const QString& filename, const QString& newest);
     void writeFailed(const QString& spec, const std::exception& e);
     // renamed: the folders of the current files put in place, whose sync is owed.
-    bool convertFile(const QString& oldPath, const QString& kind, QSet<QByteArray>& renamed, QString& error);
+    bool convertFile(const QString& oldPath, const QString& kind, RenamesByFolder& renamed, QString& error);
     // A file of the conversion could not be written or synced: the run stops, and says why.
     void fileWriteFailed(const QString& error);
     void log(const QString& line, bool blankAfter = false);

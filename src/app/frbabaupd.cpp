@@ -13,7 +13,6 @@
 #include "store/race_status.h"
 #include "store/text_helpers.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +42,7 @@ BabaPassDialog::BabaPassDialog(QWidget* owner, const char* name, const QString& 
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
-    setNoTitleButtons(this);
+    setCloseOnlyTitleBar(this);
     setModal(true);
     btnCancel = named(new QPushButton(this), "btnCancel");
     btnCancel->setEnabled(false);
@@ -73,18 +72,8 @@ void BabaPassDialog::btnCancelClick()
 
 void BabaPassDialog::btnCloseClick()
 {
-    if (m_running)
-        return;
-    m_closing = true;
-    accept();
-}
-
-void BabaPassDialog::closeEvent(QCloseEvent* e)
-{
-    if (m_closing)
-        QDialog::closeEvent(e);
-    else
-        e->ignore();
+    if (!m_running)
+        accept();
 }
 
 void BabaPassDialog::setBar(int position, int maximum)

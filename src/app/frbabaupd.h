@@ -14,9 +14,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
-// What the two windows share: a fixed dialog without title-bar buttons beside the top window,
-// closed only by its close button and never while a pass runs; a progress bar that Timer1 feeds
-// once a second; the video check timer off while a pass runs.
+// What the two windows share: a fixed dialog beside the top window whose title bar only closes and
+// moves it, closed as by its close button and never while a pass runs; a progress bar that Timer1
+// feeds once a second; the video check timer off while a pass runs.
 class BabaPassDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,8 +24,8 @@ public:
     void btnCloseClick();
     virtual void Timer1Timer() = 0;
 
-    // Esc and the window manager's close do nothing: the close button ends the window.
-    void reject() override {}
+    // Escape, the title bar's close and the window manager's close key do what btnClose does.
+    void reject() override { btnCloseClick(); }
 
     QPushButton* btnCancel = nullptr;
     QPushButton* btnClose = nullptr;
@@ -34,7 +34,6 @@ public:
 
 protected:
     BabaPassDialog(QWidget* owner, const char* name, const QString& caption);
-    void closeEvent(QCloseEvent* e) override;
     // Places the window and fixes its size once its controls are laid out.
     void FormCreate();
     // Runs a pass between the locks (tmRVchk off, Timer1 on; afterwards Timer1 off, tmRVchk on
@@ -49,7 +48,6 @@ protected:
 
 private:
     eventpump::Throttled m_pump;
-    bool m_closing = false;
     int m_barMax = 0;
 };
 

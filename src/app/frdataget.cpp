@@ -337,7 +337,8 @@ void TfrDataGet::FormCreate()
     frTop->JVLink1->JVOpen(QStringLiteral("RACE"), QStringLiteral("19860101000000"), 1, readcount, downloadcount, last);
     frTop->JVLink1->JVClose();
 
-    applyForm(Mk_DataGet_Form(Rd_DataGet_Keys(), appclock::today(), demoSetupDay(gDataDir, DemoFeedFiles(gExeDir))));
+    const QDate demoDay = demoSetupDay(gDataDir, frTop->JVLink1->feed().dir, DemoFeedFiles(gExeDir));
+    applyForm(Mk_DataGet_Form(Rd_DataGet_Keys(), appclock::today(), demoDay));
 
     PageControl1->setCurrentIndex(0);
     frTop->Add_MenuItem(this);

@@ -43,7 +43,7 @@ TfrNvDwn::TfrNvDwn(QWidget* owner)
 {
     setObjectName(QStringLiteral("frNvDwn"));
     setWindowTitle(QStringLiteral("Quorvelの最新版をダウンロード"));
-    setNoTitleButtons(this);
+    setCloseOnlyTitleBar(this);
     stxtFname->hide();
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
@@ -82,6 +82,10 @@ void TfrNvDwn::FormCreate()
     VersionRow row;
     if (!fetchVersionList(row)) {
         stxtMsg->setText(QStringLiteral("接続エラーです。サポートサイトを閲覧することができるか、ご確認ください。"));
+        return;
+    }
+    if (row.damaged) {
+        stxtMsg->setText(QStringLiteral("最新版の情報が壊れているため、確認できません。しばらくしてから、もう一度お試しください。"));
         return;
     }
     Dsp_NewVerInfo(row);

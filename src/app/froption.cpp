@@ -89,7 +89,7 @@ QString Sel_Folder(QWidget* owner, const QString& title, const QString& start, Q
 TfrOption::TfrOption(QWidget* owner) : QDialog(owner), m_file(settingsFilePath())
 {
     setObjectName(QStringLiteral("frOption"));
-    setNoTitleButtons(this);
+    setCloseOnlyTitleBar(this);
 
     PageControl1 = named(new TPageControl(this), "PageControl1");
     PageControl1->setOnDrawTab(Draw_ColorTab);

@@ -170,6 +170,8 @@ void TfrTop::runCommand(const QString& name, const QString& window)
         const QString page = gHelpDir + QStringLiteral("index.html");
         if (QFileInfo::exists(page))
             openPage(*this, page, QStringLiteral("ヘルプファイル"));
+        else
+            showMessage(this, kAppCaption, QStringLiteral("ヘルプファイルがありません。\r\n") + page, MsgIcon::Warning);
     } else if (name == QLatin1String("mnuOpenSite")) {
         openPage(*this, Get_WebHost() + QStringLiteral("/quorvel/"), QStringLiteral("サポートサイト"));
     } else if (breedingGate(name)) {

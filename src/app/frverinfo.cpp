@@ -16,7 +16,7 @@ TfrVerInfo::TfrVerInfo(QWidget* owner)
 {
     setObjectName(QStringLiteral("frVerInfo"));
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setNoTitleButtons(this);
+    setCloseOnlyTitleBar(this);
     Image1->setFixedSize(49, 49);
     Image1->setScaledContents(true);
     Image1->setPixmap(QApplication::windowIcon().pixmap(49, 49));

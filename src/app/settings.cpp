@@ -177,13 +177,19 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     s.mkFld = mkfldThere ? mkfld : defaultMkFld;
     // A chosen folder that is not there now (a drive not mounted, a folder of another host) stays
     // the user's choice in the file; only this run uses the default folder, or a folder whose
-    // name has the same CP932 form.
-    if ((mkfldThere && !sibling) || mkfldValue.isEmpty())
+    // name has the same CP932 form. A value that is the folder as this run uses it stays as
+    // written: in a file in UTF-8 it may hold letters that pathToIni would write as a URL.
+    if (((mkfldThere && !sibling) || mkfldValue.isEmpty()) && mkfldValue != s.mkFld)
         write("FILE_OUT", QStringLiteral("mkfld"), pathToIni(s.mkFld));
 
     for (int n = 1; n <= 8; ++n) {
+        const QString key = QStringLiteral("mrk") + QString::number(n);
         s.ysMark[n] = storedMark(ini, n);
-        write("YS_MARK", QStringLiteral("mrk") + QString::number(n), s.ysMark[n]);
+        // A mark with a letter CP932 lacks (a file in UTF-8) stays the user's text in the file;
+        // the run uses its CP932 form.
+        const QString written = ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString();
+        if (cp932::decode(cp932::encode(written)) == written)
+            write("YS_MARK", key, s.ysMark[n]);
     }
 
     const int mxnm = numfmt::strToIntDef(rd("YS_MARK", "mxnm"), 0);

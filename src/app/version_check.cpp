@@ -11,9 +11,10 @@
 #include <QUrl>
 
 namespace {
+// Control characters count as blanks, a zero byte too: a damaged file can hold one anywhere.
 bool isBlank(QChar c)
 {
-    return c.unicode() >= 1 && c.unicode() <= ' ';
+    return c.unicode() <= ' ';
 }
 } // namespace
 
@@ -28,6 +29,7 @@ QStringList commaTextFields(const QString& line)
     };
     skipBlanks();
     while (i < n) {
+        // Here line[i] is no blank, so each turn reads at least one character.
         QString field;
         if (line[i] == u'"') {
             ++i;
@@ -45,7 +47,7 @@ QStringList commaTextFields(const QString& line)
             }
         } else {
             const qsizetype start = i;
-            while (i < n && line[i].unicode() > ' ' && line[i] != u',')
+            while (i < n && !isBlank(line[i]) && line[i] != u',')
                 ++i;
             field = line.mid(start, i - start);
         }
@@ -63,6 +65,12 @@ QStringList commaTextFields(const QString& line)
 
 VersionRow parseVersionList(const QByteArray& list)
 {
+    // A zero byte is in no list the web host serves: the download or the page behind it is damaged.
+    if (list.contains('\0')) {
+        VersionRow row;
+        row.damaged = true;
+        return row;
+    }
     for (QByteArray line : list.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);

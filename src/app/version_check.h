@@ -13,16 +13,18 @@ inline const QString kAppVersion = QStringLiteral(QV_VERSION);
 
 // The fields of a line by the comma-text rule: fields are separated by commas, and also by blanks
 // outside double quotes; a field in double quotes may hold commas and blanks ("" is a quote).
+// A blank is a space or any control character, a zero byte too.
 QStringList commaTextFields(const QString& line);
 
 // The product row of the version list (Shift-JIS text): the first line whose first field, without
 // blanks at both ends and in capitals, is QUORVEL. Its fields without blanks at both ends; a
-// missing row or field gives empty text.
+// missing row or field gives empty text. A list that holds a zero byte is damaged: it gives no row.
 struct VersionRow {
     QString version; // field 1
     QString archive; // field 2: file name of the archive on the web host
     QString date;    // field 3: publication date
     QString size;    // field 4: size of the archive in MB
+    bool damaged = false;
 };
 VersionRow parseVersionList(const QByteArray& list);
 

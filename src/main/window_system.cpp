@@ -4,13 +4,17 @@
 #include <QList>
 #include <QRegularExpression>
 
-#include <csignal>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +56,35 @@ StartState& state()
 // The bytes the watch writes when the toolkit does not answer, made before it is set.
 std::string g_silentLine;
 
+// What the kernel counts of a thread's runs: it changes each time the thread wakes or runs on.
+// A thread that waits for a display wakes at each answer; one that waits for a display that
+// sends nothing stays in one sleep. Empty when the counts cannot be read.
+std::string runCounts(pid_t tid)
+{
+    std::string out;
+    char buffer[4096];
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    const int fd = ::open((task + "/schedstat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ::close(fd);
+        if (n > 0)
+            return std::string(buffer, size_t(n));
+    }
+    // A kernel without scheduler statistics still counts the thread's switches.
+    const int status = ::open((task + "/status").c_str(), O_RDONLY | O_CLOEXEC);
+    if (status < 0)
+        return out;
+    const ssize_t n = ::read(status, buffer, sizeof buffer - 1);
+    ::close(status);
+    if (n <= 0)
+        return out;
+    buffer[n] = '\0';
+    for (const char* line = std::strstr(buffer, "ctxt_switches:"); line; line = std::strstr(line + 1, "ctxt_switches:"))
+        out += std::string(line, std::strcspn(line, "\n"));
+    return out;
+}
+
 // The value of the last -option or --option among the arguments, else `fallback`.
 QString optionValue(const QStringList& args, const QString& option, const QString& fallback)
 {
@@ -69,12 +102,6 @@ QString optionValue(const QStringList& args, const QString& option, const QStrin
     std::fflush(stderr);
     // Qt is half made: no destructor may run.
     std::_Exit(1);
-}
-
-void onSilence(int)
-{
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, g_silentLine.data(), g_silentLine.size());
-    ::_exit(1);
 }
 
 QString firstLine(const QString& text)
@@ -148,6 +175,51 @@ void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
+// Ends the start when the thread that makes the application object has not woken or run for the
+// whole limit: the toolkit waits there for a display that sends nothing. Each answer of a slow
+// display wakes the thread and gives the limit again.
+class WindowSystemStart::Watch {
+public:
+    Watch()
+        : m_thread([this, tid = ::gettid()] { watch(tid); })
+    {
+    }
+    ~Watch()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    void watch(pid_t tid)
+    {
+        using Clock = std::chrono::steady_clock;
+        std::string counts = runCounts(tid);
+        Clock::time_point heard = Clock::now();
+        std::unique_lock lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_done; })) {
+            // Counts that cannot be read tell nothing: the limit then runs from the start alone.
+            if (std::string now = runCounts(tid); !now.empty() && now != counts) {
+                counts = std::move(now);
+                heard = Clock::now();
+            }
+            if (Clock::now() - heard >= std::chrono::seconds(kAnswerSeconds)) {
+                [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, g_silentLine.data(), g_silentLine.size());
+                ::_exit(1);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread; // last: it reads the members above
+};
+
 WindowSystemStart::WindowSystemStart(const QString& name, const QStringList& args)
 {
     StartState& s = state();
@@ -164,11 +236,7 @@ WindowSystemStart::WindowSystemStart(const QString& name, const QStringList& arg
     if (!display.isEmpty())
         silent += QStringLiteral("（ディスプレイ「%1」）").arg(display);
     g_silentLine = (name + QStringLiteral(": ") + kCannot + silent + QStringLiteral("。\n")).toLocal8Bit().toStdString();
-    struct sigaction action = {};
-    action.sa_handler = onSilence;
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGALRM, &action, nullptr);
-    alarm(kAnswerSeconds);
+    m_watch = std::make_unique<Watch>();
 }
 
 WindowSystemStart::~WindowSystemStart()
@@ -178,8 +246,7 @@ WindowSystemStart::~WindowSystemStart()
 
 QString WindowSystemStart::applicationMade()
 {
-    alarm(0);
-    signal(SIGALRM, SIG_DFL);
+    m_watch.reset();
     StartState& s = state();
     QList<HeldMessage> held;
     {

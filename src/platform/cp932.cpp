@@ -4,6 +4,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -162,6 +163,84 @@ QString decode(const char* b, qsizetype len)
 QString decode(const QByteArray& b)
 {
     return decode(b.constData(), b.size());
+}
+
+namespace {
+
+// The length of the longest UTF-8 sequence in b (1 for ASCII), or 0 when b is no UTF-8 text.
+int longestUtf8Sequence(QByteArrayView b)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+    const qsizetype n = b.size();
+    int longest = 1;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        unsigned char lo = 0x80, hi = 0xBF; // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF)
+            len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0)
+                lo = 0xA0; // overlong
+            else if (c == 0xED)
+                hi = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return 0;
+        }
+        if (n - i < len || p[i + 1] < lo || p[i + 1] > hi)
+            return 0;
+        for (int k = 2; k < len; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return 0;
+        longest = std::max(longest, len);
+        i += len;
+    }
+    return longest;
+}
+
+// Whether every byte of b is part of a character of code page 932's form: ASCII, a half-width
+// kana, or a lead byte with its trail byte.
+bool isCp932Text(QByteArrayView b)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+            ++i;
+        } else if (isLeadByte(c) && i + 1 < n && isTrailByte(p[i + 1])) {
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool isUtf8(QByteArrayView b)
+{
+    return longestUtf8Sequence(b) > 0;
+}
+
+bool writtenInUtf8(QByteArrayView b)
+{
+    if (b.startsWith("\xEF\xBB\xBF"))
+        return true;
+    const int longest = longestUtf8Sequence(b);
+    return longest >= 3 || (longest == 2 && !isCp932Text(b));
 }
 
 qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want)

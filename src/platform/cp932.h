@@ -1,6 +1,7 @@
 #pragma once
 // Shift-JIS (Windows code page 932) conversion, the one codec of the program.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace cp932 {
@@ -14,6 +15,17 @@ QByteArray encode(const QChar* s, qsizetype len);
 // Code page 932 to Unicode. An invalid byte sequence decodes to a substitute character.
 QString decode(const QByteArray& b);
 QString decode(const char* b, qsizetype len);
+
+// Whether the bytes are UTF-8 text: every byte beyond ASCII in a well-formed sequence of UTF-8
+// (no overlong form, no surrogate, nothing beyond U+10FFFF).
+bool isUtf8(QByteArrayView b);
+
+// Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with
+// UTF-8's byte-order mark, or it is UTF-8 text beyond ASCII that either holds a sequence of three or
+// four bytes (every kana, kanji and mark takes three) or is no code page 932 text. Pure ASCII reads
+// the same in both and counts as code page 932, and so does text of two-byte sequences only that
+// is code page 932 text too (half-width kana can form such pairs).
+bool writtenInUtf8(QByteArrayView b);
 
 // True for a byte that starts a two-byte character.
 inline bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

@@ -97,6 +97,29 @@ QDate dayIn(const QString& path)
     return QDate::fromString(QString::fromLatin1(f.read(64).trimmed()), kDayFormat);
 }
 
+// The feed folder renamed into `programDir` as `feedDir`, on the disk: the program folder synced
+// and, where a folder's sync may not carry the rename (see syncRename), first the feed's day file
+// and the feed folder under their new names: btrfs beneath a FUSE server, which ignores a
+// folder's sync, commits a folder's rename with the sync of a file under it. 0, or the errno.
+int syncRenamedFeed(const QString& programDir, const QString& feedDir)
+{
+    const int fd = ::open(QFile::encodeName(feedDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (!onLocalFileSystem(fd)) {
+        const QByteArray dayFile = QFile::encodeName(DemoFeedFiles::dayFileIn(feedDir));
+        const int day = ::open(dayFile.constData(), O_RDONLY | O_CLOEXEC);
+        err = day < 0 || ::fsync(day) != 0 ? errno : 0;
+        if (day >= 0)
+            ::close(day);
+    }
+    if (err == 0)
+        err = syncRename(QFile::encodeName(programDir), fd);
+    ::close(fd);
+    return err;
+}
+
 } // namespace
 
 QString DemoFeedFiles::ownPartDir(qint64 pid) const
@@ -246,7 +269,7 @@ bool DemoFeedWriter::finish(const QDate& firstDay, QTextStream& out, QString* er
                      .arg(m_part, m_files.feedDir(), reason(err));
         return false;
     }
-    if (const int err = syncFolder(QFile::encodeName(m_files.programDir())))
+    if (const int err = syncRenamedFeed(m_files.programDir(), m_files.feedDir()))
         return cannotWrite(m_files.programDir(), err);
     return keepDayBeside(error);
 }

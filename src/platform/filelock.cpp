@@ -207,7 +207,7 @@ bool writeRecord(int fd, const QByteArray& name)
 
 bool locksReachEveryComputer(int fd)
 {
-    return onLocalFileSystem(fd);
+    return onLocalDisk(fd);
 }
 
 int lockExclusive(int fd, int waitMs)
@@ -296,13 +296,14 @@ SaveLock::SaveLock(const QString& path, int noteRefused)
         }
         if (err == EWOULDBLOCK)
             break;
-        // A full temporary folder: the home's is the one the other programs take then too.
-        if (inTemp && (err == ENOSPC || err == EDQUOT)) {
+        // A lock file the temporary folder cannot give (full, no lock support, a folder or a link
+        // in its place): the home's is the one the other programs take then too.
+        if (inTemp && err != 0) {
             firstWhy = reasonFor(dir, sysReason(err));
             if (!toHome())
                 return;
         } else if (err != 0) {
-            unlocked(reasonFor(dir, sysReason(err)));
+            unlocked((firstWhy.isEmpty() ? QString() : firstWhy + QStringLiteral("\r\n")) + reasonFor(dir, sysReason(err)));
             return;
         }
     }

@@ -45,13 +45,14 @@ bool locksReachEveryComputer(int fd);
 // database names it. Neither XDG_RUNTIME_DIR nor TMPDIR counts: two programs that differ in
 // them would lock in different folders.
 //
-// A temporary folder too full for a new lock file or its note (ENOSPC, EDQUOT), at any write of
-// the note (a full copy-on-write disk needs new room even over the lock file's record), moves the
-// lock to the folder in the home as well; there such a lock is held without notes. A lock that
-// another program keeps past the wait refuses the save (refused()). Where no lock can be taken at
-// all (no lock support, no folder of the user's own), the save goes on without one: the log and
-// the unlocked hook say why (naming the lock folders that refused), once a process for each
-// reason.
+// A lock file that the temporary folder cannot give (no room, no lock support, a folder or a link
+// at its name), or a note it has no room for (ENOSPC, EDQUOT) at any write of the note (a full
+// copy-on-write disk needs new room even over the lock file's record), moves the lock to the
+// folder in the home as well; there a lock file without room for the note is held without notes.
+// A lock that another program keeps past the wait refuses the save (refused()). Where no lock can
+// be taken in either folder (no lock support, no folder of the user's own), the save goes on
+// without one: the log and the unlocked hook say why (naming the lock folders that refused), once
+// a process for each reason.
 class SaveLock {
 public:
     // How long a save waits for another program to finish its own (tests shorten it).
@@ -93,6 +94,8 @@ public:
     // errno set when it cannot be written; ENOSPC or EDQUOT in the temporary folder: the caller
     // takes the lock again in the home (noteRefused). In the home the lock then keeps no notes.
     bool keepsNotes() const { return m_notes; }
+    // The lock file, which holds the note.
+    QByteArray file() const { return m_name; }
     QByteArray note() const { return m_note; }
     bool setNote(const QByteArray& note);
 

@@ -14,56 +14,6 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-int syncFolder(const QByteArray& dir, int fileFd)
-{
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM)) {
-        // A syncfs reaches no FUSE server or share: there the file's own sync is all there is.
-        const int got = onLocalFileSystem(fileFd) ? ::syncfs(fileFd) : ::fsync(fileFd);
-        return got == 0 ? 0 : errno;
-    }
-    if (fd < 0)
-        return errno;
-    int err = 0;
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) {
-            err = errno;
-            break;
-        }
-    }
-    ::close(fd);
-    return err;
-}
-
-bool onLocalFileSystem(int fd)
-{
-    struct statfs fs;
-    if (::fstatfs(fd, &fs) != 0)
-        return false;
-    constexpr unsigned long kJfs = 0x3153464a, kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e, kExfat = 0x2011bab0,
-                            kNtfs3 = 0x7366746e;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case EXT4_SUPER_MAGIC: // ext2, ext3 too
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case REISERFS_SUPER_MAGIC:
-    case NILFS_SUPER_MAGIC:
-    case MSDOS_SUPER_MAGIC: // vfat
-    case kExfat:
-    case kNtfs3: // the kernel's own driver, not ntfs-3g (FUSE)
-    case kJfs:
-    case kZfs:
-    case kBcachefs:
-    case TMPFS_MAGIC:
-    case RAMFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC: // a container's: its syncfs syncs the local disk beneath
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 // The sync of an open file, retried while a signal breaks it off: 0 or the errno.
@@ -88,6 +38,69 @@ int syncFile(const char* path, int (*sync)(int))
 }
 
 } // namespace
+
+int syncFolder(const QByteArray& dir, int fileFd)
+{
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM)) {
+        // A syncfs reaches no FUSE server or share: there the file's own sync is all there is.
+        const int got = onLocalFileSystem(fileFd) ? ::syncfs(fileFd) : ::fsync(fileFd);
+        return got == 0 ? 0 : errno;
+    }
+    if (fd < 0)
+        return errno;
+    const int err = syncRetried(fd, ::fsync);
+    ::close(fd);
+    return err;
+}
+
+namespace {
+
+enum class Kind { Remote, LocalNoFlush, Local };
+
+// What the file system of fd is: a network's, FUSE's or not known (Remote); a local disk's whose
+// own sync sends the disk no cache flush (LocalNoFlush); a local one whose sync does (Local).
+Kind kindOf(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return Kind::Remote;
+    constexpr unsigned long kJfs = 0x3153464a, kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e, kExfat = 0x2011bab0,
+                            kNtfs3 = 0x7366746e;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2, ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case kJfs:
+    case kZfs:
+    case kBcachefs:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC: // a container's: its syncfs syncs the local disk beneath
+        return Kind::Local;
+    case MSDOS_SUPER_MAGIC: // vfat
+    case kExfat:
+    case kNtfs3: // the kernel's own driver, not ntfs-3g (FUSE)
+        return Kind::LocalNoFlush;
+    default:
+        return Kind::Remote;
+    }
+}
+
+} // namespace
+
+bool onLocalFileSystem(int fd)
+{
+    return kindOf(fd) == Kind::Local;
+}
+
+bool onLocalDisk(int fd)
+{
+    return kindOf(fd) != Kind::Remote;
+}
 
 int syncTree(const QByteArray& dir)
 {
@@ -114,6 +127,35 @@ int syncTree(const QByteArray& dir)
     return syncFolder(dir);
 }
 
+int syncRename(const QByteArray& dir, int renamedFd)
+{
+    if (!onLocalFileSystem(renamedFd)) {
+        if (const int err = syncRetried(renamedFd, ::fsync))
+            return err;
+    }
+    return syncFolder(dir, renamedFd);
+}
+
+int syncRenamesInto(const QByteArray& dir, const QSet<QByteArray>& renamed)
+{
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (!renamed.isEmpty() && !onLocalFileSystem(fd)) {
+        for (const QByteArray& file : renamed) {
+            // One renamed again or removed since needs nothing: its folder's change is another's.
+            const int e = syncFile(file.constData(), ::fsync);
+            if (e && e != ENOENT && e != ENOTDIR && !err)
+                err = e;
+        }
+    }
+    if (const int e = syncRetried(fd, ::fsync); e && !err)
+        err = e;
+    ::close(fd);
+    return err;
+}
+
 QByteArray folderOfPath(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -134,7 +176,7 @@ QString commitSynced(QSaveFile& f)
         f.cancelWriting();
         return sysReason(err);
     }
-    // The file stays open past the commit for syncFolder's fallback.
+    // The file stays open past the commit for syncRename.
     const int fd = ::dup(f.handle());
     if (!f.commit()) {
         if (fd >= 0)
@@ -143,7 +185,8 @@ QString commitSynced(QSaveFile& f)
     }
     // The rename went into the folder of the file a link named, where QSaveFile writes.
     const QString placed = QFileInfo(f.fileName()).canonicalFilePath();
-    const int err = syncFolder(folderOfPath(QFile::encodeName(placed.isEmpty() ? f.fileName() : placed)), fd);
+    const QByteArray dir = folderOfPath(QFile::encodeName(placed.isEmpty() ? f.fileName() : placed));
+    const int err = fd >= 0 ? syncRename(dir, fd) : syncFolder(dir);
     if (fd >= 0)
         ::close(fd);
     return err ? folderSyncReason(err) : QString();

@@ -2,6 +2,8 @@
 // A rename is on the disk only once the folder it renamed into is synced: a power cut or a disk
 // that drops off before the file system's log is written brings the older file back.
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 class QSaveFile;
@@ -12,11 +14,29 @@ class QSaveFile;
 // file itself elsewhere).
 int syncFolder(const QByteArray& dir, int fileFd = -1);
 
-// Whether the open file fd lies on a local file system (a disk's or memory's): there one syncfs
-// puts the bytes of all its files on the disk, and a lock keeps out every program that reaches
-// the file. FUSE (an SSHFS or bindfs share, ntfs-3g, an encrypted folder), CIFS/SMB, NFS, 9p and
-// any kind not known count as not: syncfs reaches none of their servers, a sync of each file does.
+// Whether the open file fd lies on a local file system whose own sync flushes the disk: there one
+// syncfs puts the bytes of all its files on the disk, and a folder's sync the renames into it.
+// FUSE (an SSHFS or bindfs share, ntfs-3g, an encrypted folder), CIFS/SMB, NFS, 9p, vfat, exFAT,
+// the kernel's ntfs3 (no sync of their own: a syncfs writes the pages out but flushes no disk
+// cache) and any kind not known count as not: there a sync of each file does.
 bool onLocalFileSystem(int fd);
+// Whether a lock on the open file fd keeps out every program that reaches the file: a local file
+// system's, a disk's or memory's, of any kind that only this computer mounts (vfat, exFAT and
+// ntfs3 too); not FUSE, CIFS/SMB, NFS, 9p or a kind not known.
+bool onLocalDisk(int fd);
+
+// Puts a rename into the folder `dir` on the disk, the renamed file open as `renamedFd` (its new
+// name): the folder synced (syncFolder) and, where onLocalFileSystem says a folder's sync may not
+// carry the rename, the file synced under its new name first: a FUSE server may ignore a
+// folder's sync, and a file system that logs per file (btrfs) keeps a rename only with its file.
+// 0, or the errno of the first that failed.
+int syncRename(const QByteArray& dir, int renamedFd);
+// syncRename for files renamed into `dir`, by their new paths (one renamed again or removed
+// since needs nothing).
+int syncRenamesInto(const QByteArray& dir, const QSet<QByteArray>& renamed);
+// Files renamed into place by the folders they went into: a run that renames many syncs each
+// folder once (syncRenamesInto).
+using RenamesByFolder = QHash<QByteArray, QSet<QByteArray>>;
 
 // Puts every file and folder under the folder `dir`, and dir's own entries, on the disk: one sync
 // of the file system where onLocalFileSystem says it reaches the disk, else a sync of each file and
@@ -31,6 +51,6 @@ QByteArray folderOfPath(const QByteArray& path);
 QString folderSyncReason(int err);
 
 // Puts the file that f (open, every byte written) holds in place so that it is on the disk: its
-// data synced, renamed over the target, the folder synced. Empty then, else the reason; a failure
-// before the rename leaves the target as it was and f cancelled.
+// data synced, renamed over the target, the rename synced (syncRename). Empty then, else the
+// reason; a failure before the rename leaves the target as it was and f cancelled.
 QString commitSynced(QSaveFile& f);

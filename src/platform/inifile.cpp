@@ -64,12 +64,23 @@ bool isAscii(QByteArrayView b)
     return true;
 }
 
+// Text of the file's bytes and the bytes of a text, in the file's encoding.
+QString decodeText(QByteArrayView b, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(b) : cp932::decode(b.data(), b.size());
+}
+
+QByteArray encodeText(const QString& s, bool utf8)
+{
+    return utf8 ? s.toUtf8() : cp932::encode(s);
+}
+
 // A name as names are compared: ASCII letters lowered, any other name case-folded (UTF-8), so
 // that names match without regard to case.
-QByteArray foldName(QByteArrayView name)
+QByteArray foldName(QByteArrayView name, bool utf8)
 {
     if (!isAscii(name))
-        return cp932::decode(name.data(), name.size()).toCaseFolded().toUtf8();
+        return decodeText(name, utf8).toCaseFolded().toUtf8();
     QByteArray out = name.toByteArray();
     for (char& c : out)
         c = lowerAscii(c);
@@ -77,19 +88,19 @@ QByteArray foldName(QByteArrayView name)
 }
 
 // A name given as text, folded as its bytes in the file would be.
-QByteArray foldName(const QString& name)
+QByteArray foldName(const QString& name, bool utf8)
 {
     for (QChar c : name)
         if (c.unicode() >= 0x80)
-            return foldName(QByteArrayView(cp932::encode(name)));
+            return foldName(QByteArrayView(encodeText(name, utf8)), utf8);
     return name.toLatin1().toLower();
 }
 
 // Whether a name as it stands in the file folds to `folded`.
-bool sameName(QByteArrayView name, QByteArrayView folded)
+bool sameName(QByteArrayView name, QByteArrayView folded, bool utf8)
 {
     if (!isAscii(name))
-        return foldName(name) == folded;
+        return foldName(name, utf8) == folded;
     if (name.size() != folded.size())
         return false;
     for (qsizetype i = 0; i < name.size(); ++i)
@@ -109,10 +120,10 @@ quint64 fnv1a(QByteArrayView b)
 }
 
 // The hash of a folded name, made without copying an ASCII name.
-quint64 nameHash(QByteArrayView name)
+quint64 nameHash(QByteArrayView name, bool utf8)
 {
     if (!isAscii(name))
-        return fnv1a(foldName(name));
+        return fnv1a(foldName(name, utf8));
     quint64 h = 14695981039346656037ULL;
     for (char c : name) {
         h ^= static_cast<unsigned char>(lowerAscii(c));
@@ -179,6 +190,7 @@ void IniFile::parse(QByteArray bytes)
 {
     m_data = std::move(bytes);
     m_bom = m_data.startsWith(kBom) ? kBom.size() : 0;
+    m_utf8 = cp932::writtenInUtf8(m_data);
     m_lines.clear();
     m_own.clear();
     m_sections.clear();
@@ -227,13 +239,14 @@ qsizetype IniFile::indexSection(qsizetype i)
 {
     const QByteArrayView name = *headerName(text(i));
     const qsizetype id = m_sections.size();
-    SectionRef& first = m_sectionByHash[nameHash(name)];
+    SectionRef& first = m_sectionByHash[nameHash(name, m_utf8)];
     if (first.id < 0) {
         first.id = id;
     } else {
         // A repeated name, or another name of the same hash, which is then indexed by name.
-        const QByteArray folded = foldName(name);
-        if (sameName(*headerName(text(m_sections[first.id].header)), folded) || m_sectionByName.contains(folded))
+        const QByteArray folded = foldName(name, m_utf8);
+        if (sameName(*headerName(text(m_sections[first.id].header)), folded, m_utf8)
+            || m_sectionByName.contains(folded))
             return -1;
         m_sectionByName.insert(folded, id);
     }
@@ -245,7 +258,7 @@ void IniFile::indexKey(qsizetype id, qsizetype i)
 {
     // A second line of a name stays out; so does a name whose slot another name holds already,
     // which findKey then finds by walking the section.
-    KeyLine& first = m_keys[keySlot(id, nameHash(*keyName(text(i))))];
+    KeyLine& first = m_keys[keySlot(id, nameHash(*keyName(text(i)), m_utf8))];
     if (first.section < 0)
         first = KeyLine{id, i};
     m_sections[id].lastKey = i;
@@ -253,29 +266,29 @@ void IniFile::indexKey(qsizetype id, qsizetype i)
 
 qsizetype IniFile::findSection(const QString& section) const
 {
-    const QByteArray folded = foldName(section);
+    const QByteArray folded = foldName(section, m_utf8);
     const auto it = m_sectionByHash.constFind(fnv1a(folded));
     if (it == m_sectionByHash.cend())
         return -1;
-    if (sameName(*headerName(text(m_sections[it->id].header)), folded))
+    if (sameName(*headerName(text(m_sections[it->id].header)), folded, m_utf8))
         return it->id;
     return m_sectionByName.value(folded, -1);
 }
 
 qsizetype IniFile::findKey(qsizetype id, const QString& key) const
 {
-    const QByteArray folded = foldName(key);
+    const QByteArray folded = foldName(key, m_utf8);
     const auto it = m_keys.constFind(keySlot(id, fnv1a(folded)));
     if (it == m_keys.cend())
         return -1;
-    if (it->section == id && sameName(*keyName(text(it->line)), folded))
+    if (it->section == id && sameName(*keyName(text(it->line)), folded, m_utf8))
         return it->line;
     // Another name holds the slot: the section's lines up to the next header.
     for (qsizetype i = m_lines[m_sections[id].header].next; i >= 0; i = m_lines[i].next) {
         const QByteArrayView t = text(i);
         if (headerName(t))
             break;
-        if (const auto name = keyName(t); name && sameName(*name, folded))
+        if (const auto name = keyName(t); name && sameName(*name, folded, m_utf8))
             return i;
     }
     return -1;
@@ -312,7 +325,7 @@ QString IniFile::readString(const QString& section, const QString& key) const
     if (k < 0)
         return QString();
     const QByteArrayView v = lineValue(k);
-    return cp932::decode(v.data(), v.size());
+    return decodeText(v, m_utf8);
 }
 
 QString IniFile::readWrappedString(const QString& section, const QString& key) const
@@ -325,7 +338,7 @@ QString IniFile::readWrappedString(const QString& section, const QString& key) c
         i = m_lines[i].next;
         v += trimmed(text(i));
     }
-    return cp932::decode(v.constData(), v.size());
+    return decodeText(v, m_utf8);
 }
 
 qsizetype IniFile::insertAfter(qsizetype after, const QByteArray& text)
@@ -348,9 +361,9 @@ qsizetype IniFile::addSection(const QString& name)
 {
     // Indexed under the name as given, which is the name the file reads back unless it holds
     // what no header can ("]", blanks at the ends).
-    const QByteArray folded = foldName(name);
+    const QByteArray folded = foldName(name, m_utf8);
     const qsizetype id = m_sections.size();
-    const qsizetype h = insertAfter(m_tail, '[' + cp932::encode(name) + ']');
+    const qsizetype h = insertAfter(m_tail, '[' + encodeText(name, m_utf8) + ']');
     m_sections.append(Section{h, h});
     if (SectionRef& first = m_sectionByHash[fnv1a(folded)]; first.id < 0)
         first.id = id;
@@ -378,7 +391,7 @@ void IniFile::apply(const Write& w)
         id = addSection(w.section);
     if (const qsizetype k = findKey(id, w.key); k >= 0) {
         const QByteArrayView t = text(k);
-        setText(k, t.first(t.indexOf('=') + 1).toByteArray() + cp932::encode(w.value));
+        setText(k, t.first(t.indexOf('=') + 1).toByteArray() + encodeText(w.value, m_utf8));
         // The lines the old value ran on to leave the chain; nothing of it stays as a line of its own.
         if (const qsizetype end = w.wrapped ? wrappedEnd(k) : k; end != k) {
             m_lines[k].end = m_lines[end].end;
@@ -390,7 +403,7 @@ void IniFile::apply(const Write& w)
     }
     // After the lines the last key's value may run on to, which it would cut off.
     const qsizetype after = wrappedEnd(m_sections[id].lastKey);
-    indexKey(id, insertAfter(after, cp932::encode(w.key) + '=' + cp932::encode(w.value)));
+    indexKey(id, insertAfter(after, encodeText(w.key, m_utf8) + '=' + encodeText(w.value, m_utf8)));
 }
 
 QByteArray IniFile::bytes() const
@@ -474,7 +487,7 @@ QStringList IniFile::sections() const
     QStringList out;
     for (qsizetype i = first(); i >= 0; i = m_lines[i].next)
         if (const auto name = headerName(text(i)))
-            out.append(cp932::decode(name->data(), name->size()));
+            out.append(decodeText(*name, m_utf8));
     return out;
 }
 
@@ -489,7 +502,7 @@ QStringList IniFile::keys(const QString& section) const
         if (headerName(t))
             break;
         if (const auto name = keyName(t))
-            out.append(cp932::decode(name->data(), name->size()));
+            out.append(decodeText(*name, m_utf8));
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The settings file: an INI text file in Shift-JIS with CR LF line ends.
+// The settings file: an INI text file in Shift-JIS with CR LF line ends. A file a user's editor
+// saved in UTF-8 (cp932::writtenInUtf8) is read and written in UTF-8, so that its names, values
+// and the keys this class adds stay the text they were, never mojibake.
 //
 // Section and key names match without regard to case; a value is the text after the first "="
 // with blanks at both ends removed; a missing section or key reads as empty text. Writing a key
@@ -139,6 +141,7 @@ private:
     bool m_loaded = false;
     QByteArray m_data; // the file as last read or saved, byte-order mark included
     qsizetype m_bom = 0;
+    bool m_utf8 = false; // the file is UTF-8 text, not Shift-JIS
     QList<Line> m_lines;
     qsizetype m_tail = -1; // the last line in file order
     QList<QByteArray> m_own;

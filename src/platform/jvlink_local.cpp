@@ -204,8 +204,13 @@ LocalJVLinkSettings LocalJVLink::loadSettings(const QString& iniPath)
 {
     LocalJVLinkSettings s;
     bool inSection = false;
-    for (const QByteArray& raw : textLines(iniPath)) {
-        const QString line = QString::fromUtf8(raw).trimmed();
+    const QByteArrayList lines = textLines(iniPath);
+    // A file a user's editor saved in code page 932 is read as that, not as broken UTF-8.
+    const bool utf8 = std::all_of(lines.cbegin(), lines.cend(), [](const QByteArray& l) {
+        return cp932::isUtf8(l);
+    });
+    for (const QByteArray& raw : lines) {
+        const QString line = (utf8 ? QString::fromUtf8(raw) : cp932::decode(raw)).trimmed();
         if (line.startsWith(u'[')) {
             inSection = line.compare(kIniSection, Qt::CaseInsensitive) == 0;
             continue;

@@ -28,9 +28,10 @@
 // links are not. JVRead delivers whole records whatever size the caller passes; a line longer than
 // MaxRecordBytes makes its file damaged (-403).
 //
-// Settings live in "jvlink.ini" in the program folder (UTF-8, section [JVLINK]): feed (folder,
-// relative to the program folder unless absolute), version (the reported version text) and delay
-// (milliseconds each file of a JVOpen read takes to "download"; 0 serves everything at once).
+// Settings live in "jvlink.ini" in the program folder (UTF-8, or code page 932 where the file is
+// no UTF-8 text; section [JVLINK]): feed (folder, relative to the program folder unless absolute),
+// version (the reported version text) and delay (milliseconds each file of a JVOpen read takes to
+// "download"; 0 serves everything at once).
 #include "platform/demofeed.h"
 #include "platform/jvlink.h"
 

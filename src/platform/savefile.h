@@ -2,24 +2,19 @@
 // Whole-file writes that never leave a file half written.
 //
 // A save, step by step (the numbers are cited at the code that does each):
-//  1. It takes the file's SaveLock, which keeps out the other programs of this user on this
-//     computer: a lock another program keeps past the wait refuses the save; a temporary folder
-//     too full for the lock file takes the lock to the home; where no lock can be had at all, the
-//     save goes on without one (the user is told once for each reason). The lock keeps notes only
-//     where it keeps every computer out.
-//  2. Where the lock keeps notes and the home is known, a rewrite in place that broke off has
-//     left its record and the file's older text (the copy) in the lock folder in the home: while
-//     the copy is whole and the file is the same inode and holds, at each place, the older or the
-//     new text's byte, at a length between theirs (as a rewrite or a put-back leaves it when it
-//     breaks off), the older text goes back into it and the record and copy are removed. A file
-//     changed since keeps what it holds: the copy is renamed to a dated name no other file has and
-//     its record removed, and the notice hook names it once; where that cannot be done the record
-//     stays and the save is refused, naming the file and the copy. A record that is not whole, or
-//     one without its copy, is removed without a word (that rewrite never began, or its removal
-//     broke off); a copy without a record goes as the next rewrite in place makes its own. A file
-//     that cannot be opened, or a record or copy that cannot be read now, leaves them to a later
-//     save; an entry there that a save did not make (a link, a FIFO, a file of another owner or
-//     too large) is named once and left.
+//  1. It takes the file's SaveLock (filelock.h), which keeps out the other programs of this user
+//     on this computer: a lock another program keeps past the wait refuses the save; a lock file
+//     that the temporary folder cannot give for any other reason (no room, no lock support, a
+//     folder or a link at its name) takes the lock to the home; where no lock can be had there
+//     either, the save goes on without one (the user is told once for each reason). The lock
+//     keeps notes only where its lock file lies on a local disk, which no other computer's
+//     program reaches, and is a regular file of this user's that no other name links to; a lock
+//     file in the home without room for a note keeps none, without a word (a killed save's
+//     temporary file then waits for step 6).
+//  2. Where the lock keeps notes and the home is known, what a rewrite in place that broke off
+//     left in the lock folder in the home is seen to first (rewrite_in_place.h, F1-F7): the older
+//     text goes back over the rewrite's own damage, or the copy is kept and named, or the save is
+//     refused, naming the file and the copy.
 //  3. It removes the temporary file the save before noted in the lock and left (a killed save's),
 //     when its name has the exact form beside the file, it is a regular file and no other save
 //     holds its lock.
@@ -28,12 +23,14 @@
 //     synced; one that gives the file's own bytes has the file and its folder synced and ends it
 //     (unless NewFile asks for a file of its own).
 //  5. It notes a random name in the lock (a temporary folder without room for the note: the save
-//     begins again with the lock in the home), then makes that file beside the target (O_EXCL)
-//     and locks it. Where no file can be made there for want of rights or a read-only folder
-//     (EACCES, EPERM, EROFS) and directFallback asks, the file is rewritten in place instead
-//     (rewriteInPlace): where the lock keeps notes and neither text is over 16 MiB, the read and
-//     merge of step 4 again, then the copy and the record made new and synced, then the file;
-//     elsewhere, as at any other failure to make the file, the save is refused.
+//     begins again with the lock in the home; a note the lock file refuses for another reason
+//     refuses the save, naming the lock file), then makes that file beside the target (O_EXCL)
+//     and locks it; where the folder locks no file (ENOLCK) it stays unlocked, and other saves
+//     judge it by its age alone (step 6). Where no file can be made there for want of rights or
+//     a read-only folder (EACCES, EPERM, EROFS) and directFallback asks, the file is rewritten in
+//     place instead (rewrite_in_place.h, R1-R6: it needs the lock's notes, the lock folder in the
+//     home and texts of at most 16 MiB); at any other failure to make the file the save is
+//     refused.
 //  6. It removes the temporary files of dead saves beside it, regular files of the exact form:
 //     those a day older than its own (by the folder's clock) whose lock can be taken, or that no
 //     lock can guard.
@@ -43,29 +40,32 @@
 //     computer's), it pauses and merges onto that, until the merge deadline; a merge then that
 //     gives nothing ends the save, saved, and one that gives the file's bytes has them synced and
 //     ends it; otherwise it writes again.
-//  8. It renames its file over the target, syncs the folder (the file system where the folder
-//     cannot be read) and clears the note.
+//  8. It renames its file over the target, syncs the rename (syncRename: the folder, and where the
+//     file system is not local the file under its new name first; where the folder cannot be
+//     read: the file system where it is local, else the file itself) and clears the note.
 //
 // Guaranteed:
-//  - a save through a temporary file leaves the target some save's whole file; after a rewrite in
-//    place that broke off, the older text is whole in the copy, and goes back only over the damage
-//    a rewrite or its put-back leaves, never over a change made since;
+//  - a save through a temporary file leaves the target some save's whole file; a rewrite in place
+//    keeps the older text whole in the file or its copy (rewrite_in_place.h);
 //  - a save renames only its own file, and a rewrite's copy to a name no file had;
-//  - it writes only into files it made itself (O_EXCL), into the target and, its note, into a
-//    lock file of this user's that no other name links to; in the lock folder it reads, renames
-//    and removes only regular files of this user's that no other name links to, of a bounded size;
+//  - it writes only into files it made itself (O_EXCL), into the target (in place) and, its note,
+//    into a lock file of this user's that no other name links to; in the lock folder it reads,
+//    renames and removes only regular files of this user's that no other name links to, of a
+//    bounded size, and names another user's or computer's entry without touching it;
 //  - it removes only files of the exact form saves make, and of those only the one noted by the
 //    lock's last holder, which let go of the lock, and those a day older than its own whose lock
 //    can be taken or that no lock can guard (so a live save's only where it stalled a day and its
 //    lock stays on another computer; that save then fails); besides those, a rewrite's record and
-//    copy once the older text is back, the rewrite finished or never began, and a record once its
-//    copy is kept; never a kept copy;
+//    copy once the older text is back, the rewrite finished or never began, a record once its copy
+//    is kept and named, and a record whose copy is gone where none was kept; never a kept copy;
 //  - a save says saved only once its bytes and its rename are on the disk (the bytes it found
-//    there already too), and the removals and rename of a rewrite's files it made; a merge that
-//    gives nothing says saved having written nothing.
+//    there already too), and a rewrite's older text put back or its copy kept (step 2); a merge
+//    that gives nothing says saved having written nothing.
 // Not guaranteed: two computers that share the folder but no lock may each save within the same
-// moment, between the last check and the rename, and the later rename drops the earlier change.
+// moment, between the last check and the rename, and the later rename drops the earlier change;
+// what a rewrite in place does not guarantee is in rewrite_in_place.h.
 #include "platform/filestamp.h"
+#include "platform/rewrite_in_place.h"
 
 #include <QByteArray>
 #include <QString>
@@ -112,22 +112,6 @@ inline std::atomic<int> mergeDeadlineMs{10000};
 // file and its folder are synced) unless newFile asks for a file of this save's own.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
                     bool directFallback = false, NewFile* newFile = nullptr);
-
-// Rewrites the file `path` in place with `data`, for a folder where nothing can be created. The
-// old bytes are first kept in a new, synced copy, with a new, synced record of the rewrite, in the
-// lock folder in the home (SaveLock::rewriteBase): a failed write puts them back into the file;
-// where even that fails (a disk gone read-only), the error names the copy and the next save of the
-// file puts it back while the file is as the rewrite left it. A copy or record that cannot be made
-// refuses the rewrite, naming the lock folder. Where the lock keeps no note (see SaveLock), or a
-// text is over 16 MiB, nothing is rewritten.
-bool rewriteInPlace(const QString& path, const QByteArray& data, QString* error = nullptr);
-
-// Told when a save finds the copy of a file's older text and does not put it back, as the file
-// changed since the rewrite in place that left it: `text` names the file and where the copy is
-// kept. Once for each such copy, in the saving thread; the save goes on. Told too, once a process
-// for each, of an entry of the lock folder that a save did not make and leaves as it is.
-using SaveNotice = std::function<void(const QString& text)>;
-void setSaveNoticeHook(SaveNotice hook);
 
 // The reason a merging save gives when the file kept changing under it past the wait.
 QString keptChangingReason();

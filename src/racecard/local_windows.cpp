@@ -37,7 +37,7 @@ void setDialogFrame(QDialog* d, const char* name, const QString& caption, const 
 {
     d->setObjectName(QString::fromLatin1(name));
     d->setWindowTitle(caption);
-    setNoTitleButtons(d);
+    setCloseOnlyTitleBar(d);
     d->setFixedSize(size);
     QFont font(kFontPGothic);
     font.setPixelSize(12);

@@ -20,8 +20,8 @@ void registerLocalWindows();
 // when files is empty.
 void unreadableFilesBox(QWidget* parent, const QStringList& files);
 
-// The frame of a local dialog: object name, caption, no title-bar buttons, a fixed client size and
-// the proportional font at 12 pixels.
+// The frame of a local dialog: object name, caption, a title bar that only closes and moves it, a
+// fixed client size and the proportional font at 12 pixels.
 void setDialogFrame(QDialog* d, const char* name, const QString& caption, const QSize& size);
 
 // Controls of the local dialogs, placed by hand; a name becomes the control's object name.

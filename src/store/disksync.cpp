@@ -1,9 +1,5 @@
 #include "store/disksync.h"
 
-#include "store/storefile_io.h"
-#include "store/storesession.h"
-
-#include "platform/foldersync.h"
 #include "platform/sysreason.h"
 
 #include <QFile>
@@ -23,16 +19,19 @@ namespace storeio {
 
 namespace {
 
-// The store files written since the last startSync, by device, with the folders new folders were
-// made in ("/"-ended), and the number of its calls.
-std::mutex g_writtenMutex;
-QHash<quint64, QSet<QByteArray>> g_written;
-std::atomic<quint64> g_syncRound{1};
+std::atomic<qint64> g_opened{0};
 
-// What one sync puts on the disk: g_written as it was, and the folders renamed into.
+// The store files this thread wrote since its last startSync, by device, with the folders new
+// folders were made in ("/"-ended); the number of startSync's calls of every thread.
+thread_local QHash<quint64, QSet<QByteArray>> t_written;
+std::atomic<quint64> g_syncRound{1};
+// The ticket of this thread's last sync (0: none yet).
+thread_local quint64 t_lastTicket = 0;
+
+// What one sync puts on the disk: t_written as it was, and the files renamed.
 struct SyncJob {
     QHash<quint64, QSet<QByteArray>> written;
-    QSet<QByteArray> folders;
+    RenamesByFolder renamed;
 };
 
 // Syncs the file or folder `name`, or with wholeFileSystem its file system (one removed since
@@ -100,9 +99,9 @@ std::optional<StoreError> runJob(const SyncJob& job)
         if (std::optional<StoreError> err = syncDevice(names); err && !failed)
             failed = err;
     }
-    for (const QByteArray& dir : job.folders) {
-        if (const int err = syncFolder(dir); err && !failed)
-            failed.emplace(QFile::decodeName(dir), folderSyncReason(err));
+    for (auto it = job.renamed.cbegin(); it != job.renamed.cend(); ++it) {
+        if (const int err = syncRenamesInto(it.key(), it.value()); err && !failed)
+            failed.emplace(QFile::decodeName(it.key()), folderSyncReason(err));
     }
     return failed;
 }
@@ -116,7 +115,7 @@ BackgroundSync& background();
 // reports a failure once: the thread keeps the first for settle to report.
 class BackgroundSync {
 public:
-    std::atomic<qint64> every{StoreWriteSession::DefaultEarlySyncBytes};
+    std::atomic<qint64> every{kDefaultEarlySyncBytes};
 
     BackgroundSync()
     {
@@ -270,27 +269,35 @@ void checkThread(Tickets& t)
 
 } // namespace
 
+void countOpen()
+{
+    g_opened.fetch_add(1, std::memory_order_relaxed);
+}
+
 void noteFoldersMade(const QList<QByteArray>& madeIn, quint64 dev)
 {
-    if (madeIn.isEmpty())
-        return;
-    const std::lock_guard<std::mutex> guard(g_writtenMutex);
     for (const QByteArray& dir : madeIn)
-        g_written[dev].insert(dir);
+        t_written[dev].insert(dir);
 }
 
 void noteWritten(quint64& noted, quint64 dev, const QByteArray& name)
 {
-    if (noted == g_syncRound.load(std::memory_order_acquire))
+    // Another thread's startSync since only notes the file once more.
+    const quint64 round = g_syncRound.load(std::memory_order_acquire);
+    if (noted == round)
         return;
-    const std::lock_guard<std::mutex> guard(g_writtenMutex);
-    noted = g_syncRound.load(std::memory_order_relaxed);
-    g_written[dev].insert(name);
+    noted = round;
+    t_written[dev].insert(name);
 }
 
 void noteBytesWritten(qint64 n, int fd, const QByteArray& name)
 {
     background().written(n, fd, name);
+}
+
+void RenamedFolders::add(const QByteArray& file)
+{
+    m_dirs[folderOfPath(file)].insert(file);
 }
 
 void RenamedFolders::sync()
@@ -306,29 +313,19 @@ quint64 startSync(RenamedFolders* renamed)
         const std::lock_guard<std::mutex> guard(t.mutex);
         checkThread(t);
     }
-    bool any = renamed && !renamed->empty();
-    if (!any) {
-        const std::lock_guard<std::mutex> guard(g_writtenMutex);
-        any = !g_written.isEmpty();
-    }
-    if (!any) {
-        const std::lock_guard<std::mutex> guard(t.mutex);
-        return t.issued;
-    }
+    if ((!renamed || renamed->empty()) && t_written.isEmpty())
+        return t_lastTicket;
     // One sync at a time: the one under way is settled first.
     finishSync();
     SyncJob job;
-    {
-        const std::lock_guard<std::mutex> guard(g_writtenMutex);
-        job.written.swap(g_written);
-        g_syncRound.fetch_add(1, std::memory_order_release);
-    }
+    job.written.swap(t_written);
+    g_syncRound.fetch_add(1, std::memory_order_release);
     if (renamed)
-        job.folders = renamed->take();
+        job.renamed = renamed->take();
     quint64 ticket;
     {
         const std::lock_guard<std::mutex> guard(t.mutex);
-        ticket = ++t.issued;
+        ticket = t_lastTicket = ++t.issued;
         t.owner = std::this_thread::get_id();
     }
     if (!background().start(std::move(job))) {
@@ -380,3 +377,8 @@ QString linesSyncReason(int err)
 }
 
 } // namespace storeio
+
+qint64 storeFilesOpened()
+{
+    return storeio::g_opened.load(std::memory_order_relaxed);
+}

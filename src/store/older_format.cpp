@@ -116,7 +116,7 @@ const KeyFields& currentLineKey(const QByteArray& kind)
 }
 
 void putCurrentLines(const QString& path, const QByteArray& kind, const QByteArray& lines,
-                     QSet<QByteArray>& renamedInto)
+                     RenamesByFolder& renamedInto)
 {
     const Layout* layout = currentLineLayout(kind);
     if (!layout)
@@ -151,5 +151,7 @@ void putCurrentLines(const QString& path, const QByteArray& kind, const QByteArr
     });
     storeio::RenamedFolders renamed;
     f.replaceWith(out, &renamed);
-    renamedInto.unite(renamed.take());
+    const RenamesByFolder put = renamed.take();
+    for (auto it = put.cbegin(); it != put.cend(); ++it)
+        renamedInto[it.key()].unite(it.value());
 }

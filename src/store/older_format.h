@@ -3,6 +3,7 @@
 // current one (".sdtn"): BR, HN, HS, SD, SK and UM. Breeding-horse numbers grew from 8 digits to
 // 10, breeder codes from 6 characters to 8 and breeder names from 70 bytes to 72; every other
 // field kept its width and order. The spans below are worked out from the two layouts of a type.
+#include "platform/foldersync.h"
 #include "store/layout.h"
 #include "store/storefile.h"
 
@@ -44,6 +45,7 @@ const KeyFields& currentLineKey(const QByteArray& kind);
 // appended; the file's other lines stay (a line not whole is dropped from the file and kept, as
 // it stands, from `lines`). The file is replaced whole: written beside it, its bytes synced, then
 // renamed over it, so that a power cut leaves it as it was or with every line. The rename is on
-// the disk only once its folder, added to `renamedInto`, is synced. Throws StoreError.
+// the disk only once it is synced: the file is added to `renamedInto` for syncRenamesInto.
+// Throws StoreError.
 void putCurrentLines(const QString& path, const QByteArray& kind, const QByteArray& lines,
-                     QSet<QByteArray>& renamedInto);
+                     RenamesByFolder& renamedInto);

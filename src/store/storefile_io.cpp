@@ -21,7 +21,6 @@ namespace storeio {
 
 namespace {
 
-std::atomic<qint64> g_opened{0};
 std::atomic<quint64> g_changes{0};
 
 // Counts a change of the file when the primitive ends, also a failed one: its bytes may differ.
@@ -72,11 +71,6 @@ void makeFolder(const QString& dir)
     struct stat st;
     if (!madeIn.isEmpty() && ::stat(name.constData(), &st) == 0)
         noteFoldersMade(madeIn, quint64(st.st_dev));
-}
-
-void countOpen()
-{
-    g_opened.fetch_add(1, std::memory_order_relaxed);
 }
 
 LockedFile::LockedFile(const QString& path, bool create, int waitMs) : m_path(path), m_name(QFile::encodeName(path))
@@ -279,10 +273,9 @@ void LockedFile::putReplacementInPlace(int syncErr, RenamedFolders* later)
     ::close(m_fd);
     m_fd = std::exchange(m_newFd, -1);
     m_size = m_newSize;
-    const QByteArray dir = folderOfPath(m_name);
     if (later)
-        later->add(dir);
-    else if (const int err = syncFolder(dir, m_fd))
+        later->add(m_name);
+    else if (const int err = syncRename(folderOfPath(m_name), m_fd))
         throw StoreError(m_path, folderSyncReason(err));
 }
 
@@ -435,11 +428,6 @@ QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
 }
 
 } // namespace storeio
-
-qint64 storeFilesOpened()
-{
-    return storeio::g_opened.load(std::memory_order_relaxed);
-}
 
 quint64 storeChangeCount()
 {

@@ -64,8 +64,9 @@ public:
     void cut(qint64 len);
     // Replaces the file by a new one holding `contents`: written beside it (tempPath), locked,
     // then renamed over it, so a failure or a kill leaves the old file. A file left there by a
-    // killed replace is removed when the file is next opened. The rename is on the disk once the
-    // folder is synced: here, or, given `later`, by its owner.
+    // killed replace is removed when the file is next opened. The rename is on the disk once it
+    // is synced (syncRename: the folder, and where that may not carry it the file under its new
+    // name): here, or, given `later`, by its owner.
     void replaceWith(const QByteArray& contents, RenamedFolders* later = nullptr);
     // replaceWith in halves, so that one sync of a file system puts many new files on the disk (a
     // sync of each would cost a commit of the file system's log each): writeReplacement writes
@@ -130,7 +131,6 @@ void noticeRepair(const QString& path);
 // The whole file into buf; false for a missing file. Not locked: readers never wait. stamp, when
 // given, is the file's as it was before the read, so a change during the read changes it later.
 bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp = nullptr);
-void countOpen();
 
 // Buffers of this thread's small pool, reused across calls, so reads do not allocate (and free)
 // a file-sized block each time.

@@ -758,7 +758,7 @@ void StoreWriteSession::settle()
 
 void StoreWriteSession::configure(bool enabled, int maxFiles, qint64 maxBytes, qint64 earlySyncBytes)
 {
-    storeio::setEarlySyncBytes(qMax<qint64>(1, earlySyncBytes));
+    storeio::setEarlySyncBytes(earlySyncBytes > 0 ? earlySyncBytes : storeio::kDefaultEarlySyncBytes);
     storeio::g_enabled.store(enabled);
     storeio::g_maxFiles.store(qMax(1, maxFiles));
     storeio::g_maxBytes.store(qMax<qint64>(1, maxBytes));

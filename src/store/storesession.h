@@ -15,8 +15,9 @@
 //
 // A written-back file is its old content with new lines appended (a kill leaves at most a torn
 // last line, which the next run cuts), or, when a line it held changed, a new file renamed over
-// it (old or new content whole). A failed write-back leaves the file as it was. The folders of
-// the renames are synced once each when the run writes back or ends: a failed sync fails it.
+// it (old or new content whole). A failed write-back leaves the file as it was. The renames are
+// synced when the run writes back or ends, each folder once (and, on a file system where that
+// may not carry them, each file replaced under its new name): a failed sync fails it.
 // When the run writes back before it records how far it got, the lines written are put on the
 // disk first (see storeio::startSync), so a power cut takes back no line a record claims.
 #include <QString>
@@ -76,13 +77,12 @@ public:
     // then.
     static void settle();
 
-    static constexpr qint64 DefaultEarlySyncBytes = qint64(256) << 20;
     // The store's one setter for the whole process, for tests and the benchmark: with enabled
     // false later guards do nothing, so a run can be compared with and without a session; the
     // caps of later guards that take the configured ones; after how many bytes written a sync
-    // starts in the background (see storeio::startSync).
+    // starts in the background (see storeio::startSync; 0: the store's own, 256 MiB).
     static void configure(bool enabled, int maxFiles = DefaultFiles, qint64 maxBytes = DefaultMaxBytes,
-                          qint64 earlySyncBytes = DefaultEarlySyncBytes);
+                          qint64 earlySyncBytes = 0);
 
 private:
     std::unique_ptr<storeio::Session> m_session;

@@ -224,13 +224,15 @@ TEST_F(DataGuideTest, AWrittenDemosDayIsShownAndProposedUntilTheFirstSetup)
     const QDate yearBack(2023, 6, 11);
     const struct {
         const char* name;
-        bool day;     // the demo holds its first day (2019/05/01)
-        bool records; // a setup registered records
-        bool told;
+        bool day;       // the demo holds its first day (2019/05/01)
+        bool records;   // a setup registered records
+        bool otherFeed; // the stand-in reads another feed folder
+        bool told;      // and proposed
     } cases[] = {
-        {"the demo written, no setup yet", true, false, true},
-        {"the demo written and set up", true, true, false},
-        {"a feed folder without a day", false, false, false},
+        {"the demo written, no setup yet", true, false, false, true},
+        {"the demo written and set up", true, true, false, false},
+        {"a feed folder without a day", false, false, false, false},
+        {"the demo written, the stand-in reading another feed", true, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,6 +248,9 @@ TEST_F(DataGuideTest, AWrittenDemosDayIsShownAndProposedUntilTheFirstSetup)
         }
         if (c.records)
             addRecord(home.path() + "data/");
+        if (c.otherFeed) {
+            ASSERT_TRUE(LocalJVLink::saveSettings(home.path() + "jvlink.ini", {other.path(), "0490", 0}));
+        }
         for (int start = 0; start < 2; ++start) { // and again after the program was closed
             startLocal();
             DataGuideWindow* w = guide();
@@ -258,8 +263,50 @@ TEST_F(DataGuideTest, AWrittenDemosDayIsShownAndProposedUntilTheFirstSetup)
         ASSERT_NE(frDataGet, nullptr);
         auto* picker = frDataGet->findChild<QDateEdit*>(QStringLiteral("dtp_start_date"));
         ASSERT_NE(picker, nullptr);
-        EXPECT_EQ(picker->date(), c.day && !c.records ? QDate(2019, 5, 1) : yearBack);
+        EXPECT_EQ(picker->date(), c.told ? QDate(2019, 5, 1) : yearBack);
     }
+}
+
+// The guide has done its work once a setup finished and registered records, from the demo or any
+// other feed: then its window closes by itself, whether it was set up here or by another copy.
+TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
+{
+    const QStringList finished = {"[UMA_DB]", "nfmdt_cv=1", "set_start=20190501000000", "lasttime=20190514120000"};
+    const struct {
+        const char* name;
+        bool records;
+        bool finished;
+        bool done;
+    } cases[] = {
+        {"nothing yet", false, false, false},
+        {"the records of a setup cut short", true, false, false},
+        {"a finished setup's keys over an empty data folder", false, true, false},
+        {"a finished setup with its records", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home = TempDir();
+        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        gExeDir = home.path();
+        writeIni(c.finished ? finished : QStringList{"[UMA_DB]", "nfmdt_cv=1"});
+        if (c.records)
+            addRecord(home.path() + "data/");
+        EXPECT_EQ(firstSetupDone(home.path() + "data/"), c.done);
+    }
+
+    home = TempDir();
+    qputenv("QUORVEL_HOME", home.path().toUtf8());
+    gExeDir = home.path();
+    writeIni({"[UMA_DB]", "nfmdt_cv=1"});
+    startLocal();
+    const QPointer<DataGuideWindow> w = guide();
+    ASSERT_FALSE(w.isNull());
+    pollOften(*w);
+    addRecord(gDataDir);
+    writeIni(finished);
+    EXPECT_TRUE(waitFor([&] { return w.isNull(); }));
+    EXPECT_TRUE(top->MDIClient()->subWindowList().isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(DataGuideTest, TheCommandTheGuideNamesWritesTheDemoOfThisProgramFolder)
@@ -979,7 +1026,7 @@ TEST_F(DataGuideTest, OneDemoWriterAFolder)
     // The program reads what the generator wrote.
     EXPECT_EQ(files.firstDay(), QDate(2024, 1, 6));
     // Its day is told until the first setup.
-    EXPECT_EQ(demoSetupDay(home.file("data/"), files), QDate(2024, 1, 6));
+    EXPECT_EQ(demoSetupDay(home.file("data/"), files.feedDir() + u'/', files), QDate(2024, 1, 6));
     EXPECT_TRUE(needsDataGuide(home.file("data/"), files.feedDir() + u'/', files));
 }
 

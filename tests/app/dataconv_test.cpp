@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 using R = ScriptedJVLink;
@@ -520,48 +522,65 @@ protected:
 
 TEST_F(ConvPowerTest, APowerCutKeepsEveryRecordAndTheNextRunEndsWithEachOnce)
 {
-    const QStringList records = makeStore();
-    ASSERT_EQ(records.size(), 15);
-    struct Cut {
-        QString when;
-        PowerCut::Tree disk;
-    };
-    std::vector<Cut> cuts;
-    {
-        PowerCut power(gDataDir, gExeDir + QStringLiteral("no-keys"));
-        power.pictureEachRemoval();
-        const UnlinksWatched removals(gDataDir);
-        ASSERT_TRUE(conv.run());
-        // Done only once no older file can come back.
-        EXPECT_EQ(removals.unsynced(), QStringList());
-        const std::vector<PowerCut::Picture> pictures = power.pictures();
-        // One cut right after each older file's removal, as the syncs left the disk and as the
-        // file system's log may have left it meanwhile; then right after the run.
-        ASSERT_EQ(pictures.size(), olderStore().size());
-        for (size_t i = 0; i < pictures.size(); ++i) {
-            const QString removal = QStringLiteral("after removal %1").arg(i + 1);
-            cuts.push_back({removal, pictures[i].held});
-            cuts.push_back({removal + QStringLiteral(", its log written"), pictures[i].journaled});
+    // A local disk, and a FUSE server that ignores folder syncs over a file system that logs per
+    // file: there the older files' removals stay off the disk, and come back to be converted again.
+    for (const long kind : {0L, OtherFileSystem::Fuse}) {
+        SCOPED_TRACE(kind ? "FUSE" : "local");
+        ASSERT_TRUE(QDir(gDataDir).removeRecursively());
+        makeRecordFolders(gDataDir);
+        const QStringList records = makeStore();
+        ASSERT_EQ(records.size(), 15);
+        struct Cut {
+            QString when;
+            PowerCut::Tree disk;
+        };
+        std::vector<Cut> cuts;
+        {
+            std::optional<OtherFileSystem> other;
+            if (kind)
+                other.emplace(gDataDir, kind);
+            PowerCut power(gDataDir, gExeDir + QStringLiteral("no-keys"));
+            power.pictureEachRemoval();
+            const UnlinksWatched removals(gDataDir);
+            gDataConvFin = false;
+            ASSERT_TRUE(conv.run());
+            // Done only once no older file can come back.
+            if (!kind) {
+                EXPECT_EQ(removals.unsynced(), QStringList());
+            }
+            // Done, so never converted again: every record is in a current file on the disk.
+            PowerCut::Tree current = power.held();
+            std::erase_if(current, [](const auto& f) { return f.first.endsWith(QLatin1String(".sdt")); });
+            EXPECT_EQ(recordsOf(current), records);
+            const std::vector<PowerCut::Picture> pictures = power.pictures();
+            // One cut right after each older file's removal, as the syncs left the disk and as the
+            // file system's log may have left it meanwhile; then right after the run.
+            ASSERT_EQ(pictures.size(), olderStore().size());
+            for (size_t i = 0; i < pictures.size(); ++i) {
+                const QString removal = QStringLiteral("after removal %1").arg(i + 1);
+                cuts.push_back({removal, pictures[i].held});
+                cuts.push_back({removal + QStringLiteral(", its log written"), pictures[i].journaled});
+            }
+            cuts.push_back({QStringLiteral("after the run"), power.held()});
+            cuts.push_back({QStringLiteral("after the run, its log written"), power.journaled()});
         }
-        cuts.push_back({QStringLiteral("after the run"), power.held()});
-        cuts.push_back({QStringLiteral("after the run, its log written"), power.journaled()});
-    }
-    for (const Cut& cut : cuts) {
-        SCOPED_TRACE(cut.when.toStdString());
-        const QStringList held = recordsOf(cut.disk);
-        QStringList lost;
-        for (const QString& r : records) {
-            if (!held.contains(r))
-                lost << r;
-        }
-        EXPECT_EQ(lost, QStringList());
+        for (const Cut& cut : cuts) {
+            SCOPED_TRACE(cut.when.toStdString());
+            const QStringList held = recordsOf(cut.disk);
+            QStringList lost;
+            for (const QString& r : records) {
+                if (!held.contains(r))
+                    lost << r;
+            }
+            EXPECT_EQ(lost, QStringList());
 
-        restore(cut.disk);
-        gDataConvFin = false;
-        EXPECT_TRUE(conv.run());
-        EXPECT_TRUE(gDataConvFin);
-        EXPECT_TRUE(olderFiles().isEmpty());
-        EXPECT_EQ(recordsOf(treeOf(gDataDir)), records);
+            restore(cut.disk);
+            gDataConvFin = false;
+            EXPECT_TRUE(conv.run());
+            EXPECT_TRUE(gDataConvFin);
+            EXPECT_TRUE(olderFiles().isEmpty());
+            EXPECT_EQ(recordsOf(treeOf(gDataDir)), records);
+        }
     }
 }
 
@@ -641,6 +660,50 @@ TEST_F(ConvPowerTest, AFailedSyncRemovesNoOlderFile)
     EXPECT_EQ(Del_SdtFiles(gDataDir + QStringLiteral("BR/")),
               gDataDir + QStringLiteral("BR/: フォルダーをディスクに書き込めないため、削除したファイルが戻ることがあります（")
                   + sysReason(EIO) + QStringLiteral("）"));
+}
+
+// An older file that cannot be removed (an immutable file, a share that refuses) fails the run as
+// any other write does: the file and the reason in the log and in a box, the kind stopped, the
+// run not done. Once the removal goes through, the next run ends with every record once.
+TEST_F(ConvPowerTest, AnOlderFileThatCannotBeRemovedFailsTheRun)
+{
+    struct Case {
+        const char* kind;
+        const char* stopped;
+        int err;
+    };
+    const Case cases[] = {
+        {"BR", "＞ 生産者データの変換を中止しました", EPERM},
+        {"UM", "＞ 競走馬データの変換を中止しました", EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(QDir(gDataDir).removeRecursively());
+        makeRecordFolders(gDataDir);
+        const QStringList records = makeStore();
+        conv_view.lines.clear();
+        conv_view.messages.clear();
+        gDataConvFin = false;
+        {
+            const CallsFail refused(gDataDir + QLatin1String(c.kind), CallsFail::Call::Unlink, c.err);
+            EXPECT_FALSE(conv.run());
+            EXPECT_GE(refused.refused(), 1);
+        }
+        EXPECT_FALSE(gDataConvFin);
+        const QStringList errors = conv_view.lines.filter(QStringLiteral("  書き込みエラー："));
+        ASSERT_EQ(errors.size(), 1);
+        const QString reason = QStringLiteral("削除できません（%1）").arg(sysReason(c.err));
+        EXPECT_TRUE(errors[0].contains(reason)) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(gDataDir + QLatin1String(c.kind) + u'/')) << errors[0].toStdString();
+        ASSERT_EQ(conv_view.messages.size(), 1);
+        EXPECT_TRUE(conv_view.messages[0].contains(reason)) << conv_view.messages[0].toStdString();
+        EXPECT_TRUE(logged(QString::fromUtf8(c.stopped)));
+        EXPECT_FALSE(olderFiles().filter(QRegularExpression(u'^' + QLatin1String(c.kind) + u'/')).isEmpty());
+
+        EXPECT_TRUE(conv.run());
+        EXPECT_TRUE(gDataConvFin);
+        EXPECT_EQ(recordsOf(treeOf(gDataDir)), records);
+    }
 }
 
 TEST_F(ConvTest, WindowRunsAndClosesOnlyByItsButton)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -126,6 +127,15 @@ TEST_F(BabaWindowTest, FullRebuild)
     EXPECT_FALSE(w.btnCancel->isEnabled() || w.Timer1->isActive());
     EXPECT_TRUE(top->tmRVchk->isActive());
     gVtrChk = false;
+
+    // Once the pass ended, Escape and the title bar's close do what 閉じる does.
+    const std::function<void()> closes[] = {[&] { QTest::keyClick(w.btnStart, Qt::Key_Escape); }, [&] { w.close(); }};
+    for (const auto& closeBy : closes) {
+        w.show();
+        closeBy();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(BabaWindowTest, CancelledRebuilds)

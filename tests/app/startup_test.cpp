@@ -215,6 +215,44 @@ TEST_F(StartupTest, MarkSymbolSurvivesTheShiftJisRoundTrip)
     EXPECT_EQ(gYsMark[2], QStringLiteral("穴"));
 }
 
+// A settings file a user's editor saved in UTF-8, with and without a byte-order mark: the start
+// reads its marks and paths as written and saves it with every line as the user wrote it.
+TEST_F(StartupTest, ASettingsFileInUtf8KeepsEveryLineTheUserWrote)
+{
+    const QString data = home.path() + QStringLiteral("競馬〜データ/");
+    const QString marks = home.path() + QStringLiteral("印〜ファイル/");
+    QDir().mkpath(data);
+    QDir().mkpath(marks);
+    const QStringList mark = {"", "◎", "○", "▲", "△", "×", "☆", "✓", "注"};
+    QString text = QStringLiteral("; 山田太郎の設定\r\n[UMA_DB]\r\nnfmdt_cv=1\r\ndir=") + data + QStringLiteral("\r\n");
+    for (const char* key : {"WOOD_start", "WOOD_fname", "WOOD_tstmp", "WOOD_ltime"})
+        text += QString::fromLatin1(key) + QStringLiteral("=\r\n");
+    text += QStringLiteral("WOOD_skip=1\r\n[FILE_OUT]\r\nmkfld=") + marks + QStringLiteral("\r\ncsv_sfile=") + marks
+        + QStringLiteral("出馬表〜.csv\r\n[YS_MARK]\r\nmxnm=8\r\n");
+    for (int n = 1; n <= 8; ++n)
+        text += QStringLiteral("mrk%1=").arg(n) + mark[n] + QStringLiteral("\r\n");
+    text += QStringLiteral("[メモ]\r\n名前=山田　太郎\r\n");
+    for (const QByteArray& bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(bom.isEmpty() ? "without a byte-order mark" : "with a byte-order mark");
+        const QByteArray bytes = bom + text.toUtf8();
+        {
+            QFile f(settingsFilePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_TRUE(start());
+            EXPECT_EQ(QString::fromUtf8(iniBytes()).split(u'\n'), QString::fromUtf8(bytes).split(u'\n'));
+            EXPECT_TRUE(iniBytes() == bytes); // the byte-order mark too
+            EXPECT_EQ(gDataDir, data);
+            EXPECT_EQ(gMkFld, marks);
+            for (int n = 1; n <= 8; ++n)
+                EXPECT_EQ(gYsMark[n], n == 7 ? QStringLiteral("?") : mark[n]) << n;
+        }
+        EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
 TEST_F(StartupTest, DataFolderFromTheSettings)
 {
     QDir().mkpath(home.path() + "elsewhere/store");

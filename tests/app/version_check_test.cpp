@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/http_server.h"
+#include "support/together.h"
 
 #include "app/frnvdwn.h"
 #include "app/frverinfo.h"
@@ -65,6 +66,37 @@ TEST(VersionList, ProductRowAndVersionComparison)
                                                   {"", false},      {"2", true}};
     for (const auto& [v, want] : newer)
         EXPECT_EQ(isNewerVersion(QString::fromLatin1(v)), want) << v;
+}
+
+// A zero byte anywhere in a line: the reader ends, and the version list is refused. Run in a child
+// whose memory is bounded, since a reader that never moves on fills it.
+TEST(VersionList, AZeroByteAtEachPlaceOfALineEndsTheReaderAndDamagesTheList)
+{
+    const QByteArray row = "QUORVEL,1.52,\"qv 152.exe\",2024/06/01,12.5\r\n";
+    const int status = inChildWithMemoryLimit(rlim_t(1) << 30, [&] {
+        const std::pair<QString, QStringList> blanks[] = {
+            {QStringLiteral("a") + QChar(0) + "b", {"a", "b"}},
+            {QStringLiteral("\"a\"") + QChar(0) + ",\"b\"", {"a", "b"}},
+            {QStringLiteral("a,") + QChar(0) + ",b", {"a", "", "b"}},
+            {QStringLiteral("\"a") + QChar(0) + "b\"", {QStringLiteral("a") + QChar(0) + "b"}},
+        };
+        for (const auto& [line, fields] : blanks)
+            EXPECT_EQ(commaTextFields(line), fields);
+        for (qsizetype at = 0; at <= row.size(); ++at) {
+            QByteArray damaged = row;
+            damaged.insert(at, '\0');
+            SCOPED_TRACE(at);
+            // Each character in its field, the zero byte splitting a field at most.
+            EXPECT_EQ(commaTextFields(QString::fromLatin1(damaged)).join(QString()).remove(QChar(0)),
+                      QStringLiteral("QUORVEL1.52qv 152.exe2024/06/0112.5"));
+            const VersionRow r = parseVersionList("OTHER,9.99,x.exe\r\n" + damaged + "QUORVEL,1.53,late.exe\r\n");
+            EXPECT_TRUE(r.damaged);
+            EXPECT_TRUE(r.version.isEmpty() && r.archive.isEmpty() && r.date.isEmpty() && r.size.isEmpty());
+        }
+        EXPECT_FALSE(parseVersionList(row).damaged);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
 }
 
 TEST(VersionList, JVLinkVersionAndArchiveNames)
@@ -151,9 +183,10 @@ TEST_F(NewVersionTest, StartUpCheckAsksOnlyForANewerVersion)
     EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(*downloads, 1);
 
-    // Silent: the same version, a row without an archive, no list, no server.
+    // Silent: the same version, a row without an archive, a damaged list, no list, no server.
     boxes.clear();
-    for (const QByteArray& text : {QByteArray("QUORVEL,1.510,qv151.exe\r\n"), QByteArray("QUORVEL,1.6\r\n")}) {
+    for (const QByteArray& text : {QByteArray("QUORVEL,1.510,qv151.exe\r\n"), QByteArray("QUORVEL,1.6\r\n"),
+                                   QByteArray(QByteArray("QUORVEL,1.52,\"qv1") + '\0' + "52.exe\"\r\n")}) {
         list(text);
         top->Chk_NewVersion();
     }
@@ -192,6 +225,8 @@ TEST_F(NewVersionTest, DownloadWindowShowsTheListedVersion)
          false},
         {"OTHER,1.52,qv152.exe,2024/06/01,12.5\r\n", "", "", "", "", false},
         {{}, "", "", "", "接続エラーです。サポートサイトを閲覧することができるか、ご確認ください。", false},
+        {QByteArray("QUORVEL,1.52,\"qv1") + '\0' + "52.exe\",2024/06/01,12.5\r\n", "", "", "",
+         "最新版の情報が壊れているため、確認できません。しばらくしてから、もう一度お試しください。", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list.toStdString());

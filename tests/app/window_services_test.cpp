@@ -364,7 +364,7 @@ TEST_F(WindowServicesTest, BreedingGateTexts)
 }
 
 // The help page and the support site go to the desktop; where nothing opened them, a box names the
-// page and what to check. Without a help page the command does nothing.
+// page and what to check. A help page that is not there is named in a box.
 TEST_F(WindowServicesTest, HelpAndSupportPages)
 {
     const QString help = gHelpDir + "index.html";
@@ -377,7 +377,7 @@ TEST_F(WindowServicesTest, HelpAndSupportPages)
         QString page;      // handed to the desktop; none: nothing
         QString box;       // the box shown; none: no box
     } cases[] = {
-        {"mnuHelpFile", false, nullptr, true, {}, {}},
+        {"mnuHelpFile", false, nullptr, true, {}, "ヘルプファイルがありません。\r\n" + help},
         {"mnuHelpFile", true, nullptr, true, help, {}},
         {"mnuHelpFile", true, nullptr, false, help, "ヘルプファイルを開けませんでした。\r\n" + help + check},
         {"mnuOpenSite", false, nullptr, true, "http://quorvel.example/quorvel/", {}},

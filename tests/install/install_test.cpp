@@ -36,9 +36,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -218,11 +221,12 @@ int connectToDisplay(int number)
 // A display that stands for an X server which resets when its last client leaves, at the worst
 // moment: the connections it takes are passed on to a real server, and once the last of them has
 // closed, the next one arrives during the reset and is closed unanswered. A start that connects,
-// lets go and connects again is refused its second connection every time.
+// lets go and connects again is refused its second connection every time. With a reply delay, it
+// holds back each answer of the server so long, as a display far away does.
 class ResettingDisplay {
 public:
-    explicit ResettingDisplay(const QString& server)
-        : m_server(server.mid(1).toInt())
+    explicit ResettingDisplay(const QString& server, std::chrono::milliseconds replyDelay = {})
+        : m_server(server.mid(1).toInt()), m_replyDelay(replyDelay)
     {
         m_listen = listenAsDisplay(m_number);
         if (m_listen >= 0 && ::pipe2(m_stop, O_CLOEXEC) == 0)
@@ -270,7 +274,7 @@ private:
             bool closed = false;
             for (std::size_t i = polled; i-- > 0;) {
                 const auto [client, server] = passed[i];
-                if (!pass(fds[2 + 2 * i], server) || !pass(fds[3 + 2 * i], client)) {
+                if (!pass(fds[2 + 2 * i], server, {}) || !pass(fds[3 + 2 * i], client, m_replyDelay)) {
                     ::close(client);
                     ::close(server);
                     passed.erase(passed.begin() + qsizetype(i));
@@ -284,8 +288,8 @@ private:
             ::close(server);
         }
     }
-    // Passes on what `from` has to give; false once it is closed.
-    static bool pass(const pollfd& from, int to)
+    // Passes on what `from` has to give, `delay` after it came; false once it is closed.
+    static bool pass(const pollfd& from, int to, std::chrono::milliseconds delay)
     {
         if (!from.revents)
             return true;
@@ -293,6 +297,7 @@ private:
         const ssize_t n = ::read(from.fd, buffer, sizeof buffer);
         if (n <= 0)
             return false;
+        std::this_thread::sleep_for(delay);
         for (ssize_t done = 0; done < n;) {
             const ssize_t w = ::send(to, buffer + done, size_t(n - done), MSG_NOSIGNAL);
             if (w <= 0)
@@ -303,6 +308,7 @@ private:
     }
 
     int m_server;
+    std::chrono::milliseconds m_replyDelay;
     int m_number = 0;
     int m_listen = -1;
     int m_stop[2] = {-1, -1};
@@ -401,6 +407,39 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), display);
         return env;
     }
+
+    // The installed program on an X server of its own, with a home of its own; what it says goes to
+    // the test's output. It is ended with the test.
+    struct OnDisplay {
+        OnDisplay()
+        {
+            if (x.display().isEmpty())
+                return;
+            program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
+            program.setProcessChannelMode(QProcess::ForwardedChannels);
+            program.start(prefix() + QStringLiteral("bin/quorvel"), {});
+        }
+        ~OnDisplay()
+        {
+            program.terminate();
+            if (!program.waitForFinished(10000)) {
+                program.kill();
+                program.waitForFinished();
+            }
+        }
+        bool started() { return !x.display().isEmpty() && program.waitForStarted(); }
+        // The server's display for the X tools.
+        QProcessEnvironment xTools() const
+        {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), x.display());
+            return env;
+        }
+
+        XServer x;
+        TempDir home;
+        QProcess program;
+    };
 
     static inline TempDir* s_dir = nullptr;
 };
@@ -753,6 +792,23 @@ TEST_F(InstalledStart, OnADisplayThatResetsWhenItsLastClientLeavesReachesItsWind
     }
 }
 
+// A display that answers every request, each answer a quarter of a second late, as one across a
+// continent does: the start waits for it however long the toolkit's start takes, and reaches its
+// window.
+TEST_F(InstalledStart, OnADisplayThatAnswersSlowlyReachesItsWindow)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    const ResettingDisplay slow(x.display(), std::chrono::milliseconds(250));
+    ASSERT_FALSE(slow.display().isEmpty());
+    Start s;
+    QProcessEnvironment env = displayEnvironment(s.home.path(), slow.display());
+    env.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    s.program.setProcessEnvironment(env);
+    s.program.start(prefix() + QStringLiteral("bin/quorvel"), {});
+    EXPECT_EQ(startOutcome(s.program, s.home, x.display()), QStringLiteral("window"));
+}
+
 // Starts one after another on a bare X server, which resets each time the last client leaves: each
 // reaches its window, or says why it cannot and exits with 1; none aborts.
 TEST_F(InstalledStart, OneAfterAnotherOnABareServerNoneAborts)
@@ -849,18 +905,12 @@ TEST_F(Installed, WindowsCarryTheClassTheirMenuEntryNames)
     EXPECT_EQ(desktopEntryValue(prefix() + QStringLiteral("share/applications/" QV_APP_ID ".desktop"), QStringLiteral("StartupNotify")),
               QStringLiteral("true"));
 
-    XServer x;
-    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
-    TempDir home;
-    QProcess program;
-    program.setProcessEnvironment(displayEnvironment(home.path(), x.display()));
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(prefix() + QStringLiteral("bin/quorvel"), {});
-    ASSERT_TRUE(program.waitForStarted());
+    OnDisplay on;
+    ASSERT_TRUE(on.started()) << "Xvfb or the program did not start";
+    QProcess& program = on.program;
     // The top window, by its caption, with its WM_CLASS as the server lists it.
     const QRegularExpression topWindow(QStringLiteral("\"Quorvel Ver\\." QV_VERSION "\": \\(\"([^\"]*)\" \"([^\"]*)\"\\)"));
-    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
-    xenv.insert(QStringLiteral("DISPLAY"), x.display());
+    const QProcessEnvironment xenv = on.xTools();
     QRegularExpressionMatch found;
     QElapsedTimer t;
     t.start();
@@ -869,14 +919,103 @@ TEST_F(Installed, WindowsCarryTheClassTheirMenuEntryNames)
         if (!found.hasMatch())
             QThread::msleep(100);
     }
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished();
-    }
     ASSERT_TRUE(found.hasMatch()) << "no window after " << t.elapsed() << " ms";
     EXPECT_EQ(found.captured(1), QStringLiteral("quorvel"));
     EXPECT_EQ(found.captured(2), entryClass);
+}
+
+// What a window manager reads of a window's _MOTIF_WM_HINTS as xprop prints it: the functions and
+// the decorations it offers. A part the hints leave out is all of it; a value with its first bit
+// set lists what is taken away.
+struct MotifHints {
+    enum : unsigned { Move = 0x4, Minimize = 0x8, Maximize = 0x10, Close = 0x20 };
+    enum : unsigned { Border = 0x2, Title = 0x8, MinimizeButton = 0x20, MaximizeButton = 0x40 };
+    unsigned functions = 0;
+    unsigned decorations = 0;
+};
+std::optional<MotifHints> readMotifHints(const QString& xprop)
+{
+    const QStringList values = xprop.section(u'=', 1).split(u',');
+    if (values.size() < 3)
+        return std::nullopt;
+    unsigned v[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        v[i] = values[i].trimmed().toUInt(&ok, 0);
+        if (!ok)
+            return std::nullopt;
+    }
+    auto offered = [&](unsigned flag, unsigned value, unsigned all) { return !(v[0] & flag) ? all : value & 1 ? all & ~value : value; };
+    return MotifHints{offered(1, v[1], 0x3e), offered(2, v[2], 0x7e)}; // every function, every decoration
+}
+
+// The settings and the version windows tell the window manager that they can be closed and moved,
+// and not minimised, which would hide the program with them, nor maximised; each opens from the
+// top window by its key and closes by Escape.
+TEST_F(Installed, TheSettingsAndVersionWindowsCloseAndMoveButNeitherMinimiseNorMaximise)
+{
+    OnDisplay on;
+    ASSERT_TRUE(on.started()) << "Xvfb or the program did not start";
+    const QProcess& program = on.program;
+    QProcessEnvironment xenv = on.xTools();
+    xenv.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // xprop prints the titles' letters as they are
+    auto xdotool = [&](const QStringList& args) { return run(QStringLiteral("xdotool"), args, xenv); };
+    auto shown = [&] {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--classname"), QStringLiteral("^quorvel$")})
+            .out.split(u'\n', Qt::SkipEmptyParts);
+    };
+    // Polls until `done`; false after a wait that ends a hang.
+    auto waitUntil = [&](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (program.state() != QProcess::Running || t.elapsed() > 60000)
+                return false;
+            QThread::msleep(100);
+        }
+        return true;
+    };
+    auto titled = [&](const QString& title) {
+        for (const QString& window : shown())
+            if (run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")}, xenv).out.contains(u'"' + title + u'"'))
+                return window;
+        return QString();
+    };
+    const Ran top = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Quorvel Ver\\.")});
+    ASSERT_EQ(top.exitCode, 0) << top.out.toStdString();
+    const QString topId = top.out.trimmed();
+
+    const struct {
+        QString title;
+        QStringList keys; // each pressed once the window before it shows
+    } windows[] = {
+        {QStringLiteral("本体設定"), {QStringLiteral("ctrl+t")}},
+        {QStringLiteral("バージョン情報"), {QStringLiteral("alt+h"), QStringLiteral("a")}}, // the help menu, its item
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.title.toStdString());
+        ASSERT_EQ(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), topId}).exitCode, 0);
+        for (qsizetype k = 0; k < w.keys.size(); ++k) {
+            const qsizetype before = shown().size();
+            xdotool({QStringLiteral("key"), w.keys[k]});
+            if (k + 1 < w.keys.size()) {
+                ASSERT_TRUE(waitUntil([&] { return shown().size() > before; })) << "no menu";
+            }
+        }
+        QString id;
+        ASSERT_TRUE(waitUntil([&] { return !(id = titled(w.title)).isEmpty(); })) << "not shown";
+        const Ran xprop = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-notype"), QStringLiteral("_MOTIF_WM_HINTS")}, xenv);
+        const std::optional<MotifHints> hints = readMotifHints(xprop.out);
+        ASSERT_TRUE(hints) << xprop.out.toStdString();
+        EXPECT_EQ(hints->functions & (MotifHints::Move | MotifHints::Close), MotifHints::Move | MotifHints::Close) << xprop.out.toStdString();
+        EXPECT_EQ(hints->functions & (MotifHints::Minimize | MotifHints::Maximize), 0u) << xprop.out.toStdString();
+        EXPECT_EQ(hints->decorations & (MotifHints::Border | MotifHints::Title), MotifHints::Border | MotifHints::Title) << xprop.out.toStdString();
+        EXPECT_EQ(hints->decorations & (MotifHints::MinimizeButton | MotifHints::MaximizeButton), 0u) << xprop.out.toStdString();
+
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        EXPECT_TRUE(waitUntil([&] { return !shown().contains(id); })) << "still shown";
+    }
 }
 
 // A start that cannot make the program folder shows its box and, once the box is closed, ends with

@@ -219,6 +219,45 @@ TEST(IniFile, ByteOrderMarkAndEveryLineEndAreRead)
     }
 }
 
+// A file a user's editor saved in UTF-8 is read in UTF-8, and what is written into it is UTF-8;
+// Shift-JIS, ASCII and bytes that read as both stay Shift-JIS. Every other line is kept.
+TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    const struct {
+        const char* name;
+        QByteArray bom, mark; // the bytes of mrk1's value
+        QString read;
+        bool utf8;
+    } cases[] = {
+        {"UTF-8", {}, "\xE2\x97\x8B", "○", true},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF", "\xE2\x97\x8B", "○", true},
+        {"UTF-8 of two-byte letters", {}, "\xC3\x97", "×", true},
+        {"Shift-JIS", {}, sjis("○"), "○", false},
+        {"ASCII with a byte-order mark", "\xEF\xBB\xBF", "A", "A", true},
+        {"ASCII", {}, "A", "A", false},
+        {"half-width kana that read as UTF-8 too", {}, sjis("ﾅｶ"), "ﾅｶ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file = c.bom + "[YS_MARK]\r\nmrk1=" + c.mark + "\r\nmrk2=x\r\n";
+        writeAll(path, file);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("ys_mark", "MRK1"), c.read);
+        ini.writeString("YS_MARK", "mrk2", "×");
+        ini.writeString("メモ", "名前", "山田　太郎");
+        EXPECT_EQ(ini.keys("メモ"), QStringList{"名前"});
+        ASSERT_TRUE(ini.save());
+        auto enc = [&](const char* text) {
+            return c.utf8 ? QByteArray(text) : sjis(text);
+        };
+        QByteArray want = file;
+        want.replace("mrk2=x", "mrk2=" + enc("×"));
+        EXPECT_EQ(readAll(path), want + enc("[メモ]\r\n名前=山田　太郎\r\n"));
+    }
+}
+
 TEST(IniFile, WritesInARowGiveTheBytesOfOneWriteAtATime)
 {
     TempDir dir;

@@ -807,6 +807,9 @@ TEST_F(LocalJVLinkTest, SettingsComeFromJvlinkIni)
          QStringLiteral("0500"), 0},
         {"[jvlink]\nFEED = /srv/feed \nDelay=250\n", QStringLiteral("/srv/feed/"), QStringLiteral("0490"), 250},
         {"[OTHER]\r\nfeed=x\r\n[JVLINK]\r\ndelay=-5\r\nversion=\r\n", QStringLiteral("jvfeed/"), QStringLiteral("0490"), 0},
+        {"\xEF\xBB\xBF[JVLINK]\r\nfeed=競馬〜/データ\r\n", QStringLiteral("競馬〜/データ/"), QStringLiteral("0490"), 0},
+        {cp932::encode(QStringLiteral("[JVLINK]\r\nfeed=競馬/データ\r\n")), QStringLiteral("競馬/データ/"),
+         QStringLiteral("0490"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ini.toStdString());

@@ -1,4 +1,3 @@
-#include "platform/clock.h"
 #include "platform/filelock.h"
 #include "platform/savefile.h"
 #include "platform/sysreason.h"
@@ -33,6 +32,18 @@ QByteArray lines(int n, char c)
     for (int i = 0; i < n; ++i)
         out += QByteArray(8, c) + "\r\n";
     return out;
+}
+
+// The file `name` of `bytes`, which every user may write, in the folder `sub` (mode `mode`) of the
+// test's own folder, which lets every user pass: its path, empty when it cannot be made.
+QString fileOpenToOthers(const TempDir& dir, const QString& sub, const QString& name, const QByteArray& bytes,
+                         mode_t mode)
+{
+    const QString folder = dir.file(sub);
+    const QString path = folder + '/' + name;
+    const bool made = QDir().mkdir(folder) && writeFileBytes(path, bytes)
+        && ::chmod(QFile::encodeName(path).constData(), 0666) == 0 && openToOthers(dir.path(), folder, mode);
+    return made ? path : QString();
 }
 
 // The temporary files of saves killed or stalled midway go at the next save of their file, named
@@ -148,11 +159,8 @@ TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
         SCOPED_TRACE(p.what);
         TempDir dir;
         const QString folder = dir.file("marks");
-        const QString path = folder + "/marks.DAT";
-        ASSERT_TRUE(QDir().mkdir(folder));
-        ASSERT_TRUE(writeFileBytes(path, old));
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
-        ASSERT_TRUE(openToOthers(dir.path(), folder, p.mode));
+        const QString path = fileOpenToOthers(dir, "marks", "marks.DAT", old, p.mode);
+        ASSERT_FALSE(path.isEmpty());
         const FlockAs as(p.kind);
         auto save = [&](bool killed) {
             return inChild([&] {
@@ -551,7 +559,8 @@ TEST(SaveWholeFile, ANoteThatNamesNoTemporaryFileRemovesNothing)
     }
 }
 
-// A save says saved only once its rename is on the disk: the folder synced after it. A device that
+// A save says saved only once its rename is on the disk: the folder synced after it (and where
+// that may not carry it, the file under its new name). A device that
 // stops right after the rename brings back the older file; one that fails at the folder's sync
 // makes the save fail with the reason, the new file in place but maybe not kept.
 TEST(SaveWholeFile, SavedOnlyOnceTheRenameIsOnTheDisk)
@@ -577,10 +586,16 @@ TEST(SaveWholeFile, SavedOnlyOnceTheRenameIsOnTheDisk)
                               : saveWholeFile(path, bytes, why);
         };
         ASSERT_TRUE(saveIt("old\r\n", nullptr));
-        {
+        // A FUSE server that ignores folder syncs over a file system that logs per file keeps
+        // the rename only once the file is synced under its new name.
+        for (const long kind : {0L, OtherFileSystem::Fuse}) {
+            SCOPED_TRACE(kind);
+            std::optional<OtherFileSystem> other;
+            if (kind)
+                other.emplace(dir.path(), kind);
             const RenamesWatched watched(dir.path());
             QString why;
-            ASSERT_TRUE(saveIt("new\r\n", &why)) << why.toStdString();
+            ASSERT_TRUE(saveIt(kind ? "new on FUSE\r\n" : "new\r\n", &why)) << why.toStdString();
             EXPECT_EQ(watched.renamed().size(), 1);
             EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
         }
@@ -594,8 +609,6 @@ TEST(SaveWholeFile, SavedOnlyOnceTheRenameIsOnTheDisk)
         EXPECT_TRUE(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("*.~*")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 }
-
-
 
 // The save lock's places while this lives: the temporary folder a file (no lock folder can be
 // made there, so the lock is taken in the home), the home as it was.
@@ -666,7 +679,9 @@ QStringList keptBeside(const QString& copy)
 // where a put-back broke off (before its last cut, or midway) and where the disk came back under
 // another device number. A file changed since (a hand edit, another program's file renamed in with
 // the very bytes the broken rewrite left) keeps what it holds: the copy is kept, and the notice
-// names it once.
+// names it once. A copy that does not match its record (a byte changed, cut short: disk damage or
+// a hand edit) puts nothing back and is kept, named once as damaged; the file is not called
+// changed.
 TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
 {
     enum class Then {
@@ -678,7 +693,9 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         PutBackCutMidway,
         AnotherDevice,
         HandEdit,
-        OtherProgram
+        OtherProgram,
+        CopyDamaged,
+        CopyCutShort
     };
     const struct {
         const char* what;
@@ -693,6 +710,8 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         {"the disk back under another device number", Then::AnotherDevice},
         {"a hand edit", Then::HandEdit},
         {"another program's save of the same bytes", Then::OtherProgram},
+        {"a byte of the copy changed", Then::CopyDamaged},
+        {"the copy cut short", Then::CopyCutShort},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
@@ -709,6 +728,7 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         QStringList told;
         setSaveNoticeHook([&told](const QString& text) { told << text; });
         QByteArray want = old; // before the last save's line
+        QByteArray inCopy = old;
         switch (c.then) {
         case Then::Nothing:
             break;
@@ -737,7 +757,7 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         case Then::AnotherDevice: {
             const QByteArray record = readFileBytes(recordOf(copy));
             QList<QByteArray> head = record.left(record.indexOf('\n')).split(' ');
-            ASSERT_EQ(head.size(), 6);
+            ASSERT_GE(head.size(), 6);
             head[4] = QByteArray::number(head[4].toULongLong() + 1);
             ASSERT_TRUE(writeFileBytes(recordOf(copy), head.join(' ') + record.mid(record.indexOf('\n'))));
             break;
@@ -748,6 +768,12 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
             break;
         case Then::OtherProgram:
             ASSERT_TRUE(renamedIn(path, broken));
+            want = broken;
+            break;
+        case Then::CopyDamaged:
+        case Then::CopyCutShort:
+            inCopy = c.then == Then::CopyDamaged ? QByteArray(old).replace(123, 1, "x") : old.left(100);
+            ASSERT_TRUE(writeFileBytes(copy, inCopy));
             want = broken;
             break;
         }
@@ -761,11 +787,14 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
         const QString base = QFileInfo(copy).completeBaseName();
         const QStringList kept = QDir(homeLocks()).entryList({base + "-*.old"}, QDir::Files);
         const bool changed = c.then == Then::HandEdit || c.then == Then::OtherProgram;
-        ASSERT_EQ(kept.size(), changed ? 1 : 0) << told.join(u'\n').toStdString();
-        ASSERT_EQ(told.size(), changed ? 1 : 0);
-        if (changed) {
+        const bool damaged = c.then == Then::CopyDamaged || c.then == Then::CopyCutShort;
+        ASSERT_EQ(kept.size(), changed || damaged ? 1 : 0) << told.join(u'\n').toStdString();
+        ASSERT_EQ(told.size(), changed || damaged ? 1 : 0);
+        if (changed || damaged) {
             EXPECT_TRUE(told[0].contains(path) && told[0].contains(homeLocks() + '/' + kept[0])) << told[0].toStdString();
-            EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), old);
+            EXPECT_EQ(told[0].contains(QStringLiteral("変更されて")), changed) << told[0].toStdString();
+            EXPECT_EQ(told[0].contains(QStringLiteral("控えが壊れて")), damaged) << told[0].toStdString();
+            EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), inCopy);
         }
     };
     for (const auto& c : cases) {
@@ -864,15 +893,17 @@ TEST(SaveWholeFile, BytesAlreadyThereAreOnTheDiskBeforeSaved)
     }
 }
 
-// The copy of a rewrite whose file changed since is kept under a name of its own, and its record
-// removed, both on the disk, before the save goes on. Where the lock folder's disk refuses that
-// (the copy's rename, the record's removal or the folder's sync: full, failing), the save is
-// refused, naming the file and the copy, which holds the older text, and the record stays unless
-// its removal went through; a save that rewrites in place then writes nothing over the copy. The
-// next save, the disk well again, keeps it.
+// The copy of a rewrite whose file changed since is kept under a name of its own, on the disk (in a
+// lock folder that is not on a local disk, the copy synced under that name too), before the save
+// names it and its record goes. Where the lock folder's disk refuses that (the copy's rename, its
+// sync or the folder's: full, failing), the save is refused, naming the file and the copy where it
+// is, which holds the older text, and the record stays; a save that rewrites in place then writes
+// nothing over the copy. A record that cannot be removed once its copy is kept and named stays
+// for a later save, and its name refuses a rewrite in place. The next save, the disk well again,
+// keeps the copy; it is named once in all.
 TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
 {
-    enum class Refused { Rename, Removal, FolderSync };
+    enum class Refused { Rename, Removal, FolderSync, CopySync };
     const struct {
         const char* what;
         Refused refused;
@@ -884,6 +915,7 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
         {"the record's removal", Refused::Removal, EIO, false},
         {"the record's removal, then a rewrite in place", Refused::Removal, ENOSPC, true},
         {"the lock folder's sync", Refused::FolderSync, EIO, false},
+        {"the kept copy's sync, the lock folder not on a local disk", Refused::CopySync, EIO, false},
     };
     const QByteArray old = lines(30, 'o');
     auto tryRow = [&](const auto& c) {
@@ -903,33 +935,43 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
         {
             std::optional<CallsFail> calls;
             std::optional<SyncFails> syncs;
-            if (c.refused == Refused::FolderSync)
-                syncs.emplace(homeLocks(), c.err, SyncFails::What::Folders);
+            std::optional<OtherFileSystem> fuse;
+            if (c.refused == Refused::CopySync)
+                fuse.emplace(homeLocks(), OtherFileSystem::Fuse);
+            if (c.refused == Refused::FolderSync || c.refused == Refused::CopySync)
+                syncs.emplace(homeLocks(), c.err,
+                              c.refused == Refused::FolderSync ? SyncFails::What::Folders : SyncFails::What::Files);
             else
                 calls.emplace(homeLocks(), c.refused == Refused::Rename ? CallsFail::Call::Rename : CallsFail::Call::Unlink,
                               c.err);
             saved = saveNext(&why);
             EXPECT_GE(calls ? calls->refused() : syncs->refused(), 1);
         }
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(readFileBytes(path), "edited\n");
-        const QString named = why.section(QStringLiteral("内容の控え "), 1).section(QStringLiteral(" を残せない"), 0, 0);
-        EXPECT_TRUE(why.startsWith(path + QStringLiteral(" は")) && why.contains(homeLocks() + ": " + sysReason(c.err)))
-            << why.toStdString();
-        EXPECT_EQ(readFileBytes(named), old) << why.toStdString();
-        EXPECT_EQ(QFile::exists(recordOf(copy)), c.refused != Refused::FolderSync);
+        const bool kept = c.refused == Refused::Removal; // and named, by this save
+        EXPECT_EQ(saved, kept && !c.inPlace) << why.toStdString();
+        EXPECT_EQ(readFileBytes(path), saved ? "edited\nnext\n" : "edited\n");
+        EXPECT_TRUE(QFile::exists(recordOf(copy)));
+        EXPECT_EQ(told.size(), kept ? 1 : 0) << told.join(u'\n').toStdString();
+        if (kept && c.inPlace) {
+            EXPECT_TRUE(why.contains(recordOf(copy) + ": " + sysReason(EEXIST))) << why.toStdString();
+        } else if (!kept) {
+            const QString named = why.section(QStringLiteral("内容の控え "), 1).section(QStringLiteral(" を残せない"), 0, 0);
+            EXPECT_TRUE(why.startsWith(path + QStringLiteral(" は")) && why.contains(homeLocks() + ": " + sysReason(c.err)))
+                << why.toStdString();
+            EXPECT_EQ(named == copy, c.refused == Refused::Rename) << why.toStdString();
+            EXPECT_EQ(readFileBytes(named), old) << why.toStdString();
+        }
 
         ASSERT_TRUE(saveNext(&why)) << why.toStdString();
         setSaveNoticeHook(nullptr);
-        EXPECT_EQ(readFileBytes(path), c.inPlace ? "mine\n" : "edited\nnext\n");
-        const QStringList kept = keptBeside(copy);
-        ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), old);
+        EXPECT_EQ(readFileBytes(path), c.inPlace ? "mine\n" : saved ? "edited\nnext\nnext\n" : "edited\nnext\n");
+        const QStringList keptAs = keptBeside(copy);
+        ASSERT_EQ(keptAs.size(), 1);
+        EXPECT_EQ(readFileBytes(homeLocks() + '/' + keptAs[0]), old);
         EXPECT_FALSE(QFile::exists(copy));
         EXPECT_FALSE(QFile::exists(recordOf(copy)));
-        // Named once: by the refusal where the copy was under its name already, else by the save
-        // that put it there.
-        EXPECT_EQ(told.size(), c.refused == Refused::Rename ? 1 : 0) << told.join(u'\n').toStdString();
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(homeLocks() + '/' + keptAs[0])) << told[0].toStdString();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -937,24 +979,98 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
     }
 }
 
+// A save killed at each call of keeping a copy (its rename, the syncs, the record's removal) in a
+// lock folder on a local disk and on one that is not, or of a copy that does not match its record:
+// the copy is named once in all, by the killed save where it got so far, else by the next; the
+// next save removes the record, and the copy stays under its name with what it held.
+TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
+{
+    struct Row {
+        bool fuse;    // the lock folder not on a local disk
+        bool damaged; // a copy that does not match its record
+    };
+    const QByteArray old = lines(30, 'o');
+    // Sets `killed` when the save was killed at `call` and the row holds.
+    auto killedAt = [&](const Row& c, int call, bool& killed) {
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        const QString toldFile = dir.file("told");
+        ASSERT_TRUE(writeFileBytes(path, old));
+        const QString copy = failedRewrite(path, lines(40, 'n'));
+        ASSERT_EQ(readFileBytes(copy), old);
+        const QByteArray inCopy = c.damaged ? old.left(100) : old;
+        ASSERT_TRUE(writeFileBytes(copy, inCopy));
+        ASSERT_TRUE(writeFileBytes(path, "edited\n"));
+        std::optional<OtherFileSystem> fuse;
+        if (c.fuse)
+            fuse.emplace(homeLocks(), OtherFileSystem::Fuse);
+        // Exit code 0: not killed, the save went through. The notices go into a file, so that
+        // those before the kill count.
+        const int status = inChild([&] {
+            setSaveNoticeHook([&](const QString& text) {
+                QFile f(toldFile);
+                if (f.open(QIODevice::Append))
+                    f.write(text.toUtf8() + '\n');
+            });
+            const KilledAtCall killed(homeLocks(), call);
+            return saveMergedFile(path, addLine("next")) ? 0 : 1;
+        });
+        const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(wasKilled || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+        QStringList told = QString::fromUtf8(readFileBytes(toldFile)).split(u'\n', Qt::SkipEmptyParts);
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
+        QString why;
+        EXPECT_TRUE(saveMergedFile(path, addLine("last"), &why)) << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), wasKilled ? "edited\nlast\n" : "edited\nnext\nlast\n");
+        const QStringList kept = keptBeside(copy);
+        ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+        EXPECT_EQ(readFileBytes(homeLocks() + '/' + kept[0]), inCopy);
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_FALSE(QFile::exists(recordOf(copy)));
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(homeLocks() + '/' + kept[0])) << told[0].toStdString();
+        EXPECT_EQ(told[0].contains(QStringLiteral("控えが壊れて")), c.damaged) << told[0].toStdString();
+        killed = wasKilled;
+    };
+    for (const bool fuse : {false, true}) {
+        for (const bool damaged : {false, true}) {
+            const std::string what = std::string(fuse ? "not a local disk" : "a local disk") + (damaged ? ", damaged" : "");
+            // Until a save goes through: each call of keeping the copy ended one save.
+            int call = 1;
+            for (bool killed = true; killed && call <= 20; ++call) {
+                SCOPED_TRACE(what + ", killed at call " + std::to_string(call));
+                killed = false;
+                killedAt({fuse, damaged}, call, killed);
+            }
+            // The rename, the folder's sync, the record's removal and its sync (and on a disk
+            // that is not local, the copy's): each ended a save.
+            EXPECT_GT(call - 2, fuse ? 4 : 3) << what;
+        }
+    }
+}
+
 // The copy and its record at their edges. A record that is not whole (the rewrite killed as it made
-// it) is removed with its copy and nothing said, since that rewrite never began; so is a copy
-// without a record (killed before it), as the next rewrite in place makes its own. Two copies kept
-// within one second get names of their own.
+// it) is removed with its copy and nothing said, since that rewrite never began; where its removal
+// is refused the save goes on, as such a record puts nothing back, and a later save removes it. So
+// is a copy without a record (killed before it), as the next rewrite in place makes its own. Two
+// copies kept of rewrites within one second get names of their own.
 TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
 {
-    enum class Edge { RecordNotWhole, CopyAlone, TwoKeptInASecond };
+    enum class Edge { RecordNotWhole, RecordNotWholeNotRemoved, CopyAlone, TwoKeptInASecond };
     const struct {
         const char* what;
         Edge edge;
     } cases[] = {
         {"a rewrite killed as it made its record", Edge::RecordNotWhole},
+        {"a record not whole whose removal is refused", Edge::RecordNotWholeNotRemoved},
         {"a rewrite killed before it made its record, then a rewrite in place", Edge::CopyAlone},
         {"two copies kept within one second", Edge::TwoKeptInASecond},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
-    const appclock::FixedNow fixed(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+    // The records' time, which names the copies kept.
+    const timespec second[2] = {{1772359200, 0}, {1772359200, 0}};
     auto tryRow = [&](const auto& c) {
         TempDir dir;
         const QString path = dir.file("quorvel.ini");
@@ -967,14 +1083,26 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
             ASSERT_TRUE(writeFileBytes(path, old));
             ASSERT_TRUE(writeFileBytes(recordOf(copy), QByteArray()));
             break;
+        case Edge::RecordNotWholeNotRemoved: {
+            ASSERT_TRUE(writeFileBytes(path, old));
+            ASSERT_TRUE(writeFileBytes(recordOf(copy), QByteArray()));
+            const CallsFail fails(homeLocks(), CallsFail::Call::Unlink, EIO);
+            QString why;
+            EXPECT_TRUE(saveMergedFile(path, addLine("first"), &why)) << why.toStdString();
+            EXPECT_TRUE(QFile::exists(recordOf(copy)) && QFile::exists(copy));
+            want = old + "first\nnext\n";
+            break;
+        }
         case Edge::CopyAlone:
             ASSERT_TRUE(writeFileBytes(path, old));
             ASSERT_TRUE(QFile::remove(recordOf(copy)));
             break;
         case Edge::TwoKeptInASecond:
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(recordOf(copy)).constData(), second, 0), 0);
             ASSERT_TRUE(writeFileBytes(path, "first\n"));
             ASSERT_TRUE(saveWholeFile(path, "second\n"));
             ASSERT_EQ(failedRewrite(path, data), copy);
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(recordOf(copy)).constData(), second, 0), 0);
             ASSERT_TRUE(writeFileBytes(path, "third\n"));
             want = "third\nnext\n";
             break;
@@ -1010,13 +1138,14 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
 }
 
 // Entries of the lock folder that a save did not make: a hard link to a file of the user's named
-// as the copy, a FIFO as the record, a sparse 64 GiB record or copy. A save reads, writes, renames
-// and removes none of them: it neither writes into the linked file nor waits on the FIFO nor
-// reads 64 GiB, names each once over two saves, and leaves it. A rewrite in place whose copy's
-// name is taken is refused.
+// as the copy, a FIFO as the record, a sparse 64 GiB record or copy; and the record of another
+// computer that shares the home, which may be rewriting the file now. A save reads, writes,
+// renames and removes none of them: it neither writes into the linked file nor waits on the FIFO
+// nor reads 64 GiB nor puts another computer's copy back, names each once over two saves, and
+// leaves it. A rewrite in place whose copy's or record's name is taken is refused.
 TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
 {
-    enum class Entry { LinkAsCopy, FifoAsRecord, HugeRecord, HugeCopy };
+    enum class Entry { LinkAsCopy, FifoAsRecord, HugeRecord, HugeCopy, OtherComputersRecord };
     const struct {
         const char* what;
         Entry entry;
@@ -1025,6 +1154,7 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
         {"a FIFO as the record", Entry::FifoAsRecord},
         {"a sparse 64 GiB record", Entry::HugeRecord},
         {"a sparse 64 GiB copy", Entry::HugeCopy},
+        {"another computer's record", Entry::OtherComputersRecord},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
@@ -1040,7 +1170,8 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
         ASSERT_TRUE(writeFileBytes(path, "edited\n"));
         const QString entry = c.entry == Entry::LinkAsCopy || c.entry == Entry::HugeCopy ? copy : recordOf(copy);
         const QByteArray name = QFile::encodeName(entry);
-        if (c.entry != Entry::HugeCopy) {
+        const bool nameTaken = c.entry == Entry::LinkAsCopy || c.entry == Entry::OtherComputersRecord;
+        if (c.entry != Entry::HugeCopy && c.entry != Entry::OtherComputersRecord) {
             ASSERT_TRUE(QFile::remove(copy));
             ASSERT_TRUE(QFile::remove(recordOf(copy)));
         }
@@ -1056,6 +1187,15 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
             ASSERT_TRUE(writeFileBytes(entry, QByteArray()));
             ASSERT_EQ(::truncate(name.constData(), 64LL << 30), 0);
             break;
+        case Entry::OtherComputersRecord: {
+            const QByteArray record = readFileBytes(entry);
+            QList<QByteArray> head = record.left(record.indexOf('\n')).split(' ');
+            ASSERT_GE(head.size(), 6);
+            head.resize(7);
+            head[6] = QByteArray(64, 'f'); // another computer's id
+            ASSERT_TRUE(writeFileBytes(entry, head.join(' ') + record.mid(record.indexOf('\n'))));
+            break;
+        }
         }
         // Exit code: 1 a save failed, 2 a rewrite in place not refused, 3 not named once. A save
         // that waited on the FIFO would never end: the alarm ends it.
@@ -1066,7 +1206,7 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
             for (const char* line : {"one", "two"}) {
                 if (!saveMergedFile(path, addLine(line)))
                     return 1;
-                if (c.entry == Entry::LinkAsCopy && rewriteInPlace(path, data))
+                if (nameTaken && rewriteInPlace(path, data))
                     return 2;
             }
             return told.size() == 1 && told[0].contains(entry) ? 0 : 3;
@@ -1086,6 +1226,58 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         tryRow(c);
+    }
+}
+
+// Another user's file at the record's or the copy's name (one the program left when run as root),
+// which this user may not even open: named once over two saves, as a link or a FIFO is, and left;
+// a rewrite in place of the file is refused, naming the record whose name stays taken. Only root
+// can make a file another user's.
+TEST(SaveWholeFile, AnotherUsersEntryInTheLockFolderIsNamedOnceAndLeft)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file another user's";
+    const QByteArray old = lines(30, 'o');
+    for (const bool asRecord : {true, false}) {
+        SCOPED_TRACE(asRecord ? "at the record's name" : "at the copy's name");
+        TempDir dir;
+        const QString folder = dir.file("shared");
+        const QString path = fileOpenToOthers(dir, "shared", "quorvel.ini", old, 0777);
+        ASSERT_FALSE(path.isEmpty());
+        // The user's rewrite left in place: its copy and record in the user's home.
+        const int made = inChild([&] {
+            return becomeOtherUser(dir.path()) && !failedRewrite(path, lines(40, 'n')).isEmpty() ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(made) && WEXITSTATUS(made) == 0) << "status " << made;
+        const QString locks = dir.file("locks-of-another/.cache/quorvel-locks");
+        const QStringList copies = QDir(locks).entryList({"*.old"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copy = locks + '/' + copies[0];
+        const QString entry = asRecord ? recordOf(copy) : copy;
+        ASSERT_TRUE(QFile::remove(entry));
+        ASSERT_TRUE(writeFileBytes(entry, "root's own\n")); // mode 0600 by the tests' umask or less
+        ASSERT_EQ(::chmod(QFile::encodeName(entry).constData(), 0600), 0);
+        ASSERT_TRUE(writeFileBytes(path, "edited\n"));
+        // Exit code: 1 not set up, 2 a save failed, 3 the rewrite in place not refused naming the
+        // record, 4 not named once.
+        const int status = inChild([&] {
+            if (!becomeOtherUser(dir.path()))
+                return 1;
+            QStringList told;
+            setSaveNoticeHook([&told](const QString& text) { told << text; });
+            for (const char* line : {"one", "two"}) {
+                if (!saveMergedFile(path, addLine(line)))
+                    return 2;
+            }
+            QString why;
+            if (rewriteInPlace(path, "mine\n", &why) || !why.contains(recordOf(copy)))
+                return 3;
+            return told.size() == 1 && told[0].startsWith(entry + QStringLiteral(" は保存で作られたファイルではない")) ? 0 : 4;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(readFileBytes(path), "edited\none\ntwo\n");
+        EXPECT_EQ(readFileBytes(entry), "root's own\n");
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
 }
 

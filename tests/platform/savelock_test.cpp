@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -98,7 +99,8 @@ TEST(SaveLock, WithoutAnyLockTheSaveGoesOnAndTheUserIsToldOnce)
         bool lockFolder;
         const char* why; // the reason names the lock folder, or both places tried, and says why
     } cases[] = {
-        {"no lock support", FlockKind::None, true, "/quorvel-%1: ファイルをロックできません"},
+        {"no lock support", FlockKind::None, true,
+         "/quorvel-%1: ファイルをロックできません\r\n%2/.cache/quorvel-locks: ファイルをロックできません"},
         {"no lock folder", FlockKind::Local, false,
          "/quorvel-%1: フォルダーではないものがパスに含まれています\r\n%2/.cache: フォルダーではないものがパスに含まれています"},
     };
@@ -252,6 +254,22 @@ struct LockPlaces {
     {
         return writeFileBytes(path, "[A]\r\n") && QDir().mkdir(dir.file("sys")) && QDir().mkdir(dir.file("home"));
     }
+
+    // Made, and the save lock's places until this goes.
+    bool placed()
+    {
+        m_before = SaveLock::places();
+        SaveLock::setPlaces({sys, home});
+        return made();
+    }
+    ~LockPlaces()
+    {
+        if (m_before)
+            SaveLock::setPlaces(*m_before);
+    }
+
+private:
+    std::optional<SaveLock::Places> m_before;
 };
 
 // The system's temporary folder has no room for a new file (a full disk, or no inode left):
@@ -445,6 +463,64 @@ TEST(SaveLock, ALockFolderThatCannotTakeTheNoteMovesTheLockToTheHome)
             EXPECT_TRUE(told[0].startsWith(full)) << told[0].toStdString();
         }
     }
+}
+
+// A lock file that the temporary folder cannot give for another reason than room (a folder or a
+// link in its place): the lock is taken in the home, as where that folder is full, rather than
+// none at all, and keeps a second program of the file out; nothing is told.
+TEST(SaveLock, ALockFileTheTemporaryFolderCannotGiveMovesTheLockToTheHome)
+{
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link at the lock file's name" : "a folder at the lock file's name");
+        LockPlaces at;
+        ASSERT_TRUE(at.placed());
+        QStringList told;
+        SaveLock::setUnlockedHook([&told](const QString& why) { told << why; });
+        bool held = false;
+        bool secondKeptOut = false;
+        {
+            const QString lockFolder = QFile::decodeName(at.sys) + "/quorvel-" + QString::number(::geteuid());
+            { const SaveLock first(at.path); } // the lock file made
+            const QStringList names = QDir(lockFolder).entryList({"*.lock"}, QDir::Files);
+            const QString name = lockFolder + '/' + names.value(0);
+            const bool squatted = names.size() == 1 && QFile::remove(name)
+                && (link ? QFile::link(at.dir.file("elsewhere"), name) : QDir().mkdir(name));
+            EXPECT_TRUE(squatted);
+            const SaveLock lock(at.path);
+            held = lock.held();
+            const ShortSaveWait noWait(0);
+            std::thread([&] { secondKeptOut = SaveLock(at.path).refused(); }).join();
+        }
+        SaveLock::setUnlockedHook(nullptr);
+        EXPECT_TRUE(held);
+        EXPECT_TRUE(secondKeptOut);
+        EXPECT_EQ(told, QStringList());
+        EXPECT_EQ(QDir(QFile::decodeName(at.home + "/.cache/quorvel-locks")).entryList({"*.lock"}, QDir::Files).size(), 1);
+    }
+}
+
+// A lock file that refuses the note for another reason than room (here a file-size limit below
+// its first byte, EFBIG): the save is refused, naming the lock file and the reason, not a
+// temporary file it never made, and the file stays as it was.
+TEST(SaveLock, ANoteTheLockFileRefusesRefusesTheSaveNamingTheLockFile)
+{
+    LockPlaces at;
+    ASSERT_TRUE(at.placed());
+    QString why;
+    bool saved = saveWholeFile(at.path, "[A]\r\nk=1\r\n", &why, true); // the lock file and its record made
+    EXPECT_TRUE(saved) << why.toStdString();
+    {
+        const FileSizeLimit limit(0);
+        saved = saveWholeFile(at.path, "[A]\r\nk=2\r\n", &why, true);
+    }
+    const QString lockFolder = QFile::decodeName(at.sys) + "/quorvel-" + QString::number(::geteuid());
+    const QStringList names = QDir(lockFolder).entryList({"*.lock"}, QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(why.contains(lockFolder + '/' + names[0] + ": " + sysReason(EFBIG))) << why.toStdString();
+    EXPECT_FALSE(why.contains(QStringLiteral("一時ファイル"))) << why.toStdString();
+    EXPECT_EQ(readFileBytes(at.path), "[A]\r\nk=1\r\n");
+    EXPECT_EQ(QDir(at.dir.path()).entryList({"quorvel.ini*"}, QDir::Files | QDir::Hidden), QStringList{"quorvel.ini"});
 }
 
 // A lock file that a save did not make: a hard link to a file of the user's put in its place (in

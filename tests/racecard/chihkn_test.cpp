@@ -7,9 +7,11 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
+#include "platform/cp932.h"
 #include "platform/savefile.h"
 #include "platform/vclcolor.h"
 #include "support/flock_as.h"
+#include "support/together.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,6 +73,34 @@ protected:
     StringGridModel grid;
     HknSheet sheet{ChiKind::Kishu, grid};
 };
+
+// A zero byte at each place of a line: every line of the file is read, that one with its fields.
+// Run in a child whose memory is bounded, since a reader that never moves on fills it.
+TEST(HknFile, AZeroByteAtEachPlaceOfALineKeepsEveryLine)
+{
+    const QList<QStringList> rows = {{u"イトウ"_s, u"伊藤"_s, u"00000"_s, u"地方"_s, u"船橋"_s},
+                                     {u"ナカヤマ"_s, u"中山"_s, u"30001"_s, u"南関"_s, u"大井"_s},
+                                     {u"ウエダ"_s, u"上田"_s, u"00000"_s, u"地方"_s, u"浦和"_s}};
+    const QByteArray first = Mk_Hkn_File(rows.mid(0, 1)), line = Mk_Hkn_File(rows.mid(1, 1)),
+                     last = Mk_Hkn_File(rows.mid(2, 1));
+    const int status = inChildWithMemoryLimit(rlim_t(1) << 30, [&] {
+        for (qsizetype at = 0;; at += cp932::charLen(line.constData(), at, line.size())) {
+            QByteArray damaged = line;
+            damaged.insert(at, '\0');
+            SCOPED_TRACE(at);
+            QList<QStringList> read;
+            for (const ChiName& n : hknNames(first + damaged + last)) {
+                const QStringList fields{n.kana, n.ryaku, n.code, n.tozai, n.syotai};
+                read << QStringList(fields).replaceInStrings(QChar(0), QString());
+            }
+            EXPECT_EQ(read, rows);
+            if (at == line.size())
+                break;
+        }
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+}
 
 TEST_F(HknEditor, GridAndAddRewritesTheFileWithTheMarkedRowsOnly)
 {

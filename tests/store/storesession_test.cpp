@@ -594,7 +594,8 @@ const struct {
 } kFileSystems[] = {{"local", 0}, {"FUSE", OtherFileSystem::Fuse}, {"CIFS", OtherFileSystem::Cifs}};
 
 // A device stopped right after a run or a writer that replaced files: every file replaced is the
-// new one after a remount, each new file synced before its rename and each folder after, on any
+// new one after a remount, each new file synced before its rename and each folder after (on a
+// FUSE mount over a file system that logs per file, each file again under its new name), on any
 // file system. A run syncs each folder it renamed into once, however many files it replaced
 // there, and on a local disk the new files with one sync of their file system.
 TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
@@ -653,11 +654,56 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
             EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
             EXPECT_TRUE(cut.renamedUnsynced().isEmpty()) << cut.renamedUnsynced().join(u' ').toStdString();
             EXPECT_EQ(watched.folderSyncs(), c.folderSyncs + (fs.kind ? 0 : c.fileSystemSyncs));
-            for (const QString& year : c.years)
-                for (const QString& monthDay : c.monthDays)
-                    EXPECT_EQ(fileBytes(Mk_RA_Path(year, monthDay, "05")), line(yearRace(year, "B", "20241102", monthDay)));
+            const PowerCut::Tree held = cut.held();
+            for (const QString& year : c.years) {
+                for (const QString& monthDay : c.monthDays) {
+                    const QString path = Mk_RA_Path(year, monthDay, "05");
+                    EXPECT_EQ(fileBytes(path), line(yearRace(year, "B", "20241102", monthDay)));
+                    // A writer's line after the repair is synced at the next key, a run's at its end.
+                    const auto on = held.find(path.mid(gDataDir.size()));
+                    if (c.session) {
+                        EXPECT_EQ(on == held.end() ? "none" : on->second, fileBytes(path));
+                    }
+                }
+            }
         }
     }
+}
+
+// The files a thread wrote are its own until it syncs them: another thread's sync meanwhile
+// neither takes them (nor the failure of their sync) nor leaves them out of the writer's own. On
+// a share, where each file is synced alone, whose disk refuses the first thread's files.
+TEST_F(StoreSessionTest, AnotherThreadsSyncTakesNoFileThisThreadWrote)
+{
+    freshStore(QStringLiteral("threads"));
+    const auto ofYear = [](const char* year) {
+        QByteArray rec = race("01", "A");
+        rec.replace(11, 4, year);
+        return rec;
+    };
+    StoreWriteSession::writeBackActive();
+    const OtherFileSystem share(gDataDir, OtherFileSystem::Cifs);
+    ASSERT_EQ(store(ofYear("2024")), QStringLiteral("Created"));
+    const QString mine = Mk_RA_Path("2024", "1103", "05");
+    const SyncFails fails(QFileInfo(mine).path(), EIO);
+    QString other = QStringLiteral("not run");
+    std::thread([&] {
+        try {
+            other = store(ofYear("2025"));
+            StoreWriteSession::writeBackActive();
+        } catch (const std::exception& e) {
+            other = QString::fromUtf8(e.what());
+        }
+    }).join();
+    EXPECT_EQ(other, QStringLiteral("Created"));
+    EXPECT_EQ(fails.refused(), 0);
+    QString path = QStringLiteral("none");
+    try {
+        StoreWriteSession::writeBackActive();
+    } catch (const StoreError& e) {
+        path = e.path();
+    }
+    EXPECT_EQ(path, mine);
 }
 
 // A power cut right after a run recorded how far it got takes back none of the lines written

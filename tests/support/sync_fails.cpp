@@ -81,6 +81,33 @@ std::string withSlash(std::string dir)
     return dir;
 }
 
+// A KilledAtCall's folder ("/"-ended; empty: none) and the calls under it still to go before the
+// one that ends the process, under g_mutex.
+std::string g_killFolder;
+int g_killAfter = 0;
+
+// Ends the process at the nth call under `folder` ("/"-ended) from now; an empty one: at none.
+void killAfter(std::string folder, int n)
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_killFolder = std::move(folder);
+    g_killAfter = n;
+}
+
+bool countingCalls()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return !g_killFolder.empty();
+}
+
+// A call on `path` went through: the one a KilledAtCall waits for ends the process.
+void counted(const std::string& path)
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!g_killFolder.empty() && withSlash(path).rfind(g_killFolder, 0) == 0 && --g_killAfter == 0)
+        ::kill(::getpid(), SIGKILL);
+}
+
 // `path` with its links resolved (as given when it cannot be), without a "/" at the end.
 std::string realPathOf(const QString& path)
 {
@@ -120,6 +147,14 @@ bool inOther(const std::string& path)
     return !g_other.empty() && withSlash(path).rfind(g_other, 0) == 0;
 }
 
+// Whether `path` lies in the OtherFileSystem's folder of FUSE kind: there a folder's sync reaches
+// no server, and the file system beneath logs a name with the file or folder synced under it
+// (btrfs). Under g_mutex.
+bool inFuse(const std::string& path)
+{
+    return g_otherKind == OtherFileSystem::Fuse && inOther(path);
+}
+
 // Marks the changes of `list` that a sync of the folder `dir` put on the disk; all: a sync of the
 // whole file system of `at`.
 void markSynced(std::vector<Rename>& list, const std::string& dir, const struct stat& at, bool all)
@@ -144,14 +179,23 @@ void synced(int fd, bool all)
             return;
     }
     struct stat at;
-    if (::fstat(fd, &at) != 0 || (!all && !S_ISDIR(at.st_mode)))
+    if (::fstat(fd, &at) != 0)
         return;
-    const std::string dir = pathOf(fd);
+    const std::string path = pathOf(fd);
     const std::lock_guard<std::mutex> guard(g_mutex);
+    if (!all && inFuse(path)) {
+        // Only the renames onto what was synced, under its new name.
+        for (Rename& r : g_renames)
+            r.synced = r.synced || r.target == path;
+        g_folderSyncs += S_ISDIR(at.st_mode) && !g_watched.empty() && withSlash(path).rfind(g_watched, 0) == 0;
+        return;
+    }
+    if (!all && !S_ISDIR(at.st_mode))
+        return;
     if (!g_watched.empty())
-        g_folderSyncs += withSlash(dir).rfind(g_watched, 0) == 0;
-    markSynced(g_renames, dir, at, all);
-    markSynced(g_unlinks, dir, at, all);
+        g_folderSyncs += withSlash(path).rfind(g_watched, 0) == 0;
+    markSynced(g_renames, path, at, all);
+    markSynced(g_unlinks, path, at, all);
 }
 
 // The full path of `name` relative to dirfd, its folder's links resolved.
@@ -189,6 +233,8 @@ void noteChange(int dirfd, const char* name, const std::string& watched, std::ve
 void unlinked(int dirfd, const char* name)
 {
     noteChange(dirfd, name, g_unlinkWatched, g_unlinks);
+    if (countingCalls())
+        counted(fullPath(dirfd, name));
 }
 
 // What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
@@ -245,6 +291,38 @@ void folderSynced(Disk& d, const std::string& path, ino_t ino)
     forEachEntry(path, [&in](const std::string& name, const struct stat& st) {
         in[name] = {st.st_ino, S_ISDIR(st.st_mode)};
     });
+}
+
+// The names leading from the device's root to `path` (a file's or a folder's) on the disk, as a
+// file system that logs per file writes them with a sync of what they name: each folder's entry
+// of the next, the other names of those inodes there dropped once gone (an older name of a rename).
+void namesSynced(Disk& d, const std::string& path)
+{
+    std::string at = d.root;
+    ino_t folder = d.rootIno;
+    for (size_t from = d.root.size(); from < path.size();) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        const std::string name = path.substr(from, slash - from);
+        from = slash + 1;
+        struct stat st;
+        if (name.empty() || ::lstat((at + name).c_str(), &st) != 0)
+            return;
+        std::map<std::string, Disk::Entry>& in = d.entries[folder];
+        for (auto e = in.begin(); e != in.end();) {
+            struct stat now;
+            if (e->first != name && e->second.ino == st.st_ino
+                && (::lstat((at + e->first).c_str(), &now) != 0 || now.st_ino != st.st_ino))
+                e = in.erase(e);
+            else
+                ++e;
+        }
+        in[name] = {st.st_ino, S_ISDIR(st.st_mode)};
+        if (!S_ISDIR(st.st_mode))
+            return;
+        folder = st.st_ino;
+        at += name + '/';
+        d.folders[folder] = at;
+    }
 }
 
 // Everything under the folder `path` synced.
@@ -333,6 +411,7 @@ void diskSynced(int fd, bool all)
     }
     if (withSlash(path).rfind(d.root, 0) != 0)
         return;
+    const bool fuse = inFuse(path);
     if (!S_ISDIR(st.st_mode)) {
         // A file system reuses an inode only once the entry that freed it is on the disk (its log
         // keeps the order): an entry still naming the inode is as it is now.
@@ -351,9 +430,14 @@ void diskSynced(int fd, bool all)
         }
         d.bytes[st.st_ino] = bytesAt("/proc/self/fd/" + std::to_string(fd));
         d.freed.erase(st.st_ino);
+        if (fuse)
+            namesSynced(d, path);
         return;
     }
-    folderSynced(d, path, st.st_ino);
+    if (fuse)
+        namesSynced(d, path);
+    else
+        folderSynced(d, path, st.st_ino);
     if (path == d.keys)
         d.pictures.push_back(pictureOf(d));
 }
@@ -379,6 +463,8 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
     if (got == 0) {
         synced(fd, wholeFileSystem);
         diskSynced(fd, wholeFileSystem);
+        if (countingCalls())
+            counted(pathOf(fd));
     }
     return got;
 }
@@ -395,6 +481,8 @@ void renamed(int dirfd, const char* to)
         if (!g_killAt.empty() && fullPath(dirfd, to) == g_killAt)
             ::kill(::getpid(), SIGKILL);
     }
+    if (countingCalls())
+        counted(fullPath(dirfd, to));
     if (!modelled())
         return;
     const std::string full = fullPath(dirfd, to);
@@ -692,6 +780,16 @@ KilledAtRename::~KilledAtRename()
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     g_killAt.clear();
+}
+
+KilledAtCall::KilledAtCall(const QString& folder, int n)
+{
+    killAfter(withSlash(realPathOf(folder)), n);
+}
+
+KilledAtCall::~KilledAtCall()
+{
+    killAfter({}, 0);
 }
 
 PowerCut::PowerCut(const QString& folder, const QString& keys)

@@ -91,6 +91,17 @@ public:
     KilledAtRename& operator=(const KilledAtRename&) = delete;
 };
 
+// A program killed at any call that changes the disk: while this lives, the process (a forked
+// child too) ends by SIGKILL as soon as its nth rename, removal or sync under `folder` (of a file,
+// a folder or the file system through them) has gone through.
+class KilledAtCall {
+public:
+    KilledAtCall(const QString& folder, int n);
+    ~KilledAtCall();
+    KilledAtCall(const KilledAtCall&) = delete;
+    KilledAtCall& operator=(const KilledAtCall&) = delete;
+};
+
 // A device cut off from its power at any moment, for tests: it then holds only what was synced.
 // While this lives, each sync that goes through notes what it put on the disk under `folder`: a
 // file's sync its bytes, a folder's sync its entries (the files and folders in it, renamed in
@@ -141,6 +152,10 @@ public:
 // elsewhere reach files under `folder`: PowerCut's device and RenamesWatched take it so (the
 // latter still counts the call among the syncs). The real device holds both: tests sync what
 // they wrote elsewhere before one lives, as a device is of one kind.
+// Of FUSE kind it is a server that ignores a folder's sync over a file system that logs per file
+// (btrfs): a folder's sync puts none of its entries on the disk (a rename, a new file, a removal
+// into it), and a sync of a file or folder puts the names leading to it on the disk (a rename onto
+// it once synced under its new name; an older name of it dropped).
 class OtherFileSystem {
 public:
     static constexpr long Fuse = 0x65735546;

@@ -5,9 +5,11 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,31 @@ inline std::vector<int> runTogether(int n, const std::function<int(int)>& body)
 inline int inChild(const std::function<int()>& body)
 {
     return runTogether(1, [&body](int) { return body(); })[0];
+}
+
+// inChild(body) with the child's address space allowed to grow by `more` bytes at most: a reader
+// that never ends fails there (bad_alloc: exit code 124) instead of filling the machine's memory.
+// The sanitizer's shadow memory takes most of the address space, so a sanitizer build runs
+// without the limit.
+inline int inChildWithMemoryLimit(rlim_t more, const std::function<int()>& body)
+{
+    return inChild([&] {
+#if !defined(__SANITIZE_ADDRESS__)
+        unsigned long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + more;
+        const rlimit r{limit, limit};
+        if (pages == 0 || setrlimit(RLIMIT_AS, &r) != 0)
+            return 125;
+#endif
+        int result = 124; // the body threw: out of memory, or the like
+        try {
+            result = body();
+        } catch (...) {
+        }
+        std::fflush(nullptr);
+        return result;
+    });
 }
 
 // A program in a child process that runs body(pause): pause() holds it until resume().

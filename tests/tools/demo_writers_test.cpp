@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -150,16 +151,24 @@ TEST(DemoWriters, TwoWritersWhereNoLockKeepsTheOtherOutLeaveOneWholeFeed)
 // A power cut at any sync of the program folder (a rename on the disk goes with it), and a writer
 // killed right after its rename: the disk holds no jvfeed/, or all of it with its first day, and
 // a later --demo finds the day. Where one sync of the file system reaches the disk (a local one)
-// and where each file is synced (NFS, as the kind tells).
+// and where each file is synced (NFS, as the kind tells; a FUSE server that ignores folder syncs
+// over a file system that logs per file, where the feed is synced again under its new name).
 TEST(DemoWriters, ACutOrAKillRightAfterTheRenameLeavesNoFeedOrAWholeOneWithItsDay)
 {
     sampleFeed();
-    for (const FlockKind kind : {FlockKind::Local, FlockKind::PerComputer}) {
+    const struct {
+        FlockKind kind;
+        long other; // an OtherFileSystem's kind, or 0
+    } fileSystems[] = {{FlockKind::Local, 0}, {FlockKind::PerComputer, 0}, {FlockKind::Local, OtherFileSystem::Fuse}};
+    for (const auto& fs : fileSystems) {
         for (const bool killed : {false, true}) {
-            SCOPED_TRACE(flockKindName(kind));
+            SCOPED_TRACE(fs.other ? "FUSE" : flockKindName(fs.kind));
             SCOPED_TRACE(killed ? "killed" : "a power cut");
-            const FlockAs as(kind);
+            const FlockAs as(fs.kind);
             TempDir home;
+            std::optional<OtherFileSystem> other;
+            if (fs.other)
+                other.emplace(home.path(), fs.other);
             const DemoFeedFiles files(home.path());
             if (killed) {
                 const PowerCut modelled(home.path(), home.path()); // the syncs noted, not made

@@ -11,9 +11,11 @@
 #include <QStatusTipEvent>
 #include <QWidget>
 
-void setNoTitleButtons(QWidget* w)
+void setCloseOnlyTitleBar(QWidget* w)
 {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // Without the close button's hint, the toolkit tells the window manager that the window
+    // cannot be closed; without the customising hint, that it can be minimised and maximised.
+    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
 void centreOnScreen(QWidget* w)

@@ -25,9 +25,10 @@ W* place(W* w, const char* name, int left, int top, int width, int height)
     return w;
 }
 
-// A dialog frame with a title but no title-bar buttons. Some window managers draw them anyway,
-// and Escape and the close key reach the window too: it must answer a close request itself.
-void setNoTitleButtons(QWidget* w);
+// A dialog frame whose title bar offers closing and moving alone: the window manager is told so
+// (no minimising, which would hide a modal window with the program, and no maximising). The close
+// button, the close key and Escape reach the window: it answers a close request as its own button.
+void setCloseOnlyTitleBar(QWidget* w);
 
 // Moves a window to the centre of its screen (or the primary screen).
 void centreOnScreen(QWidget* w);

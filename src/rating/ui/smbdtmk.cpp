@@ -72,7 +72,7 @@ TfrSmbDtMk::TfrSmbDtMk(QWidget* owner)
       btnClose(named(new QPushButton(QStringLiteral("閉じる"), this), "btnClose"))
 {
     setObjectName(QStringLiteral("frSmbDtMk"));
-    setNoTitleButtons(this);
+    setCloseOnlyTitleBar(this);
     setFixedSize(473, 183);
     StaticText1->setGeometry(8, 56, 457, 17);
     StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
