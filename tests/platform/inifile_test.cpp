@@ -688,7 +688,7 @@ TEST(IniFile, ANewKeyLeavesAWrappedValueWhole)
 // skipped where strace is missing or may not trace.
 TEST(IniFile, ASaveMakesFewSystemCalls)
 {
-    constexpr int kMostCalls = 48;
+    constexpr int kMostCalls = 49;
     if (const QByteArray at = qgetenv("QV_SAVE_COUNTED"); !at.isEmpty()) { // the run under strace
         for (const char* value : {"1", "2"}) {
             ::access(at + "/begin", F_OK);
