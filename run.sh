@@ -3,7 +3,7 @@
 # first use and starts the program with its program folder in build/quorvel-home/.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup-deps.sh run
+./scripts/setup-deps.sh run "$0"
 if [ ! -x build/src/main/quorvel ]; then
   echo "Building the program: the first build takes a few minutes, later ones only what changed."
 fi

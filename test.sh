@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup-deps.sh test
+./scripts/setup-deps.sh test "$0"
 ./scripts/build.sh
 cd build
 # The soft limit of open files that a desktop session gives a user; the hard one as it is.

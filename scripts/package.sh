@@ -4,7 +4,7 @@
 # are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup-deps.sh package
+./scripts/setup-deps.sh package "$0"
 cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
 cmake --build build-package -j"$(nproc)"
 # One package in the folder, whatever version an earlier run made.

@@ -3,7 +3,7 @@
 # runs every test there; any report fails the run. Arguments go to ctest (e.g. -R test_details).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup-deps.sh test
+./scripts/setup-deps.sh test "$0"
 
 # float-cast-overflow is undefined behaviour too, but not part of GCC's "undefined" group.
 sanitizers="address,undefined,float-cast-overflow"

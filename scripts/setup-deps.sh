@@ -3,6 +3,8 @@
 #   package  make the Debian package (scripts/package.sh)
 #   run      build the program in build/ and start it (run.sh)
 #   test     build everything in build/ and run every test and benchmark (test.sh)
+# A second argument names the command the user ran (the script that calls this one), which the
+# user is told to run again once root has installed what is missing.
 set -euo pipefail
 
 # The program and the feed generator compiled (CMake asks pkg-config where curl and some of Qt's
@@ -24,7 +26,7 @@ case "${1:-}" in
   run) PACKAGES=("${BUILD[@]}" "${RUN[@]}") ;;
   test) PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}") ;;
   *)
-    echo "usage: $0 package|run|test" >&2
+    echo "usage: $0 package|run|test [COMMAND]" >&2
     exit 2
     ;;
 esac
@@ -60,7 +62,7 @@ if [ "$(id -u)" -ne 0 ]; then
     joined=$(printf ' && %s' "${commands[@]}")
     echo "sudo is not installed; run as root, with root's password:" >&2
     echo "  su -c '${joined:4}'" >&2
-    echo "then run $0 $1 again." >&2
+    echo "then run ${2:-$0 $1} again." >&2
     exit 1
   fi
   SUDO="sudo"

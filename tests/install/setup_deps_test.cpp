@@ -28,7 +28,7 @@ public:
     {
         const QString bin = m_dir.file(QStringLiteral("bin/"));
         QDir().mkpath(bin);
-        for (const char* tool : {"bash", "env", "grep"})
+        for (const char* tool : {"bash", "env", "grep", "dirname"})
             QFile::link(QStandardPaths::findExecutable(QString::fromLatin1(tool)), bin + QString::fromLatin1(tool));
         tool(bin + QStringLiteral("dpkg-query"),
              "for p; do :; done\n"
@@ -44,7 +44,8 @@ public:
             tool(bin + QStringLiteral("sudo"), "printf 'sudo ' >> \"$QV_CALLS\"\nexec \"$@\"\n");
     }
 
-    Outcome run(const QStringList& args) const
+    // Runs the script `script` (a path under the source folder) with `args`.
+    Outcome run(const QStringList& args, const QString& script = QStringLiteral("scripts/setup-deps.sh")) const
     {
         const QString calls = m_dir.file(QStringLiteral("calls"));
         QFile::remove(calls);
@@ -56,7 +57,7 @@ public:
         env.insert(QStringLiteral("QV_JAPANESE"), m_japanese ? QStringLiteral("ja_JP.utf8\n") : QString());
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QV_SOURCE_DIR "/scripts/setup-deps.sh"), args);
+        p.start(QStringLiteral(QV_SOURCE_DIR "/") + script, args);
         Outcome o;
         if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
             return o;
@@ -186,6 +187,22 @@ TEST(SetupDeps, TheTestUseMakesTheJapaneseLocaleWhenMissing)
         if (!c.rootRuns.isEmpty()) {
             EXPECT_TRUE(o.err.contains(QStringLiteral("  su -c '") + c.rootRuns + QStringLiteral("'\n"))) << o.err.toStdString();
         }
+    }
+}
+
+// The commands a user runs stop where packages are missing and sudo is not there, naming
+// themselves as what to run again once root has installed them.
+TEST(SetupDeps, ACommandStoppedForPackagesNamesItselfToRunAgain)
+{
+    const DepsMachine machine(false, false, {});
+    for (const char* script : {"test.sh", "run.sh", "scripts/package.sh", "scripts/sanitize.sh"}) {
+        SCOPED_TRACE(script);
+        const DepsMachine::Outcome o = machine.run({}, QString::fromLatin1(script));
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.calls.isEmpty()) << o.calls.join(u'\n').toStdString();
+        EXPECT_TRUE(o.err.endsWith(QStringLiteral("\nthen run " QV_SOURCE_DIR "/") + QString::fromLatin1(script)
+                                   + QStringLiteral(" again.\n")))
+            << o.err.toStdString();
     }
 }
 
