@@ -149,7 +149,9 @@ void DataGuideWindow::showState()
 {
     const DemoFeedFiles files(m_programDir);
     // A data folder left empty after a setup is told first: the setup goes there.
-    const QString emptied = storeSetup(gDataDir) == StoreSetup::FolderEmpty ? emptyStoreGuideText(gDataDir) + QStringLiteral("\n\n") : QString();
+    const QString emptied = storeSetup(gDataDir) == StoreSetup::FolderEmpty
+                                ? emptyStoreGuideText(gDataDir) + QStringLiteral("\n\n")
+                                : QString();
     // While its own run goes on, the window shows that run, and the guide what is left of a
     // stopped demo as the run leaves it.
     if (m_run && m_run->state() == DemoFeedRun::State::Running) {

@@ -140,7 +140,7 @@ void RegistRuns::Exc_DataSetup()
     if (storeSetup(gDataDir) == StoreSetup::FolderEmpty) {
         try {
             umadb::clear(storeKeys());
-            m_view.addLog(tab, QStringLiteral("  空のデータフォルダ ") + gDataDir + QStringLiteral(" に新しくセットアップします"));
+            m_view.addLog(tab, QStringLiteral("  空のデータフォルダ %1 に新しくセットアップします").arg(gDataDir));
         } catch (const std::exception& e) {
             reportFailure(tab, QString::fromUtf8(e.what()));
             finishRun(true);

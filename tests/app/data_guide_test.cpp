@@ -137,6 +137,16 @@ protected:
                 return w;
         return nullptr;
     }
+    // A new program folder and another folder for the next case, the program closed.
+    void newFolders()
+    {
+        top.reset();
+        home = TempDir();
+        other = TempDir();
+        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        gExeDir = home.path();
+    }
+
     TempDir bin;
     TempDir other;
 };
@@ -200,11 +210,7 @@ TEST_F(DataGuideTest, ToldOnlyWhenTheStoreHoldsNoRecordAndTheStandInHasNoFeed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        top.reset();
-        home = TempDir();
-        other = TempDir();
-        qputenv("QUORVEL_HOME", home.path().toUtf8());
-        gExeDir = home.path();
+        newFolders();
         c.make();
         startLocal();
         EXPECT_EQ(guide() != nullptr, c.told);
@@ -327,11 +333,7 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        top.reset();
-        home = TempDir();
-        other = TempDir();
-        qputenv("QUORVEL_HOME", home.path().toUtf8());
-        gExeDir = home.path();
+        newFolders();
         QStringList ini = {"[UMA_DB]", "nfmdt_cv=1"};
         if (c.elsewhere)
             ini << "dir=" + other.path();

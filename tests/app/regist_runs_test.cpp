@@ -118,7 +118,8 @@ TEST_F(RunsTest, ASetupIntoAnEmptyDataFolderStartsAnew)
                     opened(0, {}), opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
         jv.reads = {R::record(jvRecord(HN_Layout(), "20240101"), "b1")};
         if (cancel) {
-            jv.reads << R::code(TJVLink::NoData, "b1", "20240107000000") << R::record(jvRecord(HN_Layout(), "20240101"), "b2");
+            jv.reads << R::code(TJVLink::NoData, "b1", "20240107000000")
+                     << R::record(jvRecord(HN_Layout(), "20240101"), "b2");
             view.onPump = [this] {
                 if (calls(QStringLiteral("JVRead")) == 1)
                     gDataGetCancel = true;
