@@ -1,13 +1,12 @@
 #include "app/data_guide.h"
 
-#include "app/settings.h"
+#include "app/regist_form.h"
 #include "platform/programfolder.h"
 #include "platform/sysreason.h"
 #include "project_info.h"
-#include "store/paths.h"
+#include "store/ini_write.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -62,23 +61,15 @@ QString clearStoppedDemo(const QString& programDir, qint64 pid)
 
 } // namespace
 
-bool storeHasRecords(const QString& dataDir)
-{
-    for (const QString& folder : recordFolderNames())
-        if (QDirIterator(dataDir + folder, QDir::Files, QDirIterator::Subdirectories).hasNext())
-            return true;
-    return false;
-}
-
 QDate demoSetupDay(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo)
 {
     const bool readsDemo = !feedDir.isEmpty() && demoFolderKey(feedDir) == demoFolderKey(demo.feedDir());
     return readsDemo && demo.written() && !storeHasRecords(dataDir) ? demo.firstDay() : QDate();
 }
 
-bool firstSetupDone(const QString& dataDir)
+bool setupDone(const QString& dataDir)
 {
-    return Chk_Setup_Fin() && storeHasRecords(dataDir);
+    return storeSetup(dataDir) == StoreSetup::Done;
 }
 
 bool needsDataGuide(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo)
@@ -142,6 +133,14 @@ QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFil
     if (files.partLeft())
         text += QStringLiteral("\n\n中断された作成の途中のデータ %1 が残っています。次の作成で削除してから作り直します。").arg(files.partDir());
     return text;
+}
+
+QString emptyStoreGuideText(const QString& dataDir)
+{
+    return emptyStoreText(dataDir) + u'\n'
+           + QStringLiteral("別のフォルダにあるデータを使う場合は、設定ファイル %1 の [UMA_DB] の dir= をそのフォルダにして、起動し直してください。"
+                            "このフォルダにセットアップする場合は、「更新」→「JRA-VANからデータを追加」で登録開始を押してください。")
+                 .arg(settingsFilePath());
 }
 
 QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir)

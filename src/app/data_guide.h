@@ -1,6 +1,7 @@
 #pragma once
-// A first start without data: what the top window tells a user whose program folder holds neither
-// a store nor a feed, and the demo feed written from the window by the feed generator.
+// A start without data: what the top window tells a user whose program folder holds neither a
+// store nor a feed (or whose data folder is a new, empty one), and the demo feed written from the
+// window by the feed generator.
 #include "platform/demofeed.h"
 
 #include <QDate>
@@ -10,14 +11,13 @@
 #include <QString>
 #include <QStringDecoder>
 
-// Whether a record folder of the data folder holds a file: something was registered.
-bool storeHasRecords(const QString& dataDir);
 // The written demo's first day while the store holds no record and the JV-Link stand-in reads the
 // demo's feed (feedDir; empty: the real control): the day its first setup starts on. Invalid
 // otherwise.
 QDate demoSetupDay(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo);
-// Whether a setup finished and registered records in the data folder: the guide has done its work.
-bool firstSetupDone(const QString& dataDir);
+// Whether a setup finished and its records are in the data folder (storeSetup() is Done): the
+// registration window updates, and the guide has done its work.
+bool setupDone(const QString& dataDir);
 // Whether the user is told how to get data: the store holds no record, and the JV-Link stand-in's
 // feed folder is not there, or is the demo's with its day (told until the first setup).
 bool needsDataGuide(const QString& dataDir, const QString& feedDir, const DemoFeedFiles& demo);
@@ -42,6 +42,9 @@ DemoOffer demoOffer(bool canRun, const DemoFeedFiles& files);
 
 // The guidance of a first start, with what a stopped demo left in the folder.
 QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFiles& files);
+// What the guide tells of a data folder that holds nothing while the settings say a setup
+// finished: what it is, and the two ways on (the folder of the data set again, or a setup here).
+QString emptyStoreGuideText(const QString& dataDir);
 // What the user is told of a written demo: the feed folder to set when the JV-Link stand-in
 // reads another (feedDir), and the day to set up from.
 QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir);

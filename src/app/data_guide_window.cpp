@@ -1,6 +1,7 @@
 #include "app/data_guide_window.h"
 
 #include "app/data_guide.h"
+#include "app/regist_form.h"
 #include "platform/ui/fonts.h"
 #include "store/globals.h"
 
@@ -136,7 +137,7 @@ void DataGuideWindow::poll()
 {
     // Once set up, from this window's demo or any other feed, nothing is left to ask of the user;
     // a run of this window's goes on in view.
-    if (!(m_run && m_run->state() == DemoFeedRun::State::Running) && firstSetupDone(gDataDir)) {
+    if (!(m_run && m_run->state() == DemoFeedRun::State::Running) && setupDone(gDataDir)) {
         m_poll->stop();
         close();
         return;
@@ -147,14 +148,18 @@ void DataGuideWindow::poll()
 void DataGuideWindow::showState()
 {
     const DemoFeedFiles files(m_programDir);
+    // A data folder left empty after a setup is told first: the setup goes there.
+    const QString emptied = storeSetup(gDataDir) == StoreSetup::FolderEmpty
+                                ? emptyStoreGuideText(gDataDir) + QStringLiteral("\n\n")
+                                : QString();
     // While its own run goes on, the window shows that run, and the guide what is left of a
     // stopped demo as the run leaves it.
     if (m_run && m_run->state() == DemoFeedRun::State::Running) {
-        lblGuide->setText(dataGuideText(m_command, DemoOffer::Button, files));
+        lblGuide->setText(emptied + dataGuideText(m_command, DemoOffer::Button, files));
         return;
     }
     const DemoOffer offer = demoOffer(!m_generator.isEmpty(), files);
-    lblGuide->setText(dataGuideText(m_command, offer, files));
+    lblGuide->setText(emptied + dataGuideText(m_command, offer, files));
     // Without a generator to run, while another writes the demo, or once it is written, there is
     // nothing to press; a run of this window's stays in view.
     for (QWidget* w : {static_cast<QWidget*>(btnDemo), static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(pbDemo),

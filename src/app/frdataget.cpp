@@ -210,6 +210,10 @@ void TfrDataGet::buildControls()
         h->addStretch();
         top->addLayout(h, row++, 0, 1, 3);
     }
+    lbl_EmptyStore = label(body, "lbl_EmptyStore");
+    lbl_EmptyStore->setWordWrap(true);
+    lbl_EmptyStore->hide();
+    top->addWidget(lbl_EmptyStore, row, 0, 1, 3);
     v->addLayout(top);
 
     PageControl1 = new TPageControl(body);
@@ -338,7 +342,20 @@ void TfrDataGet::FormCreate()
     frTop->JVLink1->JVClose();
 
     const QDate demoDay = demoSetupDay(gDataDir, frTop->JVLink1->feed().dir, DemoFeedFiles(gExeDir));
-    applyForm(Mk_DataGet_Form(Rd_DataGet_Keys(), appclock::today(), demoDay));
+    DataGetKeys keys = Rd_DataGet_Keys();
+    // A data folder that holds nothing while the settings say a setup finished gets a setup begun
+    // anew (Exc_DataSetup): shown as a first setup, with the skip options the settings hold.
+    const bool emptied = storeSetup(gDataDir) == StoreSetup::FolderEmpty;
+    if (emptied) {
+        DataGetKeys skips;
+        skips.blodSkip = keys.blodSkip;
+        skips.slopSkip = keys.slopSkip;
+        skips.woodSkip = keys.woodSkip;
+        keys = skips;
+    }
+    applyForm(Mk_DataGet_Form(keys, appclock::today(), demoDay));
+    lbl_EmptyStore->setText(emptyStoreText(gDataDir) + QStringLiteral("\n登録開始で、このフォルダに新しくセットアップします。"));
+    lbl_EmptyStore->setVisible(emptied);
 
     PageControl1->setCurrentIndex(0);
     frTop->Add_MenuItem(this);
@@ -518,6 +535,7 @@ void TfrDataGet::runFrame(RegTab t)
                 tab(k).startButton->setEnabled(true);
         }
         frTop->Swh_MnuItem(registered);
+        lbl_EmptyStore->setVisible(storeSetup(gDataDir) == StoreSetup::FolderEmpty);
     } else {
         const bool blodSkip = umadb::flag(QStringLiteral("BLOD_skip"));
         tab(RegTab::Breeding).startButton->setEnabled(blodSkip);

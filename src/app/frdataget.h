@@ -131,6 +131,7 @@ private:
     QLabel* lbl_AddFin2 = nullptr;
     QLabel* lbl_NoAdd = nullptr;
     QLabel* lbl_NoAdd2 = nullptr;
+    QLabel* lbl_EmptyStore = nullptr; // a data folder left empty after a setup, told
     QTimer* tmrDownload = nullptr;
     QTimer* tmrBabaUpd = nullptr;
     TPageControl* PageControl1 = nullptr;

@@ -2,7 +2,10 @@
 
 #include "app/regist_settings.h"
 #include "platform/numfmt.h"
+#include "store/paths.h"
 #include "store/text_helpers.h"
+
+#include <QDirIterator>
 
 namespace {
 
@@ -34,6 +37,26 @@ SkipOption option(bool setupMode, bool frozen, bool key)
 }
 
 } // namespace
+
+bool storeHasRecords(const QString& dataDir)
+{
+    for (const QString& folder : recordFolderNames())
+        if (QDirIterator(dataDir + folder, QDir::Files, QDirIterator::Subdirectories).hasNext())
+            return true;
+    return false;
+}
+
+StoreSetup storeSetup(const QString& dataDir)
+{
+    if (umadb::read(QStringLiteral("lasttime")).isEmpty())
+        return StoreSetup::None;
+    return storeHasRecords(dataDir) ? StoreSetup::Done : StoreSetup::FolderEmpty;
+}
+
+QString emptyStoreText(const QString& dataDir)
+{
+    return QStringLiteral("データフォルダ %1 にはデータがありません（設定ではセットアップが完了しています）。").arg(dataDir);
+}
 
 DataGetKeys Rd_DataGet_Keys()
 {

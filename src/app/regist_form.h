@@ -6,6 +6,21 @@
 #include <QDate>
 #include <QString>
 
+// Whether a record folder of the data folder holds a file: something was registered.
+bool storeHasRecords(const QString& dataDir);
+
+// Where the registration of the data folder stands, from the settings and the folder: what the
+// registration window runs from its first tab, and what the data guide tells.
+enum class StoreSetup {
+    None,        // no setup finished (lasttime empty): a setup, begun anew or resumed
+    Done,        // a setup finished and the folder holds records: normal updates
+    FolderEmpty, // the settings say a setup finished, but the folder holds no record (set to a
+                 // new folder, or one whose disk is not there): a setup there, begun anew
+};
+StoreSetup storeSetup(const QString& dataDir);
+// What the user is told of a data folder in the state FolderEmpty.
+QString emptyStoreText(const QString& dataDir);
+
 // The keys of section UMA_DB that the window reads at its creation.
 struct DataGetKeys {
     QString lasttime;

@@ -2,8 +2,9 @@
 // the store goes, and the outcome for the user.
 #include "app/regist_runs.h"
 
-#include "app/regist_settings.h"
 #include "app/regist_datakinds.h"
+#include "app/regist_form.h"
+#include "app/regist_settings.h"
 #include "app/regist_state.h"
 #include "platform/openfiles.h"
 #include "platform/savefile.h"
@@ -19,6 +20,17 @@ void writeSetupMarker(const QString& stamp)
     QString error;
     if (!saveWholeFile(path, Cnv_Uni_SJIS(stamp) + "\r\n", &error))
         throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
+}
+
+// The keys that describe the store of the data folder: how far it goes, and where each data spec
+// starts and an interrupted setup resumes.
+QStringList storeKeys()
+{
+    QStringList keys = {QStringLiteral("lasttime"), QStringLiteral("set_start")};
+    for (const RegistSpec& s : registSpecs())
+        for (const char* suffix : {"_start", "_fname", "_tstmp", "_ltime"})
+            keys << QString::fromLatin1(s.prefix) + QLatin1String(suffix);
+    return keys;
 }
 
 } // namespace
@@ -122,6 +134,20 @@ void RegistRuns::Exc_DataSetup()
     m_view.setSetupDateEnabled(false);
     m_view.setBabaTimer(false);
     logStart(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
+    // A data folder that holds nothing while the settings describe a finished store (another
+    // folder's) is set up anew: that store's resume points would skip files here, and its
+    // lasttime would take an interrupted setup here for a finished one.
+    if (storeSetup(gDataDir) == StoreSetup::FolderEmpty) {
+        try {
+            umadb::clear(storeKeys());
+            m_view.addLog(tab, QStringLiteral("  空のデータフォルダ %1 に新しくセットアップします").arg(gDataDir));
+        } catch (const std::exception& e) {
+            reportFailure(tab, QString::fromUtf8(e.what()));
+            finishRun(true);
+            m_view.setSetupDateEnabled(true);
+            return;
+        }
+    }
 
     {
         // A key is saved once the lines it claims are on the disk, while the run goes on.

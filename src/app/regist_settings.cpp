@@ -153,6 +153,21 @@ void writeWrapped(const QString& key, const QString& value)
     store(writeIniWrapped, key, value);
 }
 
+void clear(const QStringList& keys)
+{
+    IniFile ini(settingsFilePath());
+    bool changed = false;
+    for (const QString& key : keys) {
+        if (ini.readString(kSection, key).isEmpty())
+            continue;
+        ini.writeString(kSection, key, QString());
+        changed = true;
+    }
+    // Writing an unread file would drop the lines that could not be read.
+    if (!ini.loaded() || (changed && !ini.save()))
+        throw SettingsWriteError(keys.value(0) + QStringLiteral(" …"), ini.errorString());
+}
+
 void settleKeys()
 {
     if (t_keys)

@@ -2,6 +2,7 @@
 // Section UMA_DB of the settings file as the registration reads and writes it: the one place
 // through which the runs reach the settings file.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stdexcept>
@@ -28,6 +29,9 @@ bool flag(const QString& key);
 void write(const QString& key, const QString& value);
 // Writes a key a line break may have split: the lines its old value ran on to are removed.
 void writeWrapped(const QString& key, const QString& value);
+// Empties the keys of UMA_DB that hold a value, in one save of the file: all or none (throws
+// SettingsWriteError). Not for keys that claim store lines.
+void clear(const QStringList& keys);
 
 // While one lives on the thread, write does not wait for the disk: a key is saved once the store
 // lines it claims are on it (at a later key with lines of its own, a read of the key, or the end

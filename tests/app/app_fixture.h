@@ -99,6 +99,12 @@ protected:
     {
         return IniFile(settingsFilePath()).readString(section, key);
     }
+    // A record file where a setup writes one.
+    static void addRecord(const QString& dataDir)
+    {
+        ASSERT_TRUE(QDir().mkpath(dataDir + "SE/2024/05"));
+        ASSERT_TRUE(writeFileBytes(dataDir + "SE/2024/05/SE2024052601.sdt", "SE..\r\n"));
+    }
     QByteArray iniBytes() const
     {
         QFile f(settingsFilePath());

@@ -6,6 +6,7 @@
 #include "app/data_guide.h"
 #include "app/data_guide_window.h"
 #include "app/frdataget.h"
+#include "app/regist_form.h"
 #include "platform/clock.h"
 #include "app/regist_datakinds.h"
 #include "platform/jvlink_local.h"
@@ -17,6 +18,7 @@
 #include "support/qstring_util.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDirIterator>
@@ -135,11 +137,14 @@ protected:
                 return w;
         return nullptr;
     }
-    // A record file where a setup writes one.
-    void addRecord(const QString& dataDir)
+    // A new program folder and another folder for the next case, the program closed.
+    void newFolders()
     {
-        ASSERT_TRUE(QDir().mkpath(dataDir + "SE/2024/05"));
-        ASSERT_TRUE(writeFileBytes(dataDir + "SE/2024/05/SE2024052601.sdt", "SE..\r\n"));
+        top.reset();
+        home = TempDir();
+        other = TempDir();
+        qputenv("QUORVEL_HOME", home.path().toUtf8());
+        gExeDir = home.path();
     }
 
     TempDir bin;
@@ -205,11 +210,7 @@ TEST_F(DataGuideTest, ToldOnlyWhenTheStoreHoldsNoRecordAndTheStandInHasNoFeed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        top.reset();
-        home = TempDir();
-        other = TempDir();
-        qputenv("QUORVEL_HOME", home.path().toUtf8());
-        gExeDir = home.path();
+        newFolders();
         c.make();
         startLocal();
         EXPECT_EQ(guide() != nullptr, c.told);
@@ -291,7 +292,7 @@ TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
         writeIni(c.finished ? finished : QStringList{"[UMA_DB]", "nfmdt_cv=1"});
         if (c.records)
             addRecord(home.path() + "data/");
-        EXPECT_EQ(firstSetupDone(home.path() + "data/"), c.done);
+        EXPECT_EQ(setupDone(home.path() + "data/"), c.done);
     }
 
     home = TempDir();
@@ -307,6 +308,60 @@ TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
     EXPECT_TRUE(waitFor([&] { return w.isNull(); }));
     EXPECT_TRUE(top->MDIClient()->subWindowList().isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The guide asks for a setup only where the registration window makes one, and both tell a data
+// folder that holds nothing while the settings say a setup finished (the store set to a new folder).
+TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
+    const QStringList finished = {"set_start=20230101000000", "lasttime=20240609120000", "RACE_start=20230101000000"};
+    const struct {
+        const char* name;
+        QStringList umaDb;
+        bool records;    // in the program folder's data/
+        bool elsewhere;  // dir= names an empty folder
+        bool guide;      // the guide opens
+        bool setup;      // the registration window makes a setup
+        bool toldEmpty;  // both tell the empty data folder
+    } cases[] = {
+        {"a fresh program", {}, false, false, true, true, false},
+        {"an interrupted setup", {"set_start=20230101000000", "RACE_start=20230101000000", "RACE_fname=f1"}, true, false,
+         false, true, false},
+        {"a finished setup with its store", finished, true, false, false, false, false},
+        {"a finished setup, the data folder set to an empty one", finished, true, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newFolders();
+        QStringList ini = {"[UMA_DB]", "nfmdt_cv=1"};
+        if (c.elsewhere)
+            ini << "dir=" + other.path();
+        writeIni(ini + c.umaDb);
+        if (c.records)
+            addRecord(home.path() + "data/");
+        startLocal();
+        const QString told = emptyStoreText(gDataDir);
+        DataGuideWindow* w = guide();
+        ASSERT_EQ(w != nullptr, c.guide);
+        if (w) {
+            EXPECT_EQ(w->lblGuide->text().contains(told), c.toldEmpty) << qPrintable(w->lblGuide->text());
+        }
+        // The guide closes once the window updates.
+        EXPECT_EQ(setupDone(gDataDir), !c.setup);
+
+        top->menuItem(QStringLiteral("mnuSetUp"))->trigger();
+        ASSERT_NE(frDataGet, nullptr);
+        EXPECT_EQ(frDataGet->windowTitle().endsWith(QStringLiteral("<セットアップ>")), c.setup);
+        auto* emptied = frDataGet->findChild<QLabel*>(QStringLiteral("lbl_EmptyStore"));
+        ASSERT_NE(emptied, nullptr);
+        EXPECT_EQ(!emptied->isHidden() && emptied->text().contains(told), c.toldEmpty);
+        if (c.toldEmpty) {
+            // A setup there begins anew: the old store's start date and frozen options are no guide.
+            EXPECT_EQ(frDataGet->findChild<QDateEdit*>(QStringLiteral("dtp_start_date"))->date(), QDate(2023, 6, 11));
+            EXPECT_TRUE(frDataGet->findChild<QCheckBox*>(QStringLiteral("chkBldSkip"))->isEnabled());
+        }
+    }
 }
 
 TEST_F(DataGuideTest, TheCommandTheGuideNamesWritesTheDemoOfThisProgramFolder)

@@ -143,6 +143,7 @@ TEST_F(DataGetWindowTest, InterruptedSetupFreezesTheOptions)
 
 TEST_F(DataGetWindowTest, AddTabsRefuseRangesThatDoNotHold)
 {
+    addRecord(home.path() + "data/");
     startWith({"lasttime=20240609120000", "set_start=20240101000000", "TOKU_start=20240101000000",
                "RACE_start=20240101000000", "SLOP_skip=1", "WOOD_skip=1", "BLOD_skip=1"});
     appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
@@ -213,6 +214,7 @@ protected:
         writeIni({"[UMA_DB]", "nfmdt_cv=1", "lasttime=20240609120000", "set_start=20240101000000",
                   "TOKU_start=20240101000000", "RACE_start=20240101000000", "SLOP_start=20240101000000",
                   "WOOD_start=20240101000000", "BLOD_skip=1"});
+        addRecord(home.path() + "data/");
         auto probe = std::make_unique<ProbeJVLink>();
         jv = probe.get();
         jvlink = jv;

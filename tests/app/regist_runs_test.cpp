@@ -2,6 +2,8 @@
 // file of a finished run, and what the user is told.
 #include "regist_fixture.h"
 
+#include "app/regist_form.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -93,6 +95,47 @@ TEST_F(RunsTest, FinishedSetupAlwaysLeavesItsLastTime)
     EXPECT_EQ(key("lasttime"), QStringLiteral("20240110120000"));
     EXPECT_EQ(key("set_start"), QStringLiteral("20240106000000"));
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
+}
+
+// The settings of a finished store whose breeding add was cut short, over an empty data folder (the
+// store set to a new folder): a setup there reads every file, and a cut one stays a setup.
+TEST_F(RunsTest, ASetupIntoAnEmptyDataFolderStartsAnew)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        jv.calls.clear();
+        view = TestView();
+        view.startDate = QDate(2024, 1, 6);
+        QDir(gDataDir + QStringLiteral("HN")).removeRecursively();
+        for (const auto& [k, v] : {std::pair{"lasttime", "20231231120000"}, {"set_start", "20230101000000"},
+                                   {"BLOD_skip", ""}, {"BLOD_start", "19860101000000"}, {"BLOD_fname", "b1"},
+                                   {"BLOD_ltime", "20231230000000"}, {"RACE_start", "20230101000000"}})
+            setKey(k, QString::fromLatin1(v));
+        ASSERT_EQ(storeSetup(gDataDir), StoreSetup::FolderEmpty);
+        runs.beginRun(RegTab::Normal, 10);
+        // BLDN, DIFN, RACE, SNPN, MING, HOSN, HOYU, then the probes of the skipped SLOP and WOOD.
+        jv.opens = {opened(cancel ? 2 : 1, "20240108000000"), opened(0, {}), opened(0, {}), opened(0, {}),
+                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+        jv.reads = {R::record(jvRecord(HN_Layout(), "20240101"), "b1")};
+        if (cancel) {
+            jv.reads << R::code(TJVLink::NoData, "b1", "20240107000000")
+                     << R::record(jvRecord(HN_Layout(), "20240101"), "b2");
+            view.onPump = [this] {
+                if (calls(QStringLiteral("JVRead")) == 1)
+                    gDataGetCancel = true;
+            };
+        }
+        jv.reads << R::code(0);
+
+        runs.Exc_DataSetup();
+        view.onPump = nullptr;
+
+        EXPECT_FALSE(Fnd_HN_Rec(QStringLiteral("1234567890")).isEmpty());
+        EXPECT_EQ(key("lasttime"), cancel ? QString() : QStringLiteral("20240112000000"));
+        EXPECT_EQ(key("BLOD_fname"), cancel ? QStringLiteral("b1") : QString());
+        EXPECT_EQ(storeSetup(gDataDir), cancel ? StoreSetup::None : StoreSetup::Done);
+        gDataGetCancel = false;
+    }
 }
 
 TEST_F(RunsTest, SetupStopsAtTheFirstFailureOrCancel)
