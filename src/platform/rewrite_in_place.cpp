@@ -181,17 +181,43 @@ QString inLockFolder(const QByteArray& file, int err)
     return QFile::decodeName(folderOfPath(file).chopped(1)) + QStringLiteral(": ") + sysReason(err);
 }
 
+// Cuts the record `record` to nothing on the disk where the lock folder is not on a local file
+// system: there a folder's sync may carry no removal (a FUSE server ignores it), and a record a
+// power cut brought back whole would put the older text back; one brought back empty is not whole
+// and puts nothing back (F3). `emptied`: it was. 0, or the errno.
+int emptiedOnDisk(const QByteArray& record, bool& emptied)
+{
+    emptied = false;
+    const int fd = ::open(record.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    struct stat st;
+    int err = 0;
+    // Only the rewrite's own record: a file another name links to is not cut.
+    if (!onLocalFileSystem(fd) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        err = ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0 ? 0 : errno;
+        emptied = !err;
+    }
+    ::close(fd);
+    return err;
+}
+
 // Removes a rewrite's record, then its copy, on the disk before the save goes on: a record that
-// a power cut brought back would put the older text over what was saved since. False, saying
-// why, when that is not sure: the copy then stays with its record.
+// a power cut brought back would put the older text over what was saved since. Where the folder's
+// sync may not carry the removal, the record is cut to nothing on the disk first. False, saying
+// why, when neither is sure: the copy then stays with its record.
 bool removeRewrite(const Rewrite& files, QString* error)
 {
-    int err = ::unlink(files.record.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    bool emptied = false;
+    int err = emptiedOnDisk(files.record, emptied);
+    if (!err)
+        err = ::unlink(files.record.constData()) == 0 || errno == ENOENT ? 0 : errno;
     if (!err) {
         ::unlink(files.copy.constData());
         err = syncFolder(folderOfPath(files.record));
     }
-    return !err
+    // A record cut to nothing on the disk puts nothing back, whatever comes back.
+    return !err || emptied
         || saveFailed(error, QStringLiteral("元の内容の控え %1 を消せないため、次の保存で元の内容に戻ることがあります（%2）")
                                  .arg(QFile::decodeName(files.copy), sysReason(err)));
 }

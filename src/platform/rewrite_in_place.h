@@ -25,7 +25,10 @@
 //      refused naming the copy, and the record and copy stay for the next save (F6).
 //  R6. It removes the record, then the copy, and syncs the lock folder; where the record cannot
 //      be removed or the folder synced, the save is refused, saying that the next save may put
-//      the older text back (a record that came back would).
+//      the older text back (a record that came back would). Where the lock folder is not on a local
+//      file system (a FUSE server may ignore the folder's sync), it first cuts the record to
+//      nothing and syncs it: a record a power cut brings back is then not whole and puts nothing
+//      back (F3), and the removal's failures after that refuse nothing.
 //
 // What a save does first with what a rewrite left (savefile.h, step 2), where the lock keeps
 // notes and the home is known:
@@ -70,11 +73,12 @@
 //    kept it, or by the next where that one was killed before it named it (twice only where a
 //    kill fell between the notice and the record's removal, or a power cut brought a removed
 //    record back);
-//  - in the lock folder it makes files only new (O_EXCL), and reads, renames and removes only
-//    regular files of this user's that no other name links to, of at most 16 MiB; another user's
-//    or another computer's entry is named and never touched;
+//  - in the lock folder it makes files only new (O_EXCL), and reads, renames, cuts and removes
+//    only regular files of this user's that no other name links to, of at most 16 MiB; another
+//    user's or another computer's entry is named and never touched;
 //  - a rewrite says saved only once the new text and the removal of its record and copy are on
-//    the disk, and a save goes past step 2 only once a put-back or a kept copy is on the disk.
+//    the disk (where the lock folder is not on a local file system, the record cut to nothing),
+//    and a save goes past step 2 only once a put-back or a kept copy is on the disk.
 // Not guaranteed:
 //  - a change made in place since a rewrite broke off, whose every byte is the older or the new
 //    text's at its place at a length between theirs (an edit that keeps part of the broken

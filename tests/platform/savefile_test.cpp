@@ -806,17 +806,22 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
 // A power cut right after a save that finished a rewrite in place, put its older text back, or
 // kept its copy under a name of its own, must not bring back the rewrite's record: the next save
 // would put the older text over the saved one, or keep the copy again. Its removal, and the
-// copy's rename, are on the disk (the folder synced) before the save says saved.
+// copy's rename, are on the disk (the folder synced) before the save says saved. On a FUSE server
+// that ignores the folder's sync the removal may come back: the record brought back is then not
+// whole, and the next save keeps the saved text.
 TEST(SaveWholeFile, ARewritesRecordIsGoneFromTheDiskBeforeTheSaveSaysSaved)
 {
     enum class Then { WentThrough, PutBack, CopyKept };
     const struct {
         const char* what;
         Then then;
+        bool fuse; // the lock folder through FUSE
     } cases[] = {
-        {"a rewrite that went through", Then::WentThrough},
-        {"the older text put back", Then::PutBack},
-        {"the copy kept, the file changed since", Then::CopyKept},
+        {"a rewrite that went through", Then::WentThrough, false},
+        {"the older text put back", Then::PutBack, false},
+        {"the copy kept, the file changed since", Then::CopyKept, false},
+        {"a rewrite that went through, the lock folder through FUSE", Then::WentThrough, true},
+        {"the older text put back, the lock folder through FUSE", Then::PutBack, true},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
@@ -831,16 +836,41 @@ TEST(SaveWholeFile, ARewritesRecordIsGoneFromTheDiskBeforeTheSaveSaysSaved)
             ASSERT_TRUE(writeFileBytes(path, c.then == Then::PutBack ? (data + old).left(old.size()) : "edited\n"));
             want = (c.then == Then::PutBack ? old : QByteArray("edited\n")) + "next\n";
         }
-        const UnlinksWatched removals(homeLocks());
-        const RenamesWatched renames(homeLocks());
+        PowerCut::Tree held;
+        {
+            std::optional<OtherFileSystem> fuse;
+            if (c.fuse)
+                fuse.emplace(homeLocks(), OtherFileSystem::Fuse);
+            const PowerCut power(homeLocks(), dir.file("no keys"));
+            const UnlinksWatched removals(homeLocks());
+            const RenamesWatched renames(homeLocks());
+            QString why;
+            ASSERT_TRUE(c.then == Then::WentThrough ? rewriteInPlace(path, data, &why)
+                                                    : saveMergedFile(path, addLine("next"), &why))
+                << why.toStdString();
+            EXPECT_EQ(readFileBytes(path), want);
+            if (!c.fuse) {
+                EXPECT_EQ(removals.unsynced(), QStringList());
+            }
+            EXPECT_EQ(renames.renamed().size(), c.then == Then::CopyKept ? 1 : 0);
+            EXPECT_EQ(renames.unsynced(), QStringList());
+            held = power.held();
+        }
+        // The power cut: the lock folder as its disk holds it (the file was synced).
+        for (const QString& name : QDir(homeLocks()).entryList(QDir::Files | QDir::Hidden)) {
+            if (!held.count(name)) {
+                ASSERT_TRUE(QFile::remove(homeLocks() + '/' + name));
+            }
+        }
+        for (const auto& [name, bytes] : held)
+            ASSERT_TRUE(writeFileBytes(homeLocks() + '/' + name, bytes));
+        QStringList told;
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
         QString why;
-        ASSERT_TRUE(c.then == Then::WentThrough ? rewriteInPlace(path, data, &why)
-                                                : saveMergedFile(path, addLine("next"), &why))
-            << why.toStdString();
-        EXPECT_EQ(readFileBytes(path), want);
-        EXPECT_EQ(removals.unsynced(), QStringList());
-        EXPECT_EQ(renames.renamed().size(), c.then == Then::CopyKept ? 1 : 0);
-        EXPECT_EQ(renames.unsynced(), QStringList());
+        EXPECT_TRUE(saveMergedFile(path, addLine("after"), &why)) << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), want + "after\n");
+        EXPECT_EQ(told, QStringList());
     }
 }
 
