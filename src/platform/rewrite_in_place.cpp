@@ -281,15 +281,16 @@ int renameFresh(const QByteArray& from, const QByteArray& to)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-// The names a copy is kept under: "<base>-<the rewrite's time>.old", then "-2", "-3" ... for
-// rewrites within one second. Made from the record (its time), not the clock, so that the next
-// save finds a copy kept by a save killed before it named it.
+// The names a copy is kept under: "<base>-<the rewrite's time in UTC>Z.old", then "-2", "-3" ...
+// for rewrites within one second. Made from the record (its time), not the clock, and the same in
+// every time zone, so that the next save finds a copy kept by a save killed before it named it.
+// earlier: the name an earlier version gave, by the local time.
 constexpr int kMostKeptNames = 100;
 
-QByteArray keptName(const Rewrite& files, const struct stat& record, int n)
+QByteArray keptName(const Rewrite& files, const struct stat& record, int n, bool earlier = false)
 {
-    const QByteArray stamp =
-        QDateTime::fromSecsSinceEpoch(record.st_mtim.tv_sec).toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1();
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(record.st_mtim.tv_sec, earlier ? Qt::LocalTime : Qt::UTC);
+    const QByteArray stamp = at.toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1() + (earlier ? "" : "Z");
     return files.copy.chopped(4) + '-' + stamp + (n > 1 ? '-' + QByteArray::number(n) : QByteArray()) + ".old";
 }
 
@@ -356,22 +357,30 @@ bool keepCopy(const Rewrite& files, const struct stat& record, const QByteArray&
 }
 
 // Step F5: a whole record whose copy is gone from its name, as a save killed while it kept the
-// copy leaves it (the copy under a name the record's time gives: the last of those there, as names
-// are taken in turn), or as a removal cut off or a hand leaves it (no copy there). The first is
-// put on the disk and named, and the record goes; the second goes without a word.
+// copy leaves it (the copy under a name the record's time gives: the last of those there that a
+// save could have made, as names are taken in turn), or as a removal cut off or a hand leaves it
+// (no copy there). The first is put on the disk and named, and the record goes; the second goes
+// without a word. An entry there that a save did not make is named as such, never as the copy.
 bool copyKeptBefore(const Rewrite& files, const Recorded& r, const struct stat& record, const QByteArray& target,
                     QString* error)
 {
-    for (int n = kMostKeptNames; n >= 1; --n) {
-        const QByteArray kept = keptName(files, record, n);
-        struct stat st;
-        if (::lstat(kept.constData(), &st) != 0)
-            continue;
-        // Damaged where it can be read and does not match.
-        const Found copy = findKept(kept, kMostKept);
-        const bool whole = copy.kind != Found::Ours || holdsOlder(r, copy.bytes);
-        const int err = copy.kind == Found::Ours ? keptOnDisk(kept) : 0;
-        return err ? cannotKeep(target, kept, whole, err, error) : copyNamed(files, target, kept, whole);
+    // An earlier version's names too, so that a copy it kept is still named.
+    for (const bool earlier : {false, true}) {
+        for (int n = kMostKeptNames; n >= 1; --n) {
+            const QByteArray kept = keptName(files, record, n, earlier);
+            const Found copy = findKept(kept, kMostKept);
+            if (copy.kind == Found::Foreign)
+                tellForeign(kept);
+            if (copy.kind == Found::Absent || copy.kind == Found::Foreign)
+                continue;
+            // One that cannot be read now is left with the record to a later save.
+            if (copy.kind == Found::Unread)
+                return true;
+            // Damaged where it does not match.
+            const bool whole = holdsOlder(r, copy.bytes);
+            const int err = keptOnDisk(kept);
+            return err ? cannotKeep(target, kept, whole, err, error) : copyNamed(files, target, kept, whole);
+        }
     }
     removeLeftovers(files);
     return true;

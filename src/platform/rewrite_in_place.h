@@ -44,8 +44,11 @@
 //      without an id (an earlier version's, or from a system that names none) counts as this
 //      computer's.
 //  F5. A record whose copy left its name: a save that was keeping the copy (F7) was killed. The
-//      copy under the last of the names the record's time gives is put on the disk and named, and
-//      the record goes, as in F7; with none there the record goes without a word.
+//      copy under the last of the names the record's time gives (then of those an earlier version
+//      gave, by the local time) is put on the disk and named, and the record goes, as in F7; with
+//      none there the record goes without a word. An entry at such a name that a save did not make
+//      is named as in F2 and passed over; one that cannot be read now leaves the record to a later
+//      save.
 //  F6. A file that cannot be opened or read (its folder away) leaves record and copy to a later
 //      save. While the copy holds the older text the record names, and the file is the record's inode
 //      and holds at each place the older or the new text's byte, at a length between theirs (as a
@@ -53,7 +56,8 @@
 //      synced, and the record and copy go as in R6. A put-back that fails refuses the save,
 //      naming the copy, and the record and copy stay.
 //  F7. Otherwise the copy is kept as the user's: renamed, replacing nothing, to
-//      "<base>-<the record's time>.old" (then "-2", "-3" ... for rewrites within one second), and
+//      "<base>-<the record's time in UTC>Z.old" (then "-2", "-3" ... for rewrites within one
+//      second; the same in any time zone, so that a save in another finds it again), and
 //      put on the disk under that name (the lock folder synced, and where that is not on a local
 //      disk, the copy too: no FUSE server gets a folder's sync, and a file system that logs per
 //      file keeps a rename with its file). Then it is named once in a process: as the older text
