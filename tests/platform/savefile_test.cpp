@@ -653,6 +653,24 @@ QString homeLocks()
     return QFile::decodeName(SaveLock::places().home) + "/.cache/quorvel-locks";
 }
 
+// The save locks' home while this lives: the folder `home`, its lock folder made, so that a test
+// sees there only what its own saves leave.
+class HomeOfItsOwn {
+public:
+    explicit HomeOfItsOwn(const QString& home) : m_before(SaveLock::places())
+    {
+        SaveLock::setPlaces({m_before.temp, QFile::encodeName(home)});
+        for (const char* sub : {"/.cache", "/.cache/quorvel-locks"})
+            ::mkdir(QFile::encodeName(home + QLatin1String(sub)).constData(), 0700);
+    }
+    ~HomeOfItsOwn() { SaveLock::setPlaces(m_before); }
+    HomeOfItsOwn(const HomeOfItsOwn&) = delete;
+    HomeOfItsOwn& operator=(const HomeOfItsOwn&) = delete;
+
+private:
+    SaveLock::Places m_before;
+};
+
 // A rewrite in place of `path` by `data` refused at the sync, where putting the older text back
 // failed too: the copy it names, which holds the file's older text (empty when it was saved).
 QString failedRewrite(const QString& path, const QByteArray& data)
@@ -831,6 +849,9 @@ TEST(SaveWholeFile, ARewritesRecordIsGoneFromTheDiskBeforeTheSaveSaysSaved)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
+        // The power cut below takes the lock folder as its disk holds it: that of a home of its own.
+        const TempDir homeDir;
+        const HomeOfItsOwn home(homeDir.path());
         const QString path = dir.file("quorvel.ini");
         ASSERT_TRUE(writeFileBytes(path, old));
         QByteArray want = data;
