@@ -193,8 +193,9 @@ int emptiedOnDisk(const QByteArray& record, bool& emptied)
         return errno == ENOENT ? 0 : errno;
     struct stat st;
     int err = 0;
-    // Only the rewrite's own record: a file another name links to is not cut.
-    if (!onLocalFileSystem(fd) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+    // Only the rewrite's own record: another user's file, or one another name links to, is not cut.
+    if (!onLocalFileSystem(fd) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+        && st.st_uid == ::geteuid()) {
         err = ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0 ? 0 : errno;
         emptied = !err;
     }
