@@ -898,6 +898,42 @@ TEST(SaveWholeFile, ARewritesRecordIsGoneFromTheDiskBeforeTheSaveSaysSaved)
     }
 }
 
+// A rewrite in place whose record the disk will not remove (failing) is refused where that record
+// could come back whole, and the next save puts the older text back: the record still says the
+// rewrite broke off. Where the lock folder is not on a local file system the record was cut to
+// nothing on the disk first, so it can put nothing back: the rewrite is saved, and the next save
+// keeps its text, without a word.
+TEST(SaveWholeFile, ARecordThatCannotBeRemovedRefusesTheRewriteOnlyWhereItCouldComeBackWhole)
+{
+    const QByteArray old = lines(30, 'o');
+    const QByteArray data = lines(40, 'n');
+    for (const bool fuse : {false, true}) {
+        SCOPED_TRACE(fuse ? "the lock folder through FUSE" : "a local lock folder");
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        ASSERT_TRUE(writeFileBytes(path, old));
+        QString why;
+        bool saved = false;
+        {
+            std::optional<OtherFileSystem> other;
+            if (fuse)
+                other.emplace(homeLocks(), OtherFileSystem::Fuse);
+            const CallsFail fails(homeLocks(), CallsFail::Call::Unlink, EIO);
+            saved = rewriteInPlace(path, data, &why);
+            EXPECT_GE(fails.refused(), 1);
+        }
+        EXPECT_EQ(saved, fuse) << why.toStdString();
+        EXPECT_EQ(why.contains(QStringLiteral("次の保存で元の内容に戻ることがあります")), !fuse) << why.toStdString();
+        EXPECT_EQ(readFileBytes(path), data);
+        QStringList told;
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
+        EXPECT_TRUE(saveMergedFile(path, addLine("next"), &why)) << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), (fuse ? data : old) + "next\n");
+        EXPECT_EQ(told, QStringList());
+    }
+}
+
 // A save whose bytes are the file's already says saved only once the file and its folder are on
 // the disk: the save before was refused at its folder's sync, or another program renamed the
 // file in and did not sync it. Merging, at the first read or after meeting the other program;
