@@ -181,17 +181,44 @@ QString inLockFolder(const QByteArray& file, int err)
     return QFile::decodeName(folderOfPath(file).chopped(1)) + QStringLiteral(": ") + sysReason(err);
 }
 
+// Cuts the record `record` to nothing on the disk where the lock folder is not on a local file
+// system: there a folder's sync may carry no removal (a FUSE server ignores it), and a record a
+// power cut brought back whole would put the older text back; one brought back empty is not whole
+// and puts nothing back (F3). `emptied`: it was. 0, or the errno.
+int emptiedOnDisk(const QByteArray& record, bool& emptied)
+{
+    emptied = false;
+    const int fd = ::open(record.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    struct stat st;
+    int err = 0;
+    // Only the rewrite's own record: another user's file, or one another name links to, is not cut.
+    if (!onLocalFileSystem(fd) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+        && st.st_uid == ::geteuid()) {
+        err = ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0 ? 0 : errno;
+        emptied = !err;
+    }
+    ::close(fd);
+    return err;
+}
+
 // Removes a rewrite's record, then its copy, on the disk before the save goes on: a record that
-// a power cut brought back would put the older text over what was saved since. False, saying
-// why, when that is not sure: the copy then stays with its record.
+// a power cut brought back would put the older text over what was saved since. Where the folder's
+// sync may not carry the removal, the record is cut to nothing on the disk first. False, saying
+// why, when neither is sure: the copy then stays with its record.
 bool removeRewrite(const Rewrite& files, QString* error)
 {
-    int err = ::unlink(files.record.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    bool emptied = false;
+    int err = emptiedOnDisk(files.record, emptied);
+    if (!err)
+        err = ::unlink(files.record.constData()) == 0 || errno == ENOENT ? 0 : errno;
     if (!err) {
         ::unlink(files.copy.constData());
         err = syncFolder(folderOfPath(files.record));
     }
-    return !err
+    // A record cut to nothing on the disk puts nothing back, whatever comes back.
+    return !err || emptied
         || saveFailed(error, QStringLiteral("元の内容の控え %1 を消せないため、次の保存で元の内容に戻ることがあります（%2）")
                                  .arg(QFile::decodeName(files.copy), sysReason(err)));
 }
@@ -255,15 +282,16 @@ int renameFresh(const QByteArray& from, const QByteArray& to)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-// The names a copy is kept under: "<base>-<the rewrite's time>.old", then "-2", "-3" ... for
-// rewrites within one second. Made from the record (its time), not the clock, so that the next
-// save finds a copy kept by a save killed before it named it.
+// The names a copy is kept under: "<base>-<the rewrite's time in UTC>Z.old", then "-2", "-3" ...
+// for rewrites within one second. Made from the record (its time), not the clock, and the same in
+// every time zone, so that the next save finds a copy kept by a save killed before it named it.
+// earlier: the name an earlier version gave, by the local time.
 constexpr int kMostKeptNames = 100;
 
-QByteArray keptName(const Rewrite& files, const struct stat& record, int n)
+QByteArray keptName(const Rewrite& files, const struct stat& record, int n, bool earlier = false)
 {
-    const QByteArray stamp =
-        QDateTime::fromSecsSinceEpoch(record.st_mtim.tv_sec).toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1();
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(record.st_mtim.tv_sec, earlier ? Qt::LocalTime : Qt::UTC);
+    const QByteArray stamp = at.toString(QStringLiteral("yyyyMMdd-HHmmss")).toLatin1() + (earlier ? "" : "Z");
     return files.copy.chopped(4) + '-' + stamp + (n > 1 ? '-' + QByteArray::number(n) : QByteArray()) + ".old";
 }
 
@@ -330,22 +358,30 @@ bool keepCopy(const Rewrite& files, const struct stat& record, const QByteArray&
 }
 
 // Step F5: a whole record whose copy is gone from its name, as a save killed while it kept the
-// copy leaves it (the copy under a name the record's time gives: the last of those there, as names
-// are taken in turn), or as a removal cut off or a hand leaves it (no copy there). The first is
-// put on the disk and named, and the record goes; the second goes without a word.
+// copy leaves it (the copy under a name the record's time gives: the last of those there that a
+// save could have made, as names are taken in turn), or as a removal cut off or a hand leaves it
+// (no copy there). The first is put on the disk and named, and the record goes; the second goes
+// without a word. An entry there that a save did not make is named as such, never as the copy.
 bool copyKeptBefore(const Rewrite& files, const Recorded& r, const struct stat& record, const QByteArray& target,
                     QString* error)
 {
-    for (int n = kMostKeptNames; n >= 1; --n) {
-        const QByteArray kept = keptName(files, record, n);
-        struct stat st;
-        if (::lstat(kept.constData(), &st) != 0)
-            continue;
-        // Damaged where it can be read and does not match.
-        const Found copy = findKept(kept, kMostKept);
-        const bool whole = copy.kind != Found::Ours || holdsOlder(r, copy.bytes);
-        const int err = copy.kind == Found::Ours ? keptOnDisk(kept) : 0;
-        return err ? cannotKeep(target, kept, whole, err, error) : copyNamed(files, target, kept, whole);
+    // An earlier version's names too, so that a copy it kept is still named.
+    for (const bool earlier : {false, true}) {
+        for (int n = kMostKeptNames; n >= 1; --n) {
+            const QByteArray kept = keptName(files, record, n, earlier);
+            const Found copy = findKept(kept, kMostKept);
+            if (copy.kind == Found::Foreign)
+                tellForeign(kept);
+            if (copy.kind == Found::Absent || copy.kind == Found::Foreign)
+                continue;
+            // One that cannot be read now is left with the record to a later save.
+            if (copy.kind == Found::Unread)
+                return true;
+            // Damaged where it does not match.
+            const bool whole = holdsOlder(r, copy.bytes);
+            const int err = keptOnDisk(kept);
+            return err ? cannotKeep(target, kept, whole, err, error) : copyNamed(files, target, kept, whole);
+        }
     }
     removeLeftovers(files);
     return true;

@@ -25,7 +25,10 @@
 //      refused naming the copy, and the record and copy stay for the next save (F6).
 //  R6. It removes the record, then the copy, and syncs the lock folder; where the record cannot
 //      be removed or the folder synced, the save is refused, saying that the next save may put
-//      the older text back (a record that came back would).
+//      the older text back (a record that came back would). Where the lock folder is not on a local
+//      file system (a FUSE server may ignore the folder's sync), it first cuts the record to
+//      nothing and syncs it: a record a power cut brings back is then not whole and puts nothing
+//      back (F3), and the removal's failures after that refuse nothing.
 //
 // What a save does first with what a rewrite left (savefile.h, step 2), where the lock keeps
 // notes and the home is known:
@@ -41,8 +44,11 @@
 //      without an id (an earlier version's, or from a system that names none) counts as this
 //      computer's.
 //  F5. A record whose copy left its name: a save that was keeping the copy (F7) was killed. The
-//      copy under the last of the names the record's time gives is put on the disk and named, and
-//      the record goes, as in F7; with none there the record goes without a word.
+//      copy under the last of the names the record's time gives (then of those an earlier version
+//      gave, by the local time) is put on the disk and named, and the record goes, as in F7; with
+//      none there the record goes without a word. An entry at such a name that a save did not make
+//      is named as in F2 and passed over; one that cannot be read now leaves the record to a later
+//      save.
 //  F6. A file that cannot be opened or read (its folder away) leaves record and copy to a later
 //      save. While the copy holds the older text the record names, and the file is the record's inode
 //      and holds at each place the older or the new text's byte, at a length between theirs (as a
@@ -50,7 +56,8 @@
 //      synced, and the record and copy go as in R6. A put-back that fails refuses the save,
 //      naming the copy, and the record and copy stay.
 //  F7. Otherwise the copy is kept as the user's: renamed, replacing nothing, to
-//      "<base>-<the record's time>.old" (then "-2", "-3" ... for rewrites within one second), and
+//      "<base>-<the record's time in UTC>Z.old" (then "-2", "-3" ... for rewrites within one
+//      second; the same in any time zone, so that a save in another finds it again), and
 //      put on the disk under that name (the lock folder synced, and where that is not on a local
 //      disk, the copy too: no FUSE server gets a folder's sync, and a file system that logs per
 //      file keeps a rename with its file). Then it is named once in a process: as the older text
@@ -70,11 +77,12 @@
 //    kept it, or by the next where that one was killed before it named it (twice only where a
 //    kill fell between the notice and the record's removal, or a power cut brought a removed
 //    record back);
-//  - in the lock folder it makes files only new (O_EXCL), and reads, renames and removes only
-//    regular files of this user's that no other name links to, of at most 16 MiB; another user's
-//    or another computer's entry is named and never touched;
+//  - in the lock folder it makes files only new (O_EXCL), and reads, renames, cuts and removes
+//    only regular files of this user's that no other name links to, of at most 16 MiB; another
+//    user's or another computer's entry is named and never touched;
 //  - a rewrite says saved only once the new text and the removal of its record and copy are on
-//    the disk, and a save goes past step 2 only once a put-back or a kept copy is on the disk.
+//    the disk (where the lock folder is not on a local file system, the record cut to nothing),
+//    and a save goes past step 2 only once a put-back or a kept copy is on the disk.
 // Not guaranteed:
 //  - a change made in place since a rewrite broke off, whose every byte is the older or the new
 //    text's at its place at a length between theirs (an edit that keeps part of the broken

@@ -50,8 +50,9 @@
 //  - a save renames only its own file, and a rewrite's copy to a name no file had;
 //  - it writes only into files it made itself (O_EXCL), into the target (in place) and, its note,
 //    into a lock file of this user's that no other name links to; in the lock folder it reads,
-//    renames and removes only regular files of this user's that no other name links to, of a
-//    bounded size, and names another user's or computer's entry without touching it;
+//    renames, cuts to nothing (a rewrite's record) and removes only regular files of this user's
+//    that no other name links to, of a bounded size, and names another user's or computer's entry
+//    without touching it;
 //  - it removes only files of the exact form saves make, and of those only the one noted by the
 //    lock's last holder, which let go of the lock, and those a day older than its own whose lock
 //    can be taken or that no lock can guard (so a live save's only where it stalled a day and its

@@ -7,6 +7,7 @@
 #include "support/temp_store.h"
 #include "support/together.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <ctime>
@@ -650,6 +653,24 @@ QString homeLocks()
     return QFile::decodeName(SaveLock::places().home) + "/.cache/quorvel-locks";
 }
 
+// The save locks' home while this lives: the folder `home`, its lock folder made, so that a test
+// sees there only what its own saves leave.
+class HomeOfItsOwn {
+public:
+    explicit HomeOfItsOwn(const QString& home) : m_before(SaveLock::places())
+    {
+        SaveLock::setPlaces({m_before.temp, QFile::encodeName(home)});
+        for (const char* sub : {"/.cache", "/.cache/quorvel-locks"})
+            ::mkdir(QFile::encodeName(home + QLatin1String(sub)).constData(), 0700);
+    }
+    ~HomeOfItsOwn() { SaveLock::setPlaces(m_before); }
+    HomeOfItsOwn(const HomeOfItsOwn&) = delete;
+    HomeOfItsOwn& operator=(const HomeOfItsOwn&) = delete;
+
+private:
+    SaveLock::Places m_before;
+};
+
 // A rewrite in place of `path` by `data` refused at the sync, where putting the older text back
 // failed too: the copy it names, which holds the file's older text (empty when it was saved).
 QString failedRewrite(const QString& path, const QByteArray& data)
@@ -806,23 +827,31 @@ TEST(SaveWholeFile, TheOlderTextGoesBackOnlyOverTheRewritesOwnDamage)
 // A power cut right after a save that finished a rewrite in place, put its older text back, or
 // kept its copy under a name of its own, must not bring back the rewrite's record: the next save
 // would put the older text over the saved one, or keep the copy again. Its removal, and the
-// copy's rename, are on the disk (the folder synced) before the save says saved.
+// copy's rename, are on the disk (the folder synced) before the save says saved. On a FUSE server
+// that ignores the folder's sync the removal may come back: the record brought back is then not
+// whole, and the next save keeps the saved text.
 TEST(SaveWholeFile, ARewritesRecordIsGoneFromTheDiskBeforeTheSaveSaysSaved)
 {
     enum class Then { WentThrough, PutBack, CopyKept };
     const struct {
         const char* what;
         Then then;
+        bool fuse; // the lock folder through FUSE
     } cases[] = {
-        {"a rewrite that went through", Then::WentThrough},
-        {"the older text put back", Then::PutBack},
-        {"the copy kept, the file changed since", Then::CopyKept},
+        {"a rewrite that went through", Then::WentThrough, false},
+        {"the older text put back", Then::PutBack, false},
+        {"the copy kept, the file changed since", Then::CopyKept, false},
+        {"a rewrite that went through, the lock folder through FUSE", Then::WentThrough, true},
+        {"the older text put back, the lock folder through FUSE", Then::PutBack, true},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
+        // The power cut below takes the lock folder as its disk holds it: that of a home of its own.
+        const TempDir homeDir;
+        const HomeOfItsOwn home(homeDir.path());
         const QString path = dir.file("quorvel.ini");
         ASSERT_TRUE(writeFileBytes(path, old));
         QByteArray want = data;
@@ -831,16 +860,77 @@ TEST(SaveWholeFile, ARewritesRecordIsGoneFromTheDiskBeforeTheSaveSaysSaved)
             ASSERT_TRUE(writeFileBytes(path, c.then == Then::PutBack ? (data + old).left(old.size()) : "edited\n"));
             want = (c.then == Then::PutBack ? old : QByteArray("edited\n")) + "next\n";
         }
-        const UnlinksWatched removals(homeLocks());
-        const RenamesWatched renames(homeLocks());
+        PowerCut::Tree held;
+        {
+            std::optional<OtherFileSystem> fuse;
+            if (c.fuse)
+                fuse.emplace(homeLocks(), OtherFileSystem::Fuse);
+            const PowerCut power(homeLocks(), dir.file("no keys"));
+            const UnlinksWatched removals(homeLocks());
+            const RenamesWatched renames(homeLocks());
+            QString why;
+            ASSERT_TRUE(c.then == Then::WentThrough ? rewriteInPlace(path, data, &why)
+                                                    : saveMergedFile(path, addLine("next"), &why))
+                << why.toStdString();
+            EXPECT_EQ(readFileBytes(path), want);
+            if (!c.fuse) {
+                EXPECT_EQ(removals.unsynced(), QStringList());
+            }
+            EXPECT_EQ(renames.renamed().size(), c.then == Then::CopyKept ? 1 : 0);
+            EXPECT_EQ(renames.unsynced(), QStringList());
+            held = power.held();
+        }
+        // The power cut: the lock folder as its disk holds it (the file was synced).
+        for (const QString& name : QDir(homeLocks()).entryList(QDir::Files | QDir::Hidden)) {
+            if (!held.count(name)) {
+                ASSERT_TRUE(QFile::remove(homeLocks() + '/' + name));
+            }
+        }
+        for (const auto& [name, bytes] : held)
+            ASSERT_TRUE(writeFileBytes(homeLocks() + '/' + name, bytes));
+        QStringList told;
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
         QString why;
-        ASSERT_TRUE(c.then == Then::WentThrough ? rewriteInPlace(path, data, &why)
-                                                : saveMergedFile(path, addLine("next"), &why))
-            << why.toStdString();
-        EXPECT_EQ(readFileBytes(path), want);
-        EXPECT_EQ(removals.unsynced(), QStringList());
-        EXPECT_EQ(renames.renamed().size(), c.then == Then::CopyKept ? 1 : 0);
-        EXPECT_EQ(renames.unsynced(), QStringList());
+        EXPECT_TRUE(saveMergedFile(path, addLine("after"), &why)) << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), want + "after\n");
+        EXPECT_EQ(told, QStringList());
+    }
+}
+
+// A rewrite in place whose record the disk will not remove (failing) is refused where that record
+// could come back whole, and the next save puts the older text back: the record still says the
+// rewrite broke off. Where the lock folder is not on a local file system the record was cut to
+// nothing on the disk first, so it can put nothing back: the rewrite is saved, and the next save
+// keeps its text, without a word.
+TEST(SaveWholeFile, ARecordThatCannotBeRemovedRefusesTheRewriteOnlyWhereItCouldComeBackWhole)
+{
+    const QByteArray old = lines(30, 'o');
+    const QByteArray data = lines(40, 'n');
+    for (const bool fuse : {false, true}) {
+        SCOPED_TRACE(fuse ? "the lock folder through FUSE" : "a local lock folder");
+        TempDir dir;
+        const QString path = dir.file("quorvel.ini");
+        ASSERT_TRUE(writeFileBytes(path, old));
+        QString why;
+        bool saved = false;
+        {
+            std::optional<OtherFileSystem> other;
+            if (fuse)
+                other.emplace(homeLocks(), OtherFileSystem::Fuse);
+            const CallsFail fails(homeLocks(), CallsFail::Call::Unlink, EIO);
+            saved = rewriteInPlace(path, data, &why);
+            EXPECT_GE(fails.refused(), 1);
+        }
+        EXPECT_EQ(saved, fuse) << why.toStdString();
+        EXPECT_EQ(why.contains(QStringLiteral("次の保存で元の内容に戻ることがあります")), !fuse) << why.toStdString();
+        EXPECT_EQ(readFileBytes(path), data);
+        QStringList told;
+        setSaveNoticeHook([&told](const QString& text) { told << text; });
+        EXPECT_TRUE(saveMergedFile(path, addLine("next"), &why)) << why.toStdString();
+        setSaveNoticeHook(nullptr);
+        EXPECT_EQ(readFileBytes(path), (fuse ? data : old) + "next\n");
+        EXPECT_EQ(told, QStringList());
     }
 }
 
@@ -979,15 +1069,42 @@ TEST(SaveWholeFile, ACopyThatCannotBeKeptKeepsItsRecordAndRefusesTheSave)
     }
 }
 
+// The time zone while this lives, as the TZ variable gives it (a fixed offset needs no zone
+// files).
+class InZone {
+public:
+    explicit InZone(const char* tz) : m_had(std::getenv("TZ") != nullptr), m_before(m_had ? std::getenv("TZ") : "")
+    {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~InZone()
+    {
+        if (m_had)
+            ::setenv("TZ", m_before.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    InZone(const InZone&) = delete;
+    InZone& operator=(const InZone&) = delete;
+
+private:
+    bool m_had;
+    std::string m_before;
+};
+
 // A save killed at each call of keeping a copy (its rename, the syncs, the record's removal) in a
 // lock folder on a local disk and on one that is not, or of a copy that does not match its record:
-// the copy is named once in all, by the killed save where it got so far, else by the next; the
-// next save removes the record, and the copy stays under its name with what it held.
+// the copy is named once in all, by the killed save where it got so far, else by the next (also
+// one run in another time zone); the next save removes the record, and the copy stays under its
+// name with what it held.
 TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
 {
     struct Row {
-        bool fuse;    // the lock folder not on a local disk
-        bool damaged; // a copy that does not match its record
+        bool fuse;      // the lock folder not on a local disk
+        bool damaged;   // a copy that does not match its record
+        bool otherZone; // the killed save and the next run in time zones 14 hours apart
     };
     const QByteArray old = lines(30, 'o');
     // Sets `killed` when the save was killed at `call` and the row holds.
@@ -1012,6 +1129,9 @@ TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
                 if (f.open(QIODevice::Append))
                     f.write(text.toUtf8() + '\n');
             });
+            std::optional<InZone> zone;
+            if (c.otherZone)
+                zone.emplace("UTC-9");
             const KilledAtCall killed(homeLocks(), call);
             return saveMergedFile(path, addLine("next")) ? 0 : 1;
         });
@@ -1020,7 +1140,12 @@ TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
         QStringList told = QString::fromUtf8(readFileBytes(toldFile)).split(u'\n', Qt::SkipEmptyParts);
         setSaveNoticeHook([&told](const QString& text) { told << text; });
         QString why;
-        EXPECT_TRUE(saveMergedFile(path, addLine("last"), &why)) << why.toStdString();
+        {
+            std::optional<InZone> zone;
+            if (c.otherZone)
+                zone.emplace("UTC+5");
+            EXPECT_TRUE(saveMergedFile(path, addLine("last"), &why)) << why.toStdString();
+        }
         setSaveNoticeHook(nullptr);
         EXPECT_EQ(readFileBytes(path), wasKilled ? "edited\nlast\n" : "edited\nnext\nlast\n");
         const QStringList kept = keptBeside(copy);
@@ -1033,20 +1158,22 @@ TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
         EXPECT_EQ(told[0].contains(QStringLiteral("控えが壊れて")), c.damaged) << told[0].toStdString();
         killed = wasKilled;
     };
-    for (const bool fuse : {false, true}) {
-        for (const bool damaged : {false, true}) {
-            const std::string what = std::string(fuse ? "not a local disk" : "a local disk") + (damaged ? ", damaged" : "");
-            // Until a save goes through: each call of keeping the copy ended one save.
-            int call = 1;
-            for (bool killed = true; killed && call <= 20; ++call) {
-                SCOPED_TRACE(what + ", killed at call " + std::to_string(call));
-                killed = false;
-                killedAt({fuse, damaged}, call, killed);
-            }
-            // The rename, the folder's sync, the record's removal and its sync (and on a disk
-            // that is not local, the copy's): each ended a save.
-            EXPECT_GT(call - 2, fuse ? 4 : 3) << what;
+    const Row rows[] = {
+        {false, false, false}, {false, true, false}, {true, false, false}, {true, true, false}, {false, false, true},
+    };
+    for (const Row& row : rows) {
+        const std::string what = std::string(row.fuse ? "not a local disk" : "a local disk")
+            + (row.damaged ? ", damaged" : "") + (row.otherZone ? ", the next save in another time zone" : "");
+        // Until a save goes through: each call of keeping the copy ended one save.
+        int call = 1;
+        for (bool killed = true; killed && call <= 20; ++call) {
+            SCOPED_TRACE(what + ", killed at call " + std::to_string(call));
+            killed = false;
+            killedAt(row, call, killed);
         }
+        // The rename, the folder's sync, the record's removal and its sync (and on a disk that is
+        // not local, the copy's): each ended a save.
+        EXPECT_GT(call - 2, row.fuse ? 4 : 3) << what;
     }
 }
 
@@ -1054,10 +1181,11 @@ TEST(SaveWholeFile, ACopyKeptByASaveKilledAtAnyCallIsNamedOnce)
 // it) is removed with its copy and nothing said, since that rewrite never began; where its removal
 // is refused the save goes on, as such a record puts nothing back, and a later save removes it. So
 // is a copy without a record (killed before it), as the next rewrite in place makes its own. Two
-// copies kept of rewrites within one second get names of their own.
+// copies kept of rewrites within one second get names of their own. A copy that an earlier
+// version kept, named by the local time, by a save killed before it named it, is named.
 TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
 {
-    enum class Edge { RecordNotWhole, RecordNotWholeNotRemoved, CopyAlone, TwoKeptInASecond };
+    enum class Edge { RecordNotWhole, RecordNotWholeNotRemoved, CopyAlone, TwoKeptInASecond, KeptByAnEarlierVersion };
     const struct {
         const char* what;
         Edge edge;
@@ -1066,6 +1194,7 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
         {"a record not whole whose removal is refused", Edge::RecordNotWholeNotRemoved},
         {"a rewrite killed before it made its record, then a rewrite in place", Edge::CopyAlone},
         {"two copies kept within one second", Edge::TwoKeptInASecond},
+        {"a copy an earlier version kept", Edge::KeptByAnEarlierVersion},
     };
     const QByteArray old = lines(30, 'o');
     const QByteArray data = lines(40, 'n');
@@ -1078,6 +1207,7 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
         const QString copy = failedRewrite(path, data);
         ASSERT_EQ(readFileBytes(copy), old);
         QByteArray want = old + "next\n";
+        QString earlier; // the copy kept by an earlier version
         switch (c.edge) {
         case Edge::RecordNotWhole:
             ASSERT_TRUE(writeFileBytes(path, old));
@@ -1106,6 +1236,14 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
             ASSERT_TRUE(writeFileBytes(path, "third\n"));
             want = "third\nnext\n";
             break;
+        case Edge::KeptByAnEarlierVersion:
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(recordOf(copy)).constData(), second, 0), 0);
+            earlier = copy.chopped(4) + '-'
+                + QDateTime::fromSecsSinceEpoch(second[1].tv_sec).toString(QStringLiteral("yyyyMMdd-HHmmss")) + ".old";
+            ASSERT_TRUE(QFile::rename(copy, earlier));
+            ASSERT_TRUE(writeFileBytes(path, "edited\n"));
+            want = "edited\nnext\n";
+            break;
         }
         QStringList told;
         setSaveNoticeHook([&told](const QString& text) { told << text; });
@@ -1118,6 +1256,13 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
         EXPECT_FALSE(QFile::exists(copy));
         EXPECT_FALSE(QFile::exists(recordOf(copy)));
         const QStringList kept = keptBeside(copy);
+        if (c.edge == Edge::KeptByAnEarlierVersion) {
+            EXPECT_EQ(kept, QStringList{QFileInfo(earlier).fileName()});
+            EXPECT_EQ(readFileBytes(earlier), old);
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(earlier + QStringLiteral(" に残して"))) << told[0].toStdString();
+            return;
+        }
         if (c.edge != Edge::TwoKeptInASecond) {
             EXPECT_EQ(kept, QStringList());
             EXPECT_EQ(told, QStringList());
@@ -1138,14 +1283,16 @@ TEST(SaveWholeFile, TheCopyAndItsRecordAtTheirEdges)
 }
 
 // Entries of the lock folder that a save did not make: a hard link to a file of the user's named
-// as the copy, a FIFO as the record, a sparse 64 GiB record or copy; and the record of another
+// as the copy, a FIFO as the record, a sparse 64 GiB record or copy; a FIFO or a link to a file
+// of the user's where a save killed as it kept the copy put it; and the record of another
 // computer that shares the home, which may be rewriting the file now. A save reads, writes,
 // renames and removes none of them: it neither writes into the linked file nor waits on the FIFO
-// nor reads 64 GiB nor puts another computer's copy back, names each once over two saves, and
-// leaves it. A rewrite in place whose copy's or record's name is taken is refused.
+// nor reads 64 GiB nor puts another computer's copy back, names each once over two saves as what
+// it is, never as the older text, and leaves it. A rewrite in place whose copy's or record's name
+// is taken is refused.
 TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
 {
-    enum class Entry { LinkAsCopy, FifoAsRecord, HugeRecord, HugeCopy, OtherComputersRecord };
+    enum class Entry { LinkAsCopy, FifoAsRecord, HugeRecord, HugeCopy, FifoAsKeptCopy, LinkAsKeptCopy, OtherComputersRecord };
     const struct {
         const char* what;
         Entry entry;
@@ -1154,6 +1301,8 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
         {"a FIFO as the record", Entry::FifoAsRecord},
         {"a sparse 64 GiB record", Entry::HugeRecord},
         {"a sparse 64 GiB copy", Entry::HugeCopy},
+        {"a FIFO as the kept copy", Entry::FifoAsKeptCopy},
+        {"a symbolic link as the kept copy", Entry::LinkAsKeptCopy},
         {"another computer's record", Entry::OtherComputersRecord},
     };
     const QByteArray old = lines(30, 'o');
@@ -1168,10 +1317,25 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
         const QString copy = failedRewrite(path, data);
         ASSERT_EQ(readFileBytes(copy), old);
         ASSERT_TRUE(writeFileBytes(path, "edited\n"));
-        const QString entry = c.entry == Entry::LinkAsCopy || c.entry == Entry::HugeCopy ? copy : recordOf(copy);
+        QString entry = c.entry == Entry::LinkAsCopy || c.entry == Entry::HugeCopy ? copy : recordOf(copy);
+        const bool atKept = c.entry == Entry::FifoAsKeptCopy || c.entry == Entry::LinkAsKeptCopy;
+        if (atKept) {
+            // A save killed right after the copy's rename leaves the record; its copy's name is
+            // then taken by the entry.
+            const int status = inChild([&] {
+                const KilledAtCall killed(homeLocks(), 1);
+                return saveMergedFile(path, addLine("killed")) ? 0 : 1;
+            });
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            const QStringList kept = keptBeside(copy);
+            ASSERT_EQ(kept.size(), 1);
+            entry = homeLocks() + '/' + kept[0];
+            ASSERT_TRUE(QFile::exists(recordOf(copy)));
+            ASSERT_TRUE(QFile::remove(entry));
+        }
         const QByteArray name = QFile::encodeName(entry);
         const bool nameTaken = c.entry == Entry::LinkAsCopy || c.entry == Entry::OtherComputersRecord;
-        if (c.entry != Entry::HugeCopy && c.entry != Entry::OtherComputersRecord) {
+        if (c.entry != Entry::HugeCopy && c.entry != Entry::OtherComputersRecord && !atKept) {
             ASSERT_TRUE(QFile::remove(copy));
             ASSERT_TRUE(QFile::remove(recordOf(copy)));
         }
@@ -1180,7 +1344,11 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
             ASSERT_EQ(::link(QFile::encodeName(users).constData(), name.constData()), 0);
             break;
         case Entry::FifoAsRecord:
+        case Entry::FifoAsKeptCopy:
             ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+            break;
+        case Entry::LinkAsKeptCopy:
+            ASSERT_EQ(::symlink(QFile::encodeName(users).constData(), name.constData()), 0);
             break;
         case Entry::HugeRecord:
         case Entry::HugeCopy:
@@ -1197,8 +1365,8 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
             break;
         }
         }
-        // Exit code: 1 a save failed, 2 a rewrite in place not refused, 3 not named once. A save
-        // that waited on the FIFO would never end: the alarm ends it.
+        // Exit code: 1 a save failed, 2 a rewrite in place not refused, 3 not named once as what
+        // it is. A save that waited on the FIFO would never end: the alarm ends it.
         const int status = inChild([&] {
             ::alarm(120);
             QStringList told;
@@ -1209,7 +1377,7 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
                 if (nameTaken && rewriteInPlace(path, data))
                     return 2;
             }
-            return told.size() == 1 && told[0].contains(entry) ? 0 : 3;
+            return told.size() == 1 && told[0].startsWith(entry + QStringLiteral(" は")) ? 0 : 3;
         });
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         EXPECT_EQ(readFileBytes(path), "edited\none\ntwo\n");
@@ -1217,7 +1385,8 @@ TEST(SaveWholeFile, EntriesOfTheLockFolderASaveDidNotMakeAreNamedOnceAndLeft)
         struct stat st;
         ASSERT_EQ(::lstat(name.constData(), &st), 0);
         const bool huge = c.entry == Entry::HugeRecord || c.entry == Entry::HugeCopy;
-        EXPECT_EQ(S_ISFIFO(st.st_mode), c.entry == Entry::FifoAsRecord);
+        EXPECT_EQ(S_ISFIFO(st.st_mode), c.entry == Entry::FifoAsRecord || c.entry == Entry::FifoAsKeptCopy);
+        EXPECT_EQ(S_ISLNK(st.st_mode), c.entry == Entry::LinkAsKeptCopy);
         EXPECT_EQ(st.st_nlink, c.entry == Entry::LinkAsCopy ? 2u : 1u);
         if (huge) {
             EXPECT_EQ(st.st_size, 64LL << 30);
