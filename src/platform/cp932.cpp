@@ -228,6 +228,74 @@ bool isCp932Text(QByteArrayView b)
     return true;
 }
 
+// The script of a character; ASCII digits and punctuation and the rare characters have none.
+enum class Script : char { None, Latin, GreekCyrillic, HalfKana, Wide };
+
+struct Weight {
+    int cost;
+    Script script;
+};
+
+// How unlikely a character is in a Japanese user's settings, roughly in bits: ASCII, kana and
+// full-width forms cost least; half-width kana, marks, accented Latin, Greek and Cyrillic letters
+// and the kanji of code page 932 more; characters code page 932 lacks (other scripts, rarer kanji)
+// and those it has no use for (user-defined, unassigned) most.
+Weight weigh(char32_t c)
+{
+    constexpr int kRare = 16;
+    if (c < 0x80) {
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+            return {5, Script::Latin};
+        // What a trail byte in ASCII's range reads as, where it is not a letter; rare in a value.
+        const bool odd = c == '@' || c == '[' || c == ']' || c == '^' || c == '`' || c == '{' || c == '|'
+            || c == '}' || c == '~';
+        return {odd ? 10 : 4, Script::None};
+    }
+    if (c >= 0xA0 && c <= 0xFF) {
+        const bool letter = c >= 0xC0 && c != 0xD7 && c != 0xF7;
+        return {letter ? 9 : 10, letter ? Script::Latin : Script::None};
+    }
+    if (c >= 0x100 && c <= 0x17F) // Latin Extended-A
+        return {kRare, Script::Latin};
+    if ((c >= 0x391 && c <= 0x3C9) || (c >= 0x400 && c <= 0x45F))
+        return {9, Script::GreekCyrillic};
+    if (c >= 0xFF61 && c <= 0xFF9F)
+        return {7, Script::HalfKana};
+    if ((c >= 0xE000 && c <= 0xF8FF) || c > 0xFFFF || c == 0xFFFD)
+        return {kRare, Script::None};
+    const char16_t u = char16_t(c);
+    const QByteArray form = encode(reinterpret_cast<const QChar*>(&u), 1);
+    if (form.size() != 2)
+        return {kRare, Script::None};
+    if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) // a kanji
+        return {10, Script::Wide};
+    if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFF60)) // kana, Japanese punctuation, full-width forms
+        return {5, Script::Wide};
+    return {7, Script::Wide}; // a full-width mark or symbol
+}
+
+// The cost of a reading of the file: its characters', plus a price for each change of script
+// between two letters, which a misreading makes of trail bytes and half-width kana.
+int readingCost(QStringView text)
+{
+    constexpr int kScriptChange = 8;
+    int total = 0;
+    Script before = Script::None;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        const Weight w = weigh(c);
+        total += w.cost;
+        if (before != Script::None && w.script != Script::None && w.script != before)
+            total += kScriptChange;
+        before = w.script;
+    }
+    return total;
+}
+
 } // namespace
 
 bool isUtf8(QByteArrayView b)
@@ -240,7 +308,12 @@ bool writtenInUtf8(QByteArrayView b)
     if (b.startsWith("\xEF\xBB\xBF"))
         return true;
     const int longest = longestUtf8Sequence(b);
-    return longest >= 3 || (longest == 2 && !isCp932Text(b));
+    if (longest < 2)
+        return false;
+    if (!isCp932Text(b))
+        return true;
+    // Both readings are well formed: the likelier text wins, code page 932 on a tie.
+    return readingCost(QString::fromUtf8(b)) < readingCost(decode(b.data(), b.size()));
 }
 
 qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want)
