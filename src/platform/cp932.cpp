@@ -237,9 +237,10 @@ struct Weight {
 };
 
 // How unlikely a character is in a Japanese user's settings, roughly in bits: ASCII, kana and
-// full-width forms cost least; half-width kana, marks, accented Latin, Greek and Cyrillic letters
-// and the kanji of code page 932 more; characters code page 932 lacks (other scripts, rarer kanji)
-// and those it has no use for (user-defined, unassigned) most.
+// full-width forms cost least; half-width kana, marks, the common kanji (JIS level 1), accented
+// Latin, Greek and Cyrillic letters more, the other kanji of code page 932 more still; characters
+// code page 932 lacks (other scripts, rarer kanji) and those it has no use for (user-defined,
+// unassigned) most.
 Weight weigh(char32_t c)
 {
     constexpr int kRare = 16;
@@ -267,10 +268,12 @@ Weight weigh(char32_t c)
     const QByteArray form = encode(reinterpret_cast<const QChar*>(&u), 1);
     if (form.size() != 2)
         return {kRare, Script::None};
-    if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) // a kanji
-        return {10, Script::Wide};
+    if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) { // a kanji, by its level
+        const int code = (static_cast<unsigned char>(form[0]) << 8) | static_cast<unsigned char>(form[1]);
+        return {code >= 0x889F && code <= 0x9872 ? 7 : code >= 0x989F && code <= 0xEAA4 ? 10 : 13, Script::Wide};
+    }
     if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFF60)) // kana, Japanese punctuation, full-width forms
-        return {5, Script::Wide};
+        return {6, Script::Wide};
     return {7, Script::Wide}; // a full-width mark or symbol
 }
 
@@ -312,8 +315,19 @@ bool writtenInUtf8(QByteArrayView b)
         return false;
     if (!isCp932Text(b))
         return true;
-    // Both readings are well formed: the likelier text wins, code page 932 on a tie.
-    return readingCost(QString::fromUtf8(b)) < readingCost(decode(b.data(), b.size()));
+    // Both readings are well formed: the likelier text wins, code page 932 on a tie. Neither
+    // reading runs across a line end, so the lines of ASCII around the others read the same in
+    // both and are left out.
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
+    qsizetype from = std::find_if_not(b.begin(), b.end(), isAscii) - b.begin();
+    qsizetype to = b.size() - (std::find_if_not(b.rbegin(), b.rend(), isAscii) - b.rbegin());
+    while (from > 0 && !isEnd(b[from - 1]))
+        --from;
+    while (to < b.size() && !isEnd(b[to]))
+        ++to;
+    const QByteArrayView lines = b.sliced(from, to - from);
+    return readingCost(QString::fromUtf8(lines)) < readingCost(decode(lines.data(), lines.size()));
 }
 
 qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want)
