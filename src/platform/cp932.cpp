@@ -278,7 +278,7 @@ Weight weigh(char32_t c)
 }
 
 // The cost of a reading of the file: its characters', plus a price for each change of script
-// between two letters, which a misreading makes of trail bytes and half-width kana.
+// between neighbours, which a misreading makes of trail bytes and half-width kana.
 int readingCost(QStringView text)
 {
     constexpr int kScriptChange = 8;
