@@ -228,6 +228,77 @@ bool isCp932Text(QByteArrayView b)
     return true;
 }
 
+// The script of a character; ASCII digits and punctuation and the rare characters have none.
+enum class Script : char { None, Latin, GreekCyrillic, HalfKana, Wide };
+
+struct Weight {
+    int cost;
+    Script script;
+};
+
+// How unlikely a character is in a Japanese user's settings, roughly in bits: ASCII, kana and
+// full-width forms cost least; half-width kana, marks, the common kanji (JIS level 1), accented
+// Latin, Greek and Cyrillic letters more, the other kanji of code page 932 more still; characters
+// code page 932 lacks (other scripts, rarer kanji) and those it has no use for (user-defined,
+// unassigned) most.
+Weight weigh(char32_t c)
+{
+    constexpr int kRare = 16;
+    if (c < 0x80) {
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+            return {5, Script::Latin};
+        // What a trail byte in ASCII's range reads as, where it is not a letter; rare in a value.
+        const bool odd = c == '@' || c == '[' || c == ']' || c == '^' || c == '`' || c == '{' || c == '|'
+            || c == '}' || c == '~';
+        return {odd ? 10 : 4, Script::None};
+    }
+    if (c >= 0xA0 && c <= 0xFF) {
+        const bool letter = c >= 0xC0 && c != 0xD7 && c != 0xF7;
+        return {letter ? 9 : 10, letter ? Script::Latin : Script::None};
+    }
+    if (c >= 0x100 && c <= 0x17F) // Latin Extended-A
+        return {kRare, Script::Latin};
+    if ((c >= 0x391 && c <= 0x3C9) || (c >= 0x400 && c <= 0x45F))
+        return {9, Script::GreekCyrillic};
+    if (c >= 0xFF61 && c <= 0xFF9F)
+        return {7, Script::HalfKana};
+    if ((c >= 0xE000 && c <= 0xF8FF) || c > 0xFFFF || c == 0xFFFD)
+        return {kRare, Script::None};
+    const char16_t u = char16_t(c);
+    const QByteArray form = encode(reinterpret_cast<const QChar*>(&u), 1);
+    if (form.size() != 2)
+        return {kRare, Script::None};
+    if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) { // a kanji, by its level
+        const int code = (static_cast<unsigned char>(form[0]) << 8) | static_cast<unsigned char>(form[1]);
+        return {code >= 0x889F && code <= 0x9872 ? 7 : code >= 0x989F && code <= 0xEAA4 ? 10 : 13, Script::Wide};
+    }
+    if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFF60)) // kana, Japanese punctuation, full-width forms
+        return {6, Script::Wide};
+    return {7, Script::Wide}; // a full-width mark or symbol
+}
+
+// The cost of a reading of the file: its characters', plus a price for each change of script
+// between neighbours, which a misreading makes of trail bytes and half-width kana.
+int readingCost(QStringView text)
+{
+    constexpr int kScriptChange = 8;
+    int total = 0;
+    Script before = Script::None;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        const Weight w = weigh(c);
+        total += w.cost;
+        if (before != Script::None && w.script != Script::None && w.script != before)
+            total += kScriptChange;
+        before = w.script;
+    }
+    return total;
+}
+
 } // namespace
 
 bool isUtf8(QByteArrayView b)
@@ -240,7 +311,23 @@ bool writtenInUtf8(QByteArrayView b)
     if (b.startsWith("\xEF\xBB\xBF"))
         return true;
     const int longest = longestUtf8Sequence(b);
-    return longest >= 3 || (longest == 2 && !isCp932Text(b));
+    if (longest < 2)
+        return false;
+    if (!isCp932Text(b))
+        return true;
+    // Both readings are well formed: the likelier text wins, code page 932 on a tie. Neither
+    // reading runs across a line end, so the lines of ASCII around the others read the same in
+    // both and are left out.
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
+    qsizetype from = std::find_if_not(b.begin(), b.end(), isAscii) - b.begin();
+    qsizetype to = b.size() - (std::find_if_not(b.rbegin(), b.rend(), isAscii) - b.rbegin());
+    while (from > 0 && !isEnd(b[from - 1]))
+        --from;
+    while (to < b.size() && !isEnd(b[to]))
+        ++to;
+    const QByteArrayView lines = b.sliced(from, to - from);
+    return readingCost(QString::fromUtf8(lines)) < readingCost(decode(lines.data(), lines.size()));
 }
 
 qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want)

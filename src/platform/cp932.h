@@ -21,10 +21,11 @@ QString decode(const char* b, qsizetype len);
 bool isUtf8(QByteArrayView b);
 
 // Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with
-// UTF-8's byte-order mark, or it is UTF-8 text beyond ASCII that either holds a sequence of three or
-// four bytes (every kana, kanji and mark takes three) or is no code page 932 text. Pure ASCII reads
-// the same in both and counts as code page 932, and so does text of two-byte sequences only that
-// is code page 932 text too (half-width kana can form such pairs).
+// UTF-8's byte-order mark, or it is UTF-8 text beyond ASCII that is either no code page 932 text or,
+// where it reads both ways, likelier a Japanese user's text in UTF-8: a misreading of code page 932
+// as UTF-8 gives rare kanji, other scripts and stray ASCII letters, one of UTF-8 as code page 932
+// half-width kana and odd kanji among the letters. Pure ASCII reads the same in both and counts as
+// code page 932, and so does a tie.
 bool writtenInUtf8(QByteArrayView b);
 
 // True for a byte that starts a two-byte character.

@@ -220,7 +220,8 @@ TEST(IniFile, ByteOrderMarkAndEveryLineEndAreRead)
 }
 
 // A file a user's editor saved in UTF-8 is read in UTF-8, and what is written into it is UTF-8;
-// Shift-JIS, ASCII and bytes that read as both stay Shift-JIS. Every other line is kept.
+// Shift-JIS and ASCII stay Shift-JIS, and bytes that read both ways are taken as the likelier
+// text. Every other line is kept, and the saved file reads the same again.
 TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
 {
     TempDir dir;
@@ -238,6 +239,16 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
         {"ASCII with a byte-order mark", "\xEF\xBB\xBF", "A", "A", true},
         {"ASCII", {}, "A", "A", false},
         {"half-width kana that read as UTF-8 too", {}, sjis("ﾅｶ"), "ﾅｶ", false},
+        // Bytes that read both ways: the likelier text is taken.
+        {"Shift-JIS kanji that read as UTF-8 too: 从q", {}, sjis("莉子"), "莉子", false},
+        {"Shift-JIS kanji that read as UTF-8 too: 仔T", {}, sjis("莉乃"), "莉乃", false},
+        {"Shift-JIS kanji that read as UTF-8 too: 䕑啟", {}, sjis("苺大福"), "苺大福", false},
+        {"Shift-JIS kanji that read as UTF-8 too: 仗]", {}, sjis("莉余"), "莉余", false},
+        {"UTF-8 letters that read as Shift-JIS too: josﾃｩ", {}, "jos\xC3\xA9", "josé", true},
+        {"UTF-8 letters that read as Shift-JIS too: Mﾃｼller", {}, "M\xC3\xBCller", "Müller", true},
+        {"UTF-8 letters that read as Shift-JIS too: ﾎｱ", {}, "\xCE\xB1", "α", true},
+        {"UTF-8 kana that read as Shift-JIS too: 縺ゅ＞", {}, "\xE3\x81\x82\xE3\x81\x84", "あい", true},
+        {"UTF-8 of four bytes that reads as Shift-JIS too", {}, "\xF0\xA0\xAE\xB7\xE9\x87\x8E\xE5\xAE\xB6", "𠮷野家", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +266,7 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
         QByteArray want = file;
         want.replace("mrk2=x", "mrk2=" + enc("×"));
         EXPECT_EQ(readAll(path), want + enc("[メモ]\r\n名前=山田　太郎\r\n"));
+        EXPECT_EQ(IniFile(path).readString("YS_MARK", "mrk1"), c.read);
     }
 }
 
