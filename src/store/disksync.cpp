@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <pthread.h>
 #include <stdexcept>
@@ -28,6 +29,12 @@ std::atomic<quint64> g_syncRound{1};
 // The ticket of this thread's last sync (0: none yet).
 thread_local quint64 t_lastTicket = 0;
 
+// The first failure of this thread's syncs (those its writes started in the background, and its
+// startSync's) not yet thrown, under the background's mutex: like the files written, a thread's
+// own. Shared with a sync under way, which may end after the thread.
+using FailureSlot = std::shared_ptr<std::optional<StoreError>>;
+thread_local const FailureSlot t_failed = std::make_shared<std::optional<StoreError>>();
+
 // What one sync puts on the disk: t_written as it was, and the files renamed.
 struct SyncJob {
     QHash<quint64, QSet<QByteArray>> written;
@@ -42,14 +49,15 @@ int syncNamed(const QByteArray& name, bool wholeFileSystem = false)
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
     countOpen();
-    const int err = (wholeFileSystem ? ::syncfs(fd) : ::fdatasync(fd)) == 0 ? 0 : errno;
+    const int err = wholeFileSystem ? syncFileSystem(fd) : ::fdatasync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return err;
 }
 
 // Puts `names` (files, and "/"-ended folders new folders were made in, of one device) on the disk:
-// where one syncfs reaches it (told through the first that opens), that; elsewhere a sync of each
-// file, then of each folder, theirs too, so that new files' entries are there.
+// where one sync of the file system reaches it (onLocalDisk, told through the first that opens),
+// that; elsewhere a sync of each file, then of each folder, theirs too, so that new files'
+// entries are there.
 std::optional<StoreError> syncDevice(const QSet<QByteArray>& names)
 {
     std::optional<StoreError> failed;
@@ -65,7 +73,7 @@ std::optional<StoreError> syncDevice(const QSet<QByteArray>& names)
             continue;
         }
         countOpen();
-        const bool local = onLocalFileSystem(fd);
+        const bool local = onLocalDisk(fd);
         ::close(fd);
         if (local) {
             if (const int err = syncNamed(name, true))
@@ -112,7 +120,8 @@ BackgroundSync& background();
 // Lines wait in the page cache until a caller's sync puts them on the disk, and the run would
 // stand still meanwhile. A thread does the syncs instead: one every so many bytes written, so the
 // caller's sync finds little left, and the caller's own sync while the run goes on. The disk
-// reports a failure once: the thread keeps the first for settle to report.
+// reports a failure once: the thread keeps the first for settle to report to the thread whose
+// sync it was.
 class BackgroundSync {
 public:
     std::atomic<qint64> every{kDefaultEarlySyncBytes};
@@ -140,6 +149,7 @@ public:
         if (m_fd < 0)
             return;
         m_name = name;
+        m_fdFailed = t_failed;
         if (!started()) {
             ::close(std::exchange(m_fd, -1));
             return;
@@ -155,17 +165,18 @@ public:
         if (!started())
             return false;
         m_job = std::move(job);
+        m_jobFailed = t_failed;
         m_wake.notify_one();
         return true;
     }
 
-    // Waits for the syncs under way; the first failure since the last call.
+    // Waits for the syncs under way; the first failure of this thread's since the last call.
     std::optional<StoreError> settle()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_idle.wait(lock, [this] { return m_fd < 0 && !m_job && !m_jobRunning; });
         m_since = 0;
-        return std::exchange(m_failed, std::nullopt);
+        return std::exchange(*t_failed, std::nullopt);
     }
 
 private:
@@ -192,10 +203,11 @@ private:
         return m_running;
     }
 
-    void failed(const StoreError& e)
+    // Under m_mutex.
+    static void failed(const FailureSlot& of, const StoreError& e)
     {
-        if (!m_failed)
-            m_failed = e;
+        if (!*of)
+            *of = e;
     }
 
     [[noreturn]] void run()
@@ -205,25 +217,28 @@ private:
             m_wake.wait(lock, [this] { return m_fd >= 0 || m_job; });
             if (m_job) {
                 const SyncJob job = std::move(*m_job);
+                const FailureSlot of = std::exchange(m_jobFailed, nullptr);
                 m_job.reset();
                 m_jobRunning = true;
                 lock.unlock();
                 const std::optional<StoreError> err = runJob(job);
                 lock.lock();
                 if (err)
-                    failed(*err);
+                    failed(of, *err);
                 m_jobRunning = false;
             } else {
                 const int fd = m_fd; // kept while the sync is under way: no other is started meanwhile
                 lock.unlock();
                 // A syncfs reaches no FUSE server or share: there the file that crossed the mark
-                // goes alone, and the caller's sync of each file does the rest.
-                const int err = (onLocalFileSystem(fd) ? ::syncfs(fd) : ::fdatasync(fd)) == 0 ? 0 : errno;
+                // goes alone, and the caller's sync of each file does the rest. Where it flushes
+                // no disk cache, the caller's sync flushes what it wrote.
+                const int err = (onLocalDisk(fd) ? ::syncfs(fd) : ::fdatasync(fd)) == 0 ? 0 : errno;
                 lock.lock();
                 if (err)
-                    failed(StoreError(QFile::decodeName(m_name), linesSyncReason(err)));
+                    failed(m_fdFailed, StoreError(QFile::decodeName(m_name), linesSyncReason(err)));
                 ::close(fd);
                 m_fd = -1;
+                m_fdFailed.reset();
             }
             m_idle.notify_all();
         }
@@ -236,9 +251,10 @@ private:
     qint64 m_since = 0;
     int m_fd = -1; // a file of the file system being synced, or -1
     QByteArray m_name;
+    FailureSlot m_fdFailed; // of the thread that wrote m_fd's file
     std::optional<SyncJob> m_job;
+    FailureSlot m_jobFailed; // of the thread that started m_job
     bool m_jobRunning = false;
-    std::optional<StoreError> m_failed;
 };
 
 // Never destroyed: its thread waits on it until the process ends.
@@ -272,6 +288,11 @@ void checkThread(Tickets& t)
 void countOpen()
 {
     g_opened.fetch_add(1, std::memory_order_relaxed);
+}
+
+qint64 filesOpened()
+{
+    return g_opened.load(std::memory_order_relaxed);
 }
 
 void noteFoldersMade(const QList<QByteArray>& madeIn, quint64 dev)
@@ -377,8 +398,3 @@ QString linesSyncReason(int err)
 }
 
 } // namespace storeio
-
-qint64 storeFilesOpened()
-{
-    return storeio::g_opened.load(std::memory_order_relaxed);
-}
