@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -586,18 +587,19 @@ TEST_F(StoreSessionTest, AReplaceTheDiskRefusesAtASyncFailsWithTheReason)
     }
 }
 
-// The file systems a store may lie on: a local disk's, where one syncfs reaches the disk, and a
-// FUSE mount and a CIFS share, where only a sync of each file and folder does.
+// The file systems a store may lie on: a local disk's, where one syncfs reaches the disk, a FAT
+// disk's, where one syncfs and one flush do, and a FUSE mount and a CIFS share, where only a sync
+// of each file and folder does.
 const struct {
     const char* what;
     long kind; // as fstatfs reports it; 0: the local disk
-} kFileSystems[] = {{"local", 0}, {"FUSE", OtherFileSystem::Fuse}, {"CIFS", OtherFileSystem::Cifs}};
+} kFileSystems[] = {{"local", 0}, {"vfat", OtherFileSystem::Vfat}, {"FUSE", OtherFileSystem::Fuse}, {"CIFS", OtherFileSystem::Cifs}};
 
 // A device stopped right after a run or a writer that replaced files: every file replaced is the
 // new one after a remount, each new file synced before its rename and each folder after (on a
 // FUSE mount over a file system that logs per file, each file again under its new name), on any
 // file system. A run syncs each folder it renamed into once, however many files it replaced
-// there, and on a local disk the new files with one sync of their file system.
+// there, and on a local or FAT disk the new files with one sync of their file system.
 TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
 {
     const struct {
@@ -608,11 +610,12 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
         int descriptors; // the session's (0: as many as it likes)
         int folderSyncs;
         int fileSystemSyncs; // on a local disk; none elsewhere
+        int fatSyncs; // of folders and of the file system on a FAT disk: one syncfs a batch and a folder
     } cases[] = {
-        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 0, 2, 1},
+        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 0, 2, 1, 5},
         // Half the descriptors a batch: each new file synced alone.
-        {"a run with two descriptors", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 2, 2, 6},
-        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}, 0, 4, 0},
+        {"a run with two descriptors", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 2, 2, 6, 10},
+        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}, 0, 4, 0, 4},
     };
     const auto yearRace = [](const QString& year, const char* name, const char* makeDate, const QString& monthDay) {
         QByteArray rec = race("01", name, makeDate, monthDay.toLatin1().constData());
@@ -653,7 +656,8 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
             EXPECT_EQ(watched.renamed().size(), files);
             EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
             EXPECT_TRUE(cut.renamedUnsynced().isEmpty()) << cut.renamedUnsynced().join(u' ').toStdString();
-            EXPECT_EQ(watched.folderSyncs(), c.folderSyncs + (fs.kind ? 0 : c.fileSystemSyncs));
+            EXPECT_EQ(watched.folderSyncs(),
+                      fs.kind == OtherFileSystem::Vfat ? c.fatSyncs : c.folderSyncs + (fs.kind ? 0 : c.fileSystemSyncs));
             const PowerCut::Tree held = cut.held();
             for (const QString& year : c.years) {
                 for (const QString& monthDay : c.monthDays) {
@@ -812,6 +816,41 @@ TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
     EXPECT_EQ(path, raPath());
     // Reported once: the next key goes through.
     EXPECT_NO_THROW(StoreWriteSession::writeBackActive());
+}
+
+// A thread's syncs are its own, as the files it wrote: the failure of a sync that another thread's
+// writes started in the background fails that thread's next key, and never this one's.
+TEST_F(StoreSessionTest, AnotherThreadsFailedSyncFailsOnlyThatThreadsKey)
+{
+    freshStore(QStringLiteral("own-failure"));
+    ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+    StoreWriteSession::writeBackActive();
+    StoreWriteSession::configure(true, StoreWriteSession::DefaultFiles, StoreWriteSession::DefaultMaxBytes, 1);
+    const auto restore = qScopeGuard([] { StoreWriteSession::configure(true); });
+    QByteArray rec = race("01", "A");
+    rec.replace(11, 4, "2025");
+    const QString theirs = Mk_RA_Path("2025", "1103", "05");
+    std::promise<void> failed, keyed;
+    std::pair<QString, QString> other{QStringLiteral("not run"), QString()};
+    std::thread writer([&] {
+        const SyncFails fails(QFileInfo(theirs).path(), EIO);
+        const QString stored = store(rec);
+        for (int waited = 0; fails.refused() == 0 && waited < 60000; waited += 5)
+            QThread::msleep(5);
+        other.first = stored == u"Created" && fails.refused() > 0 ? QStringLiteral("none") : stored;
+        failed.set_value();
+        keyed.get_future().wait();
+        if (other.first == u"none")
+            other = keyRefusal();
+    });
+    failed.get_future().wait();
+    ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+    const auto [path, reason] = keyRefusal();
+    keyed.set_value();
+    writer.join();
+    EXPECT_EQ(reason, QStringLiteral("none")) << path.toStdString();
+    EXPECT_EQ(other.first, theirs);
+    EXPECT_EQ(other.second, storeio::linesSyncReason(EIO));
 }
 
 // The sync of what was written runs while the run goes on: its outcome is known once a later
