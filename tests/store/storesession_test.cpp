@@ -110,6 +110,16 @@ protected:
         makeRecordFolders(gDataDir);
         dropRaceFileCache();
     }
+    // A fresh store of one file on the disk, whose writes start a sync in the background after
+    // each byte until the guard returned ends.
+    [[nodiscard]] auto freshStoreSyncedEarly(const QString& name)
+    {
+        freshStore(name);
+        EXPECT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+        StoreWriteSession::writeBackActive();
+        StoreWriteSession::configure(true, StoreWriteSession::DefaultFiles, StoreWriteSession::DefaultMaxBytes, 1);
+        return qScopeGuard([] { StoreWriteSession::configure(true); });
+    }
 };
 
 struct SessionCase {
@@ -799,11 +809,7 @@ TEST_F(StoreSessionTest, LinesTheDiskRefusesAtAKeysSyncFailTheKeyWithTheReason)
 // through.
 TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
 {
-    freshStore(QStringLiteral("early"));
-    ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
-    StoreWriteSession::writeBackActive();
-    StoreWriteSession::configure(true, StoreWriteSession::DefaultFiles, StoreWriteSession::DefaultMaxBytes, 1);
-    const auto restore = qScopeGuard([] { StoreWriteSession::configure(true); });
+    const auto restore = freshStoreSyncedEarly(QStringLiteral("early"));
     {
         const SyncFails fails(gDataDir, EIO);
         ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
@@ -822,11 +828,7 @@ TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
 // writes started in the background fails that thread's next key, and never this one's.
 TEST_F(StoreSessionTest, AnotherThreadsFailedSyncFailsOnlyThatThreadsKey)
 {
-    freshStore(QStringLiteral("own-failure"));
-    ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
-    StoreWriteSession::writeBackActive();
-    StoreWriteSession::configure(true, StoreWriteSession::DefaultFiles, StoreWriteSession::DefaultMaxBytes, 1);
-    const auto restore = qScopeGuard([] { StoreWriteSession::configure(true); });
+    const auto restore = freshStoreSyncedEarly(QStringLiteral("own-failure"));
     QByteArray rec = race("01", "A");
     rec.replace(11, 4, "2025");
     const QString theirs = Mk_RA_Path("2025", "1103", "05");
