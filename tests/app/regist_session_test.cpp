@@ -532,10 +532,11 @@ TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
             int syncs = 0;
             const std::vector<PowerCut::Picture> pictures = registerInto(dir, c.feedHome, c.update, fs, &syncs);
             ASSERT_GT(pictures.size(), 3u);
-            if (!fs.kind)
+            if (!fs.kind) {
                 localSyncs[&c - runs] = syncs;
-            else if (fs.storeOnly)
+            } else if (fs.storeOnly) {
                 EXPECT_LE(syncs, 2 * localSyncs[&c - runs] + 20);
+            }
             for (size_t k = 0; k < pictures.size(); ++k) {
                 // Of the keys saved while the run changed no store file, the first and the last,
                 // which claims the most.

@@ -825,34 +825,60 @@ TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
 }
 
 // A thread's syncs are its own, as the files it wrote: the failure of a sync that another thread's
-// writes started in the background fails that thread's next key, and never this one's.
-TEST_F(StoreSessionTest, AnotherThreadsFailedSyncFailsOnlyThatThreadsKey)
+// writes started in the background fails that thread's next key, and this one's only where it was
+// a sync of the whole file system (a local disk's) while this thread's lines there waited for
+// theirs.
+TEST_F(StoreSessionTest, AnotherThreadsFailedSyncFailsThisThreadsKeyOnlyWhereItCoveredItsLines)
 {
-    const auto restore = freshStoreSyncedEarly(QStringLiteral("own-failure"));
-    QByteArray rec = race("01", "A");
-    rec.replace(11, 4, "2025");
-    const QString theirs = Mk_RA_Path("2025", "1103", "05");
-    std::promise<void> failed, keyed;
-    std::pair<QString, QString> other{QStringLiteral("not run"), QString()};
-    std::thread writer([&] {
-        const SyncFails fails(QFileInfo(theirs).path(), EIO);
-        const QString stored = store(rec);
-        for (int waited = 0; fails.refused() == 0 && waited < 60000; waited += 5)
-            QThread::msleep(5);
-        other.first = stored == u"Created" && fails.refused() > 0 ? QStringLiteral("none") : stored;
-        failed.set_value();
-        keyed.get_future().wait();
-        if (other.first == u"none")
-            other = keyRefusal();
-    });
-    failed.get_future().wait();
-    ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
-    const auto [path, reason] = keyRefusal();
-    keyed.set_value();
-    writer.join();
-    EXPECT_EQ(reason, QStringLiteral("none")) << path.toStdString();
-    EXPECT_EQ(other.first, theirs);
-    EXPECT_EQ(other.second, storeio::linesSyncReason(EIO));
+    const struct {
+        const char* what;
+        long kind; // of the store's file system, as fstatfs reports it; 0: the local disk
+        bool mineBefore; // this thread's lines written before the other thread's failed sync
+        bool mineFail;
+    } cases[] = {
+        {"a local disk, this thread's lines written after", 0, false, false},
+        {"a local disk, this thread's lines waiting", 0, true, true},
+        {"a share, this thread's lines waiting", OtherFileSystem::Cifs, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto restore = freshStoreSyncedEarly(QStringLiteral("own-failure-%1").arg(&c - cases));
+        std::optional<OtherFileSystem> other;
+        if (c.kind)
+            other.emplace(gDataDir, c.kind);
+        QByteArray rec = race("01", "A");
+        rec.replace(11, 4, "2025");
+        const QString theirs = Mk_RA_Path("2025", "1103", "05");
+        const auto mine = [] {
+            ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+            StoreWriteSession::settle(); // its own sync in the background ended
+        };
+        if (c.mineBefore)
+            mine();
+        std::promise<void> failed, keyed;
+        std::pair<QString, QString> others{QStringLiteral("not run"), QString()};
+        std::thread writer([&] {
+            const SyncFails fails(QFileInfo(theirs).path(), EIO);
+            const QString stored = store(rec);
+            for (int waited = 0; fails.refused() == 0 && waited < 60000; waited += 5)
+                QThread::msleep(5);
+            others.first = stored == u"Created" && fails.refused() > 0 ? QStringLiteral("none") : stored;
+            failed.set_value();
+            keyed.get_future().wait();
+            if (others.first == u"none")
+                others = keyRefusal();
+        });
+        failed.get_future().wait();
+        if (!c.mineBefore)
+            mine();
+        const auto [path, reason] = keyRefusal();
+        keyed.set_value();
+        writer.join();
+        EXPECT_EQ(reason, c.mineFail ? storeio::linesSyncReason(EIO) : QStringLiteral("none"));
+        EXPECT_EQ(path, c.mineFail ? theirs : QString());
+        EXPECT_EQ(others.first, theirs);
+        EXPECT_EQ(others.second, storeio::linesSyncReason(EIO));
+    }
 }
 
 // The sync of what was written runs while the run goes on: its outcome is known once a later
