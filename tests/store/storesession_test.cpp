@@ -850,8 +850,9 @@ TEST_F(StoreSessionTest, AnotherThreadsFailedSyncFailsThisThreadsKeyOnlyWhereItC
         rec.replace(11, 4, "2025");
         const QString theirs = Mk_RA_Path("2025", "1103", "05");
         const auto mine = [] {
-            ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
-            StoreWriteSession::settle(); // its own sync in the background ended
+            EXPECT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+            // Its own sync in the background ended.
+            EXPECT_EQ(keyRefusal([] { StoreWriteSession::settle(); }).second, QStringLiteral("none"));
         };
         if (c.mineBefore)
             mine();
