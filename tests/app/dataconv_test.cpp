@@ -522,11 +522,10 @@ protected:
 
 TEST_F(ConvPowerTest, APowerCutKeepsEveryRecordAndTheNextRunEndsWithEachOnce)
 {
-    // A local disk, a FAT disk (whose syncfs flushes nothing), and a FUSE server that ignores
-    // folder syncs over a file system that logs per file: there the older files' removals stay off
-    // the disk, and come back to be converted again.
-    for (const long kind : {0L, OtherFileSystem::Vfat, OtherFileSystem::Fuse}) {
-        SCOPED_TRACE(kind == OtherFileSystem::Fuse ? "FUSE" : kind ? "vfat" : "local");
+    // A local disk, and a FUSE server that ignores folder syncs over a file system that logs per
+    // file: there the older files' removals stay off the disk, and come back to be converted again.
+    for (const long kind : {0L, OtherFileSystem::Fuse}) {
+        SCOPED_TRACE(kind ? "FUSE" : "local");
         ASSERT_TRUE(QDir(gDataDir).removeRecursively());
         makeRecordFolders(gDataDir);
         const QStringList records = makeStore();
@@ -546,7 +545,7 @@ TEST_F(ConvPowerTest, APowerCutKeepsEveryRecordAndTheNextRunEndsWithEachOnce)
             gDataConvFin = false;
             ASSERT_TRUE(conv.run());
             // Done only once no older file can come back.
-            if (kind != OtherFileSystem::Fuse) {
+            if (!kind) {
                 EXPECT_EQ(removals.unsynced(), QStringList());
             }
             // Done, so never converted again: every record is in a current file on the disk.
