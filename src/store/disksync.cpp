@@ -43,7 +43,7 @@ thread_local const FailureSlot t_failed = std::make_shared<std::optional<StoreEr
 struct WholeFailure {
     quint64 count;
     StoreError error;
-    const void* of; // the FailureSlot of its thread
+    FailureSlot of; // its thread's
 };
 std::mutex g_wholeMutex;
 std::map<quint64, WholeFailure> g_wholeFailed;
@@ -58,7 +58,7 @@ quint64 wholeFailures(quint64 dev)
     return it == g_wholeFailed.end() ? 0 : it->second.count;
 }
 
-void failedWhole(quint64 dev, const StoreError& e, const void* of)
+void failedWhole(quint64 dev, const StoreError& e, const FailureSlot& of)
 {
     const std::lock_guard<std::mutex> guard(g_wholeMutex);
     const auto it = g_wholeFailed.find(dev);
@@ -85,7 +85,7 @@ std::optional<StoreError> othersWholeFailure()
         const std::lock_guard<std::mutex> guard(g_wholeMutex);
         for (auto it = t_wholeFailedBefore.cbegin(); it != t_wholeFailedBefore.cend() && !found; ++it) {
             const auto f = g_wholeFailed.find(it.key());
-            if (f != g_wholeFailed.end() && f->second.count > it.value() && f->second.of != t_failed.get())
+            if (f != g_wholeFailed.end() && f->second.count > it.value() && f->second.of != t_failed)
                 found = f->second.error;
         }
     }
@@ -116,7 +116,7 @@ int syncNamed(const QByteArray& name, bool wholeFileSystem = false)
 // disk: where one sync of the file system reaches it (onLocalDisk, told through the first that
 // opens), that; elsewhere a sync of each file, then of each folder, theirs too, so that new files'
 // entries are there. `of`: the FailureSlot of the thread whose sync it is.
-std::optional<StoreError> syncDevice(quint64 dev, const QSet<QByteArray>& names, const void* of)
+std::optional<StoreError> syncDevice(quint64 dev, const QSet<QByteArray>& names, const FailureSlot& of)
 {
     std::optional<StoreError> failed;
     const auto fails = [&failed](const QByteArray& at, int err) {
@@ -162,7 +162,7 @@ std::optional<StoreError> syncDevice(quint64 dev, const QSet<QByteArray>& names,
 
 // Syncs the job's devices, then its folders, for the thread of the FailureSlot `of`; the first
 // failure (after trying the rest).
-std::optional<StoreError> runJob(const SyncJob& job, const void* of)
+std::optional<StoreError> runJob(const SyncJob& job, const FailureSlot& of)
 {
     std::optional<StoreError> failed;
     for (auto it = job.written.cbegin(); it != job.written.cend(); ++it) {
@@ -295,7 +295,7 @@ private:
                 m_job.reset();
                 m_jobRunning = true;
                 lock.unlock();
-                const std::optional<StoreError> err = runJob(job, of.get());
+                const std::optional<StoreError> err = runJob(job, of);
                 lock.lock();
                 if (err)
                     failed(of, *err);
@@ -314,7 +314,7 @@ private:
                     const StoreError e(QFile::decodeName(m_name), linesSyncReason(err));
                     failed(m_fdFailed, e);
                     if (whole && ::fstat(fd, &st) == 0)
-                        failedWhole(quint64(st.st_dev), e, m_fdFailed.get());
+                        failedWhole(quint64(st.st_dev), e, m_fdFailed);
                 }
                 ::close(fd);
                 m_fd = -1;
@@ -403,7 +403,7 @@ void RenamedFolders::add(const QByteArray& file)
 
 void RenamedFolders::sync()
 {
-    if (std::optional<StoreError> failed = runJob({{}, take()}, t_failed.get()))
+    if (std::optional<StoreError> failed = runJob({{}, take()}, t_failed))
         throw *failed;
 }
 
@@ -431,7 +431,7 @@ quint64 startSync(RenamedFolders* renamed)
         t.owner = std::this_thread::get_id();
     }
     if (!background().start(std::move(job), others)) {
-        std::optional<StoreError> failed = runJob(job, t_failed.get());
+        std::optional<StoreError> failed = runJob(job, t_failed);
         if (!failed)
             failed = others;
         if (failed) {

@@ -39,8 +39,9 @@ qint64 filesOpened();
 
 // The store file `name` on the device `dev` is written: it is among those the next startSync of
 // this thread syncs. Each thread has its own written files, and the failures of its own syncs:
-// another thread's sync never takes them, nor its failure them. Counted once between two
-// startSyncs: `noted` is the writer's note of the last time.
+// another thread's sync never takes them, nor its failure them, but where it synced the whole
+// file system they lay on (and may have lost them). Counted once between two startSyncs: `noted`
+// is the writer's note of the last time.
 void noteWritten(quint64& noted, quint64 dev, const QByteArray& name);
 // `n` bytes were written through fd: after every so many the thread syncs in the background (a
 // sync of this thread's).
@@ -65,7 +66,8 @@ void noteFoldersMade(const QList<QByteArray>& madeIn, quint64 dev);
 quint64 startSync(RenamedFolders* renamed);
 // Waits for the syncs under way. Throws the first failure of this thread's syncs met since the
 // last one thrown: a StoreError naming a file or folder that could not be synced (after syncing
-// the others), a failure of a sync in the background included.
+// the others), a failure of a sync in the background included, and of another thread's sync of
+// a whole file system while this thread's lines there waited (see noteWritten).
 void finishSync();
 // Whether the sync of `ticket` put its files on the disk (true) or failed (false), as the last
 // startSync or finishSync that waited for it found; not known yet (nullopt) otherwise. Asked by
