@@ -88,9 +88,8 @@ int syncWhole(int fd, Kind kind)
 int syncFolder(const QByteArray& dir, int fileFd)
 {
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM)) {
+    if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM))
         return syncFileSystem(fileFd);
-    }
     if (fd < 0)
         return errno;
     const int err = syncRetried(fd, ::fsync);
