@@ -32,6 +32,8 @@
 //                                  strace -c -f and /usr/bin/time -v)
 //     --week                       the setup without the files the feed delivered in its last
 //                                  seven days (by their time stamps), then an update with them
+//     --fat                        every file system taken for vfat (whose own sync flushes no
+//                                  disk cache): the syncs of a FAT, exFAT or NTFS disk
 #include "bench_cpu.h"
 #include "generator.h"
 
@@ -56,6 +58,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +105,19 @@ extern "C" int fsync(int fd)
 extern "C" int syncfs(int fd)
 {
     return countedSync(2, "syncfs", fd);
+}
+
+namespace {
+std::atomic<bool> g_fat{false}; // --fat
+}
+
+// With --fat every file system is vfat's, as the program sees it.
+extern "C" int fstatfs(int fd, struct statfs* buf) noexcept
+{
+    const int r = reinterpret_cast<int (*)(int, struct statfs*)>(::dlsym(RTLD_NEXT, "fstatfs"))(fd, buf);
+    if (r == 0 && g_fat.load())
+        buf->f_type = MSDOS_SUPER_MAGIC;
+    return r;
 }
 
 namespace {
@@ -233,6 +250,8 @@ Args parseArgs(const QStringList& a)
             r.history = true;
         else if (s == u"--week")
             r.week = true;
+        else if (s == u"--fat")
+            g_fat = true;
         else if (s == u"--cap")
             r.capBytes = qint64(next.toInt()) << 20, ++i;
         else if (s == u"--files")

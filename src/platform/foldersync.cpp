@@ -37,25 +37,6 @@ int syncFile(const char* path, int (*sync)(int))
     return err;
 }
 
-} // namespace
-
-int syncFolder(const QByteArray& dir, int fileFd)
-{
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM)) {
-        // A syncfs reaches no FUSE server or share: there the file's own sync is all there is.
-        const int got = onLocalFileSystem(fileFd) ? ::syncfs(fileFd) : ::fsync(fileFd);
-        return got == 0 ? 0 : errno;
-    }
-    if (fd < 0)
-        return errno;
-    const int err = syncRetried(fd, ::fsync);
-    ::close(fd);
-    return err;
-}
-
-namespace {
-
 enum class Kind { Remote, LocalNoFlush, Local };
 
 // What the file system of fd is: a network's, FUSE's or not known (Remote); a local disk's whose
@@ -90,7 +71,31 @@ Kind kindOf(int fd)
     }
 }
 
+// syncFileSystem of fd, whose file system is of `kind`.
+int syncWhole(int fd, Kind kind)
+{
+    // A syncfs reaches no FUSE server or share: there the file's own sync is all there is.
+    if (kind == Kind::Remote)
+        return syncRetried(fd, ::fsync);
+    if (const int err = syncRetried(fd, ::syncfs))
+        return err;
+    // The fat, exfat and ntfs3 drivers end a file's or a folder's sync with a flush of the device.
+    return kind == Kind::LocalNoFlush ? syncRetried(fd, ::fsync) : 0;
+}
+
 } // namespace
+
+int syncFolder(const QByteArray& dir, int fileFd)
+{
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM))
+        return syncFileSystem(fileFd);
+    if (fd < 0)
+        return errno;
+    const int err = syncRetried(fd, ::fsync);
+    ::close(fd);
+    return err;
+}
 
 bool onLocalFileSystem(int fd)
 {
@@ -102,15 +107,20 @@ bool onLocalDisk(int fd)
     return kindOf(fd) != Kind::Remote;
 }
 
+int syncFileSystem(int fd)
+{
+    return syncWhole(fd, kindOf(fd));
+}
+
 int syncTree(const QByteArray& dir)
 {
     const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const bool local = onLocalFileSystem(fd);
-    const int err = local ? syncRetried(fd, ::syncfs) : 0;
+    const Kind kind = kindOf(fd);
+    const int err = kind != Kind::Remote ? syncWhole(fd, kind) : 0;
     ::close(fd);
-    if (local)
+    if (kind != Kind::Remote)
         return err;
     std::error_code ec;
     std::filesystem::recursive_directory_iterator it(dir.toStdString(), ec);
@@ -142,7 +152,8 @@ int syncRenamesInto(const QByteArray& dir, const QSet<QByteArray>& renamed)
     if (fd < 0)
         return errno;
     int err = 0;
-    if (!renamed.isEmpty() && !onLocalFileSystem(fd)) {
+    const Kind kind = renamed.isEmpty() ? Kind::Local : kindOf(fd);
+    if (kind == Kind::Remote) {
         for (const QByteArray& file : renamed) {
             // One renamed again or removed since needs nothing: its folder's change is another's.
             const int e = syncFile(file.constData(), ::fsync);
@@ -150,7 +161,9 @@ int syncRenamesInto(const QByteArray& dir, const QSet<QByteArray>& renamed)
                 err = e;
         }
     }
-    if (const int e = syncRetried(fd, ::fsync); e && !err)
+    // On vfat, exFAT and ntfs3 a folder's sync may not write the renamed files' tables: the whole
+    // file system's sync writes everything, and the folder's own flushes it.
+    if (const int e = kind == Kind::LocalNoFlush ? syncWhole(fd, kind) : syncRetried(fd, ::fsync); e && !err)
         err = e;
     ::close(fd);
     return err;

@@ -5,11 +5,6 @@
 
 #include <cstring>
 
-StoreError::StoreError(const QString& path, const QString& what)
-    : std::runtime_error((what + QStringLiteral(": ") + path).toStdString()), m_path(path), m_message(what)
-{
-}
-
 namespace {
 
 bool sameKey(const char* a, const char* b, const KeyFields& key)
@@ -123,6 +118,11 @@ QByteArray findLine(const char* data, qsizetype size, int lineLen, const KeyFiel
         return false;
     });
     return found;
+}
+
+qint64 storeFilesOpened()
+{
+    return storeio::filesOpened();
 }
 
 QByteArray joinKey(std::initializer_list<QString> parts)

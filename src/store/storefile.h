@@ -5,25 +5,14 @@
 // is closed. While a StoreWriteSession (store/storesession.h) is open, writers and lookups go
 // through it.
 #include "store/layout.h"
+#include "store/storeerror.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstring>
 #include <functional>
-#include <stdexcept>
 #include <vector>
-
-class StoreError : public std::runtime_error {
-public:
-    StoreError(const QString& path, const QString& what);
-    QString path() const { return m_path; }
-    QString message() const { return m_message; }
-
-private:
-    QString m_path;
-    QString m_message;
-};
 
 enum class WriteResult {
     Created,  // the file was made with this line

@@ -239,14 +239,14 @@ void LockedFile::writeReplacement(const QByteArray& contents)
         dropReplacement(errno);
 }
 
-bool LockedFile::replacementOnLocalFileSystem() const
+bool LockedFile::replacementOnLocalDisk() const
 {
-    return onLocalFileSystem(m_newFd);
+    return onLocalDisk(m_newFd);
 }
 
 int LockedFile::syncReplacement(bool wholeFileSystem) const
 {
-    return (wholeFileSystem ? ::syncfs(m_newFd) : ::fdatasync(m_newFd)) == 0 ? 0 : errno;
+    return wholeFileSystem ? syncFileSystem(m_newFd) : ::fdatasync(m_newFd) == 0 ? 0 : errno;
 }
 
 void LockedFile::discardReplacement()

@@ -74,9 +74,11 @@ public:
     // sync's errno, or 0), renames it over this one. A failure removes the new file, leaves the
     // old one and throws; so does a failed sync. The new file's own descriptor is open meanwhile.
     void writeReplacement(const QByteArray& contents);
-    // Whether one syncfs puts the replacement written on the disk (see onLocalFileSystem).
-    bool replacementOnLocalFileSystem() const;
-    // Syncs the replacement written, or with wholeFileSystem its whole file system: errno, or 0.
+    // Whether one sync of its file system puts the replacement written on the disk (see
+    // onLocalDisk).
+    bool replacementOnLocalDisk() const;
+    // Syncs the replacement written, or with wholeFileSystem its whole file system
+    // (syncFileSystem): errno, or 0.
     int syncReplacement(bool wholeFileSystem) const;
     void putReplacementInPlace(int syncErr, RenamedFolders* later);
     quint64 device() const { return m_dev; }

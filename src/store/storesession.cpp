@@ -447,11 +447,11 @@ std::optional<StoreError> Session::writeBackFiles()
     // (which may release a descriptor of the batch's).
     std::vector<Held*> batch;
     const auto putInPlace = [&] {
-        std::map<quint64, std::pair<bool, int>> local; // by device: one syncfs, and its errno
+        std::map<quint64, std::pair<bool, int>> local; // by device: one sync of it whole, and its errno
         std::vector<int> syncErr;
         for (Held* f : batch) {
             auto [at, first] = local.try_emplace(f->file.device());
-            if (first && (at->second.first = f->file.replacementOnLocalFileSystem()))
+            if (first && (at->second.first = f->file.replacementOnLocalDisk()))
                 at->second.second = f->file.syncReplacement(true);
             syncErr.push_back(at->second.first ? at->second.second : f->file.syncReplacement(false));
         }

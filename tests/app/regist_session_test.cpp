@@ -416,11 +416,20 @@ void feedAsAt(const QString& from, const QString& to, const QString& stamp)
 // A weekend of races: the feed of the power cuts.
 const QDate kWeekend(2024, 6, 1);
 
+// The file system a program folder lies on: `kind` as fstatfs reports it (0: a local disk; see
+// OtherFileSystem), for the store alone where `storeOnly` (the settings file on a local disk).
+struct FileSystem {
+    const char* what;
+    long kind;
+    bool storeOnly;
+};
+
 // A setup from the weekend's first day, or an update, with the settings file and the store in the
 // program folder `dir`, from the feed of the program folder `feedHome`, on a device that a power
-// cut may stop, of the file system `kind` (0: a local disk; see OtherFileSystem): what it held
-// right after each key's save.
-std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& feedHome, bool update, long kind = 0)
+// cut may stop, of the file system `fs`: what it held right after each key's save; the syncs the
+// run made there into `syncs`.
+std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& feedHome, bool update,
+                                            const FileSystem& fs = {"local", 0, false}, int* syncs = nullptr)
 {
     gExeDir = dir;
     gDataDir = dir + QStringLiteral("data/");
@@ -428,8 +437,10 @@ std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& f
     // goes to the disk before this folder turns into another file system.
     StoreWriteSession::writeBackActive();
     std::optional<OtherFileSystem> other;
-    if (kind)
-        other.emplace(dir, kind);
+    if (fs.storeOnly)
+        QDir().mkpath(gDataDir); // the disk's own folder
+    if (fs.kind)
+        other.emplace(fs.storeOnly ? gDataDir : dir, fs.kind);
     const PowerCut cut(dir, dir);
     makeRecordFolders(gDataDir);
     LocalJVLink jv(feedHome);
@@ -443,6 +454,8 @@ std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& f
     else
         runs.Exc_DataSetup();
     EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
+    if (syncs)
+        *syncs = cut.syncs();
     return cut.pictures();
 }
 
@@ -465,10 +478,13 @@ PowerCut::Stamps storeIn(const PowerCut::Stamps& folder)
     return t;
 }
 
-// A power cut right after any key's save of a setup or of an update, on a local disk, a FUSE mount
-// or a CIFS share: the disk then holds what was synced, and the setup resumed, or the next update,
-// makes the store of the runs that were not cut, byte for byte. The setup leaves out the training
-// data, as the program first proposes; the update brings the results of the weekend's second day.
+// A power cut right after any key's save of a setup or of an update, on a local disk, a FUSE mount,
+// a CIFS share, or a FAT or NTFS disk holding the store (whose sync of the whole file system
+// flushes no cache: the key, on another disk, flushes nothing there): the disk then holds what was
+// synced, and the setup resumed, or the next update, makes the store of the runs that were not
+// cut, byte for byte. The setup leaves out the training data, as the program first proposes; the
+// update brings the results of the weekend's second day. On a FAT or NTFS disk a run costs at
+// most a sync more for each of a local disk's, not one for each file.
 TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
 {
     TempDir home;
@@ -501,18 +517,26 @@ TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
         {"setup", false, early, fresh, storeOf(setUp)},
         {"update", true, full, afterSetup, storeOf(updated)},
     };
-    const struct {
-        const char* what;
-        long kind;
-    } fileSystems[] = {{"local", 0}, {"FUSE", OtherFileSystem::Fuse}, {"CIFS", OtherFileSystem::Cifs}};
+    const FileSystem fileSystems[] = {{"local", 0, false},
+                                      {"FUSE", OtherFileSystem::Fuse, false},
+                                      {"CIFS", OtherFileSystem::Cifs, false},
+                                      {"vfat", OtherFileSystem::Vfat, true},
+                                      {"ntfs3", OtherFileSystem::Ntfs3, true}};
+    std::vector<int> localSyncs(std::size(runs));
     for (const auto& fs : fileSystems) {
         for (const auto& c : runs) {
             SCOPED_TRACE(c.what);
             SCOPED_TRACE(fs.what);
             const QString dir = home.file(QStringLiteral("%1-%2-cut/").arg(QLatin1String(c.what), QLatin1String(fs.what)));
             writeTree(c.before, dir);
-            const std::vector<PowerCut::Picture> pictures = registerInto(dir, c.feedHome, c.update, fs.kind);
+            int syncs = 0;
+            const std::vector<PowerCut::Picture> pictures = registerInto(dir, c.feedHome, c.update, fs, &syncs);
             ASSERT_GT(pictures.size(), 3u);
+            if (!fs.kind) {
+                localSyncs[&c - runs] = syncs;
+            } else if (fs.storeOnly) {
+                EXPECT_LE(syncs, 2 * localSyncs[&c - runs] + 20);
+            }
             for (size_t k = 0; k < pictures.size(); ++k) {
                 // Of the keys saved while the run changed no store file, the first and the last,
                 // which claims the most.
@@ -524,7 +548,7 @@ TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
                 const QString again = home.file(
                     QStringLiteral("%1-%2-after-key-%3/").arg(QLatin1String(c.what), QLatin1String(fs.what)).arg(k));
                 writeTree(pictures[k].held, again);
-                registerInto(again, c.feedHome, c.update, fs.kind);
+                registerInto(again, c.feedHome, c.update, fs);
                 expectSameTree(storeOf(again), c.store);
             }
         }

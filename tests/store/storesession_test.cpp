@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -108,6 +109,16 @@ protected:
         gDataDir = tmp.path() + name + u'/';
         makeRecordFolders(gDataDir);
         dropRaceFileCache();
+    }
+    // A fresh store of one file on the disk, whose writes start a sync in the background after
+    // each byte until the guard returned ends.
+    [[nodiscard]] auto freshStoreSyncedEarly(const QString& name)
+    {
+        freshStore(name);
+        EXPECT_EQ(store(race("01", "A")), QStringLiteral("Created"));
+        StoreWriteSession::writeBackActive();
+        StoreWriteSession::configure(true, StoreWriteSession::DefaultFiles, StoreWriteSession::DefaultMaxBytes, 1);
+        return qScopeGuard([] { StoreWriteSession::configure(true); });
     }
 };
 
@@ -586,18 +597,19 @@ TEST_F(StoreSessionTest, AReplaceTheDiskRefusesAtASyncFailsWithTheReason)
     }
 }
 
-// The file systems a store may lie on: a local disk's, where one syncfs reaches the disk, and a
-// FUSE mount and a CIFS share, where only a sync of each file and folder does.
+// The file systems a store may lie on: a local disk's, where one syncfs reaches the disk, a FAT
+// disk's, where one syncfs and one flush do, and a FUSE mount and a CIFS share, where only a sync
+// of each file and folder does.
 const struct {
     const char* what;
     long kind; // as fstatfs reports it; 0: the local disk
-} kFileSystems[] = {{"local", 0}, {"FUSE", OtherFileSystem::Fuse}, {"CIFS", OtherFileSystem::Cifs}};
+} kFileSystems[] = {{"local", 0}, {"vfat", OtherFileSystem::Vfat}, {"FUSE", OtherFileSystem::Fuse}, {"CIFS", OtherFileSystem::Cifs}};
 
 // A device stopped right after a run or a writer that replaced files: every file replaced is the
 // new one after a remount, each new file synced before its rename and each folder after (on a
 // FUSE mount over a file system that logs per file, each file again under its new name), on any
 // file system. A run syncs each folder it renamed into once, however many files it replaced
-// there, and on a local disk the new files with one sync of their file system.
+// there, and on a local or FAT disk the new files with one sync of their file system.
 TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
 {
     const struct {
@@ -608,11 +620,12 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
         int descriptors; // the session's (0: as many as it likes)
         int folderSyncs;
         int fileSystemSyncs; // on a local disk; none elsewhere
+        int fatSyncs; // of folders and of the file system on a FAT disk: one syncfs a batch and a folder
     } cases[] = {
-        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 0, 2, 1},
+        {"a run, two folders of three files", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 0, 2, 1, 5},
         // Half the descriptors a batch: each new file synced alone.
-        {"a run with two descriptors", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 2, 2, 6},
-        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}, 0, 4, 0},
+        {"a run with two descriptors", true, {"2024", "2025"}, {"0103", "0203", "0303"}, 2, 2, 6, 10},
+        {"writers without a session", false, {"2024", "2025"}, {"0103", "0203"}, 0, 4, 0, 4},
     };
     const auto yearRace = [](const QString& year, const char* name, const char* makeDate, const QString& monthDay) {
         QByteArray rec = race("01", name, makeDate, monthDay.toLatin1().constData());
@@ -653,7 +666,8 @@ TEST_F(StoreSessionTest, AReplaceIsOnTheDiskWithOneSyncAFolder)
             EXPECT_EQ(watched.renamed().size(), files);
             EXPECT_TRUE(watched.unsynced().isEmpty()) << watched.unsynced().join(u' ').toStdString();
             EXPECT_TRUE(cut.renamedUnsynced().isEmpty()) << cut.renamedUnsynced().join(u' ').toStdString();
-            EXPECT_EQ(watched.folderSyncs(), c.folderSyncs + (fs.kind ? 0 : c.fileSystemSyncs));
+            EXPECT_EQ(watched.folderSyncs(),
+                      fs.kind == OtherFileSystem::Vfat ? c.fatSyncs : c.folderSyncs + (fs.kind ? 0 : c.fileSystemSyncs));
             const PowerCut::Tree held = cut.held();
             for (const QString& year : c.years) {
                 for (const QString& monthDay : c.monthDays) {
@@ -795,11 +809,7 @@ TEST_F(StoreSessionTest, LinesTheDiskRefusesAtAKeysSyncFailTheKeyWithTheReason)
 // through.
 TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
 {
-    freshStore(QStringLiteral("early"));
-    ASSERT_EQ(store(race("01", "A")), QStringLiteral("Created"));
-    StoreWriteSession::writeBackActive();
-    StoreWriteSession::configure(true, StoreWriteSession::DefaultFiles, StoreWriteSession::DefaultMaxBytes, 1);
-    const auto restore = qScopeGuard([] { StoreWriteSession::configure(true); });
+    const auto restore = freshStoreSyncedEarly(QStringLiteral("early"));
     {
         const SyncFails fails(gDataDir, EIO);
         ASSERT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
@@ -812,6 +822,64 @@ TEST_F(StoreSessionTest, ABackgroundSyncsFailureFailsTheNextKey)
     EXPECT_EQ(path, raPath());
     // Reported once: the next key goes through.
     EXPECT_NO_THROW(StoreWriteSession::writeBackActive());
+}
+
+// A thread's syncs are its own, as the files it wrote: the failure of a sync that another thread's
+// writes started in the background fails that thread's next key, and this one's only where it was
+// a sync of the whole file system (a local disk's) while this thread's lines there waited for
+// theirs.
+TEST_F(StoreSessionTest, AnotherThreadsFailedSyncFailsThisThreadsKeyOnlyWhereItCoveredItsLines)
+{
+    const struct {
+        const char* what;
+        long kind; // of the store's file system, as fstatfs reports it; 0: the local disk
+        bool mineBefore; // this thread's lines written before the other thread's failed sync
+        bool mineFail;
+    } cases[] = {
+        {"a local disk, this thread's lines written after", 0, false, false},
+        {"a local disk, this thread's lines waiting", 0, true, true},
+        {"a share, this thread's lines waiting", OtherFileSystem::Cifs, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto restore = freshStoreSyncedEarly(QStringLiteral("own-failure-%1").arg(&c - cases));
+        std::optional<OtherFileSystem> other;
+        if (c.kind)
+            other.emplace(gDataDir, c.kind);
+        QByteArray rec = race("01", "A");
+        rec.replace(11, 4, "2025");
+        const QString theirs = Mk_RA_Path("2025", "1103", "05");
+        const auto mine = [] {
+            EXPECT_EQ(store(race("02", "B")), QStringLiteral("Appended"));
+            // Its own sync in the background ended.
+            EXPECT_EQ(keyRefusal([] { StoreWriteSession::settle(); }).second, QStringLiteral("none"));
+        };
+        if (c.mineBefore)
+            mine();
+        std::promise<void> failed, keyed;
+        std::pair<QString, QString> others{QStringLiteral("not run"), QString()};
+        std::thread writer([&] {
+            const SyncFails fails(QFileInfo(theirs).path(), EIO);
+            const QString stored = store(rec);
+            for (int waited = 0; fails.refused() == 0 && waited < 60000; waited += 5)
+                QThread::msleep(5);
+            others.first = stored == u"Created" && fails.refused() > 0 ? QStringLiteral("none") : stored;
+            failed.set_value();
+            keyed.get_future().wait();
+            if (others.first == u"none")
+                others = keyRefusal();
+        });
+        failed.get_future().wait();
+        if (!c.mineBefore)
+            mine();
+        const auto [path, reason] = keyRefusal();
+        keyed.set_value();
+        writer.join();
+        EXPECT_EQ(reason, c.mineFail ? storeio::linesSyncReason(EIO) : QStringLiteral("none"));
+        EXPECT_EQ(path, c.mineFail ? theirs : QString());
+        EXPECT_EQ(others.first, theirs);
+        EXPECT_EQ(others.second, storeio::linesSyncReason(EIO));
+    }
 }
 
 // The sync of what was written runs while the run goes on: its outcome is known once a later

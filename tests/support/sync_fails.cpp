@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -33,6 +34,7 @@ struct Rename {
     std::string target;
     std::string dir;
     bool synced = false;
+    bool written = false; // by a syncfs that flushed no disk cache: on the disk at the next flush
 };
 std::string g_watched; // ends in "/"; empty: none watched
 std::vector<Rename> g_renames;
@@ -155,6 +157,16 @@ bool inFuse(const std::string& path)
     return g_otherKind == OtherFileSystem::Fuse && inOther(path);
 }
 
+// Whether `path` lies in the OtherFileSystem's folder of a local kind whose syncfs flushes no disk
+// cache: there a syncfs writes everything to the device, which a power cut still takes back, and
+// any sync of a file or folder flushes the device's cache. Under g_mutex.
+bool inNoFlush(const std::string& path)
+{
+    return (g_otherKind == OtherFileSystem::Vfat || g_otherKind == OtherFileSystem::Exfat
+            || g_otherKind == OtherFileSystem::Ntfs3)
+        && inOther(path);
+}
+
 // Marks the changes of `list` that a sync of the folder `dir` put on the disk; all: a sync of the
 // whole file system of `at`.
 void markSynced(std::vector<Rename>& list, const std::string& dir, const struct stat& at, bool all)
@@ -183,6 +195,21 @@ void synced(int fd, bool all)
         return;
     const std::string path = pathOf(fd);
     const std::lock_guard<std::mutex> guard(g_mutex);
+    if (inNoFlush(path)) {
+        for (std::vector<Rename>* list : {&g_renames, &g_unlinks}) {
+            for (Rename& r : *list) {
+                struct stat st;
+                if (all && inOther(r.dir) && ::stat(r.dir.c_str(), &st) == 0 && st.st_dev == at.st_dev)
+                    r.written = true;
+                else if (!all && r.written)
+                    r.synced = true;
+            }
+        }
+        if (all) {
+            g_folderSyncs += !g_watched.empty() && withSlash(path).rfind(g_watched, 0) == 0;
+            return;
+        }
+    }
     if (!all && inFuse(path)) {
         // Only the renames onto what was synced, under its new name.
         for (Rename& r : g_renames)
@@ -237,20 +264,28 @@ void unlinked(int dirfd, const char* name)
         counted(fullPath(dirfd, name));
 }
 
-// What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
-// folder as last synced, both by inode, and the pictures taken.
-struct Disk {
+// What syncs wrote to a device: the bytes of files and the entries of folders, by inode.
+struct Written {
     struct Entry {
         ino_t ino;
         bool folder;
     };
+    std::map<ino_t, QByteArray> bytes;
+    std::map<ino_t, std::map<std::string, Entry>> entries;
+    std::map<ino_t, std::string> folders; // the path of each folder in `entries`
+};
+
+// What a PowerCut's device holds: the bytes of each file as last synced, the entries of each
+// folder as last synced, and the pictures taken.
+struct Disk : Written {
     std::string root; // ends in "/"
     std::string keys; // no "/" at the end
     dev_t dev = 0;
     ino_t rootIno = 0;
-    std::map<ino_t, QByteArray> bytes;
-    std::map<ino_t, std::map<std::string, Entry>> entries;
-    std::map<ino_t, std::string> folders; // the path of each folder in `entries`
+    // What a syncfs of the OtherFileSystem of a kind that flushes no disk cache wrote since the
+    // last flush there.
+    std::optional<Written> unflushed;
+    int syncs = 0;
     std::vector<PowerCut::Picture> pictures;
     QStringList renamedUnsynced;
     // Inodes whose last name was removed or renamed over since their bytes were noted: a file
@@ -283,10 +318,10 @@ void forEachEntry(const std::string& path, Fn&& fn)
 }
 
 // The folder `path` (inode ino) synced: its entries as they are now.
-void folderSynced(Disk& d, const std::string& path, ino_t ino)
+void folderSynced(Written& d, const std::string& path, ino_t ino)
 {
     d.folders[ino] = path;
-    std::map<std::string, Disk::Entry>& in = d.entries[ino];
+    std::map<std::string, Written::Entry>& in = d.entries[ino];
     in.clear();
     forEachEntry(path, [&in](const std::string& name, const struct stat& st) {
         in[name] = {st.st_ino, S_ISDIR(st.st_mode)};
@@ -307,7 +342,7 @@ void namesSynced(Disk& d, const std::string& path)
         struct stat st;
         if (name.empty() || ::lstat((at + name).c_str(), &st) != 0)
             return;
-        std::map<std::string, Disk::Entry>& in = d.entries[folder];
+        std::map<std::string, Written::Entry>& in = d.entries[folder];
         for (auto e = in.begin(); e != in.end();) {
             struct stat now;
             if (e->first != name && e->second.ino == st.st_ino
@@ -325,19 +360,39 @@ void namesSynced(Disk& d, const std::string& path)
     }
 }
 
-// Everything under the folder `path` synced.
-void allSynced(Disk& d, const std::string& path, ino_t ino)
+// Everything under the folder `path` written; with ownFileSystem none under the
+// OtherFileSystem's folder (under g_mutex then), another file system.
+void allWritten(Written& w, const std::string& path, ino_t ino, bool ownFileSystem)
 {
-    folderSynced(d, path, ino);
-    const std::map<std::string, Disk::Entry> in = d.entries[ino];
+    folderSynced(w, path, ino);
+    const std::map<std::string, Written::Entry> in = w.entries[ino];
     for (const auto& [name, e] : in) {
-        if (e.folder) {
-            allSynced(d, withSlash(path) + name, e.ino);
-        } else {
-            d.bytes[e.ino] = bytesAt(withSlash(path) + name);
-            d.freed.erase(e.ino);
-        }
+        if (!e.folder)
+            w.bytes[e.ino] = bytesAt(withSlash(path) + name);
+        else if (!ownFileSystem || !inOther(withSlash(path) + name))
+            allWritten(w, withSlash(path) + name, e.ino, ownFileSystem);
     }
+}
+
+// What `w` holds is on the disk.
+void onTheDisk(Disk& d, Written&& w)
+{
+    for (auto& [ino, b] : w.bytes) {
+        d.bytes[ino] = std::move(b);
+        d.freed.erase(ino);
+    }
+    for (auto& [ino, in] : w.entries)
+        d.entries[ino] = std::move(in);
+    for (auto& [ino, path] : w.folders)
+        d.folders[ino] = std::move(path);
+}
+
+// Everything under the folder `path` synced (see allWritten).
+void allSynced(Disk& d, const std::string& path, ino_t ino, bool ownFileSystem)
+{
+    Written w;
+    allWritten(w, path, ino, ownFileSystem);
+    onTheDisk(d, std::move(w));
 }
 
 void heldUnder(const Disk& d, ino_t folder, const QString& prefix, PowerCut::Tree& out, QStringList* folders = nullptr)
@@ -405,12 +460,29 @@ void diskSynced(int fd, bool all)
         return;
     const std::string path = pathOf(fd);
     if (all) {
-        if (st.st_dev == d.dev && !inOther(path) && !inOther(d.root))
-            allSynced(d, d.root, d.rootIno);
+        if (st.st_dev != d.dev)
+            return;
+        ++d.syncs;
+        if (!inOther(path) && !inOther(d.root)) {
+            allSynced(d, d.root, d.rootIno, true);
+        } else if (inNoFlush(path)) {
+            // The OtherFileSystem's part of the device, written out and held until a flush.
+            const std::string from = inOther(d.root) ? d.root : g_other;
+            struct stat at;
+            if (from.rfind(d.root, 0) == 0 && ::stat(from.c_str(), &at) == 0) {
+                d.unflushed.emplace();
+                allWritten(*d.unflushed, from, at.st_ino, false);
+            }
+        }
         return;
     }
     if (withSlash(path).rfind(d.root, 0) != 0)
         return;
+    ++d.syncs;
+    if (inNoFlush(path) && d.unflushed) {
+        onTheDisk(d, std::move(*d.unflushed));
+        d.unflushed.reset();
+    }
     const bool fuse = inFuse(path);
     if (!S_ISDIR(st.st_mode)) {
         // A file system reuses an inode only once the entry that freed it is on the disk (its log
@@ -802,7 +874,7 @@ PowerCut::PowerCut(const QString& folder, const QString& keys)
         d->dev = st.st_dev;
         d->rootIno = st.st_ino;
     }
-    allSynced(*d, d->root, d->rootIno); // what was there before is on the disk
+    allSynced(*d, d->root, d->rootIno, false); // what was there before is on the disk
     const std::lock_guard<std::mutex> guard(g_mutex);
     g_disk = std::move(d);
 }
@@ -839,6 +911,12 @@ QStringList PowerCut::renamedUnsynced() const
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     return g_disk->renamedUnsynced;
+}
+
+int PowerCut::syncs() const
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    return g_disk->syncs;
 }
 
 std::vector<PowerCut::Picture> PowerCut::pictures() const

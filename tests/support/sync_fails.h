@@ -139,27 +139,35 @@ public:
     void pictureEachRemoval();
     // Right after each sync of `keys`, in order.
     std::vector<Picture> pictures() const;
+    // The syncs noted so far: of files and folders under `folder`, and of its file system.
+    int syncs() const;
     // The files (by path under `folder`) renamed in before the disk held their bytes: a power
     // cut once the rename is on the disk (ext4 and the like write renames with their log, which
     // any sync may commit) leaves such a file empty, its old bytes lost too.
     QStringList renamedUnsynced() const;
 };
 
-// A folder on a file system that is not local, for tests: a FUSE mount (an SSHFS or bindfs share,
-// ntfs-3g) or a CIFS share. While this lives, the test program's fstatfs() (flock_as.cpp) of a
-// file under `folder` reports `kind` as its file system, and a syncfs() of a file there puts
-// nothing on the disk (the kernel sends such a server nothing for it), nor does one of a file
-// elsewhere reach files under `folder`: PowerCut's device and RenamesWatched take it so (the
-// latter still counts the call among the syncs). The real device holds both: tests sync what
-// they wrote elsewhere before one lives, as a device is of one kind.
+// A folder on another file system, for tests: a FUSE mount (an SSHFS or bindfs share, ntfs-3g), a
+// CIFS share, or a FAT or NTFS disk. While this lives, the test program's fstatfs() (flock_as.cpp)
+// of a file under `folder` reports `kind` as its file system, and a syncfs() of a file elsewhere
+// reaches no file under `folder`; of FUSE or CIFS kind, nor does one of a file there (the kernel
+// sends such a server nothing for it): PowerCut's device and RenamesWatched take it so (the latter
+// still counts the call among the syncs). The real device holds both: tests sync what they wrote
+// elsewhere before one lives, as a device is of one kind.
 // Of FUSE kind it is a server that ignores a folder's sync over a file system that logs per file
 // (btrfs): a folder's sync puts none of its entries on the disk (a rename, a new file, a removal
 // into it), and a sync of a file or folder puts the names leading to it on the disk (a rename onto
 // it once synced under its new name; an older name of it dropped).
+// Of vfat, exFAT or ntfs3 kind it is a local disk whose syncfs writes everything there (the
+// entries of every folder, the bytes of every file) to the device but flushes no cache: a power cut
+// takes all that back until a sync of any file or folder there, which flushes the device's cache.
 class OtherFileSystem {
 public:
     static constexpr long Fuse = 0x65735546;
     static constexpr long Cifs = 0xFF534D42;
+    static constexpr long Vfat = 0x4d44;
+    static constexpr long Exfat = 0x2011bab0;
+    static constexpr long Ntfs3 = 0x7366746e;
     OtherFileSystem(const QString& folder, long kind);
     ~OtherFileSystem();
     OtherFileSystem(const OtherFileSystem&) = delete;

@@ -150,19 +150,24 @@ TEST(DemoWriters, TwoWritersWhereNoLockKeepsTheOtherOutLeaveOneWholeFeed)
 
 // A power cut at any sync of the program folder (a rename on the disk goes with it), and a writer
 // killed right after its rename: the disk holds no jvfeed/, or all of it with its first day, and
-// a later --demo finds the day. Where one sync of the file system reaches the disk (a local one)
-// and where each file is synced (NFS, as the kind tells; a FUSE server that ignores folder syncs
-// over a file system that logs per file, where the feed is synced again under its new name).
+// a later --demo finds the day. Where one sync of the file system reaches the disk (a local one;
+// a FAT disk, whose syncfs flushes nothing, with one flush after it) and where each file is synced
+// (NFS, as the kind tells; a FUSE server that ignores folder syncs over a file system that logs
+// per file, where the feed is synced again under its new name).
 TEST(DemoWriters, ACutOrAKillRightAfterTheRenameLeavesNoFeedOrAWholeOneWithItsDay)
 {
     sampleFeed();
     const struct {
         FlockKind kind;
         long other; // an OtherFileSystem's kind, or 0
-    } fileSystems[] = {{FlockKind::Local, 0}, {FlockKind::PerComputer, 0}, {FlockKind::Local, OtherFileSystem::Fuse}};
+        const char* what;
+    } fileSystems[] = {{FlockKind::Local, 0, "local"},
+                       {FlockKind::PerComputer, 0, "NFS"},
+                       {FlockKind::Local, OtherFileSystem::Fuse, "FUSE"},
+                       {FlockKind::Local, OtherFileSystem::Vfat, "vfat"}};
     for (const auto& fs : fileSystems) {
         for (const bool killed : {false, true}) {
-            SCOPED_TRACE(fs.other ? "FUSE" : flockKindName(fs.kind));
+            SCOPED_TRACE(fs.what);
             SCOPED_TRACE(killed ? "killed" : "a power cut");
             const FlockAs as(fs.kind);
             TempDir home;
