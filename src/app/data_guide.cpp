@@ -1,6 +1,7 @@
 #include "app/data_guide.h"
 
 #include "app/regist_form.h"
+#include "app/settings.h"
 #include "platform/programfolder.h"
 #include "platform/sysreason.h"
 #include "project_info.h"
@@ -135,12 +136,16 @@ QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFil
     return text;
 }
 
-QString emptyStoreGuideText(const QString& dataDir)
+QString storeGuideText(const QString& dataDir, const QString& missingDir)
 {
-    return emptyStoreText(dataDir) + u'\n'
-           + QStringLiteral("別のフォルダにあるデータを使う場合は、設定ファイル %1 の [UMA_DB] の dir= をそのフォルダにして、起動し直してください。"
-                            "このフォルダにセットアップする場合は、「更新」→「JRA-VANからデータを追加」で登録開始を押してください。")
-                 .arg(settingsFilePath());
+    if (!missingDir.isEmpty())
+        return missingDataDirText(missingDir, storeHasRecords(dataDir) ? dataDir : QString())
+            .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const StoreSetup state = storeSetup(dataDir);
+    if (!setupAnew(state))
+        return QString();
+    return storeStateText(dataDir, state) + u'\n' + pointBackText(dataDir)
+           + QStringLiteral("このフォルダにセットアップする場合は、「更新」→「JRA-VANからデータを追加」で登録開始を押してください。");
 }
 
 QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir)

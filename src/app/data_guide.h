@@ -42,9 +42,11 @@ DemoOffer demoOffer(bool canRun, const DemoFeedFiles& files);
 
 // The guidance of a first start, with what a stopped demo left in the folder.
 QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFiles& files);
-// What the guide tells of a data folder that holds nothing while the settings say a setup
-// finished: what it is, and the two ways on (the folder of the data set again, or a setup here).
-QString emptyStoreGuideText(const QString& dataDir);
+// What the guide tells first of the data folder: a missing one (missingDir, the run read-only), or
+// one that holds nothing while the settings say a setup finished, or one that is not the store the
+// settings describe, with the two ways on (the folder of the data set again, or a setup here).
+// Empty when there is nothing to tell.
+QString storeGuideText(const QString& dataDir, const QString& missingDir);
 // What the user is told of a written demo: the feed folder to set when the JV-Link stand-in
 // reads another (feedDir), and the day to set up from.
 QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir);

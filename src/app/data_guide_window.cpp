@@ -1,6 +1,7 @@
 #include "app/data_guide_window.h"
 
 #include "app/data_guide.h"
+#include "app/globals.h"
 #include "app/regist_form.h"
 #include "platform/ui/fonts.h"
 #include "store/globals.h"
@@ -148,10 +149,10 @@ void DataGuideWindow::poll()
 void DataGuideWindow::showState()
 {
     const DemoFeedFiles files(m_programDir);
-    // A data folder left empty after a setup is told first: the setup goes there.
-    const QString emptied = storeSetup(gDataDir) == StoreSetup::FolderEmpty
-                                ? emptyStoreGuideText(gDataDir) + QStringLiteral("\n\n")
-                                : QString();
+    // What the data folder is, against the settings, is told first: the setup goes there.
+    QString emptied = storeGuideText(gDataDir, gMissingDataDir);
+    if (!emptied.isEmpty())
+        emptied += QStringLiteral("\n\n");
     // While its own run goes on, the window shows that run, and the guide what is left of a
     // stopped demo as the run leaves it.
     if (m_run && m_run->state() == DemoFeedRun::State::Running) {

@@ -3,9 +3,11 @@
 #include "app/babadata.h"
 #include "app/globals.h"
 #include "app/regist_datakinds.h"
+#include "app/regist_form.h"
 #include "app/regist_runs.h"
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
+#include "app/store_tie.h"
 #include "platform/filereason.h"
 #include "platform/foldersync.h"
 #include "platform/jvlink.h"
@@ -209,6 +211,14 @@ bool DataConv::run()
     log(u("＜処理開始＞ ") + registStamp(), limit.isEmpty());
     if (!limit.isEmpty())
         log(limit, true);
+    // The update goes on from the settings' progress: only over the store they describe. (The
+    // next registration stamps the folder.)
+    if (storeTie(gDataDir) == StoreTie::Other) {
+        const QString text = storeStateText(gDataDir, StoreSetup::OtherStore) + u("\r\n") + pointBackText(gDataDir);
+        log(text, true);
+        m_view.message(text);
+        return false;
+    }
 
     {
         // Only for the records: the file conversion below writes whole files of its own.

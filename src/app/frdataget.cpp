@@ -210,10 +210,10 @@ void TfrDataGet::buildControls()
         h->addStretch();
         top->addLayout(h, row++, 0, 1, 3);
     }
-    lbl_EmptyStore = label(body, "lbl_EmptyStore");
-    lbl_EmptyStore->setWordWrap(true);
-    lbl_EmptyStore->hide();
-    top->addWidget(lbl_EmptyStore, row, 0, 1, 3);
+    lbl_StoreNote = label(body, "lbl_StoreNote");
+    lbl_StoreNote->setWordWrap(true);
+    lbl_StoreNote->hide();
+    top->addWidget(lbl_StoreNote, row, 0, 1, 3);
     v->addLayout(top);
 
     PageControl1 = new TPageControl(body);
@@ -343,10 +343,11 @@ void TfrDataGet::FormCreate()
 
     const QDate demoDay = demoSetupDay(gDataDir, frTop->JVLink1->feed().dir, DemoFeedFiles(gExeDir));
     DataGetKeys keys = Rd_DataGet_Keys();
-    // A data folder that holds nothing while the settings say a setup finished gets a setup begun
-    // anew (Exc_DataSetup): shown as a first setup, with the skip options the settings hold.
-    const bool emptied = storeSetup(gDataDir) == StoreSetup::FolderEmpty;
-    if (emptied) {
+    // A data folder that holds nothing while the settings say a setup finished, or that is not the
+    // store the settings describe, gets a setup begun anew (Exc_DataSetup): shown as a first
+    // setup, with the skip options the settings hold.
+    const StoreSetup state = storeSetup(gDataDir);
+    if (setupAnew(state)) {
         DataGetKeys skips;
         skips.blodSkip = keys.blodSkip;
         skips.slopSkip = keys.slopSkip;
@@ -354,8 +355,7 @@ void TfrDataGet::FormCreate()
         keys = skips;
     }
     applyForm(Mk_DataGet_Form(keys, appclock::today(), demoDay));
-    lbl_EmptyStore->setText(emptyStoreText(gDataDir) + QStringLiteral("\n登録開始で、このフォルダに新しくセットアップします。"));
-    lbl_EmptyStore->setVisible(emptied);
+    showStoreNote(state);
 
     PageControl1->setCurrentIndex(0);
     frTop->Add_MenuItem(this);
@@ -535,7 +535,7 @@ void TfrDataGet::runFrame(RegTab t)
                 tab(k).startButton->setEnabled(true);
         }
         frTop->Swh_MnuItem(registered);
-        lbl_EmptyStore->setVisible(storeSetup(gDataDir) == StoreSetup::FolderEmpty);
+        showStoreNote(storeSetup(gDataDir));
     } else {
         const bool blodSkip = umadb::flag(QStringLiteral("BLOD_skip"));
         tab(RegTab::Breeding).startButton->setEnabled(blodSkip);
@@ -551,6 +551,12 @@ void TfrDataGet::runFrame(RegTab t)
         m_closeAfterRun = false;
         close();
     }
+}
+
+void TfrDataGet::showStoreNote(StoreSetup state)
+{
+    lbl_StoreNote->setText(storeNoteText(gDataDir, state));
+    lbl_StoreNote->setVisible(setupAnew(state));
 }
 
 void TfrDataGet::showBreedingNotes(bool skipped)

@@ -2,6 +2,7 @@
 // The registration window: the MDI child from which the user fills the store from the data
 // service. Its first tab runs the setup or the normal update; the four other tabs hold the period
 // adds. The window shows what the runs report through its RegistView side.
+#include "app/regist_form.h"
 #include "app/regist_view.h"
 #include "platform/eventpump.h"
 #include "platform/ui/mdichild.h"
@@ -109,6 +110,8 @@ private:
     void runFrame(RegTab tab);
     RunLocks runLocks(RegTab tab);
     void showBreedingNotes(bool skipped);
+    // The note on a data folder that is not the store the settings describe (hidden otherwise).
+    void showStoreNote(StoreSetup state);
     QLabel* textLabel(RegTab tab, RegText which) const;
     Tab& tab(RegTab t) { return m_tabs[int(t) - 1]; }
     const Tab& tab(RegTab t) const { return m_tabs[int(t) - 1]; }
@@ -131,7 +134,7 @@ private:
     QLabel* lbl_AddFin2 = nullptr;
     QLabel* lbl_NoAdd = nullptr;
     QLabel* lbl_NoAdd2 = nullptr;
-    QLabel* lbl_EmptyStore = nullptr; // a data folder left empty after a setup, told
+    QLabel* lbl_StoreNote = nullptr; // a data folder that is not the settings' store, told
     QTimer* tmrDownload = nullptr;
     QTimer* tmrBabaUpd = nullptr;
     TPageControl* PageControl1 = nullptr;

@@ -4,6 +4,7 @@
 #include "app/dataconv.h"
 #include "app/globals.h"
 #include "app/program_icon.h"
+#include "app/regist_form.h"
 #include "app/settings.h"
 #include "platform/filelock.h"
 #include "platform/filereason.h"
@@ -290,7 +291,8 @@ bool TfrTop::FormCreate()
     if (!m_registeredAtStart)
         Swh_MnuItem(false);
     Set_Start_Globals(s);
-    if (s.readOnly)
+    // A data folder that is not there leaves the run read-only: nothing registers anywhere.
+    if (s.readOnly || !gMissingDataDir.isEmpty())
         mnuSetUp->setEnabled(false);
     // The keys written back go to the file in one save, with the bytes of one write at a time.
     for (const IniKey& k : std::as_const(s.writes))
@@ -300,8 +302,12 @@ bool TfrTop::FormCreate()
     try {
         makeRecordFolders(gDataDir);
     } catch (const StoreError& e) {
-        return startError(QString::fromUtf8(e.what()));
+        return startError(dataDirFailedText(QString::fromUtf8(e.what())));
     }
+    if (!gMissingDataDir.isEmpty())
+        showMessage(this, kAppCaption,
+                    missingDataDirText(gMissingDataDir, storeHasRecords(gDataDir) ? gDataDir : QString()),
+                    MsgIcon::Warning);
     if (const int err = makeFolderPath(gExeDir + QStringLiteral("ptxt/")))
         return startError(folderError(err));
 
@@ -312,7 +318,8 @@ bool TfrTop::FormCreate()
                                          "メッセージを閉じた後、Quorvelを終了します。\r\n"
                                          "最新のJV-Linkに更新した後、Quorvelを実行してください。"));
 
-    if (s.nfmdtCv != QLatin1String("1")) {
+    // The conversion registers: not while the data folder is missing.
+    if (s.nfmdtCv != QLatin1String("1") && gMissingDataDir.isEmpty()) {
         if (sum_all_tgt_file() < 1) {
             ini->writeString(QStringLiteral("UMA_DB"), QStringLiteral("nfmdt_cv"), QStringLiteral("1"));
             if (!saveIni())

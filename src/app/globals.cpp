@@ -4,6 +4,7 @@ QString gHelpDir;
 int gStgPos = 0;
 QString gJVLinkVer;
 QString gUmaDbMode = QStringLiteral("通常");
+QString gMissingDataDir;
 bool gRaceVtr = false;
 bool gVtrChk = false;
 bool gUpdChk = false;

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+// The settings key (section UMA_DB) that holds the list, each key once, the oldest first. An
+// editor may have wrapped the long line: it is read and written as a value a break may split.
+inline const QString kOwedRacesKey = QStringLiteral("BB_owed");
+
 // The length of a race key.
 constexpr int kRaceKeyLen = 12;
 

@@ -119,6 +119,12 @@ void RealTimeUpdates::guarded(const std::function<void()>& body)
 
 int RealTimeUpdates::read(const RealTimeRules& rules, const QString& spec, const QString& key, const Handler& handle)
 {
+    // Without the data folder the settings name, nothing is stored anywhere: as if no data came.
+    if (!gMissingDataDir.isEmpty()) {
+        if (rules.storeOpen)
+            gRTOpenRet = TJVLink::NoData;
+        return 0;
+    }
     const int rc = m_jv.JVRTOpen(spec, key);
     if (rules.storeOpen)
         gRTOpenRet = rc;

@@ -17,8 +17,9 @@ QDate dateOf(const QString& key)
 
 } // namespace
 
-// The start of an add: the run state cleared and the first log line, with the range when there is one.
-void RegistRuns::beginAdd(RegTab tab, const QString& from)
+// The start of an add: the run state cleared and the first log line, with the range when there is
+// one. False when the add must not go on.
+bool RegistRuns::beginAdd(RegTab tab, const QString& from)
 {
     gErrDataSpec.clear();
     gFinRaceKeys.clear();
@@ -29,12 +30,14 @@ void RegistRuns::beginAdd(RegTab tab, const QString& from)
         line += QStringLiteral("  [追加範囲] ") + shownDate(dateOf(from)) + QStringLiteral(" ～ ")
             + m_view.text(tab, RegText::AddEnd).trimmed();
     logStart(tab, line);
+    return takeStore(tab, false);
 }
 
 void RegistRuns::Exc_RaceAdd(const QString& from, const QString& to)
 {
     const RegTab tab = RegTab::Race;
-    beginAdd(tab, from);
+    if (!beginAdd(tab, from))
+        return;
     {
         const umadb::KeysAfterSync keys;
         StoreWriteSession session = storeSession(tab);
@@ -67,7 +70,8 @@ void RegistRuns::Exc_WoodAdd(const QString& from, const QString& to)
 
 void RegistRuns::trainingAdd(RegTab tab, const QString& spec, const QString& from, const QString& to)
 {
-    beginAdd(tab, from);
+    if (!beginAdd(tab, from))
+        return;
     {
         const umadb::KeysAfterSync keys;
         StoreWriteSession session = storeSession(tab);
@@ -88,7 +92,8 @@ void RegistRuns::trainingAdd(RegTab tab, const QString& spec, const QString& fro
 void RegistRuns::Exc_BlodAdd()
 {
     const RegTab tab = RegTab::Breeding;
-    beginAdd(tab, QString());
+    if (!beginAdd(tab, QString()))
+        return;
     {
         const umadb::KeysAfterSync keys;
         StoreWriteSession session = storeSession(tab);

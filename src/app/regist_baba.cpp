@@ -16,11 +16,6 @@
 
 namespace {
 
-// Section UMA_DB: the races whose track values a stopped pass still owes, 12-character keys laid
-// end to end like gFinRaceKeys, each once, the oldest first. An editor may have wrapped the long
-// line: it is read and written as a value a line break may split.
-const QString kOwedKey = QStringLiteral("BB_owed");
-
 QString readText(int position, int maximum)
 {
     return QStringLiteral("読み込み： ") + QString::number(position) + QStringLiteral(" / ") + QString::number(maximum);
@@ -51,14 +46,14 @@ QByteArray runKeyBytes()
 
 void writeOwedRaces(const QList<QByteArray>& keys)
 {
-    umadb::writeWrapped(kOwedKey, QString::fromLatin1(keys.join()));
+    umadb::writeWrapped(kOwedRacesKey, QString::fromLatin1(keys.join()));
 }
 
 } // namespace
 
 QList<QByteArray> RegistRuns::keepOwedRaces(RegTab tab)
 {
-    OwedRaces owed = readOwedRaces(umadb::readWrapped(kOwedKey));
+    OwedRaces owed = readOwedRaces(umadb::readWrapped(kOwedRacesKey));
     // What is no key is named once and leaves the list.
     for (const QString& line : strayLines(owed.stray))
         m_view.addLog(tab, line);
@@ -137,7 +132,7 @@ QString RegistRuns::bbFullPass()
         setText(tab, RegText::Read, readText(m_view.barPosition(RegBar::Read), races));
         Upd_BB_All([this] { m_view.pump(); });
         // Every race is rebuilt: nothing is owed any more.
-        if (!gBBStop && !umadb::readWrapped(kOwedKey).isEmpty())
+        if (!gBBStop && !umadb::readWrapped(kOwedRacesKey).isEmpty())
             writeOwedRaces({});
     } catch (const std::exception& e) {
         bbPassFailed(tab, e);

@@ -1,7 +1,9 @@
 #include "app/regist_form.h"
 
 #include "app/regist_settings.h"
+#include "app/store_tie.h"
 #include "platform/numfmt.h"
+#include "store/ini_write.h"
 #include "store/paths.h"
 #include "store/text_helpers.h"
 
@@ -48,14 +50,51 @@ bool storeHasRecords(const QString& dataDir)
 
 StoreSetup storeSetup(const QString& dataDir)
 {
+    if (storeTie(dataDir) == StoreTie::Other)
+        return StoreSetup::OtherStore;
     if (umadb::read(QStringLiteral("lasttime")).isEmpty())
         return StoreSetup::None;
     return storeHasRecords(dataDir) ? StoreSetup::Done : StoreSetup::FolderEmpty;
 }
 
-QString emptyStoreText(const QString& dataDir)
+bool setupAnew(StoreSetup s)
 {
-    return QStringLiteral("データフォルダ %1 にはデータがありません（設定ではセットアップが完了しています）。").arg(dataDir);
+    return s == StoreSetup::FolderEmpty || s == StoreSetup::OtherStore;
+}
+
+QString storeStateText(const QString& dataDir, StoreSetup s)
+{
+    if (s == StoreSetup::FolderEmpty)
+        return QStringLiteral("データフォルダ %1 にはデータがありません（設定ではセットアップが完了しています）。").arg(dataDir);
+    if (s != StoreSetup::OtherStore)
+        return QString();
+    const QString settingsDir = settingsStoreFolder();
+    QString text = settingsDir.isEmpty() || settingsDir == dataDir
+                       ? QStringLiteral("データフォルダ %1 は、設定ファイルに登録状況が記録されているデータではありません。").arg(dataDir)
+                       : QStringLiteral("データフォルダ %1 は、設定ファイルに登録状況が記録されているデータ（%2）ではありません。")
+                             .arg(dataDir, settingsDir);
+    return text
+           + (storeHasRecords(dataDir)
+                  ? QStringLiteral("このフォルダのデータに設定の登録状況で続けて登録すると抜けるデータが出るため、続けての登録はしません。")
+                  : QStringLiteral("このフォルダにはデータがありません。"));
+}
+
+QString pointBackText(const QString& dataDir)
+{
+    const QString settingsDir = settingsStoreFolder();
+    if (settingsDir.isEmpty() || settingsDir == dataDir)
+        return QStringLiteral("別のフォルダにあるデータを使う場合は、設定ファイル %1 の [UMA_DB] の dir= をそのフォルダにして、起動し直してください。")
+            .arg(settingsFilePath());
+    return QStringLiteral("%1 のデータを使う場合は、設定ファイル %2 の [UMA_DB] の dir= を %1 にして、起動し直してください。")
+        .arg(settingsDir, settingsFilePath());
+}
+
+QString storeNoteText(const QString& dataDir, StoreSetup s)
+{
+    if (!setupAnew(s))
+        return QString();
+    return storeStateText(dataDir, s) + u'\n' + pointBackText(dataDir)
+           + QStringLiteral("登録開始で、このフォルダに最初から新しくセットアップします。");
 }
 
 DataGetKeys Rd_DataGet_Keys()

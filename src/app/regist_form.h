@@ -14,12 +14,21 @@ bool storeHasRecords(const QString& dataDir);
 enum class StoreSetup {
     None,        // no setup finished (lasttime empty): a setup, begun anew or resumed
     Done,        // a setup finished and the folder holds records: normal updates
-    FolderEmpty, // the settings say a setup finished, but the folder holds no record (set to a
-                 // new folder, or one whose disk is not there): a setup there, begun anew
+    FolderEmpty, // the settings say a setup finished, but the folder holds no record: a setup
+                 // there, begun anew
+    OtherStore,  // the settings' progress is another store's (another folder, or an older copy
+                 // of this one): nothing continues it here; a setup there, begun anew
 };
 StoreSetup storeSetup(const QString& dataDir);
-// What the user is told of a data folder in the state FolderEmpty.
-QString emptyStoreText(const QString& dataDir);
+// Whether a setup there begins anew, the settings' progress set aside.
+bool setupAnew(StoreSetup s);
+// What the user is told of a data folder in the state FolderEmpty or OtherStore (empty in the
+// others): what the folder is against the store the settings describe.
+QString storeStateText(const QString& dataDir, StoreSetup s);
+// The way back to the store the settings describe: its folder set again as [UMA_DB] dir=.
+QString pointBackText(const QString& dataDir);
+// What the registration window tells under its options in the state FolderEmpty or OtherStore.
+QString storeNoteText(const QString& dataDir, StoreSetup s);
 
 // The keys of section UMA_DB that the window reads at its creation.
 struct DataGetKeys {

@@ -2,10 +2,12 @@
 // the store goes, and the outcome for the user.
 #include "app/regist_runs.h"
 
+#include "app/globals.h"
 #include "app/regist_datakinds.h"
 #include "app/regist_form.h"
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
+#include "app/store_tie.h"
 #include "platform/openfiles.h"
 #include "platform/savefile.h"
 #include "store/globals.h"
@@ -22,18 +24,41 @@ void writeSetupMarker(const QString& stamp)
         throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
 }
 
-// The keys that describe the store of the data folder: how far it goes, and where each data spec
-// starts and an interrupted setup resumes.
-QStringList storeKeys()
-{
-    QStringList keys = {QStringLiteral("lasttime"), QStringLiteral("set_start")};
-    for (const RegistSpec& s : registSpecs())
-        for (const char* suffix : {"_start", "_fname", "_tstmp", "_ltime"})
-            keys << QString::fromLatin1(s.prefix) + QLatin1String(suffix);
-    return keys;
-}
-
 } // namespace
+
+bool RegistRuns::takeStore(RegTab tab, bool setup)
+{
+    QString refusal;
+    const StoreSetup state = storeSetup(gDataDir);
+    if (!gMissingDataDir.isEmpty()) {
+        refusal = QStringLiteral("データフォルダ %1 が見つからないため、登録しません。\r\n"
+                                 "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。")
+                      .arg(gMissingDataDir);
+    } else if (state == StoreSetup::OtherStore && !setup) {
+        refusal = storeStateText(gDataDir, state) + QStringLiteral("\r\n") + pointBackText(gDataDir)
+                  + QStringLiteral("このフォルダに登録するには、登録画面を開き直して、最初からセットアップしてください。");
+    }
+    if (!refusal.isEmpty()) {
+        gErrDataSpec = QStringLiteral("STORE");
+        m_view.addLog(tab, QStringLiteral("  ") + refusal);
+        m_view.message(refusal, RegIcon::Error);
+        return false;
+    }
+    // The folder and the settings get the run's stamp before anything is written to either; a
+    // setup into another store's folder sets the settings' progress aside in the same save.
+    const bool anew = setup && setupAnew(state);
+    try {
+        stampStore(gDataDir, anew);
+    } catch (const std::exception& e) {
+        gErrDataSpec = QStringLiteral("STORE"); // no data spec failed; the run stops all the same
+        reportFailure(tab, QString::fromUtf8(e.what()));
+        finishRun(true);
+        return false;
+    }
+    if (anew)
+        m_view.addLog(tab, QStringLiteral("  データフォルダ %1 に最初から新しくセットアップします").arg(gDataDir));
+    return true;
+}
 
 bool RegistRuns::runGoesOn()
 {
@@ -134,19 +159,9 @@ void RegistRuns::Exc_DataSetup()
     m_view.setSetupDateEnabled(false);
     m_view.setBabaTimer(false);
     logStart(tab, QStringLiteral("<データセットアップ開始> ") + registStamp());
-    // A data folder that holds nothing while the settings describe a finished store (another
-    // folder's) is set up anew: that store's resume points would skip files here, and its
-    // lasttime would take an interrupted setup here for a finished one.
-    if (storeSetup(gDataDir) == StoreSetup::FolderEmpty) {
-        try {
-            umadb::clear(storeKeys());
-            m_view.addLog(tab, QStringLiteral("  空のデータフォルダ %1 に新しくセットアップします").arg(gDataDir));
-        } catch (const std::exception& e) {
-            reportFailure(tab, QString::fromUtf8(e.what()));
-            finishRun(true);
-            m_view.setSetupDateEnabled(true);
-            return;
-        }
+    if (!takeStore(tab, true)) {
+        m_view.setSetupDateEnabled(true);
+        return;
     }
 
     {
@@ -203,6 +218,8 @@ void RegistRuns::Exc_DataUpdate()
     gDataGetCancel = false;
     m_newestStamp.clear();
     logStart(tab, QStringLiteral("<データ登録開始> ") + registStamp());
+    if (!takeStore(tab, false))
+        return;
 
     {
         const umadb::KeysAfterSync keys;

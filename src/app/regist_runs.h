@@ -147,6 +147,10 @@ private:
     void writeSpecKeys(SpecCall& c);
     void writeFailed(SpecCall& c, const std::exception& e);
     void reportFailure(RegTab tab, const QString& what);
+    // Before a run writes anything: refuses a run over a data folder that is missing or is not the
+    // store the settings describe (a setup there begins anew), else stamps the folder and the
+    // settings as one store. False when the run must not go on (told to the user).
+    bool takeStore(RegTab tab, bool setup);
     void runSeries(void (RegistRuns::*read)(const QString&));
     void finishRun(bool failed);
     static bool runGoesOn();
@@ -160,7 +164,7 @@ private:
     static EndStatus endStatus();
     void readPeriod(RecordFilter::Variant v, const QString& spec, const QString& from, const QString& to);
     void trainingAdd(RegTab tab, const QString& spec, const QString& from, const QString& to);
-    void beginAdd(RegTab tab, const QString& from);
+    bool beginAdd(RegTab tab, const QString& from);
     bool writeAddKeys(RegTab tab, const QString& prefix, bool raceStarts);
     void endAdd(RegTab tab, const QString& from);
     // Adds the races of gFinRaceKeys to the owed list of the settings file and returns the list;

@@ -153,19 +153,15 @@ void writeWrapped(const QString& key, const QString& value)
     store(writeIniWrapped, key, value);
 }
 
-void clear(const QStringList& keys)
+void saveTogether(const QString& key, const std::function<void(IniFile& ini, const QString& section)>& edit)
 {
     IniFile ini(settingsFilePath());
-    bool changed = false;
-    for (const QString& key : keys) {
-        if (ini.readString(kSection, key).isEmpty())
-            continue;
-        ini.writeString(kSection, key, QString());
-        changed = true;
-    }
     // Writing an unread file would drop the lines that could not be read.
-    if (!ini.loaded() || (changed && !ini.save()))
-        throw SettingsWriteError(keys.value(0) + QStringLiteral(" …"), ini.errorString());
+    if (!ini.loaded())
+        throw SettingsWriteError(key, ini.errorString());
+    edit(ini, kSection);
+    if (!ini.save())
+        throw SettingsWriteError(key, ini.errorString());
 }
 
 void settleKeys()

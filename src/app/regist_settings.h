@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+class IniFile;
+
 // A key of the settings file could not be written, for the reason `why`.
 class SettingsWriteError : public std::runtime_error {
 public:
@@ -29,9 +31,10 @@ bool flag(const QString& key);
 void write(const QString& key, const QString& value);
 // Writes a key a line break may have split: the lines its old value ran on to are removed.
 void writeWrapped(const QString& key, const QString& value);
-// Empties the keys of UMA_DB that hold a value, in one save of the file: all or none (throws
-// SettingsWriteError). Not for keys that claim store lines.
-void clear(const QStringList& keys);
+// Changes keys of UMA_DB with `edit` (given the file and the section's name) and saves them at
+// once, in one save of the file: all or none (throws SettingsWriteError naming `key`, the key the
+// save is for). Not for keys that claim store lines.
+void saveTogether(const QString& key, const std::function<void(IniFile& ini, const QString& section)>& edit);
 
 // While one lives on the thread, write does not wait for the disk: a key is saved once the store
 // lines it claims are on it (at a later key with lines of its own, a read of the key, or the end

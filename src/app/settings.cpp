@@ -197,8 +197,12 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     if (mxnm == 0)
         write("YS_MARK", QStringLiteral("mxnm"), QStringLiteral("8"));
 
-    const QString dir = pathFromIni(rd("UMA_DB", "dir"), IniPathKind::Folder);
-    s.dataDir = !dir.isEmpty() && folderExists(dir) ? dir : exeDir + QStringLiteral("data/");
+    const QString dirValue = rd("UMA_DB", "dir");
+    const QString dir = pathFromIni(dirValue, IniPathKind::Folder);
+    const bool dirThere = !dir.isEmpty() && folderExists(dir);
+    s.dataDir = dirThere ? dir : exeDir + QStringLiteral("data/");
+    if (!dirValue.isEmpty() && !dirThere)
+        s.missingDataDir = dir.isEmpty() ? dirValue : dir;
     return s;
 }
 
@@ -215,7 +219,8 @@ void Set_Start_Globals(const StartSettings& s)
     gUpdChk = s.updChk;
     gRaceVtr = s.raceVtr;
     gVtrChk = s.vtrChk;
-    gUmaDbMode = s.readOnly ? QStringLiteral("禁止") : QStringLiteral("通常");
+    gUmaDbMode = s.readOnly || !s.missingDataDir.isEmpty() ? QStringLiteral("禁止") : QStringLiteral("通常");
+    gMissingDataDir = s.missingDataDir;
     gCmpChuIdx = s.cmpChuIdx;
     gCmpChiIdx = s.cmpChiIdx;
     gKakoClr = s.kakoClr;
@@ -229,6 +234,27 @@ void Set_Start_Globals(const StartSettings& s)
         gYsMark[n] = s.ysMark[n];
     gMarkNum = s.markNum;
     gDataDir = s.dataDir;
+}
+
+QString missingDataDirText(const QString& missing, const QString& fallback)
+{
+    QString text = QStringLiteral("データフォルダ %1 が見つかりません（設定ファイル %2 の [UMA_DB] の dir=）。\r\n"
+                                  "ディスクが接続されていないか、ネットワークの共有フォルダに接続されていない可能性があります。\r\n\r\n"
+                                  "今回は読み取り専用で起動します。データの登録と、レース当日のデータの取得は行いません。")
+                       .arg(missing, settingsFilePath());
+    if (!fallback.isEmpty())
+        text += QStringLiteral("表示するのは %1 にある以前のデータです。").arg(fallback);
+    return text
+           + QStringLiteral("\r\n\r\nディスクや共有フォルダを接続してから、Quorvelを起動し直してください。"
+                            "別のフォルダを使う場合は、dir= をそのフォルダにして起動し直してください。");
+}
+
+QString dataDirFailedText(const QString& error)
+{
+    return error
+           + QStringLiteral("\r\n\r\nデータフォルダは、設定ファイル %1 の [UMA_DB] の dir= で決まります（空のときはプログラムフォルダの data/）。"
+                            "書き込めるフォルダを dir= にして、Quorvelを起動し直してください。")
+                 .arg(settingsFilePath());
 }
 
 namespace {

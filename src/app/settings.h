@@ -72,6 +72,9 @@ struct StartSettings {
     QString ysMark[9];
     int markNum = 8;
     QString dataDir;
+    // The folder `dir` names when it is not there (a disk not mounted, a share not connected):
+    // this run uses dataDir to show what it holds and writes no store.
+    QString missingDataDir;
     QList<IniKey> writes;
 };
 
@@ -79,15 +82,24 @@ struct StartSettings {
 // default one and every other key counts as empty text. exeDir: the program folder, ending in
 // "/". jvVersion: JV-Link's version as a number (the videos need 240 or more).
 // Folder keys are read with pathFromIni(); a folder that does not exist falls back to its default
-// under exeDir.
+// under exeDir, and a data folder that does not exist is told (missingDataDir).
 StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int jvVersion);
 
 // Mark n (1..8) as the settings file holds it: key mrk<n> without half-width and full-width
 // blanks at both ends, or the default symbol when that is empty.
 QString storedMark(const IniFile* ini, int n);
 
-// Sets the process-wide values from s (the window-free part of applying the settings).
+// Sets the process-wide values from s (the window-free part of applying the settings). A missing
+// data folder starts the read-only mode.
 void Set_Start_Globals(const StartSettings& s);
+
+// What the start tells of a data folder `dir` names that is not there: the folder, why it may be
+// missing, what this run does, and what to do. fallback: the folder this run shows instead, or
+// empty when it holds no data.
+QString missingDataDirText(const QString& missing, const QString& fallback);
+// What the start tells when the data folder's record folders cannot be made (error says why):
+// where the folder comes from, and the way out.
+QString dataDirFailedText(const QString& error);
 
 // Breeding data registered, and no setup or breeding add left unfinished: BLOD_start and
 // BLOD_ltime set, BLOD_fname empty (section UMA_DB).

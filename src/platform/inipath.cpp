@@ -152,6 +152,9 @@ QString pathFromIni(const QString& value, IniPathKind kind, bool* sibling)
     } else {
         path = value;
         path.replace(u'\\', u'/');
+        // A value written by hand as a shell would take it: "~" is the user's home folder.
+        if (path == u'~' || path.startsWith(QStringLiteral("~/")))
+            path = QDir::homePath() + path.mid(1);
         if (!path.isEmpty() && !QFileInfo::exists(path)) {
             const QString found = sameCp932Form(path, kind);
             if (!found.isEmpty() && found != path) {

@@ -20,7 +20,7 @@ QString pathToIni(const QString& path);
 // The path a settings-file value names. A file URL takes "file:" in any case; one of another host
 // than localhost, or one whose bytes are no UTF-8 text, names nothing (empty text, as a missing
 // value), and a "%" not followed by two hex digits stands for itself. A plain value may use
-// either separator; when the path it names does not exist, the entry of each folder whose name
+// either separator, and a leading "~" alone or before a separator is the home folder; when the path it names does not exist, the entry of each folder whose name
 // has the same CP932 form as the value's letters is taken (a value written by an older version,
 // which stored 〜 as ～, or a letter CP932 lacks as "?"): folders along the path, and a folder at
 // its end for a folder's path, and only when exactly one such path exists. sibling, when given,

@@ -341,7 +341,7 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
         if (c.records)
             addRecord(home.path() + "data/");
         startLocal();
-        const QString told = emptyStoreText(gDataDir);
+        const QString told = storeStateText(gDataDir, StoreSetup::FolderEmpty);
         DataGuideWindow* w = guide();
         ASSERT_EQ(w != nullptr, c.guide);
         if (w) {
@@ -353,7 +353,7 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
         top->menuItem(QStringLiteral("mnuSetUp"))->trigger();
         ASSERT_NE(frDataGet, nullptr);
         EXPECT_EQ(frDataGet->windowTitle().endsWith(QStringLiteral("<セットアップ>")), c.setup);
-        auto* emptied = frDataGet->findChild<QLabel*>(QStringLiteral("lbl_EmptyStore"));
+        auto* emptied = frDataGet->findChild<QLabel*>(QStringLiteral("lbl_StoreNote"));
         ASSERT_NE(emptied, nullptr);
         EXPECT_EQ(!emptied->isHidden() && emptied->text().contains(told), c.toldEmpty);
         if (c.toldEmpty) {

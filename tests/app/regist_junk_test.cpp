@@ -7,6 +7,7 @@
 #include "generator.h"
 #include "platform/clock.h"
 #include "platform/jvlink_local.h"
+#include "support/store_tree.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -18,18 +19,7 @@ namespace {
 class JunkFeed : public RegistTest {
 protected:
     // Every file of the store, by path under the data folder.
-    static std::map<QString, QByteArray> storeTree()
-    {
-        std::map<QString, QByteArray> out;
-        QDirIterator it(gDataDir, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile f(path);
-            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-            out[path.mid(gDataDir.size())] = f.readAll();
-        }
-        return out;
-    }
+    static std::map<QString, QByteArray> storeTree() { return tree(gDataDir); }
 
     // A setup of the feed in the program folder into a new data folder.
     void setup(const QString& data)

@@ -8,6 +8,7 @@
 #include "app/regist_runs.h"
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
+#include "app/store_tie.h"
 #include "platform/jvlink_local.h"
 #include "platform/sysreason.h"
 #include "store/glb_dclr.h"
@@ -18,6 +19,8 @@
 #include "support/together.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <csignal>
 #include <memory>
@@ -155,6 +158,8 @@ protected:
         QFile f(settingsFilePath());
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(s_settings);
+        f.close();
+        stampStore(dir, false); // the copy is the store these settings describe
         return dir;
     }
     // A run of the registration window into dataDir on the feed, through view.
@@ -243,6 +248,7 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(stopped.settings);
         f.close();
+        stampStore(dir, false);
         umadb::write(QStringLiteral("BB_owed"), list);
         return dir;
     }
@@ -394,7 +400,12 @@ TEST_F(TrackPassResume, AnUpdateOnANetworkFolderGivesWhatALocalOneGives)
         const FlockAs as(kind);
         RegistMemView view;
         expectUpdateGives(dir, s_updated, view);
-        EXPECT_EQ(fileBytes(settingsFilePath()), s_updatedSettings);
+        // But for the stamp of the store, which names the run and the folder.
+        auto unstamped = [](QByteArray settings) {
+            static const QRegularExpression stamp(QStringLiteral("store_(id|dir)=[^\r]*\r\n"));
+            return QString::fromLatin1(settings).remove(stamp);
+        };
+        EXPECT_EQ(unstamped(fileBytes(settingsFilePath())), unstamped(s_updatedSettings));
     }
 }
 

@@ -13,12 +13,18 @@
 
 using Tree = std::map<QString, QByteArray>;
 
+// The store's stamp (a token of the run that last began there) is no record: two runs never
+// stamp alike, so it is left out.
+inline const QString kStampName = QStringLiteral("store.id");
+
 inline Tree tree(const QString& root)
 {
     Tree t;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
+        if (QFileInfo(p).fileName() == kStampName && QFileInfo(p).dir() == QDir(root))
+            continue;
         QFile f(p);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << p.toStdString();
         t[p.mid(root.size())] = f.readAll();
