@@ -3,6 +3,10 @@
 #include "regist_fixture.h"
 
 #include "app/regist_form.h"
+#include "app/store_tie.h"
+#include "platform/filelock.h"
+#include "support/flock_as.h"
+#include "support/store_tree.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -136,6 +140,141 @@ TEST_F(RunsTest, ASetupIntoAnEmptyDataFolderStartsAnew)
         EXPECT_EQ(storeSetup(gDataDir), cancel ? StoreSetup::None : StoreSetup::Done);
         gDataGetCancel = false;
     }
+}
+
+// The settings' progress belongs to the folder it was registered in. A setup elsewhere, cut
+// short or finished, or a copy of the store updated on its own, leaves the first folder another
+// store: no update continues there, and a setup there begins anew. A copy nothing registered
+// into stays the store.
+TEST_F(RunsTest, AnotherFoldersProgressIsNeverContinuedInAFolder)
+{
+    const QString first = gDataDir;
+    auto finishedSetup = [this] {
+        jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataSetup();
+    };
+    auto cutSetup = [this] {
+        jv.opens = {opened(0, {}), opened(2, "20240110120000")};
+        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(TJVLink::NoData, "RA1", "20240107000000"),
+                    R::record(raRecord("20240107"), "RA2"), R::code(0)};
+        view.onPump = [this] {
+            if (calls(QStringLiteral("JVRead")) == 1)
+                gDataGetCancel = true;
+        };
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataSetup();
+        view.onPump = nullptr;
+        gDataGetCancel = false;
+    };
+    auto update = [this] {
+        jv.opens = QList<R::OpenAnswer>(7, {TJVLink::NoData, 0, 0, {}});
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataUpdate();
+    };
+    auto copyStore = [](const QString& from, const QString& to) {
+        writeTree(tree(from), to);
+        ASSERT_TRUE(QFile::copy(from + kStampName, to + kStampName)); // a copy keeps every file
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& other)> elsewhere; // in the other folder, gDataDir
+        bool copy;                                           // the other folder is a copy
+        StoreSetup back;                                     // the first folder then
+    } cases[] = {
+        {"a setup elsewhere, cut short", [&](const QString&) { cutSetup(); }, false, StoreSetup::OtherStore},
+        {"a setup elsewhere, finished", [&](const QString&) { finishedSetup(); }, false, StoreSetup::OtherStore},
+        {"a copy updated on its own", [&](const QString&) { update(); }, true, StoreSetup::OtherStore},
+        {"a copy nothing registered into", [](const QString&) {}, true, StoreSetup::Done},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gDataDir = first;
+        ASSERT_TRUE(QDir(first).removeRecursively());
+        makeRecordFolders(first);
+        QFile::remove(settingsFilePath());
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+        finishedSetup();
+        ASSERT_EQ(storeSetup(first), StoreSetup::Done);
+
+        const QString other = tmp.path() + QStringLiteral("other%1/").arg(++n);
+        makeRecordFolders(other);
+        if (c.copy)
+            copyStore(first, other);
+        gDataDir = other;
+        EXPECT_EQ(storeSetup(other), c.copy ? StoreSetup::Done : StoreSetup::OtherStore);
+        c.elsewhere(other);
+
+        gDataDir = first;
+        ASSERT_EQ(storeSetup(first), c.back);
+        if (c.back != StoreSetup::OtherStore)
+            continue;
+        // An update is refused before anything is read or written, naming both folders.
+        const QString settings = iniText();
+        jv.calls.clear();
+        view.messages.clear();
+        update();
+        EXPECT_EQ(opens(), QStringList());
+        ASSERT_EQ(view.messages.size(), 1);
+        EXPECT_EQ(view.messages[0].icon, RegIcon::Error);
+        EXPECT_TRUE(view.messages[0].text.contains(first) && view.messages[0].text.contains(other))
+            << view.messages[0].text.toStdString();
+        EXPECT_EQ(iniText(), settings);
+        // A setup begins anew: every data spec from the setup's start, no resume point of the other.
+        jv.calls.clear();
+        view.messages.clear();
+        finishedSetup();
+        EXPECT_EQ(log().filter(QStringLiteral("最初から新しくセットアップします")).size(), 1);
+        EXPECT_EQ(calls(QStringLiteral("JVSkip")), 0);
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
+        EXPECT_EQ(storeSetup(first), StoreSetup::Done);
+        EXPECT_EQ(storeSetup(other), StoreSetup::OtherStore);
+    }
+}
+
+// A setup into another folder that cannot be written fails before the settings change: the
+// store they describe keeps its progress and stays theirs.
+TEST_F(RunsTest, ASetupThatCannotWriteItsFolderLeavesTheStoreItsProgress)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    setKey("RACE_ltime", QStringLiteral("20240110120000"));
+    stampStore(gDataDir, false);
+    const QString first = gDataDir;
+    const QString settings = iniText();
+
+    // The stamp's name is taken by a folder: no file can be saved there, whoever runs this.
+    gDataDir = tmp.path() + QStringLiteral("blocked/");
+    makeRecordFolders(gDataDir);
+    ASSERT_TRUE(QDir().mkpath(gDataDir + kStampName + QStringLiteral("/x")));
+    ASSERT_EQ(storeSetup(gDataDir), StoreSetup::OtherStore);
+    runs.beginRun(RegTab::Normal, 10);
+    runs.Exc_DataSetup();
+    EXPECT_EQ(opens(), QStringList());
+    EXPECT_FALSE(gErrDataSpec.isEmpty());
+    EXPECT_EQ(messageTexts().value(1), QStringLiteral("エラーが発生したため、処理を中止しました"));
+    EXPECT_EQ(iniText(), settings);
+    EXPECT_EQ(storeTie(first), StoreTie::Same);
+}
+
+// A run that stamped the folder but never got its stamp into the settings (a power cut between
+// the two saves, or a settings file another program holds) leaves the folder their store.
+TEST_F(RunsTest, AStampTheSettingsNeverGotLeavesTheFolderTheirStore)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    stampStore(gDataDir, false);
+    {
+        const ShortSaveWait wait(200);
+        const SaveLock other(settingsFilePath());
+        ASSERT_TRUE(other.held());
+        EXPECT_THROW(stampStore(gDataDir, false), SettingsWriteError);
+    }
+    EXPECT_EQ(storeTie(gDataDir), StoreTie::Same);
+    stampStore(gDataDir, false);
+    EXPECT_EQ(storeTie(gDataDir), StoreTie::Same);
 }
 
 TEST_F(RunsTest, SetupStopsAtTheFirstFailureOrCancel)
