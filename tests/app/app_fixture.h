@@ -36,6 +36,7 @@ protected:
         // What a run clears when it starts: a test that stopped or failed one must not end the next.
         gErrDataSpec.clear();
         gConvCancel = false;
+        gMissingDataDir.clear();
     }
     void TearDown() override
     {

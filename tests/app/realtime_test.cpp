@@ -220,6 +220,15 @@ TEST_F(RealTimeTest, EachRoutineShowsOrPassesItsCodes)
                       c.readsBeforeClose);
             expectNothingLeftOpen();
         }
+        // Without the data folder the settings name, nothing is read, so nothing is stored.
+        SCOPED_TRACE(std::string(r.name) + ", the data folder missing");
+        gMissingDataDir = QStringLiteral("/media/disk/quorvel/");
+        jv.calls.clear();
+        boxes.clear();
+        r.run(rt);
+        gMissingDataDir.clear();
+        EXPECT_EQ(jv.calls, QStringList());
+        EXPECT_EQ(boxTexts(), QStringList());
     }
 }
 

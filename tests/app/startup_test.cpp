@@ -264,6 +264,77 @@ TEST_F(StartupTest, DataFolderFromTheSettings)
     EXPECT_EQ(ini("UMA_DB", "dir"), home.path() + "elsewhere\\store"); // left as written
 }
 
+// A data folder the settings name that is not there (a disk not mounted, a share not connected)
+// is told at the start, in place of the program folder's data/ taken without a word: the run is
+// read-only, registers nothing and leaves the settings' progress for the store once it is back.
+// A "~" path is the home folder's.
+TEST_F(StartupTest, ADataFolderThatIsNotThereIsToldAndTheRunIsReadOnly)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.file(QStringLiteral("user")).toUtf8());
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("user/there"))));
+    const QString data = home.path() + "data/";
+    const struct {
+        const char* what;
+        QString dir;
+        QString missing; // told; empty: the folder is there
+        bool oldCopy;    // the program folder's data/ holds the store left by a move
+    } cases[] = {
+        {"a disk not mounted", home.file(QStringLiteral("disk/quorvel")), home.file(QStringLiteral("disk/quorvel/")), true},
+        {"the same, nothing left in data/", home.file(QStringLiteral("disk/quorvel")), home.file(QStringLiteral("disk/quorvel/")), false},
+        {"a share of another host", QStringLiteral("file://nas/quorvel"), QStringLiteral("file://nas/quorvel"), false},
+        {"a home folder's path not there", QStringLiteral("~/moved"), home.file(QStringLiteral("user/moved/")), false},
+        {"a home folder's path", QStringLiteral("~/there"), QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(data).removeRecursively());
+        if (c.oldCopy)
+            addRecord(data);
+        const QStringList umaDb = {"[UMA_DB]", "nfmdt_cv=1", "dir=" + c.dir, "lasttime=20240609120000",
+                                   "set_start=20230101000000", "DIFF_fname=d1", "store_id=0123"};
+        writeIni(umaDb);
+        boxes.clear();
+        ASSERT_TRUE(start());
+        if (c.missing.isEmpty()) {
+            EXPECT_EQ(gDataDir, home.file(QStringLiteral("user/there/")));
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            EXPECT_TRUE(top->mnuSetUp->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(gMissingDataDir, c.missing);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const QString text = boxes.shown()[0].text;
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+        for (const QString& told : {c.missing, settingsFilePath() + QStringLiteral(" の [UMA_DB] の dir="),
+                                    QStringLiteral("ディスクが接続されていない"), QStringLiteral("読み取り専用で起動します")})
+            EXPECT_TRUE(text.contains(told)) << qPrintable(told) << "\n" << qPrintable(text);
+        EXPECT_EQ(text.contains(data), c.oldCopy) << qPrintable(text);
+        EXPECT_FALSE(top->mnuSetUp->isEnabled());
+        EXPECT_EQ(gUmaDbMode, QStringLiteral("禁止"));
+        for (const QString& line : umaDb.mid(2)) {
+            const QString key = line.section(u'=', 0, 0);
+            EXPECT_EQ(ini("UMA_DB", key), line.section(u'=', 1)) << qPrintable(key);
+        }
+    }
+    qputenv("HOME", oldHome);
+}
+
+// A data folder whose record folders cannot be made stops the start with the setting that names it.
+TEST_F(StartupTest, ADataFolderThatCannotBeWrittenNamesItsSetting)
+{
+    const QString dir = home.file(QStringLiteral("store/"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(writeFileBytes(dir + "TK", "x")); // no folder of that name can be made, whoever runs this
+    writeIni({"[UMA_DB]", "nfmdt_cv=1", "dir=" + dir});
+    EXPECT_FALSE(start());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString text = boxes.shown()[0].text;
+    EXPECT_TRUE(text.contains(dir + "TK")) << qPrintable(text);
+    EXPECT_TRUE(text.contains(settingsFilePath() + QStringLiteral(" の [UMA_DB] の dir=")))
+        << qPrintable(text);
+}
+
 TEST_F(StartupTest, NewestVersionTimerActsOnceAfterTheShow)
 {
     ASSERT_TRUE(start());
