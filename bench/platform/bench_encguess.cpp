@@ -3,7 +3,7 @@
 // ships, per class of word, for the rule before the scorer, the first scorer and the guess of
 // this build; and what one guess costs.
 //
-//   bench_encguess [-v]   (-v prints the files each rule misreads, up to 20 per class)
+//   bench_encguess [-v]   (-v prints the files each rule misreads, up to 80 per class)
 //
 // The lists it reads (packages mecab-ipadic, wngerman, wfrench, wspanish, witalian, wportuguese,
 // hunspell-el, hunspell-ru, unicode-data); a list that is missing leaves its class empty. Each word
@@ -456,7 +456,7 @@ int main(int argc, char** argv)
             for (const Sample& s : c.files) {
                 if (rules[r].utf8(s.file) != c.utf8) {
                     ++misreads;
-                    if (wrong[r].size() < 20 && !wrong[r].contains(s.word))
+                    if (wrong[r].size() < 80 && !wrong[r].contains(s.word))
                         wrong[r] << s.word;
                 }
             }
