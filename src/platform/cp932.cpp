@@ -228,22 +228,118 @@ bool isCp932Text(QByteArrayView b)
     return true;
 }
 
-// The script of a character; ASCII digits and punctuation and the rare characters have none.
-enum class Script : char { None, Latin, GreekCyrillic, HalfKana, Wide };
+// The script of a letter; ASCII digits and punctuation, marks and the rare characters have none.
+enum class Script : char { None, Latin, Greek, Cyrillic, HalfKana, Wide, Symbol };
 
 struct Weight {
     int cost;
     Script script;
 };
 
+constexpr int kRare = 16; // a character code page 932 lacks or has no use for
+// Scripts and signs a misreading of half-width kana as UTF-8 gives (IPA, Armenian, Hebrew, Arabic,
+// Thaana ...), which no Japanese user's settings hold.
+constexpr int kImplausible = 24;
+
+bool isHalfKana(char32_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
+// ｦ to ﾝ without the small kana and the long vowel mark: what a word of half-width kana is built on.
+bool isHalfKanaLetter(char32_t c) { return c == 0xFF66 || (c >= 0xFF71 && c <= 0xFF9D); }
+bool isHalfIRow(char32_t c)
+{
+    return c == 0xFF72 || c == 0xFF77 || c == 0xFF7C || c == 0xFF81 || c == 0xFF86 || c == 0xFF8B || c == 0xFF90
+        || c == 0xFF98;
+}
+bool isHalfURow(char32_t c)
+{
+    return c == 0xFF73 || c == 0xFF78 || c == 0xFF7D || c == 0xFF82 || c == 0xFF87 || c == 0xFF8C || c == 0xFF91
+        || c == 0xFF99;
+}
+
+// The vowel (0 to 4 for a to o) of a half-width kana letter's row; -1 for ｦ, ﾝ and the marks.
+int halfKanaVowel(char32_t c)
+{
+    if (c >= 0xFF71 && c <= 0xFF93) // ｱ to ﾓ, five to a row
+        return int(c - 0xFF71) % 5;
+    switch (c) {
+    case 0xFF94: case 0xFF9C: return 0; // ﾔ ﾜ
+    case 0xFF95: return 2;              // ﾕ
+    case 0xFF96: return 4;              // ﾖ
+    default: break;
+    }
+    if (c >= 0xFF97 && c <= 0xFF9B) // ﾗ to ﾛ
+        return int(c - 0xFF97);
+    return -1;
+}
+
+// Whether a vowel kana commonly follows a kana in katakana words: ｲ and ｵ any, ｳ the u, e and
+// o rows, ｴ the a and u rows, ｱ the i row (ﾋｱ, ﾘｱ).
+bool commonVowelAfter(char32_t vowel, char32_t kana)
+{
+    const int row = halfKanaVowel(kana);
+    switch (vowel) {
+    case 0xFF71: return row == 1;
+    case 0xFF72: return true;
+    case 0xFF73: return row >= 2;
+    case 0xFF74: return row == 0 || row == 2;
+    default: return true;
+    }
+}
+
+// Whether a vowel kana after a kana spells a long vowel, as readings of kanji do: ｳ after the u
+// and o rows, ｲ after the e row.
+bool longVowel(char32_t vowel, char32_t kana)
+{
+    const int row = halfKanaVowel(kana);
+    return vowel == 0xFF73 ? row == 2 || row == 4 : vowel == 0xFF72 && row == 3;
+}
+
+// The price of a half-width kana after the one before it (0 at a word's start) and the letter its
+// mora is built on (kana is that letter when `before` is a voiced mark or a small kana). Shift-JIS
+// settings write katakana words in half-width forms with voiced marks, long vowels and small kana
+// where the spelling puts them; a misreading of UTF-8 letters gives them where it does not.
+int halfKanaCost(char32_t c, char32_t before, char32_t kana)
+{
+    const bool afterKana = isHalfKana(before) && before != 0xFF61 && before != 0xFF62 && before != 0xFF63
+        && before != 0xFF64 && before != 0xFF65;
+    switch (c) {
+    case 0xFF9E: // ﾞ after ｳ, ｶ to ﾄ, ﾊ to ﾎ
+        return before == 0xFF73 || (before >= 0xFF76 && before <= 0xFF84) || (before >= 0xFF8A && before <= 0xFF8E)
+            ? 1 : kRare;
+    case 0xFF9F: // ﾟ after ﾊ to ﾎ
+        return before >= 0xFF8A && before <= 0xFF8E ? 1 : kRare;
+    case 0xFF70: // ｰ
+    case 0xFF6F: // ｯ
+        return afterKana && before != 0xFF70 && before != 0xFF6F ? 3 : 14;
+    case 0xFF6C: case 0xFF6D: case 0xFF6E: // ｬ ｭ ｮ after the i row, and ﾃｭ, ﾌｭ
+        return afterKana && (isHalfIRow(kana) || kana == 0xFF83 || kana == 0xFF8C) ? 3 : 14;
+    case 0xFF67: case 0xFF6B: // ｧ ｫ after the u row
+        return afterKana && isHalfURow(kana) ? 4 : 14;
+    case 0xFF68: // ｨ after the u row and ﾃ
+        return afterKana && (isHalfURow(kana) || kana == 0xFF83) ? 4 : 14;
+    case 0xFF69: // ｩ after the u row and ﾄ
+        return afterKana && (isHalfURow(kana) || kana == 0xFF84) ? 4 : 14;
+    case 0xFF6A: // ｪ after the u and i rows
+        return afterKana && (isHalfURow(kana) || isHalfIRow(kana)) ? 4 : 14;
+    case 0xFF9D: // ﾝ
+        return afterKana ? 5 : 12;
+    case 0xFF66: // ｦ
+        return 10;
+    case 0xFF71: case 0xFF72: case 0xFF73: case 0xFF74: case 0xFF75: // a vowel after a kana: ｲ after any, ｳ, ｵ after their own rows and the like
+        if (!afterKana)
+            return 6;
+        return longVowel(c, kana) ? 4 : commonVowelAfter(c, kana) ? 6 : 9;
+    default:
+        return isHalfKanaLetter(c) ? 6 : 10; // the letters; the half-width punctuation
+    }
+}
+
 // How unlikely a character is in a Japanese user's settings, roughly in bits: ASCII, kana and
-// full-width forms cost least; half-width kana, marks, the common kanji (JIS level 1), accented
-// Latin, Greek and Cyrillic letters more, the other kanji of code page 932 more still; characters
-// code page 932 lacks (other scripts, rarer kanji) and those it has no use for (user-defined,
-// unassigned) most.
+// full-width forms cost least; marks, the common kanji (JIS level 1), accented Latin, Greek and
+// Cyrillic letters and the symbols and emoji a mark may hold more, the other kanji of code page
+// 932 more still; characters code page 932 lacks or has no use for (rarer kanji, user-defined,
+// unassigned) and scripts no such settings hold most. Half-width kana are priced in their word.
 Weight weigh(char32_t c)
 {
-    constexpr int kRare = 16;
     if (c < 0x80) {
         if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
             return {5, Script::Latin};
@@ -252,22 +348,44 @@ Weight weigh(char32_t c)
             || c == '}' || c == '~';
         return {odd ? 10 : 4, Script::None};
     }
-    if (c >= 0xA0 && c <= 0xFF) {
-        const bool letter = c >= 0xC0 && c != 0xD7 && c != 0xF7;
-        return {letter ? 9 : 10, letter ? Script::Latin : Script::None};
+    if (c < 0x800) { // what UTF-8 of two bytes reads as
+        if (c >= 0xA0 && c <= 0xFF) {
+            const bool letter = c >= 0xC0 && c != 0xD7 && c != 0xF7;
+            return {letter ? 9 : 13, letter ? Script::Latin : Script::None};
+        }
+        if (c >= 0x100 && c <= 0x17F) // Latin Extended-A
+            return {kRare, Script::Latin};
+        if (c >= 0x180 && c <= 0x24F) // Latin Extended-B
+            return {20, Script::Latin};
+        if (c == 0x386 || (c >= 0x388 && c <= 0x3CE && c != 0x3A2))
+            return {9, Script::Greek};
+        if (c >= 0x400 && c <= 0x45F)
+            return {9, Script::Cyrillic};
+        if (c >= 0x460 && c <= 0x52F)
+            return {20, Script::Cyrillic};
+        if (c >= 0x300 && c <= 0x36F) // combining marks, as a decomposed accent
+            return {kRare, Script::None};
+        return {c < 0xA0 ? kRare : kImplausible, Script::None};
     }
-    if (c >= 0x100 && c <= 0x17F) // Latin Extended-A
-        return {kRare, Script::Latin};
-    if ((c >= 0x391 && c <= 0x3C9) || (c >= 0x400 && c <= 0x45F))
-        return {9, Script::GreekCyrillic};
-    if (c >= 0xFF61 && c <= 0xFF9F)
-        return {7, Script::HalfKana};
-    if ((c >= 0xE000 && c <= 0xF8FF) || c > 0xFFFF || c == 0xFFFD)
+    if (isHalfKana(c))
+        return {6, Script::HalfKana};
+    if ((c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || c == 0x20E3 || (c >= 0x1F3FB && c <= 0x1F3FF)
+        || (c >= 0xE0020 && c <= 0xE007F))
+        return {1, Script::None}; // what joins or styles an emoji
+    if ((c >= 0xE000 && c <= 0xF8FF) || c == 0xFFFD)
         return {kRare, Script::None};
+    if (c > 0xFFFF)
+        return c >= 0x1F000 && c <= 0x1FAFF ? Weight{8, Script::Symbol} : Weight{kRare, Script::None};
     const char16_t u = char16_t(c);
     const QByteArray form = encode(reinterpret_cast<const QChar*>(&u), 1);
-    if (form.size() != 2)
+    if (form.size() != 2) {
+        // Arrows, technical signs, shapes, dingbats, the other symbols: what a mark may hold.
+        if (c >= 0x2100 && c <= 0x2BFF)
+            return {8, Script::Symbol};
+        if (c >= 0x2000 && c <= 0x206F)
+            return {10, Script::None};
         return {kRare, Script::None};
+    }
     if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) { // a kanji, by its level
         const int code = (static_cast<unsigned char>(form[0]) << 8) | static_cast<unsigned char>(form[1]);
         return {code >= 0x889F && code <= 0x9872 ? 7 : code >= 0x989F && code <= 0xEAA4 ? 10 : 13, Script::Wide};
@@ -277,24 +395,67 @@ Weight weigh(char32_t c)
     return {7, Script::Wide}; // a full-width mark or symbol
 }
 
-// The cost of a reading of the file: its characters', plus a price for each change of script
-// between neighbours, which a misreading makes of trail bytes and half-width kana.
+// The price of neighbouring letters of two scripts, which a misreading makes of trail bytes and
+// half-width kana: letters of two alphabets run together in no word, and a symbol stands apart
+// from a word of letters.
+int scriptChangeCost(Script a, Script b)
+{
+    if (a == Script::None || b == Script::None || a == b)
+        return 0;
+    const auto alphabet = [](Script s) { return s == Script::Latin || s == Script::Greek || s == Script::Cyrillic; };
+    if (a == Script::Symbol || b == Script::Symbol)
+        return alphabet(a) || alphabet(b) ? 8 : 0;
+    return alphabet(a) && alphabet(b) && (a == Script::Cyrillic || b == Script::Cyrillic) ? 24 : 8;
+}
+
+// The cost of a reading of a line: its characters', plus a price for each change of script
+// between neighbours, for a word of Greek or Cyrillic letters (rare in these settings, Cyrillic
+// more so: a Greek letter may be a mark) and for a lone accented letter, which a misreading of
+// half-width kana gives. A word of a pair of half-width kana said twice (ﾃｶﾃｶ)
+// is how Japanese words repeat, so its second pair costs only its first kana.
 int readingCost(QStringView text)
 {
-    constexpr int kScriptChange = 8;
+    const auto isLetter = [](Script s) { return s != Script::None && s != Script::Symbol; };
+    const auto inWord = [](char32_t c) { return c == '\'' || c == '-'; };
     int total = 0;
+    char32_t seen[4] = {}; // the characters before, the latest first
     Script before = Script::None;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
+    char32_t kana = 0;
+    bool lone = false; // the character before is an accented letter with no letter before it
+    int repeat = 0; // the price of the last kana, when it ends a repeated pair
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        char32_t c = 0;
+        Weight w{0, Script::None};
+        if (i < text.size()) {
+            c = text[i].unicode();
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            w = weigh(c);
         }
-        const Weight w = weigh(c);
-        total += w.cost;
-        if (before != Script::None && w.script != Script::None && w.script != before)
-            total += kScriptChange;
+        if (lone && !isLetter(w.script) && !inWord(c))
+            total += 4;
+        if (repeat && w.script != Script::HalfKana)
+            total -= repeat;
+        repeat = 0;
+        if (w.script == Script::HalfKana) {
+            w.cost = halfKanaCost(c, seen[0], kana);
+            if (c == seen[1] && seen[0] == seen[2] && isHalfKana(seen[0]) && isHalfKana(seen[2]) && !isHalfKana(seen[3]))
+                repeat = w.cost;
+            if (isHalfKanaLetter(c))
+                kana = c;
+        } else {
+            kana = 0;
+        }
+        total += w.cost + scriptChangeCost(before, w.script);
+        if (w.script != before)
+            total += w.script == Script::Cyrillic ? 8 : w.script == Script::Greek ? 4 : 0;
+        lone = w.script == Script::Latin && c >= 0x80 && !isLetter(before)
+            && !inWord(seen[0]);
         before = w.script;
+        std::copy_backward(seen, seen + 3, seen + 4);
+        seen[0] = c;
     }
     return total;
 }
@@ -316,18 +477,23 @@ bool writtenInUtf8(QByteArrayView b)
     if (!isCp932Text(b))
         return true;
     // Both readings are well formed: the likelier text wins, code page 932 on a tie. Neither
-    // reading runs across a line end, so the lines of ASCII around the others read the same in
-    // both and are left out.
-    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
-    qsizetype from = std::find_if_not(b.begin(), b.end(), isAscii) - b.begin();
-    qsizetype to = b.size() - (std::find_if_not(b.rbegin(), b.rend(), isAscii) - b.rbegin());
-    while (from > 0 && !isEnd(b[from - 1]))
-        --from;
-    while (to < b.size() && !isEnd(b[to]))
-        ++to;
-    const QByteArrayView lines = b.sliced(from, to - from);
-    return readingCost(QString::fromUtf8(lines)) < readingCost(decode(lines.data(), lines.size()));
+    // reading runs across a line end, and a line of ASCII reads the same in both, so only the
+    // lines that hold other bytes are priced.
+    const char* const p = b.data();
+    const qsizetype n = b.size();
+    int utf8OverCp932 = 0;
+    for (qsizetype from = 0; from < n;) {
+        qsizetype to = from;
+        bool ascii = true;
+        for (; to < n && p[to] != '\n' && p[to] != '\r'; ++to)
+            ascii = ascii && static_cast<unsigned char>(p[to]) < 0x80;
+        if (!ascii) {
+            const QByteArrayView line(p + from, to - from);
+            utf8OverCp932 += readingCost(QString::fromUtf8(line)) - readingCost(decode(line.data(), line.size()));
+        }
+        from = to + 1;
+    }
+    return utf8OverCp932 < 0;
 }
 
 qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want)

@@ -22,10 +22,12 @@ bool isUtf8(QByteArrayView b);
 
 // Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with
 // UTF-8's byte-order mark, or it is UTF-8 text beyond ASCII that is either no code page 932 text or,
-// where it reads both ways, likelier a Japanese user's text in UTF-8: a misreading of code page 932
-// as UTF-8 gives rare kanji, other scripts and stray ASCII letters, one of UTF-8 as code page 932
-// half-width kana and odd kanji among the letters. Pure ASCII reads the same in both and counts as
-// code page 932, and so does a tie.
+// where it reads both ways, likelier a Japanese user's text in UTF-8 on the lines that are not
+// ASCII: a misreading of code page 932 as UTF-8 gives rare kanji, stray ASCII letters beside
+// symbols, scripts no such settings hold (Thaana, Hebrew, IPA) and lone accented or Cyrillic
+// letters; one of UTF-8 as code page 932 gives half-width kana out of their place in a word and
+// odd kanji among the letters. Pure ASCII reads the same in both and counts as code page 932, and
+// so does a tie.
 bool writtenInUtf8(QByteArrayView b);
 
 // True for a byte that starts a two-byte character.

@@ -249,6 +249,14 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
         {"UTF-8 letters that read as Shift-JIS too: ﾎｱ", {}, "\xCE\xB1", "α", true},
         {"UTF-8 kana that read as Shift-JIS too: 縺ゅ＞", {}, "\xE3\x81\x82\xE3\x81\x84", "あい", true},
         {"UTF-8 of four bytes that reads as Shift-JIS too", {}, "\xF0\xA0\xAE\xB7\xE9\x87\x8E\xE5\xAE\xB6", "𠮷野家", true},
+        {"a folder of half-width kana in Shift-JIS that reads as UTF-8 too: н޷", {}, "/home/keiba/" + sjis("ﾐｽﾞｷ") + "/",
+         "/home/keiba/ﾐｽﾞｷ/", false},
+        {"half-width kana in Shift-JIS that read as UTF-8 too: ʲø", {}, sjis("ﾊｲﾃｸ"), "ﾊｲﾃｸ", false},
+        {"half-width kana in Shift-JIS that read as UTF-8 too: ðװ", {}, sjis("ﾃｰﾗｰ"), "ﾃｰﾗｰ", false},
+        {"half-width kana in Shift-JIS that read as UTF-8 too: п", {}, sjis("ﾐｿ"), "ﾐｿ", false},
+        {"UTF-8 symbols code page 932 lacks that read as Shift-JIS too: 笨凪恣", {}, "✓✓", "✓✓", true},
+        {"UTF-8 symbols code page 932 lacks that read as Shift-JIS too: 笶娯搆", {}, "❌❌", "❌❌", true},
+        {"UTF-8 symbols code page 932 lacks that read as Shift-JIS too: 箝補恣", {}, "⭕✓", "⭕✓", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
