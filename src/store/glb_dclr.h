@@ -34,6 +34,7 @@
 #include "store/runner.h"
 #include "store/sireresult.h"
 #include "store/storefile.h"
+#include "store/storeline.h"
 #include "store/storesession.h"
 #include "store/text_helpers.h"
 #include "store/toku.h"
