@@ -32,6 +32,7 @@
 #include "store/rectime.h"
 #include "store/runcache.h"
 #include "store/runner.h"
+#include "store/runner_layout.h"
 #include "store/sireresult.h"
 #include "store/storefile.h"
 #include "store/storeline.h"
