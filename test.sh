@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything but the benchmarks (which no test runs) and runs
+# every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh test "$0"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and
-# runs every test there; any report fails the run. Arguments go to ctest (e.g. -R test_details).
+# Builds the project but the benchmarks with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs every test there; any report fails the run. Arguments go to ctest (e.g.
+# -R test_details).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-deps.sh test "$0"

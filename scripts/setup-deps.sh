@@ -2,7 +2,7 @@
 # Installs the Debian packages that one use of the project needs, only when some are missing:
 #   package  make the Debian package (scripts/package.sh)
 #   run      build the program in build/ and start it (run.sh)
-#   test     build everything in build/ and run every test and benchmark (test.sh)
+#   test     build everything in build/ but the benchmarks and run every test (test.sh)
 # A second argument names the command the user ran (the script that calls this one), which the
 # user is told to run again once root has installed what is missing.
 set -euo pipefail

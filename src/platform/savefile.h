@@ -40,9 +40,11 @@
 //     computer's), it pauses and merges onto that, until the merge deadline; a merge then that
 //     gives nothing ends the save, saved, and one that gives the file's bytes has them synced and
 //     ends it; otherwise it writes again.
-//  8. It renames its file over the target, syncs the rename (syncRename: the folder, and where the
-//     file system is not local the file under its new name first; where the folder cannot be
-//     read: the file system where it is local, else the file itself) and clears the note.
+//  8. It renames its file over the target, syncs the rename (syncRename: the folder, and where
+//     onLocalFileSystem says no, the file under its new name first; where the folder cannot be
+//     opened for want of rights, syncFileSystem of the file instead: on a local disk the file
+//     system's sync, on vfat, exFAT and ntfs3 followed by the file's own sync, which flushes the
+//     device; elsewhere the file's own sync alone) and clears the note.
 //
 // Guaranteed:
 //  - a save through a temporary file leaves the target some save's whole file; a rewrite in place

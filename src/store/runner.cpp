@@ -7,41 +7,13 @@
 #include "store/race.h"
 #include "store/records.h"
 #include "store/runcache.h"
+#include "store/runner_layout.h"
 #include "store/sireresult.h"
 #include "store/text_helpers.h"
 
 #include <cstring>
 
 namespace {
-
-// The runner fields that the record and the stored line share, DataKubun to RecordUpKubun.
-void runnerFields(LayoutBuilder& b)
-{
-    b.raceHead().f("Wakuban", 1).f("Umaban", 2).f("KettoNum", 10).f("Bamei", 36)
-        .f("UmaKigoCD", 2).f("SexCD", 1).f("HinsyuCD", 1).f("KeiroCD", 2).f("Barei", 2).f("TozaiCD", 1)
-        .f("ChokyosiCode", 5).f("ChokyosiRyakusyo", 8).f("BanusiCode", 6).f("BanusiName", 64)
-        .f("Fukusyoku", 60).f("reserved1", 60).f("Futan", 3).f("FutanBefore", 3).f("Blinker", 1)
-        .f("reserved2", 1).f("KisyuCode", 5).f("KisyuCodeBefore", 5).f("KisyuRyakusyo", 8)
-        .f("KisyuRyakusyoBefore", 8).f("MinaraiCD", 1).f("MinaraiCDBefore", 1).f("BaTaijyu", 3)
-        .f("ZogenFugo", 1).f("ZogenSa", 3).f("IJyoCD", 1).f("NyusenJyuni", 2).f("KakuteiJyuni", 2)
-        .f("DochakuKubun", 1).f("DochakuTosu", 1).f("Time", 4).f("ChakusaCD", 3).f("ChakusaCDP", 3)
-        .f("ChakusaCDPP", 3);
-    for (int k = 1; k <= 4; ++k)
-        b.f(QStringLiteral("Jyuni%1c").arg(k), 2);
-    b.f("Odds", 4).f("Ninki", 2).f("Honsyokin", 8).f("Fukasyokin", 8).f("reserved3", 3).f("reserved4", 3)
-        .f("HaronTimeL4", 3).f("HaronTimeL3", 3);
-    for (int k = 1; k <= 3; ++k)
-        b.f(QStringLiteral("ChakuUma_KettoNum%1").arg(k), 10).f(QStringLiteral("ChakuUma_Bamei%1").arg(k), 36);
-    b.f("TimeDiff", 4).f("RecordUpKubun", 1);
-}
-
-// The race attributes copied from the race's line, in line order, with their widths.
-struct RaceAttr {
-    const char* name;
-    int width;
-};
-constexpr RaceAttr kRaceAttrs[] = {{"TrackCD", 2},   {"Kyori", 4},  {"SyubetuCD", 2}, {"JyokenCD5", 3},
-                                   {"GradeCD", 1},   {"KigoCD", 3}, {"Ryakusyo6", 12}};
 
 // The bytes from field `first` to the end of field `last`.
 Field span(const Layout& l, const char* first, const char* last)
@@ -99,7 +71,7 @@ QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QB
 {
     static const std::vector<Field> raFields = [] {
         std::vector<Field> v;
-        for (const RaceAttr& a : kRaceAttrs)
+        for (const SeRaceAttr& a : kSeRaceAttrs)
             v.push_back(RA_Layout().field(QLatin1String(a.name)));
         return v;
     }();
@@ -108,7 +80,7 @@ QByteArray raceAttributes(const QString& Year, const QString& MonthDay, const QB
     out.reserve(F().raceAttrs.width);
     for (size_t i = 0; i < raFields.size(); ++i) {
         const QByteArray v = Trm_Ansi_Both(cutField(ra, raFields[i]));
-        sjis::appendPadded(out, v.constData(), v.size(), kRaceAttrs[i].width);
+        sjis::appendPadded(out, v.constData(), v.size(), kSeRaceAttrs[i].width);
     }
     return out;
 }
@@ -209,31 +181,6 @@ QByteArray findRunner(const QString& Year, const QString& MonthDay, const QStrin
 }
 
 } // namespace
-
-const Layout& SE_RecLayout()
-{
-    static const Layout l = [] {
-        LayoutBuilder b("SE", 555, 553);
-        runnerFields(b);
-        b.unnamed({16}).f("KyakusituKubun", 1); // the data-mining fields are not kept
-        return b.done();
-    }();
-    return l;
-}
-
-const Layout& SE_Layout()
-{
-    static const Layout l = [] {
-        LayoutBuilder b("SE", 0, 566);
-        runnerFields(b);
-        b.f("KyakusituKubun", 1);
-        for (const RaceAttr& a : kRaceAttrs)
-            b.f(QLatin1String(a.name), a.width);
-        b.f("UserYoso", 2);
-        return b.done();
-    }();
-    return l;
-}
 
 QString Mk_SE_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD)
 {

@@ -5,14 +5,11 @@
 // the sire result line (SD) and the horse's race index (.udx).
 #include "store/layout.h"
 #include "store/race.h"
+#include "store/runner_layout.h"
 #include "store/storefile.h"
 
 #include <QByteArray>
 #include <QString>
-
-// The JV-Data record (555 bytes) and the stored line (566 bytes).
-const Layout& SE_RecLayout();
-const Layout& SE_Layout();
 
 // SE/yyyy/mm/SEyyyymmdd + racecourse group ("01".."10", "0A" local, "0B" otherwise) + ".sdt".
 QString Mk_SE_Path(const QString& Year, const QString& MonthDay, const QString& JyoCD);

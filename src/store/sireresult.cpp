@@ -4,7 +4,7 @@
 #include "store/horsemaster.h"
 #include "store/paths.h"
 #include "store/records.h"
-#include "store/runner.h"
+#include "store/runner_layout.h"
 #include "store/text_helpers.h"
 
 namespace {

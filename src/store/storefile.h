@@ -6,32 +6,13 @@
 // through it.
 #include "store/layout.h"
 #include "store/storeerror.h"
+#include "store/storeline.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstring>
 #include <functional>
-#include <vector>
-
-enum class WriteResult {
-    Created,  // the file was made with this line
-    Appended, // the key was new in the file
-    Replaced, // the line with the key was overwritten
-    Kept,     // the stored line with the key was kept (newer data)
-    Refused,  // the record was not stored: a path part taken from it is not a plausible code
-};
-
-inline bool written(WriteResult r)
-{
-    return r == WriteResult::Created || r == WriteResult::Appended || r == WriteResult::Replaced;
-}
-
-using KeyFields = std::vector<Field>;
-
-// Decides about a stored line with the same key: returns false to keep the stored line, or true to
-// write `line`, which it may change (carry fields of the stored line over).
-using MergeFn = std::function<bool(const char* stored, QByteArray& line)>;
 
 // The common writer: makes the file and its folders when missing, then overwrites the first
 // whole line whose key fields equal those of `line`, or appends `line`. The file is locked before
@@ -41,11 +22,6 @@ using MergeFn = std::function<bool(const char* stored, QByteArray& line)>;
 WriteResult writeStoreLine(const QString& path, const QByteArray& line, const KeyFields& key,
                            const MergeFn& merge = MergeFn());
 
-// What an in-place patch does with one stored line.
-struct LinePatch {
-    bool write = false; // put the new line (same length) at the stored line's place
-    bool stop = false;  // no further line
-};
 // Changes whole lines of a store file in place: patch(stored, line) sees each whole line of
 // `lineLen` bytes (CR LF included) in order; for a step that writes, `line` is written at the
 // stored line's place when it differs. The file is held as by the writers (locked; broken lines
@@ -73,13 +49,6 @@ private:
 
 // Store files opened by this process so far (writers, lookups and reads), for measurements.
 qint64 storeFilesOpened();
-
-// Changes this process has made to store files so far. Every write of a store file counts once
-// it is made (the writers, patches and sessions count through their file primitives; the few
-// that write or delete store files otherwise call noteStoreChange), so a reader that keeps file
-// bytes (the run cache) drops them when the count moves.
-quint64 storeChangeCount();
-void noteStoreChange();
 
 // Calls fn(line, length) for each line of a file's bytes (lines end at LF; a CR before it is not
 // part of the line) and stops when fn returns false. lineLen, when known, lets the walk step over
@@ -113,9 +82,6 @@ void forEachLine(const QByteArray& contents, Fn&& fn)
 {
     forEachLine(contents.constData(), contents.size(), 0, fn);
 }
-
-// True when the key fields of the line, joined, equal `key` (the joined key arguments).
-bool keyEquals(const char* line, qsizetype n, const KeyFields& fields, const QByteArray& key);
 
 // The common lookup: the first line (without CR LF) of the file whose joined key fields equal
 // `key`; empty for a missing file or when no line matches. lineLen: the type's line length.

@@ -438,3 +438,17 @@ void noteStoreChange()
 {
     storeio::g_changes.fetch_add(1, std::memory_order_release);
 }
+
+bool keyEquals(const char* line, qsizetype n, const KeyFields& fields, const QByteArray& key)
+{
+    qsizetype at = 0;
+    for (const Field& f : fields) {
+        // A field beyond the line's end is cut short, as the reader cuts it.
+        qsizetype start;
+        const qsizetype w = storeio::keyPart(f, n, start);
+        if (at + w > key.size() || std::memcmp(line + start, key.constData() + at, static_cast<size_t>(w)) != 0)
+            return false;
+        at += w;
+    }
+    return at == key.size();
+}

@@ -1,10 +1,10 @@
 #pragma once
 // File access under the store's writers and lookups (internal to the store): files opened and
 // locked for writing, read whole into reused buffers (never mapped), their lines checked and
-// mended. The public functions are in storefile.h and storesession.h.
+// mended. The public functions are in storefile.h and storesession.h, above this one.
 #include "platform/filestamp.h"
 #include "store/disksync.h"
-#include "store/storefile.h"
+#include "store/storeline.h"
 
 #include <QByteArray>
 #include <QSet>

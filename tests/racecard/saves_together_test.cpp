@@ -1,14 +1,16 @@
-// Two programs save into one program folder back to back, or 20 ms apart: the marks of one
-// meeting, keys of the settings file and names of the names editor. Programs of one user on this
-// machine take one lock whatever their environment and lose nothing; programs that take no common
-// lock (two computers, with a lock folder each or one whose locks stay on each, no lock to be
-// had) lose a change at most where two saves meet within the same moment, and without a lock the
-// user is told. Where locks stay on each computer neither takes the other's temporary file. No
-// save fails.
+// Two programs save into one program folder back to back, or in turns that make each save meet
+// one of the other's: the marks of one meeting, keys of the settings file and names of the names
+// editor. Programs of one user on this machine take one lock whatever their environment and lose
+// nothing; programs that take no common lock (two computers, with a lock folder each or one whose
+// locks stay on each, no lock to be had) lose a change at most where two saves meet within the
+// same moment, none to a save that came between a save's read and its check, and without a lock
+// the user is told. Where locks stay on each computer neither takes the other's temporary file.
+// No save fails.
 #include "card_fixture.h"
 
 #include "platform/filelock.h"
 #include "platform/inifile.h"
+#include "platform/savefile.h"
 #include "platform/ui/msgbox.h"
 #include "racecard/chihkn.h"
 #include "racecard/tgy_file.h"
@@ -16,18 +18,14 @@
 #include "support/shared_folders.h"
 #include "support/together.h"
 
-#include <QRandomGenerator>
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <string>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,38 +58,61 @@ QByteArray marksLine(int i)
     return l.leftJustified(42, ' ') + "\r\n";
 }
 
-// What a save saved: the marks, a key of the settings file or a name.
-enum Saved { Marks, Key, Name, kSavedKinds };
-constexpr const char* kSavedNames[kSavedKinds] = {"races", "keys", "names"};
+// Makes the two programs' saves meet, in turns over a socket between them: in turn n one program
+// (the first in even turns) stops in its save once it has read the file and written its new one,
+// until the other has made its own n-th save whole, and the other waits for that. So each save
+// meets one that changed its file after it read it, however fast or slow either runs, and only
+// the check before the rename keeps that change.
+class Turns {
+public:
+    Turns(int k, int end) : m_k(k), m_end(end) {}
 
-// The fewest saves of one kind that met another at which the losses tell: saves without the
-// check before the rename lose about every second change there, far past the bound of a tenth
-// plus two.
-constexpr int kMeetingsToTell = 20;
+    // Runs save, this program's n-th; false when the other program ended, or this one's save did
+    // not stop where the other waits for it.
+    bool take(int n, const std::function<void()>& save)
+    {
+        if (n % 2 != m_k) {
+            if (!heard())
+                return false;
+            save();
+            return tell() && heard();
+        }
+        bool stopped = false;
+        bool resumed = false;
+        setSaveStep([&](SaveStep at, int) {
+            if (at == SaveStep::Written && !stopped) {
+                stopped = true;
+                resumed = tell() && heard();
+            }
+        });
+        save();
+        setSaveStep(nullptr);
+        return resumed && tell();
+    }
 
-// When one save ran (CLOCK_MONOTONIC, the same in every process of the machine, ns).
-struct SaveTime {
-    int saved;
-    long long from;
-    long long to;
+private:
+    bool tell() const
+    {
+        const char c = 't';
+        return ::send(m_end, &c, 1, MSG_NOSIGNAL) == 1;
+    }
+    // False at the end of the stream: the other program ended.
+    bool heard() const
+    {
+        char c;
+        ssize_t r;
+        while ((r = ::recv(m_end, &c, 1, 0)) < 0 && errno == EINTR) {
+        }
+        return r == 1;
+    }
+
+    int m_k;
+    int m_end;
 };
 
-long long monotonicNs()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
-
-// Saves apart start this long after their moment at most, at random: two programs on two
-// computers do not start a save within the same microsecond, as two timers of one machine do.
-constexpr int kStartWithinNs = 1000000;
-
-// One program's saves, back to back or `apartMs` apart, each noted in `times` when it ran; how
-// many reported failure (each said on stderr). Apart, the n-th save of each program starts at
-// `start` plus n times apartMs (plus up to kStartWithinNs), so that the programs' saves meet
-// however busy the machine is.
-int saveBackToBack(int k, int apartMs, long long start, std::vector<SaveTime>& times)
+// One program's saves, back to back or, given turns, each meeting one of the other program's; how
+// many reported failure (each said on stderr), or -1 when the turns broke off.
+int saveBackToBack(int k, Turns* turns)
 {
     const MessageBoxInterceptor box;
     StringGridModel grid;
@@ -104,83 +125,37 @@ int saveBackToBack(int k, int apartMs, long long start, std::vector<SaveTime>& t
         ++failed;
         std::fprintf(stderr, "%s\n", qPrintable(why));
     };
-    long long at = start;
-    auto pause = [&] {
-        if (!apartMs)
-            return;
-        at += apartMs * 1000000LL;
-        const long long when = at + QRandomGenerator::global()->bounded(kStartWithinNs);
-        const timespec t = {time_t(when / 1000000000), long(when % 1000000000)};
-        while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+    int n = 0;
+    auto save = [&](const std::function<void()>& body) {
+        if (!turns) {
+            body();
+            return true;
         }
+        return turns->take(n++, body);
     };
     for (int i = 0; i < kRounds; ++i) {
-        pause();
-        gWorkCols = QList<QStringList>(3);
-        gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
-        gWorkCols[2] = {QStringLiteral("01"), QStringLiteral("02")};
-        long long from = monotonicNs();
-        if (!Upd_TGY_File(QStringLiteral("2024"), QStringLiteral("0602"), QStringLiteral("05"),
-                          QString::number(raceOf(k, i)), QStringLiteral("03"), QStringLiteral("01"),
-                          QStringLiteral("frRcSel"), QStringLiteral("CPU"), nullptr))
-            failure(box.shown().last().text);
-        times.push_back({Marks, from, monotonicNs()});
-        pause();
-        QString why;
-        from = monotonicNs();
-        if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), settingKey(k, i), QString::number(i), &why))
-            failure(why);
-        times.push_back({Key, from, monotonicNs()});
-        if (i % kNameEvery == 0) {
-            pause();
-            from = monotonicNs();
+        const bool marked = save([&] {
+            gWorkCols = QList<QStringList>(3);
+            gWorkCols[0] = {QString::number(i / 100), QString::number(i % 100)};
+            gWorkCols[2] = {QStringLiteral("01"), QStringLiteral("02")};
+            if (!Upd_TGY_File(QStringLiteral("2024"), QStringLiteral("0602"), QStringLiteral("05"),
+                              QString::number(raceOf(k, i)), QStringLiteral("03"), QStringLiteral("01"),
+                              QStringLiteral("frRcSel"), QStringLiteral("CPU"), nullptr))
+                failure(box.shown().last().text);
+        });
+        const bool keyed = marked && save([&] {
+            QString why;
+            if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), settingKey(k, i), QString::number(i), &why))
+                failure(why);
+        });
+        const bool named = keyed && (i % kNameEvery != 0 || save([&] {
             if (const QString m = names.add(nameKana(k, i), QStringLiteral("名"), QStringLiteral("所")); !m.isEmpty())
                 failure(m);
-            times.push_back({Name, from, monotonicNs()});
-        }
+        }));
+        if (!named)
+            return -1;
     }
     return failed;
-}
-
-// Writes the times of one program's saves to `path`, a line each.
-bool writeTimes(const QString& path, const std::vector<SaveTime>& times)
-{
-    QByteArray text;
-    for (const SaveTime& t : times)
-        text += QByteArray::number(t.saved) + ' ' + QByteArray::number(t.from) + ' ' + QByteArray::number(t.to) + '\n';
-    return writeFileBytes(path, text);
-}
-
-std::vector<SaveTime> readTimes(const QString& path)
-{
-    std::vector<SaveTime> times;
-    for (const QByteArray& line : readFileBytes(path).split('\n')) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() == 3)
-            times.push_back({f[0].toInt(), f[1].toLongLong(), f[2].toLongLong()});
-    }
-    return times;
-}
-
-// The saves of either program, by what they saved, that ran while the other program saved the
-// same: the only ones whose change another save may have taken back. Of the marks only the saves
-// that gave a race its last marks count, as only those are checked.
-std::array<int, kSavedKinds> savesThatMet(const std::vector<SaveTime>& a, const std::vector<SaveTime>& b)
-{
-    std::array<int, kSavedKinds> met{};
-    const auto count = [&met](const std::vector<SaveTime>& own, const std::vector<SaveTime>& other) {
-        int marks = 0;
-        for (const SaveTime& s : own) {
-            if (s.saved == Marks && marks++ < kRounds - 6)
-                continue;
-            met[s.saved] += std::any_of(other.begin(), other.end(), [&s](const SaveTime& o) {
-                return o.saved == s.saved && o.from <= s.to && s.from <= o.to;
-            });
-        }
-    };
-    count(a, b);
-    count(b, a);
-    return met;
 }
 
 enum class Squat { None, OtherUsers, Link };
@@ -194,7 +169,7 @@ struct Together {
     bool computers;        // two computers, each with its own lock folder
     FlockKind kind = FlockKind::Local; // the locks of the program folder's files (and of the lock
                                        // folder: PerComputerLockFolder)
-    int apartMs = 0;       // the pause before each save
+    bool meet = false;     // each save made to meet one of the other's (Turns)
 };
 
 class SavesTogether : public CardStoreTest {
@@ -215,19 +190,18 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         {"a link in place of the lock folder", {nullptr, nullptr}, {"sys", "sys"}, Squat::Link, false, false},
         {"no folder for locks", {nullptr, nullptr}, {"not-a-folder", "not-a-folder"}, Squat::None, true, false},
         {"two computers", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true},
-        {"two computers, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true, FlockKind::Local,
-         20},
+        {"two computers, saves that meet", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true,
+         FlockKind::Local, true},
         {"two computers, locks that stay on each", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None, false, true,
          FlockKind::PerComputer},
-        {"two computers, locks that stay on each, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None,
-         false, true, FlockKind::PerComputer, 20},
+        {"two computers, locks that stay on each, saves that meet", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None,
+         false, true, FlockKind::PerComputer, true},
         {"two computers, one lock folder whose locks stay on each", {nullptr, nullptr}, {"tmp", "tmp"}, Squat::None,
          false, false, FlockKind::PerComputerLockFolder},
-        {"two computers, one lock folder whose locks stay on each, 20 ms apart", {nullptr, nullptr}, {"tmp", "tmp"},
-         Squat::None, false, false, FlockKind::PerComputerLockFolder, 20},
+        {"two computers, one lock folder whose locks stay on each, saves that meet", {nullptr, nullptr},
+         {"tmp", "tmp"}, Squat::None, false, false, FlockKind::PerComputerLockFolder, true},
     };
     std::string notRun;
-    std::string seldomMet;
     for (const Together& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.squat == Squat::OtherUsers && ::geteuid() != 0) {
@@ -252,10 +226,10 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         const QString notAFolder = row + QStringLiteral("not-a-folder");
         ASSERT_TRUE(writeFileBytes(notAFolder, "x"));
 
-        // Exit code: bit 1 a save reported failure, bit 2 not told as it should be, 4 not set up.
+        // Exit code: bit 1 a save reported failure, bit 2 not told as it should be, 4 not set up,
+        // 8 the turns broke off.
         const FlockAs as(c.kind);
-        const long long start = monotonicNs();
-        const std::vector<int> status = runTogether(2, [&](int k) {
+        const std::vector<int> status = runPaired([&](int k, int end) {
             if (c.noLockFolder)
                 SaveLock::setPlaces({QFile::encodeName(notAFolder), QFile::encodeName(notAFolder)});
             else
@@ -269,10 +243,10 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 return 4;
             int told = 0;
             SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
-            std::vector<SaveTime> times;
-            const int failed = saveBackToBack(k, c.apartMs, start, times);
-            if (!writeTimes(row + QStringLiteral("times%1").arg(k), times))
-                return 4;
+            Turns turns(k, end);
+            const int failed = saveBackToBack(k, c.meet ? &turns : nullptr);
+            if (failed < 0)
+                return 8;
             return (failed ? 1 : 0) | (told == (c.noLockFolder ? 1 : 0) ? 0 : 2);
         });
         for (int st : status)
@@ -295,28 +269,15 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
                 namesLost += i % kNameEvery == 0 && !kanas.contains(nameKana(k, i));
             }
         }
-        const std::array<int, kSavedKinds> met = savesThatMet(readTimes(row + "times0"), readTimes(row + "times1"));
-        std::printf("%s: races lost %d of 12, keys %d of %d, names %d of %d; saves that met %d, %d, %d\n", c.what,
-                    racesLost, keysLost, 2 * kRounds, namesLost, 2 * kRounds / kNameEvery, met[Marks], met[Key],
-                    met[Name]);
-        // Without a common lock a change is lost only where two saves of the file meet, and as a
-        // save reads the file again just before its rename, seldom there: a few in a hundred of
-        // the saves that met (those whose renames fall within microseconds), where without that
-        // check about every second lost its change. Back to back a tenth of all saves may lose
-        // theirs; 20 ms apart, a tenth of those that met plus two, and a row that met too seldom
-        // to tell says so.
-        if (commonLock) {
+        std::printf("%s: races lost %d of 12, keys %d of %d, names %d of %d\n", c.what, racesLost, keysLost,
+                    2 * kRounds, namesLost, 2 * kRounds / kNameEvery);
+        // Without a common lock a change is lost only where two saves of the file meet within the
+        // same moment. Made to meet in turns, each save has the other's whole save come between
+        // its read and its check, and the check before the rename keeps every such change
+        // (without it, every second save loses its change); back to back, a tenth of all saves may
+        // lose theirs.
+        if (commonLock || c.meet) {
             EXPECT_EQ(racesLost + keysLost + namesLost, 0);
-        } else if (c.apartMs) {
-            const int lost[kSavedKinds] = {racesLost, keysLost, namesLost};
-            for (int s = 0; s < kSavedKinds; ++s)
-                EXPECT_LE(lost[s] * 10, met[s] + 20) << kSavedNames[s] << " lost " << lost[s] << ", saves that met "
-                                                     << met[s];
-            if (*std::max_element(met.begin(), met.end()) < kMeetingsToTell) {
-                char counts[64];
-                std::snprintf(counts, sizeof counts, " (%d, %d, %d)", met[Marks], met[Key], met[Name]);
-                seldomMet += std::string(seldomMet.empty() ? "" : ", ") + '"' + c.what + '"' + counts;
-            }
         } else {
             EXPECT_LE(racesLost * 100, 12 * 10);
             EXPECT_LE(keysLost * 100, 2 * kRounds * 10);
@@ -330,12 +291,7 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
         EXPECT_EQ(QDir(row + "elsewhere").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
     if (!notRun.empty())
-        notRun += ": only root can make a folder another user's";
-    if (!seldomMet.empty())
-        seldomMet += ": no kind of save met another " + std::to_string(kMeetingsToTell)
-            + " times, too seldom to tell whether those that met kept their change";
-    if (!notRun.empty() || !seldomMet.empty())
-        GTEST_SKIP() << notRun << (notRun.empty() || seldomMet.empty() ? "" : "; ") << seldomMet;
+        GTEST_SKIP() << notRun << ": only root can make a folder another user's";
 }
 
 } // namespace

@@ -24,8 +24,10 @@ inline void ownRandomNumbers()
 
 // Runs body(k) for k = 0 .. n-1, each in a child process that exits with body's result; the
 // children wait until every one is forked, then start together. Their wait statuses in order,
-// -1 for a child that could not be forked.
-inline std::vector<int> runTogether(int n, const std::function<int(int)>& body)
+// -1 for a child that could not be forked. forked, when given, runs in the parent once every
+// child is forked.
+inline std::vector<int> runTogether(int n, const std::function<int(int)>& body,
+                                    const std::function<void()>& forked = {})
 {
     std::vector<int> status(n, -1);
     int gate[2];
@@ -44,12 +46,34 @@ inline std::vector<int> runTogether(int n, const std::function<int(int)>& body)
             _exit(body(k));
         }
     }
+    if (forked)
+        forked();
     ::close(gate[0]);
     ::close(gate[1]); // all start now
     for (int k = 0; k < n; ++k)
         if (children[k] > 0 && waitpid(children[k], &status[k], 0) != children[k])
             status[k] = -1;
     return status;
+}
+
+// runTogether for two children joined by a stream socket: body(k, end) gets child k's end. Only
+// the other child holds the other end, so a child that waits to hear from it sees the end of the
+// stream once it ends, and waits no longer.
+inline std::vector<int> runPaired(const std::function<int(int k, int end)>& body)
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+        return std::vector<int>(2, -1);
+    return runTogether(
+        2,
+        [&](int k) {
+            ::close(ends[1 - k]);
+            return body(k, ends[k]);
+        },
+        [&] {
+            ::close(ends[0]);
+            ::close(ends[1]);
+        });
 }
 
 // Runs body in a child process that exits with its result; its wait status, -1 when it could not
