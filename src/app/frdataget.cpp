@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,11 +31,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TfrDataGet* frDataGet = nullptr;
 
 namespace {
 
 const QString kDesignCaption = QStringLiteral("JRA-VANデータ登録");
+// The client area's height as designed; a small screen gets less.
+constexpr int kBodyHeight = 594;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = QString())
 {
@@ -169,10 +174,12 @@ void TfrDataGet::buildControls()
     setFont(font);
 
     auto* body = new QWidget(this);
-    body->setFixedSize(564, 594);
+    body->setFixedSize(564, kBodyHeight);
     auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(8, 6, 8, 6);
 
     auto* top = new QGridLayout();
+    top->setVerticalSpacing(4);
     lbl_FileCnt = label(body, "lbl_FileCnt", QStringLiteral("データ種別"));
     lblDownload = label(body, "lblDownload", QStringLiteral("ダウンロード"));
     lblRead = label(body, "lblRead", QStringLiteral("読み込み"));
@@ -193,27 +200,34 @@ void TfrDataGet::buildControls()
     label12->setFont(bold);
     dtp_start_date = datePicker(body, "dtp_start_date");
     dtp_start_date->setFont(bold);
-    top->addWidget(label12, 3, 0);
-    top->addWidget(dtp_start_date, 3, 1, Qt::AlignLeft);
     chkBldSkip = hiddenCheckBox(body, "chkBldSkip", QStringLiteral("繁殖情報の登録をスキップする"));
     chkSlpSkip = hiddenCheckBox(body, "chkSlpSkip", QStringLiteral("坂路調教の登録をスキップする"));
     chkWdSkip = hiddenCheckBox(body, "chkWdSkip", QStringLiteral("ウッドチップ調教の登録をスキップする"));
     lbl_BldSkip = label(body, "lbl_BldSkip", chkBldSkip->text());
     lbl_SlpSkip = label(body, "lbl_SlpSkip", chkSlpSkip->text());
     lbl_WdSkip = label(body, "lbl_WdSkip", chkWdSkip->text());
-    int row = 4;
-    for (auto [box, lbl] : {std::pair{chkBldSkip, lbl_BldSkip}, {chkSlpSkip, lbl_SlpSkip}, {chkWdSkip, lbl_WdSkip}}) {
+    // The date and the three options share two rows: a small screen keeps room for the logs.
+    auto* dateRow = new QHBoxLayout();
+    auto* optionRow = new QHBoxLayout();
+    dateRow->addWidget(dtp_start_date);
+    const std::tuple<QHBoxLayout*, QCheckBox*, QLabel*> options[] = {
+        {dateRow, chkBldSkip, lbl_BldSkip}, {optionRow, chkSlpSkip, lbl_SlpSkip}, {optionRow, chkWdSkip, lbl_WdSkip}};
+    for (const auto& [h, box, lbl] : options) {
         lbl->hide();
-        auto* h = new QHBoxLayout();
+        if (h->count() > 0)
+            h->addSpacing(16);
         h->addWidget(box);
         h->addWidget(lbl);
-        h->addStretch();
-        top->addLayout(h, row++, 0, 1, 3);
     }
+    dateRow->addStretch();
+    optionRow->addStretch();
+    top->addWidget(label12, 3, 0);
+    top->addLayout(dateRow, 3, 1, 1, 2);
+    top->addLayout(optionRow, 4, 0, 1, 3);
     lbl_StoreNote = label(body, "lbl_StoreNote");
     lbl_StoreNote->setWordWrap(true);
     lbl_StoreNote->hide();
-    top->addWidget(lbl_StoreNote, row, 0, 1, 3);
+    top->addWidget(lbl_StoreNote, 5, 0, 1, 3);
     v->addLayout(top);
 
     PageControl1 = new TPageControl(body);
@@ -226,6 +240,8 @@ void TfrDataGet::buildControls()
         t.sheet = new TTabSheet(PageControl1);
         t.sheet->setObjectName(QString::fromLatin1(n.sheet));
         auto* tv = new QVBoxLayout(t.sheet);
+        tv->setContentsMargins(6, 4, 6, 4);
+        tv->setSpacing(4);
         if (n.picker) {
             auto* range = new QHBoxLayout();
             t.picker = datePicker(t.sheet, n.picker);
@@ -272,6 +288,8 @@ void TfrDataGet::buildControls()
         t.memo->setReadOnly(true);
         t.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         t.memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // A few lines at the least: what is left of a small screen goes to the memo.
+        t.memo->setMinimumHeight(t.memo->fontMetrics().lineSpacing() * 3 + 2 * t.memo->frameWidth());
         tv->addWidget(t.memo, 1);
         t.readFile = staticText(t.sheet, n.read);
         t.execRecord = staticText(t.sheet, n.exec);
@@ -356,6 +374,7 @@ void TfrDataGet::FormCreate()
     }
     applyForm(Mk_DataGet_Form(keys, appclock::today(), demoDay));
     showStoreNote(state);
+    fitFrame();
 
     PageControl1->setCurrentIndex(0);
     frTop->Add_MenuItem(this);
@@ -553,10 +572,31 @@ void TfrDataGet::runFrame(RegTab t)
     }
 }
 
+void TfrDataGet::fitFrame()
+{
+    // On a small screen the window gives up height (its logs'), and then its place below the
+    // frame's top, rather than put its start buttons out of sight below the frame's client area.
+    QWidget* body = widget();
+    const QWidget* area = frTop ? frTop->MDIClient()->viewport() : nullptr;
+    if (!body || !area)
+        return;
+    const int frame = height() - body->height();
+    // The note's lines may have changed what the controls need: asked anew, nested layouts too.
+    body->layout()->invalidate();
+    body->layout()->activate();
+    const int need = body->layout()->minimumSize().height();
+    move(x(), std::clamp(area->height() - frame - need, 0, y()));
+    body->setFixedHeight(std::max(need, std::min(area->height() - y() - frame, kBodyHeight)));
+    resize(width(), frame + body->height());
+}
+
 void TfrDataGet::showStoreNote(StoreSetup state)
 {
     lbl_StoreNote->setText(storeNoteText(gDataDir, state));
     lbl_StoreNote->setVisible(setupAnew(state));
+    // Its lines whole however little height the window has (a layout's minimum knows no wrapping).
+    const QMargins m = widget()->layout()->contentsMargins();
+    lbl_StoreNote->setMinimumHeight(lbl_StoreNote->heightForWidth(widget()->width() - m.left() - m.right()));
 }
 
 void TfrDataGet::showBreedingNotes(bool skipped)

@@ -112,6 +112,8 @@ private:
     void showBreedingNotes(bool skipped);
     // The note on a data folder that is not the store the settings describe (hidden otherwise).
     void showStoreNote(StoreSetup state);
+    // The window's height within the frame's client area, down to what its controls need.
+    void fitFrame();
     QLabel* textLabel(RegTab tab, RegText which) const;
     Tab& tab(RegTab t) { return m_tabs[int(t) - 1]; }
     const Tab& tab(RegTab t) const { return m_tabs[int(t) - 1]; }

@@ -75,7 +75,7 @@ QString storeStateText(const QString& dataDir, StoreSetup s)
                              .arg(dataDir, settingsDir);
     return text
            + (storeHasRecords(dataDir)
-                  ? QStringLiteral("このフォルダのデータに設定の登録状況で続けて登録すると抜けるデータが出るため、続けての登録はしません。")
+                  ? QStringLiteral("設定の登録状況のままこのフォルダに登録すると抜けるデータが出るため、続けての登録はしません。")
                   : QStringLiteral("このフォルダにはデータがありません。"));
 }
 

@@ -311,7 +311,8 @@ TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
 }
 
 // The guide asks for a setup only where the registration window makes one, and both tell a data
-// folder that holds nothing while the settings say a setup finished (the store set to a new folder).
+// folder that holds nothing while the settings say a setup finished (the store set to a new folder),
+// or one that is not the store the settings describe (their store registered in another folder).
 TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
 {
     const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
@@ -319,17 +320,23 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
     const struct {
         const char* name;
         QStringList umaDb;
-        bool records;    // in the program folder's data/
-        bool elsewhere;  // dir= names an empty folder
-        bool guide;      // the guide opens
-        bool setup;      // the registration window makes a setup
-        bool toldEmpty;  // both tell the empty data folder
+        bool records;     // in the program folder's data/
+        bool elsewhere;   // dir= names an empty folder
+        bool stamped;     // the settings' store was registered in the other folder
+        bool guide;       // the guide opens
+        bool setup;       // the registration window makes a setup
+        StoreSetup told;  // what both tell of the data folder (None: nothing)
     } cases[] = {
-        {"a fresh program", {}, false, false, true, true, false},
-        {"an interrupted setup", {"set_start=20230101000000", "RACE_start=20230101000000", "RACE_fname=f1"}, true, false,
-         false, true, false},
-        {"a finished setup with its store", finished, true, false, false, false, false},
-        {"a finished setup, the data folder set to an empty one", finished, true, true, true, true, true},
+        {"a fresh program", {}, false, false, false, true, true, StoreSetup::None},
+        {"an interrupted setup", {"set_start=20230101000000", "RACE_start=20230101000000", "RACE_fname=f1"}, true,
+         false, false, false, true, StoreSetup::None},
+        {"a finished setup with its store", finished, true, false, false, false, false, StoreSetup::None},
+        {"a finished setup, the data folder set to an empty one", finished, true, true, false, true, true,
+         StoreSetup::FolderEmpty},
+        {"a finished setup in another folder, data/ another store", finished, true, false, true, false, true,
+         StoreSetup::OtherStore},
+        {"a finished setup in another folder, data/ empty", finished, false, false, true, true, true,
+         StoreSetup::OtherStore},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,15 +344,21 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
         QStringList ini = {"[UMA_DB]", "nfmdt_cv=1"};
         if (c.elsewhere)
             ini << "dir=" + other.path();
+        if (c.stamped)
+            ini << "store_id=0123" << "store_dir=" + other.path();
         writeIni(ini + c.umaDb);
         if (c.records)
             addRecord(home.path() + "data/");
         startLocal();
-        const QString told = storeStateText(gDataDir, StoreSetup::FolderEmpty);
+        const QString told = storeStateText(gDataDir, c.told);
+        if (c.stamped) {
+            EXPECT_TRUE(told.contains(other.path())) << qPrintable(told);
+        }
         DataGuideWindow* w = guide();
         ASSERT_EQ(w != nullptr, c.guide);
         if (w) {
-            EXPECT_EQ(w->lblGuide->text().contains(told), c.toldEmpty) << qPrintable(w->lblGuide->text());
+            EXPECT_EQ(w->lblGuide->text().contains(told) && !told.isEmpty(), c.told != StoreSetup::None)
+                << qPrintable(w->lblGuide->text());
         }
         // The guide closes once the window updates.
         EXPECT_EQ(setupDone(gDataDir), !c.setup);
@@ -353,15 +366,30 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
         top->menuItem(QStringLiteral("mnuSetUp"))->trigger();
         ASSERT_NE(frDataGet, nullptr);
         EXPECT_EQ(frDataGet->windowTitle().endsWith(QStringLiteral("<セットアップ>")), c.setup);
-        auto* emptied = frDataGet->findChild<QLabel*>(QStringLiteral("lbl_StoreNote"));
-        ASSERT_NE(emptied, nullptr);
-        EXPECT_EQ(!emptied->isHidden() && emptied->text().contains(told), c.toldEmpty);
-        if (c.toldEmpty) {
+        auto* note = frDataGet->findChild<QLabel*>(QStringLiteral("lbl_StoreNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(!note->isHidden() && !told.isEmpty() && note->text().contains(told), c.told != StoreSetup::None);
+        if (c.told != StoreSetup::None) {
             // A setup there begins anew: the old store's start date and frozen options are no guide.
             EXPECT_EQ(frDataGet->findChild<QDateEdit*>(QStringLiteral("dtp_start_date"))->date(), QDate(2023, 6, 11));
             EXPECT_TRUE(frDataGet->findChild<QCheckBox*>(QStringLiteral("chkBldSkip"))->isEnabled());
         }
     }
+}
+
+// A data folder that is not there at the start: the guide names it, not the folder shown instead,
+// and nothing can be registered.
+TEST_F(DataGuideTest, TheGuideNamesADataFolderThatIsNotThere)
+{
+    const QString missing = other.file(QStringLiteral("unmounted/quorvel/"));
+    writeIni({"[UMA_DB]", "nfmdt_cv=1", "dir=" + missing, "lasttime=20240609120000"});
+    startLocal();
+    DataGuideWindow* w = guide();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->lblGuide->text().startsWith(QStringLiteral("データフォルダ %1 が見つかりません").arg(missing)))
+        << qPrintable(w->lblGuide->text());
+    EXPECT_FALSE(w->lblGuide->text().contains(gDataDir)) << qPrintable(w->lblGuide->text());
+    EXPECT_FALSE(top->menuItem(QStringLiteral("mnuSetUp"))->isEnabled());
 }
 
 TEST_F(DataGuideTest, TheCommandTheGuideNamesWritesTheDemoOfThisProgramFolder)

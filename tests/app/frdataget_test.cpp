@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <functional>
@@ -123,6 +125,35 @@ TEST_F(DataGetWindowTest, OpensInSetupModeAndLocksTheOtherWindows)
     EXPECT_TRUE(top->mnuSetUp->isEnabled());
     EXPECT_TRUE(other->isEnabled());
     EXPECT_TRUE(topMenusEnabled());
+}
+
+// On a small screen (1024x600, a frame less a title bar) the window fits the frame's client area,
+// so that its start button is there without scrolling, the note on another store's folder shown.
+TEST_F(DataGetWindowTest, OnASmallScreenTheStartButtonIsInSight)
+{
+    for (const int height : {768, 520}) {
+        SCOPED_TRACE(height);
+        writeIni({"[WINDOW]", "top=0", "left=0", "width=1024", "height=" + QString::number(height), "[UMA_DB]",
+                  "nfmdt_cv=1", "lasttime=20240609120000", "store_id=0123", "store_dir=/media/disk/quorvel/"});
+        addRecord(home.path() + "data/");
+        ASSERT_TRUE(start());
+        show();
+        ASSERT_NE(open(), nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(ctl<QLabel>("lbl_StoreNote")->isVisible());
+        const QWidget* area = top->MDIClient()->viewport();
+        for (const char* name : {"btnDataAdd", "btnCancel", "btnClose"}) {
+            const QWidget* button = ctl<QWidget>(name);
+            const QRect inArea(button->mapTo(area, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(area->rect().contains(inArea)) << name << " at " << inArea.y() << "+" << inArea.height()
+                                                       << " in " << area->height();
+        }
+        EXPECT_EQ(top->MDIClient()->verticalScrollBar()->isVisible(), false);
+        if (height == 768) {
+            EXPECT_EQ(frDataGet->widget()->height(), 594); // as designed where there is room
+        }
+        frDataGet->close();
+    }
 }
 
 TEST_F(DataGetWindowTest, InterruptedSetupFreezesTheOptions)
