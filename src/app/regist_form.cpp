@@ -38,6 +38,13 @@ SkipOption option(bool setupMode, bool frozen, bool key)
     return {frozen ? SkipLook::Frozen : SkipLook::Editable, key};
 }
 
+// The folder in which the store the settings describe was registered, when known and not dataDir.
+QString settingsStoreElsewhere(const QString& dataDir)
+{
+    const QString folder = settingsStoreFolder();
+    return folder == dataDir ? QString() : folder;
+}
+
 } // namespace
 
 bool storeHasRecords(const QString& dataDir)
@@ -68,12 +75,9 @@ QString storeStateText(const QString& dataDir, StoreSetup s)
         return QStringLiteral("データフォルダ %1 にはデータがありません（設定ではセットアップが完了しています）。").arg(dataDir);
     if (s != StoreSetup::OtherStore)
         return QString();
-    const QString settingsDir = settingsStoreFolder();
-    QString text = settingsDir.isEmpty() || settingsDir == dataDir
-                       ? QStringLiteral("データフォルダ %1 は、設定ファイルに登録状況が記録されているデータではありません。").arg(dataDir)
-                       : QStringLiteral("データフォルダ %1 は、設定ファイルに登録状況が記録されているデータ（%2）ではありません。")
-                             .arg(dataDir, settingsDir);
-    return text
+    const QString elsewhere = settingsStoreElsewhere(dataDir);
+    return QStringLiteral("データフォルダ %1 は、設定ファイルに登録状況が記録されているデータ%2ではありません。")
+               .arg(dataDir, elsewhere.isEmpty() ? QString() : QStringLiteral("（%1）").arg(elsewhere))
            + (storeHasRecords(dataDir)
                   ? QStringLiteral("設定の登録状況のままこのフォルダに登録すると抜けるデータが出るため、続けての登録はしません。")
                   : QStringLiteral("このフォルダにはデータがありません。"));
@@ -81,12 +85,12 @@ QString storeStateText(const QString& dataDir, StoreSetup s)
 
 QString pointBackText(const QString& dataDir)
 {
-    const QString settingsDir = settingsStoreFolder();
-    if (settingsDir.isEmpty() || settingsDir == dataDir)
+    const QString elsewhere = settingsStoreElsewhere(dataDir);
+    if (elsewhere.isEmpty())
         return QStringLiteral("別のフォルダにあるデータを使う場合は、設定ファイル %1 の [UMA_DB] の dir= をそのフォルダにして、起動し直してください。")
             .arg(settingsFilePath());
     return QStringLiteral("%1 のデータを使う場合は、設定ファイル %2 の [UMA_DB] の dir= を %1 にして、起動し直してください。")
-        .arg(settingsDir, settingsFilePath());
+        .arg(elsewhere, settingsFilePath());
 }
 
 QString storeNoteText(const QString& dataDir, StoreSetup s)

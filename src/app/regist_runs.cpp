@@ -40,7 +40,8 @@ bool RegistRuns::takeStore(RegTab tab, bool setup)
     }
     if (!refusal.isEmpty()) {
         gErrDataSpec = QStringLiteral("STORE");
-        m_view.addLog(tab, QStringLiteral("  ") + refusal);
+        for (const QString& line : refusal.split(QStringLiteral("\r\n")))
+            m_view.addLog(tab, QStringLiteral("  ") + line);
         m_view.message(refusal, RegIcon::Error);
         return false;
     }
