@@ -39,6 +39,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static R::OpenAnswer opened(int readcount, const QString& stamp) { return {0, readcount, 0, stamp}; }
+    // A setup's answers with a cancel once the first file of RACE is read.
+    void scriptSetupCancelledAfterAFile()
+    {
+        jv.opens = {opened(0, {}), opened(2, "20240110120000")};
+        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(TJVLink::NoData, "RA1", "20240107000000"),
+                    R::record(raRecord("20240107"), "RA2"), R::code(0)};
+        view.onPump = [this] {
+            if (calls(QStringLiteral("JVRead")) == 1)
+                gDataGetCancel = true;
+        };
+    }
 };
 
 TEST_F(RunsTest, FinishedSetupRecordsHowFarTheStoreGoes)
@@ -157,13 +168,7 @@ TEST_F(RunsTest, AnotherFoldersProgressIsNeverContinuedInAFolder)
         runs.Exc_DataSetup();
     };
     auto cutSetup = [this] {
-        jv.opens = {opened(0, {}), opened(2, "20240110120000")};
-        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(TJVLink::NoData, "RA1", "20240107000000"),
-                    R::record(raRecord("20240107"), "RA2"), R::code(0)};
-        view.onPump = [this] {
-            if (calls(QStringLiteral("JVRead")) == 1)
-                gDataGetCancel = true;
-        };
+        scriptSetupCancelledAfterAFile();
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataSetup();
         view.onPump = nullptr;
@@ -295,13 +300,7 @@ TEST_F(RunsTest, SetupStopsAtTheFirstFailureOrCancel)
         view.events.clear();
         runs.beginRun(RegTab::Normal, 10);
         if (c.cancel) {
-            jv.opens = {opened(0, {}), opened(2, "20240110120000")};
-            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(TJVLink::NoData, "RA1", "20240107000000"),
-                        R::record(raRecord("20240107"), "RA2"), R::code(0)};
-            view.onPump = [this] {
-                if (calls(QStringLiteral("JVRead")) == 1)
-                    gDataGetCancel = true;
-            };
+            scriptSetupCancelledAfterAFile();
         } else {
             jv.opens = {opened(0, {}), {-100, 0, 0, {}}};
         }
