@@ -8,6 +8,8 @@
 // The lists it reads (packages mecab-ipadic, wngerman, wfrench, wspanish, witalian, wportuguese,
 // hunspell-el, hunspell-ru, unicode-data); a list that is missing leaves its class empty. Each word
 // goes into two files, as a folder in dir= and as the mark mrk1=, in each encoding that can carry it.
+// The earlier rules are frozen copies, helpers included, so that later changes of cp932.cpp leave
+// them as they were.
 #include "platform/cp932.h"
 #include "platform/widthmap.h"
 
