@@ -8,8 +8,8 @@
 // The lists it reads (packages mecab-ipadic, wngerman, wfrench, wspanish, witalian, wportuguese,
 // hunspell-el, hunspell-ru, unicode-data); a list that is missing leaves its class empty. Each word
 // goes into two files, as a folder in dir= and as the mark mrk1=, in each encoding that can carry it.
-// The earlier rules are frozen copies, helpers included, so that later changes of cp932.cpp leave
-// them as they were.
+// The earlier rules are frozen copies, so that later changes of cp932.cpp leave them as they
+// were; they share only its checks of the two encodings' forms.
 #include "platform/cp932.h"
 #include "platform/widthmap.h"
 
@@ -34,63 +34,8 @@ namespace {
 // only mean UTF-8 where the bytes are no code page 932 text.
 namespace before_scorer {
 
-int longestUtf8Sequence(QByteArrayView b)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-    const qsizetype n = b.size();
-    int longest = 1;
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        } else {
-            return 0;
-        }
-        if (n - i < len || p[i + 1] < lo || p[i + 1] > hi)
-            return 0;
-        for (int k = 2; k < len; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
-                return 0;
-        longest = std::max(longest, len);
-        i += len;
-    }
-    return longest;
-}
-
-bool isCp932Text(QByteArrayView b)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
-    const qsizetype n = b.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
-            ++i;
-        } else if (cp932::isLeadByte(c) && i + 1 < n && cp932::isTrailByte(p[i + 1])) {
-            i += 2;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+using cp932::isCp932Text;
+using cp932::longestUtf8Sequence;
 
 bool writtenInUtf8(QByteArrayView b)
 {
@@ -173,13 +118,11 @@ int readingCost(QStringView text)
 
 bool writtenInUtf8(QByteArrayView b)
 {
-    if (b.startsWith("\xEF\xBB\xBF"))
-        return true;
     const int longest = longestUtf8Sequence(b);
+    if (b.startsWith("\xEF\xBB\xBF") || (longest >= 2 && !isCp932Text(b)))
+        return true;
     if (longest < 2)
         return false;
-    if (!isCp932Text(b))
-        return true;
     const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
     const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
     qsizetype from = std::find_if_not(b.begin(), b.end(), isAscii) - b.begin();

@@ -150,17 +150,17 @@ void DataGuideWindow::showState()
 {
     const DemoFeedFiles files(m_programDir);
     // What the data folder is, against the settings, is told first: the setup goes there.
-    QString emptied = storeGuideText(gDataDir, gMissingDataDir);
-    if (!emptied.isEmpty())
-        emptied += QStringLiteral("\n\n");
+    QString told = storeGuideText(gDataDir, gMissingDataDir);
+    if (!told.isEmpty())
+        told += QStringLiteral("\n\n");
     // While its own run goes on, the window shows that run, and the guide what is left of a
     // stopped demo as the run leaves it.
     if (m_run && m_run->state() == DemoFeedRun::State::Running) {
-        lblGuide->setText(emptied + dataGuideText(m_command, DemoOffer::Button, files));
+        lblGuide->setText(told + dataGuideText(m_command, DemoOffer::Button, files));
         return;
     }
     const DemoOffer offer = demoOffer(!m_generator.isEmpty(), files);
-    lblGuide->setText(emptied + dataGuideText(m_command, offer, files));
+    lblGuide->setText(told + dataGuideText(m_command, offer, files));
     // Without a generator to run, while another writes the demo, or once it is written, there is
     // nothing to press; a run of this window's stays in view.
     for (QWidget* w : {static_cast<QWidget*>(btnDemo), static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(pbDemo),

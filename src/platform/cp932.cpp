@@ -165,9 +165,6 @@ QString decode(const QByteArray& b)
     return decode(b.constData(), b.size());
 }
 
-namespace {
-
-// The length of the longest UTF-8 sequence in b (1 for ASCII), or 0 when b is no UTF-8 text.
 int longestUtf8Sequence(QByteArrayView b)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
@@ -209,8 +206,6 @@ int longestUtf8Sequence(QByteArrayView b)
     return longest;
 }
 
-// Whether every byte of b is part of a character of code page 932's form: ASCII, a half-width
-// kana, or a lead byte with its trail byte.
 bool isCp932Text(QByteArrayView b)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
@@ -227,6 +222,8 @@ bool isCp932Text(QByteArrayView b)
     }
     return true;
 }
+
+namespace {
 
 // The script of a letter; ASCII digits and punctuation, marks and the rare characters have none.
 enum class Script : char { None, Latin, Greek, Cyrillic, HalfKana, Wide, Symbol };

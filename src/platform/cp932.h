@@ -19,6 +19,11 @@ QString decode(const char* b, qsizetype len);
 // Whether the bytes are UTF-8 text: every byte beyond ASCII in a well-formed sequence of UTF-8
 // (no overlong form, no surrogate, nothing beyond U+10FFFF).
 bool isUtf8(QByteArrayView b);
+// The length of the longest UTF-8 sequence in b (1 for ASCII), or 0 when b is no UTF-8 text.
+int longestUtf8Sequence(QByteArrayView b);
+// Whether every byte of b is part of a character of code page 932's form: ASCII, a half-width
+// kana, or a lead byte with its trail byte.
+bool isCp932Text(QByteArrayView b);
 
 // Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with
 // UTF-8's byte-order mark, or it is UTF-8 text beyond ASCII that is either no code page 932 text or,
