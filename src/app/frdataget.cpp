@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -224,10 +225,18 @@ void TfrDataGet::buildControls()
     top->addWidget(label12, 3, 0);
     top->addLayout(dateRow, 3, 1, 1, 2);
     top->addLayout(optionRow, 4, 0, 1, 3);
-    lbl_StoreNote = label(body, "lbl_StoreNote");
+    // The note scrolls where the window is short: its paths may be of any length, the window's
+    // buttons must stay in sight.
+    m_storeNoteArea = new QScrollArea(body);
+    m_storeNoteArea->setFrameShape(QFrame::NoFrame);
+    m_storeNoteArea->setWidgetResizable(true);
+    m_storeNoteArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbl_StoreNote = label(m_storeNoteArea, "lbl_StoreNote");
     lbl_StoreNote->setWordWrap(true);
-    lbl_StoreNote->hide();
-    top->addWidget(lbl_StoreNote, 5, 0, 1, 3);
+    lbl_StoreNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_storeNoteArea->setWidget(lbl_StoreNote);
+    m_storeNoteArea->hide();
+    top->addWidget(m_storeNoteArea, 5, 0, 1, 3);
     v->addLayout(top);
 
     PageControl1 = new TPageControl(body);
@@ -594,9 +603,12 @@ void TfrDataGet::showStoreNote(StoreSetup state)
 {
     lbl_StoreNote->setText(storeNoteText(gDataDir, state));
     lbl_StoreNote->setVisible(setupAnew(state));
-    // Its lines whole however little height the window has (a layout's minimum knows no wrapping).
+    m_storeNoteArea->setVisible(setupAnew(state));
+    // All its lines where there is room, three at the least (a layout's hint knows no wrapping).
     const QMargins m = widget()->layout()->contentsMargins();
-    lbl_StoreNote->setMinimumHeight(lbl_StoreNote->heightForWidth(widget()->width() - m.left() - m.right()));
+    const int lines = lbl_StoreNote->heightForWidth(widget()->width() - m.left() - m.right());
+    m_storeNoteArea->setMaximumHeight(lines);
+    m_storeNoteArea->setMinimumHeight(std::min(lines, 3 * lbl_StoreNote->fontMetrics().lineSpacing()));
 }
 
 void TfrDataGet::showBreedingNotes(bool skipped)

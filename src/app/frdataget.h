@@ -15,6 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class RegistRuns;
 class TPageControl;
@@ -137,6 +138,7 @@ private:
     QLabel* lbl_NoAdd = nullptr;
     QLabel* lbl_NoAdd2 = nullptr;
     QLabel* lbl_StoreNote = nullptr; // a data folder that is not the settings' store, told
+    QScrollArea* m_storeNoteArea = nullptr; // lbl_StoreNote, scrolled where the window is short
     QTimer* tmrDownload = nullptr;
     QTimer* tmrBabaUpd = nullptr;
     TPageControl* PageControl1 = nullptr;
