@@ -136,15 +136,16 @@ QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFil
     return text;
 }
 
-QString storeGuideText(const QString& dataDir, const QString& missingDir)
+QString storeGuideText(const QString& dataDir, const QString& missingDir, bool missingEmpty)
 {
     if (!missingDir.isEmpty())
-        return missingDataDirText(missingDir, storeHasRecords(dataDir) ? dataDir : QString())
+        return missingDataDirText(missingDir, storeHasRecords(dataDir) ? dataDir : QString(), missingEmpty)
             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const StoreSetup state = storeSetup(dataDir);
-    if (!setupAnew(state))
+    const QString told = storeStateText(dataDir, state);
+    if (told.isEmpty())
         return QString();
-    return storeStateText(dataDir, state) + u'\n' + pointBackText(dataDir)
+    return told + u'\n' + pointBackText(dataDir)
            + QStringLiteral("このフォルダにセットアップする場合は、「更新」→「JRA-VANからデータを追加」で登録開始を押してください。");
 }
 

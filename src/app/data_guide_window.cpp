@@ -150,7 +150,7 @@ void DataGuideWindow::showState()
 {
     const DemoFeedFiles files(m_programDir);
     // What the data folder is, against the settings, is told first: the setup goes there.
-    QString told = storeGuideText(gDataDir, gMissingDataDir);
+    QString told = storeGuideText(gDataDir, gMissingDataDir, gDataDirEmpty);
     if (!told.isEmpty())
         told += QStringLiteral("\n\n");
     // While its own run goes on, the window shows that run, and the guide what is left of a

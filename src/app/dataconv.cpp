@@ -7,7 +7,6 @@
 #include "app/regist_runs.h"
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
-#include "app/store_tie.h"
 #include "platform/filereason.h"
 #include "platform/foldersync.h"
 #include "platform/jvlink.h"
@@ -16,6 +15,7 @@
 #include "store/filelist.h"
 #include "store/globals.h"
 #include "store/older_format.h"
+#include "store/progress.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
@@ -211,10 +211,10 @@ bool DataConv::run()
     log(u("＜処理開始＞ ") + registStamp(), limit.isEmpty());
     if (!limit.isEmpty())
         log(limit, true);
-    // The update goes on from the settings' progress: only over the store they describe. (The
-    // next registration stamps the folder.)
-    if (storeTie(gDataDir) == StoreTie::Other) {
-        const QString text = storeStateText(gDataDir, StoreSetup::OtherStore) + u("\r\n") + pointBackText(gDataDir);
+    // The update goes on from the progress an older version kept in the settings: only over the
+    // folder it describes.
+    if (storeprogress::source(gDataDir) == storeprogress::Source::New && storeprogress::settingsHoldProgress()) {
+        const QString text = storeStateText(gDataDir, StoreSetup::Unrecorded) + u("\r\n") + pointBackText(gDataDir);
         log(text, true);
         m_view.message(text);
         return false;

@@ -370,9 +370,8 @@ void TfrDataGet::FormCreate()
 
     const QDate demoDay = demoSetupDay(gDataDir, frTop->JVLink1->feed().dir, DemoFeedFiles(gExeDir));
     DataGetKeys keys = Rd_DataGet_Keys();
-    // A data folder that holds nothing while the settings say a setup finished, or that is not the
-    // store the settings describe, gets a setup begun anew (Exc_DataSetup): shown as a first
-    // setup, with the skip options the settings hold.
+    // A data folder that holds nothing while its record says a setup finished gets a setup begun
+    // anew (Exc_DataSetup): shown as a first setup, with the skip options the record holds.
     const StoreSetup state = storeSetup(gDataDir);
     if (setupAnew(state)) {
         DataGetKeys skips;
@@ -601,9 +600,10 @@ void TfrDataGet::fitFrame()
 
 void TfrDataGet::showStoreNote(StoreSetup state)
 {
-    lbl_StoreNote->setText(storeNoteText(gDataDir, state));
-    lbl_StoreNote->setVisible(setupAnew(state));
-    m_storeNoteArea->setVisible(setupAnew(state));
+    const QString note = storeNoteText(gDataDir, state);
+    lbl_StoreNote->setText(note);
+    lbl_StoreNote->setVisible(!note.isEmpty());
+    m_storeNoteArea->setVisible(!note.isEmpty());
     // All its lines where there is room, three at the least (a layout's hint knows no wrapping).
     const QMargins m = widget()->layout()->contentsMargins();
     const int lines = lbl_StoreNote->heightForWidth(widget()->width() - m.left() - m.right());
@@ -656,7 +656,7 @@ void TfrDataGet::writeSkip(QCheckBox* box, const char* key)
         return;
     try {
         umadb::write(QString::fromLatin1(key), box->isChecked() ? QStringLiteral("1") : QString());
-    } catch (const SettingsWriteError& e) {
+    } catch (const std::exception& e) {
         message(QString::fromUtf8(e.what()), RegIcon::Error);
     }
 }

@@ -22,6 +22,7 @@
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/paths.h"
+#include "store/progress.h"
 #include "store/storefile.h"
 
 #include <QApplication>
@@ -299,15 +300,24 @@ bool TfrTop::FormCreate()
         ini->writeString(k.section, k.key, k.value);
     if (!saveIni())
         return false;
-    try {
-        makeRecordFolders(gDataDir);
-    } catch (const StoreError& e) {
-        return startError(dataDirFailedText(QString::fromUtf8(e.what())));
-    }
-    if (!gMissingDataDir.isEmpty())
+    if (gMissingDataDir.isEmpty()) {
+        // The store's writes go only into the folder the program started with. Only the program
+        // folder's own data/ is made; a folder dir= names is the user's, there already.
+        if (!s.ownDataDir)
+            storeprogress::anchor(gDataDir);
+        try {
+            makeRecordFolders(gDataDir);
+        } catch (const StoreError& e) {
+            return startError(dataDirFailedText(QString::fromUtf8(e.what())));
+        }
+        storeprogress::anchor(gDataDir);
+    } else {
+        // The read-only run writes nothing: neither into the folder it shows nor into an empty one.
+        storeprogress::anchor(QString());
         showMessage(this, kAppCaption,
-                    missingDataDirText(gMissingDataDir, storeHasRecords(gDataDir) ? gDataDir : QString()),
+                    missingDataDirText(gMissingDataDir, storeHasRecords(gDataDir) ? gDataDir : QString(), gDataDirEmpty),
                     MsgIcon::Warning);
+    }
     if (const int err = makeFolderPath(gExeDir + QStringLiteral("ptxt/")))
         return startError(folderError(err));
 

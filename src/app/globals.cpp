@@ -5,6 +5,7 @@ int gStgPos = 0;
 QString gJVLinkVer;
 QString gUmaDbMode = QStringLiteral("通常");
 QString gMissingDataDir;
+bool gDataDirEmpty = false;
 bool gRaceVtr = false;
 bool gVtrChk = false;
 bool gUpdChk = false;

@@ -18,9 +18,10 @@ extern QString gHelpDir;    // gExeDir + "help/" (never created by the program)
 extern int gStgPos;         // text offset of the grids, -5..5
 extern QString gJVLinkVer;  // JV-Link's version text, four digits ("0490")
 extern QString gUmaDbMode;  // "通常", or "禁止" in the read-only mode
-// The data folder the settings name when it was not there at start (empty otherwise): the run
-// is read-only, and nothing registers anywhere.
+// The data folder the settings name when it was not there at start, or was there but empty
+// where a store was (empty otherwise): the run is read-only, and nothing registers anywhere.
 extern QString gMissingDataDir;
+extern bool gDataDirEmpty; // gMissingDataDir is there, but empty (a disk not mounted at it)
 extern bool gRaceVtr;       // race videos in use
 extern bool gVtrChk;        // video availability polled by timer
 extern bool gUpdChk;        // look for a newer program version after start

@@ -1,10 +1,12 @@
 #include "app/regist_form.h"
 
 #include "app/regist_settings.h"
-#include "app/store_tie.h"
+#include "platform/inifile.h"
+#include "platform/inipath.h"
 #include "platform/numfmt.h"
 #include "store/ini_write.h"
 #include "store/paths.h"
+#include "store/progress.h"
 #include "store/text_helpers.h"
 
 #include <QDirIterator>
@@ -38,7 +40,9 @@ SkipOption option(bool setupMode, bool frozen, bool key)
     return {frozen ? SkipLook::Frozen : SkipLook::Editable, key};
 }
 
-// The folder in which the store the settings describe was registered, when known and not dataDir.
+const QString kFolderKey = QStringLiteral("store_dir");
+
+// The folder of the settings' last registration, when known and not dataDir.
 QString settingsStoreElsewhere(const QString& dataDir)
 {
     const QString folder = settingsStoreFolder();
@@ -55,32 +59,43 @@ bool storeHasRecords(const QString& dataDir)
     return false;
 }
 
+QString settingsStoreFolder()
+{
+    return pathFromIni(IniFile(settingsFilePath()).readString(QStringLiteral("UMA_DB"), kFolderKey), IniPathKind::Folder);
+}
+
+void noteStoreFolder(const QString& dataDir)
+{
+    if (settingsStoreFolder() == dataDir)
+        return;
+    QString why;
+    if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), kFolderKey, pathToIni(dataDir), &why))
+        throw SettingsWriteError(kFolderKey, why);
+}
+
 StoreSetup storeSetup(const QString& dataDir)
 {
-    if (storeTie(dataDir) == StoreTie::Other)
-        return StoreSetup::OtherStore;
-    if (umadb::read(QStringLiteral("lasttime")).isEmpty())
-        return StoreSetup::None;
-    return storeHasRecords(dataDir) ? StoreSetup::Done : StoreSetup::FolderEmpty;
+    const bool records = storeHasRecords(dataDir);
+    if (storeprogress::read(dataDir, QStringLiteral("lasttime")).isEmpty())
+        return records && storeprogress::source(dataDir) == storeprogress::Source::New ? StoreSetup::Unrecorded
+                                                                                      : StoreSetup::None;
+    return records ? StoreSetup::Done : StoreSetup::FolderEmpty;
 }
 
 bool setupAnew(StoreSetup s)
 {
-    return s == StoreSetup::FolderEmpty || s == StoreSetup::OtherStore;
+    return s == StoreSetup::FolderEmpty;
 }
 
 QString storeStateText(const QString& dataDir, StoreSetup s)
 {
     if (s == StoreSetup::FolderEmpty)
-        return QStringLiteral("データフォルダ %1 にはデータがありません（設定ではセットアップが完了しています）。").arg(dataDir);
-    if (s != StoreSetup::OtherStore)
+        return QStringLiteral("データフォルダ %1 にはデータがありません（このフォルダの登録状況の記録ではセットアップが完了しています）。").arg(dataDir);
+    if (s != StoreSetup::Unrecorded)
         return QString();
-    const QString elsewhere = settingsStoreElsewhere(dataDir);
-    return QStringLiteral("データフォルダ %1 は、設定ファイルに登録状況が記録されているデータ%2ではありません。")
-               .arg(dataDir, elsewhere.isEmpty() ? QString() : QStringLiteral("（%1）").arg(elsewhere))
-           + (storeHasRecords(dataDir)
-                  ? QStringLiteral("設定の登録状況のままこのフォルダに登録すると抜けるデータが出るため、続けての登録はしません。")
-                  : QStringLiteral("このフォルダにはデータがありません。"));
+    return QStringLiteral("データフォルダ %1 にはデータがありますが、どこまで登録したかの記録（%2）がありません。"
+                          "続けての登録をすると抜けるデータが出ることがあるため、続けての登録はしません。")
+        .arg(dataDir, storeprogress::recordPath(dataDir));
 }
 
 QString pointBackText(const QString& dataDir)
@@ -89,16 +104,19 @@ QString pointBackText(const QString& dataDir)
     if (elsewhere.isEmpty())
         return QStringLiteral("別のフォルダにあるデータを使う場合は、設定ファイル %1 の [UMA_DB] の dir= をそのフォルダにして、起動し直してください。")
             .arg(settingsFilePath());
-    return QStringLiteral("%1 のデータを使う場合は、設定ファイル %2 の [UMA_DB] の dir= を %1 にして、起動し直してください。")
+    return QStringLiteral("前回登録した %1 のデータを使う場合は、設定ファイル %2 の [UMA_DB] の dir= を %1 にして、起動し直してください。")
         .arg(elsewhere, settingsFilePath());
 }
 
 QString storeNoteText(const QString& dataDir, StoreSetup s)
 {
-    if (!setupAnew(s))
+    const QString state = storeStateText(dataDir, s);
+    if (state.isEmpty())
         return QString();
-    return storeStateText(dataDir, s) + u'\n' + pointBackText(dataDir)
-           + QStringLiteral("登録開始で、このフォルダに最初から新しくセットアップします。");
+    return state + u'\n' + pointBackText(dataDir)
+           + (s == StoreSetup::Unrecorded
+                  ? QStringLiteral("登録開始で、このフォルダに最初からセットアップします（登録済みのデータは消しません）。")
+                  : QStringLiteral("登録開始で、このフォルダに最初から新しくセットアップします。"));
 }
 
 DataGetKeys Rd_DataGet_Keys()

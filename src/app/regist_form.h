@@ -9,26 +9,33 @@
 // Whether a record folder of the data folder holds a file: something was registered.
 bool storeHasRecords(const QString& dataDir);
 
-// Where the registration of the data folder stands, from the settings and the folder: what the
-// registration window runs from its first tab, and what the data guide tells.
+// Where the registration of the data folder stands, from the folder's record of its progress
+// and its records: what the registration window runs from its first tab, and what the data guide
+// tells.
 enum class StoreSetup {
     None,        // no setup finished (lasttime empty): a setup, begun anew or resumed
     Done,        // a setup finished and the folder holds records: normal updates
-    FolderEmpty, // the settings say a setup finished, but the folder holds no record: a setup
-                 // there, begun anew
-    OtherStore,  // the settings' progress is another store's (another folder, or an older copy
-                 // of this one): nothing continues it here; a setup there, begun anew
+    FolderEmpty, // the folder's record says a setup finished, but the folder holds no record: a
+                 // setup there, begun anew
+    Unrecorded,  // records without a record of how far they go (nor an older version's keys for
+                 // them): nothing continues them; a setup there, over what they hold
 };
 StoreSetup storeSetup(const QString& dataDir);
-// Whether a setup there begins anew, the settings' progress set aside.
+// Whether a setup there begins anew, the folder's progress set aside.
 bool setupAnew(StoreSetup s);
-// What the user is told of a data folder in the state FolderEmpty or OtherStore (empty in the
-// others): what the folder is against the store the settings describe.
+// What the user is told of a data folder in the state FolderEmpty or Unrecorded (empty in the
+// others).
 QString storeStateText(const QString& dataDir, StoreSetup s);
-// The way back to the store the settings describe: its folder set again as [UMA_DB] dir=.
+// The way to the data of another folder: the settings' last registered folder, or any, set as
+// [UMA_DB] dir=.
 QString pointBackText(const QString& dataDir);
-// What the registration window tells under its options in the state FolderEmpty or OtherStore.
+// What the registration window tells under its options in the state FolderEmpty or Unrecorded.
 QString storeNoteText(const QString& dataDir, StoreSetup s);
+
+// The folder of the settings' last registration ([UMA_DB] store_dir); empty when not known.
+QString settingsStoreFolder();
+// Records dataDir as that folder (one write, none when it is already); throws SettingsWriteError.
+void noteStoreFolder(const QString& dataDir);
 
 // The keys of section UMA_DB that the window reads at its creation.
 struct DataGetKeys {

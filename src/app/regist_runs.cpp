@@ -7,10 +7,12 @@
 #include "app/regist_form.h"
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
-#include "app/store_tie.h"
+#include "platform/inifile.h"
 #include "platform/openfiles.h"
 #include "platform/savefile.h"
 #include "store/globals.h"
+#include "store/progress.h"
+#include "store/storeerror.h"
 #include "store/text_helpers.h"
 
 namespace {
@@ -29,14 +31,17 @@ void writeSetupMarker(const QString& stamp)
 bool RegistRuns::takeStore(RegTab tab, bool setup)
 {
     QString refusal;
-    const StoreSetup state = storeSetup(gDataDir);
     if (!gMissingDataDir.isEmpty()) {
         refusal = QStringLiteral("データフォルダ %1 が見つからないため、登録しません。\r\n"
                                  "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。")
                       .arg(gMissingDataDir);
-    } else if (state == StoreSetup::OtherStore && !setup) {
-        refusal = storeStateText(gDataDir, state) + QStringLiteral("\r\n") + pointBackText(gDataDir)
-                  + QStringLiteral("このフォルダに登録するには、登録画面を開き直して、最初からセットアップしてください。");
+    } else {
+        try {
+            storeprogress::checkAnchor(gDataDir);
+        } catch (const StoreError& e) {
+            refusal = e.message() + QStringLiteral("。登録しません。\r\n"
+                                                   "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。");
+        }
     }
     if (!refusal.isEmpty()) {
         gErrDataSpec = QStringLiteral("STORE");
@@ -45,11 +50,15 @@ bool RegistRuns::takeStore(RegTab tab, bool setup)
         m_view.message(refusal, RegIcon::Error);
         return false;
     }
-    // The folder and the settings get the run's stamp before anything is written to either; a
-    // setup into another store's folder sets the settings' progress aside in the same save.
-    const bool anew = setup && setupAnew(state);
+    // The folder gets its own record before anything is written to it (an older version's keys
+    // taken over), and a setup over a record whose records are gone sets its progress aside.
+    const bool anew = setup && setupAnew(storeSetup(gDataDir));
     try {
-        stampStore(gDataDir, anew);
+        if (anew)
+            storeprogress::save(gDataDir, [](IniFile& record, const QString&) { storeprogress::clearProgress(record); });
+        else
+            storeprogress::adopt(gDataDir);
+        noteStoreFolder(gDataDir);
     } catch (const std::exception& e) {
         gErrDataSpec = QStringLiteral("STORE"); // no data spec failed; the run stops all the same
         reportFailure(tab, QString::fromUtf8(e.what()));

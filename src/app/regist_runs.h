@@ -148,8 +148,9 @@ private:
     void writeFailed(SpecCall& c, const std::exception& e);
     void reportFailure(RegTab tab, const QString& what);
     // Before a run writes anything: refuses a run over a data folder that is missing or is not the
-    // store the settings describe (a setup there begins anew), else stamps the folder and the
-    // settings as one store. False when the run must not go on (told to the user).
+    // folder the program started with, else gives the folder its own record of progress (a setup
+    // over a folder whose records are gone begins anew) and notes it as the settings' last
+    // registered folder. False when the run must not go on (told to the user).
     bool takeStore(RegTab tab, bool setup);
     void runSeries(void (RegistRuns::*read)(const QString&));
     void finishRun(bool failed);

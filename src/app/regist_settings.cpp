@@ -1,7 +1,9 @@
 #include "app/regist_settings.h"
 
 #include "platform/inifile.h"
+#include "store/globals.h"
 #include "store/ini_write.h"
+#include "store/progress.h"
 #include "store/storesession.h"
 
 #include <algorithm>
@@ -18,30 +20,46 @@ using IniWrite = bool (*)(const QString&, const QString&, const QString&, QStrin
 // The keys of this thread that wait for the disk, if any.
 thread_local umadb::KeysAfterSync* t_keys = nullptr;
 
-void save(IniWrite write, const QString& key, const QString& value)
+// Saves a key: one that describes the store into the data folder's record, any other into the
+// settings file.
+void save(IniWrite write, bool wrapped, const QString& dataDir, const QString& key, const QString& value)
 {
+    if (storeprogress::isStoreKey(key)) {
+        storeprogress::save(dataDir, [&](IniFile& record, const QString& section) {
+            if (wrapped)
+                record.writeWrappedString(section, key, value);
+            else
+                record.writeString(section, key, value);
+        });
+        return;
+    }
     QString why;
     if (!write(kSection, key, value, &why))
         throw SettingsWriteError(key, why);
 }
 
-void store(IniWrite write, const QString& key, const QString& value)
+void store(IniWrite write, bool wrapped, const QString& key, const QString& value)
 {
-    // A key records how far a run got: the lines it covers are on the disk first, synced.
+    // A key records how far a run got: the lines it covers are on the disk first, synced. It goes
+    // to the folder the run writes, whatever gDataDir is by the time it is saved.
+    const QString dataDir = gDataDir;
     if (!t_keys) {
         StoreWriteSession::writeBackActive();
-        save(write, key, value);
+        save(write, wrapped, dataDir, key, value);
         return;
     }
-    t_keys->defer(key, [write, key, value] { save(write, key, value); });
+    t_keys->defer(key, [write, wrapped, dataDir, key, value] { save(write, wrapped, dataDir, key, value); });
 }
 
-// A key read as the file holds it: one whose write waits for the disk is written first.
-IniFile keyFile(const QString& key)
+// A key as it is saved: one whose write waits for the disk is written first.
+QString readKey(const QString& key, bool wrapped)
 {
     if (t_keys && t_keys->waits(key))
         t_keys->settle();
-    return IniFile(settingsFilePath());
+    if (storeprogress::isStoreKey(key))
+        return storeprogress::read(gDataDir, key);
+    const IniFile ini(settingsFilePath());
+    return wrapped ? ini.readWrappedString(kSection, key) : ini.readString(kSection, key);
 }
 
 } // namespace
@@ -130,12 +148,12 @@ void KeysAfterSync::saveSynced()
 
 QString read(const QString& key)
 {
-    return keyFile(key).readString(kSection, key);
+    return readKey(key, false);
 }
 
 QString readWrapped(const QString& key)
 {
-    return keyFile(key).readWrappedString(kSection, key);
+    return readKey(key, true);
 }
 
 bool flag(const QString& key)
@@ -145,23 +163,12 @@ bool flag(const QString& key)
 
 void write(const QString& key, const QString& value)
 {
-    store(Wrt_Ini_Str, key, value);
+    store(Wrt_Ini_Str, false, key, value);
 }
 
 void writeWrapped(const QString& key, const QString& value)
 {
-    store(writeIniWrapped, key, value);
-}
-
-void saveTogether(const QString& key, const std::function<void(IniFile& ini, const QString& section)>& edit)
-{
-    IniFile ini(settingsFilePath());
-    // Writing an unread file would drop the lines that could not be read.
-    if (!ini.loaded())
-        throw SettingsWriteError(key, ini.errorString());
-    edit(ini, kSection);
-    if (!ini.save())
-        throw SettingsWriteError(key, ini.errorString());
+    store(writeIniWrapped, true, key, value);
 }
 
 void settleKeys()

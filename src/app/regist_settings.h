@@ -1,6 +1,7 @@
 #pragma once
-// Section UMA_DB of the settings file as the registration reads and writes it: the one place
-// through which the runs reach the settings file.
+// Section UMA_DB as the registration reads and writes it: the one place through which the runs
+// reach their keys. A key that describes the store (storeprogress::isStoreKey) is the data
+// folder's, kept in its record (store/progress.h); any other is the settings file's.
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +9,6 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
-
-class IniFile;
 
 // A key of the settings file could not be written, for the reason `why`.
 class SettingsWriteError : public std::runtime_error {
@@ -19,22 +18,20 @@ public:
 
 namespace umadb {
 
-// The value of a key of UMA_DB (blanks at both ends removed); empty when missing.
+// The value of a key of UMA_DB (blanks at both ends removed), of gDataDir's record for a key of
+// the store; empty when missing.
 QString read(const QString& key);
 // The value of a key a line break may have split, joined (see IniFile::readWrappedString()).
 QString readWrapped(const QString& key);
 // A skip option: on when its value is exactly "1".
 bool flag(const QString& key);
-// Writes a key of UMA_DB; throws SettingsWriteError when the file cannot be written. The store
-// files a write session of the thread holds are written back first, and every store file
+// Writes a key of UMA_DB; throws SettingsWriteError when the settings file cannot be written, and
+// StoreError when gDataDir's record cannot (or the folder is not the anchored one any more). The
+// store files a write session of the thread holds are written back first, and every store file
 // written since the last key is put on the disk (StoreError on a failure).
 void write(const QString& key, const QString& value);
 // Writes a key a line break may have split: the lines its old value ran on to are removed.
 void writeWrapped(const QString& key, const QString& value);
-// Changes keys of UMA_DB with `edit` (given the file and the section's name) and saves them at
-// once, in one save of the file: all or none (throws SettingsWriteError naming `key`, the key the
-// save is for). Not for keys that claim store lines.
-void saveTogether(const QString& key, const std::function<void(IniFile& ini, const QString& section)>& edit);
 
 // While one lives on the thread, write does not wait for the disk: a key is saved once the store
 // lines it claims are on it (at a later key with lines of its own, a read of the key, or the end

@@ -9,8 +9,10 @@
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/marks.h"
+#include "store/progress.h"
 #include "store/text_helpers.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
@@ -52,6 +54,12 @@ QStringList defaultIniLines()
 bool folderExists(const QString& path)
 {
     return QFileInfo(path).isDir();
+}
+
+// No file in the folder or below it.
+bool holdsNothing(const QString& dir)
+{
+    return !QDirIterator(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
 }
 
 } // namespace
@@ -147,7 +155,6 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
             write("UMA_DB", QStringLiteral("WOOD_skip"), QStringLiteral("1"));
     }
 
-    s.lasttime = rd("UMA_DB", "lasttime");
     s.nfmdtCv = rd("UMA_DB", "nfmdt_cv");
     s.updChk = rd("WINDOW", "updchk") == QLatin1String("1");
     if (jvVersion >= 240) {
@@ -200,9 +207,20 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     const QString dirValue = rd("UMA_DB", "dir");
     const QString dir = pathFromIni(dirValue, IniPathKind::Folder);
     const bool dirThere = !dir.isEmpty() && folderExists(dir);
+    s.ownDataDir = dirValue.isEmpty();
     s.dataDir = dirThere ? dir : exeDir + QStringLiteral("data/");
-    if (!dirValue.isEmpty() && !dirThere)
+    if (!dirValue.isEmpty() && !dirThere) {
         s.missingDataDir = dir.isEmpty() ? dirValue : dir;
+    } else if (dirThere && holdsNothing(dir)
+               && (pathFromIni(rd("UMA_DB", "store_dir"), IniPathKind::Folder) == dir
+                   || storeprogress::source(dir) == storeprogress::Source::Inherited || !QFileInfo(dir).isWritable())) {
+        // Where a store was registered, or where nothing can be written, an empty folder is most
+        // likely the mount point of a disk that is not mounted.
+        s.missingDataDir = dir;
+        s.dataDirEmpty = true;
+        s.dataDir = exeDir + QStringLiteral("data/");
+    }
+    s.lasttime = storeprogress::read(s.dataDir, QStringLiteral("lasttime"));
     return s;
 }
 
@@ -221,6 +239,7 @@ void Set_Start_Globals(const StartSettings& s)
     gVtrChk = s.vtrChk;
     gUmaDbMode = s.readOnly || !s.missingDataDir.isEmpty() ? QStringLiteral("禁止") : QStringLiteral("通常");
     gMissingDataDir = s.missingDataDir;
+    gDataDirEmpty = s.dataDirEmpty;
     gCmpChuIdx = s.cmpChuIdx;
     gCmpChiIdx = s.cmpChiIdx;
     gKakoClr = s.kakoClr;
@@ -236,12 +255,14 @@ void Set_Start_Globals(const StartSettings& s)
     gDataDir = s.dataDir;
 }
 
-QString missingDataDirText(const QString& missing, const QString& fallback)
+QString missingDataDirText(const QString& missing, const QString& fallback, bool empty)
 {
-    QString text = QStringLiteral("データフォルダ %1 が見つかりません（設定ファイル %2 の [UMA_DB] の dir=）。\r\n"
-                                  "ディスクが接続されていないか、ネットワークの共有フォルダに接続されていない可能性があります。\r\n\r\n"
-                                  "今回は読み取り専用で起動します。データの登録と、レース当日のデータの取得は行いません。")
-                       .arg(missing, settingsFilePath());
+    QString text = (empty ? QStringLiteral("データフォルダ %1 にデータがありません（設定ファイル %2 の [UMA_DB] の dir=）。\r\n"
+                                           "このフォルダにマウントするディスクが接続されていないか、マウントされていない可能性があります。\r\n\r\n")
+                          : QStringLiteral("データフォルダ %1 が見つかりません（設定ファイル %2 の [UMA_DB] の dir=）。\r\n"
+                                           "ディスクが接続されていないか、ネットワークの共有フォルダに接続されていない可能性があります。\r\n\r\n"))
+                           .arg(missing, settingsFilePath())
+                   + QStringLiteral("今回は読み取り専用で起動します。データの登録と、レース当日のデータの取得は行いません。");
     if (!fallback.isEmpty())
         text += QStringLiteral("表示するのは %1 にある以前のデータです。").arg(fallback);
     return text
@@ -258,22 +279,20 @@ QString dataDirFailedText(const QString& error)
 }
 
 namespace {
-bool umaDbSet(const IniFile& ini, const char* key)
+bool umaDbSet(const char* key)
 {
-    return !ini.readString(QStringLiteral("UMA_DB"), QString::fromLatin1(key)).trimmed().isEmpty();
+    return !storeprogress::read(gDataDir, QString::fromLatin1(key)).isEmpty();
 }
 } // namespace
 
 bool Chk_Blod_Fin()
 {
-    const IniFile ini(settingsFilePath());
-    return umaDbSet(ini, "BLOD_start") && umaDbSet(ini, "BLOD_ltime") && !umaDbSet(ini, "BLOD_fname");
+    return umaDbSet("BLOD_start") && umaDbSet("BLOD_ltime") && !umaDbSet("BLOD_fname");
 }
 
 bool Chk_Setup_Fin()
 {
-    const IniFile ini(settingsFilePath());
-    return umaDbSet(ini, "set_start") && umaDbSet(ini, "lasttime");
+    return umaDbSet("set_start") && umaDbSet("lasttime");
 }
 
 QString Get_WebHost()

@@ -72,9 +72,13 @@ struct StartSettings {
     QString ysMark[9];
     int markNum = 8;
     QString dataDir;
-    // The folder `dir` names when it is not there (a disk not mounted, a share not connected):
-    // this run uses dataDir to show what it holds and writes no store.
+    // The folder `dir` names when it is not there (a disk not mounted, a share not connected), or
+    // is there but holds nothing where a store was (the empty mount point of a disk not mounted)
+    // or cannot be written: this run uses dataDir to show what it holds and writes no store.
     QString missingDataDir;
+    bool dataDirEmpty = false; // missingDataDir is there, but empty
+    // dataDir is the program folder's own data/ (no dir=): the start may make it.
+    bool ownDataDir = false;
     QList<IniKey> writes;
 };
 
@@ -93,18 +97,19 @@ QString storedMark(const IniFile* ini, int n);
 // data folder starts the read-only mode.
 void Set_Start_Globals(const StartSettings& s);
 
-// What the start tells of a data folder `dir` names that is not there: the folder, why it may be
-// missing, what this run does, and what to do. fallback: the folder this run shows instead, or
-// empty when it holds no data.
-QString missingDataDirText(const QString& missing, const QString& fallback);
+// What the start tells of a data folder `dir` names that is not there (empty: there, but holding
+// nothing where a store was, or nothing and not writable): the folder, why it may be missing,
+// what this run does, and what to do. fallback: the folder this run shows instead, or empty when
+// it holds no data.
+QString missingDataDirText(const QString& missing, const QString& fallback, bool empty = false);
 // What the start tells when the data folder's record folders cannot be made (error says why):
 // where the folder comes from, and the way out.
 QString dataDirFailedText(const QString& error);
 
 // Breeding data registered, and no setup or breeding add left unfinished: BLOD_start and
-// BLOD_ltime set, BLOD_fname empty (section UMA_DB).
+// BLOD_ltime set, BLOD_fname empty (the data folder's keys, section UMA_DB).
 bool Chk_Blod_Fin();
-// The setup has finished: set_start and lasttime set (section UMA_DB).
+// The setup has finished: set_start and lasttime set (the data folder's keys, section UMA_DB).
 bool Chk_Setup_Fin();
 
 // The base address of the maker's web host: key webhost of section APP_SET without a trailing

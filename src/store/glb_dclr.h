@@ -26,6 +26,7 @@
 #include "store/payout.h"
 #include "store/person.h"
 #include "store/placing.h"
+#include "store/progress.h"
 #include "store/race.h"
 #include "store/race_status.h"
 #include "store/records.h"

@@ -3,6 +3,7 @@
 #include "platform/filelock.h"
 #include "platform/foldersync.h"
 #include "platform/sysreason.h"
+#include "store/progress.h"
 
 #include <QDebug>
 #include <QFile>
@@ -29,9 +30,11 @@ struct ChangeCounted {
 };
 
 // Makes the folder `dir` ("/"-ended) and those missing above it; adds to `madeIn` each folder a
-// folder was made in. A folder another process makes meanwhile counts as made. 0, or the errno.
+// folder was made in. A folder another process makes meanwhile counts as made. 0, or the errno;
+// throws StoreError where the anchored data folder is gone (storeprogress::checkMakeFolder).
 int makeFolders(const QByteArray& dir, QList<QByteArray>& madeIn)
 {
+    storeprogress::checkMakeFolder(dir);
     if (::mkdir(dir.constData(), 0755) == 0) {
         madeIn << folderOfPath(dir.chopped(1));
         return 0;

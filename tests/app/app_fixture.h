@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include "store/progress.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +39,8 @@ protected:
         gErrDataSpec.clear();
         gConvCancel = false;
         gMissingDataDir.clear();
+        gDataDirEmpty = false;
+        storeprogress::anchor(QString()); // a start anchors its data folder
     }
     void TearDown() override
     {
@@ -100,6 +104,8 @@ protected:
     {
         return IniFile(settingsFilePath()).readString(section, key);
     }
+    // A key of UMA_DB that describes the store, as gDataDir's record holds it.
+    static QString storeKey(const QString& key) { return storeprogress::read(gDataDir, key); }
     // A record file where a setup writes one.
     static void addRecord(const QString& dataDir)
     {

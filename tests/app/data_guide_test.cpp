@@ -311,8 +311,8 @@ TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
 }
 
 // The guide asks for a setup only where the registration window makes one, and both tell a data
-// folder that holds nothing while the settings say a setup finished (the store set to a new folder),
-// or one that is not the store the settings describe (their store registered in another folder).
+// folder whose record says a setup finished but whose records are gone, and records without any
+// record of how far they go (the settings' store registered in another folder).
 TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
 {
     const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(9, 0)));
@@ -321,7 +321,7 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
         const char* name;
         QStringList umaDb;
         bool records;     // in the program folder's data/
-        bool elsewhere;   // dir= names an empty folder
+        bool elsewhere;   // dir= names the other folder, whose record says its setup finished
         bool stamped;     // the settings' store was registered in the other folder
         bool guide;       // the guide opens
         bool setup;       // the registration window makes a setup
@@ -331,19 +331,22 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
         {"an interrupted setup", {"set_start=20230101000000", "RACE_start=20230101000000", "RACE_fname=f1"}, true,
          false, false, false, true, StoreSetup::None},
         {"a finished setup with its store", finished, true, false, false, false, false, StoreSetup::None},
-        {"a finished setup, the data folder set to an empty one", finished, true, true, false, true, true,
+        {"a data folder whose record says its setup finished, its records gone", {}, true, true, false, true, true,
          StoreSetup::FolderEmpty},
-        {"a finished setup in another folder, data/ another store", finished, true, false, true, false, true,
-         StoreSetup::OtherStore},
-        {"a finished setup in another folder, data/ empty", finished, false, false, true, true, true,
-         StoreSetup::OtherStore},
+        {"a finished setup in another folder, data/ records without a record", finished, true, false, true, false,
+         true, StoreSetup::Unrecorded},
+        {"a finished setup in another folder, data/ empty", finished, false, false, true, true, true, StoreSetup::None},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         newFolders();
         QStringList ini = {"[UMA_DB]", "nfmdt_cv=1"};
-        if (c.elsewhere)
+        if (c.elsewhere) {
             ini << "dir=" + other.path();
+            QFile record(other.path() + QStringLiteral("progress.ini"));
+            ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+            record.write(("[UMA_DB]\r\n" + finished.join(QStringLiteral("\r\n")) + "\r\n").toLatin1());
+        }
         if (c.stamped)
             ini << "store_id=0123" << "store_dir=" + other.path();
         writeIni(ini + c.umaDb);
@@ -351,9 +354,6 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
             addRecord(home.path() + "data/");
         startLocal();
         const QString told = storeStateText(gDataDir, c.told);
-        if (c.stamped) {
-            EXPECT_TRUE(told.contains(other.path())) << qPrintable(told);
-        }
         DataGuideWindow* w = guide();
         ASSERT_EQ(w != nullptr, c.guide);
         if (w) {
@@ -369,6 +369,8 @@ TEST_F(DataGuideTest, TheGuideAndTheRegistrationWindowAgreeOnASetup)
         auto* note = frDataGet->findChild<QLabel*>(QStringLiteral("lbl_StoreNote"));
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(!note->isHidden() && !told.isEmpty() && note->text().contains(told), c.told != StoreSetup::None);
+        // The way to the store the settings last registered, where that is another folder.
+        EXPECT_EQ(note->text().contains(QStringLiteral("前回登録した ") + other.path()), c.stamped && c.told != StoreSetup::None);
         if (c.told != StoreSetup::None) {
             // A setup there begins anew: the old store's start date and frozen options are no guide.
             EXPECT_EQ(frDataGet->findChild<QDateEdit*>(QStringLiteral("dtp_start_date"))->date(), QDate(2023, 6, 11));

@@ -117,7 +117,7 @@ TEST_F(ConversionEndToEnd, StartConvertsTheOlderStoreToTheCurrentOne)
         ASSERT_FALSE(older.failed()) << (view.lines + view.messages).join(u'\n').toStdString();
     }
     ASSERT_GT(sum_all_tgt_file(), 0);
-    EXPECT_LE(ini("UMA_DB", "RACE_ltime"), cutoff);
+    EXPECT_LE(storeKey("RACE_ltime"), cutoff);
     moveLater(later.path(), feed, QString());
 
     // The start finds the older files and opens the conversion window: the user runs it and closes it.
@@ -140,7 +140,7 @@ TEST_F(ConversionEndToEnd, StartConvertsTheOlderStoreToTheCurrentOne)
     ASSERT_TRUE(gDataConvFin) << convLog.toStdString();
     EXPECT_FALSE(convLog.contains(QStringLiteral("登録できないレコード"))) << convLog.toStdString();
     EXPECT_TRUE(convLog.contains(QStringLiteral("＞ 競争馬データを変換 (ファイル数:")));
-    EXPECT_GT(ini("UMA_DB", "RACE_ltime"), cutoff); // the update read what was delivered since
+    EXPECT_GT(storeKey("RACE_ltime"), cutoff); // the update read what was delivered since
     EXPECT_EQ(sum_all_tgt_file(), 0);
     EXPECT_EQ(boxes.shown().size(), 1); // the notice that the conversion window opens
     const QString converted = gDataDir;

@@ -114,8 +114,8 @@ TEST_F(DataGetWindowTest, OpensInSetupModeAndLocksTheOtherWindows)
     // Ticking a box writes its key at once.
     ctl<QCheckBox>("chkSlpSkip")->click();
     ctl<QCheckBox>("chkBldSkip")->click();
-    EXPECT_EQ(ini("UMA_DB", "SLOP_skip"), QStringLiteral("1"));
-    EXPECT_EQ(ini("UMA_DB", "BLOD_skip"), QString());
+    EXPECT_EQ(storeKey("SLOP_skip"), QStringLiteral("1"));
+    EXPECT_EQ(storeKey("BLOD_skip"), QString());
 
     // Closing gives everything back.
     ctl<QPushButton>("btnClose")->click();
@@ -220,7 +220,7 @@ TEST_F(DataGetWindowTest, AFailedRunGivesTheControlsBack)
     EXPECT_EQ(frDataGet->windowTitle(), QStringLiteral("JRA-VANデータ登録<セットアップ>"));
     EXPECT_EQ(ctl<QLabel>("lbl_STS")->text(), QStringLiteral("ERROR"));
     EXPECT_TRUE(ctl<QPlainTextEdit>("memMsg")->toPlainText().startsWith(QStringLiteral("<データセットアップ開始> ")));
-    EXPECT_EQ(ini("UMA_DB", "lasttime"), QString());
+    EXPECT_EQ(storeKey("lasttime"), QString());
 }
 
 // A JV-Link double that calls a probe at every open: a moment to look at the window mid-run.
@@ -291,7 +291,7 @@ TEST_F(ProbedRunTest, AddsRunInTheFrameOfTheirTab)
     EXPECT_EQ(ctl<QLabel>("stxtDtStart3")->text(), QStringLiteral("2023/12/30"));
     EXPECT_EQ(ctl<QLabel>("stxtAddEnd3")->text(), QStringLiteral("2023/12/29"));
     EXPECT_EQ(ctl<QDateEdit>("dtp_Add_Start3")->date(), QDate(2023, 12, 29));
-    EXPECT_EQ(ini("UMA_DB", "SLOP_start"), QStringLiteral("20231230000000"));
+    EXPECT_EQ(storeKey("SLOP_start"), QStringLiteral("20231230000000"));
 
     // The race add moves the setup's start date with its tab.
     jv->onOpen = nullptr;
@@ -310,7 +310,7 @@ TEST_F(ProbedRunTest, AddsRunInTheFrameOfTheirTab)
     jv->reads = {ScriptedJVLink::record(jvRecord(HN_Layout(), "20240101"), QStringLiteral("b1")), ScriptedJVLink::code(0)};
     ctl<QPushButton>("btnAddStart4")->click();
     EXPECT_TRUE(boxTexts().isEmpty());
-    EXPECT_EQ(ini("UMA_DB", "BLOD_skip"), QString());
+    EXPECT_EQ(storeKey("BLOD_skip"), QString());
     EXPECT_FALSE(enabled("btnAddStart4"));
     EXPECT_TRUE(ctl<QLabel>("lbl_NoAdd")->isHidden());
     EXPECT_FALSE(ctl<QLabel>("lbl_AddFin")->isHidden());

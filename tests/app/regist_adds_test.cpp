@@ -66,7 +66,7 @@ protected:
     }
     void nextCase()
     {
-        QFile::remove(settingsFilePath());
+        clearKeys();
         QDir(gDataDir).removeRecursively();
         makeRecordFolders(gDataDir);
         view.setBar(RegBar::FileCnt, 0, 1);

@@ -137,8 +137,8 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
     for (const QString& k : weeks.horses)
         EXPECT_FALSE(Fnd_UM_Rec(k).isEmpty()) << k.toStdString();
     EXPECT_GT(expectTrackValues(weeks.races), int(weeks.races.size()) / 2);
-    EXPECT_FALSE(ini("UMA_DB", "lasttime").isEmpty());
-    EXPECT_EQ(ini("UMA_DB", "set_start"), QStringLiteral("20230621000000"));
+    EXPECT_FALSE(storeKey("lasttime").isEmpty());
+    EXPECT_EQ(storeKey("set_start"), QStringLiteral("20230621000000"));
     EXPECT_TRUE(QFile::exists(gDataDir + QStringLiteral("sdmkfin.sdt")));
     for (const QString& n : TfrTop::dataCommands())
         EXPECT_TRUE(top->menuItem(n)->isEnabled()) << qPrintable(n);
@@ -181,7 +181,7 @@ TEST_F(RegistrationEndToEnd, SetupThenNormalUpdate)
         if (spec == u"BLDN" || spec == u"SLOP" || spec == u"WOOD") // skipped by default
             continue;
         const QString prefix = registSpec(spec)->prefix;
-        expected += f.section(u'_', 2).left(14) > ini("UMA_DB", prefix + QStringLiteral("_ltime"));
+        expected += f.section(u'_', 2).left(14) > storeKey(prefix + QStringLiteral("_ltime"));
     }
     ASSERT_GT(expected, 0);
 

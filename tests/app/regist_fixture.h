@@ -35,6 +35,7 @@ protected:
         gExeDir = tmp.path();
         gDataDir = tmp.path() + QStringLiteral("data/");
         makeRecordFolders(gDataDir);
+        storeprogress::anchor(QString());
         gErrDataSpec.clear();
         gDataGetCancel = false;
         gReadFileTotal = 0;
@@ -49,9 +50,16 @@ protected:
 
     static QString key(const char* name) { return umadb::read(QString::fromLatin1(name)); }
     static void setKey(const char* name, const QString& value) { umadb::write(QString::fromLatin1(name), value); }
-    static QString iniText()
+    // No key of the settings nor of gDataDir's record.
+    static void clearKeys()
     {
-        QFile f(settingsFilePath());
+        QFile::remove(settingsFilePath());
+        QFile::remove(storeprogress::recordPath(gDataDir));
+    }
+    // The text of gDataDir's record of progress, as on the disk.
+    static QString recordText()
+    {
+        QFile f(storeprogress::recordPath(gDataDir));
         return f.open(QIODevice::ReadOnly) ? cp932::decode(f.readAll()) : QString();
     }
     QStringList log(RegTab tab = RegTab::Normal) const { return view.log(tab); }

@@ -18,13 +18,14 @@ namespace {
 
 class JunkFeed : public RegistTest {
 protected:
-    // Every file of the store, by path under the data folder.
-    static std::map<QString, QByteArray> storeTree() { return tree(gDataDir); }
+    // Every record file of the store, by path under the data folder. (How far the registration got
+    // is left out: the junk feed holds files the clean one does not.)
+    static std::map<QString, QByteArray> storeTree() { return recordsOnly(tree(gDataDir)); }
 
     // A setup of the feed in the program folder into a new data folder.
     void setup(const QString& data)
     {
-        QFile::remove(settingsFilePath());
+        clearKeys();
         gDataDir = tmp.path() + data;
         makeRecordFolders(gDataDir);
         view.messages.clear();
@@ -225,7 +226,7 @@ TEST_F(JunkFeed, AJunkLineNamesTheRecordsItsFileLost)
         makeRecordFolders(gDataDir);
         view.clearLog(RegTab::Normal);
         gErrDataSpec.clear();
-        QFile::remove(settingsFilePath()); // no resume point of the case before
+        clearKeys(); // no resume point of the case before
 
         LocalJVLink local(tmp.path());
         local.JVInit(QString());

@@ -258,7 +258,7 @@ TEST_F(LoopTest, DamagedFilesAndFailedDownloadsStopTheDataSpec)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        QFile::remove(settingsFilePath());
+        clearKeys();
         nextCase();
         open(0, 3);
         jv.reads.clear();
@@ -353,7 +353,7 @@ TEST_F(LoopTest, KeysAreWrittenOnlyForACompleteRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(settingsFilePath());
+        clearKeys();
         gErrDataSpec.clear();
         view.messages.clear();
         open(0, c.readcount);
@@ -388,7 +388,7 @@ TEST_F(LoopTest, AKeyIsSavedOnceTheDiskHoldsItsLines)
         open(0, 1);
         jv.reads = {race(first), R::code(0)};
         runs.Get_JVData_Setup(QStringLiteral("RACE")); // the race file on the disk
-        QFile::remove(settingsFilePath());
+        clearKeys();
         nextCase();
         {
             const umadb::KeysAfterSync keys;
@@ -400,7 +400,7 @@ TEST_F(LoopTest, AKeyIsSavedOnceTheDiskHoldsItsLines)
             jv.reads = {race(first + 1), R::code(0)};
             runs.Get_JVData_Setup(QStringLiteral("RACE"));
             ASSERT_TRUE(stored(first + 1));
-            EXPECT_FALSE(iniText().contains(QStringLiteral("RACE_fname")));
+            EXPECT_FALSE(recordText().contains(QStringLiteral("RACE_fname")));
             if (refused) {
                 QString why;
                 try {
@@ -413,7 +413,7 @@ TEST_F(LoopTest, AKeyIsSavedOnceTheDiskHoldsItsLines)
             }
             EXPECT_EQ(key("RACE_fname"), refused ? QString() : fname);
         }
-        EXPECT_EQ(iniText().contains(QStringLiteral("RACE_fname=") + fname), !refused);
+        EXPECT_EQ(recordText().contains(QStringLiteral("RACE_fname=") + fname), !refused);
         nextCase();
     }
 }

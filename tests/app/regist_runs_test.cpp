@@ -3,7 +3,6 @@
 #include "regist_fixture.h"
 
 #include "app/regist_form.h"
-#include "app/store_tie.h"
 #include "platform/filelock.h"
 #include "support/flock_as.h"
 #include "support/store_tree.h"
@@ -153,11 +152,12 @@ TEST_F(RunsTest, ASetupIntoAnEmptyDataFolderStartsAnew)
     }
 }
 
-// The settings' progress belongs to the folder it was registered in. A setup elsewhere, cut
-// short or finished, or a copy of the store updated on its own, leaves the first folder another
-// store: no update continues there, and a setup there begins anew. A copy nothing registered
-// into stays the store.
-TEST_F(RunsTest, AnotherFoldersProgressIsNeverContinuedInAFolder)
+// Each data folder goes on from its own record of progress, whatever was registered elsewhere: a
+// setup in another folder (cut short or finished), a copy updated on its own, a copy nothing was
+// registered into, a second program folder's settings updating the same folder, and the settings
+// file put back from a backup two runs old. An update reads each data spec from the folder's
+// own last time, and no run touches another folder's record.
+TEST_F(RunsTest, EachFolderGoesOnFromItsOwnRecord)
 {
     const QString first = gDataDir;
     auto finishedSetup = [this] {
@@ -174,25 +174,32 @@ TEST_F(RunsTest, AnotherFoldersProgressIsNeverContinuedInAFolder)
         view.onPump = nullptr;
         gDataGetCancel = false;
     };
-    auto update = [this] {
-        jv.opens = QList<R::OpenAnswer>(7, {TJVLink::NoData, 0, 0, {}});
+    // An update whose RACE brings one file of a later time.
+    auto update = [this](const char* stamp) {
+        jv.calls.clear();
+        view.messages.clear();
+        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, QString::fromLatin1(stamp))};
+        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+        jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataUpdate();
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
     };
-    auto copyStore = [](const QString& from, const QString& to) {
-        writeTree(tree(from), to);
-        ASSERT_TRUE(QFile::copy(from + kStampName, to + kStampName)); // a copy keeps every file
+    auto raceOpen = [this] { return opens().filter(QStringLiteral("RACE ")).value(0); };
+    auto fileBytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
+    const QString firstProgram = gExeDir;
     const struct {
         const char* what;
-        std::function<void(const QString& other)> elsewhere; // in the other folder, gDataDir
-        bool copy;                                           // the other folder is a copy
-        StoreSetup back;                                     // the first folder then
+        bool copy; // the other folder starts as a copy of the first
+        std::function<void()> elsewhere; // in the other folder, gDataDir
     } cases[] = {
-        {"a setup elsewhere, cut short", [&](const QString&) { cutSetup(); }, false, StoreSetup::OtherStore},
-        {"a setup elsewhere, finished", [&](const QString&) { finishedSetup(); }, false, StoreSetup::OtherStore},
-        {"a copy updated on its own", [&](const QString&) { update(); }, true, StoreSetup::OtherStore},
-        {"a copy nothing registered into", [](const QString&) {}, true, StoreSetup::Done},
+        {"a setup elsewhere, cut short", false, cutSetup},
+        {"a setup elsewhere, finished", false, finishedSetup},
+        {"a copy updated on its own", true, [&] { update("20240114120000"); }},
+        {"a copy nothing was registered into", true, [] {}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -200,86 +207,80 @@ TEST_F(RunsTest, AnotherFoldersProgressIsNeverContinuedInAFolder)
         gDataDir = first;
         ASSERT_TRUE(QDir(first).removeRecursively());
         makeRecordFolders(first);
-        QFile::remove(settingsFilePath());
+        clearKeys();
         for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
             setKey(skip, QStringLiteral("1"));
         finishedSetup();
         ASSERT_EQ(storeSetup(first), StoreSetup::Done);
+        const QByteArray record = fileBytes(storeprogress::recordPath(first));
 
         const QString other = tmp.path() + QStringLiteral("other%1/").arg(++n);
         makeRecordFolders(other);
         if (c.copy)
-            copyStore(first, other);
+            writeTree(tree(first), other);
         gDataDir = other;
-        EXPECT_EQ(storeSetup(other), c.copy ? StoreSetup::Done : StoreSetup::OtherStore);
-        c.elsewhere(other);
+        EXPECT_EQ(storeSetup(other), c.copy ? StoreSetup::Done : StoreSetup::None);
+        if (!c.copy)
+            for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+                setKey(skip, QStringLiteral("1"));
+        c.elsewhere();
+        EXPECT_EQ(fileBytes(storeprogress::recordPath(first)), record) << "the first folder's record untouched";
 
         gDataDir = first;
-        ASSERT_EQ(storeSetup(first), c.back);
-        if (c.back != StoreSetup::OtherStore)
-            continue;
-        // An update is refused before anything is read or written, naming both folders.
-        const QString settings = iniText();
-        jv.calls.clear();
-        view.messages.clear();
-        update();
-        EXPECT_EQ(opens(), QStringList());
-        ASSERT_EQ(view.messages.size(), 1);
-        EXPECT_EQ(view.messages[0].icon, RegIcon::Error);
-        EXPECT_TRUE(view.messages[0].text.contains(first) && view.messages[0].text.contains(other))
-            << view.messages[0].text.toStdString();
-        EXPECT_EQ(iniText(), settings);
-        // A setup begins anew: every data spec from the setup's start, no resume point of the other.
-        jv.calls.clear();
-        view.messages.clear();
-        finishedSetup();
-        EXPECT_EQ(log().filter(QStringLiteral("最初から新しくセットアップします")).size(), 1);
-        EXPECT_EQ(calls(QStringLiteral("JVSkip")), 0);
-        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
-        EXPECT_EQ(storeSetup(first), StoreSetup::Done);
-        EXPECT_EQ(storeSetup(other), StoreSetup::OtherStore);
+        ASSERT_EQ(storeSetup(first), StoreSetup::Done);
+        update("20240113120000");
+        EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240110120000"));
+    }
+
+    // A second program folder whose dir= is the same folder, updating it in turn with the first.
+    {
+        SCOPED_TRACE("two program folders on one data folder");
+        const QByteArray settingsBefore = fileBytes(settingsFilePath());
+        const QString second = tmp.path() + QStringLiteral("second/");
+        ASSERT_TRUE(QDir().mkpath(second));
+        gExeDir = second;
+        ASSERT_EQ(storeSetup(first), StoreSetup::Done);
+        update("20240115120000");
+        EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240113120000"));
+        gExeDir = firstProgram;
+        update("20240116120000");
+        EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240115120000"));
+
+        SCOPED_TRACE("the settings file put back from a backup two runs old");
+        QFile f(settingsFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(settingsBefore);
+        f.close();
+        update("20240117120000");
+        EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240116120000"));
     }
 }
 
-// A setup into another folder that cannot be written fails before the settings change: the
-// store they describe keeps its progress and stays theirs.
+// A setup into another folder whose record cannot be written fails before anything is read, and
+// the first folder's record stays as it was.
 TEST_F(RunsTest, ASetupThatCannotWriteItsFolderLeavesTheStoreItsProgress)
 {
     setKey("lasttime", QStringLiteral("20240110120000"));
     setKey("RACE_ltime", QStringLiteral("20240110120000"));
-    stampStore(gDataDir, false);
     const QString first = gDataDir;
-    const QString settings = iniText();
+    QFile f(storeprogress::recordPath(first));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray record = f.readAll();
+    f.close();
 
-    // The stamp's name is taken by a folder: no file can be saved there, whoever runs this.
+    // The record's name is taken by a folder: no file can be saved there, whoever runs this.
     gDataDir = tmp.path() + QStringLiteral("blocked/");
     makeRecordFolders(gDataDir);
-    ASSERT_TRUE(QDir().mkpath(gDataDir + kStampName + QStringLiteral("/x")));
-    ASSERT_EQ(storeSetup(gDataDir), StoreSetup::OtherStore);
+    ASSERT_TRUE(QDir().mkpath(storeprogress::recordPath(gDataDir) + QStringLiteral("/x")));
     runs.beginRun(RegTab::Normal, 10);
     runs.Exc_DataSetup();
     EXPECT_EQ(opens(), QStringList());
     EXPECT_FALSE(gErrDataSpec.isEmpty());
     EXPECT_EQ(messageTexts().value(1), QStringLiteral("エラーが発生したため、処理を中止しました"));
-    EXPECT_EQ(iniText(), settings);
-    EXPECT_EQ(storeTie(first), StoreTie::Same);
-}
-
-// A run that stamped the folder but never got its stamp into the settings (a power cut between
-// the two saves, or a settings file another program holds) leaves the folder their store.
-TEST_F(RunsTest, AStampTheSettingsNeverGotLeavesTheFolderTheirStore)
-{
-    setKey("lasttime", QStringLiteral("20240110120000"));
-    stampStore(gDataDir, false);
-    {
-        const ShortSaveWait wait(200);
-        const SaveLock other(settingsFilePath());
-        ASSERT_TRUE(other.held());
-        EXPECT_THROW(stampStore(gDataDir, false), SettingsWriteError);
-    }
-    EXPECT_EQ(storeTie(gDataDir), StoreTie::Same);
-    stampStore(gDataDir, false);
-    EXPECT_EQ(storeTie(gDataDir), StoreTie::Same);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), record);
+    gDataDir = first;
+    EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240110120000"));
 }
 
 TEST_F(RunsTest, SetupStopsAtTheFirstFailureOrCancel)

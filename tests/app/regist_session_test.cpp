@@ -83,8 +83,10 @@ void runSetup(const QString& dataDir, RegistMemView& view, bool resume = false, 
 {
     gDataDir = dataDir;
     makeRecordFolders(gDataDir);
-    if (!resume)
+    if (!resume) {
         QFile::remove(settingsFilePath());
+        QFile::remove(storeprogress::recordPath(gDataDir));
+    }
     LocalJVLink jv(gExeDir);
     ASSERT_EQ(jv.JVInit(QString()), 0);
     view.startDate = start;
@@ -382,6 +384,8 @@ TEST(RegistSession, AFullDiskInAWriteBackIsReportedAndLosesNoStoredLine)
 
     const Tree after = tree(dir);
     for (const auto& [name, bytes] : before) {
+        if (name == QFileInfo(storeprogress::recordPath(dir)).fileName())
+            continue; // no store lines: how far the run got
         SCOPED_TRACE(name.toStdString());
         const auto it = after.find(name);
         ASSERT_TRUE(it != after.end());
@@ -426,8 +430,8 @@ struct FileSystem {
 
 // A setup from the weekend's first day, or an update, with the settings file and the store in the
 // program folder `dir`, from the feed of the program folder `feedHome`, on a device that a power
-// cut may stop, of the file system `fs`: what it held right after each key's save; the syncs the
-// run made there into `syncs`.
+// cut may stop, of the file system `fs`: what it held right after each save of a key into the
+// data folder's record; the syncs the run made there into `syncs`.
 std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& feedHome, bool update,
                                             const FileSystem& fs = {"local", 0, false}, int* syncs = nullptr)
 {
@@ -437,11 +441,10 @@ std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& f
     // goes to the disk before this folder turns into another file system.
     StoreWriteSession::writeBackActive();
     std::optional<OtherFileSystem> other;
-    if (fs.storeOnly)
-        QDir().mkpath(gDataDir); // the disk's own folder
+    QDir().mkpath(gDataDir); // made at the program's start (on another disk: the disk's own folder)
     if (fs.kind)
         other.emplace(fs.storeOnly ? gDataDir : dir, fs.kind);
-    const PowerCut cut(dir, dir);
+    const PowerCut cut(dir, gDataDir);
     makeRecordFolders(gDataDir);
     LocalJVLink jv(feedHome);
     EXPECT_EQ(jv.JVInit(QString()), 0);
@@ -480,7 +483,7 @@ PowerCut::Stamps storeIn(const PowerCut::Stamps& folder)
 
 // A power cut right after any key's save of a setup or of an update, on a local disk, a FUSE mount,
 // a CIFS share, or a FAT or NTFS disk holding the store (whose sync of the whole file system
-// flushes no cache: the key, on another disk, flushes nothing there): the disk then holds what was
+// flushes no cache), the key saved in the store's record: the disk then holds what was
 // synced, and the setup resumed, or the next update, makes the store of the runs that were not
 // cut, byte for byte. The setup leaves out the training data, as the program first proposes; the
 // update brings the results of the weekend's second day. On a FAT or NTFS disk a run costs at

@@ -8,7 +8,6 @@
 #include "app/regist_runs.h"
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
-#include "app/store_tie.h"
 #include "platform/jvlink_local.h"
 #include "platform/sysreason.h"
 #include "store/glb_dclr.h"
@@ -159,7 +158,6 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(s_settings);
         f.close();
-        stampStore(dir, false); // the copy is the store these settings describe
         return dir;
     }
     // A run of the registration window into dataDir on the feed, through view.
@@ -211,7 +209,8 @@ protected:
     {
         runIn(dir, view, RunKind::Update);
         EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
-        expectSameTree(tree(dir), reference);
+        // (The update after a stopped one leaves lasttime where the stopped one left it.)
+        expectSameTree(recordsOnly(tree(dir)), recordsOnly(reference));
         EXPECT_EQ(umadb::readWrapped(QStringLiteral("BB_owed")), QString());
     }
     // `run` stopped by `stop` in a child process, then a normal update in this one: the store
@@ -220,7 +219,7 @@ protected:
     {
         const QString dir = restore(name);
         stopIn(dir, run, stop);
-        ASSERT_FALSE(tree(dir) == reference); // the stop left track values unwritten
+        ASSERT_FALSE(recordsOnly(tree(dir)) == recordsOnly(reference)); // the stop left track values unwritten
         RegistMemView again;
         expectUpdateGives(dir, reference, again);
     }
@@ -248,7 +247,7 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(stopped.settings);
         f.close();
-        stampStore(dir, false);
+        gDataDir = dir;
         umadb::write(QStringLiteral("BB_owed"), list);
         return dir;
     }
@@ -380,12 +379,12 @@ TEST_F(TrackPassResume, NoDigitsBesideTheOwedKeysNorALineBreakCostARace)
         RegistMemView again;
         expectUpdateGives(dir, s_updated, again);
         EXPECT_EQ(gBBRaceCnt, keys.size()) << "races the pass counted: each owed one, no made-up key";
-        const QByteArray left = fileBytes(settingsFilePath());
+        const QByteArray left = fileBytes(storeprogress::recordPath(dir));
         QStringList kept;
         for (const QString& key : std::as_const(keys))
             if (left.contains(key.toLatin1()))
                 kept.append(key);
-        EXPECT_EQ(kept, QStringList()) << "of the list, left in the settings file";
+        EXPECT_EQ(kept, QStringList()) << "of the list, left in the folder's record";
     }
 }
 
@@ -400,9 +399,9 @@ TEST_F(TrackPassResume, AnUpdateOnANetworkFolderGivesWhatALocalOneGives)
         const FlockAs as(kind);
         RegistMemView view;
         expectUpdateGives(dir, s_updated, view);
-        // But for the stamp of the store, which names the run and the folder.
+        // But for the folder of the last registration, which differs.
         auto unstamped = [](QByteArray settings) {
-            static const QRegularExpression stamp(QStringLiteral("store_(id|dir)=[^\r]*\r\n"));
+            static const QRegularExpression stamp(QStringLiteral("store_dir=[^\r]*\r\n"));
             return QString::fromLatin1(settings).remove(stamp);
         };
         EXPECT_EQ(unstamped(fileBytes(settingsFilePath())), unstamped(s_updatedSettings));

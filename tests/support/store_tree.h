@@ -1,6 +1,8 @@
 #pragma once
 // A folder's files with their bytes, by path under the folder: two stores compared byte for byte,
 // and a store written back as it was.
+#include "store/progress.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,22 +15,23 @@
 
 using Tree = std::map<QString, QByteArray>;
 
-// The store's stamp (a token of the run that last began there) is no record: two runs never
-// stamp alike, so it is left out.
-inline const QString kStampName = QStringLiteral("store.id");
-
 inline Tree tree(const QString& root)
 {
     Tree t;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        if (QFileInfo(p).fileName() == kStampName && QFileInfo(p).dir() == QDir(root))
-            continue;
         QFile f(p);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << p.toStdString();
         t[p.mid(root.size())] = f.readAll();
     }
+    return t;
+}
+
+// A store's record files alone, without the record of how far its registration got.
+inline Tree recordsOnly(Tree t)
+{
+    t.erase(storeprogress::recordPath(QString()));
     return t;
 }
 

@@ -1,0 +1,269 @@
+#include "store/progress.h"
+
+#include "platform/inifile.h"
+#include "platform/inipath.h"
+#include "platform/sysreason.h"
+#include "store/ini_write.h"
+#include "store/storeerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace storeprogress {
+
+namespace {
+
+const QString kSection = QStringLiteral("UMA_DB");
+// What an older version wrote to tie the settings' keys to one folder.
+const QString kStampFile = QStringLiteral("store.id");
+const QString kTokenKey = QStringLiteral("store_id");
+const QString kFolderKey = QStringLiteral("store_dir");
+constexpr qint64 kStampMaxSize = 4096;
+
+struct Anchor {
+    std::mutex lock;
+    QString dir;
+    QByteArray name; // dir as the system names it
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+Anchor& theAnchor()
+{
+    static Anchor a;
+    return a;
+}
+
+// Whether the path `name` leads to the anchored folder.
+bool leadsToAnchor(const Anchor& a)
+{
+    struct stat st;
+    return ::stat(a.name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == a.dev && st.st_ino == a.ino;
+}
+
+bool endsWithCi(QStringView s, QLatin1StringView end)
+{
+    return s.endsWith(end, Qt::CaseInsensitive);
+}
+
+struct Stamp {
+    QString run;
+    QString prev;
+};
+
+// An older version's stamp of dataDir: none when there is no such file; a file that is empty or
+// cannot be read gives an empty stamp.
+std::optional<Stamp> readStamp(const QString& dataDir)
+{
+    const QFileInfo info(dataDir + kStampFile);
+    if (!info.exists() || info.isSymLink() || !info.isFile())
+        return std::nullopt;
+    Stamp stamp;
+    QFile f(info.filePath());
+    if (info.size() > kStampMaxSize || !f.open(QIODevice::ReadOnly))
+        return stamp;
+    QByteArray text = f.read(kStampMaxSize);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    for (const QByteArray& line : text.split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.startsWith("run="))
+            stamp.run = QString::fromLatin1(l.mid(4)).trimmed();
+        else if (l.startsWith("prev="))
+            stamp.prev = QString::fromLatin1(l.mid(5)).trimmed();
+    }
+    return stamp;
+}
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool hasProgress(const IniFile& settings)
+{
+    for (const QString& key : settings.keys(kSection))
+        if (isStoreKey(key) && !isSkipKey(key) && !settings.readString(kSection, key).isEmpty())
+            return true;
+    return false;
+}
+
+// Whether the settings' keys, which an older version kept for one folder, are dataDir's: by the
+// stamp both got from that version's runs, or, before stamps, for whatever folder dir= named. A
+// stamp lost or unreadable leaves the folder the settings name as their store's.
+bool settingsKeysAreFolders(const IniFile& settings, const QString& dataDir)
+{
+    if (!hasProgress(settings))
+        return false;
+    const QString token = settings.readString(kSection, kTokenKey);
+    const std::optional<Stamp> stamp = readStamp(dataDir);
+    // A stamped folder is newer than settings without a stamp.
+    if (token.isEmpty())
+        return !stamp;
+    if (stamp && !stamp->run.isEmpty())
+        return token == stamp->run || token == stamp->prev;
+    return sameFolder(pathFromIni(settings.readString(kSection, kFolderKey), IniPathKind::Folder), dataDir);
+}
+
+Source sourceWith(const QString& dataDir, const IniFile& settings)
+{
+    if (QFileInfo::exists(recordPath(dataDir)))
+        return Source::Own;
+    return settingsKeysAreFolders(settings, dataDir) ? Source::Inherited : Source::New;
+}
+
+} // namespace
+
+QString section()
+{
+    return kSection;
+}
+
+bool isStoreKey(QStringView key)
+{
+    for (const char* name : {"lasttime", "RCD_cmp", "BB_owed"})
+        if (key.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0)
+            return true;
+    for (const char* end : {"_start", "_fname", "_tstmp", "_ltime", "_skip"})
+        if (endsWithCi(key, QLatin1StringView(end)))
+            return true;
+    return false;
+}
+
+bool isSkipKey(QStringView key)
+{
+    return endsWithCi(key, QLatin1StringView("_skip"));
+}
+
+QString recordPath(const QString& dataDir)
+{
+    return dataDir + QStringLiteral("progress.ini");
+}
+
+Source source(const QString& dataDir)
+{
+    return sourceWith(dataDir, IniFile(settingsFilePath()));
+}
+
+bool settingsHoldProgress()
+{
+    return hasProgress(IniFile(settingsFilePath()));
+}
+
+QString read(const QString& dataDir, const QString& key)
+{
+    const IniFile settings(settingsFilePath());
+    switch (sourceWith(dataDir, settings)) {
+    case Source::Own: return IniFile(recordPath(dataDir)).readWrappedString(kSection, key);
+    case Source::Inherited: return settings.readWrappedString(kSection, key);
+    case Source::New: break;
+    }
+    return isSkipKey(key) ? settings.readString(kSection, key) : QString();
+}
+
+void save(const QString& dataDir, const std::function<void(IniFile& record, const QString& section)>& edit)
+{
+    checkAnchor(dataDir);
+    const QString path = recordPath(dataDir);
+    const IniFile settings(settingsFilePath());
+    const Source from = sourceWith(dataDir, settings);
+    IniFile record(path);
+    if (!record.loaded())
+        throw StoreError(path, record.errorString());
+    if (from != Source::Own)
+        for (const QString& key : settings.keys(kSection))
+            if (from == Source::Inherited ? isStoreKey(key) : isSkipKey(key))
+                record.writeString(kSection, key, settings.readWrappedString(kSection, key));
+    edit(record, kSection);
+    if (!record.save())
+        throw StoreError(path, record.errorString());
+}
+
+void adopt(const QString& dataDir)
+{
+    const QString path = recordPath(dataDir);
+    if (!QFileInfo::exists(path)) {
+        save(dataDir, [](IniFile&, const QString&) {});
+        return;
+    }
+    checkAnchor(dataDir);
+    // The run writes the folder and its record: refused before anything is read when it cannot.
+    const QByteArray folder = QFile::encodeName(dataDir);
+    const QByteArray record = QFile::encodeName(path);
+    struct stat st;
+    int err = ::stat(record.constData(), &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
+    if (!err && (::access(record.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0))
+        err = errno;
+    if (err)
+        throw StoreError(path, QStringLiteral("書き込めません（%1）").arg(sysReason(err)));
+}
+
+void clearProgress(IniFile& record)
+{
+    for (const QString& key : record.keys(kSection))
+        if (isStoreKey(key) && !isSkipKey(key) && !record.readWrappedString(kSection, key).isEmpty())
+            record.writeWrappedString(kSection, key, QString());
+}
+
+void anchor(const QString& dataDir)
+{
+    Anchor& a = theAnchor();
+    const std::lock_guard<std::mutex> hold(a.lock);
+    a.dir.clear();
+    a.name = QFile::encodeName(dataDir);
+    struct stat st;
+    if (dataDir.isEmpty() || ::stat(a.name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return;
+    if (!a.name.endsWith('/'))
+        a.name += '/';
+    a.dir = dataDir;
+    a.dev = st.st_dev;
+    a.ino = st.st_ino;
+}
+
+QString anchored()
+{
+    Anchor& a = theAnchor();
+    const std::lock_guard<std::mutex> hold(a.lock);
+    return a.dir;
+}
+
+void checkAnchor(const QString& dataDir)
+{
+    Anchor& a = theAnchor();
+    const std::lock_guard<std::mutex> hold(a.lock);
+    if (a.dir.isEmpty() || dataDir != a.dir || leadsToAnchor(a))
+        return;
+    throw StoreError(dataDir, goneText(dataDir));
+}
+
+void checkMakeFolder(const QByteArray& dir)
+{
+    Anchor& a = theAnchor();
+    const std::lock_guard<std::mutex> hold(a.lock);
+    if (a.dir.isEmpty() || !(dir.startsWith(a.name) || dir == a.name.chopped(1)))
+        return;
+    // The anchored folder itself is never made: gone, its place is another disk's.
+    if (dir.size() <= a.name.size() || !leadsToAnchor(a))
+        throw StoreError(a.dir, goneText(a.dir));
+}
+
+QString goneText(const QString& dataDir)
+{
+    return QStringLiteral("データフォルダ %1 が見つからないか、開始したときのフォルダではなくなっています。"
+                          "ディスクが取り外されたか、ネットワークの共有フォルダへの接続が切れた可能性があります")
+        .arg(dataDir);
+}
+
+} // namespace storeprogress
