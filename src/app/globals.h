@@ -21,6 +21,12 @@ extern QString gUmaDbMode;  // "通常", or "禁止" in the read-only mode
 // The data folder the settings name when it was not there at start (empty otherwise): the run
 // is read-only, and nothing registers anywhere.
 extern QString gMissingDataDir;
+// Whether this run is read-only because its data folder is absent: the folder shown in its place
+// (the program folder's data/) takes nothing in, no user mark and no rebuild.
+inline bool storeAbsent()
+{
+    return !gMissingDataDir.isEmpty();
+}
 extern bool gRaceVtr;       // race videos in use
 extern bool gVtrChk;        // video availability polled by timer
 extern bool gUpdChk;        // look for a newer program version after start
