@@ -9,6 +9,7 @@
 #include "app/frmdataconv.h"
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/read_only.h"
 #include "app/realtime.h"
 #include "app/regist_form.h"
 #include "app/regist_memview.h"

@@ -149,6 +149,15 @@ QString storeGuideText(const QString& dataDir, const QString& missingDir, bool m
            + QStringLiteral("このフォルダにセットアップする場合は、「更新」→「JRA-VANからデータを追加」で登録開始を押してください。");
 }
 
+QString guideText(const QString& dataDir, const QString& missingDir, bool missingEmpty, const QString& command,
+                  DemoOffer offer, const DemoFeedFiles& files)
+{
+    const QString told = storeGuideText(dataDir, missingDir, missingEmpty);
+    if (!missingDir.isEmpty())
+        return told;
+    return (told.isEmpty() ? told : told + QStringLiteral("\n\n")) + dataGuideText(command, offer, files);
+}
+
 QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir)
 {
     QString text = QStringLiteral("デモデータを作成しました。\n");

@@ -48,6 +48,10 @@ QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFil
 // how far they go, with the two ways on (another folder set as dir=, or a setup here).
 // Empty when there is nothing to tell.
 QString storeGuideText(const QString& dataDir, const QString& missingDir, bool missingEmpty = false);
+// The guide window's text: storeGuideText, then dataGuideText. With the data folder missing only
+// the first: that run sets nothing up, so the guide ends with bringing the folder back.
+QString guideText(const QString& dataDir, const QString& missingDir, bool missingEmpty, const QString& command,
+                  DemoOffer offer, const DemoFeedFiles& files);
 // What the user is told of a written demo: the feed folder to set when the JV-Link stand-in
 // reads another (feedDir), and the day to set up from.
 QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir);

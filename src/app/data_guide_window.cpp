@@ -149,24 +149,22 @@ void DataGuideWindow::poll()
 void DataGuideWindow::showState()
 {
     const DemoFeedFiles files(m_programDir);
-    // What the data folder is, against the settings, is told first: the setup goes there.
-    QString told = storeGuideText(gDataDir, gMissingDataDir, gDataDirEmpty);
-    if (!told.isEmpty())
-        told += QStringLiteral("\n\n");
     // While its own run goes on, the window shows that run, and the guide what is left of a
-    // stopped demo as the run leaves it.
-    if (m_run && m_run->state() == DemoFeedRun::State::Running) {
-        lblGuide->setText(told + dataGuideText(m_command, DemoOffer::Button, files));
+    // stopped demo as the run leaves it. What the data folder is, against the settings, is told
+    // first: the setup goes there.
+    const bool running = m_run && m_run->state() == DemoFeedRun::State::Running;
+    const DemoOffer offer = running ? DemoOffer::Button : demoOffer(!m_generator.isEmpty(), files);
+    lblGuide->setText(guideText(gDataDir, gMissingDataDir, gDataDirEmpty, m_command, offer, files));
+    if (running)
         return;
-    }
-    const DemoOffer offer = demoOffer(!m_generator.isEmpty(), files);
-    lblGuide->setText(told + dataGuideText(m_command, offer, files));
-    // Without a generator to run, while another writes the demo, or once it is written, there is
-    // nothing to press; a run of this window's stays in view.
+    // Without a generator to run, while another writes the demo, once it is written, or in a run
+    // that sets nothing up (its data folder missing), there is nothing to press; a run of this
+    // window's stays in view.
+    const bool offered = !storeAbsent();
     for (QWidget* w : {static_cast<QWidget*>(btnDemo), static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(pbDemo),
                        static_cast<QWidget*>(lblElapsed), static_cast<QWidget*>(memOutput)})
-        w->setVisible(offer == DemoOffer::Button || m_run);
-    btnDemo->setEnabled(offer == DemoOffer::Button);
-    if (offer == DemoOffer::Written)
+        w->setVisible((offered && offer == DemoOffer::Button) || m_run);
+    btnDemo->setEnabled(offered && offer == DemoOffer::Button);
+    if (offered && offer == DemoOffer::Written)
         lblResult->setText(demoWrittenText(files, m_feedDir));
 }

@@ -347,6 +347,7 @@ bool TfrTop::FormCreate()
         }
     }
 
+    showReadOnly();
     gFrmIDCount = 0;
     if (gRaceVtr && gVtrChk)
         tmRVchk->start();

@@ -110,6 +110,8 @@ public:
     QMenu* mnuUpd = nullptr;
     QMenu* mnuHelp = nullptr;
     QAction* mnuSetUp = nullptr;
+    // Ctrl+R while mnuSetUp is off for the run being read-only: a box says why.
+    QAction* actSetUpRefused = nullptr;
     QAction* mnuCsvOut = nullptr;
     QAction* mnuHtmOut = nullptr;
     QAction* mnuPdfOut = nullptr;
@@ -170,6 +172,8 @@ private:
     // placed again with it.
     void fitFrame();
     bool startError(const QString& text);
+    // A read-only run says so in the title, and its commands that would write are off.
+    void showReadOnly();
     // The breeding-data gate of a command; true when its window may open.
     bool breedingGate(const QString& name);
     void setTopMenusEnabled(bool on);

@@ -2,6 +2,7 @@
 #include "app/frtop.h"
 
 #include "app/globals.h"
+#include "app/read_only.h"
 #include "app/settings.h"
 #include "platform/ui/msgbox.h"
 
@@ -145,6 +146,12 @@ void TfrTop::buildMenus()
     // a size that can be shown.
     mnuWindow->setMinimumSize(1, 1);
     mnuSetUp = m_items.value(QStringLiteral("mnuSetUp"));
+    actSetUpRefused = new QAction(this);
+    actSetUpRefused->setObjectName(QStringLiteral("actSetUpRefused"));
+    actSetUpRefused->setShortcut(mnuSetUp->shortcut());
+    actSetUpRefused->setEnabled(false);
+    addAction(actSetUpRefused);
+    connect(actSetUpRefused, &QAction::triggered, this, [this] { askSetUp(this); });
     mnuCsvOut = m_items.value(QStringLiteral("mnuCsvOut"));
     mnuHtmOut = m_items.value(QStringLiteral("mnuHtmOut"));
     mnuPdfOut = m_items.value(QStringLiteral("mnuPdfOut"));
@@ -206,6 +213,15 @@ const QStringList& TfrTop::dataCommands()
         "mnuBreList", "mnuHcList",  "mnuWcList",  "mnuMvList",  "mnuSalesList", "mnuShuList",
         "mnuBabaUpd", "mnuBabaUpdDate", "mnuChiEdt", "mnuSBmake"};
     return names;
+}
+
+void TfrTop::showReadOnly()
+{
+    setWindowTitle(readOnlyTitle(kAppCaption));
+    if (storeAbsent())
+        for (const QString& name : storeWritingCommands())
+            m_items.value(name)->setEnabled(false);
+    actSetUpRefused->setEnabled(!setUpRefusalText().isEmpty());
 }
 
 void TfrTop::Swh_MnuItem(bool enflg)

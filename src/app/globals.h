@@ -22,6 +22,12 @@ extern QString gUmaDbMode;  // "通常", or "禁止" in the read-only mode
 // where a store was (empty otherwise): the run is read-only, and nothing registers anywhere.
 extern QString gMissingDataDir;
 extern bool gDataDirEmpty; // gMissingDataDir is there, but empty (a disk not mounted at it)
+// Whether this run is read-only because its data folder is absent: the folder shown in its place
+// (the program folder's data/) takes nothing in, no user mark and no rebuild.
+inline bool storeAbsent()
+{
+    return !gMissingDataDir.isEmpty();
+}
 extern bool gRaceVtr;       // race videos in use
 extern bool gVtrChk;        // video availability polled by timer
 extern bool gUpdChk;        // look for a newer program version after start

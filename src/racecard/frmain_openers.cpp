@@ -4,6 +4,7 @@
 
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/read_only.h"
 #include "platform/numfmt.h"
 #include "platform/stringgrid_model.h"
 #include "platform/ui/formkit.h"
@@ -211,6 +212,9 @@ void TfrMain::openUserMark(StringGrid* Grid, int ARow)
     // Special-registration and local graded cards do not store the mark.
     gUsyNoSave =
         subtabs::sjisMid(windowTitle(), 1, 8).trimmed() == u"出馬表 -" ? QString() : QStringLiteral("nosave");
+    // A mark that could not be stored is not shown either: refused before it is chosen.
+    if (gUsyNoSave.isEmpty() && refusedWithoutStore(this, QStringLiteral("ユーザー予想の印の入力")))
+        return;
     gUsyFromIdx = fromIdx ? -1 : 0;
     gUsyUmaList = stgUmaList;
     gUsySubList1 = stgSubList1;

@@ -394,6 +394,48 @@ TEST_F(DataGuideTest, TheGuideNamesADataFolderThatIsNotThere)
     EXPECT_FALSE(top->menuItem(QStringLiteral("mnuSetUp"))->isEnabled());
 }
 
+// A run without its data folder sets nothing up: whatever the demo's state, the guide ends with
+// bringing the folder back and sends the user to no command that is off in that run.
+TEST_F(DataGuideTest, WithoutItsDataFolderTheGuideNamesNoSetup)
+{
+    const QString setUp = QStringLiteral("「更新」→「JRA-VANからデータを追加」");
+    const struct {
+        const char* name;
+        bool generator;
+        bool written; // the demo written with its first day
+        bool button;  // offered where the data folder is there
+    } cases[] = {
+        {"the command alone", false, false, false},
+        {"the window's button", true, false, true},
+        {"the demo written", true, true, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool missing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (missing ? ", the data folder missing" : ", the data folder there"));
+            newFolders();
+            gDataDir = home.path() + "data/";
+            gMissingDataDir = missing ? other.file(QStringLiteral("unmounted/quorvel/")) : QString();
+            const DemoFeedFiles files(home.path());
+            if (c.written) {
+                ASSERT_TRUE(QDir().mkpath(files.feedDir() + "/RACE"));
+                ASSERT_TRUE(writeFileBytes(DemoFeedFiles::dayFileIn(files.feedDir()), "20190501\n"));
+            }
+            const QString gen = c.generator ? script(bin.file("gen"), kWritesDemo) : QString();
+            DataGuideWindow w(nullptr, home.path(), home.file("jvfeed/"), gen);
+            gMissingDataDir.clear();
+            const QString shown = w.lblGuide->text() + u'\n' + w.lblResult->text();
+            EXPECT_EQ(shown.contains(setUp), !missing) << qPrintable(shown);
+            EXPECT_EQ(w.btnDemo->isVisibleTo(&w), c.button && !missing);
+            if (missing) {
+                EXPECT_TRUE(w.lblGuide->text().endsWith(
+                    QStringLiteral("ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。"
+                                   "別のフォルダを使う場合は、dir= をそのフォルダにして起動し直してください。")))
+                    << qPrintable(w.lblGuide->text());
+            }
+        }
+    }
+}
+
 TEST_F(DataGuideTest, TheCommandTheGuideNamesWritesTheDemoOfThisProgramFolder)
 {
     // As a shell runs it: the generator left to itself takes its own folder here, and paths may

@@ -193,6 +193,60 @@ TEST_F(UserMarks, CancelNoSaveAndAWriteError)
                                          + heldLockReason() + u8("）"));
 }
 
+// A run whose data folder is absent shows the program folder's older copy and takes nothing in:
+// a mark that would be stored is refused before it is chosen, with the reason, and neither shown
+// nor written; a card that stores no mark goes on as in any run.
+TEST_F(UserMarks, ARunWithoutItsDataFolderRefusesAStoredMark)
+{
+    const QString missing = QStringLiteral("/media/disk/quorvel/");
+    const struct {
+        const char* name;
+        QString missingDir;
+        bool storesMarks; // a plain race card
+        bool refused;
+        int mark; // the one chosen: 2 ○, 3 ▲, 4 △
+    } cases[] = {
+        {"the data folder absent", missing, true, true, 3},
+        {"the data folder absent, a card that stores no mark", missing, false, false, 4},
+        {"the data folder there", QString(), true, false, 2},
+    };
+    const QString path = Mk_SE_Path(key.Year, key.MonthDay, key.JyoCD);
+    const QString title = card->windowTitle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        card->setWindowTitle(c.storesMarks ? title : u8("特別登録馬 - ") + title.mid(6));
+        for (int r = 1; r <= 3; ++r)
+            card->stgUmaList->setCells(3, r, QString());
+        gMissingDataDir = c.missingDir;
+        const QByteArray before = fileBytes(path);
+        MessageBoxInterceptor boxes;
+        bool opened = false;
+        onDialog = [&](TfrUserYoso& d) {
+            opened = true;
+            d.rbtn[c.mark]->setChecked(true);
+            d.btnEntry->click();
+        };
+        card->Opn_Card_Cell(card->stgUmaList, 3, 1);
+        gMissingDataDir.clear();
+        EXPECT_EQ(opened, !c.refused);
+        EXPECT_EQ(markAt(1), c.refused ? QString() : gYsMark[c.mark]);
+        if (c.storesMarks && !c.refused)
+            EXPECT_EQ(storedMark("01"), "_" + QByteArray::number(c.mark));
+        else
+            EXPECT_EQ(fileBytes(path), before);
+        if (!c.refused) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  u8("データフォルダ /media/disk/quorvel/ が見つからないため、今回は読み取り専用で起動しています。\r\n"
+                     "ユーザー予想の印の入力は行えません。何も保存しません。\r\n\r\n"
+                     "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。"));
+    }
+}
+
 } // namespace
 
 namespace {
