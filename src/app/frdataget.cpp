@@ -529,7 +529,8 @@ void TfrDataGet::runFrame(RegTab t)
     for (QWidget* w : locks.disabled)
         w->setEnabled(false);
 
-    tmrDownload->start();
+    // The download timer runs once a data spec is open with files to download (the run starts
+    // it): polled before, JV-Link answers that nothing is open, over the run's own reason.
     try {
         switch (t) {
         case RegTab::Normal:

@@ -321,6 +321,25 @@ TEST_F(ProbedRunTest, AddsRunInTheFrameOfTheirTab)
 
 // A close during a run (the window's close box) would free the window under the run's loop: it is
 // refused, stops the run instead, and the window closes when the run has ended.
+// A run refused before its first open (a data folder whose record cannot be written) shows its
+// reason alone: no status of a download is polled while its boxes are up.
+TEST_F(ProbedRunTest, ARunRefusedBeforeItsFirstOpenShowsItsReasonAlone)
+{
+    open();
+    ASSERT_TRUE(QDir().mkpath(storeprogress::recordPath(gDataDir) + QStringLiteral("/x")));
+    bool polled = false;
+    auto* timer = frDataGet->findChild<QTimer*>(QStringLiteral("tmrDownload"));
+    ASSERT_NE(timer, nullptr);
+    boxes.setWhileShown([&] { polled = polled || timer->isActive(); });
+    jv->calls.clear();
+    ctl<QPushButton>("btnDataAdd")->click();
+    EXPECT_FALSE(polled);
+    EXPECT_EQ(jv->calls.filter(QStringLiteral("JVOpen")), QStringList());
+    ASSERT_EQ(boxTexts().size(), 2);
+    EXPECT_TRUE(boxTexts()[0].contains(storeprogress::recordPath(gDataDir))) << qPrintable(boxTexts()[0]);
+    EXPECT_EQ(boxTexts()[1], QStringLiteral("エラーが発生したため、処理を中止しました"));
+}
+
 TEST_F(ProbedRunTest, CloseDuringARunStopsItAndClosesAtItsEnd)
 {
     QPointer<TfrDataGet> w = open();
