@@ -213,7 +213,8 @@ QByteArray randomOf(const char* chars, int n)
 // This save's temporary file beside the target: named at random, so that no other save makes the
 // name again once this one's is gone; the name noted in the save lock before the file is made, so
 // that a save killed at any call leaves a name the next save finds; locked, where the folder
-// locks files, while it lives. Removed, and the note cleared, when it goes unless renamed.
+// locks files, while it lives. Removed, and the note cleared, when it goes unless renamed; where
+// it cannot be removed, the note stays.
 class TempFile {
 public:
     TempFile(const QByteArray& target, SaveLock& lock) : m_lock(lock)
@@ -247,9 +248,21 @@ public:
     }
     ~TempFile()
     {
-        if (m_fd >= 0 && !m_renamed && stillNamed(m_fd, m_path.constData()))
-            ::unlink(m_path.constData());
-        if (m_noted)
+        // The note goes only with the file: one that could not be removed (a disk that stopped)
+        // stays noted, for the next save to remove.
+        bool gone = m_fd < 0 || m_renamed;
+        if (!gone) {
+            struct stat held, named;
+            if (::fstat(m_fd, &held) != 0 || held.st_nlink == 0)
+                gone = held.st_nlink == 0;
+            else if (::lstat(m_path.constData(), &named) != 0)
+                gone = errno == ENOENT;
+            else if (named.st_ino != held.st_ino || named.st_dev != held.st_dev)
+                gone = true; // another file took the name: not this save's to remove
+            else
+                gone = ::unlink(m_path.constData()) == 0;
+        }
+        if (m_noted && gone)
             m_lock.setNote({});
         if (m_fd >= 0)
             ::close(m_fd);

@@ -198,6 +198,27 @@ TEST(SaveWholeFile, TheNextSaveRemovesWhatAKilledSaveLeft)
     }
 }
 
+// A save that fails on a disk that then refuses the removal of its temporary file too (a device
+// that stopped) leaves that file; the next save of the file removes it at once, as the save
+// lock's file still names it, not a day later.
+TEST(SaveWholeFile, TheNextSaveRemovesATemporaryFileAFailedSaveCouldNotRemove)
+{
+    TempDir dir;
+    const QString folder = dir.file("store/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "progress.ini";
+    ASSERT_TRUE(writeFileBytes(path, lines(3, 'o')));
+    {
+        const SyncFails syncs(folder, EIO);
+        const CallsFail unlinks(folder, CallsFail::Call::Unlink, EIO);
+        EXPECT_FALSE(saveWholeFile(path, lines(4, 'n')));
+    }
+    ASSERT_EQ(QDir(folder).entryList(QDir::Files).size(), 2) << "the temporary file beside";
+    EXPECT_TRUE(saveWholeFile(path, lines(5, 'n')));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"progress.ini"});
+    EXPECT_EQ(readFileBytes(path), lines(5, 'n'));
+}
+
 // A change that goes onto the file as it is: one line more.
 MergeOnto addLine(const QByteArray& line)
 {
