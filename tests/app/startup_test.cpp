@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "platform/filelock.h"
+#include "app/regist_form.h"
 #include "platform/ui/mdichild.h"
 #include "rating/stdtime.h"
 #include "store/paths.h"
@@ -318,6 +319,87 @@ TEST_F(StartupTest, ADataFolderThatIsNotThereIsToldAndTheRunIsReadOnly)
         }
     }
     qputenv("HOME", oldHome);
+}
+
+// A data folder that is there but holds nothing where a store was (the mount point of a disk that
+// is not mounted: the settings' last registered folder, or the folder whose keys an older version
+// kept, with or without the empty record folders an earlier start made), or that holds nothing and
+// cannot be written, is told like a missing one: the run is read-only and writes nothing into it.
+// A new empty folder is a new store. Ctrl+R there offers a setup; taken, the folder gets a record
+// of its own and the next start is a new store's.
+TEST_F(StartupTest, AnEmptyFolderWhereAStoreWasIsToldAndTheRunIsReadOnly)
+{
+    const struct {
+        const char* what;
+        QStringList umaDb;  // besides dir=
+        bool recordFolders; // the folder holds the empty record folders
+        bool readOnlyMount; // the folder cannot be written
+        bool told;
+    } cases[] = {
+        {"the settings' last registered folder", {"store_dir=%1"}, false, false, true},
+        {"the same, with empty record folders", {"store_dir=%1"}, true, false, true},
+        {"an older version's keys of that folder", {"lasttime=20240609120000", "set_start=20230101000000"}, false,
+         false, true},
+        {"a mount point that cannot be written", {}, false, true, true},
+        {"a new empty folder", {}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnlyMount && ::geteuid() == 0)
+            continue; // root writes any folder
+        const QString dir = home.file(QStringLiteral("mnt%1/").arg(&c - cases));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        if (c.recordFolders)
+            makeRecordFolders(dir);
+        const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (c.readOnlyMount)
+            ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+        QStringList umaDb = {"[UMA_DB]", "nfmdt_cv=1", "dir=" + dir};
+        for (const QString& line : c.umaDb)
+            umaDb << QString(line).replace(QStringLiteral("%1"), dir);
+        writeIni(umaDb);
+        boxes.clear();
+        ASSERT_TRUE(start());
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(),
+                  c.told ? before.size() : recordFolderNames().size());
+        if (!c.told) {
+            EXPECT_EQ(gDataDir, dir);
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            EXPECT_TRUE(top->mnuSetUp->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(gMissingDataDir, dir);
+        EXPECT_NE(gDataDir, dir);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const QString text = boxes.shown()[0].text;
+        for (const QString& told : {QStringLiteral("データフォルダ %1 にデータがありません").arg(dir),
+                                    QStringLiteral("マウントされていない"), QStringLiteral("読み取り専用で起動します")})
+            EXPECT_TRUE(text.contains(told)) << qPrintable(told) << "\n" << qPrintable(text);
+        EXPECT_FALSE(top->mnuSetUp->isEnabled());
+        EXPECT_TRUE(top->windowTitle().contains(QStringLiteral("読み取り専用"))) << qPrintable(top->windowTitle());
+        for (const QString& line : umaDb.mid(1))
+            EXPECT_EQ(ini("UMA_DB", line.section(u'=', 0, 0)), line.section(u'=', 1)) << qPrintable(line);
+        if (c.readOnlyMount)
+            continue;
+
+        // Ctrl+R: refused, nothing written; taken, a new store there at the next start.
+        for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            boxes.clear();
+            boxes.setAnswer(answer);
+            top->actSetUpRefused->trigger();
+            ASSERT_FALSE(boxes.shown().isEmpty());
+            EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("最初から新しくセットアップする場合")));
+            EXPECT_EQ(QFileInfo::exists(storeprogress::recordPath(dir)), answer == QMessageBox::Yes);
+        }
+        boxes.setAnswer(QMessageBox::NoButton);
+        boxes.clear();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(gDataDir, dir);
+        EXPECT_TRUE(gMissingDataDir.isEmpty());
+        EXPECT_TRUE(top->mnuSetUp->isEnabled());
+        EXPECT_EQ(storeSetup(dir), StoreSetup::None);
+    }
 }
 
 // A data folder whose record folders cannot be made stops the start with the setting that names it.
