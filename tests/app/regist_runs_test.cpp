@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -254,6 +255,100 @@ TEST_F(RunsTest, EachFolderGoesOnFromItsOwnRecord)
         update("20240117120000");
         EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240116120000"));
     }
+}
+
+// The data folder's disk goes away during an update (unmounted lazily: the folder's path leads
+// nowhere, or to the empty mount point left behind). The run writes nothing at that path, makes
+// no folder there, records no progress and never says it is done; the disk's store keeps the
+// record it had. A run begun after that is refused before anything is read.
+TEST_F(RunsTest, AStoreWhoseDiskGoesAwayDuringARunIsNeverReplacedByTheSystemDisk)
+{
+    for (const bool mountPoint : {false, true}) {
+        SCOPED_TRACE(mountPoint ? "the data folder is the disk's mount point" : "a folder on the disk");
+        const QString mount = tmp.path() + QStringLiteral("mnt%1/").arg(mountPoint);
+        const QString away = tmp.path() + QStringLiteral("away%1/").arg(mountPoint);
+        gDataDir = mountPoint ? mount : mount + QStringLiteral("quorvel/");
+        makeRecordFolders(gDataDir);
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+        jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataSetup();
+        ASSERT_EQ(storeSetup(gDataDir), StoreSetup::Done);
+        storeprogress::anchor(gDataDir); // as the program's start does
+        QFile f(storeprogress::recordPath(gDataDir));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray record = f.readAll();
+        f.close();
+
+        // The disk goes at the run's first pump; its store is then reached at `away` alone.
+        bool gone = false;
+        view.onPump = [&] {
+            if (gone)
+                return;
+            gone = true;
+            ASSERT_TRUE(QDir().rename(mount, away));
+            if (mountPoint)
+                ASSERT_TRUE(QDir().mkpath(mount));
+        };
+        view.messages.clear();
+        jv.calls.clear();
+        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
+        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+        jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataUpdate();
+        view.onPump = nullptr;
+        ASSERT_TRUE(gone);
+
+        EXPECT_FALSE(messageTexts().contains(QStringLiteral("データ登録を完了しました"))) << qPrintable(messageTexts().join(u'\n'));
+        EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
+        EXPECT_TRUE(log().join(u'\n').contains(QStringLiteral("ディスクが取り外された"))) << qPrintable(log().join(u'\n'));
+        if (mountPoint)
+            EXPECT_EQ(QDir(mount).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        else
+            EXPECT_FALSE(QFileInfo::exists(gDataDir));
+        const QString moved = mountPoint ? away : away + QStringLiteral("quorvel/");
+        QFile g(storeprogress::recordPath(moved));
+        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+        EXPECT_EQ(g.readAll(), record);
+
+        // The next run is refused before it reads anything.
+        jv.calls.clear();
+        view.messages.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataUpdate();
+        EXPECT_EQ(opens(), QStringList());
+        ASSERT_EQ(view.messages.size(), 1);
+        EXPECT_TRUE(view.messages[0].text.contains(gDataDir)) << qPrintable(view.messages[0].text);
+        storeprogress::anchor(QString());
+    }
+}
+
+// A data folder missing at the start (the run read-only) is refused before anything is read.
+TEST_F(RunsTest, ARunOverAMissingDataFolderIsRefused)
+{
+    gMissingDataDir = tmp.path() + QStringLiteral("unmounted/");
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    QFile f(storeprogress::recordPath(gDataDir));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray record = f.readAll();
+    f.close();
+    for (const bool setup : {false, true}) {
+        SCOPED_TRACE(setup ? "setup" : "update");
+        view.messages.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
+        EXPECT_EQ(opens(), QStringList());
+        ASSERT_EQ(view.messages.size(), 1);
+        EXPECT_TRUE(view.messages[0].text.contains(gMissingDataDir)) << qPrintable(view.messages[0].text);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), record);
+        f.close();
+    }
+    gMissingDataDir.clear();
 }
 
 // A setup into another folder whose record cannot be written fails before anything is read, and
