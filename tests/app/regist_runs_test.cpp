@@ -112,8 +112,8 @@ TEST_F(RunsTest, FinishedSetupAlwaysLeavesItsLastTime)
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("セットアップ処理が完了しました")});
 }
 
-// The settings of a finished store whose breeding add was cut short, over an empty data folder (the
-// store set to a new folder): a setup there reads every file, and a cut one stays a setup.
+// The record of a finished store whose breeding add was cut short, over a data folder whose records
+// are gone: a setup there reads every file, owes no race of before, and a cut one stays a setup.
 TEST_F(RunsTest, ASetupIntoAnEmptyDataFolderStartsAnew)
 {
     for (const bool cancel : {false, true}) {
@@ -126,6 +126,8 @@ TEST_F(RunsTest, ASetupIntoAnEmptyDataFolderStartsAnew)
                                    {"BLOD_skip", ""}, {"BLOD_start", "19860101000000"}, {"BLOD_fname", "b1"},
                                    {"BLOD_ltime", "20231230000000"}, {"RACE_start", "20230101000000"}})
             setKey(k, QString::fromLatin1(v));
+        // Races an earlier pass still owed: of the records that are gone, so the setup drops them.
+        umadb::writeWrapped(QStringLiteral("BB_owed"), QStringLiteral("2023123105061211"));
         ASSERT_EQ(storeSetup(gDataDir), StoreSetup::FolderEmpty);
         runs.beginRun(RegTab::Normal, 10);
         // BLDN, DIFN, RACE, SNPN, MING, HOSN, HOYU, then the probes of the skipped SLOP and WOOD.
@@ -148,6 +150,7 @@ TEST_F(RunsTest, ASetupIntoAnEmptyDataFolderStartsAnew)
         EXPECT_FALSE(Fnd_HN_Rec(QStringLiteral("1234567890")).isEmpty());
         EXPECT_EQ(key("lasttime"), cancel ? QString() : QStringLiteral("20240112000000"));
         EXPECT_EQ(key("BLOD_fname"), cancel ? QStringLiteral("b1") : QString());
+        EXPECT_EQ(umadb::readWrapped(QStringLiteral("BB_owed")), QString());
         EXPECT_EQ(storeSetup(gDataDir), cancel ? StoreSetup::None : StoreSetup::Done);
         gDataGetCancel = false;
     }
