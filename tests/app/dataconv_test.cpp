@@ -253,6 +253,32 @@ TEST_F(ConvTest, UpdateThroughTheOlderSpecsThenEveryOlderFileConverted)
     EXPECT_EQ(conv_view.barPosition(DataConvView::Bar::DataDone), 6);
 }
 
+// The update goes on from the progress an older version kept in the settings, only in the folder
+// it describes: over another folder (a copy whose stamp is not the settings') nothing is read,
+// converted or recorded, and the user is told why; in the folder it describes, the update reads.
+TEST_F(ConvTest, TheUpdateGoesOnOnlyInTheFolderTheOlderProgressDescribes)
+{
+    for (const bool theirs : {false, true}) {
+        SCOPED_TRACE(theirs ? "the settings' folder" : "another folder");
+        gDataDir = tmp.path() + QStringLiteral("older%1/").arg(theirs);
+        makeRecordFolders(gDataDir);
+        const QStringList older = makeOlderStore();
+        ASSERT_TRUE(writeFileBytes(settingsFilePath(), "[UMA_DB]\r\nRACE_ltime=20240101000000\r\nstore_id=aa\r\n"));
+        ASSERT_TRUE(writeFileBytes(gDataDir + "store.id", theirs ? "run=aa\r\n" : "run=bb\r\n"));
+        jv.calls.clear();
+        conv_view.messages.clear();
+        jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
+        EXPECT_EQ(conv.run(), theirs);
+        EXPECT_EQ(opens().isEmpty(), !theirs);
+        EXPECT_EQ(olderFiles() == older, !theirs);
+        EXPECT_FALSE(QFile::exists(storeprogress::recordPath(gDataDir)) && !theirs);
+        if (!theirs) {
+            ASSERT_EQ(conv_view.messages.size(), 1);
+            EXPECT_TRUE(conv_view.messages[0].contains(gDataDir)) << qPrintable(conv_view.messages[0]);
+        }
+    }
+}
+
 TEST_F(ConvTest, StopsAndFailuresLeaveEveryOlderFile)
 {
     struct Case {
