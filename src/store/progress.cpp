@@ -163,12 +163,12 @@ bool settingsHoldProgress()
 
 QString read(const QString& dataDir, const QString& key)
 {
+    const QString path = recordPath(dataDir);
+    if (QFileInfo::exists(path))
+        return IniFile(path).readWrappedString(kSection, key);
     const IniFile settings(settingsFilePath());
-    switch (sourceWith(dataDir, settings)) {
-    case Source::Own: return IniFile(recordPath(dataDir)).readWrappedString(kSection, key);
-    case Source::Inherited: return settings.readWrappedString(kSection, key);
-    case Source::New: break;
-    }
+    if (settingsKeysAreFolders(settings, dataDir))
+        return settings.readWrappedString(kSection, key);
     return isSkipKey(key) ? settings.readString(kSection, key) : QString();
 }
 

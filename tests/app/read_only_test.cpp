@@ -14,6 +14,7 @@ TEST_F(ReadOnlyRun, TheTitleTheCommandsThatWriteAndCtrlR)
     const QString there = home.file(QStringLiteral("store/"));
     const QString missing = home.file(QStringLiteral("disk/quorvel/"));
     ASSERT_TRUE(QDir().mkpath(there));
+    addRecord(there); // a store: empty, it would be taken for a disk not mounted
     const struct {
         const char* name;
         QStringList umaDb;
