@@ -265,9 +265,11 @@ QString missingDataDirText(const QString& missing, const QString& fallback, bool
                    + QStringLiteral("今回は読み取り専用で起動します。データの登録と、レース当日のデータの取得は行いません。");
     if (!fallback.isEmpty())
         text += QStringLiteral("表示するのは %1 にある以前のデータです。").arg(fallback);
-    return text
-           + QStringLiteral("\r\n\r\nディスクや共有フォルダを接続してから、Quorvelを起動し直してください。"
-                            "別のフォルダを使う場合は、dir= をそのフォルダにして起動し直してください。");
+    text += QStringLiteral("\r\n\r\nディスクや共有フォルダを接続してから、Quorvelを起動し直してください。"
+                           "別のフォルダを使う場合は、dir= をそのフォルダにして起動し直してください。");
+    if (empty)
+        text += QStringLiteral("このフォルダに新しくデータを登録する場合は、Ctrl+R を押してください。");
+    return text;
 }
 
 QString dataDirFailedText(const QString& error)
