@@ -39,8 +39,7 @@ bool RegistRuns::takeStore(RegTab tab, bool setup)
         try {
             storeprogress::checkAnchor(gDataDir);
         } catch (const StoreError& e) {
-            refusal = e.message() + QStringLiteral("。登録しません。\r\n"
-                                                   "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。");
+            refusal = QStringLiteral("登録しません。\r\n") + e.message();
         }
     }
     if (!refusal.isEmpty()) {

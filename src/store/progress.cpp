@@ -261,8 +261,9 @@ void checkMakeFolder(const QByteArray& dir)
 
 QString goneText(const QString& dataDir)
 {
-    return QStringLiteral("データフォルダ %1 が見つからないか、開始したときのフォルダではなくなっています。"
-                          "ディスクが取り外されたか、ネットワークの共有フォルダへの接続が切れた可能性があります")
+    return QStringLiteral("データフォルダ %1 が見つからないか、Quorvelを起動したときのフォルダではなくなっています"
+                          "（ディスクが取り外されたか、ネットワークの共有フォルダへの接続が切れた可能性があります）。"
+                          "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。")
         .arg(dataDir);
 }
 
