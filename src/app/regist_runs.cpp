@@ -39,7 +39,7 @@ bool RegistRuns::takeStore(RegTab tab, bool setup)
         try {
             storeprogress::checkAnchor(gDataDir);
         } catch (const StoreError& e) {
-            refusal = QStringLiteral("登録しません。\r\n") + e.message();
+            refusal = QStringLiteral("登録しません。\r\n") + QString::fromUtf8(e.what());
         }
     }
     if (!refusal.isEmpty()) {

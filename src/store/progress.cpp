@@ -123,6 +123,14 @@ Source sourceWith(const QString& dataDir, const IniFile& settings)
     return settingsKeysAreFolders(settings, dataDir) ? Source::Inherited : Source::New;
 }
 
+// The reason a run stops at a folder that is not the one it began in (the folder follows it).
+QString goneText()
+{
+    return QStringLiteral("データフォルダが、Quorvelを起動したときのフォルダではなくなっています（見つからないか、別のフォルダに"
+                          "なっています。ディスクが取り外されたか、ネットワークの共有フォルダへの接続が切れた可能性があります。"
+                          "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください）");
+}
+
 } // namespace
 
 QString section()
@@ -245,7 +253,7 @@ void checkAnchor(const QString& dataDir)
     const std::lock_guard<std::mutex> hold(a.lock);
     if (a.dir.isEmpty() || dataDir != a.dir || leadsToAnchor(a))
         return;
-    throw StoreError(dataDir, goneText(dataDir));
+    throw StoreError(dataDir, goneText());
 }
 
 void checkMakeFolder(const QByteArray& dir)
@@ -256,15 +264,7 @@ void checkMakeFolder(const QByteArray& dir)
         return;
     // The anchored folder itself is never made: gone, its place is another disk's.
     if (dir.size() <= a.name.size() || !leadsToAnchor(a))
-        throw StoreError(a.dir, goneText(a.dir));
-}
-
-QString goneText(const QString& dataDir)
-{
-    return QStringLiteral("データフォルダ %1 が見つからないか、Quorvelを起動したときのフォルダではなくなっています"
-                          "（ディスクが取り外されたか、ネットワークの共有フォルダへの接続が切れた可能性があります）。"
-                          "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。")
-        .arg(dataDir);
+        throw StoreError(a.dir, goneText());
 }
 
 } // namespace storeprogress

@@ -66,7 +66,4 @@ void checkAnchor(const QString& dataDir);
 // folder itself never. Outside it, or without an anchor, any folder may.
 void checkMakeFolder(const QByteArray& dir);
 
-// The reason a run stops at a folder that is not the one it began in.
-QString goneText(const QString& dataDir);
-
 } // namespace storeprogress
