@@ -133,11 +133,6 @@ QString goneText()
 
 } // namespace
 
-QString section()
-{
-    return kSection;
-}
-
 bool isStoreKey(QStringView key)
 {
     for (const char* name : {"lasttime", "RCD_cmp", "BB_owed"})
@@ -238,13 +233,6 @@ void anchor(const QString& dataDir)
     a.dir = dataDir;
     a.dev = st.st_dev;
     a.ino = st.st_ino;
-}
-
-QString anchored()
-{
-    Anchor& a = theAnchor();
-    const std::lock_guard<std::mutex> hold(a.lock);
-    return a.dir;
 }
 
 void checkAnchor(const QString& dataDir)

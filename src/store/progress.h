@@ -17,9 +17,6 @@ class IniFile;
 
 namespace storeprogress {
 
-// The section of the record, as in the settings file.
-QString section();
-
 // Whether a key of UMA_DB describes a store (how far it goes, the resume points of a setup, the
 // kinds it skipped, the races it still owes), kept in the folder's record, not the settings.
 bool isStoreKey(QStringView key);
@@ -56,8 +53,6 @@ void clearProgress(IniFile& record);
 // Anchors dataDir: the folder a run writes, by its device and inode. An empty or missing folder
 // clears the anchor. One anchor per process.
 void anchor(const QString& dataDir);
-// The anchored folder; empty when none.
-QString anchored();
 // Throws StoreError when dataDir is the anchored folder and its path no longer leads to the
 // folder anchored (gone, or another folder in its place).
 void checkAnchor(const QString& dataDir);

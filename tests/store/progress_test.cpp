@@ -114,7 +114,6 @@ TEST_F(StoreProgress, NothingIsWrittenWhereTheAnchoredFolderWas)
         const QString folder = dir.file(QStringLiteral("disk%1/").arg(replaced));
         ASSERT_TRUE(QDir().mkpath(folder + "SE"));
         storeprogress::anchor(folder);
-        EXPECT_EQ(storeprogress::anchored(), folder);
         storeprogress::save(folder, [](IniFile& r, const QString& s) { r.writeString(s, "lasttime", "1"); });
         storeio::makeFolder(folder + "SE/2024");
 
