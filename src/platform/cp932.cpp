@@ -223,6 +223,16 @@ bool isCp932Text(QByteArrayView b)
     return true;
 }
 
+bool isMappedCp932(QByteArrayView b)
+{
+    if (!isCp932Text(b))
+        return false;
+    const QString text = decode(b.data(), b.size());
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() == 0xFFFD || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF);
+    });
+}
+
 namespace {
 
 // The script of a letter; ASCII digits and punctuation, marks and the rare characters have none.

@@ -278,6 +278,57 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
     }
 }
 
+// A line that is text only in the encoding the file is not in (typed by an editor of that
+// encoding) is read as typed; a save writes the file in one encoding, the file's or UTF-8 where
+// Shift-JIS cannot carry a value, and every value reads the same afterwards.
+TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    struct Line {
+        const char* text;
+        bool utf8; // the encoding the line is typed in
+    };
+    const struct {
+        const char* name;
+        QList<Line> lines; // [S] then these keys k1, k2 ...
+        bool bom;
+        bool savedUtf8; // the encoding of the file a save writes
+    } cases[] = {
+        {"a UTF-8 folder in a Shift-JIS file",
+         {{"/media/u/QV-USB/競馬データ/", true}, {"◎", false}, {"注", false}}, false, false},
+        {"a Shift-JIS mark in a UTF-8 file", {{"競馬", true}, {"◎", true}, {"穴", false}}, false, true},
+        {"a UTF-8 mark Shift-JIS lacks in a Shift-JIS file", {{"◎", false}, {"✓", true}, {"注", false}}, false, true},
+        {"a UTF-8 mark beside half-width kana in a Shift-JIS file",
+         {{"/home/u/ﾐｽﾞｷ/", false}, {"❌", true}, {"ﾎｼ", false}}, false, true},
+        {"more lines of UTF-8 alone than of Shift-JIS, none read both ways",
+         {{"○", true}, {"◎", true}, {"注", false}}, false, true},
+        {"Shift-JIS lines in a UTF-8 file with a byte-order mark", {{"◎", false}, {"注", false}, {"○", true}}, true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = c.bom ? "\xEF\xBB\xBF[S]\r\n" : "[S]\r\n";
+        QByteArray saved = file;
+        for (int i = 0; i < c.lines.size(); ++i) {
+            const QString line = QStringLiteral("k%1=").arg(i + 1) + QString::fromUtf8(c.lines[i].text);
+            file += (c.lines[i].utf8 ? line.toUtf8() : cp932::encode(line)) + "\r\n";
+            saved += (c.savedUtf8 ? line.toUtf8() : cp932::encode(line)) + "\r\n";
+        }
+        writeAll(path, file);
+        IniFile ini(path);
+        for (int i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(ini.readString("S", QStringLiteral("k%1").arg(i + 1)), QString::fromUtf8(c.lines[i].text)) << i + 1;
+        ini.writeString("S", "new", "×");
+        ASSERT_TRUE(ini.save());
+        saved += (c.savedUtf8 ? QByteArray("new=×") : sjis("new=×")) + "\r\n";
+        EXPECT_EQ(readAll(path), saved);
+        const IniFile again(path);
+        for (int i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(again.readString("S", QStringLiteral("k%1").arg(i + 1)), QString::fromUtf8(c.lines[i].text)) << i + 1;
+    }
+}
+
 TEST(IniFile, WritesInARowGiveTheBytesOfOneWriteAtATime)
 {
     TempDir dir;
