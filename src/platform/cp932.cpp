@@ -165,6 +165,18 @@ QString decode(const QByteArray& b)
     return decode(b.constData(), b.size());
 }
 
+bool canEncode(const QString& s)
+{
+    // '?' is never a trail byte: each one the encoding holds beyond the text's stands for a
+    // character without a form.
+    return encode(s).count('?') == s.count(u'?');
+}
+
+bool carries(const QString& s)
+{
+    return decode(encode(s)) == s;
+}
+
 int longestUtf8Sequence(QByteArrayView b)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());

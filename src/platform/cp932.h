@@ -12,6 +12,13 @@ namespace cp932 {
 QByteArray encode(const QString& s);
 QByteArray encode(const QChar* s, qsizetype len);
 
+// Whether every character of s has a code page 932 form (folded as encode() folds them): what a
+// file that must be Shift-JIS can hold of it.
+bool canEncode(const QString& s);
+// Whether code page 932 holds s exactly: its encoding decodes to s again (no '?', no folded
+// code point).
+bool carries(const QString& s);
+
 // Code page 932 to Unicode. An invalid byte sequence decodes to a substitute character.
 QString decode(const QByteArray& b);
 QString decode(const char* b, qsizetype len);

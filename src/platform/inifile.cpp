@@ -273,14 +273,20 @@ void IniFile::readLinesAsTyped()
     // text of a line typed in UTF-8.
     bool utf8 = m_utf8;
     for (const Typed& l : typed)
-        if (!utf8 && readUtf8(l)) {
-            const QString line = QString::fromUtf8(text(l.line));
-            utf8 = cp932::decode(cp932::encode(line)) != line;
-        }
+        if (!utf8 && readUtf8(l))
+            utf8 = !cp932::carries(QString::fromUtf8(text(l.line)));
     for (const Typed& l : typed)
         if (readUtf8(l) != utf8 && (l.utf8 || l.sjis))
             setText(l.line, encodeText(decodeText(text(l.line), !utf8), utf8));
     m_utf8 = utf8;
+}
+
+void IniFile::writeInUtf8()
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (const QByteArrayView t = text(i); !isAscii(t) && cp932::isMappedCp932(t))
+            setText(i, cp932::decode(t.data(), t.size()).toUtf8());
+    m_utf8 = true;
 }
 
 qsizetype IniFile::indexSection(qsizetype i)
@@ -434,6 +440,9 @@ void IniFile::writeWrappedString(const QString& section, const QString& key, con
 
 void IniFile::apply(const Write& w)
 {
+    // A value Shift-JIS lacks (a mark ✓) is kept as it is: the file is written in UTF-8.
+    if (!m_utf8 && !(cp932::carries(w.section) && cp932::carries(w.key) && cp932::carries(w.value)))
+        writeInUtf8();
     qsizetype id = findSection(w.section);
     if (id < 0)
         id = addSection(w.section);

@@ -5,7 +5,8 @@
 // in the encoding the file is not in (typed by an editor of that encoding, as sed or nano in a
 // UTF-8 session types it into a Shift-JIS file) is read as typed; a save writes it in the file's
 // encoding, or writes the whole file in UTF-8 where Shift-JIS cannot carry its text, so that the
-// file is one encoding again and no value changes.
+// file is one encoding again and no value changes. So does a write of a value Shift-JIS cannot
+// carry into a Shift-JIS file.
 //
 // Section and key names match without regard to case; a value is the text after the first "="
 // with blanks at both ends removed; a missing section or key reads as empty text. Writing a key
@@ -119,6 +120,9 @@ private:
     // Gives each line that is text in only one of the two encodings the text it was typed as
     // (an editor of the other encoding added it), in the encoding the file is then written in.
     void readLinesAsTyped();
+    // Takes the file's lines of Shift-JIS text as the same text in UTF-8, the file's encoding from
+    // then on. Names fold to the same bytes in either, so the index stays.
+    void writeInUtf8();
     // Registers the header line i of a section; -1 for a repeated name.
     qsizetype indexSection(qsizetype i);
     // Registers key line i of section id when it is the first of its name.

@@ -121,6 +121,17 @@ QByteArray Trm_Ansi_Both(const QByteArray& S)
     return S.mid(begin, end - begin);
 }
 
+QString trimmedBlanks(const QString& S)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\u3000'; };
+    qsizetype b = 0, e = S.size();
+    while (b < e && blank(S[b]))
+        ++b;
+    while (e > b && blank(S[e - 1]))
+        --e;
+    return S.mid(b, e - b);
+}
+
 QString Trm_SJIS_Left(const QString& S)
 {
     return Cnv_SJIS_Uni(Trm_Ansi_Left(Cnv_Uni_SJIS(S)));

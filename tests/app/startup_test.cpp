@@ -247,7 +247,7 @@ TEST_F(StartupTest, ASettingsFileInUtf8KeepsEveryLineTheUserWrote)
             EXPECT_EQ(gDataDir, data);
             EXPECT_EQ(gMkFld, marks);
             for (int n = 1; n <= 8; ++n)
-                EXPECT_EQ(gYsMark[n], n == 7 ? QStringLiteral("?") : mark[n]) << n;
+                EXPECT_EQ(gYsMark[n], mark[n]) << n;
         }
         EXPECT_TRUE(boxes.shown().isEmpty());
     }

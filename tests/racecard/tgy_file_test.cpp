@@ -196,14 +196,14 @@ TEST_F(TgyFileTest, PredictionTotalsWriteThroughTheirHook)
     gWorkCols = QList<QStringList>(40);
     gWorkCols[1] = {u8("☆"), u8("◎")};
     gWorkCols[2] = {u8("02"), u8("11")};
-    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("05"), u8("03"), u8("02"), u8("frShmain"), u8("USR"));
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("05"), u8("03"), u8("02"), u8("frShmain"), u8("USR"), nullptr);
     expectOnly(fileBytes(path), {{17, line({"", "☆", "", "", "", "", "", "", "", "", "◎"})}});
     EXPECT_FALSE(gShkCancel);
     EXPECT_TRUE(box.shown().isEmpty());
 
     // A file that cannot be written stops the totals run.
     gMkFld = tmp.path() + QStringLiteral("gone/");
-    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("06"), u8("03"), u8("02"), u8("frShmain"), u8("USR"));
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("06"), u8("03"), u8("02"), u8("frShmain"), u8("USR"), nullptr);
     EXPECT_TRUE(gShkCancel);
     EXPECT_EQ(box.shown().size(), 1);
     gShkCancel = false;
