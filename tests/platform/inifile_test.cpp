@@ -305,7 +305,8 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         const char* name;
         QList<Line> lines; // [S] then these keys k1, k2 ...
         bool bom;
-        bool savedUtf8; // the encoding of the file a save writes
+        bool savedUtf8;      // the encoding of the file a save writes
+        const char* written = "×"; // the value of a key the save adds
     } cases[] = {
         {"a UTF-8 folder in a Shift-JIS file",
          {{"/media/u/QV-USB/競馬データ/", true}, {"◎", false}, {"注", false}}, false, false},
@@ -317,6 +318,7 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
          {{"○", true}, {"◎", true}, {"注", false}}, false, true},
         {"Shift-JIS lines in a UTF-8 file with a byte-order mark", {{"◎", false}, {"注", false}, {"○", true}}, true,
          true},
+        {"a value Shift-JIS lacks written into a Shift-JIS file", {{"◎", false}, {"ﾐｽﾞｷ", false}}, false, true, "✓"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,9 +333,10 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         IniFile ini(path);
         for (int i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(ini.readString("S", QStringLiteral("k%1").arg(i + 1)), QString::fromUtf8(c.lines[i].text)) << i + 1;
-        ini.writeString("S", "new", "×");
+        const QString added = QStringLiteral("new=") + QString::fromUtf8(c.written);
+        ini.writeString("S", "new", QString::fromUtf8(c.written));
         ASSERT_TRUE(ini.save());
-        saved += (c.savedUtf8 ? QByteArray("new=×") : sjis("new=×")) + "\r\n";
+        saved += (c.savedUtf8 ? added.toUtf8() : cp932::encode(added)) + "\r\n";
         EXPECT_EQ(readAll(path), saved);
         const IniFile again(path);
         for (int i = 0; i < c.lines.size(); ++i)
