@@ -482,14 +482,14 @@ QByteArray longFile(bool utf8, bool both)
 }
 
 struct Cost {
-    double micros = 1e18; // wall time of a guess, the best of five runs
+    double micros = 1e18; // wall time of a guess, the best of the runs
     double cpuMicros = 0; // user and system CPU time of a guess in that run
 };
 
-Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int rounds)
+Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int rounds, int runs)
 {
     Cost best;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         const Cpu c0 = Cpu::now();
         QElapsedTimer t;
         t.start();
@@ -511,12 +511,14 @@ Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int ro
 } // namespace
 
 // Options: -v prints the words each rule misreads (up to 80 per class and half); --rules N runs
-// only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost (for a
-// count of instructions under callgrind, with --rules).
+// only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost, and
+// --long-only only that of the 200-line files, without the word lists (for a count of
+// instructions under callgrind); --runs N times each cost the best of N runs (5), and the corpus
+// is told on stderr once made (for callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    bool verbose = false, cost = true, misreads = true;
-    int last = 4;
+    bool verbose = false, cost = true, misreads = true, corpusCost = true;
+    int last = 4, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
             verbose = true;
@@ -524,6 +526,10 @@ int main(int argc, char** argv)
             cost = false;
         else if (std::strcmp(argv[i], "--cost-only") == 0)
             misreads = false;
+        else if (std::strcmp(argv[i], "--long-only") == 0)
+            misreads = corpusCost = false;
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--rules") == 0 && i + 1 < argc)
             last = std::clamp(std::atoi(argv[++i]), 1, 4);
     }
@@ -534,13 +540,14 @@ int main(int argc, char** argv)
         {"this build", [](QByteArrayView b) { return cp932::writtenInUtf8(b); }},
     };
     const std::vector<Rule> rules(std::end(all) - last, std::end(all));
-    const std::vector<Class> classes = makeClasses();
+    const std::vector<Class> classes = misreads || corpusCost ? makeClasses() : std::vector<Class>();
 
     std::vector<QByteArray> corpus;
     for (const Class& c : classes)
         for (const auto& half : c.files)
             for (const Sample& s : half)
                 corpus.push_back(s.file);
+    std::fprintf(stderr, "corpus: %zu files\n", corpus.size());
     if (misreads) {
         std::printf("misreads per class, tuned / held-out half\n%-40s %15s", "", "files");
         for (const Rule& r : rules)
@@ -577,21 +584,22 @@ int main(int argc, char** argv)
     // One guess: over every file above, and over files of 200 lines of which two are not ASCII.
     const std::vector<QByteArray> neither = {longFile(false, false), longFile(true, false)};
     const std::vector<QByteArray> both = {longFile(false, true)};
-    std::printf("\nµs per guess (wall, the best of 5 runs; CPU in that run) %8s", "");
+    std::printf("\nµs per guess (wall, the best of %d runs; CPU in that run) %8s", runs, "");
     for (const Rule& r : rules)
         std::printf(" %19s", r.name);
     const auto row = [&](const char* name, const std::vector<QByteArray>& files, int rounds) {
         std::printf("\n%-40s %8zu", name, files.size());
         std::vector<Cost> c;
         for (const Rule& r : rules) {
-            c.push_back(costPerGuess(r, files, rounds));
+            c.push_back(costPerGuess(r, files, rounds, runs));
             std::printf("  %8.3f (%7.3f)", c.back().micros, c.back().cpuMicros);
         }
         if (rules.size() >= 2)
             std::printf("   this / 6877356: %.2f (CPU %.2f)", c.back().micros / c[c.size() - 2].micros,
                         c.back().cpuMicros / c[c.size() - 2].cpuMicros);
     };
-    row("the files above", corpus, 1);
+    if (corpusCost)
+        row("the files above", corpus, 1);
     row("200 lines, two not ASCII, in neither", neither, 20000);
     row("200 lines, two not ASCII, in both", both, 40000);
     std::printf("\n");
