@@ -449,10 +449,10 @@ bool isLowerLetter(char32_t c)
 struct Run {
     Script script = Script::None;
     int length = 0;
-    char32_t before = 0;  // the character before the run
+    char32_t before = 0;          // the character before the run
     bool beforeIsInitial = false; // that one a capital that starts a word
-    char32_t first = 0;   // its first letter
-    bool symbolLike = true; // every letter a lowercase Greek letter without accent (α, μ, π)
+    char32_t first = 0;           // its first letter
+    bool symbolLike = true;       // every letter a lowercase Greek letter without accent (α, μ, π)
 };
 
 constexpr int kIsolated = 14;   // one letter of another alphabet, or of the wrong case, beside ASCII letters
@@ -476,7 +476,8 @@ int runCost(const Run& r, char32_t after)
     }
     if (asciiBeside)
         return r.length == 1 ? kIsolated : kAsciiBeside * (isAsciiLetter(r.before) + isAsciiLetter(after));
-    if (r.length == 1 && !letterBeside) // a Greek letter stands alone as a sign; a capital, an accented or a Cyrillic one less
+    // A Greek letter stands alone as a sign (α, μ); a capital, an accented or a Cyrillic one less so.
+    if (r.length == 1 && !letterBeside)
         return r.script == Script::Greek ? (r.symbolLike ? 0 : 10) : 8;
     return 0;
 }
@@ -490,6 +491,8 @@ int runCost(const Run& r, char32_t after)
 // (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ): that change of script costs little.
 int readingCost(QStringView text)
 {
+    const auto latin1Sign = [](char32_t s) { return (s >= 0xA1 && s <= 0xBF) || s == 0xD7 || s == 0xF7; };
+    const auto asciiWord = [](char32_t s) { return isAsciiLetter(s) || (s >= '0' && s <= '9'); };
     int total = 0;
     char32_t seen[4] = {}; // the characters before, the latest first
     Script before = Script::None;
@@ -534,9 +537,10 @@ int readingCost(QStringView text)
         if (c >= 0x300 && c <= 0x36F && !QChar::isLetter(seen[0]))
             w.cost = kImplausible;
         total += w.cost;
-        const bool asciiWithWord = (isAsciiLetter(seen[0]) && (w.script == Script::Greek || w.script == Script::Cyrillic))
-            || (isAsciiLetter(c) && (before == Script::Greek || before == Script::Cyrillic));
-        const bool kanaWithCapital = (before == Script::HalfKana && ((c >= 'A' && c <= 'Z')))
+        const auto greekOrCyrillic = [](Script s) { return s == Script::Greek || s == Script::Cyrillic; };
+        const bool asciiWithWord = (isAsciiLetter(seen[0]) && greekOrCyrillic(w.script))
+            || (isAsciiLetter(c) && greekOrCyrillic(before));
+        const bool kanaWithCapital = (before == Script::HalfKana && c >= 'A' && c <= 'Z')
             || (w.script == Script::HalfKana && seen[0] >= 'A' && seen[0] <= 'Z');
         if (kanaWithCapital)
             total += 2;
@@ -544,8 +548,6 @@ int readingCost(QStringView text)
             total += scriptChangeCost(before, w.script);
         if (w.script != before)
             total += w.script == Script::Cyrillic ? 8 : w.script == Script::Greek ? 4 : 0;
-        const auto latin1Sign = [](char32_t s) { return (s >= 0xA1 && s <= 0xBF) || s == 0xD7 || s == 0xF7; };
-        const auto asciiWord = [](char32_t s) { return isAsciiLetter(s) || (s >= '0' && s <= '9'); };
         if ((latin1Sign(c) && asciiWord(seen[0])) || (asciiWord(c) && latin1Sign(seen[0])))
             total += 8; // a sign of Latin-1 touching a word of ASCII letters and digits
         before = w.script;

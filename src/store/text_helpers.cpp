@@ -4,6 +4,7 @@
 #include "platform/numfmt.h"
 #include "platform/widthmap.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -124,12 +125,9 @@ QByteArray Trm_Ansi_Both(const QByteArray& S)
 QString trimmedBlanks(const QString& S)
 {
     const auto blank = [](QChar c) { return c == u' ' || c == u'\u3000'; };
-    qsizetype b = 0, e = S.size();
-    while (b < e && blank(S[b]))
-        ++b;
-    while (e > b && blank(S[e - 1]))
-        --e;
-    return S.mid(b, e - b);
+    const auto b = std::find_if_not(S.cbegin(), S.cend(), blank);
+    const auto e = std::find_if_not(S.crbegin(), std::make_reverse_iterator(b), blank).base();
+    return QString(b, e - b);
 }
 
 QString Trm_SJIS_Left(const QString& S)
