@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -177,6 +178,24 @@ bool carries(const QString& s)
     return decode(encode(s)) == s;
 }
 
+namespace {
+
+// The number of ASCII bytes p[0..n) starts with, eight at a time: a settings file is mostly ASCII.
+qsizetype asciiPrefix(const unsigned char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (quint64 eight; i + 8 <= n; i += 8) {
+        std::memcpy(&eight, p + i, 8);
+        if (eight & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 int longestUtf8Sequence(QByteArrayView b)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
@@ -185,7 +204,7 @@ int longestUtf8Sequence(QByteArrayView b)
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = p[i];
         if (c < 0x80) {
-            ++i;
+            i += asciiPrefix(p + i, n - i);
             continue;
         }
         int len;
@@ -224,7 +243,9 @@ bool isCp932Text(QByteArrayView b)
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = p[i];
-        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+        if (c < 0x80) {
+            i += asciiPrefix(p + i, n - i);
+        } else if (c >= 0xA1 && c <= 0xDF) {
             ++i;
         } else if (isLeadByte(c) && i + 1 < n && isTrailByte(p[i + 1])) {
             i += 2;
@@ -450,7 +471,7 @@ struct Run {
     Script script = Script::None;
     int length = 0;
     char32_t before = 0;          // the character before the run
-    bool beforeIsInitial = false; // that one a capital that starts a word
+    char32_t beforeThat = 0;      // and the one before that
     char32_t first = 0;           // its first letter
     bool symbolLike = true;       // every letter a lowercase Greek letter without accent (α, μ, π)
 };
@@ -470,7 +491,8 @@ int runCost(const Run& r, char32_t after)
         // The case fits: a capital of Latin-1 among capitals (TÜV), a small letter beside a small
         // one or after a word's capital (Bö), a capital before a small one.
         const bool lower = isLowerLetter(r.first);
-        const bool fits = lower ? isLowerLetter(r.before) || isLowerLetter(after) || r.beforeIsInitial
+        const bool fits = lower ? isLowerLetter(r.before) || isLowerLetter(after)
+                                      || (QChar::isUpper(r.before) && !QChar::isLetter(r.beforeThat))
                                 : (r.first < 0x100 && !isLowerLetter(r.before)) || isLowerLetter(after);
         return asciiBeside && !fits ? kIsolated : 0;
     }
@@ -482,6 +504,20 @@ int runCost(const Run& r, char32_t after)
     return 0;
 }
 
+// What a character is to the price of its neighbour (readingCost), as bits: most characters are
+// none of these, and their pairs are priced without a further look.
+enum : unsigned char { kCapital = 1, kSmall = 2, kDigit = 4, kSign = 8, kGreekCyrillic = 16, kKana = 32 };
+constexpr unsigned char kAsciiWord = kCapital | kSmall | kDigit;
+
+unsigned char neighbourClass(char32_t c, Script s)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? kCapital : c >= 'a' && c <= 'z' ? kSmall : c >= '0' && c <= '9' ? kDigit : 0;
+    if (c <= 0xF7) // the signs of Latin-1, × and ÷
+        return (c >= 0xA1 && c <= 0xBF) || c == 0xD7 || c == 0xF7 ? kSign : 0;
+    return s == Script::HalfKana ? kKana : s == Script::Greek || s == Script::Cyrillic ? kGreekCyrillic : 0;
+}
+
 // The cost of a reading of a line: its characters', plus a price for each change of script
 // between neighbours, for a word of Greek or Cyrillic letters (rare in these settings, Cyrillic
 // more so: a Greek letter may be a mark), for the runs of letters beyond ASCII (runCost) and for a
@@ -491,9 +527,8 @@ int runCost(const Run& r, char32_t after)
 // (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ): that change of script costs little.
 int readingCost(QStringView text)
 {
-    const auto latin1Sign = [](char32_t s) { return (s >= 0xA1 && s <= 0xBF) || s == 0xD7 || s == 0xF7; };
-    const auto asciiWord = [](char32_t s) { return isAsciiLetter(s) || (s >= '0' && s <= '9'); };
     int total = 0;
+    unsigned char beforeClass = 0; // neighbourClass of the character before
     char32_t seen[4] = {}; // the characters before, the latest first
     Script before = Script::None;
     char32_t kana = 0;
@@ -518,7 +553,7 @@ int readingCost(QStringView text)
         }
         if (beyondAscii) {
             if (!run.length)
-                run = Run{w.script, 0, seen[0], QChar::isUpper(seen[0]) && !QChar::isLetter(seen[1]), c, true};
+                run = Run{w.script, 0, seen[0], seen[1], c, true};
             ++run.length;
             run.symbolLike = run.symbolLike && c >= 0x3B1 && c <= 0x3C9;
         }
@@ -537,19 +572,23 @@ int readingCost(QStringView text)
         if (c >= 0x300 && c <= 0x36F && !QChar::isLetter(seen[0]))
             w.cost = kImplausible;
         total += w.cost;
-        const auto greekOrCyrillic = [](Script s) { return s == Script::Greek || s == Script::Cyrillic; };
-        const bool asciiWithWord = (isAsciiLetter(seen[0]) && greekOrCyrillic(w.script))
-            || (isAsciiLetter(c) && greekOrCyrillic(before));
-        const bool kanaWithCapital = (before == Script::HalfKana && c >= 'A' && c <= 'Z')
-            || (w.script == Script::HalfKana && seen[0] >= 'A' && seen[0] <= 'Z');
-        if (kanaWithCapital)
-            total += 2;
-        else if (!asciiWithWord)
+        const unsigned char cls = neighbourClass(c, w.script);
+        const auto pair = [&](unsigned char a, unsigned char b) {
+            return ((beforeClass & a) && (cls & b)) || ((beforeClass & b) && (cls & a));
+        };
+        if (!((cls | beforeClass) & (kSign | kGreekCyrillic | kKana))) {
             total += scriptChangeCost(before, w.script);
+        } else {
+            if (pair(kKana, kCapital))
+                total += 2;
+            else if (!pair(kGreekCyrillic, kCapital | kSmall))
+                total += scriptChangeCost(before, w.script);
+            if (pair(kSign, kAsciiWord))
+                total += 8; // a sign of Latin-1 touching a word of ASCII letters and digits
+        }
         if (w.script != before)
             total += w.script == Script::Cyrillic ? 8 : w.script == Script::Greek ? 4 : 0;
-        if ((latin1Sign(c) && asciiWord(seen[0])) || (asciiWord(c) && latin1Sign(seen[0])))
-            total += 8; // a sign of Latin-1 touching a word of ASCII letters and digits
+        beforeClass = cls;
         before = w.script;
         std::copy_backward(seen, seen + 3, seen + 4);
         seen[0] = c;
