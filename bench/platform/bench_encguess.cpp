@@ -1,17 +1,21 @@
 // Encoding guess benchmark: how often the settings file's encoding guess (cp932::writtenInUtf8)
 // misreads a small settings file whose one non-ASCII value is a word of a word list that Debian
-// ships, per class of word, for the rule before the scorer, the first scorer and the guess of
-// this build; and what one guess costs.
+// ships (or a comment of such words), per class of word, for the rule before the scorer, the first
+// scorer, the guess of 6877356 and the guess of this build; and what one guess costs.
 //
-//   bench_encguess [-v]   (-v prints the files each rule misreads, up to 80 per class)
+//   bench_encguess [-v] [--rules N] [--no-cost] [--cost-only]   (see main)
 //
 // The lists it reads (packages mecab-ipadic, wngerman, wfrench, wspanish, witalian, wportuguese,
-// hunspell-el, hunspell-ru, unicode-data); a list that is missing leaves its class empty. Each word
-// goes into two files, as a folder in dir= and as the mark mrk1=, in each encoding that can carry it.
-// The earlier rules are frozen copies, so that later changes of cp932.cpp leave them as they
-// were; they share only its checks of the two encodings' forms.
+// wamerican, hunspell-el, hunspell-ru, unicode-data); a list that is missing leaves its class
+// empty. Each word goes into two files, as a folder in dir= and as the mark mrk1=, in each
+// encoding that can carry it; also with ASCII letters or digits before or after it. Every other
+// word of a list is held out: the prices were tuned on the first half, and the second half tells
+// how they do on words they were not fitted to. The two earlier rules are frozen copies; 6877356's
+// is that commit's source. They share only the checks of the two encodings' forms.
 #include "platform/cp932.h"
 #include "platform/widthmap.h"
+
+#include "../app/bench_cpu.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -137,6 +142,15 @@ bool writtenInUtf8(QByteArrayView b)
 
 } // namespace first_scorer
 
+} // namespace
+
+// The guess of 6877356, compiled from that commit's source (see CMakeLists.txt).
+namespace cp932_6877356 {
+bool writtenInUtf8(QByteArrayView b);
+}
+
+namespace {
+
 struct Rule {
     const char* name;
     std::function<bool(QByteArrayView)> utf8;
@@ -147,11 +161,15 @@ struct Sample {
     QString word;
 };
 
+// A class of files, in two halves: the words the rules were tuned on, and the others.
 struct Class {
     const char* name;
     bool utf8; // the encoding the files are written in
-    std::vector<Sample> files;
+    std::vector<Sample> files[2];
 };
+
+constexpr int kTuned = 0;
+constexpr int kHeldOut = 1;
 
 QString decodeAs(const char* encoding, const QByteArray& bytes)
 {
@@ -190,6 +208,12 @@ QStringList thinned(const QStringList& all, qsizetype most)
     return out;
 }
 
+// The half of a list's i-th word: every other word is held out.
+int halfOf(qsizetype i)
+{
+    return int(i % 2);
+}
+
 bool sjisCarries(const QString& w)
 {
     return cp932::decode(cp932::encode(w)) == w;
@@ -202,17 +226,61 @@ bool isKatakana(const QString& w)
     });
 }
 
-// The two settings files that hold a word: as a folder, and as a mark.
-void addFiles(Class& cls, const QString& word)
+QByteArray bytesOf(const Class& cls, const QString& text)
 {
-    const QByteArray bytes = cls.utf8 ? word.toUtf8() : cp932::encode(word);
-    const QByteArray head = "[APP_SET]\r\nwebhost=http://127.0.0.1:8080/\r\n";
-    cls.files.push_back({head + "dir=/home/keiba/" + bytes + "/jvdata/\r\nlasttime=20250101000000\r\n"
-                             "[YS_MARK]\r\nmrk1=A\r\nmrk2=B\r\n",
-                         word});
-    cls.files.push_back({head + "dir=/home/keiba/jvdata/\r\nlasttime=20250101000000\r\n[YS_MARK]\r\nmrk1="
-                             + bytes + "\r\nmrk2=B\r\n",
-                         word});
+    return cls.utf8 ? text.toUtf8() : cp932::encode(text);
+}
+
+const QByteArray kHead = "[APP_SET]\r\nwebhost=http://127.0.0.1:8080/\r\n";
+
+// The two settings files that hold a word: as a folder, and as a mark.
+void addFiles(Class& cls, int half, const QString& word)
+{
+    const QByteArray bytes = bytesOf(cls, word);
+    cls.files[half].push_back({kHead + "dir=/home/keiba/" + bytes + "/jvdata/\r\nlasttime=20250101000000\r\n"
+                                   "[YS_MARK]\r\nmrk1=A\r\nmrk2=B\r\n",
+                               word});
+    cls.files[half].push_back({kHead + "dir=/home/keiba/jvdata/\r\nlasttime=20250101000000\r\n[YS_MARK]\r\nmrk1="
+                                   + bytes + "\r\nmrk2=B\r\n",
+                               word});
+}
+
+// A settings file with a comment line above its folder.
+void addComment(Class& cls, int half, const QString& sentence)
+{
+    cls.files[half].push_back({kHead + "; " + bytesOf(cls, sentence) + "\r\ndir=/home/keiba/jvdata/\r\n"
+                                   "lasttime=20250101000000\r\n[YS_MARK]\r\nmrk1=A\r\nmrk2=B\r\n",
+                               sentence});
+}
+
+// ASCII letters and digits as they stand beside a word in a folder's or a mark's name.
+const char* const kBefore[] = {"PC", "JRA", "JV", "USB", "2024"};
+const char* const kAfter[] = {"DB", "PC", "2", "TV", "JV"};
+
+// The words of a list in both halves, with ASCII letters before and after each.
+void addBeside(Class& before, Class& after, const QStringList& words)
+{
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        addFiles(before, halfOf(i), QLatin1String(kBefore[i % 5]) + words[i]);
+        addFiles(after, halfOf(i), words[i] + QLatin1String(kAfter[i % 5]));
+    }
+}
+
+// Sentences of a comment: `per` words of one half at a time, joined by `glue` in turn.
+void addSentences(Class& cls, const QStringList& words, const QStringList& glue, int per, qsizetype most)
+{
+    for (int half = 0; half < 2; ++half) {
+        QStringList mine;
+        for (qsizetype i = half; i < words.size(); i += 2)
+            mine << words[i];
+        mine = thinned(mine, most * per);
+        for (qsizetype i = 0; i + per <= mine.size(); i += per) {
+            QString s = mine[i];
+            for (int k = 1; k < per; ++k)
+                s += glue[(i + k) % glue.size()] + mine[i + k];
+            addComment(cls, half, s);
+        }
+    }
 }
 
 // The words of hunspell's list: the part before the flags, skipping its first line (a count).
@@ -245,18 +313,31 @@ QList<char32_t> emojiWith(const QString& property)
     return out;
 }
 
+QStringList halfWidth(const QStringList& words)
+{
+    QStringList out;
+    out.reserve(words.size());
+    for (const QString& w : words)
+        out << widthmap::toHalfWidth(w);
+    return out;
+}
+
 std::vector<Class> makeClasses()
 {
     std::vector<Class> cls;
-    cls.reserve(16); // the references below stay valid
+    cls.reserve(32); // the references below stay valid
     const auto add = [&](const char* name, bool utf8) -> Class& {
         cls.push_back({name, utf8, {}});
         return cls.back();
     };
+    const auto addAll = [](Class& c, const QStringList& words) {
+        for (qsizetype i = 0; i < words.size(); ++i)
+            addFiles(c, halfOf(i), words[i]);
+    };
 
     // Place and person names of mecab's dictionary, with their katakana readings, and its
-    // katakana words.
-    QStringList names, readings, katakana;
+    // katakana words; the readings of its other words, which no class above holds.
+    QStringList names, readings, katakana, otherReadings;
     QSet<QString> seen;
     const QString ipadic = "/usr/share/mecab/dic/ipadic/";
     for (const char* file : {"Noun.place.csv", "Noun.name.csv"}) {
@@ -283,46 +364,78 @@ std::vector<Class> makeClasses()
             }
         }
     }
-    Class& shortNames = add("Shift-JIS names, 1-4 characters", false);
-    Class& longNames = add("Shift-JIS names, 5 or more", false);
-    Class& sjisKana = add("Shift-JIS katakana words", false);
-    Class& halfKana = add("Shift-JIS half-width katakana", false);
-    Class& utf8Names = add("UTF-8 names", true);
-    Class& utf8Kana = add("UTF-8 katakana words", true);
-    Class& utf8HalfKana = add("UTF-8 half-width katakana", true);
-    for (const QString& w : names) {
+    for (const char* file : {"Noun.csv", "Noun.verbal.csv", "Noun.adjv.csv", "Noun.adverbal.csv", "Verb.csv",
+                             "Adj.csv", "Adverb.csv", "Noun.others.csv", "Noun.number.csv", "Suffix.csv"}) {
+        for (const QString& line : linesOf(ipadic + file, "EUC-JP")) {
+            const QString r = line.section(u',', 11, 11);
+            if (isKatakana(r) && !seen.contains(r)) {
+                seen.insert(r);
+                otherReadings << r;
+            }
+        }
+    }
+    QStringList shortNames, longNames;
+    for (const QString& w : names)
         if (sjisCarries(w))
-            addFiles(w.size() <= 4 ? shortNames : longNames, w);
-    }
-    for (const QString& w : thinned(names, 40000))
-        addFiles(utf8Names, w);
-    for (const QString& w : katakana + readings) {
-        addFiles(sjisKana, w);
-        addFiles(halfKana, widthmap::toHalfWidth(w));
-    }
-    for (const QString& w : thinned(katakana + readings, 20000)) {
-        addFiles(utf8Kana, w);
-        addFiles(utf8HalfKana, widthmap::toHalfWidth(w));
-    }
+            (w.size() <= 4 ? shortNames : longNames) << w;
+    addAll(add("Shift-JIS names, 1-4 characters", false), shortNames);
+    addAll(add("Shift-JIS names, 5 or more", false), longNames);
+    const QStringList kanaWords = katakana + readings;
+    const QStringList halfWords = halfWidth(kanaWords);
+    addAll(add("Shift-JIS katakana words", false), kanaWords);
+    addAll(add("Shift-JIS half-width katakana", false), halfWords);
+    addBeside(add("Shift-JIS half-width, ASCII before", false), add("Shift-JIS half-width, ASCII after", false),
+              halfWords);
+    addAll(add("Shift-JIS half-width, other readings", false), halfWidth(otherReadings));
+    QStringList shortOthers;
+    for (const QString& w : halfWidth(otherReadings))
+        if (w.size() <= 3)
+            shortOthers << w;
+    addBeside(add("Shift-JIS half-width, 1-3, ASCII before", false),
+              add("Shift-JIS half-width, 1-3, ASCII after", false), shortOthers);
+    // Every ordered pair of two half-width letters (a voiced letter is one letter).
+    QStringList letters, pairs;
+    for (char16_t c = 0x30A1; c <= 0x30F4; ++c)
+        if (const QString h = widthmap::toHalfWidth(QString(QChar(c))); h.at(0).unicode() >= 0xFF61
+                                                                        && !letters.contains(h))
+            letters << h;
+    letters << QStringLiteral("ｰ");
+    for (const QString& a : letters)
+        for (const QString& b : letters)
+            pairs << a + b;
+    addAll(add("Shift-JIS half-width, every pair", false), pairs);
+    addSentences(add("Shift-JIS comments", false), names + kanaWords + halfWords,
+                 {QStringLiteral("の"), QStringLiteral("は"), QStringLiteral(" "), QStringLiteral("、"),
+                  QStringLiteral("を")},
+                 4, 20000);
+    addSentences(add("Shift-JIS half-width comments", false), halfWords,
+                 {QStringLiteral(" "), QStringLiteral("ﾉ"), QStringLiteral("､"), QStringLiteral(" ﾄ ")}, 3, 20000);
+
+    addAll(add("UTF-8 names", true), thinned(names, 40000));
+    addAll(add("UTF-8 katakana words", true), thinned(kanaWords, 20000));
+    addAll(add("UTF-8 half-width katakana", true), halfWidth(thinned(kanaWords, 20000)));
 
     // Words of European languages that hold a letter beyond ASCII.
-    Class& european = add("UTF-8 European words", true);
+    QStringList european;
     QSet<QString> known;
     for (const char* list : {"ngerman", "french", "spanish", "italian", "portuguese", "words"}) {
         for (const QString& w : linesOf(QString("/usr/share/dict/") + list)) {
             if (known.contains(w) || std::all_of(w.begin(), w.end(), [](QChar c) { return c.unicode() < 0x80; }))
                 continue;
             known.insert(w);
-            addFiles(european, w);
+            european << w;
         }
     }
-
-    Class& greek = add("UTF-8 Greek", true);
-    for (const QString& w : thinned(hunspellWords("/usr/share/hunspell/el_GR.dic", "ISO-8859-7"), 40000))
-        addFiles(greek, w);
-    Class& cyrillic = add("UTF-8 Cyrillic", true);
-    for (const QString& w : thinned(hunspellWords("/usr/share/hunspell/ru_RU.dic", "UTF-8"), 40000))
-        addFiles(cyrillic, w);
+    addAll(add("UTF-8 European words", true), european);
+    addBeside(add("UTF-8 European, ASCII before", true), add("UTF-8 European, ASCII after", true),
+              thinned(european, 40000));
+    const QStringList greek = thinned(hunspellWords("/usr/share/hunspell/el_GR.dic", "ISO-8859-7"), 40000);
+    addAll(add("UTF-8 Greek", true), greek);
+    const QStringList cyrillic = thinned(hunspellWords("/usr/share/hunspell/ru_RU.dic", "UTF-8"), 40000);
+    addAll(add("UTF-8 Cyrillic", true), cyrillic);
+    addBeside(add("UTF-8 Greek and Cyrillic, ASCII before", true), add("UTF-8 Greek and Cyrillic, ASCII after", true),
+              thinned(greek, 10000) + thinned(cyrillic, 10000));
+    addSentences(add("UTF-8 comments", true), european + greek + cyrillic, {QStringLiteral(" ")}, 4, 20000);
 
     // Marks: the symbols of UnicodeData.txt (arrows, mathematical and technical signs, enclosed
     // forms, box drawing, shapes, dingbats, the other symbols) and the emoji, one or two.
@@ -339,32 +452,45 @@ std::vector<Class> makeClasses()
     Class& single = add("UTF-8 marks, one symbol", true);
     Class& pair = add("UTF-8 marks, two symbols", true);
     const auto text = [](char32_t c) { return QString::fromUcs4(&c, 1); };
-    for (char32_t c : symbols)
-        addFiles(single, text(c));
+    for (qsizetype i = 0; i < symbols.size(); ++i)
+        addFiles(single, halfOf(i), text(symbols[i]));
     std::vector<char32_t> some; // about 100 symbols spread over the list, in every ordered pair
     for (qsizetype i = 0; i < symbols.size(); i += std::max<qsizetype>(1, symbols.size() / 100))
         some.push_back(symbols[i]);
-    for (char32_t a : some)
-        for (char32_t b : some)
-            pair.files.push_back({"[YS_MARK]\r\nmrk1=" + (text(a) + text(b)).toUtf8() + "\r\nmrk2=B\r\n", text(a) + text(b)});
+    for (size_t a = 0; a < some.size(); ++a)
+        for (size_t b = 0; b < some.size(); ++b) {
+            const QString two = text(some[a]) + text(some[b]);
+            pair.files[halfOf(a * some.size() + b)].push_back({"[YS_MARK]\r\nmrk1=" + two.toUtf8() + "\r\nmrk2=B\r\n", two});
+        }
     return cls;
 }
 
-// A settings file of 200 lines whose second and second-last values are not ASCII.
-QByteArray longFile(bool utf8)
+// A settings file of 200 lines whose second and second-last values are not ASCII: in neither
+// encoding's form as a whole (a UTF-8 line and a Shift-JIS line), or in both (the half-width kana
+// of a folder and a mark, which are UTF-8 too), where the scorer prices the two lines.
+QByteArray longFile(bool utf8, bool both)
 {
-    QByteArray out = "[APP_SET]\r\ndir=/home/keiba/" + (utf8 ? QString("競馬").toUtf8() : cp932::encode("競馬"))
-        + "/\r\n";
+    const QByteArray dir = both ? cp932::encode(QStringLiteral("ﾐｽﾞｷ")) : utf8 ? QString("競馬").toUtf8()
+                                                                           : cp932::encode("競馬");
+    const QByteArray mark = both ? cp932::encode(QStringLiteral("ﾎｼ")) : utf8 ? QString("◎").toUtf8()
+                                                                         : cp932::encode("◎");
+    QByteArray out = "[APP_SET]\r\ndir=/home/keiba/" + dir + "/\r\n";
     for (int i = 0; i < 196; ++i)
         out += "key" + QByteArray::number(i) + "=" + QByteArray::number(i * 7919) + "\r\n";
-    out += "mrk1=" + (utf8 ? QString("◎").toUtf8() : cp932::encode("◎")) + "\r\n[END]\r\n";
+    out += "mrk1=" + mark + "\r\n[END]\r\n";
     return out;
 }
 
-double microsPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int rounds)
+struct Cost {
+    double micros = 1e18; // wall time of a guess, the best of the runs
+    double cpuMicros = 0; // user and system CPU time of a guess in that run
+};
+
+Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int rounds, int runs)
 {
-    double best = 1e18;
-    for (int run = 0; run < 5; ++run) {
+    Cost best;
+    for (int run = 0; run < runs; ++run) {
+        const Cpu c0 = Cpu::now();
         QElapsedTimer t;
         t.start();
         int sink = 0;
@@ -372,59 +498,110 @@ double microsPerGuess(const Rule& rule, const std::vector<QByteArray>& files, in
             for (const QByteArray& f : files)
                 sink += rule.utf8(f);
         const double ns = double(t.nsecsElapsed());
+        const Cpu c = Cpu::now() - c0;
         if (sink < 0)
             std::puts("");
-        best = std::min(best, ns / 1000.0 / double(rounds) / double(files.size()));
+        const double guesses = double(rounds) * double(files.size());
+        if (ns / 1000.0 / guesses < best.micros)
+            best = {ns / 1000.0 / guesses, (c.user + c.sys) * 1e6 / guesses};
     }
     return best;
 }
 
 } // namespace
 
+// Options: -v prints the words each rule misreads (up to 80 per class and half); --rules N runs
+// only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost, and
+// --long-only only that of the 200-line files, without the word lists (for a count of
+// instructions under callgrind); --runs N times each cost the best of N runs (5), and the corpus
+// is told on stderr once made (for callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    const bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
-    const Rule rules[] = {
-        {"before scorer (3daff64)", before_scorer::writtenInUtf8},
-        {"first scorer (bb47a99)", first_scorer::writtenInUtf8},
+    bool verbose = false, cost = true, misreads = true, corpusCost = true;
+    int last = 4, runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-v") == 0)
+            verbose = true;
+        else if (std::strcmp(argv[i], "--no-cost") == 0)
+            cost = false;
+        else if (std::strcmp(argv[i], "--cost-only") == 0)
+            misreads = false;
+        else if (std::strcmp(argv[i], "--long-only") == 0)
+            misreads = corpusCost = false;
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rules") == 0 && i + 1 < argc)
+            last = std::clamp(std::atoi(argv[++i]), 1, 4);
+    }
+    const Rule all[] = {
+        {"3daff64", before_scorer::writtenInUtf8},
+        {"bb47a99", first_scorer::writtenInUtf8},
+        {"6877356", [](QByteArrayView b) { return cp932_6877356::writtenInUtf8(b); }},
         {"this build", [](QByteArrayView b) { return cp932::writtenInUtf8(b); }},
     };
-    const std::vector<Class> classes = makeClasses();
+    const std::vector<Rule> rules(std::end(all) - last, std::end(all));
+    const std::vector<Class> classes = misreads || corpusCost ? makeClasses() : std::vector<Class>();
 
-    std::printf("%-34s %8s %12s %12s %12s\n", "misreads per class", "files", "3daff64", "bb47a99", "this build");
-    std::vector<QByteArray> all;
-    for (const Class& c : classes) {
-        std::printf("%-34s %8zu", c.name, c.files.size());
-        QStringList wrong[3];
-        for (int r = 0; r < 3; ++r) {
-            int misreads = 0;
-            for (const Sample& s : c.files) {
-                if (rules[r].utf8(s.file) != c.utf8) {
-                    ++misreads;
-                    if (wrong[r].size() < 80 && !wrong[r].contains(s.word))
-                        wrong[r] << s.word;
-                }
-            }
-            std::printf(" %12d", misreads);
-        }
+    std::vector<QByteArray> corpus;
+    for (const Class& c : classes)
+        for (const auto& half : c.files)
+            for (const Sample& s : half)
+                corpus.push_back(s.file);
+    std::fprintf(stderr, "corpus: %zu files\n", corpus.size());
+    if (misreads) {
+        std::printf("misreads per class, tuned / held-out half\n%-40s %15s", "", "files");
+        for (const Rule& r : rules)
+            std::printf(" %15s", r.name);
         std::printf("\n");
-        if (verbose)
-            for (int r = 0; r < 3; ++r)
-                if (!wrong[r].isEmpty())
-                    std::printf("    %s: %s\n", rules[r].name, qPrintable(wrong[r].join(u' ')));
-        for (const Sample& s : c.files)
-            all.push_back(s.file);
+        for (const Class& c : classes) {
+            std::printf("%-40s %7zu/%-7zu", c.name, c.files[kTuned].size(), c.files[kHeldOut].size());
+            std::vector<QStringList> wrong(rules.size() * 2);
+            for (size_t r = 0; r < rules.size(); ++r) {
+                int n[2] = {};
+                for (int half = 0; half < 2; ++half)
+                    for (const Sample& s : c.files[half]) {
+                        if (rules[r].utf8(s.file) == c.utf8)
+                            continue;
+                        ++n[half];
+                        QStringList& w = wrong[r * 2 + half];
+                        if (w.size() < 80 && !w.contains(s.word))
+                            w << s.word;
+                    }
+                std::printf(" %7d/%-7d", n[0], n[1]);
+            }
+            std::printf("\n");
+            if (verbose)
+                for (size_t r = 0; r < rules.size(); ++r)
+                    for (int half = 0; half < 2; ++half)
+                        if (!wrong[r * 2 + half].isEmpty())
+                            std::printf("    %s, %s: %s\n", rules[r].name, half == kTuned ? "tuned" : "held out",
+                                        qPrintable(wrong[r * 2 + half].join(u' ')));
+        }
     }
+    if (!cost)
+        return 0;
 
-    // One guess: over every file above, and over a file of 200 lines of which two are not ASCII.
-    const std::vector<QByteArray> longFiles = {longFile(false), longFile(true)};
-    std::printf("\n%-34s %8s %12s %12s %12s\n", "µs per guess", "", "3daff64", "bb47a99", "this build");
-    std::printf("%-34s %8zu", "the files above", all.size());
+    // One guess: over every file above, and over files of 200 lines of which two are not ASCII.
+    const std::vector<QByteArray> neither = {longFile(false, false), longFile(true, false)};
+    const std::vector<QByteArray> both = {longFile(false, true)};
+    std::printf("\nµs per guess (wall, the best of %d runs; CPU in that run) %8s", runs, "");
     for (const Rule& r : rules)
-        std::printf(" %12.3f", microsPerGuess(r, all, 1));
-    std::printf("\n%-34s %8zu", "200 lines, two not ASCII", longFiles.size());
-    for (const Rule& r : rules)
-        std::printf(" %12.3f", microsPerGuess(r, longFiles, 20000));
+        std::printf(" %19s", r.name);
+    const auto row = [&](const char* name, const std::vector<QByteArray>& files, int rounds) {
+        std::printf("\n%-40s %8zu", name, files.size());
+        std::vector<Cost> c;
+        for (const Rule& r : rules) {
+            c.push_back(costPerGuess(r, files, rounds, runs));
+            std::printf("  %8.3f (%7.3f)", c.back().micros, c.back().cpuMicros);
+        }
+        if (rules.size() >= 2)
+            std::printf("   this / 6877356: %.2f (CPU %.2f)", c.back().micros / c[c.size() - 2].micros,
+                        c.back().cpuMicros / c[c.size() - 2].cpuMicros);
+    };
+    if (corpusCost)
+        row("the files above", corpus, 1);
+    row("200 lines, two not ASCII, in neither", neither, 20000);
+    row("200 lines, two not ASCII, in both", both, 40000);
     std::printf("\n");
     return 0;
 }

@@ -533,7 +533,7 @@ void TfrOption::btnUpdMrkClick()
         lblMrkMsg->setText(QStringLiteral("変更する印を指定してください。"));
         return;
     }
-    const MarkStored r = storeMark(m_file, N, Trm_SJIS_Both(edtSetMrk->text()));
+    const MarkStored r = storeMark(m_file, N, trimmedBlanks(edtSetMrk->text()));
     // What the file holds, whether it took the symbol or refused it.
     showSaved(r.saved, [&](const std::optional<OptionForm>& f) {
         for (int n = 1; n <= 8; ++n)

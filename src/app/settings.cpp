@@ -192,11 +192,7 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     for (int n = 1; n <= 8; ++n) {
         const QString key = QStringLiteral("mrk") + QString::number(n);
         s.ysMark[n] = storedMark(ini, n);
-        // A mark with a letter CP932 lacks (a file in UTF-8) stays the user's text in the file;
-        // the run uses its CP932 form.
-        const QString written = ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString();
-        if (cp932::decode(cp932::encode(written)) == written)
-            write("YS_MARK", key, s.ysMark[n]);
+        write("YS_MARK", key, s.ysMark[n]);
     }
 
     const int mxnm = numfmt::strToIntDef(rd("YS_MARK", "mxnm"), 0);
@@ -227,7 +223,9 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
 QString storedMark(const IniFile* ini, int n)
 {
     const QString key = QStringLiteral("mrk") + QString::number(n);
-    const QString mark = Trm_SJIS_Both(ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString());
+    // As written, a mark code page 932 lacks too (✓ in a file in UTF-8): shown so wherever marks
+    // are; the Shift-JIS files they go into tell the marks they cannot hold.
+    const QString mark = trimmedBlanks(ini ? ini->readString(QStringLiteral("YS_MARK"), key) : QString());
     return mark.isEmpty() ? standardMark(n) : mark;
 }
 

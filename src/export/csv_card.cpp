@@ -1,6 +1,7 @@
 #include "export/csv_card.h"
 
 #include "export/export_file.h"
+#include "store/marks.h"
 #include "store/text_helpers.h"
 
 namespace {
@@ -73,12 +74,16 @@ QString Cnv_KakoCell_Csv(const QString& CellText)
     return course + u'(' + place + QStringLiteral("着)(") + index + u')';
 }
 
-QString csvRunnerLine(const RaceCardView& card, int r)
+QString csvRunnerLine(const RaceCardView& card, int r, QStringList* unwritten)
 {
+    const auto mark = [&](int col) {
+        const QString m = card.uma(col, r).trimmed();
+        return Skip_Unwritable_Mark(m, unwritten) ? QString() : m;
+    };
     const QStringList fields = {
         card.uma(1, r).trimmed() + QStringLiteral("番"),
-        card.uma(2, r).trimmed(),
-        card.uma(3, r).trimmed(),
+        mark(2),
+        mark(3),
         card.uma(4, r).trimmed(),
         card.uma(7, r).trimmed(),
         fifthLastField(card.kakoCell(30, r)),
@@ -108,7 +113,7 @@ void Out_ShutubaCsv(const ExportJob& Dialog, const QString& FileName)
     ExportFile file(FileName);
     QByteArray all = Cnv_Uni_SJIS(kHeader) + "\r\n";
     for (int r = 1; r <= n; ++r) {
-        all += Cnv_Uni_SJIS(csvRunnerLine(Dialog.card, r)) + "\r\n";
+        all += Cnv_Uni_SJIS(csvRunnerLine(Dialog.card, r, Dialog.unwrittenMarks)) + "\r\n";
         if (Dialog.progress)
             Dialog.progress->setProgressPos(r);
     }

@@ -6,6 +6,7 @@
 class IndexFormulas;
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -34,6 +35,9 @@ struct ExportJob {
     ExportProgress* progress = nullptr; // may be null
     QString kakoClr;                    // the past-race colouring setting (kako_clr) of the HTML card
     IndexFormulas* formulas = nullptr;  // the rating formulas; null: the rating engine's own
+    // Where a writer of a Shift-JIS file puts the marks it could not write (Skip_Unwritable_Mark);
+    // null: nowhere.
+    QStringList* unwrittenMarks = nullptr;
 };
 
 class ExportError : public std::runtime_error {

@@ -3,6 +3,7 @@
 #include "export/export_file.h"
 #include "export/past_run.h"
 #include "export/sjis_cut.h"
+#include "platform/cp932.h"
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "store/code_tables.h"
@@ -59,17 +60,27 @@ QString Cnv_Blank_Htm(const QString& Text)
 
 QString htmlEscape(const QString& Text)
 {
+    // The page is Shift-JIS: a character it lacks (a mark ✓) is written as its reference.
+    const bool lacking = !cp932::canEncode(Text);
     QString out;
     out.reserve(Text.size());
-    for (const QChar ch : Text) {
-        if (ch == u'&')
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar ch = Text[i];
+        if (ch == u'&') {
             out += QStringLiteral("&amp;");
-        else if (ch == u'<')
+        } else if (ch == u'<') {
             out += QStringLiteral("&lt;");
-        else if (ch == u'>')
+        } else if (ch == u'>') {
             out += QStringLiteral("&gt;");
-        else
+        } else if (lacking && ch.unicode() >= 0x80) {
+            const qsizetype n = ch.isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate() ? 2 : 1;
+            const QString one = Text.mid(i, n);
+            out += cp932::canEncode(one) ? one
+                                         : QStringLiteral("&#%1;").arg(one.toUcs4().value(0));
+            i += n - 1;
+        } else {
             out += ch;
+        }
     }
     return out;
 }

@@ -12,7 +12,8 @@
 QString Cnv_Waku_Color(const QString& Bracket);
 // Text, or a full-width space when it is empty.
 QString Cnv_Blank_Htm(const QString& Text);
-// Text with "&", "<" and ">" written as entities.
+// Text with "&", "<" and ">" written as entities, and a character code page 932 lacks (the
+// page's encoding) as its numeric reference.
 QString htmlEscape(const QString& Text);
 
 // The past-race cell text of the horse's run in the race of the key (yyyymmdd + JyoCD + race

@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -165,6 +166,36 @@ QString decode(const QByteArray& b)
     return decode(b.constData(), b.size());
 }
 
+bool canEncode(const QString& s)
+{
+    // '?' is never a trail byte: each one the encoding holds beyond the text's stands for a
+    // character without a form.
+    return encode(s).count('?') == s.count(u'?');
+}
+
+bool carries(const QString& s)
+{
+    return decode(encode(s)) == s;
+}
+
+namespace {
+
+// The number of ASCII bytes p[0..n) starts with, eight at a time: a settings file is mostly ASCII.
+qsizetype asciiPrefix(const unsigned char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (quint64 eight; i + 8 <= n; i += 8) {
+        std::memcpy(&eight, p + i, 8);
+        if (eight & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < n && p[i] < 0x80)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 int longestUtf8Sequence(QByteArrayView b)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(b.data());
@@ -173,7 +204,7 @@ int longestUtf8Sequence(QByteArrayView b)
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = p[i];
         if (c < 0x80) {
-            ++i;
+            i += asciiPrefix(p + i, n - i);
             continue;
         }
         int len;
@@ -212,7 +243,9 @@ bool isCp932Text(QByteArrayView b)
     const qsizetype n = b.size();
     for (qsizetype i = 0; i < n;) {
         const unsigned char c = p[i];
-        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) {
+        if (c < 0x80) {
+            i += asciiPrefix(p + i, n - i);
+        } else if (c >= 0xA1 && c <= 0xDF) {
             ++i;
         } else if (isLeadByte(c) && i + 1 < n && isTrailByte(p[i + 1])) {
             i += 2;
@@ -221,6 +254,16 @@ bool isCp932Text(QByteArrayView b)
         }
     }
     return true;
+}
+
+bool isMappedCp932(QByteArrayView b)
+{
+    if (!isCp932Text(b))
+        return false;
+    const QString text = decode(b.data(), b.size());
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() == 0xFFFD || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF);
+    });
 }
 
 namespace {
@@ -236,7 +279,7 @@ struct Weight {
 constexpr int kRare = 16; // a character code page 932 lacks or has no use for
 // Scripts and signs a misreading of half-width kana as UTF-8 gives (IPA, Armenian, Hebrew, Arabic,
 // Thaana ...), which no Japanese user's settings hold.
-constexpr int kImplausible = 24;
+constexpr int kImplausible = 32;
 
 bool isHalfKana(char32_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
 // ｦ to ﾝ without the small kana and the long vowel mark: what a word of half-width kana is built on.
@@ -268,8 +311,9 @@ int halfKanaVowel(char32_t c)
     return -1;
 }
 
-// Whether a vowel kana commonly follows a kana in katakana words: ｲ and ｵ any, ｳ the u, e and
-// o rows, ｴ the a and u rows, ｱ the i row (ﾋｱ, ﾘｱ).
+// Whether a vowel kana commonly follows a kana in katakana words and readings: ｲ and ｵ any, ｳ
+// the u, e and o rows, ｴ every row but its own (ｶｴ, ｷｴ, ｺｴ as verbs' readings spell them), ｱ
+// the i row (ﾋｱ, ﾘｱ).
 bool commonVowelAfter(char32_t vowel, char32_t kana)
 {
     const int row = halfKanaVowel(kana);
@@ -277,7 +321,7 @@ bool commonVowelAfter(char32_t vowel, char32_t kana)
     case 0xFF71: return row == 1;
     case 0xFF72: return true;
     case 0xFF73: return row >= 2;
-    case 0xFF74: return row == 0 || row == 2;
+    case 0xFF74: return row != 3;
     default: return true;
     }
 }
@@ -347,8 +391,10 @@ Weight weigh(char32_t c)
     }
     if (c < 0x800) { // what UTF-8 of two bytes reads as
         if (c >= 0xA0 && c <= 0xFF) {
+            // The signs of U+00A1-00BF (¬ ® ± ·) are what half-width kana pairs read as; a user
+            // types them seldom.
             const bool letter = c >= 0xC0 && c != 0xD7 && c != 0xF7;
-            return {letter ? 9 : 13, letter ? Script::Latin : Script::None};
+            return {letter ? 9 : c >= 0xA1 && c <= 0xBF ? 20 : 13, letter ? Script::Latin : Script::None};
         }
         if (c >= 0x100 && c <= 0x17F) // Latin Extended-A
             return {kRare, Script::Latin};
@@ -394,7 +440,7 @@ Weight weigh(char32_t c)
 
 // The price of neighbouring letters of two scripts, which a misreading makes of trail bytes and
 // half-width kana: letters of two alphabets run together in no word, and a symbol stands apart
-// from a word of letters.
+// from a word of letters. (ASCII letters beside a word of Greek or Cyrillic are priced by the word.)
 int scriptChangeCost(Script a, Script b)
 {
     if (a == Script::None || b == Script::None || a == b)
@@ -405,20 +451,88 @@ int scriptChangeCost(Script a, Script b)
     return alphabet(a) && alphabet(b) && (a == Script::Cyrillic || b == Script::Cyrillic) ? 24 : 8;
 }
 
+bool isAsciiLetter(char32_t c)
+{
+    return c < 0x80 && (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
+bool isLowerLetter(char32_t c)
+{
+    return c < 0x80 ? c >= 'a' && c <= 'z' : QChar::isLower(c);
+}
+
+// A run of letters beyond ASCII of one alphabet, priced where it ends, when both its neighbours
+// are known. A misreading of half-width kana as UTF-8 gives one or two such letters beside the
+// ASCII letters and digits a folder's or a mark's name has (PCﾅｶ as PCŶ, ﾂｷDB as ·DB, JVﾃｴ as
+// JVô): a word of Greek or Cyrillic beside ASCII letters is plausible, one letter of them is not;
+// an accented Latin letter is where it touches a lowercase letter, as in a word (josé, Müller),
+// and is not between capitals and digits or standing alone.
+struct Run {
+    Script script = Script::None;
+    int length = 0;
+    char32_t before = 0;          // the character before the run
+    char32_t beforeThat = 0;      // and the one before that
+    char32_t first = 0;           // its first letter
+    bool symbolLike = true;       // every letter a lowercase Greek letter without accent (α, μ, π)
+};
+
+constexpr int kIsolated = 14;   // one letter of another alphabet, or of the wrong case, beside ASCII letters
+constexpr int kAsciiBeside = 4; // ASCII letters beside a word of Greek or Cyrillic, each side
+constexpr int kAlone = 14;      // accented Latin letters with no letter beside them
+
+int runCost(const Run& r, char32_t after)
+{
+    const bool asciiBeside = isAsciiLetter(r.before) || isAsciiLetter(after);
+    const bool letterBeside = asciiBeside || QChar::isLetter(r.before) || QChar::isLetter(after)
+        || r.before == '\'' || r.before == '-' || after == '\'' || after == '-';
+    if (r.script == Script::Latin) {
+        if (!letterBeside)
+            return kAlone;
+        // The case fits: a capital of Latin-1 among capitals (TÜV), a small letter beside a small
+        // one or after a word's capital (Bö), a capital before a small one.
+        const bool lower = isLowerLetter(r.first);
+        const bool fits = lower ? isLowerLetter(r.before) || isLowerLetter(after)
+                                      || (QChar::isUpper(r.before) && !QChar::isLetter(r.beforeThat))
+                                : (r.first < 0x100 && !isLowerLetter(r.before)) || isLowerLetter(after);
+        return asciiBeside && !fits ? kIsolated : 0;
+    }
+    if (asciiBeside)
+        return r.length == 1 ? kIsolated : kAsciiBeside * (isAsciiLetter(r.before) + isAsciiLetter(after));
+    // A Greek letter stands alone as a sign (α, μ); a capital, an accented or a Cyrillic one less so.
+    if (r.length == 1 && !letterBeside)
+        return r.script == Script::Greek ? (r.symbolLike ? 0 : 10) : 8;
+    return 0;
+}
+
+// What a character is to the price of its neighbour (readingCost), as bits: most characters are
+// none of these, and their pairs are priced without a further look.
+enum : unsigned char { kCapital = 1, kSmall = 2, kDigit = 4, kSign = 8, kGreekCyrillic = 16, kKana = 32 };
+constexpr unsigned char kAsciiWord = kCapital | kSmall | kDigit;
+
+unsigned char neighbourClass(char32_t c, Script s)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? kCapital : c >= 'a' && c <= 'z' ? kSmall : c >= '0' && c <= '9' ? kDigit : 0;
+    if (c <= 0xF7) // the signs of Latin-1, × and ÷
+        return (c >= 0xA1 && c <= 0xBF) || c == 0xD7 || c == 0xF7 ? kSign : 0;
+    return s == Script::HalfKana ? kKana : s == Script::Greek || s == Script::Cyrillic ? kGreekCyrillic : 0;
+}
+
 // The cost of a reading of a line: its characters', plus a price for each change of script
 // between neighbours, for a word of Greek or Cyrillic letters (rare in these settings, Cyrillic
-// more so: a Greek letter may be a mark) and for a lone accented letter, which a misreading of
-// half-width kana gives. A word of a pair of half-width kana said twice (ﾃｶﾃｶ)
-// is how Japanese words repeat, so its second pair costs only its first kana.
+// more so: a Greek letter may be a mark), for the runs of letters beyond ASCII (runCost) and for a
+// combining mark with no letter to combine with. A word of a pair of half-width kana said twice
+// (ﾃｶﾃｶ) is how Japanese words repeat, so its second pair costs only its first kana. Half-width
+// kana beside ASCII capitals and digits are how Japanese names of folders and marks are written
+// (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ): that change of script costs little.
 int readingCost(QStringView text)
 {
-    const auto isLetter = [](Script s) { return s != Script::None && s != Script::Symbol; };
-    const auto inWord = [](char32_t c) { return c == '\'' || c == '-'; };
     int total = 0;
+    unsigned char beforeClass = 0; // neighbourClass of the character before
     char32_t seen[4] = {}; // the characters before, the latest first
     Script before = Script::None;
     char32_t kana = 0;
-    bool lone = false; // the character before is an accented letter with no letter before it
+    Run run;
     int repeat = 0; // the price of the last kana, when it ends a repeated pair
     for (qsizetype i = 0; i <= text.size(); ++i) {
         char32_t c = 0;
@@ -431,8 +545,18 @@ int readingCost(QStringView text)
             }
             w = weigh(c);
         }
-        if (lone && !isLetter(w.script) && !inWord(c))
-            total += 4;
+        const bool beyondAscii = c >= 0x80 && (w.script == Script::Latin || w.script == Script::Greek
+                                               || w.script == Script::Cyrillic);
+        if (run.length && !(beyondAscii && w.script == run.script)) {
+            total += runCost(run, c);
+            run.length = 0;
+        }
+        if (beyondAscii) {
+            if (!run.length)
+                run = Run{w.script, 0, seen[0], seen[1], c, true};
+            ++run.length;
+            run.symbolLike = run.symbolLike && c >= 0x3B1 && c <= 0x3C9;
+        }
         if (repeat && w.script != Script::HalfKana)
             total -= repeat;
         repeat = 0;
@@ -445,11 +569,26 @@ int readingCost(QStringView text)
         } else {
             kana = 0;
         }
-        total += w.cost + scriptChangeCost(before, w.script);
+        if (c >= 0x300 && c <= 0x36F && !QChar::isLetter(seen[0]))
+            w.cost = kImplausible;
+        total += w.cost;
+        const unsigned char cls = neighbourClass(c, w.script);
+        const auto pair = [&](unsigned char a, unsigned char b) {
+            return ((beforeClass & a) && (cls & b)) || ((beforeClass & b) && (cls & a));
+        };
+        if (!((cls | beforeClass) & (kSign | kGreekCyrillic | kKana))) {
+            total += scriptChangeCost(before, w.script);
+        } else {
+            if (pair(kKana, kCapital))
+                total += 2;
+            else if (!pair(kGreekCyrillic, kCapital | kSmall))
+                total += scriptChangeCost(before, w.script);
+            if (pair(kSign, kAsciiWord))
+                total += 8; // a sign of Latin-1 touching a word of ASCII letters and digits
+        }
         if (w.script != before)
             total += w.script == Script::Cyrillic ? 8 : w.script == Script::Greek ? 4 : 0;
-        lone = w.script == Script::Latin && c >= 0x80 && !isLetter(before)
-            && !inWord(seen[0]);
+        beforeClass = cls;
         before = w.script;
         std::copy_backward(seen, seen + 3, seen + 4);
         seen[0] = c;

@@ -12,6 +12,13 @@ namespace cp932 {
 QByteArray encode(const QString& s);
 QByteArray encode(const QChar* s, qsizetype len);
 
+// Whether every character of s has a code page 932 form (folded as encode() folds them): what a
+// file that must be Shift-JIS can hold of it.
+bool canEncode(const QString& s);
+// Whether code page 932 holds s exactly: its encoding decodes to s again (no '?', no folded
+// code point).
+bool carries(const QString& s);
+
 // Code page 932 to Unicode. An invalid byte sequence decodes to a substitute character.
 QString decode(const QByteArray& b);
 QString decode(const char* b, qsizetype len);
@@ -24,6 +31,10 @@ int longestUtf8Sequence(QByteArrayView b);
 // Whether every byte of b is part of a character of code page 932's form: ASCII, a half-width
 // kana, or a lead byte with its trail byte.
 bool isCp932Text(QByteArrayView b);
+// Whether b is code page 932 text whose every character is one the code page maps: of its form,
+// and no pair that decodes to a substitute or to a user-defined character (what UTF-8 of
+// three bytes often makes of a pair).
+bool isMappedCp932(QByteArrayView b);
 
 // Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with
 // UTF-8's byte-order mark, or it is UTF-8 text beyond ASCII that is either no code page 932 text or,

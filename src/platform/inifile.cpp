@@ -202,7 +202,6 @@ void IniFile::parse(QByteArray bytes)
     const char* const b = m_data.constData();
     const qsizetype n = m_data.size();
     m_lines.reserve(m_data.count('\n') + m_data.count('\r') + 1);
-    qsizetype headers = 0;
     for (qsizetype p = m_bom; p < n;) {
         qsizetype q = p;
         while (q < n && b[q] != '\r' && b[q] != '\n')
@@ -214,12 +213,15 @@ void IniFile::parse(QByteArray bytes)
             p = q + (l.end == End::CrLf ? 2 : 1);
         }
         m_lines.append(l);
-        headers += headerName(text(m_lines.size() - 1)).has_value();
     }
     if (m_lines.isEmpty())
         return;
     m_tail = m_lines.size() - 1;
     m_lines[m_tail].next = -1;
+    readLinesAsTyped();
+    qsizetype headers = 0;
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        headers += headerName(text(i)).has_value();
 
     // Sized once: growing tables this large costs more than filling them.
     m_sections.reserve(headers);
@@ -233,6 +235,58 @@ void IniFile::parse(QByteArray bytes)
         else if (id >= 0 && line.contains('='))
             indexKey(id, i);
     }
+}
+
+void IniFile::readLinesAsTyped()
+{
+    struct Typed {
+        qsizetype line;
+        bool utf8, sjis; // text in either encoding
+    };
+    QList<Typed> typed;
+    qsizetype utf8Only = 0, sjisOnly = 0;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QByteArrayView t = text(i);
+        if (isAscii(t))
+            continue;
+        const Typed l{i, cp932::isUtf8(t), cp932::isMappedCp932(t)};
+        utf8Only += l.utf8 && !l.sjis;
+        sjisOnly += l.sjis && !l.utf8;
+        typed.append(l);
+    }
+    if (!utf8Only && !sjisOnly)
+        return;
+    // Only the lines that read both ways need the file's encoding: the guess over them decides it;
+    // without such lines, the encoding more lines hold alone.
+    if (!m_bom) {
+        QByteArray both;
+        for (const Typed& l : typed)
+            if (l.utf8 && l.sjis)
+                both += text(l.line).toByteArray() + '\n';
+        if (!both.isEmpty())
+            m_utf8 = cp932::writtenInUtf8(both);
+        else if (utf8Only != sjisOnly)
+            m_utf8 = utf8Only > sjisOnly;
+    }
+    const auto readUtf8 = [&](const Typed& l) { return m_utf8 ? l.utf8 || !l.sjis : !l.sjis && l.utf8; };
+    // What is written back is one encoding: the file's, or UTF-8 where Shift-JIS cannot carry the
+    // text of a line typed in UTF-8.
+    bool utf8 = m_utf8;
+    for (const Typed& l : typed)
+        if (!utf8 && readUtf8(l))
+            utf8 = !cp932::carries(QString::fromUtf8(text(l.line)));
+    for (const Typed& l : typed)
+        if (readUtf8(l) != utf8 && (l.utf8 || l.sjis))
+            setText(l.line, encodeText(decodeText(text(l.line), !utf8), utf8));
+    m_utf8 = utf8;
+}
+
+void IniFile::writeInUtf8()
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (const QByteArrayView t = text(i); !isAscii(t) && cp932::isMappedCp932(t))
+            setText(i, cp932::decode(t.data(), t.size()).toUtf8());
+    m_utf8 = true;
 }
 
 qsizetype IniFile::indexSection(qsizetype i)
@@ -386,6 +440,9 @@ void IniFile::writeWrappedString(const QString& section, const QString& key, con
 
 void IniFile::apply(const Write& w)
 {
+    // A value Shift-JIS lacks (a mark ✓) is kept as it is: the file is written in UTF-8.
+    if (!m_utf8 && !(cp932::carries(w.section) && cp932::carries(w.key) && cp932::carries(w.value)))
+        writeInUtf8();
     qsizetype id = findSection(w.section);
     if (id < 0)
         id = addSection(w.section);

@@ -1,13 +1,19 @@
 #pragma once
 // The settings file: an INI text file in Shift-JIS with CR LF line ends. A file a user's editor
 // saved in UTF-8 (cp932::writtenInUtf8) is read and written in UTF-8, so that its names, values
-// and the keys this class adds stay the text they were, never mojibake.
+// and the keys this class adds stay the text they were, never mojibake. A line that is text only
+// in the encoding the file is not in (typed by an editor of that encoding, as sed or nano in a
+// UTF-8 session types it into a Shift-JIS file) is read as typed; a save writes it in the file's
+// encoding, or writes the whole file in UTF-8 where Shift-JIS cannot carry its text, so that the
+// file is one encoding again and no value changes. So does a write of a value Shift-JIS cannot
+// carry into a Shift-JIS file.
 //
 // Section and key names match without regard to case; a value is the text after the first "="
 // with blanks at both ends removed; a missing section or key reads as empty text. Writing a key
 // rewrites that one line in place, adds a missing key after the last key of its section and a
-// missing section at the end of the file; every other line is kept byte for byte. The first of
-// two sections or keys with the same name is the one read and written.
+// missing section at the end of the file; every other line is kept byte for byte (but for those of
+// the other encoding, above). The first of two sections or keys with the same name is the one read
+// and written.
 //
 // A value a line break may have split (an editor that wraps long lines) has a reading and a write
 // of its own, which take the lines it runs on to as part of it; a key added after it goes after
@@ -111,6 +117,12 @@ private:
     qsizetype first() const { return m_lines.isEmpty() ? -1 : 0; }
     // Takes `bytes` as the file's content and indexes it.
     void parse(QByteArray bytes);
+    // Gives each line that is text in only one of the two encodings the text it was typed as
+    // (an editor of the other encoding added it), in the encoding the file is then written in.
+    void readLinesAsTyped();
+    // Takes the file's lines of Shift-JIS text as the same text in UTF-8, the file's encoding from
+    // then on. Names fold to the same bytes in either, so the index stays.
+    void writeInUtf8();
     // Registers the header line i of a section; -1 for a repeated name.
     qsizetype indexSection(qsizetype i);
     // Registers key line i of section id when it is the first of its name.

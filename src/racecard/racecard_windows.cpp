@@ -69,8 +69,9 @@ void registerRaceCardWindows()
     // The prediction totals write their marks from the work set; a file that cannot be written
     // (its box already shown) stops the totals run after the race.
     setWriteMarkLineHook([](const QString& yr, const QString& md, const QString& jc, const QString& rn,
-                            const QString& kai, const QString& nch, const QString& yflg, const QString& yso) {
-        if (!Upd_TGY_File(yr, md, jc, rn, kai, nch, yflg, yso, nullptr))
+                            const QString& kai, const QString& nch, const QString& yflg, const QString& yso,
+                            QStringList* unwritten) {
+        if (!Upd_TGY_File(yr, md, jc, rn, kai, nch, yflg, yso, nullptr, nullptr, unwritten))
             gShkCancel = true;
     });
     registerLocalWindows();

@@ -2,11 +2,14 @@
 
 #include "app/globals.h"
 #include "platform/numfmt.h"
+#include "platform/ui/msgbox.h"
 #include "racecard/tgy_file.h"
 #include "rating/compidx.h"
 #include "rating/evaluation.h"
 #include "rating/pc_marks.h"
 #include "rating/race_yoso.h"
+#include "store/globals.h"
+#include "store/marks.h"
 #include "store/patches.h"
 #include "store/race.h"
 #include "store/race_status.h"
@@ -164,7 +167,7 @@ QString PCMark_Course_Key(const QString& Dist, const QString& TrackCD)
 }
 
 bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
-                    const QString& Dist, const QString& Going, QWidget* BoxParent)
+                    const QString& Dist, const QString& Going, QWidget* BoxParent, QStringList* unwritten)
 {
     const QByteArray ra = Fnd_RA_Rec(Year, MonthDay, JyoCD, RaceNum);
     auto raField = [&](const char* name) { return Cnv_SJIS_Uni(Trm_Ansi_Both(Get_RA_FieldA(ra, QLatin1String(name)))); };
@@ -196,7 +199,7 @@ bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString&
                      raField("KigoCD"), n);
     }
     return Upd_TGY_File(Year, MonthDay, JyoCD, RaceNum, raField("Kaiji"), raField("Nichiji"), kRcSelId,
-                        QStringLiteral("CPU"), nullptr, BoxParent);
+                        QStringLiteral("CPU"), nullptr, BoxParent, unwritten);
 }
 
 bool Exc_TGMark(RaceDayRunView& View, const QString& Date, const QList<RaceDayRow>& Rows, QWidget* BoxParent)
@@ -208,17 +211,24 @@ bool Exc_TGMark(RaceDayRunView& View, const QString& Date, const QList<RaceDayRo
     Load_CompIdx_Set();
     // The store does not change during the batch: each file is read once.
     const StoreRunCache cache;
+    QStringList unwritten;
+    bool written = true;
     for (int i = 0; i < Rows.size(); ++i) {
         const RaceDayRow& r = Rows[i];
         const int k = numfmt::strToIntDef(Get_RA_DataKubun(Year, MonthDay, r.JyoCD, r.RaceNum), 0);
-        if (k >= 2 && k <= 7 && !Mk_Race_PCMark(Year, MonthDay, r.JyoCD, r.RaceNum, r.Dist, r.Going, BoxParent))
-            return false;
+        if (k >= 2 && k <= 7
+            && !Mk_Race_PCMark(Year, MonthDay, r.JyoCD, r.RaceNum, r.Dist, r.Going, BoxParent, &unwritten)) {
+            written = false;
+            break;
+        }
         View.Set_Progress(i);
         View.Pump();
         if (gRcSelCancel)
             break;
     }
-    return true;
+    if (!unwritten.isEmpty())
+        showMessage(BoxParent, kAppCaption, marksNotWrittenText(gMkFld, unwritten), MsgIcon::Warning);
+    return written;
 }
 
 void Exc_Win5DataGet(RaceDayFeed& Feed, RaceCardRegistry& Cards, const QString& Date, const QList<RaceDayRow>& Legs)

@@ -94,6 +94,7 @@ void Exc_RcDataGet(RaceDayFeed& Feed, RaceCardRegistry& Cards, RaceDayRunView& V
 
 // The batch marks of the day: every race in status 2 to 7 rated and written to its horse-mark
 // file. A file that cannot be written (its box shown over BoxParent) ends the batch; false then.
+// Marks code page 932 lacks, left blank, are told once at the end.
 bool Exc_TGMark(RaceDayRunView& View, const QString& Date, const QList<RaceDayRow>& Rows,
                 QWidget* BoxParent = nullptr);
 
@@ -102,7 +103,8 @@ bool Exc_TGMark(RaceDayRunView& View, const QString& Date, const QList<RaceDayRo
 // four or fewer). No runner file or no numbered runner: nothing is written, true. False after a
 // write error. The rating settings must have been loaded (Load_CompIdx_Set).
 bool Mk_Race_PCMark(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
-                    const QString& Dist, const QString& Going, QWidget* BoxParent = nullptr);
+                    const QString& Dist, const QString& Going, QWidget* BoxParent = nullptr,
+                    QStringList* unwritten = nullptr);
 
 // The course key the batch marks rate a race by: the distance text, with "外" on the outer turf
 // course (TrackCD 12 and 18).

@@ -8,6 +8,7 @@
 #include "platform/ui/msgbox.h"
 #include "rating/globals.h"
 #include "store/aux_paths.h"
+#include "store/marks.h"
 #include "store/text_helpers.h"
 
 #include <QFile>
@@ -29,20 +30,22 @@ QByteArray blankLines(qint64 n)
     return n > 0 ? blankLine().repeated(n) : QByteArray();
 }
 
-// A mark as exactly two bytes.
-QByteArray slotOf(const QString& mark)
+// A mark as exactly two bytes; blanks for a mark code page 932 lacks.
+QByteArray slotOf(const QString& mark, QStringList* unwritten)
 {
+    if (Skip_Unwritable_Mark(mark, unwritten))
+        return "  ";
     QByteArray b = Cnv_Uni_SJIS(mark);
     if (b.size() > 2)
         b.truncate(cp932::boundaryAtOrBefore(b.constData(), b.size(), 2));
     return b.leftJustified(2, ' ');
 }
 
-void putSlot(QByteArray& line, int horse, const QString& mark)
+void putSlot(QByteArray& line, int horse, const QString& mark, QStringList* unwritten)
 {
     if (horse < 1 || horse > kSlots || mark.isEmpty())
         return;
-    line.replace(6 + 2 * (horse - 1), 2, slotOf(mark));
+    line.replace(6 + 2 * (horse - 1), 2, slotOf(mark, unwritten));
 }
 
 // Puts the race's line into the file at path; false, with `error` saying why, when that fails.
@@ -70,19 +73,19 @@ bool putRaceLine(const QString& path, const QString& rn, const QString& nch, con
 
 } // namespace
 
-QByteArray Mk_TGY_Line(const QString& yflg, const QString& yso, const StringGridModel* UmaList)
+QByteArray Mk_TGY_Line(const QString& yflg, const QString& yso, const StringGridModel* UmaList, QStringList* unwritten)
 {
     QByteArray line = blankLine();
     const bool cpu = yso == u"CPU";
     if (yflg == u"frmMain") {
         if (UmaList)
             for (int i = 1; i < UmaList->RowCount(); ++i)
-                putSlot(line, i, UmaList->Cells(cpu ? 2 : 3, i).trimmed());
+                putSlot(line, i, UmaList->Cells(cpu ? 2 : 3, i).trimmed(), unwritten);
     } else if (gWorkCols.size() > 2) {
         const QStringList& marks = gWorkCols[cpu ? 0 : 1];
         const QStringList& numbers = gWorkCols[2];
         for (int i = 0; i < marks.size() && i < numbers.size(); ++i)
-            putSlot(line, numfmt::strToIntDef(numbers[i].trimmed(), 0), marks[i].trimmed());
+            putSlot(line, numfmt::strToIntDef(numbers[i].trimmed(), 0), marks[i].trimmed(), unwritten);
     }
     return line;
 }
@@ -114,15 +117,21 @@ bool Wrt_TGY_Line(QByteArray& File, const QString& rn, const QString& nch, const
 
 bool Upd_TGY_File(const QString& yr, const QString& /*md*/, const QString& jc, const QString& rn, const QString& kai,
                   const QString& nch, const QString& yflg, const QString& yso, const StringGridModel* UmaList,
-                  QWidget* BoxParent)
+                  QWidget* BoxParent, QStringList* unwritten)
 {
     const QString path = Mk_TGY_Path(yr, jc, kai);
     if (path.isEmpty())
         return true;
     QString error;
+    QStringList skipped;
     // The box comes after the lock is let go: other programs' saves of the file need not wait on it.
-    if (putRaceLine(path, rn, nch, Mk_TGY_Line(yflg, yso, UmaList), error))
+    if (putRaceLine(path, rn, nch, Mk_TGY_Line(yflg, yso, UmaList, &skipped), error)) {
+        for (const QString& m : std::as_const(skipped))
+            Skip_Unwritable_Mark(m, unwritten);
+        if (!unwritten && !skipped.isEmpty())
+            showMessage(BoxParent, kAppCaption, marksNotWrittenText(path, skipped), MsgIcon::Warning);
         return true;
+    }
     showMessage(BoxParent, kAppCaption, path + QStringLiteral("\r\n") + kNotWritten + QStringLiteral("\r\n") + error,
                 MsgIcon::Error);
     return false;

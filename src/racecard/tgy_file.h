@@ -6,6 +6,7 @@
 // Upd_TGY_File; it needs no race card window.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class StringGridModel;
@@ -16,8 +17,10 @@ inline constexpr int kTgyLineLen = 44;
 // column 2 for yso "CPU", else column 3. Any other yflg: the rating engine's work set, marks of
 // column 0 for "CPU", else column 1, horse numbers in column 2. Each slot is exactly two bytes (a
 // longer mark cut at a character boundary, a shorter one padded with a blank); horse numbers
-// above 18 and grid rows past 18 are passed over.
-QByteArray Mk_TGY_Line(const QString& yflg, const QString& yso, const StringGridModel* UmaList);
+// above 18 and grid rows past 18 are passed over. A mark code page 932 lacks leaves its slot blank
+// and is added to *unwritten (Skip_Unwritable_Mark).
+QByteArray Mk_TGY_Line(const QString& yflg, const QString& yso, const StringGridModel* UmaList,
+                       QStringList* unwritten = nullptr);
 
 // The steps on the file's bytes. A new file: 96 blank lines, or Nichiji x 12 when the day is
 // above 8.
@@ -35,7 +38,8 @@ bool Wrt_TGY_Line(QByteArray& File, const QString& rn, const QString& nch, const
 // (saveMergedFile), so that programs saving marks of one meeting, on this computer or another,
 // keep each other's lines; on an error an error box (over
 // BoxParent) names the file, the old file stays whole and false is returned, so that a batch can
-// stop.
+// stop. Marks code page 932 lacks are left blank and added to *unwritten, for a batch to tell once;
+// without it a box tells them (marksNotWrittenText).
 bool Upd_TGY_File(const QString& yr, const QString& md, const QString& jc, const QString& rn, const QString& kai,
                   const QString& nch, const QString& yflg, const QString& yso, const StringGridModel* UmaList,
-                  QWidget* BoxParent = nullptr);
+                  QWidget* BoxParent = nullptr, QStringList* unwritten = nullptr);

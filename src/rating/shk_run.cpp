@@ -415,7 +415,7 @@ void ShkRun::Run_Race_Yoso(const QString& Year, const QString& MonthDay, const Q
 
     if (gShkTgtMrk && m_hooks.writeMarks)
         m_hooks.writeMarks(Year, MonthDay, JyoCD, RaceNum, text(lines[0], f.Kaiji), text(lines[0], f.Nichiji),
-                           QStringLiteral("frShmain"), gShkYosoMode);
+                           QStringLiteral("frShmain"), gShkYosoMode, &unwrittenMarks);
 
     if (gShkBetType == u"単勝")
         Chk_Tansyo_Hit(Year, MonthDay, n, RaceNum, JyoCD);
@@ -461,6 +461,7 @@ ShkRunOutcome runShkTotals(const ShkConditions& c, const ShkGridSet& grids, cons
         out.errorText = e.message();
     }
     out.cancelled = gShkCancel;
+    out.unwrittenMarks = run.unwrittenMarks;
 
     StringGridModel& races = grids[ShkGrid::Race];
     if (!gShkRaceRows.isEmpty()) {

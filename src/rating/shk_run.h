@@ -53,9 +53,11 @@ struct ShkRunHooks {
     // Hands pending window events to the event loop; called at most every few tens of
     // milliseconds. The cancel button acts through it.
     std::function<void()> pump;
-    // Writes the race's line of the horse-mark file from work-set column 0 (yso "CPU") or 1.
+    // Writes the race's line of the horse-mark file from work-set column 0 (yso "CPU") or 1; the
+    // marks code page 932 lacks go to *unwritten (the run's outcome).
     std::function<void(const QString& yr, const QString& md, const QString& jc, const QString& rn,
-                       const QString& kai, const QString& nch, const QString& yflg, const QString& yso)>
+                       const QString& kai, const QString& nch, const QString& yflg, const QString& yso,
+                       QStringList* unwritten)>
         writeMarks;
 };
 
@@ -92,6 +94,8 @@ struct ShkRunOutcome {
     // A store file that could not be read ended the run: its path and the system's text.
     QString errorPath;
     QString errorText;
+    // Marks the horse-mark files could not hold (code page 932 lacks them), left blank there.
+    QStringList unwrittenMarks;
 };
 
 QString Cnv_Syubetu_Label(const QString& SyubetuCD);
@@ -127,6 +131,8 @@ public:
                        const QString& SyubetuCD, const QString& JyuryoCD, const QString& GradeCD,
                        const QString& JyokenCD5, const QString& GoingName, const QString& CourseText,
                        const QString& RaceNum, const QString& JyoCD);
+
+    QStringList unwrittenMarks; // marks the horse-mark files could not hold
 
 private:
     // Calls the pump when the last call lies long enough back; true when the run is to stop.

@@ -1,5 +1,6 @@
 #include "store/marks.h"
 
+#include "platform/cp932.h"
 #include "store/globals.h"
 #include "store/text_helpers.h"
 
@@ -42,6 +43,26 @@ QString Cnv_Code_Mark(const QString& Mark)
         if (Mark == kStandardMarks[k])
             return gYsMark[k + 1];
     return Mark;
+}
+
+bool Skip_Unwritable_Mark(const QString& mark, QStringList* unwritten)
+{
+    if (cp932::canEncode(mark))
+        return false;
+    if (unwritten && !unwritten->contains(mark))
+        unwritten->append(mark);
+    return true;
+}
+
+QString marksNotWrittenText(const QString& file, const QStringList& marks)
+{
+    QString quoted;
+    for (const QString& m : marks)
+        quoted += u'「' + m + u'」';
+    return file
+        + QStringLiteral("\r\n予想印 %1 はShift-JISにない文字のため、このファイルには書けませんでした（その印は空白にしました）。\r\n"
+                         "このファイルにも印を書くには、本体設定の予想印をShift-JISにある文字（◎、穴など）にしてください。")
+              .arg(quoted);
 }
 
 // Windows answers this by opening the file without sharing. Linux has no mandatory sharing

@@ -2,6 +2,7 @@
 // Prediction marks, the file-in-use check and the normalisation of jockey and trainer names.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The standard symbol of mark n (1..8): "◎" "○" "▲" "△" "×" "☆" "＊" "注".
 const QString& standardMark(int n);
@@ -11,6 +12,12 @@ QString Cnv_Mark_Code(const QString& Symbol);
 // The symbol to show for a stored mark: a code "_k" or a standard symbol gives the configured
 // mark of that position; any other text comes back unchanged.
 QString Cnv_Code_Mark(const QString& Mark);
+
+// The marks of `marks` that code page 932 lacks, each once, added to *unwritten: what a file in
+// Shift-JIS (a horse-mark file, a CSV race card) leaves blank. True when `mark` is one.
+bool Skip_Unwritable_Mark(const QString& mark, QStringList* unwritten);
+// What the export of `file` tells of the marks it could not write (Skip_Unwritable_Mark).
+QString marksNotWrittenText(const QString& file, const QStringList& marks);
 
 // True when another opener holds the file so that we could not have it to ourselves.
 bool Chk_File_InUse(const QString& Path);

@@ -4,6 +4,7 @@
 #include "platform/numfmt.h"
 #include "platform/widthmap.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -119,6 +120,14 @@ QByteArray Trm_Ansi_Both(const QByteArray& S)
     qsizetype begin, end;
     sjis::trimBounds(S.constData(), S.size(), begin, end);
     return S.mid(begin, end - begin);
+}
+
+QString trimmedBlanks(const QString& S)
+{
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\u3000'; };
+    const auto b = std::find_if_not(S.cbegin(), S.cend(), blank);
+    const auto e = std::find_if_not(S.crbegin(), std::make_reverse_iterator(b), blank).base();
+    return QString(b, e - b);
 }
 
 QString Trm_SJIS_Left(const QString& S)

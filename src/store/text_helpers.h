@@ -16,6 +16,9 @@ QString Cnv_SJIS_Uni(const QByteArray& S);
 QString Rep_SJIS_All(const QString& S, const QString& OldPattern, const QString& NewPattern);
 QString Cpy_SJIS_Str(const QString& S, int From, int Count);
 
+// S without the half-width and full-width blanks at both ends, every other character as it is
+// (one code page 932 lacks too, which Trm_SJIS_Both would make '?').
+QString trimmedBlanks(const QString& S);
 QString Trm_SJIS_Left(const QString& S);
 QString Trm_SJIS_Right(const QString& S);
 QString Trm_SJIS_Both(const QString& S);

@@ -621,6 +621,16 @@ TEST_F(OptionTest, MarkEditor)
     EXPECT_FALSE(w->rdbMrk[7]->isEnabled());
     w->upd_ymk_num->stepBy(-9);
     EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("2"));
+
+    // A mark code page 932 lacks is kept as entered (the settings file is then UTF-8).
+    w->stxtMrkClick(2);
+    w->edtSetMrk->setText(QStringLiteral("　✓ "));
+    w->btnUpdMrkClick();
+    EXPECT_TRUE(w->lblMrkMsg->text().isEmpty());
+    EXPECT_EQ(w->stxtMrk[2]->text(), QStringLiteral("✓"));
+    EXPECT_EQ(gYsMark[2], QStringLiteral("✓"));
+    EXPECT_EQ(ini("YS_MARK", "mrk2"), QStringLiteral("✓"));
+    EXPECT_EQ(ini("YS_MARK", "mrk8"), QStringLiteral("注"));
 }
 
 TEST_F(OptionTest, KeysOfTheSecondTabMoveTheFocus)

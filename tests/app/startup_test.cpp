@@ -1,9 +1,11 @@
 #include "app_fixture.h"
 
+#include "app/option_rules.h"
 #include "platform/filelock.h"
 #include "app/regist_form.h"
 #include "platform/ui/mdichild.h"
 #include "rating/stdtime.h"
+#include "store/marks.h"
 #include "store/paths.h"
 #include "support/file_size_limit.h"
 #include "project_info.h"
@@ -248,9 +250,90 @@ TEST_F(StartupTest, ASettingsFileInUtf8KeepsEveryLineTheUserWrote)
             EXPECT_EQ(gDataDir, data);
             EXPECT_EQ(gMkFld, marks);
             for (int n = 1; n <= 8; ++n)
-                EXPECT_EQ(gYsMark[n], n == 7 ? QStringLiteral("?") : mark[n]) << n;
+                EXPECT_EQ(gYsMark[n], mark[n]) << n;
         }
         EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+}
+
+// The settings as the user typed them: half-width kana beside ASCII in a Shift-JIS file, a line
+// typed in UTF-8 into a Shift-JIS file (sed, nano) or in Shift-JIS into a UTF-8 one, marks code
+// page 932 lacks. Each is read as typed, shown so (the cards' marks, 本体設定, the mark window's
+// labels from gYsMark), and written back by the start in one encoding with every value the same.
+TEST_F(StartupTest, TheSettingsAreReadShownAndWrittenBackAsTyped)
+{
+    struct Line {
+        QString text;
+        bool utf8; // typed in UTF-8
+    };
+    const auto marks = [](std::initializer_list<const char*> first) {
+        QStringList m = {"◎", "○", "▲", "△", "×", "☆", "＊", "注"};
+        int n = 0;
+        for (const char* f : first) { // "" keeps the standard mark
+            if (*f)
+                m[n] = QString::fromUtf8(f);
+            ++n;
+        }
+        return m;
+    };
+    const struct {
+        const char* name;
+        QString folder, mkfld; // below the program folder
+        QStringList marks;     // mrk1 to mrk8 as typed and shown
+        QList<int> utf8Lines;  // lines of the keys typed in UTF-8: 0 dir, 1 mkfld, 1 + n mrk n
+        bool utf8File;         // every other line in UTF-8
+        bool savedUtf8;
+    } cases[] = {
+        {"half-width kana beside ASCII in Shift-JIS", "PCﾅｶ/", "ﾂｷDB/", marks({"JRAﾄｸ", "ﾐｿ", "ﾎｼ"}), {}, false, false},
+        {"a folder typed in UTF-8 into Shift-JIS", "QV-USB/競馬データ/", "ptxt/", marks({}), {0}, false, false},
+        {"marks Shift-JIS lacks in UTF-8", "競馬/", "印/", marks({"◎", "○", "▲", "△", "×", "☆", "✓", "❌"}), {},
+         true, true},
+        {"a mark Shift-JIS lacks typed in UTF-8 into Shift-JIS", "競馬/", "ptxt/", marks({"ﾐｿ", "", "", "", "", "", "✓"}),
+         {8}, false, true},
+        {"a folder typed in Shift-JIS into UTF-8", "競馬/", "ptxt/", marks({"✓"}), {}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString data = home.path() + c.folder;
+        const QString markFolder = home.path() + c.mkfld;
+        ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(markFolder));
+        QList<Line> lines = {{"dir=" + data, c.utf8Lines.contains(0)}, {"mkfld=" + markFolder, c.utf8Lines.contains(1)}};
+        for (int n = 1; n <= 8; ++n)
+            lines.append({QStringLiteral("mrk%1=").arg(n) + c.marks[n - 1], c.utf8Lines.contains(1 + n)});
+        if (c.utf8File) // the line typed in the other encoding: the folder
+            for (Line& l : lines)
+                l.utf8 = !l.text.startsWith(u"dir=");
+        QByteArray file;
+        const auto add = [&](const QString& text, bool utf8) { file += (utf8 ? text.toUtf8() : cp932::encode(text)) + "\r\n"; };
+        add("[UMA_DB]", false);
+        add(lines[0].text, lines[0].utf8);
+        add("[FILE_OUT]", false);
+        add(lines[1].text, lines[1].utf8);
+        add("[YS_MARK]", false);
+        for (int n = 2; n < lines.size(); ++n)
+            add(lines[n].text, lines[n].utf8);
+        ASSERT_TRUE(writeFileBytes(settingsFilePath(), file));
+
+        for (int run = 0; run < 2; ++run) {
+            boxes.clear();
+            ASSERT_TRUE(start());
+            EXPECT_TRUE(boxes.shown().isEmpty()) << (boxes.shown().isEmpty() ? "" : qPrintable(boxes.shown()[0].text));
+            EXPECT_EQ(gDataDir, data);
+            EXPECT_EQ(gMkFld, markFolder);
+            const IniFile saved(settingsFilePath());
+            const OptionForm shown = Rd_Option_Form(saved, home.path(), home.path() + "file/", 490);
+            for (int n = 1; n <= 8; ++n) {
+                EXPECT_EQ(gYsMark[n], c.marks[n - 1]) << n;
+                EXPECT_EQ(Cnv_Code_Mark(QStringLiteral("_%1").arg(n)), c.marks[n - 1]) << n;
+                EXPECT_EQ(shown.marks[n], c.marks[n - 1]) << n;
+            }
+            // Written back in one encoding, every line the user typed the same text.
+            const QByteArray bytes = iniBytes();
+            EXPECT_TRUE(c.savedUtf8 ? cp932::isUtf8(bytes) : cp932::isMappedCp932(bytes));
+            const QString text = c.savedUtf8 ? QString::fromUtf8(bytes) : cp932::decode(bytes);
+            for (const Line& l : lines)
+                EXPECT_TRUE(text.contains(l.text + "\r\n")) << qPrintable(l.text);
+        }
     }
 }
 

@@ -75,6 +75,27 @@ TEST(CsvCard, WritesTheCardByteForByte)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("card.csv")});
 }
 
+// A mark code page 932 lacks cannot go into the Shift-JIS file: its field stays empty, never
+// "?", and the job is told which marks were left out.
+TEST(CsvCard, MarksCodePage932LacksAreLeftOutAndTold)
+{
+    TestCard card(2);
+    card.runner(1, "01", "✓", "❌", "ドウデュース", "57", "3.5", "98");
+    card.runner(2, "02", "◎", "✓", "ｼﾝﾊﾞ", "56", "--", "--");
+    TempDir dir;
+    const QString path = dir.file("card.csv");
+    QStringList unwritten;
+    ExportJob job{activeRaceCard(), {}, nullptr, {}, nullptr};
+    job.unwrittenMarks = &unwritten;
+    Out_ShutubaCsv(job, path);
+    const QString expected = QStringLiteral(
+        "馬番,PC,US,馬名,斤量,５走前,４走前,３走前,２走前,前走,位置,総合\r\n"
+        "\"01番\",\"\",\"\",\"ドウデュース\",\"57\",\"\",\"\",\"\",\"\",\"\",\"3.5\",\"98\"\r\n"
+        "\"02番\",\"◎\",\"\",\"ｼﾝﾊﾞ\",\"56\",\"\",\"\",\"\",\"\",\"\",\"--\",\"--\"\r\n");
+    EXPECT_EQ(fileBytes(path), cp932::encode(expected));
+    EXPECT_EQ(unwritten, (QStringList{QStringLiteral("✓"), QStringLiteral("❌")}));
+}
+
 TEST(CsvCard, ACardWithoutRunnersGivesTheHeaderOnly)
 {
     TempDir dir;

@@ -14,6 +14,7 @@
 #include "platform/ui/msgbox.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
+#include "store/marks.h"
 #include "support/scripted_jvlink.h"
 #include "support/stand_in_opener.h"
 #include "support/sync_fails.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -246,6 +248,20 @@ TEST_F(ExportDialogTest, AWrittenFileThatCannotBeOpenedSaysSo)
         }
         EXPECT_TRUE(dlg.htmOpen->isEnabled());
     }
+}
+
+// The CSV card is Shift-JIS: the marks it could not write are told once the file is written.
+TEST_F(ExportDialogTest, AnExportSaysWhichMarksItCouldNotWrite)
+{
+    card.runner(1, "01", "✓", "❌", "ドウデュース", "57", "3.5", "98");
+    card.runner(2, "02", "✓", "", "ｼﾝﾊﾞ", "56", "--", "--");
+    TfrCsvWrite dlg(nullptr);
+    const QString path = out.file("card.csv");
+    exportTo(dlg, path);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(boxes.shown()[0].text, marksNotWrittenText(path, {QStringLiteral("✓"), QStringLiteral("❌")}));
 }
 
 TEST_F(ExportDialogTest, CancelWritesNothing)

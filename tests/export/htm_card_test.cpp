@@ -223,7 +223,7 @@ TEST_F(HtmCardTest, NewcomerColumnRepeatedRaceNameAndEscaping)
     row(card, 1, {{0, "5"}, {1, "09"}, {4, "A&B<C>"}, {5, "2022100001"}, {13, "<堀>"}});
     card.past.setCells(30, 1, u8("基:85 騎:Ａ\r\n父:Ｂ BM:--"));
     card.past.setCells(31, 1, QStringLiteral("202404280811")); // not read in a newcomer race
-    row(card, 2, {{1, "10"}, {5, "2022100002"}});
+    row(card, 2, {{1, "10"}, {2, "✓"}, {3, "🐴"}, {5, "2022100002"}});
 
     const QStringList lines = Mk_ShutubaHtm(job());
     ASSERT_EQ(lines.size(), 19 * 2 + 37);
@@ -238,6 +238,9 @@ TEST_F(HtmCardTest, NewcomerColumnRepeatedRaceNameAndEscaping)
     // A newcomer without a summary: the row keeps its two lines of height.
     EXPECT_EQ(lines[52 + 13], u8("<td nowrap bgcolor=\"#E2EFCC\">　<BR>　</td>"));
     EXPECT_EQ(lines[52 + 14], u8("<td nowrap bgcolor=\"#E2EFCC\">　</td>"));
+    // Marks the Shift-JIS page lacks are written as their references.
+    EXPECT_EQ(lines[52 + 3], u8("<td nowrap align=\"center\" bgcolor=\"#E2EFCC\">&#10003;</td>"));
+    EXPECT_EQ(lines[52 + 4], u8("<td nowrap align=\"center\" bgcolor=\"#E2EFCC\">&#128052;</td>"));
 }
 
 TEST_F(HtmCardTest, NoFileWithoutRunnersAndTheOldFileKeptOnAFailedWrite)

@@ -91,4 +91,28 @@ TEST(Cp932, StoredLineSizedTextRoundTrips)
     EXPECT_EQ(cp932::decode(enc), line);
 }
 
+// Half-width kana that read as UTF-8 too are priced by their place in a word: a voiced mark after
+// a kana that takes it, a long vowel, a small kana where spelling puts it, and a vowel where
+// words seldom put one (ﾎｱ) dearer than a letter. A price for every kana alike misreads these.
+TEST(Cp932, HalfWidthKanaArePricedByTheirPlaceInAWord)
+{
+    const struct {
+        const char* value; // as typed
+        bool utf8;         // the encoding it is typed in
+    } cases[] = {
+        // A long vowel, a voiced mark after a kana that takes it, a long vowel mark, common pairs.
+        {"ﾎｳﾎｸ", false}, {"ﾐｽﾞｷ", false}, {"ﾃｰﾗｰ", false}, {"ﾊｲﾃｸ", false}, {"ﾐｿ", false}, {"ﾎｴ", false},
+        // ﾎｱ, ﾐｺﾐｳ, ﾐｳﾐｼ, ﾐ､ﾐｵ: a vowel or a mark where words seldom put it.
+        {"α", true}, {"кг", true}, {"гм", true}, {"Фе", true},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.value);
+        for (const QByteArray& file : {"[YS_MARK]\r\nmrk1=" + (c.utf8 ? text.toUtf8() : cp932::encode(text)) + "\r\n",
+                                       "[UMA_DB]\r\ndir=/home/keiba/" + (c.utf8 ? text.toUtf8() : cp932::encode(text)) + "/\r\n"}) {
+            ASSERT_TRUE(cp932::isUtf8(file) && cp932::isCp932Text(file)) << c.value; // reads both ways
+            EXPECT_EQ(cp932::writtenInUtf8(file), c.utf8) << c.value << " in " << file.left(9).constData();
+        }
+    }
+}
+
 } // namespace

@@ -254,6 +254,18 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
         {"half-width kana in Shift-JIS that read as UTF-8 too: ʲø", {}, sjis("ﾊｲﾃｸ"), "ﾊｲﾃｸ", false},
         {"half-width kana in Shift-JIS that read as UTF-8 too: ðװ", {}, sjis("ﾃｰﾗｰ"), "ﾃｰﾗｰ", false},
         {"half-width kana in Shift-JIS that read as UTF-8 too: п", {}, sjis("ﾐｿ"), "ﾐｿ", false},
+        // Half-width kana beside ASCII capitals and digits, as folders and marks are named.
+        {"half-width kana after ASCII capitals that read as UTF-8 too: PCŶ", {}, sjis("PCﾅｶ"), "PCﾅｶ", false},
+        {"half-width kana after ASCII capitals that read as UTF-8 too: JRAĸ", {}, sjis("JRAﾄｸ"), "JRAﾄｸ", false},
+        {"half-width kana before ASCII capitals that read as UTF-8 too: ·DB", {}, sjis("ﾂｷDB"), "ﾂｷDB", false},
+        {"half-width kana after a digit that read as UTF-8 too: 2ô", {}, "/home/keiba/2" + sjis("ﾃｴ") + "/",
+         "/home/keiba/2ﾃｴ/", false},
+        {"half-width kana that read as UTF-8 too: ïò", {}, sjis("ﾃｯﾃｲ"), "ﾃｯﾃｲ", false},
+        {"half-width kana that read as UTF-8 too: δ", {}, sjis("ﾎｴ"), "ﾎｴ", false},
+        {"UTF-8 words beside ASCII that read as Shift-JIS too: PCMüller", {}, "PCM\xC3\xBCller", "PCMüller", true},
+        {"UTF-8 words beside ASCII that read as Shift-JIS too: TÜV", {}, "T\xC3\x9CV", "TÜV", true},
+        {"UTF-8 words beside ASCII that read as Shift-JIS too: JVводоканал", {}, QString("JVводоканал").toUtf8(),
+         "JVводоканал", true},
         {"UTF-8 symbols code page 932 lacks that read as Shift-JIS too: 笨凪恣", {}, "✓✓", "✓✓", true},
         {"UTF-8 symbols code page 932 lacks that read as Shift-JIS too: 笶娯搆", {}, "❌❌", "❌❌", true},
         {"UTF-8 symbols code page 932 lacks that read as Shift-JIS too: 箝補恣", {}, "⭕✓", "⭕✓", true},
@@ -275,6 +287,60 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
         want.replace("mrk2=x", "mrk2=" + enc("×"));
         EXPECT_EQ(readAll(path), want + enc("[メモ]\r\n名前=山田　太郎\r\n"));
         EXPECT_EQ(IniFile(path).readString("YS_MARK", "mrk1"), c.read);
+    }
+}
+
+// A line that is text only in the encoding the file is not in (typed by an editor of that
+// encoding) is read as typed; a save writes the file in one encoding, the file's or UTF-8 where
+// Shift-JIS cannot carry a value, and every value reads the same afterwards.
+TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    struct Line {
+        const char* text;
+        bool utf8; // the encoding the line is typed in
+    };
+    const struct {
+        const char* name;
+        QList<Line> lines; // [S] then these keys k1, k2 ...
+        bool bom;
+        bool savedUtf8;      // the encoding of the file a save writes
+        const char* written = "×"; // the value of a key the save adds
+    } cases[] = {
+        {"a UTF-8 folder in a Shift-JIS file",
+         {{"/media/u/QV-USB/競馬データ/", true}, {"◎", false}, {"注", false}}, false, false},
+        {"a Shift-JIS mark in a UTF-8 file", {{"競馬", true}, {"◎", true}, {"穴", false}}, false, true},
+        {"a UTF-8 mark Shift-JIS lacks in a Shift-JIS file", {{"◎", false}, {"✓", true}, {"注", false}}, false, true},
+        {"a UTF-8 mark beside half-width kana in a Shift-JIS file",
+         {{"/home/u/ﾐｽﾞｷ/", false}, {"❌", true}, {"ﾎｼ", false}}, false, true},
+        {"more lines of UTF-8 alone than of Shift-JIS, none read both ways",
+         {{"○", true}, {"◎", true}, {"注", false}}, false, true},
+        {"Shift-JIS lines in a UTF-8 file with a byte-order mark", {{"◎", false}, {"注", false}, {"○", true}}, true,
+         true},
+        {"a value Shift-JIS lacks written into a Shift-JIS file", {{"◎", false}, {"ﾐｽﾞｷ", false}}, false, true, "✓"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = c.bom ? "\xEF\xBB\xBF[S]\r\n" : "[S]\r\n";
+        QByteArray saved = file;
+        for (int i = 0; i < c.lines.size(); ++i) {
+            const QString line = QStringLiteral("k%1=").arg(i + 1) + QString::fromUtf8(c.lines[i].text);
+            file += (c.lines[i].utf8 ? line.toUtf8() : cp932::encode(line)) + "\r\n";
+            saved += (c.savedUtf8 ? line.toUtf8() : cp932::encode(line)) + "\r\n";
+        }
+        writeAll(path, file);
+        IniFile ini(path);
+        for (int i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(ini.readString("S", QStringLiteral("k%1").arg(i + 1)), QString::fromUtf8(c.lines[i].text)) << i + 1;
+        const QString added = QStringLiteral("new=") + QString::fromUtf8(c.written);
+        ini.writeString("S", "new", QString::fromUtf8(c.written));
+        ASSERT_TRUE(ini.save());
+        saved += (c.savedUtf8 ? added.toUtf8() : cp932::encode(added)) + "\r\n";
+        EXPECT_EQ(readAll(path), saved);
+        const IniFile again(path);
+        for (int i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(again.readString("S", QStringLiteral("k%1").arg(i + 1)), QString::fromUtf8(c.lines[i].text)) << i + 1;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "rating/globals.h"
 #include "rating/shk_run.h"
 #include "rating/ui/shk_hooks.h"
+#include "store/marks.h"
 #include "support/file_size_limit.h"
 #include "support/shared_folders.h"
 #include "support/sync_fails.h"
@@ -196,17 +197,46 @@ TEST_F(TgyFileTest, PredictionTotalsWriteThroughTheirHook)
     gWorkCols = QList<QStringList>(40);
     gWorkCols[1] = {u8("☆"), u8("◎")};
     gWorkCols[2] = {u8("02"), u8("11")};
-    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("05"), u8("03"), u8("02"), u8("frShmain"), u8("USR"));
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("05"), u8("03"), u8("02"), u8("frShmain"), u8("USR"), nullptr);
     expectOnly(fileBytes(path), {{17, line({"", "☆", "", "", "", "", "", "", "", "", "◎"})}});
     EXPECT_FALSE(gShkCancel);
     EXPECT_TRUE(box.shown().isEmpty());
 
     // A file that cannot be written stops the totals run.
     gMkFld = tmp.path() + QStringLiteral("gone/");
-    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("06"), u8("03"), u8("02"), u8("frShmain"), u8("USR"));
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("06"), u8("03"), u8("02"), u8("frShmain"), u8("USR"), nullptr);
     EXPECT_TRUE(gShkCancel);
     EXPECT_EQ(box.shown().size(), 1);
     gShkCancel = false;
+}
+
+// A mark code page 932 lacks cannot go into the Shift-JIS file: its slot stays blank, never "?",
+// and the marks are told once, by a box for one race or to a batch that tells them at its end.
+TEST_F(TgyFileTest, MarksCodePage932LacksAreLeftBlankAndTold)
+{
+    registerRaceCardWindows();
+    MessageBoxInterceptor box;
+    uma.setCells(2, 1, u8("◎"));
+    uma.setCells(2, 2, u8("✓"));
+    uma.setCells(2, 3, u8("❌"));
+    uma.setCells(2, 4, u8("✓"));
+    ASSERT_TRUE(write("02", "05"));
+    expectOnly(fileBytes(path), {{17, line({"◎"})}});
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_EQ(box.shown()[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(box.shown()[0].text, marksNotWrittenText(path, {u8("✓"), u8("❌")}));
+    EXPECT_TRUE(box.shown()[0].text.contains(u8("「✓」「❌」")));
+
+    // A batch gathers them and shows no box of its own.
+    box.clear();
+    gWorkCols = QList<QStringList>(40);
+    gWorkCols[1] = {u8("❌"), u8("○"), u8("🐴")};
+    gWorkCols[2] = {u8("01"), u8("02"), u8("03")};
+    QStringList unwritten = {u8("❌")};
+    writeMarkLine(u8("2024"), u8("0602"), u8("05"), u8("06"), u8("03"), u8("02"), u8("frShmain"), u8("USR"), &unwritten);
+    expectOnly(fileBytes(path), {{17, line({"◎"})}, {18, line({"", "○"})}});
+    EXPECT_EQ(unwritten, (QStringList{u8("❌"), u8("🐴")}));
+    EXPECT_TRUE(box.shown().isEmpty());
 }
 
 TEST_F(TgyFileTest, FailedWriteShowsTheFileAndKeepsTheOldOne)

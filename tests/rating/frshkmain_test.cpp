@@ -307,7 +307,8 @@ TEST_F(ShkWindowTest, RaceCardAndMarkLineHooks)
     setOpenRaceCardHook([&](const RaceCardOpening& o) { openings << o; });
     QStringList marks;
     setWriteMarkLineHook([&](const QString& yr, const QString& md, const QString& jc, const QString& rn,
-                             const QString& kai, const QString& nch, const QString& yflg, const QString& yso) {
+                             const QString& kai, const QString& nch, const QString& yflg, const QString& yso,
+                             QStringList*) {
         marks << QStringList({yr, md, jc, rn, kai, nch, yflg, yso}).join(u',');
     });
     w->chkTgtMrk->setChecked(true);
@@ -514,7 +515,7 @@ TEST_F(ShkWindowTest, EveryWayOutOfARunUnlocks)
         // The first race with runners looks at the locks, tries to close the window and may cancel.
         bool locked = false, refused = false, probed = false;
         setWriteMarkLineHook([&](const QString&, const QString&, const QString&, const QString&, const QString&,
-                                 const QString&, const QString&, const QString&) {
+                                 const QString&, const QString&, const QString&, QStringList*) {
             if (probed)
                 return;
             probed = true;

@@ -256,7 +256,8 @@ TEST_F(ShkRunTest, MarkLinesWrittenThroughTheHookWhenAsked)
     QStringList calls;
     ShkRunHooks hooks;
     hooks.writeMarks = [&](const QString& yr, const QString& md, const QString& jc, const QString& rn,
-                           const QString& kai, const QString& nch, const QString& yflg, const QString& yso) {
+                           const QString& kai, const QString& nch, const QString& yflg, const QString& yso,
+                           QStringList*) {
         calls << QStringList({yr, md, jc, rn, kai, nch, yflg, yso}).join(u',');
     };
     ShkConditions c = usrRun();

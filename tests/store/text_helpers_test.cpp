@@ -32,9 +32,13 @@ TEST(TextHelpers, Trims)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Trm_SJIS_Both(c.in), c.both) << c.in.toStdString();
+        EXPECT_EQ(trimmedBlanks(c.in), c.both) << c.in.toStdString();
         EXPECT_EQ(Trm_SJIS_Left(c.in), c.left) << c.in.toStdString();
         EXPECT_EQ(Trm_SJIS_Right(c.in), c.right) << c.in.toStdString();
     }
+    // What code page 932 lacks stays: a mark ✓ is no "?".
+    EXPECT_EQ(trimmedBlanks(FW + QStringLiteral("✓ ") + FW), QStringLiteral("✓"));
+    EXPECT_EQ(trimmedBlanks(QStringLiteral(" 〜❌")), QStringLiteral("〜❌"));
 }
 
 TEST(TextHelpers, RightTrimKeepsTrailBytesThatLookLikeABlank)

@@ -173,14 +173,19 @@ bool ExportDialog::runWriter(const QString& name)
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setValue(0);
     m_sincePump.start();
+    QStringList unwritten;
+    m_job.unwrittenMarks = &unwritten;
     try {
         m_writer(m_job, name);
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
+    m_job.unwrittenMarks = nullptr;
     ProgressBar1->setValue(ProgressBar1->maximum());
     btnFnSet->setEnabled(true);
     btnClose->setEnabled(true);
+    if (error.isEmpty() && !unwritten.isEmpty())
+        showMessage(this, kAppCaption, marksNotWrittenText(name, unwritten), MsgIcon::Warning);
     if (error.isEmpty())
         return true;
     showMessage(this, kAppCaption, name + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n") + error,

@@ -19,6 +19,7 @@
 #include "rating/ui/shk_csv.h"
 #include "rating/ui/shk_hooks.h"
 #include "store/globals.h"
+#include "store/marks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -643,6 +644,8 @@ void TfrShkMain::btnStartClick()
                     MsgIcon::Error);
     else if (out.cancelled)
         showMessage(this, kAppCaption, QStringLiteral("集計が中止されました"), MsgIcon::Warning);
+    if (!out.unwrittenMarks.isEmpty())
+        showMessage(this, kAppCaption, marksNotWrittenText(gMkFld, out.unwrittenMarks), MsgIcon::Warning);
 }
 
 void TfrShkMain::btnCancelClick()

@@ -30,8 +30,8 @@ void openRaceCard(const RaceCardOpening& opening)
 }
 
 void writeMarkLine(const QString& yr, const QString& md, const QString& jc, const QString& rn, const QString& kai,
-                   const QString& nch, const QString& yflg, const QString& yso)
+                   const QString& nch, const QString& yflg, const QString& yso, QStringList* unwritten)
 {
     if (markHook())
-        markHook()(yr, md, jc, rn, kai, nch, yflg, yso);
+        markHook()(yr, md, jc, rn, kai, nch, yflg, yso, unwritten);
 }

@@ -26,13 +26,14 @@ using OpenRaceCardHook = std::function<void(const RaceCardOpening&)>;
 
 // Writes a race's line of the horse-mark file (the race card's Upd_TGY_File): the race, the
 // Kaiji and Nichiji of its runner lines, the caller id and the mark source ("CPU" or "USR").
+// Marks code page 932 lacks go to *unwritten.
 using WriteMarkLineHook =
     std::function<void(const QString& yr, const QString& md, const QString& jc, const QString& rn, const QString& kai,
-                       const QString& nch, const QString& yflg, const QString& yso)>;
+                       const QString& nch, const QString& yflg, const QString& yso, QStringList* unwritten)>;
 
 void setOpenRaceCardHook(OpenRaceCardHook hook);
 void setWriteMarkLineHook(WriteMarkLineHook hook);
 // Run the installed hook; nothing happens while none is installed.
 void openRaceCard(const RaceCardOpening& opening);
 void writeMarkLine(const QString& yr, const QString& md, const QString& jc, const QString& rn, const QString& kai,
-                   const QString& nch, const QString& yflg, const QString& yso);
+                   const QString& nch, const QString& yflg, const QString& yso, QStringList* unwritten);
