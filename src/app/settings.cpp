@@ -209,14 +209,15 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
         s.missingDataDir = dir.isEmpty() ? dirValue : dir;
     } else if (dirThere && holdsNothing(dir)
                && (pathFromIni(rd("UMA_DB", "store_dir"), IniPathKind::Folder) == dir
-                   || storeprogress::source(dir) == storeprogress::Source::Inherited || !QFileInfo(dir).isWritable())) {
+                   || storeprogress::source(dir, ini) == storeprogress::Source::Inherited
+                   || !QFileInfo(dir).isWritable())) {
         // Where a store was registered, or where nothing can be written, an empty folder is most
         // likely the mount point of a disk that is not mounted.
         s.missingDataDir = dir;
         s.dataDirEmpty = true;
         s.dataDir = exeDir + QStringLiteral("data/");
     }
-    s.lasttime = storeprogress::read(s.dataDir, QStringLiteral("lasttime"));
+    s.lasttime = storeprogress::read(s.dataDir, QStringLiteral("lasttime"), ini);
     return s;
 }
 

@@ -154,8 +154,10 @@ QString recordPath(const QString& dataDir)
     return dataDir + QStringLiteral("progress.ini");
 }
 
-Source source(const QString& dataDir)
+Source source(const QString& dataDir, const IniFile* settings)
 {
+    if (settings)
+        return sourceWith(dataDir, *settings);
     return sourceWith(dataDir, IniFile(settingsFilePath()));
 }
 
@@ -164,12 +166,13 @@ bool settingsHoldProgress()
     return hasProgress(IniFile(settingsFilePath()));
 }
 
-QString read(const QString& dataDir, const QString& key)
+QString read(const QString& dataDir, const QString& key, const IniFile* given)
 {
     const QString path = recordPath(dataDir);
     if (QFileInfo::exists(path))
         return IniFile(path).readWrappedString(kSection, key);
-    const IniFile settings(settingsFilePath());
+    std::optional<IniFile> loaded;
+    const IniFile& settings = given ? *given : loaded.emplace(settingsFilePath());
     if (settingsKeysAreFolders(settings, dataDir))
         return settings.readWrappedString(kSection, key);
     return isSkipKey(key) ? settings.readString(kSection, key) : QString();

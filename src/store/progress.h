@@ -33,12 +33,14 @@ enum class Source {
     Inherited, // no record yet: an older version kept this folder's keys in the settings
     New,       // no record: nothing registered here (the settings' skip options stand)
 };
-Source source(const QString& dataDir);
+// settings: the settings file as read already (null: read here).
+Source source(const QString& dataDir, const IniFile* settings = nullptr);
 // Whether the settings hold an older version's progress of some folder.
 bool settingsHoldProgress();
 
 // A key of dataDir (blanks at both ends removed); a value a line break may have split is joined.
-QString read(const QString& dataDir, const QString& key);
+// settings: the settings file as read already (null: read here when needed).
+QString read(const QString& dataDir, const QString& key, const IniFile* settings = nullptr);
 
 // Changes keys of dataDir's record with `edit` (given the record and its section) in one save;
 // a folder without a record gets one made from its source's keys first. Throws StoreError when
