@@ -182,15 +182,19 @@ void save(const QString& dataDir, const std::function<void(IniFile& record, cons
 {
     checkAnchor(dataDir);
     const QString path = recordPath(dataDir);
-    const IniFile settings(settingsFilePath());
-    const Source from = sourceWith(dataDir, settings);
+    const bool own = QFileInfo::exists(path);
     IniFile record(path);
     if (!record.loaded())
         throw StoreError(path, record.errorString());
-    if (from != Source::Own)
+    // A folder's first record starts from its source's keys; the settings are read only then, not
+    // at each key a run saves.
+    if (!own) {
+        const IniFile settings(settingsFilePath());
+        const bool inherited = settingsKeysAreFolders(settings, dataDir);
         for (const QString& key : settings.keys(kSection))
-            if (from == Source::Inherited ? isStoreKey(key) : isSkipKey(key))
+            if (inherited ? isStoreKey(key) : isSkipKey(key))
                 record.writeString(kSection, key, settings.readWrappedString(kSection, key));
+    }
     edit(record, kSection);
     if (!record.save())
         throw StoreError(path, record.errorString());
