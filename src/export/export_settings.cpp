@@ -8,6 +8,7 @@
 #include "platform/shellfolder.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
+#include "store/marks.h"
 
 #include <QFileInfo>
 
@@ -17,11 +18,11 @@ const QString kSection = QStringLiteral("FILE_OUT");
 
 const ExportFormat kFormats[] = {
     {"TfrPdfWrite", "出馬表をPDF出力", "SaveDialog1", "pdf", "PDFファイル (*.pdf)", "pdf_dir", "pdf_sfile",
-     "PDFデータの出力を中止します。", false, true},
+     "PDFデータの出力を中止します。", false, true, marksNotDrawnText},
     {"TfrHtmWrite", "出馬表をHTML出力", "SaveDialog1", "html", "HTMLファイル (*.html *.htm)", "htm_dir", "htm_sfile",
-     "HTMLデータの出力を中止します。", true, false},
+     "HTMLデータの出力を中止します。", true, false, marksNotWrittenText},
     {"TfrCsvWrite", "出馬表をCSV出力", "svDlgCSVFile", "csv", "CSVファイル (*.csv)", "csv_dir", "csv_sfile",
-     "CSVデータの出力を中止します。", false, false},
+     "CSVデータの出力を中止します。", false, false, marksNotWrittenText},
 };
 
 QString withoutTrailingSlash(QString dir)

@@ -2,6 +2,7 @@
 // The three export dialogs are one design; this table holds what differs between them, and the
 // functions below their use of section FILE_OUT of the settings file.
 #include <QString>
+#include <QStringList>
 
 struct ExportRaceFields;
 
@@ -18,6 +19,8 @@ struct ExportFormat {
     const char* inUseLastLine;   // last line of the in-use message
     bool htmOpen;                // HTML: the box that opens the written file
     bool lockClose;              // PDF: btnClose disabled while writing as well
+    // What the dialog tells of the marks the writer left blank (ExportJob::unwrittenMarks).
+    QString (*unwrittenMarksText)(const QString& file, const QStringList& marks);
 };
 
 const ExportFormat& exportFormat(ExportKind kind);

@@ -4,6 +4,7 @@
 #include "export/past_run.h"
 #include "export/sjis_cut.h"
 #include "platform/cp932.h"
+#include "platform/fontfaces.h"
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "store/code_tables.h"
@@ -19,10 +20,22 @@ QString plainCell(const QString& html, const QString& colour = kPlain)
     return QStringLiteral("<td nowrap bgcolor=\"") + colour + QStringLiteral("\">") + html + QStringLiteral("</td>");
 }
 
-QString centredCell(const QString& html, const QString& colour = kPlain)
+QString centredCell(const QString& html, const QString& colour = kPlain, const QString& attributes = {})
 {
-    return QStringLiteral("<td nowrap align=\"center\" bgcolor=\"") + colour + QStringLiteral("\">") + html
+    return QStringLiteral("<td nowrap align=\"center\" bgcolor=\"") + colour + u'"' + attributes + u'>' + html
            + QStringLiteral("</td>");
+}
+
+// A mark's cell. One the page's encoding lacks (✓, ❌) names the faces that draw marks, the
+// symbols face after the Japanese ones, so that a browser finds a face that holds it.
+QString markCell(const QString& mark)
+{
+    const QString html = htmlEscape(Cnv_Blank_Htm(mark));
+    if (cp932::canEncode(mark))
+        return centredCell(html);
+    return centredCell(html, kPlain,
+                       QStringLiteral(" style=\"font-family:'ＭＳ ゴシック',") + kFaceGothic + u',' + kFaceSymbols
+                           + QStringLiteral("\""));
 }
 
 QString placeColour(const QByteArray& place)
@@ -179,7 +192,7 @@ QStringList Mk_ShutubaHtm(const ExportJob& Dialog)
           << centredCell(white ? QStringLiteral("<font color=\"#FFFFFF\">") + htmlEscape(bracket) + QStringLiteral("</font>")
                                : htmlEscape(bracket),
                          Cnv_Waku_Color(bracket))
-          << centredCell(escaped(1)) << centredCell(blank(2)) << centredCell(blank(3)) << plainCell(escaped(4))
+          << centredCell(escaped(1)) << markCell(cell(2)) << markCell(cell(3)) << plainCell(escaped(4))
           << plainCell(escaped(6)) << centredCell(blank(7)) << plainCell(blank(9)) << plainCell(blank(13))
           << centredCell(escaped(40)) << centredCell(escaped(42)) << centredCell(escaped(46));
         const QString ketto = cell(5);

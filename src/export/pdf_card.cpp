@@ -12,6 +12,7 @@
 #include "store/code_tables.h"
 #include "store/horseindex.h"
 #include "store/horsemaster.h"
+#include "store/marks.h"
 #include "store/odds.h"
 #include "store/person.h"
 #include "store/placing.h"
@@ -37,6 +38,16 @@ void draw(TPDFContents* c, float size, float x, float y, const QString& s)
         return;
     c->FontSize = size;
     c->TextOut(x, y, s);
+}
+
+// A mark as it is, or left blank and added to *unwritten when the document has no font for one of
+// its characters.
+void drawMark(TPDFContents* c, float x, float y, const QString& mark, QStringList* unwritten)
+{
+    if (c->CanDraw(mark))
+        draw(c, 10, x, y, mark);
+    else
+        noteUnwrittenMark(mark, unwritten);
 }
 
 void line(TPDFContents* c, float width, float x1, float y1, float x2, float y2)
@@ -363,7 +374,7 @@ void Drw_Pdf_Header(TPDFContents* c, const ExportRaceFields& f, const PdfRace& r
 }
 
 void drawRunnerBand(TPDFContents* c, const PdfRunner& r, const RaceCardView& card, int row, float T,
-                    const PdfRace& race, IndexFormulas& formulas)
+                    const PdfRace& race, IndexFormulas& formulas, QStringList* unwritten)
 {
     const float B = T - kBandHeight;
     line(c, 1.3f, 15, T, 15, B);
@@ -374,8 +385,8 @@ void drawRunnerBand(TPDFContents* c, const PdfRunner& r, const RaceCardView& car
     line(c, 1.0f, 29, T, 29, B);
     line(c, 1.0f, 45, T, 45, B);
     line(c, 0.4f, 16, T - 26, 45, T - 26);
-    draw(c, 10, 17, T - 36.5f, r.pcMark);
-    draw(c, 10, 32, T - 36.5f, r.usMark);
+    drawMark(c, 17, T - 36.5f, r.pcMark, unwritten);
+    drawMark(c, 32, T - 36.5f, r.usMark, unwritten);
     draw(c, 8, 47, T - 20, r.name);
     draw(c, 6, 46, T - 7, r.sire);
     draw(c, 6, 46, T - 31, r.dam);
@@ -453,7 +464,8 @@ void Out_ShutubaPdf(const ExportJob& Dialog, const QString& FileName)
     float T = kFirstBandTop;
     int j = 0;
     for (int row = 1; row <= n; ++row) {
-        drawRunnerBand(pdf.Canvas(), pdfRunnerData(Dialog.card, row, race), Dialog.card, row, T, race, formulas);
+        drawRunnerBand(pdf.Canvas(), pdfRunnerData(Dialog.card, row, race), Dialog.card, row, T, race, formulas,
+                       Dialog.unwrittenMarks);
         if (row < n) {
             if (j == kBandsPerPage - 1) {
                 pdf.NewPage();

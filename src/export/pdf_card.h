@@ -57,10 +57,12 @@ PdfRunner pdfRunnerData(const RaceCardView& card, int row, const PdfRace& race);
 
 // Draws the title box and heading strip of a page.
 void Drw_Pdf_Header(TPDFContents* c, const ExportRaceFields& f, const PdfRace& race);
-// Draws the band of a runner whose top is T.
+// Draws the band of a runner whose top is T. A mark the document has no font for (a character
+// code page 932 lacks that no embedded face holds) is left blank and added to *unwritten.
 void drawRunnerBand(TPDFContents* c, const PdfRunner& runner, const RaceCardView& card, int row, float T,
-                    const PdfRace& race, IndexFormulas& formulas);
+                    const PdfRace& race, IndexFormulas& formulas, QStringList* unwritten = nullptr);
 
 // Writes the race card of the job to FileName (through a temporary file: a failed export leaves
-// no partial file). Raises ExportError or PdfError when it cannot be written.
+// no partial file). Raises ExportError or PdfError when it cannot be written. Marks it could not
+// draw go to the job's unwrittenMarks (marksNotDrawnText tells them).
 void Out_ShutubaPdf(const ExportJob& Dialog, const QString& FileName);

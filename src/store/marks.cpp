@@ -49,20 +49,42 @@ bool Skip_Unwritable_Mark(const QString& mark, QStringList* unwritten)
 {
     if (cp932::canEncode(mark))
         return false;
-    if (unwritten && !unwritten->contains(mark))
-        unwritten->append(mark);
+    noteUnwrittenMark(mark, unwritten);
     return true;
 }
 
-QString marksNotWrittenText(const QString& file, const QStringList& marks)
+void noteUnwrittenMark(const QString& mark, QStringList* unwritten)
+{
+    if (unwritten && !unwritten->contains(mark))
+        unwritten->append(mark);
+}
+
+namespace {
+
+QString quotedMarks(const QStringList& marks)
 {
     QString quoted;
     for (const QString& m : marks)
         quoted += u'「' + m + u'」';
+    return quoted;
+}
+
+} // namespace
+
+QString marksNotWrittenText(const QString& file, const QStringList& marks)
+{
     return file
         + QStringLiteral("\r\n予想印 %1 はShift-JISにない文字のため、このファイルには書けませんでした（その印は空白にしました）。\r\n"
                          "このファイルにも印を書くには、本体設定の予想印をShift-JISにある文字（◎、穴など）にしてください。")
-              .arg(quoted);
+              .arg(quotedMarks(marks));
+}
+
+QString marksNotDrawnText(const QString& file, const QStringList& marks)
+{
+    return file
+        + QStringLiteral("\r\n予想印 %1 はその文字を持つフォントがないため、このファイルには書けませんでした（その印は空白にしました）。\r\n"
+                         "このファイルにも印を書くには、本体設定の予想印を別の文字（◎、穴など）にしてください。")
+              .arg(quotedMarks(marks));
 }
 
 // Windows answers this by opening the file without sharing. Linux has no mandatory sharing

@@ -16,8 +16,12 @@ QString Cnv_Code_Mark(const QString& Mark);
 // The marks of `marks` that code page 932 lacks, each once, added to *unwritten: what a file in
 // Shift-JIS (a horse-mark file, a CSV race card) leaves blank. True when `mark` is one.
 bool Skip_Unwritable_Mark(const QString& mark, QStringList* unwritten);
+// Adds a mark a file leaves blank to *unwritten (when given) unless it is there already.
+void noteUnwrittenMark(const QString& mark, QStringList* unwritten);
 // What the export of `file` tells of the marks it could not write (Skip_Unwritable_Mark).
 QString marksNotWrittenText(const QString& file, const QStringList& marks);
+// What the PDF race card `file` tells of the marks it left blank: no installed font holds them.
+QString marksNotDrawnText(const QString& file, const QStringList& marks);
 
 // True when another opener holds the file so that we could not have it to ourselves.
 bool Chk_File_InUse(const QString& Path);

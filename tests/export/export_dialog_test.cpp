@@ -250,18 +250,35 @@ TEST_F(ExportDialogTest, AWrittenFileThatCannotBeOpenedSaysSo)
     }
 }
 
-// The CSV card is Shift-JIS: the marks it could not write are told once the file is written.
+// The marks a card could not write are told once the file is written, each once: the CSV card is
+// Shift-JIS and leaves out every mark it lacks; the PDF card draws those from the faces it embeds
+// and leaves out only a mark no face holds.
 TEST_F(ExportDialogTest, AnExportSaysWhichMarksItCouldNotWrite)
 {
+    const QString none = QString::fromUcs4(U"\U0010FFFD");
     card.runner(1, "01", "✓", "❌", "ドウデュース", "57", "3.5", "98");
-    card.runner(2, "02", "✓", "", "ｼﾝﾊﾞ", "56", "--", "--");
-    TfrCsvWrite dlg(nullptr);
-    const QString path = out.file("card.csv");
-    exportTo(dlg, path);
-    EXPECT_TRUE(QFileInfo::exists(path));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(boxes.shown()[0].text, marksNotWrittenText(path, {QStringLiteral("✓"), QStringLiteral("❌")}));
+    card.runner(2, "02", "✓", "\U0010FFFD", "ｼﾝﾊﾞ", "56", "--", "--");
+    struct Case {
+        std::function<std::unique_ptr<ExportDialog>()> dialog;
+        const char* file;
+        QString told;
+    };
+    const Case cases[] = {
+        {[] { return std::make_unique<TfrCsvWrite>(nullptr); }, "card.csv",
+         marksNotWrittenText(out.file("card.csv"), {QStringLiteral("✓"), QStringLiteral("❌"), none})},
+        {[] { return std::make_unique<TfrPdfWrite>(nullptr); }, "card.pdf", marksNotDrawnText(out.file("card.pdf"), {none})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        boxes.clear();
+        const std::unique_ptr<ExportDialog> dlg = c.dialog();
+        const QString path = out.file(QString::fromLatin1(c.file));
+        exportTo(*dlg, path);
+        EXPECT_TRUE(QFileInfo::exists(path));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(boxes.shown()[0].text, c.told);
+    }
 }
 
 TEST_F(ExportDialogTest, CancelWritesNothing)

@@ -220,7 +220,7 @@ TEST_F(HtmCardTest, NewcomerColumnRepeatedRaceNameAndEscaping)
     TestCard card(2);
     gShuLblRaceName = u8("メイクデビュー<東京>");
     gShuLblBiko = u8("メイクデビュー ２歳新馬 A&B");
-    row(card, 1, {{0, "5"}, {1, "09"}, {4, "A&B<C>"}, {5, "2022100001"}, {13, "<堀>"}});
+    row(card, 1, {{0, "5"}, {1, "09"}, {2, "◎"}, {4, "A&B<C>"}, {5, "2022100001"}, {13, "<堀>"}});
     card.past.setCells(30, 1, u8("基:85 騎:Ａ\r\n父:Ｂ BM:--"));
     card.past.setCells(31, 1, QStringLiteral("202404280811")); // not read in a newcomer race
     row(card, 2, {{1, "10"}, {2, "✓"}, {3, "🐴"}, {5, "2022100002"}});
@@ -238,9 +238,12 @@ TEST_F(HtmCardTest, NewcomerColumnRepeatedRaceNameAndEscaping)
     // A newcomer without a summary: the row keeps its two lines of height.
     EXPECT_EQ(lines[52 + 13], u8("<td nowrap bgcolor=\"#E2EFCC\">　<BR>　</td>"));
     EXPECT_EQ(lines[52 + 14], u8("<td nowrap bgcolor=\"#E2EFCC\">　</td>"));
-    // Marks the Shift-JIS page lacks are written as their references.
-    EXPECT_EQ(lines[52 + 3], u8("<td nowrap align=\"center\" bgcolor=\"#E2EFCC\">&#10003;</td>"));
-    EXPECT_EQ(lines[52 + 4], u8("<td nowrap align=\"center\" bgcolor=\"#E2EFCC\">&#128052;</td>"));
+    // Marks the Shift-JIS page lacks are written as their references, their cells naming the faces
+    // that hold them; a mark the page holds keeps the plain cell.
+    const QString faces = u8(" style=\"font-family:'ＭＳ ゴシック',IPAGothic,Symbola\"");
+    EXPECT_EQ(lines[52 + 3], u8("<td nowrap align=\"center\" bgcolor=\"#E2EFCC\"") + faces + u8(">&#10003;</td>"));
+    EXPECT_EQ(lines[52 + 4], u8("<td nowrap align=\"center\" bgcolor=\"#E2EFCC\"") + faces + u8(">&#128052;</td>"));
+    EXPECT_EQ(lines[33 + 3], u8("<td nowrap align=\"center\" bgcolor=\"#E2EFCC\">◎</td>"));
 }
 
 TEST_F(HtmCardTest, NoFileWithoutRunnersAndTheOldFileKeptOnAFailedWrite)

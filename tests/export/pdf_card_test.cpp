@@ -7,10 +7,13 @@
 #include "export_store.h"
 #include "pdf_support.h"
 #include "platform/clock.h"
+#include "platform/fontfaces.h"
 #include "platform/sysreason.h"
 #include "project_info.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -389,6 +392,80 @@ TEST_F(PdfCardTest, NineteenRunnersGiveTwoPagesThatToolsReadBack)
         EXPECT_GE(p, from) << s.toStdString() << " not found in order";
         if (p >= 0)
             from = p + s.size();
+    }
+}
+
+// Whether page 1, rendered at 72 dpi (a pixel a point, y from the page's top), has a dark pixel
+// in the box [x1, x2] x [y1, y2].
+bool inked(const QImage& page, int x1, int y1, int x2, int y2)
+{
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+TEST_F(PdfCardTest, MarksCodePage932LacksAreDrawnFromAnEmbeddedFaceOrLeftOutAndTold)
+{
+    ASSERT_TRUE(QFontDatabase::hasFamily(kFaceSymbols))
+        << "the symbols face is not installed: ./scripts/setup-deps.sh test installs fonts-symbola";
+    const QString none = QString::fromUcs4(U"\U0010FFFD"); // a character no face holds
+    const struct {
+        QString pc, us;
+        bool pcDrawn, usDrawn;
+    } rows[] = {
+        {u8("✓"), u8("❌"), true, true},
+        {u8("◎"), u8("◎✓"), true, true},
+        {none, QString(), false, false},
+        {u8("✓") + none, u8("❌"), false, true}, // a mark is drawn whole or not at all
+    };
+    TestCard card(int(std::size(rows)));
+    for (int r = 1; r <= int(std::size(rows)); ++r) {
+        card.uma.setCells(1, r, QString::number(r));
+        card.uma.setCells(2, r, rows[r - 1].pc);
+        card.uma.setCells(3, r, rows[r - 1].us);
+        card.uma.setCells(4, r, horseName(r));
+    }
+    TempDir dir;
+    const QString path = dir.file("card.pdf");
+    QStringList unwritten;
+    ExportJob job{activeRaceCard(), exportRaceFields(activeRaceCard()), nullptr, {}, &formulas, &unwritten};
+    Out_ShutubaPdf(job, path);
+    EXPECT_EQ(unwritten, QStringList({none, u8("✓") + none}));
+
+    const ToolRun check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
+    // The symbols face embedded as a subset, with a map back to the characters.
+    const ToolRun fonts = run(QStringLiteral("pdffonts"), {path});
+    ASSERT_EQ(fonts.code, 0);
+    bool embedded = false;
+    for (const QString& row : fonts.out.split(u'\n')) {
+        const QStringList cols = row.split(u' ', Qt::SkipEmptyParts);
+        if (row.contains(QStringLiteral("+Symbola ")) && row.contains(QStringLiteral("CID TrueType"))
+            && row.contains(QStringLiteral("Identity-H")) && cols.size() >= 7
+            && cols.mid(cols.size() - 5, 3) == QStringList({QStringLiteral("yes"), QStringLiteral("yes"), QStringLiteral("yes")}))
+            embedded = true;
+    }
+    EXPECT_TRUE(embedded) << fonts.out.toStdString();
+    const ToolRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    ASSERT_EQ(text.code, 0);
+    for (const char* mark : {"✓", "❌", "◎✓"})
+        EXPECT_TRUE(text.out.contains(u8(mark))) << mark << "\n" << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(none) || text.out.contains(u'?')) << text.out.toStdString();
+
+    // Drawn where the band puts them: PC at x 17, US at x 32, on the baseline 36.5 below the top.
+    const ToolRun shot = run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), path,
+                                                          dir.file("page")});
+    ASSERT_EQ(shot.code, 0);
+    const QImage page(dir.file("page.png"));
+    ASSERT_EQ(page.size(), QSize(595, 842));
+    for (int r = 1; r <= int(std::size(rows)); ++r) {
+        const int top = 842 - (754 - 40 * (r - 1)); // the band's top, from the page's top
+        EXPECT_EQ(inked(page, 18, top + 30, 27, top + 39), rows[r - 1].pcDrawn) << r;
+        EXPECT_EQ(inked(page, 33, top + 30, 43, top + 39), rows[r - 1].usDrawn) << r;
     }
 }
 

@@ -137,6 +137,11 @@ TEST_F(ContentsTest, TextOut)
         {"a\r\n\r\nb", "(a) Tj\rT*\r() Tj\rT*\r(b) Tj\r"},
         {"(a)\\b", "(\\(a\\)\\\\b) Tj\r"},
         {"ABC\r\n出走ｱ\r\nｱｲ(1)", "(ABC) Tj\rT*\r<8F6F9196B1> Tj\rT*\r(\xB1\xB2\\(1\\)) Tj\r"},
+        // Characters code page 932 lacks from the embedded faces, the Japanese face's (E0) before
+        // the symbols' (E1), each code given once; one no face holds stays "?".
+        {"✓", "/E0 19 Tf\r<0001> Tj\r/F0 19 Tf\r"},
+        {"A❌出✓", "(A) Tj\r/E1 19 Tf\r<0001> Tj\r/F0 19 Tf\r<8F6F> Tj\r/E0 19 Tf\r<0001> Tj\r/F0 19 Tf\r"},
+        {"❌❌\r\n\U0010FFFD", "/E1 19 Tf\r<00010001> Tj\r/F0 19 Tf\rT*\r(?) Tj\r"},
     };
     for (const Case& k : cases) {
         const QByteArray out = appended([&](TPDFContents& p) { p.TextOut(87, 787, QString::fromUtf8(k.text)); });

@@ -1,14 +1,21 @@
 #include "export/pdf/kilnpage.h"
 
+#include "export/pdf/kpembed.h"
 #include "export/pdf/pdfcontents.h"
 #include "export/pdf/pdferror.h"
+#include "export/pdf/truetype.h"
 #include "platform/clock.h"
 #include "platform/filereason.h"
+#include "platform/fontfaces.h"
 #include "platform/savefile.h"
 #include "store/text_helpers.h"
 
 #include <QFileDevice>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QIODevice>
+#include <QRawFont>
 
 #include <stdexcept>
 
@@ -163,7 +170,14 @@ QByteArray TPDFFont::GetObjectBody() const
     return s + ">>\r\n";
 }
 
-TKilnpage::TKilnpage() = default;
+// An installed face of EmbeddedFaces: its character map through Qt, its tables for the subset.
+struct TKilnpage::Face {
+    QRawFont raw;
+    TrueTypeFace tables;
+    explicit Face(const QRawFont& r) : raw(r), tables([&r](const char* tag) { return r.fontTable(tag); }) {}
+};
+
+TKilnpage::TKilnpage() : EmbeddedFaces{kFaceGothic, kFaceSymbols} {}
 
 TKilnpage::~TKilnpage()
 {
@@ -187,6 +201,10 @@ void TKilnpage::ClearObjects()
         delete FObjectList[i];
     FObjectList.clear();
     FFonts.Clear();
+    FEmbedded.clear();
+    // Looked up again by the next document, as the faces installed may have changed.
+    FFaces.clear();
+    FFacesLookedUp = false;
     FRoot = nullptr;
     FInfo = nullptr;
     FCanvas = nullptr;
@@ -302,5 +320,57 @@ QByteArray TKilnpage::GetFontResources() const
         const auto* f = static_cast<const TPDFFont*>(FFonts.GetItem(i));
         s += "/F" + pdfNum(f->FontName()) + ' ' + ref(f) + "\r\n";
     }
+    for (const TPDFEmbeddedFont* f : FEmbedded)
+        if (f)
+            s += "/E" + pdfNum(f->FontName()) + ' ' + ref(f) + "\r\n";
     return s;
+}
+
+int TKilnpage::faceFor(char32_t ucs4, quint32* glyph)
+{
+    if (!FFacesLookedUp) {
+        FFacesLookedUp = true;
+        // Fonts are Qt's to find only under a GUI application.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            for (const QString& family : std::as_const(EmbeddedFaces)) {
+                // Without the family Qt would give some other face: a face not asked for is none.
+                const QRawFont raw = QFontDatabase::hasFamily(family) ? QRawFont::fromFont(QFont(family)) : QRawFont();
+                FFaces.push_back(raw.isValid() ? std::make_unique<Face>(raw) : nullptr);
+            }
+        }
+        FEmbedded = QList<TPDFEmbeddedFont*>(qsizetype(FFaces.size()), nullptr);
+    }
+    for (size_t i = 0; i < FFaces.size(); ++i) {
+        const Face* f = FFaces[i].get();
+        if (!f || !f->tables.isValid() || !f->raw.supportsCharacter(uint(ucs4)))
+            continue;
+        const QList<quint32> glyphs = f->raw.glyphIndexesForString(QString::fromUcs4(&ucs4, 1));
+        if (glyphs.size() == 1 && glyphs[0] != 0 && f->tables.hasGlyph(glyphs[0])) {
+            if (glyph)
+                *glyph = glyphs[0];
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+bool TKilnpage::CanEmbed(char32_t ucs4)
+{
+    return faceFor(ucs4) >= 0;
+}
+
+std::pair<TPDFEmbeddedFont*, quint16> TKilnpage::EmbeddedCode(char32_t ucs4)
+{
+    quint32 glyph = 0;
+    const int i = faceFor(ucs4, &glyph);
+    if (i < 0)
+        return {nullptr, 0};
+    TPDFEmbeddedFont*& font = FEmbedded[i];
+    if (!font) {
+        int used = 0;
+        for (const TPDFEmbeddedFont* f : std::as_const(FEmbedded))
+            used += f != nullptr;
+        font = new TPDFEmbeddedFont(this, &FFaces[size_t(i)]->tables, used);
+    }
+    return {font, font->CodeOf(ucs4, glyph)};
 }

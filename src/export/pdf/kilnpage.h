@@ -8,13 +8,16 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QIODevice;
 class TKilnpage;
 class TPDFContents;
+class TPDFEmbeddedFont;
 class TPDFPage;
 
 // An object that becomes an indirect PDF object. Creating one registers it with its document,
@@ -174,8 +177,18 @@ public:
     // The document's font object of the id, made on first use (resource names /F0, /F1 ... in
     // order of first use). An id outside TPDFFontID raises PdfError and makes nothing.
     TPDFFont* GetFont(int AFont);
-    // "/Fn m 0 R" CR LF for every font of the document.
+    // "/Fn m 0 R" CR LF for every font of the document, then "/En m 0 R" for every embedded one.
     QByteArray GetFontResources() const;
+
+    // The installed TrueType faces, in order, that draw a character code page 932 lacks, their
+    // glyphs embedded: the first that holds the character draws it. By default the Japanese face,
+    // then the face of symbols (fonts-symbola).
+    QStringList EmbeddedFaces;
+    // Whether one of EmbeddedFaces holds ucs4. Faces are looked up on first use, once.
+    bool CanEmbed(char32_t ucs4);
+    // The document's embedded font that draws ucs4 and its code there, the font made on first use
+    // (resource names /E0, /E1 ...); a null font when no face holds ucs4.
+    std::pair<TPDFEmbeddedFont*, quint16> EmbeddedCode(char32_t ucs4);
 
     int ObjectCount() const { return int(FObjectList.size()); }
 
@@ -184,8 +197,15 @@ private:
     void addPage();
     QByteArray SaveToBytes() const;
 
+    struct Face;
+    // The index in FFaces of the face that draws ucs4 (with its glyph there), -1 for none.
+    int faceFor(char32_t ucs4, quint32* glyph = nullptr);
+
     QIODevice* FStream = nullptr;
     TPDFCatalog* FRoot = nullptr;
+    std::vector<std::unique_ptr<Face>> FFaces; // those of EmbeddedFaces, once looked up
+    bool FFacesLookedUp = false;
+    QList<TPDFEmbeddedFont*> FEmbedded; // of this document, one per face used (null until then)
     QList<TPDFObject*> FObjectList; // owns the objects
     TPDFObjectList FFonts;
     TPDFContents* FCanvas = nullptr;

@@ -1,5 +1,6 @@
 #include "export/pdf/pdfcontents.h"
 
+#include "export/pdf/kpembed.h"
 #include "platform/cp932.h"
 #include "store/text_helpers.h"
 
@@ -57,7 +58,7 @@ QByteArray HexText(const QString& S)
 
 QByteArray TPDFContents::GetObjectBody() const
 {
-    return "<<\r\n/Length " + QByteArray::number(FBuf.size()) + "\r\n>>\r\nstream\r\n" + FBuf + "\nendstream\r\n";
+    return PDFStream(FBuf);
 }
 
 void TPDFContents::op(const QByteArray& text)
@@ -217,6 +218,57 @@ void TPDFContents::showLine(const QByteArray& line)
     op('(' + EscapeText(line) + ") Tj");
 }
 
+namespace {
+
+// The length of the character at i of S: 2 for a surrogate pair, else 1.
+qsizetype charSize(const QString& S, qsizetype i)
+{
+    return S[i].isHighSurrogate() && i + 1 < S.size() && S[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+} // namespace
+
+void TPDFContents::showAnyLine(const QString& line)
+{
+    if (cp932::canEncode(line)) {
+        showLine(Cnv_Uni_SJIS(line));
+        return;
+    }
+    // Runs of the document's font and of embedded fonts, each font set where its run starts.
+    const QByteArray size = ' ' + FloatToPDF(FontSize) + " Tf";
+    const QByteArray own = "/F" + QByteArray::number(FOwner->GetFont(Font)->FontName()) + size;
+    TPDFEmbeddedFont* runFont = nullptr;
+    QString run;
+    QByteArray codes;
+    auto flush = [&] {
+        if (runFont)
+            op('<' + codes + "> Tj");
+        else if (!run.isEmpty())
+            showLine(Cnv_Uni_SJIS(run));
+        run.clear();
+        codes.clear();
+    };
+    for (qsizetype i = 0; i < line.size();) {
+        const QString one = line.mid(i, charSize(line, i));
+        i += one.size();
+        // A character no face holds stays with the document's font, as "?".
+        const auto [font, code] =
+            cp932::canEncode(one) ? std::pair<TPDFEmbeddedFont*, quint16>{} : FOwner->EmbeddedCode(one.toUcs4().value(0));
+        if (font != runFont) {
+            flush();
+            op(font ? "/E" + QByteArray::number(font->FontName()) + size : own);
+            runFont = font;
+        }
+        if (font)
+            codes += QByteArray::number(code, 16).toUpper().rightJustified(4, '0');
+        else
+            run += one;
+    }
+    flush();
+    if (runFont)
+        op(own);
+}
+
 void TPDFContents::TextOut(float X, float Y, const QString& Text)
 {
     pBeginText();
@@ -226,26 +278,38 @@ void TPDFContents::TextOut(float X, float Y, const QString& Text)
     pSetCharSpace(CharSpace);
     pSetWordSpace(WordSpace);
     pMoveTextPoint(X, Y);
-    const QByteArray b = Cnv_Uni_SJIS(Text);
-    const qsizetype n = b.size();
+    const qsizetype n = Text.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (b[i] != '\r')
+        if (Text[i] != u'\r')
             continue;
-        showLine(b.mid(start, i - start));
+        showAnyLine(Text.mid(start, i - start));
         if (i + 1 == n) {
             start = n;
             break;
         }
         // A CR alone breaks the line as CR LF does; the LF of a CR LF belongs to the break.
-        if (b[i + 1] == '\n')
+        if (Text[i + 1] == u'\n')
             ++i;
         start = i + 1;
         pMoveToNextLine();
     }
     if (start < n)
-        showLine(b.mid(start));
+        showAnyLine(Text.mid(start));
     pEndText();
+}
+
+bool TPDFContents::CanDraw(const QString& S)
+{
+    if (cp932::canEncode(S))
+        return true;
+    for (qsizetype i = 0; i < S.size();) {
+        const QString one = S.mid(i, charSize(S, i));
+        i += one.size();
+        if (!cp932::canEncode(one) && !FOwner->CanEmbed(one.toUcs4().value(0)))
+            return false;
+    }
+    return true;
 }
 
 float TPDFContents::TextWidth(const QString& S)

@@ -94,9 +94,15 @@ public:
     void CancelClip();
 
     // A text block at (X, Y): the text state, then each line (CR LF or CR breaks it) as a literal
-    // string when it holds only single-byte characters, else as hex.
+    // string when it holds only single-byte characters, else as hex. A character code page 932
+    // lacks is drawn in the embedded font of a face that holds it (TKilnpage::EmbeddedFaces),
+    // the current font set again after it; one that no face holds is drawn as "?".
     void TextOut(float X, float Y, const QString& Text);
-    // Width of S in points in the current font and size, with CharSpace and WordSpace.
+    // Whether TextOut draws every character of S as it is: each one code page 932 holds or one of
+    // the embedded faces holds.
+    bool CanDraw(const QString& S);
+    // Width of S in points in the current font and size, with CharSpace and WordSpace. This and
+    // the two calls below measure the Shift-JIS form of a text (a character it lacks as "?").
     float TextWidth(const QString& S);
     // How many leading Shift-JIS bytes of S fit in AWidth, broken after a space, after a
     // double-byte character or at the end; a word of single-byte characters is never cut.
@@ -107,6 +113,8 @@ public:
 private:
     void op(const QByteArray& text);
     void showLine(const QByteArray& line);
+    // One line of TextOut, its characters code page 932 lacks in embedded fonts.
+    void showAnyLine(const QString& line);
     // MeasureText on Shift-JIS bytes.
     int measureBytes(const QByteArray& b, float AWidth);
     void beginClipOrClose(bool Clip);

@@ -185,7 +185,7 @@ bool ExportDialog::runWriter(const QString& name)
     btnFnSet->setEnabled(true);
     btnClose->setEnabled(true);
     if (error.isEmpty() && !unwritten.isEmpty())
-        showMessage(this, kAppCaption, marksNotWrittenText(name, unwritten), MsgIcon::Warning);
+        showMessage(this, kAppCaption, m_format.unwrittenMarksText(name, unwritten), MsgIcon::Warning);
     if (error.isEmpty())
         return true;
     showMessage(this, kAppCaption, name + QStringLiteral("\r\nファイルに書き込めませんでした。\r\n") + error,

@@ -1,5 +1,7 @@
 #include "platform/ui/fonts.h"
 
+#include "platform/fontfaces.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,9 +13,10 @@ void installFontSubstitutions()
 {
     // The IPA faces keep the metrics the layouts were drawn for (a 13-pixel line at 12 pixels,
     // the kana of the proportional face narrower than an em); Noto CJK, wider and 17 pixels
-    // high, only where they are missing.
-    QFont::insertSubstitutions(kFontGothic, {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
-    QFont::insertSubstitutions(kFontPGothic, {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    // high, only where they are missing. The symbols face last, for the marks neither holds
+    // (❌): a face listed is tried for a missing glyph before the system's other faces.
+    QFont::insertSubstitutions(kFontGothic, {kFaceGothic, QStringLiteral("Noto Sans Mono CJK JP"), kFaceSymbols});
+    QFont::insertSubstitutions(kFontPGothic, {kFacePGothic, QStringLiteral("Noto Sans CJK JP"), kFaceSymbols});
 }
 
 namespace {

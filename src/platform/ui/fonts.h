@@ -12,7 +12,8 @@ inline const QString kFontPGothic = QStringLiteral("ＭＳ Ｐゴシック"); //
 
 // Maps "ＭＳ ゴシック" to IPAGothic and "ＭＳ Ｐゴシック" to IPAPGothic (package fonts-ipafont-gothic),
 // which are metric-compatible with them; Noto Sans Mono CJK JP and Noto Sans CJK JP stand in when
-// those are not installed. Call once, after the application object exists.
+// those are not installed. Symbols neither holds (a mark ❌) come from Symbola (package
+// fonts-symbola). Call once, after the application object exists.
 void installFontSubstitutions();
 
 // Text as the layouts measured it. At the sizes the windows use, the proportional face drew its

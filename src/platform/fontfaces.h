@@ -1,0 +1,9 @@
+#pragma once
+// Installed faces the windows and the exports name: the Japanese face (package
+// fonts-ipafont-gothic) and the face of the symbols it lacks, marks such as ✓ and ❌ (package
+// fonts-symbola).
+#include <QString>
+
+inline const QString kFaceGothic = QStringLiteral("IPAGothic");
+inline const QString kFacePGothic = QStringLiteral("IPAPGothic");
+inline const QString kFaceSymbols = QStringLiteral("Symbola");
