@@ -13,8 +13,9 @@ BUILD=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libicu-dev libc
 # The package made: CPack finds the libraries' packages with dpkg-shlibdeps, the programs with file.
 PACKAGE=(dpkg-dev file)
 # build/ is configured with its tests and benchmarks, whose frameworks it must find; the program
-# started from there needs its Japanese font and Qt's Japanese texts.
-RUN=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic qt6-translations-l10n)
+# started from there needs its Japanese font, the font of the marks that one lacks (❌), which its
+# windows and PDF race cards draw, and Qt's Japanese texts.
+RUN=(libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-symbola qt6-translations-l10n)
 # What the tests run or read: the fallback font, an X server and its tools for the installed
 # program's window, the PDF checkers, the locale sources, the desktop files' validators, and the
 # tracer that counts a save's system calls.

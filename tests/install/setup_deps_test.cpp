@@ -108,11 +108,11 @@ TEST(SetupDeps, EachUseAsksForItsOwnPackages)
          {"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "xvfb", "qpdf", "poppler-utils", "fonts-noto-cjk", "appstream"}},
         {"run",
          {"cmake", "g++", "qt6-base-dev", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "fonts-ipafont-gothic",
-          "qt6-translations-l10n"},
+          "fonts-symbola", "qt6-translations-l10n"},
          {"dpkg-dev", "xvfb", "qpdf", "poppler-utils", "fonts-noto-cjk", "appstream"}},
         {"test",
          {"cmake", "g++", "qt6-base-dev", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "fonts-ipafont-gothic",
-          "fonts-noto-cjk", "xvfb", "x11-utils", "xdotool", "poppler-utils", "poppler-data", "qpdf", "locales",
+          "fonts-symbola", "fonts-noto-cjk", "xvfb", "x11-utils", "xdotool", "poppler-utils", "poppler-data", "qpdf", "locales",
           "desktop-file-utils", "appstream"},
          {"dpkg-dev", "imagemagick", "x11-apps"}},
     };

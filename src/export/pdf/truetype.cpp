@@ -10,8 +10,8 @@
 namespace {
 
 // Parts of composite glyphs nest a few levels in real fonts; the walk of one glyph's parts stops
-// past these, so that a damaged face cannot make it endless.
-constexpr int kMaxDepth = 8;
+// past this many glyphs, so that a damaged face (a glyph that is its own part) cannot make it
+// endless.
 constexpr int kMaxVisits = 4096;
 
 // Component flags of a composite glyph.
@@ -110,14 +110,12 @@ bool TrueTypeFace::glyphRange(quint32 g, qsizetype& from, qsizetype& to) const
     return from <= to && to <= m_glyf.size();
 }
 
-// The glyphs a composite glyph g names, appended to *parts when given (none for a simple glyph);
-// false when g or one of its parts lies outside the tables.
-bool TrueTypeFace::partsOf(quint32 g, int depth, QList<quint32>* parts) const
+bool TrueTypeFace::partsOf(quint32 g, QList<quint32>* parts) const
 {
     int visits = 0;
-    const std::function<bool(quint32, int, QList<quint32>*)> walk = [&](quint32 glyph, int level, QList<quint32>* out) {
+    const std::function<bool(quint32, QList<quint32>*)> walk = [&](quint32 glyph, QList<quint32>* out) {
         qsizetype from = 0, to = 0;
-        if (level > kMaxDepth || ++visits > kMaxVisits || !glyphRange(glyph, from, to))
+        if (++visits > kMaxVisits || !glyphRange(glyph, from, to))
             return false;
         if (to == from)
             return true; // a glyph without outline, as a space
@@ -130,7 +128,7 @@ bool TrueTypeFace::partsOf(quint32 g, int depth, QList<quint32>* parts) const
                 return false;
             const quint16 flags = u16(m_glyf, p);
             const quint16 part = u16(m_glyf, p + 2);
-            if (!walk(part, level + 1, nullptr))
+            if (!walk(part, nullptr))
                 return false;
             if (out)
                 out->append(part);
@@ -141,12 +139,12 @@ bool TrueTypeFace::partsOf(quint32 g, int depth, QList<quint32>* parts) const
                 return true;
         }
     };
-    return walk(g, depth, parts);
+    return walk(g, parts);
 }
 
 bool TrueTypeFace::hasGlyph(quint32 g) const
 {
-    return partsOf(g, 0, nullptr);
+    return partsOf(g, nullptr);
 }
 
 int TrueTypeFace::scaled(int units) const
@@ -207,7 +205,7 @@ QByteArray TrueTypeFace::subset(const QList<quint32>& glyphs) const
     // The parts of composite glyphs follow, each once; the list grows as they are found.
     for (qsizetype i = 0; i < order.size(); ++i) {
         QList<quint32> parts;
-        partsOf(order[i], 0, &parts);
+        partsOf(order[i], &parts);
         for (quint32 part : parts) {
             if (!number.contains(part)) {
                 number.insert(part, quint16(order.size()));

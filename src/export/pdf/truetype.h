@@ -34,7 +34,9 @@ public:
 
 private:
     bool glyphRange(quint32 g, qsizetype& from, qsizetype& to) const;
-    bool partsOf(quint32 g, int depth, QList<quint32>* parts) const;
+    // The glyphs a composite glyph g names, appended to *parts when given (none for a simple
+    // glyph); false when g or one of its parts lies outside the tables.
+    bool partsOf(quint32 g, QList<quint32>* parts) const;
     int scaled(int units) const;
 
     QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_name;

@@ -1,14 +1,17 @@
+#include "platform/fontfaces.h"
 #include "platform/ui/fonts.h"
 #include "text_ink.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRawFont>
 #include <QStringDecoder>
+#include <QTextLayout>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -55,6 +58,27 @@ TEST_F(LayoutFonts, WindowsFacesResolveToTheMetricCompatibleFaces)
     // The line the layouts' rows and labels were sized for: 13 pixels at 12, not Noto's 17.
     for (const QString& family : {kFontGothic, kFontPGothic})
         EXPECT_EQ(QFontMetrics(pixelFont(family, 12)).height(), 13) << family.toStdString();
+}
+
+// Marks the Japanese faces lack (❌) are drawn from the symbols face, in the windows' faces and in
+// the application's own.
+TEST_F(LayoutFonts, MarksTheJapaneseFacesLackAreDrawnFromTheSymbolsFace)
+{
+    if (!QFontDatabase::hasFamily(kFaceSymbols))
+        GTEST_SKIP() << "the symbols face Symbola is not installed: ./scripts/setup-deps.sh run or test installs "
+                        "fonts-symbola";
+    for (const QFont& font : {QFont(kFontGothic, 9), QFont(kFontPGothic, 9), QApplication::font()}) {
+        SCOPED_TRACE(font.family().toStdString());
+        for (char32_t c : {U'✓', U'❌'})
+            EXPECT_TRUE(QFontMetrics(font).inFontUcs4(c)) << std::hex << uint(c);
+        QTextLayout layout(QStringLiteral("❌"), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_EQ(runs.size(), 1);
+        EXPECT_EQ(runs[0].rawFont().familyName(), kFaceSymbols);
+    }
 }
 
 // The test above in a program of its own per locale, in a Japanese session too: fontconfig reads
