@@ -5,7 +5,10 @@
 #include "export/pdf/pdferror.h"
 #include "pdf_support.h"
 #include "platform/clock.h"
+#include "platform/fontfaces.h"
 
+#include <QFont>
+#include <QRawFont>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -86,6 +89,55 @@ TEST(Kilnpage, FontObjectsTakeTheNumbersOfTheirFirstUse)
         EXPECT_TRUE(objectAt(doc, c.object).contains(c.part)) << c.object << ": " << c.part.toStdString();
     EXPECT_FALSE(objectAt(doc, 8).contains("/FontDescriptor"));
     EXPECT_EQ(objectAt(doc, 5).count("/F0 10 Tf\r"), 2);
+}
+
+// A character code page 932 lacks is drawn from the first face of the list that is installed and
+// holds it (a face not installed is none, whatever Qt would give in its place), its glyph embedded
+// with its width and the map back to the character.
+TEST(Kilnpage, EmbeddedFacesInTheirOrder)
+{
+    const struct {
+        QStringList faces;
+        char32_t c;
+        const char* drawnBy; // the embedded face's name, or null: none holds it
+    } cases[] = {
+        {{kFaceGothic, kFaceSymbols}, U'✓', "IPAGothic"},
+        {{kFaceSymbols, kFaceGothic}, U'✓', "Symbola"},
+        {{kFaceGothic, kFaceSymbols}, U'❌', "Symbola"},
+        {{kFaceGothic}, U'❌', nullptr},
+        {{QStringLiteral("No Such Face")}, U'✓', nullptr},
+        {{}, U'✓', nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faces.join(u',').toStdString() + " " + std::to_string(uint(c.c)));
+        TKilnpage pdf;
+        pdf.EmbeddedFaces = c.faces;
+        const QString text = QString::fromUcs4(&c.c, 1);
+        bool drawable = false;
+        const QByteArray doc = writeDoc(pdf, [&](TKilnpage& p) {
+            p.Canvas()->Font = fiCourier; // font 6, its descriptor 7
+            drawable = p.Canvas()->CanDraw(text);
+            p.Canvas()->TextOut(10, 10, text);
+        });
+        EXPECT_EQ(drawable, c.drawnBy != nullptr);
+        if (!c.drawnBy) {
+            EXPECT_FALSE(doc.contains("/Identity-H")) << doc.toStdString();
+            continue;
+        }
+        // The Type0 font 8, then its descendant, descriptor, font program and map.
+        EXPECT_TRUE(objectAt(doc, 4).contains("/F0 6 0 R\r\n/E0 8 0 R\r\n"));
+        const QByteArray name = "+" + QByteArray(c.drawnBy) + "\r\n";
+        EXPECT_TRUE(objectAt(doc, 8).contains("/Subtype /Type0\r\n/BaseFont /") && objectAt(doc, 8).contains(name));
+        EXPECT_TRUE(objectAt(doc, 8).contains("/DescendantFonts [9 0 R]\r\n/ToUnicode 12 0 R\r\n"));
+        QFont face(QString::fromLatin1(c.drawnBy));
+        face.setPixelSize(1000);
+        const QRawFont raw = QRawFont::fromFont(face);
+        const int width = qRound(raw.advancesForGlyphIndexes(raw.glyphIndexesForString(text)).value(0).x());
+        EXPECT_TRUE(objectAt(doc, 9).contains("/W [ 1 [ " + QByteArray::number(width) + " ] ]\r\n/CIDToGIDMap /Identity"))
+            << objectAt(doc, 9).toStdString();
+        EXPECT_TRUE(objectAt(doc, 10).contains("/FontFile2 11 0 R"));
+        EXPECT_TRUE(objectAt(doc, 12).contains("<0001> <" + QByteArray::number(uint(c.c), 16).toUpper() + ">\n"));
+    }
 }
 
 TEST(Kilnpage, ASecondDocumentStartsAgain)

@@ -112,6 +112,14 @@ TEST(TrueTypeSubset, ADamagedFaceOrGlyphIsRefused)
          [&](Tables& t) { t["glyf"].truncate(glyphOffset(t, check) + 4); }, true, check, false},
         {"a composite whose part is itself", [&](Tables& t) { firstPart(t, quint16(composite)); }, true, composite, false},
         {"a composite whose part is past the glyphs", [&](Tables& t) { firstPart(t, 0xFFFF); }, true, composite, false},
+        {"a composite whose only part runs past its end",
+         [&](Tables& t) {
+             // The first part made the last, the glyph ending a byte before that part does.
+             char* flags = t["glyf"].data() + glyphOffset(t, composite) + 10;
+             qToBigEndian(quint16(qFromBigEndian<quint16>(flags) & ~0x20), flags);
+             qToBigEndian(glyphOffset(t, composite) + 10 + 5, t["loca"].data() + 4 * (composite + 1));
+         },
+         true, composite, false},
         {"a glyph past the glyphs", [](Tables&) {}, true, 0xFFFF, false},
     };
     for (const auto& c : cases) {

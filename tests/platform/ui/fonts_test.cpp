@@ -77,7 +77,7 @@ TEST_F(LayoutFonts, MarksTheJapaneseFacesLackAreDrawnFromTheSymbolsFace)
         layout.endLayout();
         const QList<QGlyphRun> runs = layout.glyphRuns();
         ASSERT_EQ(runs.size(), 1);
-        EXPECT_EQ(runs[0].rawFont().familyName(), kFaceSymbols);
+        EXPECT_EQ(runs[0].rawFont().familyName().toStdString(), kFaceSymbols.toStdString());
     }
 }
 
