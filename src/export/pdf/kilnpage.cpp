@@ -12,7 +12,6 @@
 
 #include <QFileDevice>
 #include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QRawFont>
@@ -333,9 +332,12 @@ int TKilnpage::faceFor(char32_t ucs4, quint32* glyph)
         // Fonts are Qt's to find only under a GUI application.
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             for (const QString& family : std::as_const(EmbeddedFaces)) {
-                // Without the family Qt would give some other face: a face not asked for is none.
-                const QRawFont raw = QFontDatabase::hasFamily(family) ? QRawFont::fromFont(QFont(family)) : QRawFont();
-                FFaces.push_back(raw.isValid() ? std::make_unique<Face>(raw) : nullptr);
+                // Without the family Qt gives some other face: a face that is not the one asked
+                // for, by any of its names (Qt may know it by the session's language's), is none.
+                auto face = std::make_unique<Face>(QRawFont::fromFont(QFont(family)));
+                if (!face->tables.familyNames().contains(family, Qt::CaseInsensitive))
+                    face.reset();
+                FFaces.push_back(std::move(face));
             }
         }
         FEmbedded = QList<TPDFEmbeddedFont*>(qsizetype(FFaces.size()), nullptr);

@@ -174,21 +174,35 @@ std::array<int, 4> TrueTypeFace::box() const
     return {scaled(s16(m_head, 36)), scaled(s16(m_head, 38)), scaled(s16(m_head, 40)), scaled(s16(m_head, 42))};
 }
 
-QByteArray TrueTypeFace::postScriptName() const
+QStringList TrueTypeFace::names(int id) const
 {
+    QStringList out;
     const int count = u16(m_name, 2);
     const qsizetype strings = u16(m_name, 4);
     for (int i = 0; i < count; ++i) {
         const qsizetype record = 6 + 12 * qsizetype(i); // platform, encoding, language, name, length, offset
-        if (u16(m_name, record + 6) != 6)
+        if (u16(m_name, record + 6) != id)
             continue;
         const QByteArray raw = m_name.mid(strings + u16(m_name, record + 10), u16(m_name, record + 8));
         // Windows' names are UTF-16 big-endian, Macintosh's one byte a letter.
-        const QByteArray text = u16(m_name, record) == 3 ? QString(QStringDecoder(QStringConverter::Utf16BE).decode(raw)).toLatin1() : raw;
+        out << (u16(m_name, record) == 3 ? QString(QStringDecoder(QStringConverter::Utf16BE).decode(raw))
+                                         : QString::fromLatin1(raw));
+    }
+    return out;
+}
+
+QStringList TrueTypeFace::familyNames() const
+{
+    return names(1) + names(16);
+}
+
+QByteArray TrueTypeFace::postScriptName() const
+{
+    for (const QString& text : names(6)) {
         QByteArray name;
-        for (char c : text)
-            if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
-                name += c;
+        for (QChar c : text)
+            if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_')
+                name += char(c.unicode());
         if (!name.isEmpty())
             return name.left(63 - 7); // room for the subset's tag within a name's 127 bytes
     }

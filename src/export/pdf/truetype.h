@@ -6,6 +6,7 @@
 // tables do not agree is not valid, a glyph outside them is not there.
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -28,6 +29,8 @@ public:
     std::array<int, 4> box() const;
     // The face's PostScript name in the letters a PDF name keeps; "Embedded" when it has none.
     QByteArray postScriptName() const;
+    // The face's family names in every language it gives them in (IPAGothic and IPAゴシック).
+    QStringList familyNames() const;
     // The font program of .notdef and `glyphs` (each one hasGlyph() holds for) as glyphs 1, 2 ...
     // in their order; the parts of composite glyphs follow them.
     QByteArray subset(const QList<quint32>& glyphs) const;
@@ -38,6 +41,8 @@ private:
     // glyph); false when g or one of its parts lies outside the tables.
     bool partsOf(quint32 g, QList<quint32>* parts) const;
     int scaled(int units) const;
+    // The texts of name `id` of the face's name table, in the order of its records.
+    QStringList names(int id) const;
 
     QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_name;
     QList<std::pair<QByteArray, QByteArray>> m_hinting; // tag, table
