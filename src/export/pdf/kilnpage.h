@@ -2,7 +2,8 @@
 // A small PDF writer of the program's own. It keeps a whole document in memory as numbered PDF
 // objects and writes it in one pass when the document ends: PDF 1.2, one uncompressed content
 // stream per page, a classic cross-reference table and an Info dictionary of UTF-16BE hex texts.
-// Every object's text is Shift-JIS.
+// Every object's text is Shift-JIS; a character that code page 932 lacks is drawn from an
+// installed face whose glyphs the document embeds (kpembed.h).
 #include "export/pdf/kpfonts.h"
 
 #include <QByteArray>

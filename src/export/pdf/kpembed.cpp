@@ -50,11 +50,6 @@ quint16 TPDFEmbeddedFont::CodeOf(char32_t ucs4, quint32 glyph)
     return quint16(FChars.size());
 }
 
-int TPDFEmbeddedFont::CodeWidth(quint16 code) const
-{
-    return code >= 1 && code <= FGlyphs.size() ? FFace->advance(FGlyphs[code - 1]) : 0;
-}
-
 QByteArray TPDFEmbeddedFont::BaseFont() const
 {
     // FNV-1a over the glyphs: the same glyphs give the same tag, other glyphs another.

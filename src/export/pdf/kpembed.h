@@ -33,8 +33,6 @@ public:
     int FontName() const { return FFontName; }
     // The code that draws ucs4 with the face's glyph `glyph`, given on its first use.
     quint16 CodeOf(char32_t ucs4, quint32 glyph);
-    // Width of a code in thousandths of the font size.
-    int CodeWidth(quint16 code) const;
 
 private:
     // The subset's name: a tag of six capitals that follows from the glyphs, "+", the face's name.

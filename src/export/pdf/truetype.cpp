@@ -204,7 +204,7 @@ QByteArray TrueTypeFace::postScriptName() const
             if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_')
                 name += char(c.unicode());
         if (!name.isEmpty())
-            return name.left(63 - 7); // room for the subset's tag within a name's 127 bytes
+            return name.left(56); // a PostScript name has at most 63 letters, the subset's tag and "+" among them
     }
     return QByteArrayLiteral("Embedded");
 }
