@@ -256,14 +256,21 @@ bool isCp932Text(QByteArrayView b)
     return true;
 }
 
-bool isMappedCp932(QByteArrayView b)
+namespace {
+
+// Whether no character of a decoded text is a substitute or a user-defined one.
+bool mapsWhole(QStringView text)
 {
-    if (!isCp932Text(b))
-        return false;
-    const QString text = decode(b.data(), b.size());
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.unicode() == 0xFFFD || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF);
     });
+}
+
+} // namespace
+
+bool isMappedCp932(QByteArrayView b)
+{
+    return isCp932Text(b) && mapsWhole(decode(b.data(), b.size()));
 }
 
 namespace {
@@ -280,6 +287,9 @@ constexpr int kRare = 16; // a character code page 932 lacks or has no use for
 // Scripts and signs a misreading of half-width kana as UTF-8 gives (IPA, Armenian, Hebrew, Arabic,
 // Thaana ...), which no Japanese user's settings hold.
 constexpr int kImplausible = 32;
+// A line that is text in one encoding only, against the other: likely a file's editor wrote it,
+// though a line may be typed into a file by an editor of the other encoding.
+constexpr int kOneWay = 24;
 
 bool isHalfKana(char32_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
 // ｦ to ﾝ without the small kana and the long vowel mark: what a word of half-width kana is built on.
@@ -603,33 +613,42 @@ bool isUtf8(QByteArrayView b)
     return longestUtf8Sequence(b) > 0;
 }
 
-bool writtenInUtf8(QByteArrayView b)
+bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
 {
-    if (b.startsWith("\xEF\xBB\xBF"))
+    const bool bom = b.startsWith("\xEF\xBB\xBF");
+    if (bom && !lines)
         return true;
-    const int longest = longestUtf8Sequence(b);
-    if (longest < 2)
-        return false;
-    if (!isCp932Text(b))
-        return true;
-    // Both readings are well formed: the likelier text wins, code page 932 on a tie. Neither
-    // reading runs across a line end, and a line of ASCII reads the same in both, so only the
-    // lines that hold other bytes are priced.
-    const char* const p = b.data();
+    // Neither reading runs across a line end, and a line of ASCII reads the same in both, so only
+    // the lines that hold other bytes are looked at, each found from its first such byte.
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = b.size();
+    const auto isEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
     int utf8OverCp932 = 0;
-    for (qsizetype from = 0; from < n;) {
-        qsizetype to = from;
-        bool ascii = true;
-        for (; to < n && p[to] != '\n' && p[to] != '\r'; ++to)
-            ascii = ascii && static_cast<unsigned char>(p[to]) < 0x80;
-        if (!ascii) {
-            const QByteArrayView line(p + from, to - from);
-            utf8OverCp932 += readingCost(QString::fromUtf8(line)) - readingCost(decode(line.data(), line.size()));
+    for (qsizetype at = bom ? 3 : 0; at < n;) {
+        const qsizetype other = at + asciiPrefix(p + at, n - at);
+        if (other == n)
+            break;
+        qsizetype from = other, to = other + 1;
+        while (from > at && !isEnd(p[from - 1]))
+            --from;
+        while (to < n && !isEnd(p[to]))
+            ++to;
+        const QByteArrayView line = b.sliced(from, to - from);
+        TypedLine l{from, to - from, isUtf8(line), false};
+        QString cp932Text;
+        if (isCp932Text(line)) {
+            cp932Text = decode(line.data(), line.size());
+            l.sjis = mapsWhole(cp932Text);
         }
-        from = to + 1;
+        if (l.utf8 && l.sjis)
+            utf8OverCp932 += readingCost(QString::fromUtf8(line)) - readingCost(cp932Text);
+        else if (l.utf8 != l.sjis) // an editor of that encoding wrote it: the others likely too
+            utf8OverCp932 += l.utf8 ? -kOneWay : kOneWay;
+        if (lines)
+            lines->append(l);
+        at = to;
     }
-    return utf8OverCp932 < 0;
+    return bom || utf8OverCp932 < 0;
 }
 
 qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want)
