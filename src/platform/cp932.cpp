@@ -512,7 +512,7 @@ constexpr int kIsolated = 14;   // one letter of another alphabet, or of the wro
 constexpr int kAsciiBeside = 4; // ASCII letters beside a word of Greek or Cyrillic, each side
 constexpr int kAlone = 14;      // accented Latin letters with no letter beside them
 constexpr int kMiddleDot = 9;   // a middle dot inside a word
-constexpr int kKanaBesideSmall = 4; // half-width kana beside small ASCII letters (dataﾄｳ)
+constexpr int kKanaBesideSmall = 3; // half-width kana beside small ASCII letters (dataﾄｳ)
 constexpr int kKanaTurn = 8;    // half-width kana and ASCII letters in turn, after the first change
 
 // Small letters of Latin-1 that begin no word of the languages that write them, but for a few of
