@@ -129,10 +129,14 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         bool utf8;
     } cases[] = {
         // Half-width kana beside ASCII letters of either case, as Japanese names of folders and
-        // marks are written: dataĳ, òdata, data̴, PC̴ in UTF-8.
+        // marks are written: dataĳ, òdata, data̴, PC̴, PCĶ (a letter of a smaller alphabet) in UTF-8.
         {"dataﾄｳ", false}, {"ﾃｲdata", false}, {"dataﾌｴ", false}, {"Dataﾌｴ", false}, {"PCﾌｴ", false},
+        {"PCﾄｶ", false},
         // A capital of any Latin alphabet among capitals: ﾄ窪Z, GDAﾅゴK, ﾅ昿KER, ﾅｽIﾅｽKOV in Shift-JIS.
         {"ČEZ", true}, {"GDAŃSK", true}, {"ŞEKER", true}, {"ŽIŽKOV", true},
+        // Letters of the larger alphabets of Latin Extended-A at a word's edge (ﾅｾena, jarmuﾅｼ), and
+        // kana and ASCII letters in turn (Rﾅｯﾅｾena, MﾅｰHLBERGER), which no Japanese name is.
+        {"žena", true}, {"jarmuż", true}, {"Růžena", true}, {"MŰHLBERGER", true},
         // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat.
         {"al·legat", true},
     };
