@@ -137,6 +137,8 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         // Letters of the larger alphabets of Latin Extended-A at a word's edge (ﾅｾena, jarmuﾅｼ), and
         // kana and ASCII letters in turn (Rﾅｯﾅｾena, MﾅｰHLBERGER), which no Japanese name is.
         {"žena", true}, {"jarmuż", true}, {"Růžena", true}, {"MŰHLBERGER", true},
+        // Romanian's ș and ț, of Latin Extended-B: ﾈ崙ビan.
+        {"țăran", true},
         // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat.
         {"al·legat", true},
     };
