@@ -680,15 +680,20 @@ bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
             ++to;
         const QByteArrayView line = b.sliced(from, to - from);
         TypedLine l{from, to - from, isUtf8(line), false};
+        const bool cp932Form = isCp932Text(line);
         QString cp932Text;
-        if (isCp932Text(line)) {
+        if (cp932Form && (l.utf8 || lines)) { // the decoding is the dear part: only where it decides
             cp932Text = decode(line.data(), line.size());
             l.sjis = mapsWhole(cp932Text);
         }
+        // A line of one encoding alone was likely written by an editor of that encoding, and so
+        // the others; one of code page 932's form that does not map counts as code page 932 too.
         if (l.utf8 && l.sjis)
             utf8OverCp932 += readingCost(QString::fromUtf8(line)) - readingCost(cp932Text);
-        else if (l.utf8 != l.sjis) // an editor of that encoding wrote it: the others likely too
-            utf8OverCp932 += l.utf8 ? -kOneWay : kOneWay;
+        else if (l.utf8)
+            utf8OverCp932 -= kOneWay;
+        else if (cp932Form)
+            utf8OverCp932 += kOneWay;
         if (lines)
             lines->append(l);
         at = to;
