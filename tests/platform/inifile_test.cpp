@@ -315,6 +315,8 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         {"a UTF-8 mark Shift-JIS lacks in a Shift-JIS file", {{"◎", false}, {"✓", true}, {"注", false}}, false, true},
         {"a UTF-8 mark beside half-width kana in a Shift-JIS file",
          {{"/home/u/ﾐｽﾞｷ/", false}, {"❌", true}, {"ﾎｼ", false}}, false, true},
+        {"a folder typed in UTF-8 beside a mark of half-width kana that reads as UTF-8 too (ܶ)",
+         {{"/media/u/QV-USB/競馬データ/", true}, {"ﾜｶ", false}}, false, false},
         {"a folder that alone reads as Shift-JIS too (ﾐｺﾐｰﾐｺ), beside a mark only UTF-8 reads",
          {{"/home/u/как/", true}, {"✓", true}}, false, true},
         {"more lines of UTF-8 alone than of Shift-JIS, none read both ways",
