@@ -46,7 +46,8 @@ struct TypedLine {
 
 // Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with
 // UTF-8's byte-order mark, or its lines beyond ASCII are likelier a Japanese user's text in UTF-8.
-// A line that is text in one encoding only counts for that encoding; the lines that read both ways
+// A line that is text in one encoding only (of code page 932's form, for it) counts for that
+// encoding, as an editor of that encoding likely wrote the file; the lines that read both ways
 // count by the likelier text: a misreading of code page 932 as UTF-8 gives rare kanji, stray
 // ASCII letters beside symbols, scripts no such settings hold (Thaana, Hebrew, IPA) and lone
 // accented or Cyrillic letters; one of UTF-8 as code page 932 gives half-width kana out of their
