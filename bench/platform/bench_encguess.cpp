@@ -1,31 +1,38 @@
-// Encoding guess benchmark: how often the settings file's encoding guess (cp932::writtenInUtf8)
-// misreads a small settings file whose one non-ASCII value is a word of a word list that Debian
-// ships (or a comment of such words), per class of word, for the rule before the scorer, the first
-// scorer, the guess of 6877356 and the guess of this build; and what one guess costs.
+// Encoding guess benchmark: how often the settings file is misread (a value not read in the
+// encoding it was typed in), per class of word, for the rules of 3daff64, 6877356 and c2f8828 and
+// this build's; and what one guess costs. A small settings file holds a word of a word list that
+// Debian ships (or a comment of such words), in some classes beside a line that only one encoding
+// reads.
 //
 //   bench_encguess [-v] [--rules N] [--no-cost] [--cost-only]   (see main)
 //
 // The lists it reads (packages mecab-ipadic, wngerman, wfrench, wspanish, witalian, wportuguese,
-// wamerican, hunspell-el, hunspell-ru, unicode-data); a list that is missing leaves its class
-// empty. Each word goes into two files, as a folder in dir= and as the mark mrk1=, in each
+// wamerican, hunspell-el, hunspell-ru, unicode-data; for the classes added later wbritish,
+// wdanish, wswedish, wdutch, wcatalan, hunspell-cs, -pl, -hr, -sk, -tr, -lv, -hu, -ro, -uk, -bg
+// and the Japanese message catalogues in /usr/share/locale/ja); a list that is missing leaves its
+// class empty. Each word goes into two files, as a folder in dir= and as the mark mrk1=, in each
 // encoding that can carry it; also with ASCII letters or digits before or after it. Every other
 // word of a list is held out: the prices were tuned on the first half, and the second half tells
-// how they do on words they were not fitted to. The two earlier rules are frozen copies; 6877356's
-// is that commit's source. They share only the checks of the two encodings' forms.
+// how they do on words they were not fitted to. The earlier rules are those commits' sources
+// (see CMakeLists.txt): 3daff64 and 6877356 read a file in one encoding, c2f8828 and this build
+// read a line that only the other encoding reads in that one.
 #include "platform/cp932.h"
 #include "platform/widthmap.h"
 
 #include "../app/bench_cpu.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,132 +40,102 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// The rule before the scorer: a three- or four-byte sequence means UTF-8, and two-byte sequences
-// only mean UTF-8 where the bytes are no code page 932 text.
-namespace before_scorer {
-
-using cp932::isCp932Text;
-using cp932::longestUtf8Sequence;
-
-bool writtenInUtf8(QByteArrayView b)
-{
-    if (b.startsWith("\xEF\xBB\xBF"))
-        return true;
-    const int longest = longestUtf8Sequence(b);
-    return longest >= 3 || (longest == 2 && !isCp932Text(b));
+// The guesses of earlier commits, compiled from their sources (see CMakeLists.txt).
+namespace cp932_3daff64 {
+bool writtenInUtf8(QByteArrayView b);
 }
-
-} // namespace before_scorer
-
-// The first scorer: a price per character and per change of script, over every line from the
-// first non-ASCII one to the last.
-namespace first_scorer {
-
-using before_scorer::isCp932Text;
-using before_scorer::longestUtf8Sequence;
-
-enum class Script : char { None, Latin, GreekCyrillic, HalfKana, Wide };
-
-struct Weight {
-    int cost;
-    Script script;
-};
-
-Weight weigh(char32_t c)
-{
-    constexpr int kRare = 16;
-    if (c < 0x80) {
-        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
-            return {5, Script::Latin};
-        const bool odd = c == '@' || c == '[' || c == ']' || c == '^' || c == '`' || c == '{' || c == '|'
-            || c == '}' || c == '~';
-        return {odd ? 10 : 4, Script::None};
-    }
-    if (c >= 0xA0 && c <= 0xFF) {
-        const bool letter = c >= 0xC0 && c != 0xD7 && c != 0xF7;
-        return {letter ? 9 : 10, letter ? Script::Latin : Script::None};
-    }
-    if (c >= 0x100 && c <= 0x17F)
-        return {kRare, Script::Latin};
-    if ((c >= 0x391 && c <= 0x3C9) || (c >= 0x400 && c <= 0x45F))
-        return {9, Script::GreekCyrillic};
-    if (c >= 0xFF61 && c <= 0xFF9F)
-        return {7, Script::HalfKana};
-    if ((c >= 0xE000 && c <= 0xF8FF) || c > 0xFFFF || c == 0xFFFD)
-        return {kRare, Script::None};
-    const char16_t u = char16_t(c);
-    const QByteArray form = cp932::encode(reinterpret_cast<const QChar*>(&u), 1);
-    if (form.size() != 2)
-        return {kRare, Script::None};
-    if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) {
-        const int code = (static_cast<unsigned char>(form[0]) << 8) | static_cast<unsigned char>(form[1]);
-        return {code >= 0x889F && code <= 0x9872 ? 7 : code >= 0x989F && code <= 0xEAA4 ? 10 : 13, Script::Wide};
-    }
-    if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFF60))
-        return {6, Script::Wide};
-    return {7, Script::Wide};
-}
-
-int readingCost(QStringView text)
-{
-    constexpr int kScriptChange = 8;
-    int total = 0;
-    Script before = Script::None;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        const Weight w = weigh(c);
-        total += w.cost;
-        if (before != Script::None && w.script != Script::None && w.script != before)
-            total += kScriptChange;
-        before = w.script;
-    }
-    return total;
-}
-
-bool writtenInUtf8(QByteArrayView b)
-{
-    const int longest = longestUtf8Sequence(b);
-    if (b.startsWith("\xEF\xBB\xBF") || (longest >= 2 && !isCp932Text(b)))
-        return true;
-    if (longest < 2)
-        return false;
-    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-    const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
-    qsizetype from = std::find_if_not(b.begin(), b.end(), isAscii) - b.begin();
-    qsizetype to = b.size() - (std::find_if_not(b.rbegin(), b.rend(), isAscii) - b.rbegin());
-    while (from > 0 && !isEnd(b[from - 1]))
-        --from;
-    while (to < b.size() && !isEnd(b[to]))
-        ++to;
-    const QByteArrayView lines = b.sliced(from, to - from);
-    return readingCost(QString::fromUtf8(lines)) < readingCost(cp932::decode(lines.data(), lines.size()));
-}
-
-} // namespace first_scorer
-
-} // namespace
-
-// The guess of 6877356, compiled from that commit's source (see CMakeLists.txt).
 namespace cp932_6877356 {
+bool writtenInUtf8(QByteArrayView b);
+}
+namespace cp932_c2f8828 {
+bool isUtf8(QByteArrayView b);
+bool isMappedCp932(QByteArrayView b);
 bool writtenInUtf8(QByteArrayView b);
 }
 
 namespace {
 
+// A rule: its guess of the file's encoding, and which lines beyond ASCII it reads in UTF-8 (bit k
+// for the k-th such line).
 struct Rule {
     const char* name;
-    std::function<bool(QByteArrayView)> utf8;
+    std::function<bool(QByteArrayView)> guess;
+    std::function<quint32(QByteArrayView)> utf8Lines;
 };
+
+bool isAsciiLine(QByteArrayView l)
+{
+    return std::all_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The lines of b that hold a byte beyond ASCII.
+std::vector<QByteArrayView> linesBeyondAscii(QByteArrayView b)
+{
+    std::vector<QByteArrayView> out;
+    for (qsizetype from = 0; from < b.size();) {
+        qsizetype to = from;
+        while (to < b.size() && b[to] != '\n' && b[to] != '\r')
+            ++to;
+        if (!isAsciiLine(b.sliced(from, to - from)))
+            out.push_back(b.sliced(from, to - from));
+        from = to + 1;
+    }
+    return out;
+}
+
+// A rule that reads the whole file in the encoding it guesses.
+Rule wholeFile(const char* name, bool (*guess)(QByteArrayView))
+{
+    return {name, guess, [guess](QByteArrayView b) { return guess(b) ? ~0u : 0u; }};
+}
+
+// c2f8828's reading: a line that only one encoding reads is read in it; where there are such
+// lines, the file's encoding is the guess over the lines that read both ways alone, or without
+// such lines the encoding more lines hold alone.
+quint32 c2f8828Lines(QByteArrayView b)
+{
+    struct Typed {
+        bool utf8, sjis;
+    };
+    std::vector<Typed> typed;
+    QByteArray both;
+    int utf8Only = 0, sjisOnly = 0;
+    for (QByteArrayView l : linesBeyondAscii(b)) {
+        typed.push_back({cp932_c2f8828::isUtf8(l), cp932_c2f8828::isMappedCp932(l)});
+        utf8Only += typed.back().utf8 && !typed.back().sjis;
+        sjisOnly += typed.back().sjis && !typed.back().utf8;
+        if (typed.back().utf8 && typed.back().sjis)
+            both += l.toByteArray() + '\n';
+    }
+    bool utf8 = cp932_c2f8828::writtenInUtf8(b);
+    if ((utf8Only || sjisOnly) && !b.startsWith("\xEF\xBB\xBF")) {
+        if (!both.isEmpty())
+            utf8 = cp932_c2f8828::writtenInUtf8(both);
+        else if (utf8Only != sjisOnly)
+            utf8 = utf8Only > sjisOnly;
+    }
+    quint32 out = 0;
+    for (size_t k = 0; k < typed.size(); ++k)
+        if (utf8 ? typed[k].utf8 || !typed[k].sjis : !typed[k].sjis && typed[k].utf8)
+            out |= 1u << k;
+    return out;
+}
+
+quint32 thisBuildLines(QByteArrayView b)
+{
+    QList<cp932::TypedLine> lines;
+    const bool utf8 = cp932::writtenInUtf8(b, &lines);
+    quint32 out = 0;
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        if (cp932::readInUtf8(lines[k], utf8))
+            out |= 1u << k;
+    return out;
+}
 
 struct Sample {
     QByteArray file;
     QString word;
+    quint32 otherLines = 0; // the lines beyond ASCII (bit k for the k-th) typed in the other encoding
 };
 
 // A class of files, in two halves: the words the rules were tuned on, and the others.
@@ -266,6 +243,28 @@ void addBeside(Class& before, Class& after, const QStringList& words)
     }
 }
 
+// The words of a list beside ASCII words of another (`neighbours`, held out as the words are),
+// before and after each.
+void addBesideWords(Class& before, Class& after, const QStringList& words, const QStringList& neighbours)
+{
+    for (qsizetype i = 0, pairs = neighbours.size() / 2; pairs && i < words.size(); ++i) {
+        const QString& n = neighbours[2 * ((i / 2) % pairs) + halfOf(i)];
+        addFiles(before, halfOf(i), n + words[i]);
+        addFiles(after, halfOf(i), words[i] + n);
+    }
+}
+
+// A settings file with a word beside a value that only one encoding reads (`other`: typed in the
+// other encoding than the class's): the word as the folder and the value as a mark, or
+// (`wordAsMark`) the value as the folder and the word as a mark.
+void addBesideOneWay(Class& cls, int half, const QString& word, const QByteArray& value, bool other, bool wordAsMark)
+{
+    const QByteArray w = bytesOf(cls, word);
+    cls.files[half].push_back({kHead + "dir=" + (wordAsMark ? value : "/home/keiba/" + w + "/") + "\r\n[YS_MARK]\r\nmrk1="
+                                   + (wordAsMark ? w : value) + "\r\n",
+                               word, other ? (wordAsMark ? 1u : 2u) : 0u});
+}
+
 // Sentences of a comment: `per` words of one half at a time, joined by `glue` in turn.
 void addSentences(Class& cls, const QStringList& words, const QStringList& glue, int per, qsizetype most)
 {
@@ -322,10 +321,67 @@ QStringList halfWidth(const QStringList& words)
     return out;
 }
 
+// The katakana words of the Japanese message catalogues of the installed programs.
+QStringList catalogueKatakana()
+{
+    const QDir dir("/usr/share/locale/ja/LC_MESSAGES");
+    QStringList out;
+    QSet<QString> seen;
+    const auto kana = [](QChar c) { return (c.unicode() >= 0x30A1 && c.unicode() <= 0x30FA) || c.unicode() == 0x30FC; };
+    for (const QString& name : dir.entryList({"*.mo"}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (qsizetype i = 0; i < text.size();) {
+            qsizetype j = i;
+            while (j < text.size() && kana(text[j]))
+                ++j;
+            if (j == i) {
+                ++i;
+                continue;
+            }
+            if (const QString w = text.mid(i, j - i); !seen.contains(w)) {
+                seen.insert(w);
+                out << w;
+            }
+            i = j;
+        }
+    }
+    if (out.isEmpty())
+        std::fprintf(stderr, "missing the Japanese message catalogues in %s\n", qPrintable(dir.path()));
+    return out;
+}
+
+// The words of a word list of /usr/share/dict that match `re`.
+QStringList dictWords(const char* list, const QRegularExpression& re)
+{
+    QStringList out;
+    for (const QString& w : linesOf(QString("/usr/share/dict/") + list))
+        if (re.match(w).hasMatch())
+            out << w;
+    return out;
+}
+
+bool hasLetterIn(const QString& w, char16_t from, char16_t to)
+{
+    return std::any_of(w.begin(), w.end(), [&](QChar c) { return c.unicode() >= from && c.unicode() <= to; });
+}
+
+// The words of `words` in capitals that keep a letter of from..to.
+QStringList inCapitals(const QStringList& words, char16_t from, char16_t to)
+{
+    QStringList out;
+    for (const QString& w : words)
+        if (const QString u = w.toUpper(); hasLetterIn(u, from, to))
+            out << u;
+    return out;
+}
+
 std::vector<Class> makeClasses()
 {
     std::vector<Class> cls;
-    cls.reserve(32); // the references below stay valid
+    cls.reserve(64); // the references below stay valid
     const auto add = [&](const char* name, bool utf8) -> Class& {
         cls.push_back({name, utf8, {}});
         return cls.back();
@@ -462,6 +518,54 @@ std::vector<Class> makeClasses()
             const QString two = text(some[a]) + text(some[b]);
             pair.files[halfOf(a * some.size() + b)].push_back({"[YS_MARK]\r\nmrk1=" + two.toUtf8() + "\r\nmrk2=B\r\n", two});
         }
+
+    // Lists and neighbours the prices were not made on. Half-width katakana of the message
+    // catalogues, alone and beside lowercase and capitalised English words.
+    const QStringList catalogue = halfWidth(catalogueKatakana());
+    addAll(add("Shift-JIS half-width, message catalogues", false), catalogue);
+    const QStringList kanaBeside = catalogue + halfWidth(thinned(kanaWords, 20000));
+    addBesideWords(add("Shift-JIS half-width, lowercase before", false), add("Shift-JIS half-width, lowercase after", false),
+                   kanaBeside, dictWords("british-english", QRegularExpression("^[a-z]{1,6}$")));
+    addBesideWords(add("Shift-JIS half-width, capitalised before", false),
+                   add("Shift-JIS half-width, capitalised after", false), kanaBeside,
+                   dictWords("british-english", QRegularExpression("^[A-Z][a-z]{1,6}$")));
+    addBesideWords(add("Shift-JIS half-width pairs, lowercase before", false),
+                   add("Shift-JIS half-width pairs, lowercase after", false), pairs,
+                   dictWords("british-english", QRegularExpression("^[a-z]{1,4}$")));
+    // A folder typed in UTF-8 into a Shift-JIS file whose mark is half-width kana.
+    Class& typed = add("Shift-JIS half-width beside a UTF-8 folder", false);
+    for (qsizetype i = 0; i < kanaBeside.size(); ++i)
+        addBesideOneWay(typed, halfOf(i), kanaBeside[i], QString("/media/u/QV-USB/競馬データ/").toUtf8(), true, true);
+
+    // Words of the languages written with Latin Extended-A, as they are and in capitals (ČEZ,
+    // GDAŃSK); words of Latin-1 of other lists; Cyrillic of other languages.
+    QStringList extendedA, latin1, cyrillicOther;
+    for (const auto& [dic, encoding] : {std::pair{"cs_CZ", "UTF-8"}, {"pl_PL", "ISO-8859-2"}, {"hr_HR", "UTF-8"},
+                                        {"sk_SK", "UTF-8"}, {"tr_TR", "UTF-8"}, {"lv_LV", "UTF-8"},
+                                        {"hu_HU", "UTF-8"}, {"ro_RO", "UTF-8"}})
+        for (const QString& w : thinned(hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), encoding), 20000))
+            if (hasLetterIn(w, 0x100, 0x17F))
+                extendedA << w;
+    for (const char* list : {"danish", "swedish", "dutch", "catalan"})
+        for (const QString& w : linesOf(QString("/usr/share/dict/") + list))
+            if (!known.contains(w) && hasLetterIn(w, 0x80, 0xFF) && !hasLetterIn(w, 0x100, 0xFFFF)) {
+                known.insert(w);
+                latin1 << w;
+            }
+    for (const char* dic : {"uk_UA", "bg_BG"})
+        cyrillicOther << thinned(hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), "UTF-8"), 40000);
+    extendedA = thinned(extendedA, 80000);
+    addAll(add("UTF-8 Latin Extended-A words", true), extendedA);
+    addAll(add("UTF-8 Latin Extended-A capitals", true), inCapitals(extendedA, 0x100, 0x17F));
+    latin1 = thinned(latin1, 80000);
+    addAll(add("UTF-8 Latin-1 words, other lists", true), latin1);
+    addAll(add("UTF-8 Latin-1 capitals, other lists", true), inCapitals(latin1, 0x80, 0xFF));
+    addAll(add("UTF-8 Cyrillic, other lists", true), cyrillicOther);
+    // Those words beside a mark only UTF-8 reads.
+    Class& checked = add("UTF-8 beside a mark only UTF-8 reads", true);
+    const QStringList others = thinned(extendedA, 20000) + thinned(latin1, 20000) + thinned(cyrillicOther, 20000);
+    for (qsizetype i = 0; i < others.size(); ++i)
+        addBesideOneWay(checked, halfOf(i), others[i], QString("✓").toUtf8(), false, false);
     return cls;
 }
 
@@ -496,7 +600,7 @@ Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int ro
         int sink = 0;
         for (int r = 0; r < rounds; ++r)
             for (const QByteArray& f : files)
-                sink += rule.utf8(f);
+                sink += rule.guess(f);
         const double ns = double(t.nsecsElapsed());
         const Cpu c = Cpu::now() - c0;
         if (sink < 0)
@@ -511,13 +615,14 @@ Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int ro
 } // namespace
 
 // Options: -v prints the words each rule misreads (up to 80 per class and half); --rules N runs
-// only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost, and
-// --long-only only that of the 200-line files, without the word lists (for a count of
-// instructions under callgrind); --runs N times each cost the best of N runs (5), and the corpus
-// is told on stderr once made (for callgrind_control -i on).
+// only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
+// --long-only only that of the 200-line files and --both-only that of the one valid in both
+// encodings, without the word lists (for a count of instructions under callgrind); --runs N times
+// each cost the best of N runs (5), and the corpus is told on stderr once made (for
+// callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    bool verbose = false, cost = true, misreads = true, corpusCost = true;
+    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true;
     int last = 4, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
@@ -528,16 +633,18 @@ int main(int argc, char** argv)
             misreads = false;
         else if (std::strcmp(argv[i], "--long-only") == 0)
             misreads = corpusCost = false;
+        else if (std::strcmp(argv[i], "--both-only") == 0)
+            misreads = corpusCost = neitherCost = false;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--rules") == 0 && i + 1 < argc)
             last = std::clamp(std::atoi(argv[++i]), 1, 4);
     }
     const Rule all[] = {
-        {"3daff64", before_scorer::writtenInUtf8},
-        {"bb47a99", first_scorer::writtenInUtf8},
-        {"6877356", [](QByteArrayView b) { return cp932_6877356::writtenInUtf8(b); }},
-        {"this build", [](QByteArrayView b) { return cp932::writtenInUtf8(b); }},
+        wholeFile("3daff64", cp932_3daff64::writtenInUtf8),
+        wholeFile("6877356", cp932_6877356::writtenInUtf8),
+        {"c2f8828", cp932_c2f8828::writtenInUtf8, c2f8828Lines},
+        {"this build", [](QByteArrayView b) { return cp932::writtenInUtf8(b); }, thisBuildLines},
     };
     const std::vector<Rule> rules(std::end(all) - last, std::end(all));
     const std::vector<Class> classes = misreads || corpusCost ? makeClasses() : std::vector<Class>();
@@ -549,26 +656,30 @@ int main(int argc, char** argv)
                 corpus.push_back(s.file);
     std::fprintf(stderr, "corpus: %zu files\n", corpus.size());
     if (misreads) {
-        std::printf("misreads per class, tuned / held-out half\n%-40s %15s", "", "files");
+        std::printf("misreads per class, tuned / held-out half\n%-44s %15s", "", "files");
         for (const Rule& r : rules)
             std::printf(" %15s", r.name);
         std::printf("\n");
         for (const Class& c : classes) {
-            std::printf("%-40s %7zu/%-7zu", c.name, c.files[kTuned].size(), c.files[kHeldOut].size());
+            std::printf("%-44s %7zu/%-7zu", c.name, c.files[kTuned].size(), c.files[kHeldOut].size());
             std::vector<QStringList> wrong(rules.size() * 2);
-            for (size_t r = 0; r < rules.size(); ++r) {
-                int n[2] = {};
-                for (int half = 0; half < 2; ++half)
-                    for (const Sample& s : c.files[half]) {
-                        if (rules[r].utf8(s.file) == c.utf8)
+            std::vector<std::array<int, 2>> n(rules.size());
+            for (int half = 0; half < 2; ++half)
+                for (const Sample& s : c.files[half]) {
+                    const qsizetype lines = qsizetype(linesBeyondAscii(s.file).size());
+                    const quint32 all = lines >= 32 ? ~0u : (1u << lines) - 1;
+                    const quint32 typed = ((c.utf8 ? ~0u : 0u) ^ s.otherLines) & all;
+                    for (size_t r = 0; r < rules.size(); ++r) {
+                        if ((rules[r].utf8Lines(s.file) & all) == typed)
                             continue;
-                        ++n[half];
+                        ++n[r][half];
                         QStringList& w = wrong[r * 2 + half];
                         if (w.size() < 80 && !w.contains(s.word))
                             w << s.word;
                     }
-                std::printf(" %7d/%-7d", n[0], n[1]);
-            }
+                }
+            for (size_t r = 0; r < rules.size(); ++r)
+                std::printf(" %7d/%-7d", n[r][0], n[r][1]);
             std::printf("\n");
             if (verbose)
                 for (size_t r = 0; r < rules.size(); ++r)
@@ -595,12 +706,13 @@ int main(int argc, char** argv)
             std::printf("  %8.3f (%7.3f)", c.back().micros, c.back().cpuMicros);
         }
         if (rules.size() >= 2)
-            std::printf("   this / 6877356: %.2f (CPU %.2f)", c.back().micros / c[c.size() - 2].micros,
+            std::printf("   this / c2f8828: %.2f (CPU %.2f)", c.back().micros / c[c.size() - 2].micros,
                         c.back().cpuMicros / c[c.size() - 2].cpuMicros);
     };
     if (corpusCost)
         row("the files above", corpus, 1);
-    row("200 lines, two not ASCII, in neither", neither, 20000);
+    if (neitherCost)
+        row("200 lines, two not ASCII, in neither", neither, 20000);
     row("200 lines, two not ASCII, in both", both, 40000);
     std::printf("\n");
     return 0;

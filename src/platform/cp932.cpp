@@ -256,14 +256,21 @@ bool isCp932Text(QByteArrayView b)
     return true;
 }
 
-bool isMappedCp932(QByteArrayView b)
+namespace {
+
+// Whether no character of a decoded text is a substitute or a user-defined one.
+bool mapsWhole(QStringView text)
 {
-    if (!isCp932Text(b))
-        return false;
-    const QString text = decode(b.data(), b.size());
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.unicode() == 0xFFFD || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF);
     });
+}
+
+} // namespace
+
+bool isMappedCp932(QByteArrayView b)
+{
+    return isCp932Text(b) && mapsWhole(decode(b.data(), b.size()));
 }
 
 namespace {
@@ -280,6 +287,10 @@ constexpr int kRare = 16; // a character code page 932 lacks or has no use for
 // Scripts and signs a misreading of half-width kana as UTF-8 gives (IPA, Armenian, Hebrew, Arabic,
 // Thaana ...), which no Japanese user's settings hold.
 constexpr int kImplausible = 32;
+constexpr int kExtendedA = 13; // a letter of Latin Extended-A that a living alphabet holds (Č Ł Ő Ş Ž)
+// A line that is text in one encoding only, against the other: likely a file's editor wrote it,
+// though a line may be typed into a file by an editor of the other encoding.
+constexpr int kOneWay = 8;
 
 bool isHalfKana(char32_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
 // ｦ to ﾝ without the small kana and the long vowel mark: what a word of half-width kana is built on.
@@ -374,6 +385,25 @@ int halfKanaCost(char32_t c, char32_t before, char32_t kana)
     }
 }
 
+// The price of a letter of Latin Extended-A: the letters of the larger alphabets (Czech, Polish,
+// Hungarian, Turkish, Croatian: Č Ł Ő Ş Ž) and those with a macron (Tōkyō) least; those of the
+// smaller ones (Lithuanian, Latvian, Slovak: Ų Ķ Ľ) more; those that only Esperanto, Maltese or
+// Welsh write, or none (Ĉ Ġ Ħ Ĳ Ŀ Ŷ), most, as what half-width kana pairs misread as UTF-8 give more
+// often than a user types them.
+int extendedACost(char32_t c)
+{
+    if ((c >= 0x108 && c <= 0x10B) || c == 0x114 || c == 0x115 || c == 0x11C || c == 0x11D || c == 0x120
+        || c == 0x121 || (c >= 0x124 && c <= 0x129) || c == 0x12C || c == 0x12D || (c >= 0x132 && c <= 0x135)
+        || c == 0x138 || c == 0x13F || c == 0x140 || (c >= 0x149 && c <= 0x14B) || c == 0x14E || c == 0x14F
+        || c == 0x156 || c == 0x157 || c == 0x15C || c == 0x15D || (c >= 0x166 && c <= 0x169) || c == 0x16C
+        || c == 0x16D || (c >= 0x174 && c <= 0x178) || c == 0x17F)
+        return 20;
+    const bool smaller = c == 0x116 || c == 0x117 || c == 0x122 || c == 0x123 || c == 0x12E || c == 0x12F
+        || (c >= 0x136 && c <= 0x137) || (c >= 0x139 && c <= 0x13E) || c == 0x145 || c == 0x146 || c == 0x154
+        || c == 0x155 || c == 0x162 || c == 0x163 || c == 0x172 || c == 0x173;
+    return smaller ? kExtendedA + 1 : kExtendedA;
+}
+
 // How unlikely a character is in a Japanese user's settings, roughly in bits: ASCII, kana and
 // full-width forms cost least; marks, the common kanji (JIS level 1), accented Latin, Greek and
 // Cyrillic letters and the symbols and emoji a mark may hold more, the other kanji of code page
@@ -396,8 +426,10 @@ Weight weigh(char32_t c)
             const bool letter = c >= 0xC0 && c != 0xD7 && c != 0xF7;
             return {letter ? 9 : c >= 0xA1 && c <= 0xBF ? 20 : 13, letter ? Script::Latin : Script::None};
         }
-        if (c >= 0x100 && c <= 0x17F) // Latin Extended-A
-            return {kRare, Script::Latin};
+        if (c >= 0x100 && c <= 0x17F) // Latin Extended-A: the letters of living alphabets, and the rare ones
+            return {extendedACost(c), Script::Latin};
+        if (c >= 0x218 && c <= 0x21B) // Ș ș Ț ț of Romanian
+            return {kExtendedA, Script::Latin};
         if (c >= 0x180 && c <= 0x24F) // Latin Extended-B
             return {20, Script::Latin};
         if (c == 0x386 || (c >= 0x388 && c <= 0x3CE && c != 0x3A2))
@@ -465,8 +497,8 @@ bool isLowerLetter(char32_t c)
 // are known. A misreading of half-width kana as UTF-8 gives one or two such letters beside the
 // ASCII letters and digits a folder's or a mark's name has (PCﾅｶ as PCŶ, ﾂｷDB as ·DB, JVﾃｴ as
 // JVô): a word of Greek or Cyrillic beside ASCII letters is plausible, one letter of them is not;
-// an accented Latin letter is where it touches a lowercase letter, as in a word (josé, Müller),
-// and is not between capitals and digits or standing alone.
+// an accented Latin letter is where its case fits the letters it touches, as in a word (josé,
+// Müller, ČEZ), and is not standing alone.
 struct Run {
     Script script = Script::None;
     int length = 0;
@@ -479,6 +511,17 @@ struct Run {
 constexpr int kIsolated = 14;   // one letter of another alphabet, or of the wrong case, beside ASCII letters
 constexpr int kAsciiBeside = 4; // ASCII letters beside a word of Greek or Cyrillic, each side
 constexpr int kAlone = 14;      // accented Latin letters with no letter beside them
+constexpr int kMiddleDot = 9;   // a middle dot inside a word
+constexpr int kKanaBesideSmall = 3; // half-width kana beside small ASCII letters (dataﾄｳ)
+constexpr int kKanaTurn = 8;    // half-width kana and ASCII letters in turn, after the first change
+
+// Small letters of Latin-1 that begin no word of the languages that write them, but for a few of
+// Catalan's (òpera), and that half-width kana pairs misread as UTF-8 give (ﾃｲ as ò).
+bool startsNoWord(char32_t c)
+{
+    return c == 0xE3 || c == 0xEB || c == 0xEC || c == 0xF0 || c == 0xF2 || c == 0xF5 || c == 0xF9 || c == 0xFD
+        || c == 0xFF;
+}
 
 int runCost(const Run& r, char32_t after)
 {
@@ -488,12 +531,15 @@ int runCost(const Run& r, char32_t after)
     if (r.script == Script::Latin) {
         if (!letterBeside)
             return kAlone;
-        // The case fits: a capital of Latin-1 among capitals (TÜV), a small letter beside a small
-        // one or after a word's capital (Bö), a capital before a small one.
+        // The case fits: a capital of any Latin alphabet among capitals (TÜV, ČEZ), a small letter
+        // beside a small one or after a word's capital (Bö), a capital before a small one. A word
+        // begins with few accented letters (òdata is ﾃｲdata).
         const bool lower = isLowerLetter(r.first);
+        if (lower && !QChar::isLetter(r.before) && startsNoWord(r.first))
+            return kIsolated;
         const bool fits = lower ? isLowerLetter(r.before) || isLowerLetter(after)
                                       || (QChar::isUpper(r.before) && !QChar::isLetter(r.beforeThat))
-                                : (r.first < 0x100 && !isLowerLetter(r.before)) || isLowerLetter(after);
+                                : !isLowerLetter(r.before) || isLowerLetter(after);
         return asciiBeside && !fits ? kIsolated : 0;
     }
     if (asciiBeside)
@@ -523,8 +569,9 @@ unsigned char neighbourClass(char32_t c, Script s)
 // more so: a Greek letter may be a mark), for the runs of letters beyond ASCII (runCost) and for a
 // combining mark with no letter to combine with. A word of a pair of half-width kana said twice
 // (ﾃｶﾃｶ) is how Japanese words repeat, so its second pair costs only its first kana. Half-width
-// kana beside ASCII capitals and digits are how Japanese names of folders and marks are written
-// (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ): that change of script costs little.
+// kana beside ASCII letters of either case and digits are how Japanese names of folders and marks
+// are written (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ, dataﾄｳ): that change of script costs little, once in a word;
+// kana and ASCII letters in turn (ﾅｽIﾅｽKOV) are no such name.
 int readingCost(QStringView text)
 {
     int total = 0;
@@ -534,9 +581,11 @@ int readingCost(QStringView text)
     char32_t kana = 0;
     Run run;
     int repeat = 0; // the price of the last kana, when it ends a repeated pair
+    int kanaTurns = 0; // changes between half-width kana and ASCII letters in this word
     for (qsizetype i = 0; i <= text.size(); ++i) {
         char32_t c = 0;
         Weight w{0, Script::None};
+        bool joiningDot = false;
         if (i < text.size()) {
             c = text[i].unicode();
             if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -544,6 +593,10 @@ int readingCost(QStringView text)
                 ++i;
             }
             w = weigh(c);
+            // A middle dot between letters joins them as in Catalan (al·legat), a sign it is not.
+            joiningDot = c == 0xB7 && isAsciiLetter(seen[0]) && i + 1 < text.size() && isAsciiLetter(text[i + 1].unicode());
+            if (joiningDot)
+                w.cost = kMiddleDot;
         }
         const bool beyondAscii = c >= 0x80 && (w.script == Script::Latin || w.script == Script::Greek
                                                || w.script == Script::Cyrillic);
@@ -572,15 +625,15 @@ int readingCost(QStringView text)
         if (c >= 0x300 && c <= 0x36F && !QChar::isLetter(seen[0]))
             w.cost = kImplausible;
         total += w.cost;
-        const unsigned char cls = neighbourClass(c, w.script);
+        const unsigned char cls = joiningDot ? 0 : neighbourClass(c, w.script);
         const auto pair = [&](unsigned char a, unsigned char b) {
             return ((beforeClass & a) && (cls & b)) || ((beforeClass & b) && (cls & a));
         };
         if (!((cls | beforeClass) & (kSign | kGreekCyrillic | kKana))) {
             total += scriptChangeCost(before, w.script);
         } else {
-            if (pair(kKana, kCapital))
-                total += 2;
+            if (pair(kKana, kCapital | kSmall))
+                total += kanaTurns++ ? kKanaTurn : pair(kKana, kCapital) ? 2 : kKanaBesideSmall;
             else if (!pair(kGreekCyrillic, kCapital | kSmall))
                 total += scriptChangeCost(before, w.script);
             if (pair(kSign, kAsciiWord))
@@ -588,6 +641,8 @@ int readingCost(QStringView text)
         }
         if (w.script != before)
             total += w.script == Script::Cyrillic ? 8 : w.script == Script::Greek ? 4 : 0;
+        if (!(cls & (kAsciiWord | kKana)))
+            kanaTurns = 0;
         beforeClass = cls;
         before = w.script;
         std::copy_backward(seen, seen + 3, seen + 4);
@@ -603,33 +658,47 @@ bool isUtf8(QByteArrayView b)
     return longestUtf8Sequence(b) > 0;
 }
 
-bool writtenInUtf8(QByteArrayView b)
+bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
 {
-    if (b.startsWith("\xEF\xBB\xBF"))
+    const bool bom = b.startsWith("\xEF\xBB\xBF");
+    if (bom && !lines)
         return true;
-    const int longest = longestUtf8Sequence(b);
-    if (longest < 2)
-        return false;
-    if (!isCp932Text(b))
-        return true;
-    // Both readings are well formed: the likelier text wins, code page 932 on a tie. Neither
-    // reading runs across a line end, and a line of ASCII reads the same in both, so only the
-    // lines that hold other bytes are priced.
-    const char* const p = b.data();
+    // Neither reading runs across a line end, and a line of ASCII reads the same in both, so only
+    // the lines that hold other bytes are looked at, each found from its first such byte.
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data());
     const qsizetype n = b.size();
+    const auto isEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
     int utf8OverCp932 = 0;
-    for (qsizetype from = 0; from < n;) {
-        qsizetype to = from;
-        bool ascii = true;
-        for (; to < n && p[to] != '\n' && p[to] != '\r'; ++to)
-            ascii = ascii && static_cast<unsigned char>(p[to]) < 0x80;
-        if (!ascii) {
-            const QByteArrayView line(p + from, to - from);
-            utf8OverCp932 += readingCost(QString::fromUtf8(line)) - readingCost(decode(line.data(), line.size()));
+    for (qsizetype at = bom ? 3 : 0; at < n;) {
+        const qsizetype other = at + asciiPrefix(p + at, n - at);
+        if (other == n)
+            break;
+        qsizetype from = other, to = other + 1;
+        while (from > at && !isEnd(p[from - 1]))
+            --from;
+        while (to < n && !isEnd(p[to]))
+            ++to;
+        const QByteArrayView line = b.sliced(from, to - from);
+        TypedLine l{from, to - from, isUtf8(line), false};
+        const bool cp932Form = isCp932Text(line);
+        QString cp932Text;
+        if (cp932Form && (l.utf8 || lines)) { // the decoding is the dear part: only where it decides
+            cp932Text = decode(line.data(), line.size());
+            l.sjis = mapsWhole(cp932Text);
         }
-        from = to + 1;
+        // A line of one encoding alone was likely written by an editor of that encoding, and so
+        // the others; one of code page 932's form that does not map counts as code page 932 too.
+        if (l.utf8 && l.sjis)
+            utf8OverCp932 += readingCost(QString::fromUtf8(line)) - readingCost(cp932Text);
+        else if (l.utf8)
+            utf8OverCp932 -= kOneWay;
+        else if (cp932Form)
+            utf8OverCp932 += kOneWay;
+        if (lines)
+            lines->append(l);
+        at = to;
     }
-    return utf8OverCp932 < 0;
+    return bom || utf8OverCp932 < 0;
 }
 
 qsizetype boundaryAtOrBefore(const char* b, qsizetype n, qsizetype want)

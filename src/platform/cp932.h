@@ -2,6 +2,7 @@
 // Shift-JIS (Windows code page 932) conversion, the one codec of the program.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace cp932 {
@@ -36,15 +37,29 @@ bool isCp932Text(QByteArrayView b);
 // three bytes often makes of a pair).
 bool isMappedCp932(QByteArrayView b);
 
+// A line of a file that holds a byte beyond ASCII, and the encodings it is text in.
+struct TypedLine {
+    qsizetype from = 0, length = 0; // its bytes in the file, the line end left out
+    bool utf8 = false;              // UTF-8 text (isUtf8)
+    bool sjis = false;              // code page 932 text whose every character maps (isMappedCp932)
+};
+
 // Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with
-// UTF-8's byte-order mark, or it is UTF-8 text beyond ASCII that is either no code page 932 text or,
-// where it reads both ways, likelier a Japanese user's text in UTF-8 on the lines that are not
-// ASCII: a misreading of code page 932 as UTF-8 gives rare kanji, stray ASCII letters beside
-// symbols, scripts no such settings hold (Thaana, Hebrew, IPA) and lone accented or Cyrillic
-// letters; one of UTF-8 as code page 932 gives half-width kana out of their place in a word and
-// odd kanji among the letters. Pure ASCII reads the same in both and counts as code page 932, and
-// so does a tie.
-bool writtenInUtf8(QByteArrayView b);
+// UTF-8's byte-order mark, or its lines beyond ASCII are likelier a Japanese user's text in UTF-8.
+// A line that is text in one encoding only (of code page 932's form, for it) counts for that
+// encoding, as an editor of that encoding likely wrote the file; the lines that read both ways
+// count by the likelier text: a misreading of code page 932 as UTF-8 gives rare kanji, stray
+// ASCII letters beside symbols, scripts no such settings hold (Thaana, Hebrew, IPA) and lone
+// accented or Cyrillic letters; one of UTF-8 as code page 932 gives half-width kana out of their
+// place in a word and odd kanji among the letters. Pure ASCII reads the same in both and counts as
+// code page 932, and so does a tie. With `lines`, it gets b's lines beyond ASCII, in order.
+bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines = nullptr);
+// Whether a line of a file in UTF-8 (or not) is read in UTF-8: in the file's encoding where it is
+// text in it, otherwise in the one it is text in (an editor of that encoding typed it).
+inline bool readInUtf8(const TypedLine& l, bool fileInUtf8)
+{
+    return fileInUtf8 ? l.utf8 || !l.sjis : l.utf8 && !l.sjis;
+}
 
 // True for a byte that starts a two-byte character.
 inline bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }

@@ -190,7 +190,8 @@ void IniFile::parse(QByteArray bytes)
 {
     m_data = std::move(bytes);
     m_bom = m_data.startsWith(kBom) ? kBom.size() : 0;
-    m_utf8 = cp932::writtenInUtf8(m_data);
+    QList<cp932::TypedLine> typed;
+    m_utf8 = cp932::writtenInUtf8(m_data, &typed);
     m_lines.clear();
     m_own.clear();
     m_sections.clear();
@@ -218,7 +219,7 @@ void IniFile::parse(QByteArray bytes)
         return;
     m_tail = m_lines.size() - 1;
     m_lines[m_tail].next = -1;
-    readLinesAsTyped();
+    readLinesAsTyped(typed);
     qsizetype headers = 0;
     for (qsizetype i = 0; i < m_lines.size(); ++i)
         headers += headerName(text(i)).has_value();
@@ -237,47 +238,23 @@ void IniFile::parse(QByteArray bytes)
     }
 }
 
-void IniFile::readLinesAsTyped()
+void IniFile::readLinesAsTyped(const QList<cp932::TypedLine>& typed)
 {
-    struct Typed {
-        qsizetype line;
-        bool utf8, sjis; // text in either encoding
-    };
-    QList<Typed> typed;
-    qsizetype utf8Only = 0, sjisOnly = 0;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QByteArrayView t = text(i);
-        if (isAscii(t))
-            continue;
-        const Typed l{i, cp932::isUtf8(t), cp932::isMappedCp932(t)};
-        utf8Only += l.utf8 && !l.sjis;
-        sjisOnly += l.sjis && !l.utf8;
-        typed.append(l);
-    }
-    if (!utf8Only && !sjisOnly)
-        return;
-    // Only the lines that read both ways need the file's encoding: the guess over them decides it;
-    // without such lines, the encoding more lines hold alone.
-    if (!m_bom) {
-        QByteArray both;
-        for (const Typed& l : typed)
-            if (l.utf8 && l.sjis)
-                both += text(l.line).toByteArray() + '\n';
-        if (!both.isEmpty())
-            m_utf8 = cp932::writtenInUtf8(both);
-        else if (utf8Only != sjisOnly)
-            m_utf8 = utf8Only > sjisOnly;
-    }
-    const auto readUtf8 = [&](const Typed& l) { return m_utf8 ? l.utf8 || !l.sjis : !l.sjis && l.utf8; };
+    const auto bytesOf = [&](const cp932::TypedLine& l) { return QByteArrayView(m_data).sliced(l.from, l.length); };
     // What is written back is one encoding: the file's, or UTF-8 where Shift-JIS cannot carry the
     // text of a line typed in UTF-8.
     bool utf8 = m_utf8;
-    for (const Typed& l : typed)
-        if (!utf8 && readUtf8(l))
-            utf8 = !cp932::carries(QString::fromUtf8(text(l.line)));
-    for (const Typed& l : typed)
-        if (readUtf8(l) != utf8 && (l.utf8 || l.sjis))
-            setText(l.line, encodeText(decodeText(text(l.line), !utf8), utf8));
+    for (const cp932::TypedLine& l : typed)
+        if (!utf8 && cp932::readInUtf8(l, false))
+            utf8 = !cp932::carries(QString::fromUtf8(bytesOf(l)));
+    qsizetype i = 0; // the lines come in file order, as m_lines do
+    for (const cp932::TypedLine& l : typed) {
+        if (cp932::readInUtf8(l, m_utf8) == utf8 || !(l.utf8 || l.sjis))
+            continue;
+        while (m_lines[i].off != l.from)
+            ++i;
+        setText(i, encodeText(decodeText(bytesOf(l), !utf8), utf8));
+    }
     m_utf8 = utf8;
 }
 

@@ -28,6 +28,8 @@
 // save to the file as it is on disk just before it replaces it (saveMergedFile), so a key another
 // program saved meanwhile is kept; the programs of one user on one machine save one at a time
 // (SaveLock).
+#include "platform/cp932.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -118,8 +120,9 @@ private:
     // Takes `bytes` as the file's content and indexes it.
     void parse(QByteArray bytes);
     // Gives each line that is text in only one of the two encodings the text it was typed as
-    // (an editor of the other encoding added it), in the encoding the file is then written in.
-    void readLinesAsTyped();
+    // (an editor of the other encoding added it), in the encoding the file is then written in;
+    // `typed` are the file's lines beyond ASCII (cp932::writtenInUtf8).
+    void readLinesAsTyped(const QList<cp932::TypedLine>& typed);
     // Takes the file's lines of Shift-JIS text as the same text in UTF-8, the file's encoding from
     // then on. Names fold to the same bytes in either, so the index stays.
     void writeInUtf8();

@@ -91,6 +91,18 @@ TEST(Cp932, StoredLineSizedTextRoundTrips)
     EXPECT_EQ(cp932::decode(enc), line);
 }
 
+// The guess over a value typed in one encoding, as a mark and as a folder; the value's bytes must
+// read both ways, or the guess has nothing to decide.
+void expectReadAsTyped(const char* value, bool utf8)
+{
+    const QString text = QString::fromUtf8(value);
+    const QByteArray bytes = utf8 ? text.toUtf8() : cp932::encode(text);
+    for (const QByteArray& file : {"[YS_MARK]\r\nmrk1=" + bytes + "\r\n", "[UMA_DB]\r\ndir=/home/keiba/" + bytes + "/\r\n"}) {
+        ASSERT_TRUE(cp932::isUtf8(file) && cp932::isMappedCp932(file)) << value; // reads both ways
+        EXPECT_EQ(cp932::writtenInUtf8(file), utf8) << value << " in " << file.left(9).constData();
+    }
+}
+
 // Half-width kana that read as UTF-8 too are priced by their place in a word: a voiced mark after
 // a kana that takes it, a long vowel, a small kana where spelling puts it, and a vowel where
 // words seldom put one (ﾎｱ) dearer than a letter. A price for every kana alike misreads these.
@@ -105,14 +117,33 @@ TEST(Cp932, HalfWidthKanaArePricedByTheirPlaceInAWord)
         // ﾎｱ, ﾐｺﾐｳ, ﾐｳﾐｼ, ﾐ､ﾐｵ: a vowel or a mark where words seldom put it.
         {"α", true}, {"кг", true}, {"гм", true}, {"Фе", true},
     };
-    for (const auto& c : cases) {
-        const QString text = QString::fromUtf8(c.value);
-        for (const QByteArray& file : {"[YS_MARK]\r\nmrk1=" + (c.utf8 ? text.toUtf8() : cp932::encode(text)) + "\r\n",
-                                       "[UMA_DB]\r\ndir=/home/keiba/" + (c.utf8 ? text.toUtf8() : cp932::encode(text)) + "/\r\n"}) {
-            ASSERT_TRUE(cp932::isUtf8(file) && cp932::isCp932Text(file)) << c.value; // reads both ways
-            EXPECT_EQ(cp932::writtenInUtf8(file), c.utf8) << c.value << " in " << file.left(9).constData();
-        }
-    }
+    for (const auto& c : cases)
+        expectReadAsTyped(c.value, c.utf8);
+}
+
+// Classes of text, each read in the encoding it was typed in though its bytes read both ways.
+TEST(Cp932, ClassesOfTextAreReadAsTyped)
+{
+    const struct {
+        const char* value;
+        bool utf8;
+    } cases[] = {
+        // Half-width kana beside ASCII letters of either case, as Japanese names of folders and
+        // marks are written: dataĳ, òdata, data̴, PC̴, PCĶ (a letter of a smaller alphabet) in UTF-8.
+        {"dataﾄｳ", false}, {"ﾃｲdata", false}, {"dataﾌｴ", false}, {"Dataﾌｴ", false}, {"PCﾌｴ", false},
+        {"PCﾄｶ", false},
+        // A capital of any Latin alphabet among capitals: ﾄ窪Z, GDAﾅゴK, ﾅ昿KER, ﾅｽIﾅｽKOV in Shift-JIS.
+        {"ČEZ", true}, {"GDAŃSK", true}, {"ŞEKER", true}, {"ŽIŽKOV", true},
+        // Letters of the larger alphabets of Latin Extended-A at a word's edge (ﾅｾena, jarmuﾅｼ), and
+        // kana and ASCII letters in turn (Rﾅｯﾅｾena, MﾅｰHLBERGER), which no Japanese name is.
+        {"žena", true}, {"jarmuż", true}, {"Růžena", true}, {"MŰHLBERGER", true},
+        // Romanian's ș and ț, of Latin Extended-B: ﾈ崙ビan.
+        {"țăran", true},
+        // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat.
+        {"al·legat", true},
+    };
+    for (const auto& c : cases)
+        expectReadAsTyped(c.value, c.utf8);
 }
 
 } // namespace

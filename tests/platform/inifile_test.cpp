@@ -291,8 +291,9 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
 }
 
 // A line that is text only in the encoding the file is not in (typed by an editor of that
-// encoding) is read as typed; a save writes the file in one encoding, the file's or UTF-8 where
-// Shift-JIS cannot carry a value, and every value reads the same afterwards.
+// encoding) is read as typed, and counts for how the lines that read both ways are read; a save
+// writes the file in one encoding, the file's or UTF-8 where Shift-JIS cannot carry a value, and
+// every value reads the same afterwards.
 TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
 {
     TempDir dir;
@@ -314,6 +315,10 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         {"a UTF-8 mark Shift-JIS lacks in a Shift-JIS file", {{"◎", false}, {"✓", true}, {"注", false}}, false, true},
         {"a UTF-8 mark beside half-width kana in a Shift-JIS file",
          {{"/home/u/ﾐｽﾞｷ/", false}, {"❌", true}, {"ﾎｼ", false}}, false, true},
+        {"a folder typed in UTF-8 beside a mark of half-width kana that reads as UTF-8 too (ܶ)",
+         {{"/media/u/QV-USB/競馬データ/", true}, {"ﾜｶ", false}}, false, false},
+        {"a folder that alone reads as Shift-JIS too (ﾐｺﾐｰﾐｺ), beside a mark only UTF-8 reads",
+         {{"/home/u/как/", true}, {"✓", true}}, false, true},
         {"more lines of UTF-8 alone than of Shift-JIS, none read both ways",
          {{"○", true}, {"◎", true}, {"注", false}}, false, true},
         {"Shift-JIS lines in a UTF-8 file with a byte-order mark", {{"◎", false}, {"注", false}, {"○", true}}, true,
