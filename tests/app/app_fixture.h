@@ -39,7 +39,8 @@ protected:
         gErrDataSpec.clear();
         gConvCancel = false;
         gMissingDataDir.clear();
-        gDataDirEmpty = false;
+        gDataDirAbsence = DirAbsence::Missing;
+        gDataDirMount.clear();
         storeprogress::anchor(QString()); // a start anchors its data folder
     }
     void TearDown() override
