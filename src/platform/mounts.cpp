@@ -72,7 +72,9 @@ QList<Mount> mountedNow()
 
 QString plannedPointOf(const QString& dir)
 {
-    const QString d = resolved(dir);
+    // The table's own points are taken as written: resolving them would reach every share and
+    // disk it names, and a share that does not answer would hold the start.
+    const QString d = resolved(dir), written = QDir::cleanPath(dir);
     QString deepest;
     for (QByteArray line : tableLines(fstabPath())) {
         line = line.simplified();
@@ -81,8 +83,8 @@ QString plannedPointOf(const QString& dir)
         const QList<QByteArray> f = line.split(' ');
         if (f.size() < 2 || !f[1].startsWith('/'))
             continue;
-        const QString point = resolved(unescaped(f[1]));
-        if (point != u'/' && holds(point, d) && point.size() > deepest.size())
+        const QString point = QDir::cleanPath(unescaped(f[1]));
+        if (point != u'/' && (holds(point, d) || holds(point, written)) && point.size() > deepest.size())
             deepest = point;
     }
     return deepest;

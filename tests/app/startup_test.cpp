@@ -534,9 +534,10 @@ TEST_F(StartupTest, ARunWithoutItsDataFolderTellsWhyAndShowsWhatTheCopyHolds)
         ASSERT_TRUE(QDir(home.path()).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(home.path()));
         const QString dir = home.file(QString::fromLatin1(c.dir));
-        const QString planned = c.planned ? home.file(QString::fromLatin1(c.planned)) : QString();
         if (!c.fileThere || c.fileThere[0] != '-')
             ASSERT_TRUE(QDir().mkpath(dir));
+        // As the system resolves it: the temporary folder may lie behind a link.
+        const QString planned = c.planned ? QFileInfo(home.file(QString::fromLatin1(c.planned))).canonicalFilePath() : QString();
         if (c.fileThere && c.fileThere[0] != '-') {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(dir + c.fileThere).path()));
             ASSERT_TRUE(writeFileBytes(dir + c.fileThere, "KS..\r\n"));
