@@ -1,7 +1,9 @@
 #include "app/data_guide.h"
 
+#include "app/globals.h"
 #include "app/regist_form.h"
 #include "app/settings.h"
+#include "platform/commandline.h"
 #include "platform/programfolder.h"
 #include "platform/sysreason.h"
 #include "project_info.h"
@@ -11,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -25,17 +26,6 @@ const QString kDemoFailed = QStringLiteral("デモデータを作成できませ
 QString demoFolderKey(const QString& dir)
 {
     return QDir::cleanPath(QDir(dir).absolutePath());
-}
-
-// A word a POSIX shell reads back as it is.
-QString shellWord(const QString& s)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+:=@%-]+$"));
-    if (plain.match(s).hasMatch())
-        return s;
-    QString quoted = s;
-    quoted.replace(u'\'', QStringLiteral("'\\''"));
-    return u'\'' + quoted + u'\'';
 }
 
 // Removes what the generator `pid` left in the program folder when it stopped: its own part
@@ -136,10 +126,10 @@ QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFil
     return text;
 }
 
-QString storeGuideText(const QString& dataDir, const QString& missingDir, bool missingEmpty)
+QString storeGuideText(const QString& dataDir)
 {
-    if (!missingDir.isEmpty())
-        return missingDataDirText(missingDir, storeHasRecords(dataDir) ? dataDir : QString(), missingEmpty)
+    if (storeAbsent())
+        return missingDataDirText(storeHasRecords(dataDir) ? dataDir : QString())
             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const StoreSetup state = storeSetup(dataDir);
     const QString told = storeStateText(dataDir, state);
@@ -149,11 +139,10 @@ QString storeGuideText(const QString& dataDir, const QString& missingDir, bool m
            + QStringLiteral("このフォルダにセットアップする場合は、「更新」→「JRA-VANからデータを追加」で登録開始を押してください。");
 }
 
-QString guideText(const QString& dataDir, const QString& missingDir, bool missingEmpty, const QString& command,
-                  DemoOffer offer, const DemoFeedFiles& files)
+QString guideText(const QString& dataDir, const QString& command, DemoOffer offer, const DemoFeedFiles& files)
 {
-    const QString told = storeGuideText(dataDir, missingDir, missingEmpty);
-    if (!missingDir.isEmpty())
+    const QString told = storeGuideText(dataDir);
+    if (storeAbsent())
         return told;
     return (told.isEmpty() ? told : told + QStringLiteral("\n\n")) + dataGuideText(command, offer, files);
 }

@@ -42,16 +42,14 @@ DemoOffer demoOffer(bool canRun, const DemoFeedFiles& files);
 
 // The guidance of a first start, with what a stopped demo left in the folder.
 QString dataGuideText(const QString& command, DemoOffer offer, const DemoFeedFiles& files);
-// What the guide tells first of the data folder: a missing one (missingDir, the run read-only;
-// missingEmpty: there, but empty where a store was), or
-// one that holds nothing while its record says a setup finished, or records without a record of
-// how far they go, with the two ways on (another folder set as dir=, or a setup here).
-// Empty when there is nothing to tell.
-QString storeGuideText(const QString& dataDir, const QString& missingDir, bool missingEmpty = false);
+// What the guide tells first of the data folder: this run's without it (gMissingDataDir, the run
+// read-only), or one that holds nothing while its record says a setup finished, or records
+// without a record of how far they go, with the two ways on (another folder set as dir=, or a
+// setup here). Empty when there is nothing to tell.
+QString storeGuideText(const QString& dataDir);
 // The guide window's text: storeGuideText, then dataGuideText. With the data folder missing only
 // the first: that run sets nothing up, so the guide ends with bringing the folder back.
-QString guideText(const QString& dataDir, const QString& missingDir, bool missingEmpty, const QString& command,
-                  DemoOffer offer, const DemoFeedFiles& files);
+QString guideText(const QString& dataDir, const QString& command, DemoOffer offer, const DemoFeedFiles& files);
 // What the user is told of a written demo: the feed folder to set when the JV-Link stand-in
 // reads another (feedDir), and the day to set up from.
 QString demoWrittenText(const DemoFeedFiles& files, const QString& feedDir);

@@ -154,7 +154,7 @@ void DataGuideWindow::showState()
     // first: the setup goes there.
     const bool running = m_run && m_run->state() == DemoFeedRun::State::Running;
     const DemoOffer offer = running ? DemoOffer::Button : demoOffer(!m_generator.isEmpty(), files);
-    lblGuide->setText(guideText(gDataDir, gMissingDataDir, gDataDirEmpty, m_command, offer, files));
+    lblGuide->setText(guideText(gDataDir, m_command, offer, files));
     if (running)
         return;
     // Without a generator to run, while another writes the demo, once it is written, or in a run

@@ -288,7 +288,12 @@ void DataConv::Get_JVData_Conv(const QString& spec)
         log(u("> 登録スキップの対象データです。"), true);
         return;
     }
-    if (!isTimeStamp(from)) {
+    // A last time later than now is no run's: the record is damaged there, and the kind is read
+    // anew from its start, as where it is no time at all.
+    const bool damaged = laterThanNow(from, registNow());
+    if (damaged)
+        log(damagedKeyLine(spec, spec + QStringLiteral("_ltime"), from));
+    if (!isTimeStamp(from) || damaged) {
         const QString floor = fromTimeFloor(keyStart);
         log(fromTimeFloorLine(spec, from, floor));
         from = floor;

@@ -288,7 +288,10 @@ bool TfrTop::FormCreate()
             return startError(iniPath + QStringLiteral("\r\n") + ini->errorString());
     }
 
-    m_registeredAtStart = !s.lasttime.isEmpty();
+    // A run without its data folder shows the records of the folder in its place (read only),
+    // whatever that folder's record of progress says: the box promises them.
+    const bool shownCopy = !s.missingDataDir.isEmpty() && storeHasRecords(s.dataDir);
+    m_registeredAtStart = !s.lasttime.isEmpty() || shownCopy;
     if (!m_registeredAtStart)
         Swh_MnuItem(false);
     Set_Start_Globals(s);
@@ -315,7 +318,7 @@ bool TfrTop::FormCreate()
         // The read-only run writes nothing: neither into the folder it shows nor into an empty one.
         storeprogress::anchor(QString());
         showMessage(this, kAppCaption,
-                    missingDataDirText(gMissingDataDir, storeHasRecords(gDataDir) ? gDataDir : QString(), gDataDirEmpty),
+                    missingDataDirText(shownCopy ? gDataDir : QString()),
                     MsgIcon::Warning);
     }
     if (const int err = makeFolderPath(gExeDir + QStringLiteral("ptxt/")))

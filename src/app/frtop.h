@@ -187,7 +187,7 @@ private:
     QLabel* m_panel1;
     bool m_closeEnabled = true;
     bool m_shown = false;
-    bool m_registeredAtStart = false; // lasttime set when the start read the settings file
+    bool m_registeredAtStart = false; // lasttime set at the start, or records shown in place of an absent data folder
     QString m_startState;       // the state the settings file held at the start
     TopPlacement m_placed;      // the bounds the start gave the window
     bool m_frameFitted = false;

@@ -21,7 +21,16 @@ extern QString gUmaDbMode;  // "通常", or "禁止" in the read-only mode
 // The data folder the settings name when it was not there at start, or was there but empty
 // where a store was (empty otherwise): the run is read-only, and nothing registers anywhere.
 extern QString gMissingDataDir;
-extern bool gDataDirEmpty; // gMissingDataDir is there, but empty (a disk not mounted at it)
+// Why gMissingDataDir is not this run's data folder.
+enum class DirAbsence {
+    Missing,    // not there (a disk not connected, a share not connected)
+    Empty,      // there, but empty where a store was, or empty and not writable: most likely the
+                // mount point of a disk not mounted
+    Unmounted,  // at or under a mount point the file system table names, with nothing mounted
+    Unwritable, // a disk is mounted there, empty, and this user may not write it
+};
+extern DirAbsence gDataDirAbsence;
+extern QString gDataDirMount; // Unmounted: the mount point the file system table names
 // Whether this run is read-only because its data folder is absent: the folder shown in its place
 // (the program folder's data/) takes nothing in, no user mark and no rebuild.
 inline bool storeAbsent()

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/jvlink.h"
 #include "store/globals.h"
+#include "store/progress.h"
 #include "store/text_helpers.h"
 
 #include <QCoreApplication>
@@ -118,6 +119,17 @@ QString fromTimeFloorLine(const QString& label, const QString& stored, const QSt
 {
     return QStringLiteral("  ") + label + QStringLiteral("：前回更新日時「") + stored
         + QStringLiteral("」が使えないため、") + stampText(floor) + QStringLiteral(" から読み込みます");
+}
+
+bool laterThanNow(const QString& stamp, const QDateTime& now)
+{
+    return isTimeStamp(stamp) && stamp > now.addDays(1).toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+QString damagedKeyLine(const QString& label, const QString& key, const QString& stored)
+{
+    return QStringLiteral("  ") + label + QStringLiteral("：登録状況の記録 ") + storeprogress::recordPath(gDataDir)
+        + QStringLiteral(" の ") + key + QStringLiteral("「") + stored + QStringLiteral("」は現在より後の日時のため、壊れています");
 }
 
 QDateTime registNow()

@@ -54,6 +54,12 @@ QString resumeTimeBefore(const QString& stamp);
 QString fromTimeFloor(const QString& keyStart);
 // The log line that says so.
 QString fromTimeFloorLine(const QString& label, const QString& stored, const QString& floor);
+// Whether a key's time stamp lies more than a day after `now`: no run wrote it, so the record of
+// progress is damaged there. A day, as the service stamps in Japan's time, which the computer's
+// own zone may lie behind.
+bool laterThanNow(const QString& stamp, const QDateTime& now);
+// The log line of such a key (its name) of the data folder's record.
+QString damagedKeyLine(const QString& label, const QString& key, const QString& stored);
 
 // Now, and now as the log's time stamp yyyymmdd hh:nn:ss.
 QDateTime registNow();

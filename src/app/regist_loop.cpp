@@ -226,13 +226,23 @@ bool RegistRuns::skipDataSpec(SpecCall& c)
     const bool slop = c.spec == QLatin1String("SLOP");
     const bool wood = c.spec == QLatin1String("WOOD");
     const QString startDate = Fmt_Date_Sep(m_view.setupDate(), QString());
-    const QString keyStart = umadb::read(c.key("_start"));
+    QString keyStart = umadb::read(c.key("_start"));
     QString badFrom;
+    bool damagedFrom = false;
     if (setup) {
         c.keyFname = umadb::read(c.key("_fname"));
     } else {
+        // A time later than now is no run's: the record is damaged at that key, which then bounds
+        // nothing, and a last time so damaged is read anew from the kind's start.
+        if (laterThanNow(keyStart, registNow())) {
+            tellDamaged(c, "_start", keyStart);
+            keyStart.clear();
+        }
         c.fromtime = umadb::read(c.key("_ltime"));
-        c.prevStamp = c.fromtime.trimmed();
+        damagedFrom = laterThanNow(c.fromtime, registNow());
+        if (damagedFrom)
+            tellDamaged(c, "_ltime", c.fromtime);
+        c.prevStamp = damagedFrom ? QString() : c.fromtime.trimmed();
         badFrom = c.fromtime;
         c.filter.lower = numfmt::strToIntDef(keyStart.left(8), 0);
         if (((slop && !gSlopSkip) || (wood && !gWoodSkip)) && c.fromtime.isEmpty()) {
@@ -272,11 +282,18 @@ bool RegistRuns::skipDataSpec(SpecCall& c)
         c.resume = !c.keyFname.isEmpty() && keyStart.left(8) == base;
         c.filter.lower = numfmt::strToIntDef(startDate, 0);
         c.fromtime = base + QStringLiteral("000000");
-    } else if (!isTimeStamp(c.fromtime)) {
+    } else if (!isTimeStamp(c.fromtime) || damagedFrom) {
         c.fromtime = fromTimeFloor(keyStart);
         m_view.addLog(tab, fromTimeFloorLine(c.label, badFrom, c.fromtime));
     }
     return false;
+}
+
+void RegistRuns::tellDamaged(const SpecCall& c, const char* suffix, const QString& stored)
+{
+    const QString key = c.key(suffix);
+    m_view.addLog(c.tab, damagedKeyLine(c.label, key, stored));
+    m_damagedKeys << key;
 }
 
 void RegistRuns::skipLog(SpecCall& c)

@@ -226,6 +226,7 @@ void RegistRuns::Exc_DataUpdate()
     gNewLastTime.clear();
     gDataGetCancel = false;
     m_newestStamp.clear();
+    m_damagedKeys.clear();
     logStart(tab, QStringLiteral("<データ登録開始> ") + registStamp());
     if (!takeStore(tab, false))
         return;
@@ -255,8 +256,12 @@ void RegistRuns::Exc_DataUpdate()
         m_view.addLog(tab, none ? QStringLiteral("<データ登録なし>")
                                 : QStringLiteral("<データ登録終了> ") + registStamp() + QStringLiteral(" [")
                                       + QString::number(gReadFileTotal) + QStringLiteral(" file]"));
-        m_view.message(none ? QStringLiteral("最新のデータが登録されています") : QStringLiteral("データ登録を完了しました"),
-                       RegIcon::Information);
+        QString done = none ? QStringLiteral("最新のデータが登録されています") : QStringLiteral("データ登録を完了しました");
+        if (!m_damagedKeys.isEmpty())
+            done += QStringLiteral("\r\n\r\n登録状況の記録 %1 の %2 が現在より後の日時になっていて壊れていたため、"
+                                   "その日時は使わずに登録しました（どこから読み込んだかはログにあります）。")
+                        .arg(storeprogress::recordPath(gDataDir), m_damagedKeys.join(QStringLiteral("、")));
+        m_view.message(done, RegIcon::Information);
     }
     finishRun(failed);
     m_view.setBreedingAddEnabled(umadb::flag(QStringLiteral("BLOD_skip")));

@@ -139,6 +139,8 @@ private:
     void readDataSpec(SpecCall& c);
     bool skipDataSpec(SpecCall& c);
     void skipLog(SpecCall& c);
+    // Logs a key of the record later than now (c's kind, its suffix, as stored) and keeps its name.
+    void tellDamaged(const SpecCall& c, const char* suffix, const QString& stored);
     void openDataSpec(SpecCall& c);
     void readRecords(SpecCall& c);
     void record(SpecCall& c, const QByteArray& buff, int len, const QString& filename);
@@ -189,4 +191,5 @@ private:
     RegistView& m_view;
     // The newest last-file time stamp of the data specs read in this run.
     QString m_newestStamp;
+    QStringList m_damagedKeys; // the update's keys of the record found later than now
 };

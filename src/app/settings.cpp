@@ -1,9 +1,11 @@
 #include "app/settings.h"
 
 #include "app/globals.h"
+#include "platform/commandline.h"
 #include "platform/cp932.h"
 #include "platform/inifile.h"
 #include "platform/inipath.h"
+#include "platform/mounts.h"
 #include "platform/numfmt.h"
 #include "platform/savefile.h"
 #include "store/globals.h"
@@ -13,7 +15,13 @@
 #include "store/text_helpers.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,7 +70,43 @@ bool holdsNothing(const QString& dir)
     return !QDirIterator(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
 }
 
+// Why a data folder that is there is not this run's store; none when it is. mount: set to the
+// planned mount point of an Unmounted one.
+std::optional<DirAbsence> absenceOf(const QString& dir, const IniFile* ini, QString* mount)
+{
+    // What lies at a planned mount point with nothing mounted is on the disk beneath it, never the
+    // store of the disk meant to be there.
+    const QString planned = mounts::plannedPointOf(dir);
+    if (!planned.isEmpty() && !mounts::isMounted(planned)) {
+        *mount = planned;
+        return DirAbsence::Unmounted;
+    }
+    if (!holdsNothing(dir))
+        return std::nullopt;
+    const bool writable = dataDirWriteError(dir) == 0;
+    if (!writable && mounts::isMounted(dir))
+        return DirAbsence::Unwritable; // a disk's own folder (a freshly made one's is root's)
+    // Where a store was registered, or where nothing can be written, an empty folder is most
+    // likely the mount point of a disk that is not mounted.
+    const QString storeDir = ini ? ini->readString(QStringLiteral("UMA_DB"), QStringLiteral("store_dir")) : QString();
+    if (pathFromIni(storeDir, IniPathKind::Folder) == dir
+        || storeprogress::source(dir, ini) == storeprogress::Source::Inherited || !writable)
+        return DirAbsence::Empty;
+    return std::nullopt;
+}
+
+QString userName()
+{
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+}
+
 } // namespace
+
+int dataDirWriteError(const QString& dir)
+{
+    return ::access(QFile::encodeName(dir).constData(), W_OK) == 0 ? 0 : errno;
+}
 
 bool Mk_Default_Ini(QString* error)
 {
@@ -207,15 +251,12 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     s.dataDir = dirThere ? dir : exeDir + QStringLiteral("data/");
     if (!dirValue.isEmpty() && !dirThere) {
         s.missingDataDir = dir.isEmpty() ? dirValue : dir;
-    } else if (dirThere && holdsNothing(dir)
-               && (pathFromIni(rd("UMA_DB", "store_dir"), IniPathKind::Folder) == dir
-                   || storeprogress::source(dir, ini) == storeprogress::Source::Inherited
-                   || !QFileInfo(dir).isWritable())) {
-        // Where a store was registered, or where nothing can be written, an empty folder is most
-        // likely the mount point of a disk that is not mounted.
-        s.missingDataDir = dir;
-        s.dataDirEmpty = true;
-        s.dataDir = exeDir + QStringLiteral("data/");
+    } else if (dirThere) {
+        if (const std::optional<DirAbsence> why = absenceOf(dir, ini, &s.absentMount)) {
+            s.absence = *why;
+            s.missingDataDir = dir;
+            s.dataDir = exeDir + QStringLiteral("data/");
+        }
     }
     s.lasttime = storeprogress::read(s.dataDir, QStringLiteral("lasttime"), ini);
     return s;
@@ -238,7 +279,8 @@ void Set_Start_Globals(const StartSettings& s)
     gVtrChk = s.vtrChk;
     gUmaDbMode = s.readOnly || !s.missingDataDir.isEmpty() ? QStringLiteral("禁止") : QStringLiteral("通常");
     gMissingDataDir = s.missingDataDir;
-    gDataDirEmpty = s.dataDirEmpty;
+    gDataDirAbsence = s.absence;
+    gDataDirMount = s.absentMount;
     gCmpChuIdx = s.cmpChuIdx;
     gCmpChiIdx = s.cmpChiIdx;
     gKakoClr = s.kakoClr;
@@ -254,19 +296,56 @@ void Set_Start_Globals(const StartSettings& s)
     gDataDir = s.dataDir;
 }
 
-QString missingDataDirText(const QString& missing, const QString& fallback, bool empty)
+QString bringBackText()
 {
-    QString text = (empty ? QStringLiteral("データフォルダ %1 にデータがありません（設定ファイル %2 の [UMA_DB] の dir=）。\r\n"
-                                           "このフォルダにマウントするディスクが接続されていないか、マウントされていない可能性があります。\r\n\r\n")
-                          : QStringLiteral("データフォルダ %1 が見つかりません（設定ファイル %2 の [UMA_DB] の dir=）。\r\n"
-                                           "ディスクが接続されていないか、ネットワークの共有フォルダに接続されていない可能性があります。\r\n\r\n"))
-                           .arg(missing, settingsFilePath())
-                   + QStringLiteral("今回は読み取り専用で起動します。データの登録と、レース当日のデータの取得は行いません。");
-    if (!fallback.isEmpty())
-        text += QStringLiteral("表示するのは %1 にある以前のデータです。").arg(fallback);
-    text += QStringLiteral("\r\n\r\nディスクや共有フォルダを接続してから、Quorvelを起動し直してください。"
-                           "別のフォルダを使う場合は、dir= をそのフォルダにして起動し直してください。");
-    if (empty)
+    switch (gDataDirAbsence) {
+    case DirAbsence::Missing:
+        break;
+    case DirAbsence::Empty:
+        return QStringLiteral("ディスクを接続してこのフォルダにマウントしてから、Quorvelを起動し直してください。");
+    case DirAbsence::Unmounted:
+        return QStringLiteral("ディスクを接続して %1 にマウントしてから、Quorvelを起動し直してください。").arg(gDataDirMount);
+    case DirAbsence::Unwritable:
+        return QStringLiteral("このフォルダを使う場合は、端末で %1 を実行してこのユーザーのフォルダにしてから、Quorvelを起動し直してください。")
+            .arg(QStringLiteral("sudo chown ") + shellWord(userName() + u':') + u' ' + shellWord(gMissingDataDir));
+    }
+    return QStringLiteral("ディスクや共有フォルダを接続してから、Quorvelを起動し直してください。");
+}
+
+QString missingDataDirText(const QString& fallback)
+{
+    const QString setting = QStringLiteral("（設定ファイル %1 の [UMA_DB] の dir=）").arg(settingsFilePath());
+    const QString& dir = gMissingDataDir;
+    QString text;
+    switch (gDataDirAbsence) {
+    case DirAbsence::Missing:
+        text = QStringLiteral("データフォルダ %1 が見つかりません%2。\r\n"
+                              "ディスクが接続されていないか、ネットワークの共有フォルダに接続されていない可能性があります。")
+                   .arg(dir, setting);
+        break;
+    case DirAbsence::Empty:
+        text = QStringLiteral("データフォルダ %1 にデータがありません%2。\r\n"
+                              "このフォルダにマウントするディスクが接続されていないか、マウントされていない可能性があります。")
+                   .arg(dir, setting);
+        break;
+    case DirAbsence::Unmounted:
+        text = QStringLiteral("データフォルダ %1 のディスクがマウントされていません%2。\r\n"
+                              "%3 は %4 でディスクをマウントするフォルダになっていますが、今は何もマウントされていません。")
+                   .arg(dir, setting, gDataDirMount, mounts::plannedTable());
+        break;
+    case DirAbsence::Unwritable:
+        text = QStringLiteral("データフォルダ %1 に書き込めません%2。\r\n"
+                              "このフォルダにはディスクがマウントされていますが、このユーザー（%3）には書き込む権限がありません。")
+                   .arg(dir, setting, userName());
+        break;
+    }
+    text = text
+           + QStringLiteral("\r\n\r\n今回は読み取り専用で起動します。データの登録と、レース当日のデータの取得は行いません。")
+           + (fallback.isEmpty() ? QStringLiteral("表示できる以前のデータはありません。")
+                                 : QStringLiteral("表示するのは %1 にある以前のデータです。").arg(fallback));
+    text += QStringLiteral("\r\n\r\n") + bringBackText()
+            + QStringLiteral("別のフォルダを使う場合は、dir= をそのフォルダにして起動し直してください。");
+    if (gDataDirAbsence == DirAbsence::Empty && dataDirWriteError(gMissingDataDir) == 0)
         text += QStringLiteral("このフォルダに新しくデータを登録する場合は、Ctrl+R を押してください。");
     return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The settings file quorvel.ini: its default form, and what the start-up takes from it.
+#include "app/globals.h"
+
 #include <QList>
 #include <QMargins>
 #include <QRect>
@@ -72,11 +74,13 @@ struct StartSettings {
     QString ysMark[9];
     int markNum = 8;
     QString dataDir;
-    // The folder `dir` names when it is not there (a disk not mounted, a share not connected), or
-    // is there but holds nothing where a store was (the empty mount point of a disk not mounted)
-    // or cannot be written: this run uses dataDir to show what it holds and writes no store.
+    // The folder `dir` names when it is not there (a disk not mounted, a share not connected), lies
+    // at a planned mount point with nothing mounted, or is there but holds nothing where a store
+    // was (the empty mount point of a disk not mounted) or cannot be written: this run uses
+    // dataDir to show what it holds and writes no store.
     QString missingDataDir;
-    bool dataDirEmpty = false; // missingDataDir is there, but empty
+    DirAbsence absence = DirAbsence::Missing; // why missingDataDir is not this run's
+    QString absentMount;                      // Unmounted: the planned mount point
     // dataDir is the program folder's own data/ (no dir=): the start may make it.
     bool ownDataDir = false;
     QList<IniKey> writes;
@@ -97,11 +101,15 @@ QString storedMark(const IniFile* ini, int n);
 // data folder starts the read-only mode.
 void Set_Start_Globals(const StartSettings& s);
 
-// What the start tells of a data folder `dir` names that is not there (empty: there, but holding
-// nothing where a store was, or nothing and not writable): the folder, why it may be missing,
-// what this run does, and what to do. fallback: the folder this run shows instead, or empty when
-// it holds no data.
-QString missingDataDirText(const QString& missing, const QString& fallback, bool empty = false);
+// What the start tells of the data folder `dir` names when this run is without it
+// (gMissingDataDir, gDataDirAbsence): the folder, why it is not used, what this run does and
+// shows, and what to do. fallback: the folder this run shows instead, or empty when it holds no
+// data.
+QString missingDataDirText(const QString& fallback);
+// The way back to the data folder of a run without it, one sentence.
+QString bringBackText();
+// 0 when this user may write the folder, else why not (an errno value).
+int dataDirWriteError(const QString& dir);
 // What the start tells when the data folder's record folders cannot be made (error says why):
 // where the folder comes from, and the way out.
 QString dataDirFailedText(const QString& error);

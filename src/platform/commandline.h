@@ -34,3 +34,6 @@ QString refusedOptionLine(const QString& name, const RefusedOption& refused);
 
 // The arguments of main() as texts in the system's encoding, before any application object.
 QStringList mainArguments(int argc, char** argv);
+
+// A word a POSIX shell reads back as it is: quoted where it holds anything but plain letters.
+QString shellWord(const QString& s);

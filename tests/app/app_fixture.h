@@ -6,6 +6,7 @@
 #include "app/regist_state.h"
 #include "platform/cp932.h"
 #include "platform/inifile.h"
+#include "platform/mounts.h"
 #include "platform/ui/msgbox.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include "store/progress.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +41,14 @@ protected:
         gErrDataSpec.clear();
         gConvCancel = false;
         gMissingDataDir.clear();
-        gDataDirEmpty = false;
+        gDataDirAbsence = DirAbsence::Missing;
+        gDataDirMount.clear();
         storeprogress::anchor(QString()); // a start anchors its data folder
     }
     void TearDown() override
     {
         top.reset();
+        mounts::setTables(QString(), QString());
         for (const QString& w : m_openers)
             TfrTop::setWindowOpener(w, nullptr);
         if (m_oldHome.isNull())
@@ -111,6 +115,25 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(dataDir + "SE/2024/05"));
         ASSERT_TRUE(writeFileBytes(dataDir + "SE/2024/05/SE2024052601.sdt", "SE..\r\n"));
+    }
+    // The system's tables as this test has them: the file system table names `planned` as mount
+    // points; mounted now are "/" (the system disk /dev/sda1) and `mounted` (each /dev/sdb1).
+    void mountTables(const QStringList& planned, const QStringList& mounted)
+    {
+        auto field = [](const QString& path) { // a path as the tables write it
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            QByteArray f = QFile::encodeName(canonical.isEmpty() ? QDir::cleanPath(path) : canonical);
+            return f.replace("\\", "\\134").replace(" ", "\\040").replace("\t", "\\011").replace("\n", "\\012");
+        };
+        QByteArray fstab = "# <file system> <mount point> <type> <options> <dump> <pass>\n";
+        for (const QString& p : planned)
+            fstab += "/dev/sdb1\t" + field(p) + "\text4\tdefaults,noauto\t0\t2\n";
+        QByteArray info = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
+        for (const QString& p : mounted)
+            info += "23 22 8:17 / " + field(p) + " rw,relatime shared:2 - ext4 /dev/sdb1 rw\n";
+        ASSERT_TRUE(writeFileBytes(home.file(QStringLiteral("fstab")), fstab));
+        ASSERT_TRUE(writeFileBytes(home.file(QStringLiteral("mountinfo")), info));
+        mounts::setTables(home.file(QStringLiteral("fstab")), home.file(QStringLiteral("mountinfo")));
     }
     QByteArray iniBytes() const
     {

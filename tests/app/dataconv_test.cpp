@@ -6,6 +6,7 @@
 #include "app/dataconv_memview.h"
 #include "app/frmdataconv.h"
 #include "app/globals.h"
+#include "platform/clock.h"
 #include "platform/foldersync.h"
 #include "platform/sysreason.h"
 #include "support/sync_fails.h"
@@ -349,6 +350,25 @@ TEST_F(ConvTest, SkippedBreedingDataIsNotOpened)
     EXPECT_EQ(conv_view.lines.value(heading + 1), QStringLiteral("> 登録スキップの対象データです。"));
     EXPECT_EQ(key("BLOD_ltime"), QStringLiteral("20230101000000"));
     EXPECT_TRUE(gBlodSkip);
+}
+
+// A last time later than now (a day's leeway) is no run's: told as damaged with its key and the
+// record's file, and the kind read anew from its start; one within the day ahead is read from.
+TEST_F(ConvTest, ALastTimeLaterThanNowIsToldAndReadAgainFromTheStart)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+    setKey("SNAP_start", QStringLiteral("20231201000000"));
+    setKey("SNAP_ltime", QStringLiteral("99999999999999"));
+    setKey("MING_ltime", QStringLiteral("20240611100000"));
+    jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
+
+    EXPECT_TRUE(conv.run());
+
+    EXPECT_TRUE(opens().contains(QStringLiteral("SNAP 20231201000000 1"))) << qPrintable(opens().join(u'\n'));
+    EXPECT_TRUE(opens().contains(QStringLiteral("MING 20240611100000 1"))) << qPrintable(opens().join(u'\n'));
+    EXPECT_TRUE(logged(QStringLiteral("  SNAP：登録状況の記録 %1 の SNAP_ltime「99999999999999」は現在より後の日時のため、壊れています")
+                           .arg(storeprogress::recordPath(gDataDir))))
+        << qPrintable(conv_view.lines.join(u'\n'));
 }
 
 TEST_F(ConvTest, ANewFileThatCannotBeWrittenLeavesTheOlderFiles)

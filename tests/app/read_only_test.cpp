@@ -3,7 +3,11 @@
 #include "app_fixture.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +68,61 @@ TEST_F(ReadOnlyRun, TheTitleTheCommandsThatWriteAndCtrlR)
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].text, c.told);
         EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
+    }
+}
+
+// Ctrl+R over an empty folder where a store was: the offer says which disk a setup there writes
+// (the one holding the folder now: not the disk meant to be mounted there), roughly how much, and
+// that a disk mounted there later hides it; Enter answers No, and nothing is written. Over a
+// folder this user cannot write, no setup is offered that must fail: the reason is told.
+TEST_F(ReadOnlyRun, CtrlROverAnEmptyFolderNamesTheDiskItWouldWriteAndDefaultsToNo)
+{
+    const struct {
+        const char* name;
+        const char* dir;     // under the program folder
+        const char* mounted; // a folder mounted besides "/", or null
+        bool unwritable;     // a user who is not root only
+        QString told;        // in the box
+    } cases[] = {
+        {"on the system's disk", "mnt/disk/", nullptr, false,
+         QStringLiteral("このフォルダは、このコンピューター自身のディスク（システムのディスク）にあります。")},
+        {"on another disk mounted above it", "ext/mnt/", "ext", false,
+         QStringLiteral("このフォルダは、%1 にマウントされているディスク（/dev/sdb1）にあります。")},
+        {"a folder this user cannot write", "mnt/disk/", nullptr, true,
+         QStringLiteral("このフォルダには書き込めないため（アクセス権がありません）、ここに新しくセットアップすることもできません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unwritable && ::geteuid() == 0)
+            continue; // root writes any folder
+        const QString dir = home.file(QString::fromLatin1(c.dir));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString mounted = c.mounted ? home.file(QString::fromLatin1(c.mounted)) : QString();
+        mountTables({}, c.mounted ? QStringList{mounted} : QStringList());
+        writeIni({"[UMA_DB]", "nfmdt_cv=1", "dir=" + dir, "store_dir=" + dir});
+        if (c.unwritable)
+            ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+        ASSERT_TRUE(start());
+        ASSERT_EQ(gMissingDataDir, dir);
+        boxes.clear();
+        boxes.setAnswer(QMessageBox::NoButton); // Enter
+        top->actSetUpRefused->trigger();
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const ShownMessage& box = boxes.shown()[0];
+        const QString told = QString(c.told).replace(QStringLiteral("%1"), QFileInfo(mounted).canonicalFilePath());
+        EXPECT_TRUE(box.text.contains(told)) << qPrintable(told) << "\n" << qPrintable(box.text);
+        EXPECT_FALSE(QFileInfo::exists(storeprogress::recordPath(dir)));
+        if (c.unwritable) {
+            EXPECT_EQ(box.buttons, QMessageBox::Ok);
+            EXPECT_FALSE(box.text.contains(QStringLiteral("「はい」"))) << qPrintable(box.text);
+            continue;
+        }
+        EXPECT_EQ(box.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.defaultButton, QMessageBox::No);
+        for (const QString& t : {QStringLiteral("約1 GB"), QStringLiteral("ディスクに隠れて見えなくなります"),
+                                 QStringLiteral("空でないフォルダにはディスクをマウントできないこともあります")})
+            EXPECT_TRUE(box.text.contains(t)) << qPrintable(t) << "\n" << qPrintable(box.text);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "regist_fixture.h"
 
 #include "app/regist_form.h"
+#include "platform/clock.h"
 #include "platform/filelock.h"
 #include "support/flock_as.h"
 #include "support/store_tree.h"
@@ -459,6 +460,59 @@ TEST_F(RunsTest, UpdateRegistersWhatIsNewAndListsTheFinishedRaces)
     EXPECT_TRUE(log().last().endsWith(QStringLiteral(" [1 file]")));
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
     EXPECT_FALSE(view.breedingAddEnabled);
+}
+
+// A key of the record later than now was written by no run (a day's leeway: the service stamps in
+// Japan's time, which the computer's zone may lie behind). It is told with its name and the
+// record's file, in the log and at the end; a last time so damaged is read anew from the kind's
+// start, not passed over as "nothing new", and a start so damaged bounds no record.
+TEST_F(RunsTest, AKeyLaterThanNowIsToldAsDamagedAndNotReadFrom)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+    const QString record = storeprogress::recordPath(gDataDir);
+    const struct {
+        const char* what;
+        QString start;
+        QString ltime;
+        QString from;        // RACE's from-time
+        const char* damaged; // the key told, or null
+    } cases[] = {
+        {"a last time of nines", "20240106000000", "99999999999999", "20240106000000", "RACE_ltime"},
+        {"a last time two days ahead", "20240106000000", "20240612120000", "20240106000000", "RACE_ltime"},
+        {"a last time within the day ahead", "20240106000000", "20240611100000", "20240611100000", nullptr},
+        {"a start ahead", "20990101000000", "20240609120000", "20240609120000", "RACE_start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(gDataDir + QStringLiteral("RA")).removeRecursively();
+        makeRecordFolders(gDataDir);
+        setKey("lasttime", QStringLiteral("20240609120000"));
+        setKey("RACE_start", c.start);
+        setKey("RACE_ltime", c.ltime);
+        jv.calls.clear();
+        view.messages.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        // TOKU, DIFN nothing new; RACE one file; the rest nothing new; SLOP and WOOD probed.
+        const R::OpenAnswer none{TJVLink::NoData, 0, 0, {}};
+        jv.opens = {none, none, opened(1, "20240609130000"), none, none, none, none};
+        jv.reads = {R::record(raRecord("20240608"), "RA9"), R::code(0)};
+
+        runs.Exc_DataUpdate();
+
+        EXPECT_TRUE(jv.calls.contains("JVOpen RACE " + c.from + " 1")) << qPrintable(jv.calls.join(u'\n'));
+        EXPECT_FALSE(Fnd_RA_Rec("2024", "0608", "05", "11").isEmpty());
+        EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240609130000"));
+        const QString stored = c.damaged && QByteArray(c.damaged) == "RACE_start" ? c.start : c.ltime;
+        const QString line = QStringLiteral("  競争情報：登録状況の記録 %1 の %2「%3」は現在より後の日時のため、壊れています")
+                                 .arg(record, QString::fromLatin1(c.damaged ? c.damaged : "RACE_ltime"), stored);
+        EXPECT_EQ(log().contains(line), c.damaged != nullptr) << qPrintable(log().join(u'\n'));
+        QString done = QStringLiteral("データ登録を完了しました");
+        if (c.damaged)
+            done += QStringLiteral("\r\n\r\n登録状況の記録 %1 の %2 が現在より後の日時になっていて壊れていたため、"
+                                   "その日時は使わずに登録しました（どこから読み込んだかはログにあります）。")
+                        .arg(record, QString::fromLatin1(c.damaged));
+        EXPECT_EQ(messageTexts(), QStringList{done});
+    }
 }
 
 TEST_F(RunsTest, AWriterErrorEndsTheRunAsFailed)

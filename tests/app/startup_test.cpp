@@ -2,6 +2,7 @@
 
 #include "app/option_rules.h"
 #include "platform/filelock.h"
+#include "app/read_only.h"
 #include "app/regist_form.h"
 #include "platform/ui/mdichild.h"
 #include "rating/stdtime.h"
@@ -486,6 +487,109 @@ TEST_F(StartupTest, AnEmptyFolderWhereAStoreWasIsToldAndTheRunIsReadOnly)
 }
 
 // A data folder whose record folders cannot be made stops the start with the setting that names it.
+// A run without its data folder says why in the folder's own terms, and shows what the folder
+// in its place holds: a copy left in data/ by a move (records, no record of progress: the keys
+// were the disk's) opens its lists, read only; without one the box says nothing can be shown. A
+// folder at or under a mount point the file system table names, with nothing mounted there, is
+// the disk's absence, whatever lies there (even before any run there); a disk mounted at the
+// folder that this user cannot write is a matter of permission, with the way to take it.
+TEST_F(StartupTest, ARunWithoutItsDataFolderTellsWhyAndShowsWhatTheCopyHolds)
+{
+    const QString data = home.path() + "data/";
+    const struct {
+        const char* what;
+        const char* dir;        // under the program folder
+        const char* fileThere;  // a file the folder holds, or null; the folder is made unless it is "-"
+        bool copy;              // data/ holds records without a record of progress
+        const char* planned;    // the mount point the file system table names, or null
+        const char* mounted;    // a folder mounted besides "/", or null
+        bool unwritable;        // the folder may not be written (a user who is not root only)
+        QStringList told;       // in the box (%1: the folder, %2: the planned mount point); none: a normal run
+        QString ctrlR;          // Ctrl+R's box holds it
+    } cases[] = {
+        {"a disk not mounted, the copy a move left", "disk/quorvel/", "-", true, nullptr, nullptr, false,
+         {"データフォルダ %1 が見つかりません", "表示するのは " + data + " にある以前のデータです。"},
+         "ディスクや共有フォルダを接続してから"},
+        {"a disk not mounted, no copy", "disk/quorvel/", "-", false, nullptr, nullptr, false,
+         {"データフォルダ %1 が見つかりません", "表示できる以前のデータはありません。"}, "ディスクや共有フォルダを接続してから"},
+        {"a planned mount point, nothing mounted, files an earlier run left", "mnt/", "KS/KS.sdt", true, "mnt",
+         nullptr, false,
+         {"データフォルダ %1 のディスクがマウントされていません", "%2 は " + home.file("fstab") + " でディスクをマウントするフォルダ",
+          "ディスクを接続して %2 にマウントしてから", "表示するのは " + data + " にある以前のデータです。"},
+         "ディスクを接続して %2 にマウントしてから"},
+        {"a folder under a planned mount point, nothing mounted", "mnt/quorvel/", nullptr, false, "mnt", nullptr,
+         false, {"データフォルダ %1 のディスクがマウントされていません", "ディスクを接続して %2 にマウントしてから"},
+         "のディスクがマウントされていない"},
+        {"a planned mount point with its disk and store mounted", "mnt/", "KS/KS.sdt", false, "mnt", "mnt", false, {},
+         {}},
+        {"a mounted disk this user cannot write", "mnt/", nullptr, true, nullptr, "mnt", true,
+         {"データフォルダ %1 に書き込めません", "書き込む権限がありません", "sudo chown ",
+          "表示するのは " + data + " にある以前のデータです。"},
+         "sudo chown "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.unwritable && ::geteuid() == 0)
+            continue; // root writes any folder
+        ASSERT_TRUE(QDir(home.path()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(home.path()));
+        const QString dir = home.file(QString::fromLatin1(c.dir));
+        if (!c.fileThere || c.fileThere[0] != '-')
+            ASSERT_TRUE(QDir().mkpath(dir));
+        // As the system resolves it: the temporary folder may lie behind a link.
+        const QString planned = c.planned ? QFileInfo(home.file(QString::fromLatin1(c.planned))).canonicalFilePath() : QString();
+        if (c.fileThere && c.fileThere[0] != '-') {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(dir + c.fileThere).path()));
+            ASSERT_TRUE(writeFileBytes(dir + c.fileThere, "KS..\r\n"));
+        }
+        if (c.copy)
+            addRecord(data);
+        mountTables(c.planned ? QStringList{planned} : QStringList(),
+                    c.mounted ? QStringList{home.file(QString::fromLatin1(c.mounted))} : QStringList());
+        const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        if (c.unwritable)
+            ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+        // An older version's keys, of the disk: they describe no copy.
+        writeIni({"[UMA_DB]", "nfmdt_cv=1", "dir=" + dir, "lasttime=20240609120000", "set_start=20230101000000",
+                  "store_id=0123", "store_dir=" + dir});
+        int* raceLists = countOpenings(QStringLiteral("TfrRcSel"));
+        boxes.clear();
+        ASSERT_TRUE(start());
+        show();
+        const bool lists = c.told.isEmpty() || c.copy;
+        for (const QString& name : TfrTop::dataCommands())
+            if (!storeWritingCommands().contains(name))
+                EXPECT_EQ(top->menuItem(name)->isEnabled(), lists) << qPrintable(name);
+        EXPECT_EQ(*raceLists, lists ? 1 : 0);
+        if (c.told.isEmpty()) {
+            ::chmod(QFile::encodeName(dir).constData(), 0755);
+            EXPECT_EQ(gDataDir, dir);
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(gMissingDataDir, dir);
+        EXPECT_EQ(gDataDir, data);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const QString text = boxes.shown()[0].text;
+        for (const QString& told : c.told) {
+            const QString t = QString(told).replace(QStringLiteral("%1"), dir).replace(QStringLiteral("%2"), planned);
+            EXPECT_TRUE(text.contains(t)) << qPrintable(t) << "\n" << qPrintable(text);
+        }
+        EXPECT_FALSE(text.contains(QStringLiteral("Ctrl+R"))) << qPrintable(text);
+        EXPECT_TRUE(top->windowTitle().contains(QStringLiteral("読み取り専用"))) << qPrintable(top->windowTitle());
+
+        // Ctrl+R says why and offers no setup; nothing is written in the folder.
+        boxes.clear();
+        top->actSetUpRefused->trigger();
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Ok);
+        const QString why = QString(c.ctrlR).replace(QStringLiteral("%2"), planned);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(why)) << qPrintable(why) << "\n" << qPrintable(boxes.shown()[0].text);
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    }
+}
+
 TEST_F(StartupTest, ADataFolderThatCannotBeWrittenNamesItsSetting)
 {
     const QString dir = home.file(QStringLiteral("store/"));

@@ -30,17 +30,20 @@ QMessageBox::StandardButton firstButton(QMessageBox::StandardButtons buttons)
 } // namespace
 
 QMessageBox::StandardButton showMessage(QWidget* parent, const QString& caption, const QString& text,
-                                        MsgIcon icon, QMessageBox::StandardButtons buttons)
+                                        MsgIcon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton)
 {
     if (buttons == QMessageBox::NoButton)
         buttons = QMessageBox::Ok;
+    if (!buttons.testFlag(defaultButton))
+        defaultButton = firstButton(buttons);
     if (gBoxInterceptor)
-        return gBoxInterceptor->answer({caption, text, icon, buttons});
+        return gBoxInterceptor->answer({caption, text, icon, buttons, defaultButton});
 
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QMessageBox box(qtIcon(icon), caption, shown, buttons, parent ? parent : QApplication::activeWindow());
-    box.setDefaultButton(firstButton(buttons));
+    box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -60,5 +63,5 @@ QMessageBox::StandardButton MessageBoxInterceptor::answer(const ShownMessage& m)
     m_shown.append(m);
     if (m_whileShown)
         m_whileShown();
-    return m_answer == QMessageBox::NoButton ? firstButton(m.buttons) : m_answer;
+    return m_answer == QMessageBox::NoButton ? m.defaultButton : m_answer;
 }

@@ -17,20 +17,22 @@ struct ShownMessage {
     QString text;
     MsgIcon icon = MsgIcon::None;
     QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // the one Enter presses
 };
 
 // Shows a modal box over parent (the active window when null) and returns the button pressed.
-// A box without buttons gets OK.
+// A box without buttons gets OK. defaultButton: the button Enter presses (NoButton: the first).
 QMessageBox::StandardButton showMessage(QWidget* parent, const QString& caption, const QString& text,
                                         MsgIcon icon,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // While one exists, showMessage() shows nothing: it records the box and returns the answer.
 // Interceptors nest; the newest one answers.
 class MessageBoxInterceptor {
 public:
-    // answer: the button returned for every box; NoButton returns the box's first button
-    // (OK, Yes ... in the box's order).
+    // answer: the button returned for every box; NoButton returns the box's default button, as
+    // Enter would (the first, OK, Yes ... in the box's order, unless the box names another).
     explicit MessageBoxInterceptor(QMessageBox::StandardButton answer = QMessageBox::NoButton);
     ~MessageBoxInterceptor();
     MessageBoxInterceptor(const MessageBoxInterceptor&) = delete;
@@ -45,7 +47,7 @@ public:
 
 private:
     friend QMessageBox::StandardButton showMessage(QWidget*, const QString&, const QString&, MsgIcon,
-                                                   QMessageBox::StandardButtons);
+                                                   QMessageBox::StandardButtons, QMessageBox::StandardButton);
     QMessageBox::StandardButton answer(const ShownMessage& m);
 
     QMessageBox::StandardButton m_answer;
