@@ -208,7 +208,8 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     if (!dirValue.isEmpty() && !dirThere) {
         s.missingDataDir = dir.isEmpty() ? dirValue : dir;
     } else if (dirThere && holdsNothing(dir)
-               && (pathFromIni(rd("UMA_DB", "store_dir"), IniPathKind::Folder) == dir
+               && (pathFromIni(rd("UMA_DB", "last_dir"), IniPathKind::Folder) == dir
+                   || pathFromIni(rd("UMA_DB", "store_dir"), IniPathKind::Folder) == dir
                    || storeprogress::source(dir, ini) == storeprogress::Source::Inherited
                    || !QFileInfo(dir).isWritable())) {
         // Where a store was registered, or where nothing can be written, an empty folder is most
