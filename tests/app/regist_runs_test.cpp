@@ -56,6 +56,18 @@ protected:
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataSetup();
     }
+    // `folder` made anew, no key anywhere, and set up there.
+    void freshStore(const QString& folder)
+    {
+        gDataDir = folder;
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeRecordFolders(folder);
+        clearKeys();
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+        finishedSetup();
+        ASSERT_EQ(storeSetup(folder), StoreSetup::Done);
+    }
     // An update whose RACE brings one file of a later time.
     void update(const char* stamp)
     {
@@ -216,14 +228,7 @@ TEST_F(RunsTest, EachFolderGoesOnFromItsOwnRecord)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        gDataDir = first;
-        ASSERT_TRUE(QDir(first).removeRecursively());
-        makeRecordFolders(first);
-        clearKeys();
-        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
-            setKey(skip, QStringLiteral("1"));
-        finishedSetup();
-        ASSERT_EQ(storeSetup(first), StoreSetup::Done);
+        ASSERT_NO_FATAL_FAILURE(freshStore(first));
         const QByteArray record = fileBytes(storeprogress::recordPath(first));
 
         const QString other = tmp.path() + QStringLiteral("other%1/").arg(++n);
@@ -336,7 +341,7 @@ TEST_F(RunsTest, AnOlderVersionsProgressIsTakenOverOnce)
              moveAndBack(disk);
              ASSERT_TRUE(writeFileBytes(settingsFilePath(), settings));
              ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "store_taken", disk));
-             EXPECT_NE(storeSetup(data), StoreSetup::Done) << "data/ is not the disk's";
+             EXPECT_EQ(storeSetup(data), StoreSetup::Unrecorded) << "data/ is not the disk's";
              setDir(disk);
              gDataDir = disk;
              update("20240114120000"); // its next run
@@ -348,13 +353,7 @@ TEST_F(RunsTest, AnOlderVersionsProgressIsTakenOverOnce)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        gDataDir = data;
-        ASSERT_TRUE(QDir(data).removeRecursively());
-        makeRecordFolders(data);
-        clearKeys();
-        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
-            setKey(skip, QStringLiteral("1"));
-        finishedSetup();
+        ASSERT_NO_FATAL_FAILURE(freshStore(data));
         // As an older version kept it: the progress in the settings, with or without its stamp.
         QByteArray settings = fileBytes(storeprogress::recordPath(data));
         ASSERT_TRUE(QFile::remove(storeprogress::recordPath(data)));
@@ -363,7 +362,7 @@ TEST_F(RunsTest, AnOlderVersionsProgressIsTakenOverOnce)
             ASSERT_TRUE(writeFileBytes(data + "store.id", "run=aa\r\nprev=\r\n"));
         }
         ASSERT_TRUE(writeFileBytes(settingsFilePath(), settings));
-        ASSERT_EQ(storeSetup(data), StoreSetup::Done);
+        ASSERT_EQ(storeSetup(data), StoreSetup::Done) << "the older version's keys are data/'s";
 
         c.then(tmp.path() + QStringLiteral("other%1/").arg(++n));
         EXPECT_EQ(storeSetup(gDataDir), StoreSetup::Unrecorded) << qPrintable(gDataDir);
