@@ -109,12 +109,6 @@ QString dirFolder(const IniFile& settings)
     return value.isEmpty() ? gExeDir + QStringLiteral("data/") : pathFromIni(value, IniPathKind::Folder);
 }
 
-// Whether the settings name dataDir as the folder taking their keys over.
-bool takenBy(const IniFile& settings, const QString& dataDir)
-{
-    return sameFolder(pathFromIni(settings.readString(kSection, kTakerKey), IniPathKind::Folder), dataDir);
-}
-
 // Whether the settings' keys, which an older version kept for one folder, are dataDir's: the
 // folder taking them over, once one does; else by the stamp both got from that version's runs, or,
 // before stamps, the folder dir= names. A stamp that says nothing (empty, unreadable) leaves them
@@ -124,8 +118,9 @@ bool settingsKeysAreFolders(const IniFile& settings, const QString& dataDir)
 {
     if (!hasProgress(settings))
         return false;
-    if (!settings.readString(kSection, kTakerKey).isEmpty())
-        return takenBy(settings, dataDir);
+    const QString taker = settings.readString(kSection, kTakerKey);
+    if (!taker.isEmpty())
+        return sameFolder(pathFromIni(taker, IniPathKind::Folder), dataDir);
     const QString token = settings.readString(kSection, kTokenKey);
     const std::optional<Stamp> stamp = readStamp(dataDir);
     // A stamped folder is newer than settings without a stamp.
@@ -155,8 +150,22 @@ void claimKeys(IniFile& settings, const QString& dataDir)
 void retireKeys(IniFile& settings, const QString& dataDir)
 {
     clearProgress(settings);
-    settings.writeString(kSection, kTakerKey, QString());
-    saveSettings(settings, [&dataDir](const IniFile& onDisk) { return takenBy(onDisk, dataDir); });
+    if (!settings.readString(kSection, kTakerKey).isEmpty())
+        settings.writeString(kSection, kTakerKey, QString());
+    saveSettings(settings, [&dataDir](const IniFile& onDisk) { return settingsKeysAreFolders(onDisk, dataDir); });
+}
+
+// Whether dataDir, with a record of its own, took over the keys the settings still hold: named as
+// the folder taking them (a power cut stopped their giving up), or theirs by the rules above with
+// a record begun from them (the same set_start: the version before took keys over and kept them).
+bool keptAfterTakeOver(const IniFile& settings, const QString& dataDir)
+{
+    if (!settingsKeysAreFolders(settings, dataDir))
+        return false;
+    if (!settings.readString(kSection, kTakerKey).isEmpty())
+        return true;
+    const QString start = settings.readString(kSection, QStringLiteral("set_start"));
+    return !start.isEmpty() && IniFile(recordPath(dataDir)).readString(kSection, QStringLiteral("set_start")) == start;
 }
 
 Source sourceWith(const QString& dataDir, const IniFile& settings)
@@ -269,9 +278,8 @@ void adopt(const QString& dataDir)
         err = errno;
     if (err)
         throw StoreError(path, QStringLiteral("書き込めません（%1）").arg(sysReason(err)));
-    // A take-over a power cut stopped after the folder's record was saved.
     IniFile settings(settingsFilePath());
-    if (hasProgress(settings) && takenBy(settings, dataDir))
+    if (keptAfterTakeOver(settings, dataDir))
         retireKeys(settings, dataDir);
 }
 

@@ -52,7 +52,8 @@ QString read(const QString& dataDir, const QString& key, const IniFile* settings
 void save(const QString& dataDir, const std::function<void(IniFile& record, const QString& section)>& edit);
 // Before a run: gives dataDir its own record when it has none (see save); with one, no save, but
 // throws StoreError when the folder is not the anchored one or it or its record cannot be written,
-// and has the settings give up keys that dataDir took over (a power cut stopped that save).
+// and has the settings give up keys that dataDir took over (a power cut stopped that save, or the
+// version before took them over and kept them).
 void adopt(const QString& dataDir);
 // Empties every key of a record but the skip options (a setup begun anew).
 void clearProgress(IniFile& record);

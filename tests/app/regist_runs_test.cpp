@@ -9,11 +9,14 @@
 #include "platform/filelock.h"
 #include "support/flock_as.h"
 #include "support/store_tree.h"
+#include "support/sync_fails.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -335,17 +338,44 @@ TEST_F(RunsTest, AnOlderVersionsProgressIsTakenOverOnce)
              newStore(other);
              ASSERT_TRUE(QFile::remove(storeprogress::recordPath(other)));
          }},
-        {"before stamps, a power cut between the disk's record and the settings", false,
+        {"before stamps, the README's move, the disk taken over by the version before", false,
          [&](const QString& disk) {
-             const QByteArray settings = fileBytes(settingsFilePath());
-             moveAndBack(disk);
-             ASSERT_TRUE(writeFileBytes(settingsFilePath(), settings));
-             ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "store_taken", disk));
-             EXPECT_EQ(storeSetup(data), StoreSetup::Unrecorded) << "data/ is not the disk's";
+             // That version's take-over: the disk's record began from the settings' keys, which
+             // stayed.
+             writeTree(tree(data), disk);
+             ASSERT_TRUE(writeFileBytes(storeprogress::recordPath(disk), fileBytes(settingsFilePath())));
+             ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "store_dir", disk));
              setDir(disk);
              gDataDir = disk;
-             update("20240114120000"); // its next run
-             EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240113120000"));
+             update("20240113120000");
+             EXPECT_FALSE(storeprogress::settingsHoldProgress()) << "given up at the disk's next run";
+             setDir(QString());
+             gDataDir = data;
+         }},
+        {"before stamps, a power cut between the disk's record and the settings", false,
+         [&](const QString& disk) {
+             writeTree(tree(data), disk);
+             setDir(disk);
+             gDataDir = disk;
+             std::vector<PowerCut::Picture> pictures;
+             {
+                 const PowerCut cut(tmp.path(), disk);
+                 update("20240113120000");
+                 pictures = cut.pictures();
+             }
+             // The program folder as a cut right after the disk's record was saved leaves it.
+             const QString record = storeprogress::recordPath(disk).mid(tmp.path().size());
+             const auto cut = std::find_if(pictures.begin(), pictures.end(),
+                                           [&](const PowerCut::Picture& p) { return p.held.count(record) > 0; });
+             ASSERT_NE(cut, pictures.end());
+             ASSERT_TRUE(QDir(tmp.path()).removeRecursively());
+             writeTree(cut->held, tmp.path());
+             ASSERT_TRUE(storeprogress::settingsHoldProgress()) << "the cut came before the settings gave them up";
+             setDir(QString());
+             EXPECT_EQ(storeSetup(data), StoreSetup::Unrecorded) << "data/ is not the disk's";
+             setDir(disk);
+             update("20240114120000"); // the disk's next run
+             EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240110120000"));
              EXPECT_FALSE(storeprogress::settingsHoldProgress());
              ASSERT_TRUE(QFile::remove(storeprogress::recordPath(disk)));
          }},

@@ -154,6 +154,45 @@ TEST_F(StoreProgress, ATakeOverCutShortIsStillTakenOnce)
     }
 }
 
+// Keys the version before took over into a folder and kept in the settings are given up at that
+// folder's next run, where its record began from them (the same set_start); a new store made there
+// since keeps them for the store they describe, and so does a folder they do not describe.
+TEST_F(StoreProgress, KeysTheVersionBeforeTookOverAreGivenUpAtTheFoldersNextRun)
+{
+    const struct {
+        const char* what;
+        QByteArray settings; // besides the progress; "@": the folder
+        bool stamped;        // the folder's store.id carries run=aa
+        const char* recordStart; // the folder's record's set_start
+        bool givenUp;
+    } cases[] = {
+        {"before stamps, the folder dir= names", "dir=@\r\n", false, "20230101000000", true},
+        {"the settings' stamp", "store_id=aa\r\n", true, "20230101000000", true},
+        {"before stamps, a new store there since", "dir=@\r\n", false, "20240106000000", false},
+        {"another store's stamp", "store_id=cc\r\ndir=@\r\n", true, "20230101000000", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("data%1/").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.stamped) {
+            ASSERT_TRUE(writeFileBytes(folder + "store.id", "run=aa\r\n"));
+        }
+        ASSERT_TRUE(writeFileBytes(storeprogress::recordPath(folder),
+                                   "[UMA_DB]\r\nset_start=" + QByteArray(c.recordStart) + "\r\nlasttime=20240701000000\r\n"));
+        QByteArray ini = "set_start=20230101000000\r\nlasttime=20240609120000\r\n" + c.settings;
+        settings(ini.replace('@', folder.toUtf8()));
+        const QByteArray before = readFileBytes(settingsFilePath());
+        storeprogress::adopt(folder);
+        EXPECT_EQ(storeprogress::settingsHoldProgress(), !c.givenUp);
+        if (!c.givenUp) {
+            EXPECT_EQ(readFileBytes(settingsFilePath()), before);
+        }
+        EXPECT_EQ(storeprogress::read(folder, "lasttime"), "20240701000000");
+    }
+}
+
 // A first record that sets the keys aside (a setup begun anew, a new store chosen over an empty
 // mount point) takes nothing over: the settings keep them for the store they describe.
 TEST_F(StoreProgress, ARecordBegunAnewTakesNothingOver)
