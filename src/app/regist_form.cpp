@@ -40,7 +40,15 @@ SkipOption option(bool setupMode, bool frozen, bool key)
     return {frozen ? SkipLook::Frozen : SkipLook::Editable, key};
 }
 
-const QString kFolderKey = QStringLiteral("store_dir");
+// The folder of the last registration. An older version's store_dir= is left as it wrote it: it
+// tells which folder that version's keys describe.
+const QString kFolderKey = QStringLiteral("last_dir");
+const QString kOlderFolderKey = QStringLiteral("store_dir");
+
+QString folderKey(const IniFile& settings, const QString& key)
+{
+    return pathFromIni(settings.readString(QStringLiteral("UMA_DB"), key), IniPathKind::Folder);
+}
 
 // The folder of the settings' last registration, when known and not dataDir.
 QString settingsStoreElsewhere(const QString& dataDir)
@@ -61,12 +69,14 @@ bool storeHasRecords(const QString& dataDir)
 
 QString settingsStoreFolder()
 {
-    return pathFromIni(IniFile(settingsFilePath()).readString(QStringLiteral("UMA_DB"), kFolderKey), IniPathKind::Folder);
+    const IniFile settings(settingsFilePath());
+    const QString folder = folderKey(settings, kFolderKey);
+    return folder.isEmpty() ? folderKey(settings, kOlderFolderKey) : folder;
 }
 
 void noteStoreFolder(const QString& dataDir)
 {
-    if (settingsStoreFolder() == dataDir)
+    if (folderKey(IniFile(settingsFilePath()), kFolderKey) == dataDir)
         return;
     QString why;
     if (!Wrt_Ini_Str(QStringLiteral("UMA_DB"), kFolderKey, pathToIni(dataDir), &why))

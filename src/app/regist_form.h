@@ -32,7 +32,8 @@ QString pointBackText(const QString& dataDir);
 // What the registration window tells under its options in the state FolderEmpty or Unrecorded.
 QString storeNoteText(const QString& dataDir, StoreSetup s);
 
-// The folder of the settings' last registration ([UMA_DB] store_dir); empty when not known.
+// The folder of the settings' last registration ([UMA_DB] last_dir, else an older version's
+// store_dir); empty when not known.
 QString settingsStoreFolder();
 // Records dataDir as that folder (one write, none when it is already); throws SettingsWriteError.
 void noteStoreFolder(const QString& dataDir);

@@ -88,9 +88,11 @@ std::optional<DirAbsence> absenceOf(const QString& dir, const IniFile* ini, QStr
         return DirAbsence::Unwritable; // a disk's own folder (a freshly made one's is root's)
     // Where a store was registered, or where nothing can be written, an empty folder is most
     // likely the mount point of a disk that is not mounted.
-    const QString storeDir = ini ? ini->readString(QStringLiteral("UMA_DB"), QStringLiteral("store_dir")) : QString();
-    if (pathFromIni(storeDir, IniPathKind::Folder) == dir
-        || storeprogress::source(dir, ini) == storeprogress::Source::Inherited || !writable)
+    const auto named = [&](const char* key) {
+        return ini && pathFromIni(ini->readString(QStringLiteral("UMA_DB"), QString::fromLatin1(key)), IniPathKind::Folder) == dir;
+    };
+    if (named("last_dir") || named("store_dir") || storeprogress::source(dir, ini) == storeprogress::Source::Inherited
+        || !writable)
         return DirAbsence::Empty;
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "platform/inifile.h"
 #include "platform/inipath.h"
 #include "platform/sysreason.h"
+#include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/storeerror.h"
 
@@ -24,6 +25,8 @@ const QString kSection = QStringLiteral("UMA_DB");
 const QString kStampFile = QStringLiteral("store.id");
 const QString kTokenKey = QStringLiteral("store_id");
 const QString kFolderKey = QStringLiteral("store_dir");
+// The folder that takes the settings' keys over, written before its record holds them.
+const QString kTakerKey = QStringLiteral("store_taken");
 constexpr qint64 kStampMaxSize = 4096;
 
 struct Anchor {
@@ -99,21 +102,70 @@ bool hasProgress(const IniFile& settings)
     return false;
 }
 
-// Whether the settings' keys, which an older version kept for one folder, are dataDir's: by the
-// stamp both got from that version's runs, or, before stamps, for whatever folder dir= named. A
-// stamp lost or unreadable leaves the folder the settings name as their store's.
+// The folder dir= names (the program folder's data/ when it is empty).
+QString dirFolder(const IniFile& settings)
+{
+    const QString value = settings.readString(kSection, QStringLiteral("dir"));
+    return value.isEmpty() ? gExeDir + QStringLiteral("data/") : pathFromIni(value, IniPathKind::Folder);
+}
+
+// Whether the settings' keys, which an older version kept for one folder, are dataDir's: the
+// folder taking them over, once one does; else by the stamp both got from that version's runs, or,
+// before stamps, the folder dir= names. A stamp that says nothing (empty, unreadable) leaves them
+// the folder store_dir= names. A folder without a stamp may be a store set up since (no run
+// stamps one now, and store_dir= may name it too): not theirs.
 bool settingsKeysAreFolders(const IniFile& settings, const QString& dataDir)
 {
     if (!hasProgress(settings))
         return false;
+    const QString taker = settings.readString(kSection, kTakerKey);
+    if (!taker.isEmpty())
+        return sameFolder(pathFromIni(taker, IniPathKind::Folder), dataDir);
     const QString token = settings.readString(kSection, kTokenKey);
     const std::optional<Stamp> stamp = readStamp(dataDir);
     // A stamped folder is newer than settings without a stamp.
     if (token.isEmpty())
-        return !stamp;
-    if (stamp && !stamp->run.isEmpty())
+        return !stamp && sameFolder(dirFolder(settings), dataDir);
+    if (!stamp)
+        return false;
+    if (!stamp->run.isEmpty())
         return token == stamp->run || token == stamp->prev;
     return sameFolder(pathFromIni(settings.readString(kSection, kFolderKey), IniPathKind::Folder), dataDir);
+}
+
+void saveSettings(IniFile& settings, const std::function<bool(const IniFile&)>& agree = {})
+{
+    if (!(agree ? settings.save(agree) : settings.save()))
+        throw StoreError(settings.path(), settings.errorString());
+}
+
+// The settings' keys are taken over once: they name the folder taking them before its record holds
+// them (a power cut between leaves them that folder's alone), and give them up once it does.
+void claimKeys(IniFile& settings, const QString& dataDir)
+{
+    settings.writeString(kSection, kTakerKey, pathToIni(dataDir));
+    saveSettings(settings);
+}
+
+void retireKeys(IniFile& settings, const QString& dataDir)
+{
+    clearProgress(settings);
+    if (!settings.readString(kSection, kTakerKey).isEmpty())
+        settings.writeString(kSection, kTakerKey, QString());
+    saveSettings(settings, [&dataDir](const IniFile& onDisk) { return settingsKeysAreFolders(onDisk, dataDir); });
+}
+
+// Whether dataDir, with a record of its own, took over the keys the settings still hold: named as
+// the folder taking them (a power cut stopped their giving up), or theirs by the rules above with
+// a record begun from them (the same set_start: the version before took keys over and kept them).
+bool keptAfterTakeOver(const IniFile& settings, const QString& dataDir)
+{
+    if (!settingsKeysAreFolders(settings, dataDir))
+        return false;
+    if (!settings.readString(kSection, kTakerKey).isEmpty())
+        return true;
+    const QString start = settings.readString(kSection, QStringLiteral("set_start"));
+    return !start.isEmpty() && IniFile(recordPath(dataDir)).readString(kSection, QStringLiteral("set_start")) == start;
 }
 
 Source sourceWith(const QString& dataDir, const IniFile& settings)
@@ -188,16 +240,25 @@ void save(const QString& dataDir, const std::function<void(IniFile& record, cons
         throw StoreError(path, record.errorString());
     // A folder's first record starts from its source's keys; the settings are read only then, not
     // at each key a run saves.
+    std::optional<IniFile> settings;
+    bool inherited = false;
     if (!own) {
-        const IniFile settings(settingsFilePath());
-        const bool inherited = settingsKeysAreFolders(settings, dataDir);
-        for (const QString& key : settings.keys(kSection))
+        settings.emplace(settingsFilePath());
+        inherited = settingsKeysAreFolders(*settings, dataDir);
+        for (const QString& key : settings->keys(kSection))
             if (inherited ? isStoreKey(key) : isSkipKey(key))
-                record.writeString(kSection, key, settings.readWrappedString(kSection, key));
+                record.writeString(kSection, key, settings->readWrappedString(kSection, key));
     }
     edit(record, kSection);
+    // A record that keeps the inherited progress takes it over; one that clears it (a setup begun
+    // anew, a new store chosen) leaves the settings as they are.
+    const bool takes = inherited && hasProgress(record);
+    if (takes)
+        claimKeys(*settings, dataDir);
     if (!record.save())
         throw StoreError(path, record.errorString());
+    if (takes)
+        retireKeys(*settings, dataDir);
 }
 
 void adopt(const QString& dataDir)
@@ -217,6 +278,9 @@ void adopt(const QString& dataDir)
         err = errno;
     if (err)
         throw StoreError(path, QStringLiteral("書き込めません（%1）").arg(sysReason(err)));
+    IniFile settings(settingsFilePath());
+    if (keptAfterTakeOver(settings, dataDir))
+        retireKeys(settings, dataDir);
 }
 
 void clearProgress(IniFile& record)

@@ -2,7 +2,9 @@
 // How far the registration of a data folder got, kept in the folder itself: progress.ini beside
 // its records, in the settings file's format (section UMA_DB, the same key names) and saved the
 // way the settings file is. A copy, a move, a backup put back or a second program folder so
-// continues from what that folder holds, and a setup elsewhere never touches it.
+// continues from the record that folder holds, and a setup elsewhere never touches it. A folder
+// without a record continues from nothing: it takes over an older version's keys in the settings
+// where they describe it, once (the settings then give them up), and is a new store otherwise.
 //
 // A run writes only into the folder it began in: the folder is anchored (its device and inode),
 // and before each record of progress and each folder a write makes, the path must still lead
@@ -43,11 +45,15 @@ bool settingsHoldProgress();
 QString read(const QString& dataDir, const QString& key, const IniFile* settings = nullptr);
 
 // Changes keys of dataDir's record with `edit` (given the record and its section) in one save;
-// a folder without a record gets one made from its source's keys first. Throws StoreError when
-// the folder is not the anchored one any more, or the record cannot be read or saved.
+// a folder without a record gets one made from its source's keys first. A first record that keeps
+// inherited keys takes them over: the settings name dataDir before it is saved and give the keys
+// up after. Throws StoreError when the folder is not the anchored one any more, or the record or
+// the settings cannot be read or saved.
 void save(const QString& dataDir, const std::function<void(IniFile& record, const QString& section)>& edit);
 // Before a run: gives dataDir its own record when it has none (see save); with one, no save, but
-// throws StoreError when the folder is not the anchored one or it or its record cannot be written.
+// throws StoreError when the folder is not the anchored one or it or its record cannot be written,
+// and has the settings give up keys that dataDir took over (a power cut stopped that save, or the
+// version before took them over and kept them).
 void adopt(const QString& dataDir);
 // Empties every key of a record but the skip options (a setup begun anew).
 void clearProgress(IniFile& record);

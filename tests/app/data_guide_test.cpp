@@ -272,7 +272,13 @@ TEST_F(DataGuideTest, AWrittenDemosDayIsShownAndProposedUntilTheFirstSetup)
 // other feed: then its window closes by itself, whether it was set up here or by another copy.
 TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
 {
-    const QStringList finished = {"[UMA_DB]", "nfmdt_cv=1", "set_start=20190501000000", "lasttime=20190514120000"};
+    // A setup finishes as a run's does: the data folder's record says so.
+    auto finish = [](const QString& dataDir) {
+        storeprogress::save(dataDir, [](IniFile& record, const QString& section) {
+            record.writeString(section, QStringLiteral("set_start"), QStringLiteral("20190501000000"));
+            record.writeString(section, QStringLiteral("lasttime"), QStringLiteral("20190514120000"));
+        });
+    };
     const struct {
         const char* name;
         bool records;
@@ -281,7 +287,7 @@ TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
     } cases[] = {
         {"nothing yet", false, false, false},
         {"the records of a setup cut short", true, false, false},
-        {"a finished setup's keys over an empty data folder", false, true, false},
+        {"a finished setup's record over an empty data folder", false, true, false},
         {"a finished setup with its records", true, true, true},
     };
     for (const auto& c : cases) {
@@ -289,7 +295,10 @@ TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
         home = TempDir();
         qputenv("QUORVEL_HOME", home.path().toUtf8());
         gExeDir = home.path();
-        writeIni(c.finished ? finished : QStringList{"[UMA_DB]", "nfmdt_cv=1"});
+        writeIni({"[UMA_DB]", "nfmdt_cv=1"});
+        ASSERT_TRUE(QDir().mkpath(home.path() + "data/"));
+        if (c.finished)
+            finish(home.path() + "data/");
         if (c.records)
             addRecord(home.path() + "data/");
         EXPECT_EQ(setupDone(home.path() + "data/"), c.done);
@@ -304,7 +313,7 @@ TEST_F(DataGuideTest, TheGuideClosesOnceTheFirstSetupIsDone)
     ASSERT_FALSE(w.isNull());
     pollOften(*w);
     addRecord(gDataDir);
-    writeIni(finished);
+    finish(gDataDir); // by another copy
     EXPECT_TRUE(waitFor([&] { return w.isNull(); }));
     EXPECT_TRUE(top->MDIClient()->subWindowList().isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());

@@ -3,15 +3,21 @@
 #include "regist_fixture.h"
 
 #include "app/regist_form.h"
+#include "app/settings.h"
 #include "platform/clock.h"
+#include "platform/inifile.h"
+#include "store/ini_write.h"
 #include "platform/filelock.h"
 #include "support/flock_as.h"
 #include "support/store_tree.h"
+#include "support/sync_fails.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +46,46 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static R::OpenAnswer opened(int readcount, const QString& stamp) { return {0, readcount, 0, stamp}; }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A setup of gDataDir that finishes: RACE brings one file, up to 2024-01-10 12:00.
+    void finishedSetup()
+    {
+        jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataSetup();
+    }
+    // `folder` made anew, no key anywhere, and set up there.
+    void freshStore(const QString& folder)
+    {
+        gDataDir = folder;
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        makeRecordFolders(folder);
+        clearKeys();
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+        finishedSetup();
+        ASSERT_EQ(storeSetup(folder), StoreSetup::Done);
+    }
+    // An update whose RACE brings one file of a later time.
+    void update(const char* stamp)
+    {
+        jv.calls.clear();
+        view.messages.clear();
+        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, QString::fromLatin1(stamp))};
+        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+        jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataUpdate();
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
+    }
+    // The time an update's RACE was read from.
+    QString raceOpen() const { return opens().filter(QStringLiteral("RACE ")).value(0); }
     // A setup's answers with a cancel once the first file of RACE is read.
     void scriptSetupCancelledAfterAFile()
     {
@@ -165,35 +211,12 @@ TEST_F(RunsTest, ASetupIntoAnEmptyDataFolderStartsAnew)
 TEST_F(RunsTest, EachFolderGoesOnFromItsOwnRecord)
 {
     const QString first = gDataDir;
-    auto finishedSetup = [this] {
-        jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
-                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
-        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataSetup();
-    };
     auto cutSetup = [this] {
         scriptSetupCancelledAfterAFile();
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataSetup();
         view.onPump = nullptr;
         gDataGetCancel = false;
-    };
-    // An update whose RACE brings one file of a later time.
-    auto update = [this](const char* stamp) {
-        jv.calls.clear();
-        view.messages.clear();
-        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, QString::fromLatin1(stamp))};
-        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
-        jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataUpdate();
-        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
-    };
-    auto raceOpen = [this] { return opens().filter(QStringLiteral("RACE ")).value(0); };
-    auto fileBytes = [](const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QString firstProgram = gExeDir;
     const struct {
@@ -202,21 +225,14 @@ TEST_F(RunsTest, EachFolderGoesOnFromItsOwnRecord)
         std::function<void()> elsewhere; // in the other folder, gDataDir
     } cases[] = {
         {"a setup elsewhere, cut short", false, cutSetup},
-        {"a setup elsewhere, finished", false, finishedSetup},
+        {"a setup elsewhere, finished", false, [this] { finishedSetup(); }},
         {"a copy updated on its own", true, [&] { update("20240114120000"); }},
         {"a copy nothing was registered into", true, [] {}},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        gDataDir = first;
-        ASSERT_TRUE(QDir(first).removeRecursively());
-        makeRecordFolders(first);
-        clearKeys();
-        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
-            setKey(skip, QStringLiteral("1"));
-        finishedSetup();
-        ASSERT_EQ(storeSetup(first), StoreSetup::Done);
+        ASSERT_NO_FATAL_FAILURE(freshStore(first));
         const QByteArray record = fileBytes(storeprogress::recordPath(first));
 
         const QString other = tmp.path() + QStringLiteral("other%1/").arg(++n);
@@ -258,6 +274,137 @@ TEST_F(RunsTest, EachFolderGoesOnFromItsOwnRecord)
         f.close();
         update("20240117120000");
         EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240116120000"));
+    }
+}
+
+// An older version's progress in the settings is taken over once, by the first run in the folder
+// it describes. After that no folder goes on from it: the copy left in data/ by the README's move,
+// a new store that lost its record (whatever store_dir= names), a store cut off by a power cut
+// between the record and the settings. Each gets a setup, told why; a new empty folder dir= names
+// is a new store, not an empty one where a store was.
+TEST_F(RunsTest, AnOlderVersionsProgressIsTakenOverOnce)
+{
+    const QString data = gDataDir;
+    auto setDir = [](const QString& folder) { ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "dir", folder)); };
+    // A new store in `folder`, dir= naming it.
+    auto newStore = [&](const QString& folder) {
+        makeRecordFolders(folder);
+        setDir(folder);
+        gDataDir = folder;
+        finishedSetup();
+        ASSERT_EQ(storeSetup(folder), StoreSetup::Done);
+    };
+    // The README's move: data/ copied to `disk`, dir= there, an update, then dir= back to data/.
+    auto moveAndBack = [&](const QString& disk) {
+        writeTree(tree(data), disk);
+        setDir(disk);
+        gDataDir = disk;
+        update("20240113120000");
+        EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240110120000")) << "the disk goes on from the older keys";
+        EXPECT_FALSE(storeprogress::settingsHoldProgress()) << "taken over";
+        setDir(QString());
+        gDataDir = data;
+    };
+    const struct {
+        const char* what;
+        bool stamped;
+        std::function<void(const QString& other)> then; // ends with gDataDir the folder to set up
+    } cases[] = {
+        {"before stamps, the README's move", false, moveAndBack},
+        {"a stamped store, the README's move", true, moveAndBack},
+        {"a stamped store, a new store elsewhere that loses its record", true,
+         [&](const QString& other) {
+             newStore(other);
+             // Its disk not mounted, the empty mount point is told as where a store was.
+             const QString away = other.chopped(1) + QStringLiteral("-away/");
+             ASSERT_TRUE(QDir().rename(other, away));
+             ASSERT_TRUE(QDir().mkpath(other));
+             const IniFile ini(settingsFilePath());
+             EXPECT_EQ(Rd_Start_Settings(&ini, gExeDir, 490).missingDataDir, other);
+             ASSERT_TRUE(QDir(other).removeRecursively());
+             ASSERT_TRUE(QDir().rename(away, other));
+             ASSERT_TRUE(QFile::remove(storeprogress::recordPath(other)));
+             EXPECT_EQ(storeSetup(data), StoreSetup::Done) << "data/ keeps its keys";
+         }},
+        {"the same, store_dir= rewritten by the version before", true,
+         [&](const QString& other) {
+             newStore(other);
+             ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "store_dir", other));
+             ASSERT_TRUE(QFile::remove(storeprogress::recordPath(other)));
+         }},
+        {"a stamped store, an older copy with an empty stamp set up anew, its record lost", true,
+         [&](const QString& other) {
+             makeRecordFolders(other);
+             ASSERT_TRUE(writeFileBytes(other + "store.id", ""));
+             newStore(other);
+             ASSERT_TRUE(QFile::remove(storeprogress::recordPath(other)));
+         }},
+        {"before stamps, the README's move, the disk taken over by the version before", false,
+         [&](const QString& disk) {
+             // That version's take-over: the disk's record began from the settings' keys, which
+             // stayed.
+             writeTree(tree(data), disk);
+             ASSERT_TRUE(writeFileBytes(storeprogress::recordPath(disk), fileBytes(settingsFilePath())));
+             ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "store_dir", disk));
+             setDir(disk);
+             gDataDir = disk;
+             update("20240113120000");
+             EXPECT_FALSE(storeprogress::settingsHoldProgress()) << "given up at the disk's next run";
+             setDir(QString());
+             gDataDir = data;
+         }},
+        {"before stamps, a power cut between the disk's record and the settings", false,
+         [&](const QString& disk) {
+             writeTree(tree(data), disk);
+             setDir(disk);
+             gDataDir = disk;
+             std::vector<PowerCut::Picture> pictures;
+             {
+                 const PowerCut cut(tmp.path(), disk);
+                 update("20240113120000");
+                 pictures = cut.pictures();
+             }
+             // The program folder as a cut right after the disk's record was saved leaves it.
+             const QString record = storeprogress::recordPath(disk).mid(tmp.path().size());
+             const auto cut = std::find_if(pictures.begin(), pictures.end(),
+                                           [&](const PowerCut::Picture& p) { return p.held.count(record) > 0; });
+             ASSERT_NE(cut, pictures.end());
+             ASSERT_TRUE(QDir(tmp.path()).removeRecursively());
+             writeTree(cut->held, tmp.path());
+             ASSERT_TRUE(storeprogress::settingsHoldProgress()) << "the cut came before the settings gave them up";
+             setDir(QString());
+             EXPECT_EQ(storeSetup(data), StoreSetup::Unrecorded) << "data/ is not the disk's";
+             setDir(disk);
+             update("20240114120000"); // the disk's next run
+             EXPECT_EQ(raceOpen(), QStringLiteral("RACE 20240110120000"));
+             EXPECT_FALSE(storeprogress::settingsHoldProgress());
+             ASSERT_TRUE(QFile::remove(storeprogress::recordPath(disk)));
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(freshStore(data));
+        // As an older version kept it: the progress in the settings, with or without its stamp.
+        QByteArray settings = fileBytes(storeprogress::recordPath(data));
+        ASSERT_TRUE(QFile::remove(storeprogress::recordPath(data)));
+        if (c.stamped) {
+            settings += "store_id=aa\r\nstore_dir=" + data.toUtf8() + "\r\n";
+            ASSERT_TRUE(writeFileBytes(data + "store.id", "run=aa\r\nprev=\r\n"));
+        }
+        ASSERT_TRUE(writeFileBytes(settingsFilePath(), settings));
+        ASSERT_EQ(storeSetup(data), StoreSetup::Done) << "the older version's keys are data/'s";
+
+        c.then(tmp.path() + QStringLiteral("other%1/").arg(++n));
+        EXPECT_EQ(storeSetup(gDataDir), StoreSetup::Unrecorded) << qPrintable(gDataDir);
+        EXPECT_EQ(key("lasttime"), QString());
+
+        const QString empty = tmp.path() + QStringLiteral("empty%1/").arg(n);
+        ASSERT_TRUE(QDir().mkpath(empty));
+        setDir(empty);
+        const IniFile ini(settingsFilePath());
+        EXPECT_EQ(Rd_Start_Settings(&ini, gExeDir, 490).missingDataDir, QString()) << "a new empty folder";
+        EXPECT_EQ(storeSetup(empty), StoreSetup::None);
     }
 }
 

@@ -401,7 +401,7 @@ TEST_F(TrackPassResume, AnUpdateOnANetworkFolderGivesWhatALocalOneGives)
         expectUpdateGives(dir, s_updated, view);
         // But for the folder of the last registration, which differs.
         auto unstamped = [](QByteArray settings) {
-            static const QRegularExpression stamp(QStringLiteral("store_dir=[^\r]*\r\n"));
+            static const QRegularExpression stamp(QStringLiteral("last_dir=[^\r]*\r\n"));
             return QString::fromLatin1(settings).remove(stamp);
         };
         EXPECT_EQ(unstamped(fileBytes(settingsFilePath())), unstamped(s_updatedSettings));

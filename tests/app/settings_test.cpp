@@ -301,6 +301,7 @@ TEST_F(SettingsTest, BreedingAndSetupChecksTrimTheirKeys)
         {{"set_start=20240101", "LASTTIME=20240102"}, false, true},
         {{"set_start=", "lasttime=20240102"}, false, false},
     };
+    gDataDir = home.path() + "data/"; // the folder an older version's keys describe
     for (const Case& c : cases) {
         writeIni(QStringList{"[UMA_DB]"} + c.uma);
         EXPECT_EQ(Chk_Blod_Fin(), c.blod) << qPrintable(c.uma.join(' '));

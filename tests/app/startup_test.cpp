@@ -542,6 +542,8 @@ TEST_F(StartupTest, ARunWithoutItsDataFolderTellsWhyAndShowsWhatTheCopyHolds)
             ASSERT_TRUE(QDir().mkpath(QFileInfo(dir + c.fileThere).path()));
             ASSERT_TRUE(writeFileBytes(dir + c.fileThere, "KS..\r\n"));
         }
+        if (c.told.isEmpty()) // the disk's store, as the older version stamped it
+            ASSERT_TRUE(writeFileBytes(dir + "store.id", "run=0123\n"));
         if (c.copy)
             addRecord(data);
         mountTables(c.planned ? QStringList{planned} : QStringList(),

@@ -41,29 +41,33 @@ private:
 };
 
 // The keys an older version kept in the settings are a folder's by the stamp both got from its
-// runs, or, before stamps, the folder's whatever it is; a stamp lost, empty or unreadable leaves
-// them the folder the settings name as their store's. Every other folder is a new store.
+// runs, or, before stamps, the folder dir= names; a stamp that is empty or unreadable leaves them
+// the folder store_dir= names. Every other folder is a new store. The first record that keeps them
+// takes them over, once: the settings give them up, so the folder, its record lost, is a new store
+// as well.
 TEST_F(StoreProgress, AnOlderVersionsKeysBelongToTheFolderTheyDescribe)
 {
     const QByteArray progress = "lasttime=20240609120000\r\nRACE_ltime=20240609120000\r\n";
     const struct {
         const char* what;
-        QByteArray settings; // besides the progress
+        QByteArray settings; // "*": the progress; "@": the folder
         const char* stamp;   // store.id's bytes; null: none
-        bool here;           // store_dir= names the folder
         Source source;
     } cases[] = {
-        {"no progress in the settings", "", nullptr, false, Source::New},
-        {"no stamps anywhere", "*", nullptr, false, Source::Inherited},
-        {"settings without a stamp over a stamped folder", "*", "run=aa\r\nprev=\r\n", false, Source::New},
-        {"the settings' stamp, the folder's last", "*store_id=aa\r\n", "run=aa\r\nprev=bb\r\n", false, Source::Inherited},
-        {"the settings' stamp, the folder's one before", "*store_id=bb\r\n", "run=aa\r\nprev=bb\r\n", false,
-         Source::Inherited},
-        {"another store's stamp", "*store_id=cc\r\n", "run=aa\r\nprev=bb\r\n", true, Source::New},
-        {"a stamp with a byte-order mark", "*store_id=aa\r\n", "\xEF\xBB\xBFrun=aa\r\n", false, Source::Inherited},
-        {"the stamp lost, the settings' folder", "*store_id=aa\r\n", nullptr, true, Source::Inherited},
-        {"an empty stamp, the settings' folder", "*store_id=aa\r\n", "", true, Source::Inherited},
-        {"the stamp lost, another folder", "*store_id=aa\r\n", nullptr, false, Source::New},
+        {"no progress in the settings", "dir=@\r\n", nullptr, Source::New},
+        {"no stamps, the folder dir= names", "*dir=@\r\n", nullptr, Source::Inherited},
+        {"no stamps, the program folder's data/", "*", nullptr, Source::New},
+        {"settings without a stamp over a stamped folder", "*dir=@\r\n", "run=aa\r\nprev=\r\n", Source::New},
+        {"the settings' stamp, the folder's last", "*store_id=aa\r\n", "run=aa\r\nprev=bb\r\n", Source::Inherited},
+        {"the settings' stamp, the folder's one before", "*store_id=bb\r\n", "run=aa\r\nprev=bb\r\n", Source::Inherited},
+        {"another store's stamp", "*store_id=cc\r\nstore_dir=@\r\ndir=@\r\n", "run=aa\r\nprev=bb\r\n", Source::New},
+        {"a stamp with a byte-order mark", "*store_id=aa\r\n", "\xEF\xBB\xBFrun=aa\r\n", Source::Inherited},
+        {"an empty stamp, the settings' folder", "*store_id=aa\r\nstore_dir=@\r\n", "", Source::Inherited},
+        {"an empty stamp, another folder", "*store_id=aa\r\ndir=@\r\n", "", Source::New},
+        {"no stamp, the settings' folder (a store set up since)", "*store_id=aa\r\nstore_dir=@\r\ndir=@\r\n", nullptr,
+         Source::New},
+        {"being taken over by this folder", "*store_id=aa\r\nstore_taken=@\r\n", nullptr, Source::Inherited},
+        {"being taken over by another folder", "*store_taken=@x/\r\ndir=@\r\n", nullptr, Source::New},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -73,9 +77,7 @@ TEST_F(StoreProgress, AnOlderVersionsKeysBelongToTheFolderTheyDescribe)
         QByteArray ini = c.settings;
         if (ini.startsWith('*'))
             ini = progress + ini.mid(1);
-        if (c.here)
-            ini += "store_dir=" + folder.toUtf8() + "\r\n";
-        settings(ini);
+        settings(ini.replace('@', folder.toUtf8()));
         if (c.stamp)
             ASSERT_TRUE(writeFileBytes(folder + "store.id", c.stamp));
         EXPECT_EQ(storeprogress::source(folder), c.source);
@@ -83,16 +85,125 @@ TEST_F(StoreProgress, AnOlderVersionsKeysBelongToTheFolderTheyDescribe)
         EXPECT_EQ(storeprogress::read(folder, "RACE_ltime"), inherited ? "20240609120000" : "");
         EXPECT_EQ(storeprogress::read(folder, "SLOP_skip"), "1"); // the user's choice either way
 
-        // Taken over once: the folder's own record from then on, the settings as they were.
+        // Taken over: the folder's own record from then on; the settings give the keys up, and
+        // keep them where they were no one's yet.
         const QByteArray before = readFileBytes(settingsFilePath());
         storeprogress::adopt(folder);
         EXPECT_EQ(storeprogress::source(folder), Source::Own);
         EXPECT_EQ(storeprogress::read(folder, "RACE_ltime"), inherited ? "20240609120000" : "");
         EXPECT_EQ(storeprogress::read(folder, "SLOP_skip"), "1");
-        EXPECT_EQ(readFileBytes(settingsFilePath()), before);
-        settings("lasttime=20990101000000\r\n");
+        if (inherited)
+            EXPECT_FALSE(storeprogress::settingsHoldProgress());
+        else
+            EXPECT_EQ(readFileBytes(settingsFilePath()), before);
+        EXPECT_EQ(IniFile(settingsFilePath()).readString("UMA_DB", "SLOP_skip"), "1");
+        const QByteArray record = readFileBytes(storeprogress::recordPath(folder));
+        ASSERT_TRUE(QFile::remove(storeprogress::recordPath(folder)));
+        EXPECT_EQ(storeprogress::source(folder), Source::New) << "its record lost";
+        ASSERT_TRUE(writeFileBytes(storeprogress::recordPath(folder), record));
+        settings("lasttime=20990101000000\r\ndir=" + folder.toUtf8() + "\r\n");
         EXPECT_EQ(storeprogress::read(folder, "lasttime"), inherited ? "20240609120000" : "");
     }
+}
+
+// A power cut during a take-over (after the settings name the folder taking their keys, before or
+// after its record is saved): no other folder takes them (the folder dir= names after the cut, a
+// copy with the same stamp); the folder itself takes them, or has them already, and its next run
+// has the settings give them up.
+TEST_F(StoreProgress, ATakeOverCutShortIsStillTakenOnce)
+{
+    const struct {
+        const char* what;
+        bool stamped;
+        bool recordSaved;
+    } cases[] = {
+        {"before stamps, cut before the record", false, false},
+        {"before stamps, cut after the record", false, true},
+        {"a stamped store and its copy, cut before the record", true, false},
+        {"a stamped store and its copy, cut after the record", true, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString taker = dir.file(QStringLiteral("disk%1/").arg(++n));
+        const QString other = dir.file(QStringLiteral("copy%1/").arg(n));
+        for (const QString& folder : {taker, other}) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            if (c.stamped) {
+                ASSERT_TRUE(writeFileBytes(folder + "store.id", "run=aa\r\nprev=\r\n"));
+            }
+        }
+        settings("lasttime=20240609120000\r\n" + QByteArray(c.stamped ? "store_id=aa\r\n" : "") + "dir="
+                 + taker.toUtf8() + "\r\n");
+        const QByteArray uncut = readFileBytes(settingsFilePath());
+        if (c.recordSaved)
+            storeprogress::adopt(taker);
+        // The settings as the cut left them: as they were, naming the folder that takes them.
+        ASSERT_TRUE(writeFileBytes(settingsFilePath(), uncut));
+        ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "store_taken", taker));
+        ASSERT_TRUE(Wrt_Ini_Str("UMA_DB", "dir", other));
+
+        EXPECT_EQ(storeprogress::source(other), Source::New);
+        EXPECT_EQ(storeprogress::read(other, "lasttime"), "");
+        EXPECT_EQ(storeprogress::source(taker), c.recordSaved ? Source::Own : Source::Inherited);
+        storeprogress::adopt(taker); // its next run
+        EXPECT_EQ(storeprogress::read(taker, "lasttime"), "20240609120000");
+        EXPECT_FALSE(storeprogress::settingsHoldProgress());
+        ASSERT_TRUE(QFile::remove(storeprogress::recordPath(taker)));
+        EXPECT_EQ(storeprogress::source(taker), Source::New);
+    }
+}
+
+// Keys the version before took over into a folder and kept in the settings are given up at that
+// folder's next run, where its record began from them (the same set_start); a new store made there
+// since keeps them for the store they describe, and so does a folder they do not describe.
+TEST_F(StoreProgress, KeysTheVersionBeforeTookOverAreGivenUpAtTheFoldersNextRun)
+{
+    const struct {
+        const char* what;
+        QByteArray settings; // besides the progress; "@": the folder
+        bool stamped;        // the folder's store.id carries run=aa
+        const char* recordStart; // the folder's record's set_start
+        bool givenUp;
+    } cases[] = {
+        {"before stamps, the folder dir= names", "dir=@\r\n", false, "20230101000000", true},
+        {"the settings' stamp", "store_id=aa\r\n", true, "20230101000000", true},
+        {"before stamps, a new store there since", "dir=@\r\n", false, "20240106000000", false},
+        {"another store's stamp", "store_id=cc\r\ndir=@\r\n", true, "20230101000000", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("data%1/").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.stamped) {
+            ASSERT_TRUE(writeFileBytes(folder + "store.id", "run=aa\r\n"));
+        }
+        ASSERT_TRUE(writeFileBytes(storeprogress::recordPath(folder),
+                                   "[UMA_DB]\r\nset_start=" + QByteArray(c.recordStart) + "\r\nlasttime=20240701000000\r\n"));
+        QByteArray ini = "set_start=20230101000000\r\nlasttime=20240609120000\r\n" + c.settings;
+        settings(ini.replace('@', folder.toUtf8()));
+        const QByteArray before = readFileBytes(settingsFilePath());
+        storeprogress::adopt(folder);
+        EXPECT_EQ(storeprogress::settingsHoldProgress(), !c.givenUp);
+        if (!c.givenUp) {
+            EXPECT_EQ(readFileBytes(settingsFilePath()), before);
+        }
+        EXPECT_EQ(storeprogress::read(folder, "lasttime"), "20240701000000");
+    }
+}
+
+// A first record that sets the keys aside (a setup begun anew, a new store chosen over an empty
+// mount point) takes nothing over: the settings keep them for the store they describe.
+TEST_F(StoreProgress, ARecordBegunAnewTakesNothingOver)
+{
+    const QString folder = dir.file(QStringLiteral("mnt/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    settings("lasttime=20240609120000\r\ndir=" + folder.toUtf8() + "\r\n");
+    const QByteArray before = readFileBytes(settingsFilePath());
+    storeprogress::save(folder, [](IniFile& record, const QString&) { storeprogress::clearProgress(record); });
+    EXPECT_EQ(storeprogress::read(folder, "lasttime"), "");
+    EXPECT_EQ(readFileBytes(settingsFilePath()), before);
 }
 
 // Which keys are the store's: its progress, resume points, skipped kinds and owed races.
