@@ -14,6 +14,9 @@
 
 #include <functional>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 class UserMarks : public CardWindowTest {
@@ -141,13 +144,17 @@ TEST_F(UserMarks, AMarkGoesIntoEveryGridAndTheStoredLine)
     EXPECT_EQ(card->stgIdxList->Cells(3, 2), QString());
     EXPECT_EQ(markAt(2), QString()) << "無印 empties the column";
     EXPECT_EQ(storedMark("02"), "  ") << "and stores two blanks";
-    // An index row whose horse number the runner grid does not show leaves the runner grids.
+    // An index row whose horse number the store does not hold: nothing stored, nothing shown.
     card->stgIdxList->setCells(1, 1, u8("09"));
     card->stgIdxList->setCurrentCell(3, 1);
+    MessageBoxInterceptor boxes;
     choose(card->stgIdxList, 1, 2);
-    EXPECT_EQ(card->stgIdxList->Cells(3, 1), u8("○"));
+    EXPECT_EQ(card->stgIdxList->Cells(3, 1), u8("△"));
     EXPECT_EQ(markAt(3), u8("△"));
     EXPECT_EQ(storedMark("03"), "_4");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, u8("予想印を保存できませんでした。\r\nデータファイル ")
+                                         + Mk_SE_Path(key.Year, key.MonthDay, key.JyoCD) + u8(" に 09番 サン のデータがありません。"));
 
     // A stored code shows the symbol of the settings at the next load.
     gYsMark[1] = u8("本");
@@ -191,6 +198,76 @@ TEST_F(UserMarks, CancelNoSaveAndAWriteError)
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_EQ(boxes.shown()[0].text, u8("データファイルを読み書きできません。\r\n") + path + u8("\r\nロックできません（")
                                          + heldLockReason() + u8("）"));
+}
+
+// A mark the store does not take is told with the reason and not shown: the card keeps the mark
+// the store held, and the runner file is as it was.
+TEST_F(UserMarks, AMarkTheStoreDidNotTakeIsToldAndNotShown)
+{
+    const QString path = Mk_SE_Path(key.Year, key.MonthDay, key.JyoCD);
+    const QString folder = gDataDir.chopped(1);
+    const QString away = folder + QStringLiteral(".away");
+    const QString notFound = u8("予想印を保存できませんでした。\r\nデータファイル ") + path
+                             + u8(" が見つかりません。データフォルダのディスクが取り外されたか、"
+                                  "ネットワークの共有フォルダへの接続が切れた可能性があります。\r\n"
+                                  "ディスクや共有フォルダを接続してから、もう一度入力してください。");
+    const QString refused = u8("データファイルを読み書きできません。\r\n") + path + u8("\r\n");
+    const struct {
+        const char* name;
+        std::function<bool()> breakStore; // false: the case cannot be made here
+        std::function<void()> mend;
+        QString box;    // its text, or the start of a refusal's
+        QString reason; // a refusal's reason within it
+        QString stored; // where the runner file is afterwards
+    } cases[] = {
+        {"the runner file removed",
+         [&] { return QFile::rename(path, path + QStringLiteral(".kept")); },
+         [&] { QFile::rename(path + QStringLiteral(".kept"), path); }, notFound, QString(), path},
+        {"the runner file not writable",
+         [&] { return ::geteuid() != 0 && QFile::setPermissions(path, QFileDevice::ReadOwner); },
+         [&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }, refused,
+         sysReason(EACCES), path},
+        {"the data folder moved away (a disk pulled)", [&] { return QDir().rename(folder, away); },
+         [&] { QDir().rename(away, folder); }, notFound, QString(), away + path.mid(folder.size())},
+        {"the runner's line gone",
+         [&] {
+             const QByteArray bytes = fileBytes(path);
+             const int len = SE_Layout().lineLen();
+             writeBytes(path, bytes.left(len) + bytes.mid(2 * len)); // runner 02 was the second line
+             return true;
+         },
+         [] {},
+         u8("予想印を保存できませんでした。\r\nデータファイル ") + path + u8(" に 02番 ニ のデータがありません。"), QString(),
+         path},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(card->stgUmaList, 2, 4); // △ stored and shown
+        ASSERT_EQ(storedMark("02"), "_4");
+        if (!c.breakStore()) {
+            c.mend();
+            continue;
+        }
+        const QByteArray before = fileBytes(c.stored);
+        MessageBoxInterceptor boxes;
+        choose(card->stgUmaList, 2, 3);
+        const QByteArray after = fileBytes(c.stored);
+        c.mend();
+        EXPECT_EQ(markAt(2), u8("△"));
+        EXPECT_EQ(card->stgIdxList->Cells(3, 2), u8("△"));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(boxes.shown().size(), 1);
+        if (boxes.shown().isEmpty())
+            continue;
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+        EXPECT_EQ(boxes.shown()[0].caption, kAppCaption);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(boxes.shown()[0].text, c.box);
+        } else {
+            EXPECT_TRUE(boxes.shown()[0].text.startsWith(c.box)) << boxes.shown()[0].text.toStdString();
+            EXPECT_TRUE(boxes.shown()[0].text.contains(c.reason)) << boxes.shown()[0].text.toStdString();
+        }
+    }
 }
 
 // A run whose data folder is absent shows the program folder's older copy and takes nothing in:
