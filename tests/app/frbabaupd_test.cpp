@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDirIterator>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -231,6 +232,87 @@ TEST_F(BabaWindowTest, StoreErrorShowsABoxAndReturnsToIdle)
     EXPECT_TRUE(full.btnStart->isEnabled() && full.btnClose->isEnabled() && !full.btnCancel->isEnabled());
     EXPECT_EQ(period.windowTitle(), QStringLiteral("期間内の馬場データ更新"));
     EXPECT_TRUE(period.btnUpd->isEnabled() && period.btnClose->isEnabled() && !period.btnCancel->isEnabled());
+}
+
+// Every file under a folder with its bytes, by path relative to it.
+QMap<QString, QByteArray> filesUnder(const QString& dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        files[QDir(dir).relativeFilePath(f.fileName())] = f.open(QIODevice::ReadOnly) ? f.readAll() : "unreadable";
+    }
+    return files;
+}
+
+// A data folder that is gone, or has another in its place (a disk pulled, a copy of the store at
+// its path), before a pass or during it: the pass fails with the reason, never says it ended, and
+// leaves the other folder as it was.
+TEST_F(BabaWindowTest, ADataFolderGoneIsToldNotEnded)
+{
+    const QString folder = gDataDir.chopped(1);
+    const QString away = folder + QStringLiteral(".away");
+    QString reason;
+    ASSERT_TRUE(QDir().rename(folder, away));
+    try {
+        storeprogress::checkAnchor(gDataDir);
+    } catch (const StoreError& e) {
+        reason = e.message();
+    }
+    ASSERT_TRUE(QDir().rename(away, folder));
+    ASSERT_FALSE(reason.isEmpty());
+    // The copy: the store's races and a track file of an earlier rebuild, with the folder of this
+    // year's track files.
+    QMap<QString, QByteArray> copy = filesUnder(folder);
+    copy[QStringLiteral("BB/2023/BB2023A.sdt")] = "copy";
+    TfrBabaUpd full(top.get());
+    TfrBbUpdrg period(top.get());
+    period.dtpFrmDate->setDate(QDate(2024, 1, 1));
+    const struct {
+        const char* name;
+        QPushButton* start;
+        bool during;    // at the pass's first handing of events, else before it
+        bool copyThere; // a copy of the store at the path
+    } cases[] = {
+        {"full, gone before", full.btnStart, false, false},
+        {"full, a copy there before", full.btnStart, false, true},
+        {"full, gone during", full.btnStart, true, false},
+        {"period, a copy there before", period.btnUpd, false, true},
+        {"period, gone during", period.btnUpd, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        const auto pull = [&] {
+            if (!QDir().rename(folder, away) || !c.copyThere)
+                return;
+            for (auto f = copy.cbegin(); f != copy.cend(); ++f) {
+                QDir().mkpath(QFileInfo(folder + u'/' + f.key()).path());
+                QFile out(folder + u'/' + f.key());
+                if (out.open(QIODevice::WriteOnly))
+                    out.write(f.value());
+            }
+            QDir().mkpath(folder + QStringLiteral("/BB/2024"));
+        };
+        if (c.during)
+            atFirstPump(pull);
+        else
+            pull();
+        c.start->click();
+        const QMap<QString, QByteArray> left = filesUnder(folder);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().rename(away, folder));
+        if (c.copyThere)
+            EXPECT_TRUE(left == copy) << "the copy at the path is left as it was";
+        EXPECT_EQ(boxTexts(),
+                  QStringList{QStringLiteral("データファイルを読み書きできません。\r\n") + gDataDir + QStringLiteral("\r\n") + reason});
+        EXPECT_EQ(boxes.shown().value(0).icon, MsgIcon::Error);
+    }
+    // The store back, the pass ends as it should.
+    boxes.clear();
+    full.btnStart->click();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("馬場データ再作成が終了しました")});
 }
 
 } // namespace
