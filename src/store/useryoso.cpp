@@ -1,5 +1,7 @@
 #include "store/useryoso.h"
 
+#include "store/globals.h"
+#include "store/progress.h"
 #include "store/runner.h"
 #include "store/storefile_io.h"
 #include "store/text_helpers.h"
@@ -11,6 +13,8 @@ UserYosoWrite Upd_SE_UserYoso_Line(const QString& Year, const QString& MonthDay,
     const QString path = Mk_SE_Path(Year, MonthDay, JyoCD);
     if (path.isEmpty())
         return UserYosoWrite::NoRunner; // no plausible key: no store file holds it
+    // The card stays open while the disk is pulled and another folder mounted at its path.
+    storeprogress::checkAnchor(gDataDir);
     storeio::LockedFile fh(path, false);
     if (!fh.isOpen())
         return UserYosoWrite::NoFile;

@@ -15,8 +15,9 @@ enum class UserYosoWrite {
 // trimmed of half- and full-width blanks equal the key (Bamei given trimmed). Its bytes 1-562 are
 // kept and Code, padded to two bytes, is written with CR LF in one positioned write under the
 // writers' lock, and only when the record is a whole line (it starts on a 566-byte boundary and
-// ends in CR LF). A missing file or no such record writes nothing, and says which; a file error
-// raises StoreError and leaves the file as it was.
+// ends in CR LF). A missing file or no such record writes nothing, and says which; a file error,
+// or gDataDir no longer the folder the run began in (storeprogress::checkAnchor), raises
+// StoreError and leaves the file as it was.
 UserYosoWrite Upd_SE_UserYoso_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                                    const QString& RaceNum, const QString& Umaban, const QString& Bamei,
                                    const QString& Code);

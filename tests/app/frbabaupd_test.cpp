@@ -4,10 +4,10 @@
 #include "baba_fixture.h"
 
 #include "platform/clock.h"
+#include "support/data_folder_away.h"
 
 #include <QAction>
 #include <QDateEdit>
-#include <QDirIterator>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -234,38 +234,13 @@ TEST_F(BabaWindowTest, StoreErrorShowsABoxAndReturnsToIdle)
     EXPECT_TRUE(period.btnUpd->isEnabled() && period.btnClose->isEnabled() && !period.btnCancel->isEnabled());
 }
 
-// Every file under a folder with its bytes, by path relative to it.
-QMap<QString, QByteArray> filesUnder(const QString& dir)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        files[QDir(dir).relativeFilePath(f.fileName())] = f.open(QIODevice::ReadOnly) ? f.readAll() : "unreadable";
-    }
-    return files;
-}
-
 // A data folder that is gone, or has another in its place (a disk pulled, a copy of the store at
 // its path), before a pass or during it: the pass fails with the reason, never says it ended, and
 // leaves the other folder as it was.
 TEST_F(BabaWindowTest, ADataFolderGoneIsToldNotEnded)
 {
-    const QString folder = gDataDir.chopped(1);
-    const QString away = folder + QStringLiteral(".away");
-    QString reason;
-    ASSERT_TRUE(QDir().rename(folder, away));
-    try {
-        storeprogress::checkAnchor(gDataDir);
-    } catch (const StoreError& e) {
-        reason = e.message();
-    }
-    ASSERT_TRUE(QDir().rename(away, folder));
+    const QString reason = DataFolderAway::goneReason();
     ASSERT_FALSE(reason.isEmpty());
-    // The copy: the store's races and a track file of an earlier rebuild, with the folder of this
-    // year's track files.
-    QMap<QString, QByteArray> copy = filesUnder(folder);
-    copy[QStringLiteral("BB/2023/BB2023A.sdt")] = "copy";
     TfrBabaUpd full(top.get());
     TfrBbUpdrg period(top.get());
     period.dtpFrmDate->setDate(QDate(2024, 1, 1));
@@ -284,27 +259,32 @@ TEST_F(BabaWindowTest, ADataFolderGoneIsToldNotEnded)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
+        DataFolderAway store;
+        // The copy with a track file of an earlier rebuild and the folder of this year's.
+        QMap<QString, QByteArray> copy;
         const auto pull = [&] {
-            if (!QDir().rename(folder, away) || !c.copyThere)
-                return;
-            for (auto f = copy.cbegin(); f != copy.cend(); ++f) {
-                QDir().mkpath(QFileInfo(folder + u'/' + f.key()).path());
-                QFile out(folder + u'/' + f.key());
-                if (out.open(QIODevice::WriteOnly))
-                    out.write(f.value());
+            if (!c.copyThere) {
+                store.pull();
+            } else if (store.pullLeavingCopy() && QDir().mkpath(gDataDir + QStringLiteral("BB/2024"))
+                       && QDir().mkpath(gDataDir + QStringLiteral("BB/2023"))) {
+                QFile earlier(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt"));
+                if (earlier.open(QIODevice::WriteOnly))
+                    earlier.write("copy");
+                earlier.close();
+                copy = DataFolderAway::filesUnder(gDataDir);
             }
-            QDir().mkpath(folder + QStringLiteral("/BB/2024"));
         };
         if (c.during)
             atFirstPump(pull);
         else
             pull();
         c.start->click();
-        const QMap<QString, QByteArray> left = filesUnder(folder);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().rename(away, folder));
-        if (c.copyThere)
+        const QMap<QString, QByteArray> left = DataFolderAway::filesUnder(gDataDir);
+        ASSERT_TRUE(store.back());
+        if (c.copyThere) {
+            ASSERT_EQ(copy.value(QStringLiteral("BB/2023/BB2023A.sdt")), "copy");
             EXPECT_TRUE(left == copy) << "the copy at the path is left as it was";
+        }
         EXPECT_EQ(boxTexts(),
                   QStringList{QStringLiteral("データファイルを読み書きできません。\r\n") + gDataDir + QStringLiteral("\r\n") + reason});
         EXPECT_EQ(boxes.shown().value(0).icon, MsgIcon::Error);

@@ -223,14 +223,15 @@ TEST_F(HknEditor, AFailedSaveShowsWhatTheFileHolds)
     const QStringList before = kanaColumn();
     const struct {
         const char* name;
-        std::function<bool()> breakIt; // false: the case cannot be made here
+        bool userOnly; // file modes do not hold for root
+        std::function<bool()> breakIt;
         std::function<void()> mend;
     } failures[] = {
-        {"a folder in the file's place",
+        {"a folder in the file's place", false,
          [&] { return QFile::rename(path, kept) && QDir().mkdir(path); },
          [&] { QDir().rmdir(path), QFile::rename(kept, path); }},
-        {"the folder not writable",
-         [&] { return ::geteuid() != 0 && QFile::setPermissions(gFileDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner); },
+        {"the folder not writable", true,
+         [&] { return QFile::setPermissions(gFileDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner); },
          [&] { QFile::setPermissions(gFileDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }},
     };
     const struct {
@@ -261,10 +262,9 @@ TEST_F(HknEditor, AFailedSaveShowsWhatTheFileHolds)
             QStringList unreadable;
             sheet.Set_Grid(unreadable); // afresh, no edit going on
             sheet.setRow(rowOf(u"イトウ"_s));
-            if (!f.breakIt()) {
-                f.mend();
+            if (f.userOnly && ::geteuid() == 0)
                 continue;
-            }
+            ASSERT_TRUE(f.breakIt());
             const QString msg = a.act();
             f.mend();
             EXPECT_TRUE(msg.startsWith(u"補完データを保存できません："_s)) << msg.toStdString();

@@ -3,6 +3,7 @@
 #include "card_fixture.h"
 
 #include "platform/sysreason.h"
+#include "support/data_folder_away.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "store/storefile_io.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -204,32 +206,36 @@ TEST_F(UserMarks, CancelNoSaveAndAWriteError)
 // the store held, and the runner file is as it was.
 TEST_F(UserMarks, AMarkTheStoreDidNotTakeIsToldAndNotShown)
 {
+    storeprogress::anchor(gDataDir); // as the program's start does
+    const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
     const QString path = Mk_SE_Path(key.Year, key.MonthDay, key.JyoCD);
-    const QString folder = gDataDir.chopped(1);
-    const QString away = folder + QStringLiteral(".away");
     const QString notFound = u8("予想印を保存できませんでした。\r\nデータファイル ") + path
                              + u8(" が見つかりません。データフォルダのディスクが取り外されたか、"
                                   "ネットワークの共有フォルダへの接続が切れた可能性があります。\r\n"
                                   "ディスクや共有フォルダを接続してから、もう一度入力してください。");
-    const QString refused = u8("データファイルを読み書きできません。\r\n") + path + u8("\r\n");
+    const QString refused = u8("データファイルを読み書きできません。\r\n");
+    const QString gone = refused + gDataDir + u8("\r\n") + DataFolderAway::goneReason();
+    DataFolderAway store;
     const struct {
         const char* name;
-        std::function<bool()> breakStore; // false: the case cannot be made here
+        bool userOnly; // file modes do not hold for root
+        std::function<bool()> breakStore;
         std::function<void()> mend;
         QString box;    // its text, or the start of a refusal's
         QString reason; // a refusal's reason within it
-        QString stored; // where the runner file is afterwards
+        QString stored; // the runner file at the path, or where the store's went
     } cases[] = {
-        {"the runner file removed",
+        {"the runner file removed", false,
          [&] { return QFile::rename(path, path + QStringLiteral(".kept")); },
          [&] { QFile::rename(path + QStringLiteral(".kept"), path); }, notFound, QString(), path},
-        {"the runner file not writable",
-         [&] { return ::geteuid() != 0 && QFile::setPermissions(path, QFileDevice::ReadOwner); },
-         [&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }, refused,
+        {"the runner file not writable", true, [&] { return QFile::setPermissions(path, QFileDevice::ReadOwner); },
+         [&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }, refused + path,
          sysReason(EACCES), path},
-        {"the data folder moved away (a disk pulled)", [&] { return QDir().rename(folder, away); },
-         [&] { QDir().rename(away, folder); }, notFound, QString(), away + path.mid(folder.size())},
-        {"the runner's line gone",
+        {"the data folder moved away (a disk pulled)", false, [&] { return store.pull(); }, [&] { store.back(); }, gone,
+         QString(), store.away() + path.mid(store.folder().size())},
+        {"a copy of the store in its place", false, [&] { return store.pullLeavingCopy(); }, [&] { store.back(); }, gone,
+         QString(), path},
+        {"the runner's line gone", false,
          [&] {
              const QByteArray bytes = fileBytes(path);
              const int len = SE_Layout().lineLen();
@@ -244,18 +250,17 @@ TEST_F(UserMarks, AMarkTheStoreDidNotTakeIsToldAndNotShown)
         SCOPED_TRACE(c.name);
         choose(card->stgUmaList, 2, 4); // △ stored and shown
         ASSERT_EQ(storedMark("02"), "_4");
-        if (!c.breakStore()) {
-            c.mend();
+        if (c.userOnly && ::geteuid() == 0)
             continue;
-        }
+        ASSERT_TRUE(c.breakStore());
         const QByteArray before = fileBytes(c.stored);
         MessageBoxInterceptor boxes;
         choose(card->stgUmaList, 2, 3);
         const QByteArray after = fileBytes(c.stored);
         c.mend();
+        EXPECT_EQ(after, before);
         EXPECT_EQ(markAt(2), u8("△"));
         EXPECT_EQ(card->stgIdxList->Cells(3, 2), u8("△"));
-        EXPECT_EQ(after, before);
         EXPECT_EQ(boxes.shown().size(), 1);
         if (boxes.shown().isEmpty())
             continue;

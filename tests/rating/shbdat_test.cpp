@@ -8,7 +8,7 @@
 #include "platform/numfmt.h"
 #include "platform/ui/msgbox.h"
 #include "store/glb_dclr.h"
-#include "store/progress.h"
+#include "support/data_folder_away.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_jvlink.h"
 #include "support/store_fixture.h"
@@ -217,18 +217,9 @@ TEST_F(ShbdatTest, ADataFolderGoneFailsTheBuildAndKeepsTheEarlierFiles)
     QDir().mkpath(gFileDir + QStringLiteral("shbdat"));
     const QString target = gFileDir + QStringLiteral("shbdat/2024sbks.txt");
     writeBytes(target, "earlier");
-    const QString folder = gDataDir.chopped(1);
-    const QString away = folder + QStringLiteral(".away");
     storeprogress::anchor(gDataDir); // as the program's start does
     const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
-    QString reason; // the store's, for a folder gone
-    ASSERT_TRUE(QDir().rename(folder, away));
-    try {
-        storeprogress::checkAnchor(gDataDir);
-    } catch (const StoreError& e) {
-        reason = e.message();
-    }
-    ASSERT_TRUE(QDir().rename(away, folder));
+    const QString reason = DataFolderAway::goneReason();
     ASSERT_FALSE(reason.isEmpty());
     struct MoveAt : ShbdatProgress {
         std::function<void()> move;
@@ -249,18 +240,18 @@ TEST_F(ShbdatTest, ADataFolderGoneFailsTheBuildAndKeepsTheEarlierFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        DataFolderAway store;
         MoveAt progress;
         progress.at = c.atFile;
         progress.move = [&] {
-            if (QDir().rename(folder, away) && c.emptyThere)
-                QDir().mkdir(folder);
+            if (store.pull() && c.emptyThere)
+                QDir().mkdir(store.folder());
         };
         if (c.atFile < 0)
             progress.move();
         QString error;
         const ShbdatOutcome outcome = Mk_Shbdat_Year(2024, &progress, &error);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().rename(away, folder));
+        ASSERT_TRUE(store.back());
         EXPECT_EQ(outcome, ShbdatOutcome::Failed);
         EXPECT_EQ(error, gDataDir + u8("\r\n") + reason);
         EXPECT_EQ(fileBytes(target), "earlier");
