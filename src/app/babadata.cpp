@@ -10,6 +10,7 @@
 #include "store/filelist.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
+#include "store/progress.h"
 #include "store/race.h"
 #include "store/runcache.h"
 #include "store/storesession.h"
@@ -96,6 +97,15 @@ void forEachFinalRace(const QString& path, Fn&& fn)
                 [&](const char* p, qsizetype n) { return !isFinal(p, n) || fn(p, n); });
 }
 
+// A pass reads the races through the data folder's path: the folder gone, or another in its place
+// (a disk pulled, its empty mount point left), reads as a store without races, and a pass over
+// another store writes into it. Checked before a pass and after it, so that such a pass fails with
+// the reason instead of ending as if done.
+void checkDataFolder()
+{
+    storeprogress::checkAnchor(gDataDir);
+}
+
 bool isCentral(const QString& JyoCD)
 {
     const int jyo = numfmt::strToIntDef(JyoCD, 0);
@@ -112,7 +122,8 @@ void readBBDistIdx()
 void Upd_BB_All(const BBPump& pump)
 {
     // The quarter files stay held and the race lines indexed over the pass (unless the caller
-    // holds a session already); each race and runner file is read once.
+    // holds a session already); each race and runner file is read once. The folder is checked
+    // before by Del_BB_Files, which its callers call first.
     StoreWriteSession session;
     const StoreRunCache cache(kPassCacheBytes);
     gBBRaceCnt = 0;
@@ -131,12 +142,14 @@ void Upd_BB_All(const BBPump& pump)
             break;
     }
     session.finish();
+    checkDataFolder();
 }
 
 void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
 {
     const int from = numfmt::strToIntDef(From, 0);
     const int to = numfmt::strToIntDef(To, 0);
+    checkDataFolder();
     StoreWriteSession session;
     const StoreRunCache cache(kPassCacheBytes);
     gBBRaceCnt = 0;
@@ -165,6 +178,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
             break;
     }
     session.finish();
+    checkDataFolder();
 }
 
 bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,

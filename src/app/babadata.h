@@ -2,7 +2,9 @@
 // The track-condition rebuild: the two track values of every stored central race with final
 // results, computed from the race itself (Calc_Baba_Race) and written to the quarter's BB file
 // (Wrt_BB_Line). The passes count their races in gBBRaceCnt and stop after the race they are on
-// when gBBStop is set. A store file that cannot be read or written raises StoreError out of them.
+// when gBBStop is set. A store file that cannot be read or written raises StoreError out of them,
+// and so does a data folder that is not the one the run began in (gone, or another in its place)
+// after a pass, and before the pass of a period.
 #include <QString>
 
 #include <functional>

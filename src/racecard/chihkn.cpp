@@ -58,6 +58,11 @@ bool HknSheet::isSupplement(int row) const
     return row >= 1 && row < m_grid.RowCount() && m_grid.Cells(5, row) == kMark;
 }
 
+QStringList HknSheet::currentCells() const
+{
+    return m_row >= 1 && m_row < m_grid.RowCount() ? m_grid.rowCells(m_row).mid(0, kHknCols) : QStringList();
+}
+
 int HknSheet::Fnd_Row(int fromRow, const QString& text) const
 {
     for (int r = qMax(fromRow, 1); r < m_grid.RowCount(); ++r)
@@ -101,11 +106,12 @@ QString HknSheet::add(const QString& kana, const QString& ryaku, const QString& 
                           Trm_SJIS_Both(zoku), kMark};
     if (row[0].isEmpty() || row[1].isEmpty())
         return QStringLiteral("データ追加は名前(カナ・略称)の入力が必要です");
+    const QStringList was = currentCells();
     const int at = m_grid.RowCount();
     m_grid.setRowCount(at + 1);
     m_grid.setRowCells(at, row);
     sortAndFind(row);
-    return Wrt_Hkn_File();
+    return Wrt_Hkn_File(was);
 }
 
 QString HknSheet::remove()
@@ -115,12 +121,13 @@ QString HknSheet::remove()
         return QString();
     if (!isSupplement(m_row))
         return QStringLiteral("JRA-VANデータは削除できません");
+    const QStringList was = currentCells();
     const int last = m_grid.RowCount() - 1;
     for (int r = m_row; r < last; ++r)
         m_grid.setRowCells(r, m_grid.rowCells(r + 1));
     m_grid.setRowCount(last);
     m_row = qMin(m_row, last - 1);
-    return Wrt_Hkn_File();
+    return Wrt_Hkn_File(was);
 }
 
 QString HknSheet::beginEdit(int row, QStringList& fields)
@@ -140,13 +147,16 @@ QString HknSheet::endEdit(const QString& kana, const QString& ryaku, const QStri
     const QString k = Trm_SJIS_Both(kana), r = Trm_SJIS_Both(ryaku), z = Trm_SJIS_Both(zoku);
     if (k.isEmpty() || r.isEmpty())
         return QStringLiteral("データ編集は名前(カナ・略称)の入力が必要です");
+    const QStringList was = currentCells();
     m_grid.setCells(0, m_row, k);
     m_grid.setCells(1, m_row, r);
     m_grid.setCells(4, m_row, z);
     // The edited row keeps its own code and east/west text, and stays the current row.
     sortAndFind(m_grid.rowCells(m_row).mid(0, kHknCols));
-    m_editing = false;
-    return Wrt_Hkn_File();
+    // Not saved, the edit goes on: the window keeps what the user typed.
+    const QString why = Wrt_Hkn_File(was);
+    m_editing = !why.isEmpty();
+    return why;
 }
 
 QList<QStringList> HknSheet::rows(bool supplements) const
@@ -170,7 +180,7 @@ void HknSheet::takeOnto(const QList<QStringList>& now)
     m_row = qMin(m_row, m_grid.RowCount() - 1);
 }
 
-QString HknSheet::Wrt_Hkn_File()
+QString HknSheet::Wrt_Hkn_File(const QStringList& current)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).path());
@@ -190,8 +200,14 @@ QString HknSheet::Wrt_Hkn_File()
             return Mk_Hkn_File(written);
         },
         &error);
-    if (!saved)
+    if (!saved) {
+        // The grid shows what the file holds, not a change it does not.
+        fill(rows(false), m_fileRows);
+        m_row = m_grid.RowCount() > 1 ? 1 : 0;
+        sortAndFind(current);
+        m_top = -1;
         return QStringLiteral("補完データを保存できません：") + error;
+    }
     m_fileRows = written;
     return QString();
 }

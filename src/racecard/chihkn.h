@@ -42,14 +42,18 @@ public:
     // (the old file stays), else empty. When another program, on this computer or another, saved
     // the file since this sheet read or wrote it, this sheet's additions, deletions and edits
     // since then go onto the rows it saved, up to the moment of the rename (saveMergedFile), and
-    // the grid shows the rows written.
-    QString Wrt_Hkn_File();
+    // the grid shows the rows written. A failed save leaves the grid showing the file's rows as
+    // this sheet last read or wrote them, with the row of cells `current` (six) as the current
+    // row when it is there.
+    QString Wrt_Hkn_File(const QStringList& current);
 
     // First row from fromRow whose trimmed column 0 or 1 contains text; 0 when none.
     int Fnd_Row(int fromRow, const QString& text) const;
 
 private:
     bool isSupplement(int row) const;
+    // The current row's six cells; none without a current row.
+    QStringList currentCells() const;
     // Sorts by kana and makes the first row equal to cells current.
     void sortAndFind(const QStringList& cells);
     // Fills the grid with the stored rows and the supplementary ones (five cells each, marked

@@ -11,6 +11,7 @@
 #include "racecard/user_yoso.h"
 #include "store/globals.h"
 #include "store/marks.h"
+#include "store/runner.h"
 #include "store/storefile.h"
 #include "store/useryoso.h"
 
@@ -148,10 +149,16 @@ void TfrUserYoso::btnCancelClick()
 bool TfrUserYoso::Upd_SE_UserYoso(const QString& Code)
 {
     // The runner is found by the card's kept key, which its labels cannot always give back.
+    const RaceKey& k = gUsyRaceKey;
     try {
-        Upd_SE_UserYoso_Line(gUsyRaceKey.Year, gUsyRaceKey.MonthDay, gUsyRaceKey.JyoCD, gUsyRaceKey.RaceNum,
-                             gUsyUmaban, gOpnBamei.trimmed(), Code);
-        return true;
+        const UserYosoWrite r =
+            Upd_SE_UserYoso_Line(k.Year, k.MonthDay, k.JyoCD, k.RaceNum, gUsyUmaban, gOpnBamei.trimmed(), Code);
+        if (r == UserYosoWrite::Written)
+            return true;
+        showMessage(this, kAppCaption,
+                    userMarkNotStoredText(r, Mk_SE_Path(k.Year, k.MonthDay, k.JyoCD), gUsyUmaban, gOpnBamei.trimmed()),
+                    MsgIcon::Error);
+        return false;
     } catch (const StoreError& e) {
         if (frTop)
             frTop->storeErrorBox(e);

@@ -26,8 +26,9 @@ public:
 
 private:
     void FormCreate();
-    // Writes the mark code into the runner's stored line; an I/O error shows an error box and
-    // gives false.
+    // Writes the mark code into the runner's stored line; where the store did not take it (an
+    // I/O error, the file or the runner's line not there) an error box says why and it gives
+    // false.
     bool Upd_SE_UserYoso(const QString& Code);
 
     QString m_own;

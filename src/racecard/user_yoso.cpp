@@ -2,6 +2,7 @@
 
 #include "platform/stringgrid_model.h"
 #include "store/globals.h"
+#include "store/useryoso.h"
 
 int Get_Mark_No(const QString& Symbol)
 {
@@ -46,4 +47,16 @@ int Set_Mark_ByUmaban(const QList<StringGridModel*>& Grids, const QString& Umaba
     if (row > 0)
         Put_User_Mark(Grids, row, Symbol);
     return row;
+}
+
+QString userMarkNotStoredText(UserYosoWrite Result, const QString& path, const QString& Umaban, const QString& Bamei)
+{
+    const QString head = QStringLiteral("予想印を保存できませんでした。\r\n");
+    if (Result == UserYosoWrite::NoFile)
+        return head
+               + QStringLiteral("データファイル %1 が見つかりません。データフォルダのディスクが取り外されたか、"
+                                "ネットワークの共有フォルダへの接続が切れた可能性があります。\r\n"
+                                "ディスクや共有フォルダを接続してから、もう一度入力してください。")
+                     .arg(path);
+    return head + QStringLiteral("データファイル %1 に %2番 %3 のデータがありません。").arg(path, Umaban, Bamei);
 }

@@ -2,6 +2,8 @@
 // The user's own prediction marks of a race card without the dialog: which marks are taken, and
 // putting a mark into the card's grids. Marks 1 to 3 go to one horse of a race each; marks 4 to 8
 // to any number of horses.
+#include "store/useryoso.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,3 +29,7 @@ int Fnd_Row_ByUmaban(const StringGridModel& UmaList, const QString& Umaban);
 // The first data row of the runner grid (Grids' first) whose column 1, trimmed, equals Umaban gets
 // Symbol in every grid (Put_User_Mark). Returns that row, 0 when no row matches.
 int Set_Mark_ByUmaban(const QList<StringGridModel*>& Grids, const QString& Umaban, const QString& Symbol);
+
+// The error box's text for a mark the store did not take (any result but Written) of runner
+// Umaban Bamei, whose day's runner file is `path`.
+QString userMarkNotStoredText(UserYosoWrite Result, const QString& path, const QString& Umaban, const QString& Bamei);

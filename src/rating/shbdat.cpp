@@ -7,6 +7,7 @@
 #include "store/filelist.h"
 #include "store/globals.h"
 #include "store/horsemaster.h"
+#include "store/progress.h"
 #include "store/runner.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
@@ -289,6 +290,9 @@ ShbdatOutcome Mk_Shbdat_Year(int Year, ShbdatProgress* progress, QString* error)
     try {
         if (!build.readYear(Year))
             return ShbdatOutcome::Cancelled;
+        // The data folder gone or another in its place reads as a year without races: the
+        // earlier files are kept rather than replaced by empty ones.
+        storeprogress::checkAnchor(gDataDir);
     } catch (const StoreError& e) {
         setError(error, e.path(), e.message());
         return ShbdatOutcome::Failed;

@@ -37,7 +37,8 @@ enum class ShbdatOutcome { Written, Cancelled, Failed };
 // Builds the three files of one year from the runner files under SE/<Year>/ and the horse
 // records. A cancelled or failed build writes nothing, so the files of an earlier build stay;
 // a file or folder that cannot be read, written or made fails the build with the system's text
-// in `error`. Pending events are handled every few tens of milliseconds.
+// in `error`, and so does a data folder that is not the one the run began in (gone, or another in
+// its place). Pending events are handled every few tens of milliseconds.
 ShbdatOutcome Mk_Shbdat_Year(int Year, ShbdatProgress* progress = nullptr, QString* error = nullptr);
 
 // The years of the race folder RA/ (sub-folders whose name reads as a number above 0), in name

@@ -6,6 +6,7 @@
 #include "store/filelist.h"
 #include "store/globals.h"
 #include "store/paths.h"
+#include "store/progress.h"
 #include "store/text_helpers.h"
 
 #include <QFile>
@@ -102,6 +103,8 @@ WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QStr
 
 void Del_BB_Files()
 {
+    // Another folder at the path (a disk pulled, another mounted there) is not this store.
+    storeprogress::checkAnchor(gDataDir);
     const auto counted = qScopeGuard([] { noteStoreChange(); });
     QStringList files;
     Get_FileList(gDataDir + QStringLiteral("BB/"), files, QStringLiteral("*.*"), true);

@@ -27,5 +27,6 @@ WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QStr
 
 // Deletes every track-condition file (a name beginning "BB" with ".sdt" as its characters 8 to 11,
 // as BB2024A.sdt) under the folder BB of gDataDir, sub-folders included; folders stay. Throws
-// StoreError when one cannot be deleted.
+// StoreError when one cannot be deleted, or, before any is, when gDataDir is not the folder the
+// run began in (storeprogress::checkAnchor).
 void Del_BB_Files();

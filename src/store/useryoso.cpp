@@ -1,18 +1,23 @@
 #include "store/useryoso.h"
 
+#include "store/globals.h"
+#include "store/progress.h"
 #include "store/runner.h"
 #include "store/storefile_io.h"
 #include "store/text_helpers.h"
 
-bool Upd_SE_UserYoso_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
-                          const QString& Umaban, const QString& Bamei, const QString& Code)
+UserYosoWrite Upd_SE_UserYoso_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                                   const QString& RaceNum, const QString& Umaban, const QString& Bamei,
+                                   const QString& Code)
 {
     const QString path = Mk_SE_Path(Year, MonthDay, JyoCD);
     if (path.isEmpty())
-        return false;
+        return UserYosoWrite::NoRunner; // no plausible key: no store file holds it
+    // The card stays open while the disk is pulled and another folder mounted at its path.
+    storeprogress::checkAnchor(gDataDir);
     storeio::LockedFile fh(path, false);
     if (!fh.isOpen())
-        return false;
+        return UserYosoWrite::NoFile;
     const Layout& l = SE_Layout();
     const int len = l.lineLen();
     const KeyFields fields = {l.field(QStringLiteral("Year")), l.field(QStringLiteral("MonthDay")),
@@ -33,11 +38,11 @@ bool Upd_SE_UserYoso_Line(const QString& Year, const QString& MonthDay, const QS
             continue;
         // A record off its line boundary is no line of the file: it is left alone.
         if (!storeio::wholeLine(rec, len))
-            return false;
+            return UserYosoWrite::NoRunner;
         QByteArray line(rec, len);
         line.replace(mark.pos - 1, mark.width, Cnv_Uni_SJIS(Pad_SJIS_Right(Code, mark.width)).left(mark.width));
         fh.writeAt(line, off);
-        return true;
+        return UserYosoWrite::Written;
     }
-    return false;
+    return UserYosoWrite::NoRunner;
 }

@@ -4,6 +4,7 @@
 #include "baba_fixture.h"
 
 #include "platform/clock.h"
+#include "support/data_folder_away.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -231,6 +232,67 @@ TEST_F(BabaWindowTest, StoreErrorShowsABoxAndReturnsToIdle)
     EXPECT_TRUE(full.btnStart->isEnabled() && full.btnClose->isEnabled() && !full.btnCancel->isEnabled());
     EXPECT_EQ(period.windowTitle(), QStringLiteral("期間内の馬場データ更新"));
     EXPECT_TRUE(period.btnUpd->isEnabled() && period.btnClose->isEnabled() && !period.btnCancel->isEnabled());
+}
+
+// A data folder that is gone, or has another in its place (a disk pulled, a copy of the store at
+// its path), before a pass or during it: the pass fails with the reason, never says it ended, and
+// leaves the other folder as it was.
+TEST_F(BabaWindowTest, ADataFolderGoneIsToldNotEnded)
+{
+    const QString reason = DataFolderAway::goneReason();
+    ASSERT_FALSE(reason.isEmpty());
+    TfrBabaUpd full(top.get());
+    TfrBbUpdrg period(top.get());
+    period.dtpFrmDate->setDate(QDate(2024, 1, 1));
+    const struct {
+        const char* name;
+        QPushButton* start;
+        bool during;    // at the pass's first handing of events, else before it
+        bool copyThere; // a copy of the store at the path
+    } cases[] = {
+        {"full, gone before", full.btnStart, false, false},
+        {"full, a copy there before", full.btnStart, false, true},
+        {"full, gone during", full.btnStart, true, false},
+        {"period, a copy there before", period.btnUpd, false, true},
+        {"period, gone during", period.btnUpd, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        DataFolderAway store;
+        // The copy with a track file of an earlier rebuild and the folder of this year's.
+        QMap<QString, QByteArray> copy;
+        const auto pull = [&] {
+            if (!c.copyThere) {
+                store.pull();
+            } else if (store.pullLeavingCopy() && QDir().mkpath(gDataDir + QStringLiteral("BB/2024"))
+                       && QDir().mkpath(gDataDir + QStringLiteral("BB/2023"))) {
+                QFile earlier(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt"));
+                if (earlier.open(QIODevice::WriteOnly))
+                    earlier.write("copy");
+                earlier.close();
+                copy = DataFolderAway::filesUnder(gDataDir);
+            }
+        };
+        if (c.during)
+            atFirstPump(pull);
+        else
+            pull();
+        c.start->click();
+        const QMap<QString, QByteArray> left = DataFolderAway::filesUnder(gDataDir);
+        ASSERT_TRUE(store.back());
+        if (c.copyThere) {
+            ASSERT_EQ(copy.value(QStringLiteral("BB/2023/BB2023A.sdt")), "copy");
+            EXPECT_TRUE(left == copy) << "the copy at the path is left as it was";
+        }
+        EXPECT_EQ(boxTexts(),
+                  QStringList{QStringLiteral("データファイルを読み書きできません。\r\n") + gDataDir + QStringLiteral("\r\n") + reason});
+        EXPECT_EQ(boxes.shown().value(0).icon, MsgIcon::Error);
+    }
+    // The store back, the pass ends as it should.
+    boxes.clear();
+    full.btnStart->click();
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("馬場データ再作成が終了しました")});
 }
 
 } // namespace

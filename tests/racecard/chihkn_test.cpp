@@ -20,7 +20,10 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -210,6 +213,69 @@ TEST_F(HknEditor, UnreadableOrUnwritableNamesFile)
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
+// A save that fails (the names file made a folder, its folder not writable): the reason in the
+// message line, the grid shows the file's rows as they are, the row acted on current, and an edit
+// goes on, so that the window keeps what the user typed.
+TEST_F(HknEditor, AFailedSaveShowsWhatTheFileHolds)
+{
+    const QString path = gFileDir + u"chjkmei.csv"_s;
+    const QString kept = path + u".kept"_s;
+    const QStringList before = kanaColumn();
+    const struct {
+        const char* name;
+        bool userOnly; // file modes do not hold for root
+        std::function<bool()> breakIt;
+        std::function<void()> mend;
+    } failures[] = {
+        {"a folder in the file's place", false,
+         [&] { return QFile::rename(path, kept) && QDir().mkdir(path); },
+         [&] { QDir().rmdir(path), QFile::rename(kept, path); }},
+        {"the folder not writable", true,
+         [&] { return QFile::setPermissions(gFileDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner); },
+         [&] { QFile::setPermissions(gFileDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }},
+    };
+    const struct {
+        const char* name;
+        std::function<QString()> act;
+        QString current; // kana of the current row afterwards
+        bool editing;
+    } actions[] = {
+        {"add", [&] { return sheet.add(u"ウエダ"_s, u"上田"_s, u"浦和"_s); }, u"イトウ"_s, false},
+        {"delete",
+         [&] {
+             sheet.setRow(rowOf(u"イトウ"_s));
+             return sheet.remove();
+         },
+         u"イトウ"_s, false},
+        {"edit",
+         [&] {
+             QStringList fields;
+             sheet.beginEdit(rowOf(u"ナカヤマ"_s), fields);
+             return sheet.endEdit(u"アイダ"_s, u"相田"_s, u"川崎"_s);
+         },
+         u"ナカヤマ"_s, true},
+    };
+    const QByteArray file = fileBytes(path);
+    for (const auto& f : failures) {
+        for (const auto& a : actions) {
+            SCOPED_TRACE(std::string(f.name) + ", " + a.name);
+            QStringList unreadable;
+            sheet.Set_Grid(unreadable); // afresh, no edit going on
+            sheet.setRow(rowOf(u"イトウ"_s));
+            if (f.userOnly && ::geteuid() == 0)
+                continue;
+            ASSERT_TRUE(f.breakIt());
+            const QString msg = a.act();
+            f.mend();
+            EXPECT_TRUE(msg.startsWith(u"補完データを保存できません："_s)) << msg.toStdString();
+            EXPECT_EQ(kanaColumn(), before);
+            EXPECT_EQ(grid.Cells(0, sheet.row()), a.current);
+            EXPECT_EQ(sheet.editing(), a.editing);
+            EXPECT_EQ(fileBytes(path), file);
+        }
+    }
+}
+
 // Another program's editor saves the names file between this sheet's read and its save: each
 // sheet's additions, deletions and edits go onto what the other saved, and the grid shows them.
 TEST_F(HknEditor, ASaveKeepsWhatAnotherProgramSavedSinceTheRead)
@@ -351,6 +417,18 @@ TEST_F(HknWindow, ColouredTabsAndEditMode)
     EXPECT_TRUE(dlg->ks.edtKana->text().isEmpty());
     EXPECT_EQ(g->Cells(0, g->Row()), u"ワタナベ"_s);
     EXPECT_EQ(dlg->ch.grid->RowCount(), 1);
+
+    // An addition the file does not take: not in the grid, the typed name kept for another try.
+    const QString path = gFileDir + u"chjkmei.csv"_s;
+    ASSERT_TRUE(QFile::rename(path, path + u".kept"_s) && QDir().mkdir(path));
+    const int rows = g->RowCount();
+    dlg->ks.edtKana->setText(u"ウエダ"_s);
+    dlg->ks.edtRyaku->setText(u"上田"_s);
+    dlg->ks.btnAdd->click();
+    EXPECT_TRUE(dlg->ks.lblMsg->text().startsWith(u"補完データを保存できません："_s));
+    EXPECT_EQ(g->RowCount(), rows);
+    EXPECT_EQ(dlg->ks.edtKana->text(), u"ウエダ"_s);
+    EXPECT_EQ(dlg->ks.edtRyaku->text(), u"上田"_s);
 }
 
 TEST_F(HknEditor, WindowOpensDespiteAnUnreadableNamesFileAndNamesIt)

@@ -3,6 +3,7 @@
 #include "card_fixture.h"
 
 #include "platform/sysreason.h"
+#include "support/data_folder_away.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "store/storefile_io.h"
@@ -10,9 +11,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -141,13 +146,17 @@ TEST_F(UserMarks, AMarkGoesIntoEveryGridAndTheStoredLine)
     EXPECT_EQ(card->stgIdxList->Cells(3, 2), QString());
     EXPECT_EQ(markAt(2), QString()) << "無印 empties the column";
     EXPECT_EQ(storedMark("02"), "  ") << "and stores two blanks";
-    // An index row whose horse number the runner grid does not show leaves the runner grids.
+    // An index row whose horse number the store does not hold: nothing stored, nothing shown.
     card->stgIdxList->setCells(1, 1, u8("09"));
     card->stgIdxList->setCurrentCell(3, 1);
+    MessageBoxInterceptor boxes;
     choose(card->stgIdxList, 1, 2);
-    EXPECT_EQ(card->stgIdxList->Cells(3, 1), u8("○"));
+    EXPECT_EQ(card->stgIdxList->Cells(3, 1), u8("△"));
     EXPECT_EQ(markAt(3), u8("△"));
     EXPECT_EQ(storedMark("03"), "_4");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, u8("予想印を保存できませんでした。\r\nデータファイル ")
+                                         + Mk_SE_Path(key.Year, key.MonthDay, key.JyoCD) + u8(" に 09番 サン のデータがありません。"));
 
     // A stored code shows the symbol of the settings at the next load.
     gYsMark[1] = u8("本");
@@ -191,6 +200,79 @@ TEST_F(UserMarks, CancelNoSaveAndAWriteError)
     EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
     EXPECT_EQ(boxes.shown()[0].text, u8("データファイルを読み書きできません。\r\n") + path + u8("\r\nロックできません（")
                                          + heldLockReason() + u8("）"));
+}
+
+// A mark the store does not take is told with the reason and not shown: the card keeps the mark
+// the store held, and the runner file is as it was.
+TEST_F(UserMarks, AMarkTheStoreDidNotTakeIsToldAndNotShown)
+{
+    storeprogress::anchor(gDataDir); // as the program's start does
+    const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
+    const QString path = Mk_SE_Path(key.Year, key.MonthDay, key.JyoCD);
+    const QString notFound = u8("予想印を保存できませんでした。\r\nデータファイル ") + path
+                             + u8(" が見つかりません。データフォルダのディスクが取り外されたか、"
+                                  "ネットワークの共有フォルダへの接続が切れた可能性があります。\r\n"
+                                  "ディスクや共有フォルダを接続してから、もう一度入力してください。");
+    const QString refused = u8("データファイルを読み書きできません。\r\n");
+    const QString gone = refused + gDataDir + u8("\r\n") + DataFolderAway::goneReason();
+    DataFolderAway store;
+    const struct {
+        const char* name;
+        bool userOnly; // file modes do not hold for root
+        std::function<bool()> breakStore;
+        std::function<void()> mend;
+        QString box;    // its text, or the start of a refusal's
+        QString reason; // a refusal's reason within it
+        QString stored; // the runner file at the path, or where the store's went
+    } cases[] = {
+        {"the runner file removed", false,
+         [&] { return QFile::rename(path, path + QStringLiteral(".kept")); },
+         [&] { QFile::rename(path + QStringLiteral(".kept"), path); }, notFound, QString(), path},
+        {"the runner file not writable", true, [&] { return QFile::setPermissions(path, QFileDevice::ReadOwner); },
+         [&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }, refused + path,
+         sysReason(EACCES), path},
+        {"the data folder moved away (a disk pulled)", false, [&] { return store.pull(); }, [&] { store.back(); }, gone,
+         QString(), store.away() + path.mid(store.folder().size())},
+        {"a copy of the store in its place", false, [&] { return store.pullLeavingCopy(); }, [&] { store.back(); }, gone,
+         QString(), path},
+        {"the runner's line gone", false,
+         [&] {
+             const QByteArray bytes = fileBytes(path);
+             const int len = SE_Layout().lineLen();
+             writeBytes(path, bytes.left(len) + bytes.mid(2 * len)); // runner 02 was the second line
+             return true;
+         },
+         [] {},
+         u8("予想印を保存できませんでした。\r\nデータファイル ") + path + u8(" に 02番 ニ のデータがありません。"), QString(),
+         path},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(card->stgUmaList, 2, 4); // △ stored and shown
+        ASSERT_EQ(storedMark("02"), "_4");
+        if (c.userOnly && ::geteuid() == 0)
+            continue;
+        ASSERT_TRUE(c.breakStore());
+        const QByteArray before = fileBytes(c.stored);
+        MessageBoxInterceptor boxes;
+        choose(card->stgUmaList, 2, 3);
+        const QByteArray after = fileBytes(c.stored);
+        c.mend();
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(markAt(2), u8("△"));
+        EXPECT_EQ(card->stgIdxList->Cells(3, 2), u8("△"));
+        EXPECT_EQ(boxes.shown().size(), 1);
+        if (boxes.shown().isEmpty())
+            continue;
+        EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Error);
+        EXPECT_EQ(boxes.shown()[0].caption, kAppCaption);
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(boxes.shown()[0].text, c.box);
+        } else {
+            EXPECT_TRUE(boxes.shown()[0].text.startsWith(c.box)) << boxes.shown()[0].text.toStdString();
+            EXPECT_TRUE(boxes.shown()[0].text.contains(c.reason)) << boxes.shown()[0].text.toStdString();
+        }
+    }
 }
 
 // A run whose data folder is absent shows the program folder's older copy and takes nothing in:

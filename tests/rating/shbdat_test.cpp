@@ -8,6 +8,7 @@
 #include "platform/numfmt.h"
 #include "platform/ui/msgbox.h"
 #include "store/glb_dclr.h"
+#include "support/data_folder_away.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_jvlink.h"
 #include "support/store_fixture.h"
@@ -17,10 +18,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -204,6 +207,58 @@ TEST_F(ShbdatTest, AFileThatCannotBeWrittenFailsAndKeepsTheEarlierOne)
     EXPECT_TRUE(error.startsWith(target + u8("\r\n"))) << error.toStdString();
     EXPECT_GT(error.size(), target.size() + 2);
     EXPECT_EQ(fileBytes(target), "earlier");
+}
+
+// The data folder gone, or another in its place, before the build or during it: the build fails
+// with the reason and the earlier files stay.
+TEST_F(ShbdatTest, ADataFolderGoneFailsTheBuildAndKeepsTheEarlierFiles)
+{
+    makeYear();
+    QDir().mkpath(gFileDir + QStringLiteral("shbdat"));
+    const QString target = gFileDir + QStringLiteral("shbdat/2024sbks.txt");
+    writeBytes(target, "earlier");
+    storeprogress::anchor(gDataDir); // as the program's start does
+    const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
+    const QString reason = DataFolderAway::goneReason();
+    ASSERT_FALSE(reason.isEmpty());
+    struct MoveAt : ShbdatProgress {
+        std::function<void()> move;
+        int at;
+        void fileStarted(int index, const QString&) override
+        {
+            if (index == at)
+                move();
+        }
+    };
+    const struct {
+        const char* name;
+        int atFile; // -1: before the build
+        bool emptyThere;
+    } cases[] = {
+        {"gone before", -1, false},
+        {"gone at the second file, an empty folder there", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolderAway store;
+        MoveAt progress;
+        progress.at = c.atFile;
+        progress.move = [&] {
+            if (store.pull() && c.emptyThere)
+                QDir().mkdir(store.folder());
+        };
+        if (c.atFile < 0)
+            progress.move();
+        QString error;
+        const ShbdatOutcome outcome = Mk_Shbdat_Year(2024, &progress, &error);
+        ASSERT_TRUE(store.back());
+        EXPECT_EQ(outcome, ShbdatOutcome::Failed);
+        EXPECT_EQ(error, gDataDir + u8("\r\n") + reason);
+        EXPECT_EQ(fileBytes(target), "earlier");
+    }
+    // The folder back, the build goes on.
+    EXPECT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
+    EXPECT_NE(fileBytes(target), "earlier");
 }
 
 // The dialog over a store with the race years 2022-2024 (and a folder that is no year).

@@ -25,7 +25,7 @@ protected:
         QDir().mkpath(QFileInfo(path()).path());
         writeBytes(path(), bytes);
     }
-    bool rewrite(const char* raceNum, const char* umaban, const QString& bamei, const QString& code)
+    UserYosoWrite rewrite(const char* raceNum, const char* umaban, const QString& bamei, const QString& code)
     {
         return Upd_SE_UserYoso_Line(QStringLiteral("2024"), QStringLiteral("0602"), QStringLiteral("05"),
                                     QString::fromLatin1(raceNum), QString::fromLatin1(umaban), bamei, code);
@@ -47,19 +47,19 @@ TEST_F(UserYosoLine, OnlyTheTwoBytesOfTheFirstMatchingRecordChange)
         const char* raceNum;
         const char* umaban;
         QString code;
-        bool written;
+        UserYosoWrite result;
         QByteArray mark; // the first match's mark afterwards
     };
     const Case cases[] = {
-        {"a mark", "11", "02", QStringLiteral("_1"), true, "_1"},
-        {"no mark writes two blanks", "11", "02", QString(), true, "  "},
-        {"no such horse number", "11", "09", QStringLiteral("_1"), false, "_2"},
-        {"no such race", "09", "02", QStringLiteral("_1"), false, "_2"},
+        {"a mark", "11", "02", QStringLiteral("_1"), UserYosoWrite::Written, "_1"},
+        {"no mark writes two blanks", "11", "02", QString(), UserYosoWrite::Written, "  "},
+        {"no such horse number", "11", "09", QStringLiteral("_1"), UserYosoWrite::NoRunner, "_2"},
+        {"no such race", "09", "02", QStringLiteral("_1"), UserYosoWrite::NoRunner, "_2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store(stored);
-        EXPECT_EQ(rewrite(c.raceNum, c.umaban, ni, c.code), c.written);
+        EXPECT_EQ(rewrite(c.raceNum, c.umaban, ni, c.code), c.result);
         const QByteArray after = fileBytes(path());
         ASSERT_EQ(after.size(), stored.size());
         EXPECT_EQ(after.mid(markAt, 2), c.mark);
@@ -74,17 +74,18 @@ TEST_F(UserYosoLine, NothingOffALineBoundaryNoFileAndFileErrors)
     // A torn write before the runner's line moves it off the 566-byte grid: it is left alone.
     const QByteArray torn = line("10", "01", ni).left(100) + line("11", "02", ni);
     store(torn);
-    EXPECT_FALSE(rewrite("11", "02", ni, QStringLiteral("_1")));
+    EXPECT_EQ(rewrite("11", "02", ni, QStringLiteral("_1")), UserYosoWrite::NoRunner);
     EXPECT_EQ(fileBytes(path()), torn);
     // A record on the grid that is no whole line (no CR LF at its end) is left alone too.
     QByteArray broken = line("11", "02", ni);
     broken[broken.size() - 1] = ' ';
     store(broken);
-    EXPECT_FALSE(rewrite("11", "02", ni, QStringLiteral("_1")));
+    EXPECT_EQ(rewrite("11", "02", ni, QStringLiteral("_1")), UserYosoWrite::NoRunner);
     EXPECT_EQ(fileBytes(path()), broken);
 
+    // A missing file is told apart from a missing runner: the store is not where it was.
     ASSERT_TRUE(QFile::remove(path()));
-    EXPECT_FALSE(rewrite("11", "02", ni, QStringLiteral("_1")));
+    EXPECT_EQ(rewrite("11", "02", ni, QStringLiteral("_1")), UserYosoWrite::NoFile);
     EXPECT_FALSE(QFileInfo::exists(path()));
     // A file that cannot be opened for writing is an error, not a silent success.
     ASSERT_TRUE(QDir().mkpath(path()));
