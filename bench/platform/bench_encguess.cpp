@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -569,6 +570,90 @@ std::vector<Class> makeClasses()
     return cls;
 }
 
+// The katakana words of SKK's dictionary (its candidates, EUC-JP).
+QStringList skkKatakana()
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& line : linesOf("/usr/share/skk/SKK-JISYO.L", "EUC-JP")) {
+        if (line.startsWith(u';'))
+            continue;
+        for (const QString& candidate : line.section(u' ', 1).split(u'/', Qt::SkipEmptyParts))
+            if (const QString w = candidate.section(u';', 0, 0); isKatakana(w) && !seen.contains(w)) {
+                seen.insert(w);
+                out << w;
+            }
+    }
+    return out;
+}
+
+// Classes made of lists that no rule was tuned on, nor looked at while tuning (packages
+// hunspell-sl, -lt, -is, -be, -kk, wfaroese, wnorwegian and skkdic): every word of them counts as
+// held out.
+std::vector<Class> makeFreshClasses()
+{
+    std::vector<Class> cls;
+    cls.reserve(16);
+    const auto add = [&](const char* name, bool utf8) -> Class& {
+        cls.push_back({name, utf8, {}});
+        return cls.back();
+    };
+    const auto addAll = [](Class& c, const QStringList& words) {
+        for (const QString& w : words)
+            addFiles(c, kHeldOut, w);
+    };
+    // Beside ASCII words: the half is that of the neighbour, so move every file to the held-out one.
+    const auto heldOut = [](Class& c) {
+        c.files[kHeldOut].insert(c.files[kHeldOut].end(), c.files[kTuned].begin(), c.files[kTuned].end());
+        c.files[kTuned].clear();
+    };
+    const QStringList kana = thinned(skkKatakana(), 40000);
+    const QStringList half = halfWidth(kana);
+    addAll(add("Shift-JIS katakana (SKK)", false), kana);
+    addAll(add("Shift-JIS half-width (SKK)", false), half);
+    const QStringList norsk = dictWords("bokmaal", QRegularExpression("^[a-z]{1,6}$"))
+        + dictWords("nynorsk", QRegularExpression("^[a-z]{1,6}$"));
+    const QStringList norskCapital = dictWords("bokmaal", QRegularExpression("^[A-Z][a-z]{1,6}$"));
+    Class* beside[4] = {&add("Shift-JIS half-width (SKK), lowercase before", false),
+                        &add("Shift-JIS half-width (SKK), lowercase after", false),
+                        &add("Shift-JIS half-width (SKK), capitalised before", false),
+                        &add("Shift-JIS half-width (SKK), capitalised after", false)};
+    addBesideWords(*beside[0], *beside[1], half, norsk);
+    addBesideWords(*beside[2], *beside[3], half, norskCapital);
+    for (Class* c : beside)
+        heldOut(*c);
+    Class& typed = add("Shift-JIS half-width (SKK) beside a UTF-8 folder", false);
+    for (const QString& w : thinned(half, 20000))
+        addBesideOneWay(typed, kHeldOut, w, QString("/media/u/QV-USB/競馬データ/").toUtf8(), true, true);
+
+    QStringList extendedA, latin1, cyrillic;
+    for (const auto& [dic, encoding] : {std::pair{"sl_SI", "ISO-8859-2"}, {"lt_LT", "ISO-8859-13"}})
+        for (const QString& w : thinned(hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), encoding), 40000))
+            if (hasLetterIn(w, 0x100, 0x17F))
+                extendedA << w;
+    QSet<QString> known;
+    QStringList latin1Words = hunspellWords("/usr/share/hunspell/is_IS.dic", "UTF-8");
+    for (const char* list : {"faroese", "bokmaal", "nynorsk"})
+        latin1Words << linesOf(QString("/usr/share/dict/") + list);
+    for (const QString& w : latin1Words)
+        if (!known.contains(w) && hasLetterIn(w, 0x80, 0xFF) && !hasLetterIn(w, 0x100, 0xFFFF)) {
+            known.insert(w);
+            latin1 << w;
+        }
+    for (const char* dic : {"be_BY", "kk_KZ"})
+        cyrillic << thinned(hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), "UTF-8"), 40000);
+    latin1 = thinned(latin1, 80000);
+    addAll(add("UTF-8 Latin Extended-A words (sl, lt)", true), extendedA);
+    addAll(add("UTF-8 Latin Extended-A capitals (sl, lt)", true), inCapitals(extendedA, 0x100, 0x17F));
+    addAll(add("UTF-8 Latin-1 words (is, fo, no)", true), latin1);
+    addAll(add("UTF-8 Latin-1 capitals (is, fo, no)", true), inCapitals(latin1, 0x80, 0xFF));
+    addAll(add("UTF-8 Cyrillic (be, kk)", true), cyrillic);
+    Class& checked = add("UTF-8 fresh words beside a mark only UTF-8 reads", true);
+    for (const QString& w : thinned(extendedA, 10000) + thinned(latin1, 10000) + thinned(cyrillic, 10000))
+        addBesideOneWay(checked, kHeldOut, w, QString("✓").toUtf8(), false, false);
+    return cls;
+}
+
 // A settings file of 200 lines whose second and second-last values are not ASCII: in neither
 // encoding's form as a whole (a UTF-8 line and a Shift-JIS line), or in both (the half-width kana
 // of a folder and a mark, which are UTF-8 too), where the scorer prices the two lines.
@@ -612,9 +697,81 @@ Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int ro
     return best;
 }
 
+// Which lines beyond ASCII of a sample were typed in UTF-8 (bit k for the k-th).
+quint32 typedInUtf8(const Class& c, const Sample& s)
+{
+    const qsizetype lines = qsizetype(linesBeyondAscii(s.file).size());
+    const quint32 all = lines >= 32 ? ~0u : (1u << lines) - 1;
+    return ((c.utf8 ? ~0u : 0u) ^ s.otherLines) & all;
+}
+
+// The files whose very bytes were typed otherwise in another sample (ŽENA in UTF-8 is ﾅｽENA in
+// Shift-JIS): a rule reads bytes, so it misreads one of the two whatever it is.
+QSet<QByteArray> collisions(std::initializer_list<const std::vector<Class>*> sets)
+{
+    QHash<QByteArray, quint32> typed;
+    QSet<QByteArray> clash;
+    for (const std::vector<Class>* set : sets)
+        for (const Class& c : *set)
+            for (const auto& half : c.files)
+                for (const Sample& s : half) {
+                    const quint32 t = typedInUtf8(c, s);
+                    const auto it = typed.constFind(s.file);
+                    if (it == typed.cend())
+                        typed.insert(s.file, t);
+                    else if (*it != t)
+                        clash.insert(s.file);
+                }
+    return clash;
+}
+
+// Misreads per class and half for each rule, and the files of a class that collide with a file
+// typed otherwise: in all, and among the last rule's misreads.
+void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rules, const QSet<QByteArray>& clash,
+                bool verbose)
+{
+    std::printf("misreads per class, tuned / held-out half\n%-48s %15s", "", "files");
+    for (const Rule& r : rules)
+        std::printf(" %15s", r.name);
+    std::printf(" %15s %15s\n", "collide", "misread, collide");
+    for (const Class& c : classes) {
+        std::printf("%-48s %7zu/%-7zu", c.name, c.files[kTuned].size(), c.files[kHeldOut].size());
+        std::vector<QStringList> wrong(rules.size() * 2);
+        std::vector<std::array<int, 2>> n(rules.size());
+        std::array<int, 2> collide{}, wrongCollide{};
+        for (int half = 0; half < 2; ++half)
+            for (const Sample& s : c.files[half]) {
+                const quint32 typed = typedInUtf8(c, s);
+                const qsizetype lines = qsizetype(linesBeyondAscii(s.file).size());
+                const quint32 all = lines >= 32 ? ~0u : (1u << lines) - 1;
+                const bool clashes = clash.contains(s.file);
+                collide[half] += clashes;
+                for (size_t r = 0; r < rules.size(); ++r) {
+                    if ((rules[r].utf8Lines(s.file) & all) == typed)
+                        continue;
+                    ++n[r][half];
+                    wrongCollide[half] += clashes && r + 1 == rules.size();
+                    QStringList& w = wrong[r * 2 + half];
+                    if (w.size() < 80 && !w.contains(s.word))
+                        w << s.word;
+                }
+            }
+        for (size_t r = 0; r < rules.size(); ++r)
+            std::printf(" %7d/%-7d", n[r][0], n[r][1]);
+        std::printf(" %7d/%-7d %7d/%-7d\n", collide[0], collide[1], wrongCollide[0], wrongCollide[1]);
+        if (verbose)
+            for (size_t r = 0; r < rules.size(); ++r)
+                for (int half = 0; half < 2; ++half)
+                    if (!wrong[r * 2 + half].isEmpty())
+                        std::printf("    %s, %s: %s\n", rules[r].name, half == kTuned ? "tuned" : "held out",
+                                    qPrintable(wrong[r * 2 + half].join(u' ')));
+    }
+}
+
 } // namespace
 
-// Options: -v prints the words each rule misreads (up to 80 per class and half); --rules N runs
+// Options: -v prints the words each rule misreads (up to 80 per class and half); --fresh adds the
+// classes of lists no rule was tuned on (makeFreshClasses); --rules N runs
 // only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
 // --long-only only that of the 200-line files and --both-only that of the one valid in both
 // encodings, without the word lists (for a count of instructions under callgrind); --runs N times
@@ -622,11 +779,13 @@ Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int ro
 // callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true;
+    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, freshLists = false;
     int last = 4, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
             verbose = true;
+        else if (std::strcmp(argv[i], "--fresh") == 0)
+            freshLists = true;
         else if (std::strcmp(argv[i], "--no-cost") == 0)
             cost = false;
         else if (std::strcmp(argv[i], "--cost-only") == 0)
@@ -656,37 +815,12 @@ int main(int argc, char** argv)
                 corpus.push_back(s.file);
     std::fprintf(stderr, "corpus: %zu files\n", corpus.size());
     if (misreads) {
-        std::printf("misreads per class, tuned / held-out half\n%-44s %15s", "", "files");
-        for (const Rule& r : rules)
-            std::printf(" %15s", r.name);
-        std::printf("\n");
-        for (const Class& c : classes) {
-            std::printf("%-44s %7zu/%-7zu", c.name, c.files[kTuned].size(), c.files[kHeldOut].size());
-            std::vector<QStringList> wrong(rules.size() * 2);
-            std::vector<std::array<int, 2>> n(rules.size());
-            for (int half = 0; half < 2; ++half)
-                for (const Sample& s : c.files[half]) {
-                    const qsizetype lines = qsizetype(linesBeyondAscii(s.file).size());
-                    const quint32 all = lines >= 32 ? ~0u : (1u << lines) - 1;
-                    const quint32 typed = ((c.utf8 ? ~0u : 0u) ^ s.otherLines) & all;
-                    for (size_t r = 0; r < rules.size(); ++r) {
-                        if ((rules[r].utf8Lines(s.file) & all) == typed)
-                            continue;
-                        ++n[r][half];
-                        QStringList& w = wrong[r * 2 + half];
-                        if (w.size() < 80 && !w.contains(s.word))
-                            w << s.word;
-                    }
-                }
-            for (size_t r = 0; r < rules.size(); ++r)
-                std::printf(" %7d/%-7d", n[r][0], n[r][1]);
-            std::printf("\n");
-            if (verbose)
-                for (size_t r = 0; r < rules.size(); ++r)
-                    for (int half = 0; half < 2; ++half)
-                        if (!wrong[r * 2 + half].isEmpty())
-                            std::printf("    %s, %s: %s\n", rules[r].name, half == kTuned ? "tuned" : "held out",
-                                        qPrintable(wrong[r * 2 + half].join(u' ')));
+        const std::vector<Class> fresh = freshLists ? makeFreshClasses() : std::vector<Class>();
+        const QSet<QByteArray> clash = collisions({&classes, &fresh});
+        printTable(classes, rules, clash, verbose);
+        if (freshLists) {
+            std::printf("\nlists no rule was tuned on (every file held out)\n");
+            printTable(fresh, rules, clash, verbose);
         }
     }
     if (!cost)
