@@ -773,13 +773,15 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 // Options: -v prints the words each rule misreads (up to 80 per class and half); --fresh adds the
 // classes of lists no rule was tuned on (makeFreshClasses); --rules N runs
 // only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
-// --long-only only that of the 200-line files and --both-only that of the one valid in both
+// --corpus-only only that over the classes' files, --long-only only that of the 200-line files and
+// --both-only that of the one valid in both
 // encodings, without the word lists (for a count of instructions under callgrind); --runs N times
 // each cost the best of N runs (5), and the corpus is told on stderr once made (for
 // callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, freshLists = false;
+    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, bothCost = true,
+         freshLists = false;
     int last = 4, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
@@ -792,6 +794,8 @@ int main(int argc, char** argv)
             misreads = false;
         else if (std::strcmp(argv[i], "--long-only") == 0)
             misreads = corpusCost = false;
+        else if (std::strcmp(argv[i], "--corpus-only") == 0)
+            misreads = neitherCost = bothCost = false;
         else if (std::strcmp(argv[i], "--both-only") == 0)
             misreads = corpusCost = neitherCost = false;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -847,7 +851,8 @@ int main(int argc, char** argv)
         row("the files above", corpus, 1);
     if (neitherCost)
         row("200 lines, two not ASCII, in neither", neither, 20000);
-    row("200 lines, two not ASCII, in both", both, 40000);
+    if (bothCost)
+        row("200 lines, two not ASCII, in both", both, 40000);
     std::printf("\n");
     return 0;
 }
