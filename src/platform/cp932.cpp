@@ -513,6 +513,8 @@ constexpr int kAsciiBeside = 4; // ASCII letters beside a word of Greek or Cyril
 constexpr int kAlone = 14;      // accented Latin letters with no letter beside them
 constexpr int kMiddleDot = 9;   // a middle dot inside a word
 constexpr int kKanaBesideSmall = 3; // half-width kana beside small ASCII letters (dataﾄｳ)
+constexpr int kKanaBesideAcronym = 2; // half-width kana beside an acronym (PCﾅｶ)
+constexpr int kLongestAcronym = 3;   // capitals in a row that are likely an acronym
 constexpr int kKanaTurn = 8;    // half-width kana and ASCII letters in turn, after the first change
 
 // Small letters of Latin-1 that begin no word of the languages that write them, but for a few of
@@ -564,14 +566,27 @@ unsigned char neighbourClass(char32_t c, Script s)
     return s == Script::HalfKana ? kKana : s == Script::Greek || s == Script::Cyrillic ? kGreekCyrillic : 0;
 }
 
+// The price of half-width kana beside ASCII capitals, text[i] being the first character after the
+// change: beside an acronym (PCﾅｶ, JRAﾄｸ, ﾂｷDB) little; a longer word in capitals is seldom one,
+// and it is what a capital of Latin Extended-A misread as Shift-JIS leaves (ﾄｶEGUMS is ĶEGUMS).
+int kanaBesideCapitalsCost(QStringView text, qsizetype i, unsigned char beforeClass)
+{
+    const auto capital = [&](qsizetype k) { return k >= 0 && k < text.size() && text[k] >= u'A' && text[k] <= u'Z'; };
+    const qsizetype step = beforeClass == kCapital ? -1 : 1; // the capitals end before the kana, or start at i
+    int n = 0;
+    for (qsizetype k = step < 0 ? i - 1 : i; capital(k) && n <= kLongestAcronym; k += step)
+        ++n;
+    return n <= kLongestAcronym ? kKanaBesideAcronym : kKanaBesideSmall;
+}
+
 // The cost of a reading of a line: its characters', plus a price for each change of script
 // between neighbours, for a word of Greek or Cyrillic letters (rare in these settings, Cyrillic
 // more so: a Greek letter may be a mark), for the runs of letters beyond ASCII (runCost) and for a
 // combining mark with no letter to combine with. A word of a pair of half-width kana said twice
 // (ﾃｶﾃｶ) is how Japanese words repeat, so its second pair costs only its first kana. Half-width
 // kana beside ASCII letters of either case and digits are how Japanese names of folders and marks
-// are written (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ, dataﾄｳ): that change of script costs little, once in a word;
-// kana and ASCII letters in turn (ﾅｽIﾅｽKOV) are no such name.
+// are written (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ, dataﾄｳ): that change of script costs little, once in a word, least
+// beside an acronym; kana and ASCII letters in turn (ﾅｽIﾅｽKOV) are no such name.
 int readingCost(QStringView text)
 {
     int total = 0;
@@ -633,7 +648,9 @@ int readingCost(QStringView text)
             total += scriptChangeCost(before, w.script);
         } else {
             if (pair(kKana, kCapital | kSmall))
-                total += kanaTurns++ ? kKanaTurn : pair(kKana, kCapital) ? 2 : kKanaBesideSmall;
+                total += kanaTurns++                ? kKanaTurn
+                    : pair(kKana, kCapital) ? kanaBesideCapitalsCost(text, i, beforeClass)
+                                            : kKanaBesideSmall;
             else if (!pair(kGreekCyrillic, kCapital | kSmall))
                 total += scriptChangeCost(before, w.script);
             if (pair(kSign, kAsciiWord))
