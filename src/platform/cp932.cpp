@@ -515,6 +515,7 @@ constexpr int kMiddleDot = 9;   // a middle dot inside a word
 constexpr int kKanaBesideSmall = 3; // half-width kana beside small ASCII letters (dataﾄｳ)
 constexpr int kKanaBesideAcronym = 2; // half-width kana beside an acronym (PCﾅｶ)
 constexpr int kLongestAcronym = 3;   // capitals in a row that are likely an acronym
+constexpr int kEveryOtherMi = 4; // a third ﾐ two places after the last, in a word of half-width kana
 constexpr int kKanaTurn = 8;    // half-width kana and ASCII letters in turn, after the first change
 
 // Small letters of Latin-1 that begin no word of the languages that write them, but for a few of
@@ -630,6 +631,10 @@ int readingCost(QStringView text)
         repeat = 0;
         if (w.script == Script::HalfKana) {
             w.cost = halfKanaCost(c, seen[0], kana);
+            // ﾐ at every other place, a third time: Cyrillic's а to п misread as Shift-JIS (ﾐｽﾐｰﾐｴ
+            // is над), which a Japanese word seldom spells.
+            if (c == 0xFF90 && seen[1] == c && seen[3] == c && isHalfKana(seen[0]) && isHalfKana(seen[2]))
+                w.cost += kEveryOtherMi;
             if (c == seen[1] && seen[0] == seen[2] && isHalfKana(seen[0]) && isHalfKana(seen[2]) && !isHalfKana(seen[3]))
                 repeat = w.cost;
             if (isHalfKanaLetter(c))

@@ -140,6 +140,8 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         // Letters of the larger alphabets of Latin Extended-A at a word's edge (ﾅｾena, jarmuﾅｼ), and
         // kana and ASCII letters in turn (Rﾅｯﾅｾena, MﾅｰHLBERGER), which no Japanese name is.
         {"žena", true}, {"jarmuż", true}, {"Růžena", true}, {"MŰHLBERGER", true},
+        // Cyrillic's а to п as three letters or more: ﾐｴﾐｲﾐｰ, ﾐｽﾐｰﾐｴ, ﾐｸﾐｴﾐｰ; two ﾐ in a kana word hold.
+        {"два", true}, {"над", true}, {"ида", true}, {"ﾐｻﾐｽ", false},
         // Romanian's ș and ț, of Latin Extended-B: ﾈ崙ビan.
         {"țăran", true},
         // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat.
