@@ -404,6 +404,16 @@ int extendedACost(char32_t c)
     return smaller ? kExtendedA + 1 : kExtendedA;
 }
 
+// Whether a combining mark is one that a decomposed accent of a living alphabet holds (grave,
+// acute, circumflex, tilde, macron, breve, dot, diaeresis, ring, double acute, caron, horn, dot
+// below, comma below, cedilla, ogonek ...); the others (the medieval letters above, U+0363-036F)
+// are what half-width kana pairs misread as UTF-8 give.
+bool decomposedAccent(char32_t c)
+{
+    return c <= 0x30C || c == 0x30F || c == 0x311 || c == 0x31B || (c >= 0x323 && c <= 0x328) || c == 0x32D
+        || c == 0x32E || c == 0x330 || c == 0x331;
+}
+
 // How unlikely a character is in a Japanese user's settings, roughly in bits: ASCII, kana and
 // full-width forms cost least; marks, the common kanji (JIS level 1), accented Latin, Greek and
 // Cyrillic letters and the symbols and emoji a mark may hold more, the other kanji of code page
@@ -430,16 +440,17 @@ Weight weigh(char32_t c)
             return {extendedACost(c), Script::Latin};
         if (c >= 0x218 && c <= 0x21B) // Ș ș Ț ț of Romanian
             return {kExtendedA, Script::Latin};
-        if (c >= 0x180 && c <= 0x24F) // Latin Extended-B
-            return {20, Script::Latin};
+        if (c >= 0x180 && c <= 0x24F) // Latin Extended-B: Vietnamese's ơ and ư, pinyin's ǎ ǐ ǒ ǔ; the rest few write
+            return {c == 0x1A0 || c == 0x1A1 || c == 0x1AF || c == 0x1B0 || (c >= 0x1CD && c <= 0x1DC) ? 20 : kImplausible,
+                    Script::Latin};
         if (c == 0x386 || (c >= 0x388 && c <= 0x3CE && c != 0x3A2))
             return {9, Script::Greek};
         if (c >= 0x400 && c <= 0x45F)
             return {9, Script::Cyrillic};
         if (c >= 0x460 && c <= 0x52F)
             return {20, Script::Cyrillic};
-        if (c >= 0x300 && c <= 0x36F) // combining marks, as a decomposed accent
-            return {kRare, Script::None};
+        if (c >= 0x300 && c <= 0x36F) // combining marks: those of a decomposed accent, and the others
+            return {decomposedAccent(c) ? kRare : kImplausible, Script::None};
         return {c < 0xA0 ? kRare : kImplausible, Script::None};
     }
     if (isHalfKana(c))

@@ -142,6 +142,9 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         {"žena", true}, {"jarmuż", true}, {"Růžena", true}, {"MŰHLBERGER", true},
         // Cyrillic's а to п as three letters or more: ﾐｴﾐｲﾐｰ, ﾐｽﾐｰﾐｴ, ﾐｸﾐｴﾐｰ; two ﾐ in a kana word hold.
         {"два", true}, {"над", true}, {"ида", true}, {"ﾐｻﾐｽ", false},
+        // Half-width kana pairs that read as letters of Latin Extended-B few write (ƨbead, ȩcab) or as
+        // a combining mark no accent holds (hone and U+0367); Vietnamese's ơ (Sﾆ｡n) is written.
+        {"ﾆｧbead", false}, {"ﾈｩcab", false}, {"honeﾍｧ", false}, {"Sơn", true},
         // Romanian's ș and ț, of Latin Extended-B: ﾈ崙ビan.
         {"țăran", true},
         // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat.
