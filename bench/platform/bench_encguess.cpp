@@ -141,7 +141,7 @@ struct Sample {
 
 // A class of files, in two halves: the words the rules were tuned on, and the others.
 struct Class {
-    const char* name;
+    QByteArray name;
     bool utf8; // the encoding the files are written in
     std::vector<Sample> files[2];
 };
@@ -587,15 +587,46 @@ QStringList skkKatakana()
     return out;
 }
 
-// Classes made of lists that no rule was tuned on, nor looked at while tuning (packages
-// hunspell-sl, -lt, -is, -be, -kk, wfaroese, wnorwegian and skkdic): every word of them counts as
-// held out.
-std::vector<Class> makeFreshClasses()
+// The lists of a fresh set: katakana words, lowercase and capitalised ASCII words to stand beside
+// them, words of Latin Extended-A, of Latin-1 and of Cyrillic.
+struct FreshLists {
+    const char* tag;
+    QStringList kana, lower, capitalised, extendedA, latin1, cyrillic;
+};
+
+// The words of hunspell's lists that hold a letter of from..to, at most `most` of each list.
+QStringList hunspellWith(std::initializer_list<std::pair<const char*, const char*>> dics, char16_t from, char16_t to,
+                         qsizetype most)
+{
+    QStringList out;
+    for (const auto& [dic, encoding] : dics)
+        for (const QString& w : thinned(hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), encoding), most))
+            if (hasLetterIn(w, from, to))
+                out << w;
+    return out;
+}
+
+// The words of `words` with a letter of Latin-1 and none beyond it, each once.
+QStringList latin1Only(const QStringList& words)
+{
+    QStringList out;
+    QSet<QString> known;
+    for (const QString& w : words)
+        if (!known.contains(w) && hasLetterIn(w, 0x80, 0xFF) && !hasLetterIn(w, 0x100, 0xFFFF)) {
+            known.insert(w);
+            out << w;
+        }
+    return out;
+}
+
+// Classes made of lists that no rule was tuned on, nor looked at while tuning: every file is held
+// out.
+std::vector<Class> makeFreshClasses(const FreshLists& lists)
 {
     std::vector<Class> cls;
     cls.reserve(16);
-    const auto add = [&](const char* name, bool utf8) -> Class& {
-        cls.push_back({name, utf8, {}});
+    const auto add = [&](const char* what, bool utf8) -> Class& {
+        cls.push_back({QByteArray(what) + " [" + lists.tag + "]", utf8, {}});
         return cls.back();
     };
     const auto addAll = [](Class& c, const QStringList& words) {
@@ -607,51 +638,93 @@ std::vector<Class> makeFreshClasses()
         c.files[kHeldOut].insert(c.files[kHeldOut].end(), c.files[kTuned].begin(), c.files[kTuned].end());
         c.files[kTuned].clear();
     };
-    const QStringList kana = thinned(skkKatakana(), 40000);
+    const QStringList kana = thinned(lists.kana, 40000);
     const QStringList half = halfWidth(kana);
-    addAll(add("Shift-JIS katakana (SKK)", false), kana);
-    addAll(add("Shift-JIS half-width (SKK)", false), half);
-    const QStringList norsk = dictWords("bokmaal", QRegularExpression("^[a-z]{1,6}$"))
-        + dictWords("nynorsk", QRegularExpression("^[a-z]{1,6}$"));
-    const QStringList norskCapital = dictWords("bokmaal", QRegularExpression("^[A-Z][a-z]{1,6}$"));
-    Class* beside[4] = {&add("Shift-JIS half-width (SKK), lowercase before", false),
-                        &add("Shift-JIS half-width (SKK), lowercase after", false),
-                        &add("Shift-JIS half-width (SKK), capitalised before", false),
-                        &add("Shift-JIS half-width (SKK), capitalised after", false)};
-    addBesideWords(*beside[0], *beside[1], half, norsk);
-    addBesideWords(*beside[2], *beside[3], half, norskCapital);
+    addAll(add("Shift-JIS katakana", false), kana);
+    addAll(add("Shift-JIS half-width", false), half);
+    Class* beside[4] = {&add("Shift-JIS half-width, lowercase before", false),
+                        &add("Shift-JIS half-width, lowercase after", false),
+                        &add("Shift-JIS half-width, capitalised before", false),
+                        &add("Shift-JIS half-width, capitalised after", false)};
+    addBesideWords(*beside[0], *beside[1], half, lists.lower);
+    addBesideWords(*beside[2], *beside[3], half, lists.capitalised);
     for (Class* c : beside)
         heldOut(*c);
-    Class& typed = add("Shift-JIS half-width (SKK) beside a UTF-8 folder", false);
+    Class& typed = add("Shift-JIS half-width beside a UTF-8 folder", false);
     for (const QString& w : thinned(half, 20000))
         addBesideOneWay(typed, kHeldOut, w, QString("/media/u/QV-USB/競馬データ/").toUtf8(), true, true);
 
-    QStringList extendedA, latin1, cyrillic;
-    for (const auto& [dic, encoding] : {std::pair{"sl_SI", "ISO-8859-2"}, {"lt_LT", "ISO-8859-13"}})
-        for (const QString& w : thinned(hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), encoding), 40000))
-            if (hasLetterIn(w, 0x100, 0x17F))
-                extendedA << w;
-    QSet<QString> known;
-    QStringList latin1Words = hunspellWords("/usr/share/hunspell/is_IS.dic", "UTF-8");
-    for (const char* list : {"faroese", "bokmaal", "nynorsk"})
-        latin1Words << linesOf(QString("/usr/share/dict/") + list);
-    for (const QString& w : latin1Words)
-        if (!known.contains(w) && hasLetterIn(w, 0x80, 0xFF) && !hasLetterIn(w, 0x100, 0xFFFF)) {
-            known.insert(w);
-            latin1 << w;
-        }
-    for (const char* dic : {"be_BY", "kk_KZ"})
-        cyrillic << thinned(hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), "UTF-8"), 40000);
-    latin1 = thinned(latin1, 80000);
-    addAll(add("UTF-8 Latin Extended-A words (sl, lt)", true), extendedA);
-    addAll(add("UTF-8 Latin Extended-A capitals (sl, lt)", true), inCapitals(extendedA, 0x100, 0x17F));
-    addAll(add("UTF-8 Latin-1 words (is, fo, no)", true), latin1);
-    addAll(add("UTF-8 Latin-1 capitals (is, fo, no)", true), inCapitals(latin1, 0x80, 0xFF));
-    addAll(add("UTF-8 Cyrillic (be, kk)", true), cyrillic);
-    Class& checked = add("UTF-8 fresh words beside a mark only UTF-8 reads", true);
-    for (const QString& w : thinned(extendedA, 10000) + thinned(latin1, 10000) + thinned(cyrillic, 10000))
+    const QStringList latin1 = thinned(lists.latin1, 80000);
+    addAll(add("UTF-8 Latin Extended-A words", true), lists.extendedA);
+    addAll(add("UTF-8 Latin Extended-A capitals", true), inCapitals(lists.extendedA, 0x100, 0x17F));
+    addAll(add("UTF-8 Latin-1 words", true), latin1);
+    addAll(add("UTF-8 Latin-1 capitals", true), inCapitals(latin1, 0x80, 0xFF));
+    addAll(add("UTF-8 Cyrillic", true), lists.cyrillic);
+    Class& checked = add("UTF-8 words beside a mark only UTF-8 reads", true);
+    for (const QString& w : thinned(lists.extendedA, 10000) + thinned(latin1, 10000) + thinned(lists.cyrillic, 10000))
         addBesideOneWay(checked, kHeldOut, w, QString("✓").toUtf8(), false, false);
     return cls;
+}
+
+// The first fresh set (packages hunspell-sl, -lt, -is, -be, -kk, wfaroese, wnorwegian, skkdic):
+// SKK's katakana beside Norwegian words; Slovene and Lithuanian; Icelandic, Faroese and
+// Norwegian; Belarusian and Kazakh.
+FreshLists firstFreshLists()
+{
+    FreshLists l{"1", skkKatakana(), {}, {}, {}, {}, {}};
+    l.lower = dictWords("bokmaal", QRegularExpression("^[a-z]{1,6}$"))
+        + dictWords("nynorsk", QRegularExpression("^[a-z]{1,6}$"));
+    l.capitalised = dictWords("bokmaal", QRegularExpression("^[A-Z][a-z]{1,6}$"));
+    l.extendedA = hunspellWith({{"sl_SI", "ISO-8859-2"}, {"lt_LT", "ISO-8859-13"}}, 0x100, 0x17F, 40000);
+    QStringList words = hunspellWords("/usr/share/hunspell/is_IS.dic", "UTF-8");
+    for (const char* list : {"faroese", "bokmaal", "nynorsk"})
+        words << linesOf(QString("/usr/share/dict/") + list);
+    l.latin1 = latin1Only(words);
+    l.cyrillic = hunspellWith({{"be_BY", "UTF-8"}, {"kk_KZ", "UTF-8"}}, 0x400, 0x4FF, 40000);
+    return l;
+}
+
+// The second (packages wesperanto, hunspell-sr, myspell-et, hunspell-gl, -af, -eu, skkdic-extra),
+// made after the rule was decided: the readings and katakana of SKK's dictionaries of names,
+// places, stations, Okinawan and English words beside Esperanto words; Esperanto, Serbian in
+// Latin letters and Estonian; Galician, Afrikaans, Basque and Estonian; Serbian in Cyrillic.
+FreshLists secondFreshLists()
+{
+    FreshLists l{"2", {}, {}, {}, {}, {}, {}};
+    QSet<QString> seen;
+    for (const char* dic : {"jinmei", "geo", "station", "okinawa", "propernoun", "edict", "assoc"})
+        for (const QString& line : linesOf(QString("/usr/share/skk/SKK-JISYO.%1").arg(dic), "EUC-JP")) {
+            if (line.startsWith(u';'))
+                continue;
+            QStringList words = line.section(u' ', 1).split(u'/', Qt::SkipEmptyParts);
+            for (QString& w : words)
+                w = w.section(u';', 0, 0);
+            QString reading = line.section(u' ', 0, 0);
+            for (QChar& c : reading)
+                if (c.unicode() >= 0x3041 && c.unicode() <= 0x3096)
+                    c = QChar(c.unicode() + 0x60);
+            words << reading;
+            for (const QString& w : words)
+                if (isKatakana(w) && !seen.contains(w)) {
+                    seen.insert(w);
+                    l.kana << w;
+                }
+        }
+    l.lower = dictWords("esperanto", QRegularExpression("^[a-z]{1,6}$"));
+    l.capitalised = dictWords("esperanto", QRegularExpression("^[A-Z][a-z]{1,6}$"));
+    QStringList esperanto;
+    for (const QString& w : linesOf("/usr/share/dict/esperanto"))
+        if (hasLetterIn(w, 0x100, 0x17F))
+            esperanto << w;
+    l.extendedA = thinned(esperanto, 40000)
+        + hunspellWith({{"sr_Latn_RS", "UTF-8"}, {"et_EE", "ISO-8859-15"}}, 0x100, 0x17F, 40000);
+    QStringList words;
+    for (const auto& [dic, encoding] : {std::pair{"gl_ES", "UTF-8"}, {"af_ZA", "UTF-8"}, {"eu_ES", "UTF-8"},
+                                        {"et_EE", "ISO-8859-15"}})
+        words << hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), encoding);
+    l.latin1 = latin1Only(words);
+    l.cyrillic = hunspellWith({{"sr_RS", "UTF-8"}}, 0x400, 0x4FF, 80000);
+    return l;
 }
 
 // A settings file of 200 lines whose second and second-last values are not ASCII: in neither
@@ -735,7 +808,7 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
         std::printf(" %15s", r.name);
     std::printf(" %15s %15s\n", "collide", "misread, collide");
     for (const Class& c : classes) {
-        std::printf("%-48s %7zu/%-7zu", c.name, c.files[kTuned].size(), c.files[kHeldOut].size());
+        std::printf("%-48s %7zu/%-7zu", c.name.constData(), c.files[kTuned].size(), c.files[kHeldOut].size());
         std::vector<QStringList> wrong(rules.size() * 2);
         std::vector<std::array<int, 2>> n(rules.size());
         std::array<int, 2> collide{}, wrongCollide{};
@@ -771,7 +844,8 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 } // namespace
 
 // Options: -v prints the words each rule misreads (up to 80 per class and half); --fresh adds the
-// classes of lists no rule was tuned on (makeFreshClasses); --rules N runs
+// classes of lists no rule was tuned on (makeFreshClasses), --fresh1 those of the first set only;
+// --rules N runs
 // only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
 // --corpus-only only that over the classes' files, --long-only only that of the 200-line files and
 // --both-only that of the one valid in both
@@ -780,14 +854,16 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 // callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, bothCost = true,
-         freshLists = false;
+    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, bothCost = true;
+    int freshSets = 0;
     int last = 4, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
             verbose = true;
         else if (std::strcmp(argv[i], "--fresh") == 0)
-            freshLists = true;
+            freshSets = 2;
+        else if (std::strcmp(argv[i], "--fresh1") == 0)
+            freshSets = 1;
         else if (std::strcmp(argv[i], "--no-cost") == 0)
             cost = false;
         else if (std::strcmp(argv[i], "--cost-only") == 0)
@@ -819,10 +895,13 @@ int main(int argc, char** argv)
                 corpus.push_back(s.file);
     std::fprintf(stderr, "corpus: %zu files\n", corpus.size());
     if (misreads) {
-        const std::vector<Class> fresh = freshLists ? makeFreshClasses() : std::vector<Class>();
+        std::vector<Class> fresh;
+        for (int set = 1; set <= freshSets; ++set)
+            for (Class& c : makeFreshClasses(set == 1 ? firstFreshLists() : secondFreshLists()))
+                fresh.push_back(std::move(c));
         const QSet<QByteArray> clash = collisions({&classes, &fresh});
         printTable(classes, rules, clash, verbose);
-        if (freshLists) {
+        if (!fresh.empty()) {
             std::printf("\nlists no rule was tuned on (every file held out)\n");
             printTable(fresh, rules, clash, verbose);
         }
