@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -140,7 +141,7 @@ struct Sample {
 
 // A class of files, in two halves: the words the rules were tuned on, and the others.
 struct Class {
-    const char* name;
+    QByteArray name;
     bool utf8; // the encoding the files are written in
     std::vector<Sample> files[2];
 };
@@ -569,6 +570,163 @@ std::vector<Class> makeClasses()
     return cls;
 }
 
+// The katakana words of SKK's dictionary (its candidates, EUC-JP).
+QStringList skkKatakana()
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& line : linesOf("/usr/share/skk/SKK-JISYO.L", "EUC-JP")) {
+        if (line.startsWith(u';'))
+            continue;
+        for (const QString& candidate : line.section(u' ', 1).split(u'/', Qt::SkipEmptyParts))
+            if (const QString w = candidate.section(u';', 0, 0); isKatakana(w) && !seen.contains(w)) {
+                seen.insert(w);
+                out << w;
+            }
+    }
+    return out;
+}
+
+// The lists of a fresh set: katakana words, lowercase and capitalised ASCII words to stand beside
+// them, words of Latin Extended-A, of Latin-1 and of Cyrillic.
+struct FreshLists {
+    const char* tag;
+    QStringList kana, lower, capitalised, extendedA, latin1, cyrillic;
+};
+
+// The words of hunspell's lists that hold a letter of from..to, at most `most` of each list.
+QStringList hunspellWith(std::initializer_list<std::pair<const char*, const char*>> dics, char16_t from, char16_t to,
+                         qsizetype most)
+{
+    QStringList out;
+    for (const auto& [dic, encoding] : dics)
+        for (const QString& w : thinned(hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), encoding), most))
+            if (hasLetterIn(w, from, to))
+                out << w;
+    return out;
+}
+
+// The words of `words` with a letter of Latin-1 and none beyond it, each once.
+QStringList latin1Only(const QStringList& words)
+{
+    QStringList out;
+    QSet<QString> known;
+    for (const QString& w : words)
+        if (!known.contains(w) && hasLetterIn(w, 0x80, 0xFF) && !hasLetterIn(w, 0x100, 0xFFFF)) {
+            known.insert(w);
+            out << w;
+        }
+    return out;
+}
+
+// Classes made of lists that no rule was tuned on, nor looked at while tuning: every file is held
+// out.
+std::vector<Class> makeFreshClasses(const FreshLists& lists)
+{
+    std::vector<Class> cls;
+    cls.reserve(16);
+    const auto add = [&](const char* what, bool utf8) -> Class& {
+        cls.push_back({QByteArray(what) + " [" + lists.tag + "]", utf8, {}});
+        return cls.back();
+    };
+    const auto addAll = [](Class& c, const QStringList& words) {
+        for (const QString& w : words)
+            addFiles(c, kHeldOut, w);
+    };
+    // Beside ASCII words: the half is that of the neighbour, so move every file to the held-out one.
+    const auto heldOut = [](Class& c) {
+        c.files[kHeldOut].insert(c.files[kHeldOut].end(), c.files[kTuned].begin(), c.files[kTuned].end());
+        c.files[kTuned].clear();
+    };
+    const QStringList kana = thinned(lists.kana, 40000);
+    const QStringList half = halfWidth(kana);
+    addAll(add("Shift-JIS katakana", false), kana);
+    addAll(add("Shift-JIS half-width", false), half);
+    Class* beside[4] = {&add("Shift-JIS half-width, lowercase before", false),
+                        &add("Shift-JIS half-width, lowercase after", false),
+                        &add("Shift-JIS half-width, capitalised before", false),
+                        &add("Shift-JIS half-width, capitalised after", false)};
+    addBesideWords(*beside[0], *beside[1], half, lists.lower);
+    addBesideWords(*beside[2], *beside[3], half, lists.capitalised);
+    for (Class* c : beside)
+        heldOut(*c);
+    Class& typed = add("Shift-JIS half-width beside a UTF-8 folder", false);
+    for (const QString& w : thinned(half, 20000))
+        addBesideOneWay(typed, kHeldOut, w, QString("/media/u/QV-USB/競馬データ/").toUtf8(), true, true);
+
+    const QStringList latin1 = thinned(lists.latin1, 80000);
+    addAll(add("UTF-8 Latin Extended-A words", true), lists.extendedA);
+    addAll(add("UTF-8 Latin Extended-A capitals", true), inCapitals(lists.extendedA, 0x100, 0x17F));
+    addAll(add("UTF-8 Latin-1 words", true), latin1);
+    addAll(add("UTF-8 Latin-1 capitals", true), inCapitals(latin1, 0x80, 0xFF));
+    addAll(add("UTF-8 Cyrillic", true), lists.cyrillic);
+    Class& checked = add("UTF-8 words beside a mark only UTF-8 reads", true);
+    for (const QString& w : thinned(lists.extendedA, 10000) + thinned(latin1, 10000) + thinned(lists.cyrillic, 10000))
+        addBesideOneWay(checked, kHeldOut, w, QString("✓").toUtf8(), false, false);
+    return cls;
+}
+
+// The first fresh set (packages hunspell-sl, -lt, -is, -be, -kk, wfaroese, wnorwegian, skkdic):
+// SKK's katakana beside Norwegian words; Slovene and Lithuanian; Icelandic, Faroese and
+// Norwegian; Belarusian and Kazakh.
+FreshLists firstFreshLists()
+{
+    FreshLists l{"1", skkKatakana(), {}, {}, {}, {}, {}};
+    l.lower = dictWords("bokmaal", QRegularExpression("^[a-z]{1,6}$"))
+        + dictWords("nynorsk", QRegularExpression("^[a-z]{1,6}$"));
+    l.capitalised = dictWords("bokmaal", QRegularExpression("^[A-Z][a-z]{1,6}$"));
+    l.extendedA = hunspellWith({{"sl_SI", "ISO-8859-2"}, {"lt_LT", "ISO-8859-13"}}, 0x100, 0x17F, 40000);
+    QStringList words = hunspellWords("/usr/share/hunspell/is_IS.dic", "UTF-8");
+    for (const char* list : {"faroese", "bokmaal", "nynorsk"})
+        words << linesOf(QString("/usr/share/dict/") + list);
+    l.latin1 = latin1Only(words);
+    l.cyrillic = hunspellWith({{"be_BY", "UTF-8"}, {"kk_KZ", "UTF-8"}}, 0x400, 0x4FF, 40000);
+    return l;
+}
+
+// The second (packages wesperanto, hunspell-sr, myspell-et, hunspell-gl, -af, -eu, skkdic-extra),
+// made after the rule was decided: the readings and katakana of SKK's dictionaries of names,
+// places, stations, Okinawan and English words beside Esperanto words; Esperanto, Serbian in
+// Latin letters and Estonian; Galician, Afrikaans, Basque and Estonian; Serbian in Cyrillic.
+FreshLists secondFreshLists()
+{
+    FreshLists l{"2", {}, {}, {}, {}, {}, {}};
+    QSet<QString> seen;
+    for (const char* dic : {"jinmei", "geo", "station", "okinawa", "propernoun", "edict", "assoc"})
+        for (const QString& line : linesOf(QString("/usr/share/skk/SKK-JISYO.%1").arg(dic), "EUC-JP")) {
+            if (line.startsWith(u';'))
+                continue;
+            QStringList words = line.section(u' ', 1).split(u'/', Qt::SkipEmptyParts);
+            for (QString& w : words)
+                w = w.section(u';', 0, 0);
+            QString reading = line.section(u' ', 0, 0);
+            for (QChar& c : reading)
+                if (c.unicode() >= 0x3041 && c.unicode() <= 0x3096)
+                    c = QChar(c.unicode() + 0x60);
+            words << reading;
+            for (const QString& w : words)
+                if (isKatakana(w) && !seen.contains(w)) {
+                    seen.insert(w);
+                    l.kana << w;
+                }
+        }
+    l.lower = dictWords("esperanto", QRegularExpression("^[a-z]{1,6}$"));
+    l.capitalised = dictWords("esperanto", QRegularExpression("^[A-Z][a-z]{1,6}$"));
+    QStringList esperanto;
+    for (const QString& w : linesOf("/usr/share/dict/esperanto"))
+        if (hasLetterIn(w, 0x100, 0x17F))
+            esperanto << w;
+    l.extendedA = thinned(esperanto, 40000)
+        + hunspellWith({{"sr_Latn_RS", "UTF-8"}, {"et_EE", "ISO-8859-15"}}, 0x100, 0x17F, 40000);
+    QStringList words;
+    for (const auto& [dic, encoding] : {std::pair{"gl_ES", "UTF-8"}, {"af_ZA", "UTF-8"}, {"eu_ES", "UTF-8"},
+                                        {"et_EE", "ISO-8859-15"}})
+        words << hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), encoding);
+    l.latin1 = latin1Only(words);
+    l.cyrillic = hunspellWith({{"sr_RS", "UTF-8"}}, 0x400, 0x4FF, 80000);
+    return l;
+}
+
 // A settings file of 200 lines whose second and second-last values are not ASCII: in neither
 // encoding's form as a whole (a UTF-8 line and a Shift-JIS line), or in both (the half-width kana
 // of a folder and a mark, which are UTF-8 too), where the scorer prices the two lines.
@@ -612,27 +770,108 @@ Cost costPerGuess(const Rule& rule, const std::vector<QByteArray>& files, int ro
     return best;
 }
 
+// Which lines beyond ASCII of a sample were typed in UTF-8 (bit k for the k-th).
+quint32 typedInUtf8(const Class& c, const Sample& s)
+{
+    const qsizetype lines = qsizetype(linesBeyondAscii(s.file).size());
+    const quint32 all = lines >= 32 ? ~0u : (1u << lines) - 1;
+    return ((c.utf8 ? ~0u : 0u) ^ s.otherLines) & all;
+}
+
+// The files whose very bytes were typed otherwise in another sample (ŽENA in UTF-8 is ﾅｽENA in
+// Shift-JIS): a rule reads bytes, so it misreads one of the two whatever it is.
+QSet<QByteArray> collisions(std::initializer_list<const std::vector<Class>*> sets)
+{
+    QHash<QByteArray, quint32> typed;
+    QSet<QByteArray> clash;
+    for (const std::vector<Class>* set : sets)
+        for (const Class& c : *set)
+            for (const auto& half : c.files)
+                for (const Sample& s : half) {
+                    const quint32 t = typedInUtf8(c, s);
+                    const auto it = typed.constFind(s.file);
+                    if (it == typed.cend())
+                        typed.insert(s.file, t);
+                    else if (*it != t)
+                        clash.insert(s.file);
+                }
+    return clash;
+}
+
+// Misreads per class and half for each rule, and the files of a class that collide with a file
+// typed otherwise: in all, and among the last rule's misreads.
+void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rules, const QSet<QByteArray>& clash,
+                bool verbose)
+{
+    std::printf("misreads per class, tuned / held-out half\n%-48s %15s", "", "files");
+    for (const Rule& r : rules)
+        std::printf(" %15s", r.name);
+    std::printf(" %15s %15s\n", "collide", "misread, collide");
+    for (const Class& c : classes) {
+        std::printf("%-48s %7zu/%-7zu", c.name.constData(), c.files[kTuned].size(), c.files[kHeldOut].size());
+        std::vector<QStringList> wrong(rules.size() * 2);
+        std::vector<std::array<int, 2>> n(rules.size());
+        std::array<int, 2> collide{}, wrongCollide{};
+        for (int half = 0; half < 2; ++half)
+            for (const Sample& s : c.files[half]) {
+                const quint32 typed = typedInUtf8(c, s);
+                const qsizetype lines = qsizetype(linesBeyondAscii(s.file).size());
+                const quint32 all = lines >= 32 ? ~0u : (1u << lines) - 1;
+                const bool clashes = clash.contains(s.file);
+                collide[half] += clashes;
+                for (size_t r = 0; r < rules.size(); ++r) {
+                    if ((rules[r].utf8Lines(s.file) & all) == typed)
+                        continue;
+                    ++n[r][half];
+                    wrongCollide[half] += clashes && r + 1 == rules.size();
+                    QStringList& w = wrong[r * 2 + half];
+                    if (w.size() < 80 && !w.contains(s.word))
+                        w << s.word;
+                }
+            }
+        for (size_t r = 0; r < rules.size(); ++r)
+            std::printf(" %7d/%-7d", n[r][0], n[r][1]);
+        std::printf(" %7d/%-7d %7d/%-7d\n", collide[0], collide[1], wrongCollide[0], wrongCollide[1]);
+        if (verbose)
+            for (size_t r = 0; r < rules.size(); ++r)
+                for (int half = 0; half < 2; ++half)
+                    if (!wrong[r * 2 + half].isEmpty())
+                        std::printf("    %s, %s: %s\n", rules[r].name, half == kTuned ? "tuned" : "held out",
+                                    qPrintable(wrong[r * 2 + half].join(u' ')));
+    }
+}
+
 } // namespace
 
-// Options: -v prints the words each rule misreads (up to 80 per class and half); --rules N runs
+// Options: -v prints the words each rule misreads (up to 80 per class and half); --fresh adds the
+// classes of lists no rule was tuned on (makeFreshClasses), --fresh1 those of the first set only;
+// --rules N runs
 // only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
-// --long-only only that of the 200-line files and --both-only that of the one valid in both
+// --corpus-only only that over the classes' files, --long-only only that of the 200-line files and
+// --both-only that of the one valid in both
 // encodings, without the word lists (for a count of instructions under callgrind); --runs N times
 // each cost the best of N runs (5), and the corpus is told on stderr once made (for
 // callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true;
+    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, bothCost = true;
+    int freshSets = 0;
     int last = 4, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
             verbose = true;
+        else if (std::strcmp(argv[i], "--fresh") == 0)
+            freshSets = 2;
+        else if (std::strcmp(argv[i], "--fresh1") == 0)
+            freshSets = 1;
         else if (std::strcmp(argv[i], "--no-cost") == 0)
             cost = false;
         else if (std::strcmp(argv[i], "--cost-only") == 0)
             misreads = false;
         else if (std::strcmp(argv[i], "--long-only") == 0)
             misreads = corpusCost = false;
+        else if (std::strcmp(argv[i], "--corpus-only") == 0)
+            misreads = neitherCost = bothCost = false;
         else if (std::strcmp(argv[i], "--both-only") == 0)
             misreads = corpusCost = neitherCost = false;
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
@@ -656,37 +895,15 @@ int main(int argc, char** argv)
                 corpus.push_back(s.file);
     std::fprintf(stderr, "corpus: %zu files\n", corpus.size());
     if (misreads) {
-        std::printf("misreads per class, tuned / held-out half\n%-44s %15s", "", "files");
-        for (const Rule& r : rules)
-            std::printf(" %15s", r.name);
-        std::printf("\n");
-        for (const Class& c : classes) {
-            std::printf("%-44s %7zu/%-7zu", c.name, c.files[kTuned].size(), c.files[kHeldOut].size());
-            std::vector<QStringList> wrong(rules.size() * 2);
-            std::vector<std::array<int, 2>> n(rules.size());
-            for (int half = 0; half < 2; ++half)
-                for (const Sample& s : c.files[half]) {
-                    const qsizetype lines = qsizetype(linesBeyondAscii(s.file).size());
-                    const quint32 all = lines >= 32 ? ~0u : (1u << lines) - 1;
-                    const quint32 typed = ((c.utf8 ? ~0u : 0u) ^ s.otherLines) & all;
-                    for (size_t r = 0; r < rules.size(); ++r) {
-                        if ((rules[r].utf8Lines(s.file) & all) == typed)
-                            continue;
-                        ++n[r][half];
-                        QStringList& w = wrong[r * 2 + half];
-                        if (w.size() < 80 && !w.contains(s.word))
-                            w << s.word;
-                    }
-                }
-            for (size_t r = 0; r < rules.size(); ++r)
-                std::printf(" %7d/%-7d", n[r][0], n[r][1]);
-            std::printf("\n");
-            if (verbose)
-                for (size_t r = 0; r < rules.size(); ++r)
-                    for (int half = 0; half < 2; ++half)
-                        if (!wrong[r * 2 + half].isEmpty())
-                            std::printf("    %s, %s: %s\n", rules[r].name, half == kTuned ? "tuned" : "held out",
-                                        qPrintable(wrong[r * 2 + half].join(u' ')));
+        std::vector<Class> fresh;
+        for (int set = 1; set <= freshSets; ++set)
+            for (Class& c : makeFreshClasses(set == 1 ? firstFreshLists() : secondFreshLists()))
+                fresh.push_back(std::move(c));
+        const QSet<QByteArray> clash = collisions({&classes, &fresh});
+        printTable(classes, rules, clash, verbose);
+        if (!fresh.empty()) {
+            std::printf("\nlists no rule was tuned on (every file held out)\n");
+            printTable(fresh, rules, clash, verbose);
         }
     }
     if (!cost)
@@ -713,7 +930,8 @@ int main(int argc, char** argv)
         row("the files above", corpus, 1);
     if (neitherCost)
         row("200 lines, two not ASCII, in neither", neither, 20000);
-    row("200 lines, two not ASCII, in both", both, 40000);
+    if (bothCost)
+        row("200 lines, two not ASCII, in both", both, 40000);
     std::printf("\n");
     return 0;
 }

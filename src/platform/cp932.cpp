@@ -404,6 +404,16 @@ int extendedACost(char32_t c)
     return smaller ? kExtendedA + 1 : kExtendedA;
 }
 
+// Whether a combining mark is one that a decomposed accent of a living alphabet holds (grave,
+// acute, circumflex, tilde, macron, breve, dot, diaeresis, ring, double acute, caron, horn, dot
+// below, comma below, cedilla, ogonek ...); the others (the medieval letters above, U+0363-036F)
+// are what half-width kana pairs misread as UTF-8 give.
+bool decomposedAccent(char32_t c)
+{
+    return c <= 0x30C || c == 0x30F || c == 0x311 || c == 0x31B || (c >= 0x323 && c <= 0x328) || c == 0x32D
+        || c == 0x32E || c == 0x330 || c == 0x331;
+}
+
 // How unlikely a character is in a Japanese user's settings, roughly in bits: ASCII, kana and
 // full-width forms cost least; marks, the common kanji (JIS level 1), accented Latin, Greek and
 // Cyrillic letters and the symbols and emoji a mark may hold more, the other kanji of code page
@@ -430,16 +440,17 @@ Weight weigh(char32_t c)
             return {extendedACost(c), Script::Latin};
         if (c >= 0x218 && c <= 0x21B) // Ș ș Ț ț of Romanian
             return {kExtendedA, Script::Latin};
-        if (c >= 0x180 && c <= 0x24F) // Latin Extended-B
-            return {20, Script::Latin};
+        if (c >= 0x180 && c <= 0x24F) // Latin Extended-B: Vietnamese's ơ and ư, pinyin's ǎ ǐ ǒ ǔ; the rest few write
+            return {c == 0x1A0 || c == 0x1A1 || c == 0x1AF || c == 0x1B0 || (c >= 0x1CD && c <= 0x1DC) ? 20 : kImplausible,
+                    Script::Latin};
         if (c == 0x386 || (c >= 0x388 && c <= 0x3CE && c != 0x3A2))
             return {9, Script::Greek};
         if (c >= 0x400 && c <= 0x45F)
             return {9, Script::Cyrillic};
         if (c >= 0x460 && c <= 0x52F)
             return {20, Script::Cyrillic};
-        if (c >= 0x300 && c <= 0x36F) // combining marks, as a decomposed accent
-            return {kRare, Script::None};
+        if (c >= 0x300 && c <= 0x36F) // combining marks: those of a decomposed accent, and the others
+            return {decomposedAccent(c) ? kRare : kImplausible, Script::None};
         return {c < 0xA0 ? kRare : kImplausible, Script::None};
     }
     if (isHalfKana(c))
@@ -513,6 +524,9 @@ constexpr int kAsciiBeside = 4; // ASCII letters beside a word of Greek or Cyril
 constexpr int kAlone = 14;      // accented Latin letters with no letter beside them
 constexpr int kMiddleDot = 9;   // a middle dot inside a word
 constexpr int kKanaBesideSmall = 3; // half-width kana beside small ASCII letters (dataﾄｳ)
+constexpr int kKanaBesideAcronym = 2; // half-width kana beside an acronym (PCﾅｶ)
+constexpr int kLongestAcronym = 3;   // capitals in a row that are likely an acronym
+constexpr int kEveryOtherMi = 4; // a third ﾐ two places after the last, in a word of half-width kana
 constexpr int kKanaTurn = 8;    // half-width kana and ASCII letters in turn, after the first change
 
 // Small letters of Latin-1 that begin no word of the languages that write them, but for a few of
@@ -564,14 +578,27 @@ unsigned char neighbourClass(char32_t c, Script s)
     return s == Script::HalfKana ? kKana : s == Script::Greek || s == Script::Cyrillic ? kGreekCyrillic : 0;
 }
 
+// The price of half-width kana beside ASCII capitals, text[i] being the first character after the
+// change: beside an acronym (PCﾅｶ, JRAﾄｸ, ﾂｷDB) little; a longer word in capitals is seldom one,
+// and it is what a capital of Latin Extended-A misread as Shift-JIS leaves (ﾄｶEGUMS is ĶEGUMS).
+int kanaBesideCapitalsCost(QStringView text, qsizetype i, unsigned char beforeClass)
+{
+    const auto capital = [&](qsizetype k) { return k >= 0 && k < text.size() && text[k] >= u'A' && text[k] <= u'Z'; };
+    const qsizetype step = beforeClass == kCapital ? -1 : 1; // the capitals end before the kana, or start at i
+    int n = 0;
+    for (qsizetype k = step < 0 ? i - 1 : i; capital(k) && n <= kLongestAcronym; k += step)
+        ++n;
+    return n <= kLongestAcronym ? kKanaBesideAcronym : kKanaBesideSmall;
+}
+
 // The cost of a reading of a line: its characters', plus a price for each change of script
 // between neighbours, for a word of Greek or Cyrillic letters (rare in these settings, Cyrillic
 // more so: a Greek letter may be a mark), for the runs of letters beyond ASCII (runCost) and for a
 // combining mark with no letter to combine with. A word of a pair of half-width kana said twice
 // (ﾃｶﾃｶ) is how Japanese words repeat, so its second pair costs only its first kana. Half-width
 // kana beside ASCII letters of either case and digits are how Japanese names of folders and marks
-// are written (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ, dataﾄｳ): that change of script costs little, once in a word;
-// kana and ASCII letters in turn (ﾅｽIﾅｽKOV) are no such name.
+// are written (PCﾌｫﾙﾀﾞ, JRAﾃﾞｰﾀ, dataﾄｳ): that change of script costs little, once in a word, least
+// beside an acronym; kana and ASCII letters in turn (ﾅｽIﾅｽKOV) are no such name.
 int readingCost(QStringView text)
 {
     int total = 0;
@@ -615,6 +642,10 @@ int readingCost(QStringView text)
         repeat = 0;
         if (w.script == Script::HalfKana) {
             w.cost = halfKanaCost(c, seen[0], kana);
+            // ﾐ at every other place, a third time: Cyrillic's а to п misread as Shift-JIS (ﾐｽﾐｰﾐｴ
+            // is над), which a Japanese word seldom spells.
+            if (c == 0xFF90 && seen[1] == c && seen[3] == c && isHalfKana(seen[0]) && isHalfKana(seen[2]))
+                w.cost += kEveryOtherMi;
             if (c == seen[1] && seen[0] == seen[2] && isHalfKana(seen[0]) && isHalfKana(seen[2]) && !isHalfKana(seen[3]))
                 repeat = w.cost;
             if (isHalfKanaLetter(c))
@@ -633,7 +664,9 @@ int readingCost(QStringView text)
             total += scriptChangeCost(before, w.script);
         } else {
             if (pair(kKana, kCapital | kSmall))
-                total += kanaTurns++ ? kKanaTurn : pair(kKana, kCapital) ? 2 : kKanaBesideSmall;
+                total += kanaTurns++                ? kKanaTurn
+                    : pair(kKana, kCapital) ? kanaBesideCapitalsCost(text, i, beforeClass)
+                                            : kKanaBesideSmall;
             else if (!pair(kGreekCyrillic, kCapital | kSmall))
                 total += scriptChangeCost(before, w.script);
             if (pair(kSign, kAsciiWord))

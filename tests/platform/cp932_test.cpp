@@ -134,9 +134,17 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         {"PCﾄｶ", false},
         // A capital of any Latin alphabet among capitals: ﾄ窪Z, GDAﾅゴK, ﾅ昿KER, ﾅｽIﾅｽKOV in Shift-JIS.
         {"ČEZ", true}, {"GDAŃSK", true}, {"ŞEKER", true}, {"ŽIŽKOV", true},
+        // Kana beside a word of four capitals or more, which is seldom an acronym: ﾄｶEGUMS,
+        // MIESTﾅｲ, ﾄｽUBOMﾃ行; beside a short one (PCﾄｶ above, ﾄｶTV) the kana hold.
+        {"ĶEGUMS", true}, {"MIESTŲ", true}, {"ĽUBOMÍR", true}, {"ﾄｶTV", false},
         // Letters of the larger alphabets of Latin Extended-A at a word's edge (ﾅｾena, jarmuﾅｼ), and
         // kana and ASCII letters in turn (Rﾅｯﾅｾena, MﾅｰHLBERGER), which no Japanese name is.
         {"žena", true}, {"jarmuż", true}, {"Růžena", true}, {"MŰHLBERGER", true},
+        // Cyrillic's а to п as three letters or more: ﾐｴﾐｲﾐｰ, ﾐｽﾐｰﾐｴ, ﾐｸﾐｴﾐｰ; two ﾐ in a kana word hold.
+        {"два", true}, {"над", true}, {"ида", true}, {"ﾐｻﾐｽ", false},
+        // Half-width kana pairs that read as letters of Latin Extended-B few write (ƨbead, ȩcab) or as
+        // a combining mark no accent holds (hone and U+0367); Vietnamese's ơ (Sﾆ｡n) is written.
+        {"ﾆｧbead", false}, {"ﾈｩcab", false}, {"honeﾍｧ", false}, {"Sơn", true},
         // Romanian's ș and ț, of Latin Extended-B: ﾈ崙ビan.
         {"țăran", true},
         // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat.
