@@ -9,6 +9,7 @@
 #include "app/regist_state.h"
 #include "platform/filereason.h"
 #include "platform/foldersync.h"
+#include "platform/heldfolder.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
 #include "platform/sysreason.h"
@@ -24,6 +25,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <unistd.h>
 
 bool gConvCancel = false;
@@ -170,7 +172,7 @@ QString Del_SdtFiles(const QString& folder)
     QString refused;
     for (const QString& f : olderFiles(folder)) {
         const QByteArray name = QFile::encodeName(f);
-        if (::unlink(name.constData()) != 0) {
+        if (const heldfolder::At at = heldfolder::at(name); ::unlinkat(at.fd, at.c(), 0) != 0) {
             refused = f + QStringLiteral(": 削除できません（%1）").arg(sysReason(errno));
             break;
         }

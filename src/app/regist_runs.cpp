@@ -17,13 +17,16 @@
 
 namespace {
 
-// The marker that the sire result lines are complete: one line, the time the setup ended.
+// The marker that the sire result lines are complete: one line, the time the setup ended. Saved
+// through the anchored folder, as every file of the store.
 void writeSetupMarker(const QString& stamp)
 {
     const QString path = gDataDir + QStringLiteral("sdmkfin.sdt");
     QString error;
-    if (!saveWholeFile(path, Cnv_Uni_SJIS(stamp) + "\r\n", &error))
-        throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
+    if (!saveWholeFile(path, Cnv_Uni_SJIS(stamp) + "\r\n", &error)) {
+        storeprogress::checkAnchor(gDataDir);
+        throw StoreError(path, error);
+    }
 }
 
 } // namespace

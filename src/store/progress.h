@@ -59,8 +59,10 @@ void anchor(const QString& dataDir);
 // folder anchored (gone, or another folder in its place).
 void checkAnchor(const QString& dataDir);
 // Throws StoreError when the folder `dir` (as the system names it) may not be made: in the
-// anchored folder, a folder is made only while the path leads to that folder, and the anchored
-// folder itself never. Outside it, or without an anchor, any folder may.
+// anchored folder, which is gone. Outside it, or without an anchor, any folder may.
 void checkMakeFolder(const QByteArray& dir);
+// Throws StoreError with the text of a folder gone or disconnected, naming the anchored folder,
+// when `err` met at `path` in it comes of that folder being gone (see heldfolder::goneReason).
+void checkGone(const QString& path, int err);
 
 } // namespace storeprogress
