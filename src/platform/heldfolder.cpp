@@ -93,6 +93,21 @@ At at(const QString& path)
     return at(QFile::encodeName(path));
 }
 
+DIR* openDir(const QByteArray& dir)
+{
+    const At a = at(dir);
+    if (a.fd == AT_FDCWD)
+        return ::opendir(dir.constData());
+    const int fd = ::openat(a.fd, a.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d && fd >= 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    }
+    return d;
+}
+
 bool holds(const QByteArray& path)
 {
     Held& h = held();

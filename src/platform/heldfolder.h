@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <dirent.h>
+
 namespace heldfolder {
 
 // Holds the folder `dir`, letting go of the one held before: 0, or the errno of its open (then
@@ -24,6 +26,8 @@ struct At {
 };
 At at(const QByteArray& path);
 At at(const QString& path);
+// Opens the folder `dir` to list it (closedir closes it); null with errno set.
+DIR* openDir(const QByteArray& dir);
 // Whether the path lies in the held folder (the folder itself too).
 bool holds(const QByteArray& path);
 

@@ -214,14 +214,9 @@ void removeStraySaves(const QByteArray& target, const QByteArray& own, int ownFd
     const bool lockProves = heldfolder::holds(target) && locksReachEveryComputer(ownFd);
     const QByteArray dir = folderOfPath(target);
     const QByteArray prefix = tempPrefix(target);
-    const At at = heldfolder::at(dir);
-    const int dirFd = ::openat(at.fd, at.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* d = dirFd >= 0 ? ::fdopendir(dirFd) : nullptr;
-    if (!d) {
-        if (dirFd >= 0)
-            ::close(dirFd);
+    DIR* d = heldfolder::openDir(dir);
+    if (!d)
         return; // the noted ones are found by name
-    }
     while (const dirent* e = ::readdir(d)) {
         const QByteArrayView name(e->d_name);
         if (name.startsWith(prefix) && isTempName(name.sliced(prefix.size())) && dir + e->d_name != own)

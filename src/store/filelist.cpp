@@ -60,14 +60,9 @@ void listFolder(const QString& folder, const QString& mask, bool recursive, QStr
     };
     QList<Entry> entries;
     // Listed through the anchored data folder where it lies in it, as its files are written.
-    const heldfolder::At at = heldfolder::at(folder);
-    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!d) {
-        if (fd >= 0)
-            ::close(fd);
+    DIR* d = heldfolder::openDir(QFile::encodeName(folder));
+    if (!d)
         return;
-    }
     while (const dirent* e = ::readdir(d)) {
         const QByteArrayView raw(e->d_name);
         if (raw == "." || raw == "..")

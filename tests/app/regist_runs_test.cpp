@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -260,72 +261,112 @@ TEST_F(RunsTest, EachFolderGoesOnFromItsOwnRecord)
     }
 }
 
-// The data folder's disk goes away during an update (unmounted lazily: the folder's path leads
-// nowhere, or to the empty mount point left behind). The run writes nothing at that path, makes
-// no folder there, records no progress and never says it is done; the disk's store keeps the
-// record it had. A run begun after that is refused before anything is read.
+// The data folder goes from under a run at its first pump: renamed away (a folder on a disk, or
+// the disk's mount point, whose path then holds the empty record folders an earlier start made
+// there), or removed. The run writes its records, its record of progress and the setup's marker
+// into the folder it began in wherever it went, or, where that is gone, fails naming it. Nothing
+// ever lands at the path.
 TEST_F(RunsTest, AStoreWhoseDiskGoesAwayDuringARunIsNeverReplacedByTheSystemDisk)
 {
-    for (const bool mountPoint : {false, true}) {
-        SCOPED_TRACE(mountPoint ? "the data folder is the disk's mount point" : "a folder on the disk");
-        const QString mount = tmp.path() + QStringLiteral("mnt%1/").arg(mountPoint);
-        const QString away = tmp.path() + QStringLiteral("away%1/").arg(mountPoint);
-        gDataDir = mountPoint ? mount : mount + QStringLiteral("quorvel/");
+    const struct {
+        const char* what;
+        bool setup;
+        bool mountPoint; // the path then gets an empty folder with the record folders
+        bool removed;
+    } cases[] = {
+        {"update, a folder on the disk", false, false, false},
+        {"update, the mount point", false, true, false},
+        {"setup, the mount point", true, true, false},
+        {"update, the folder removed", false, false, true},
+        {"setup, the folder removed", true, false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mount = tmp.path() + QStringLiteral("mnt%1/").arg(++n);
+        const QString away = tmp.path() + QStringLiteral("away%1/").arg(n);
+        gDataDir = c.mountPoint ? mount : mount + QStringLiteral("quorvel/");
+        const QString moved = c.mountPoint ? away : away + QStringLiteral("quorvel/");
         makeRecordFolders(gDataDir);
         for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
             setKey(skip, QStringLiteral("1"));
-        jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
-                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
-        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataSetup();
-        ASSERT_EQ(storeSetup(gDataDir), StoreSetup::Done);
+        if (!c.setup) {
+            jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                        opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+            runs.beginRun(RegTab::Normal, 10);
+            runs.Exc_DataSetup();
+            ASSERT_EQ(storeSetup(gDataDir), StoreSetup::Done);
+            ASSERT_TRUE(QFile::remove(gDataDir + QStringLiteral("sdmkfin.sdt")));
+        }
         storeprogress::anchor(gDataDir); // as the program's start does
-        QFile f(storeprogress::recordPath(gDataDir));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray record = f.readAll();
-        f.close();
 
-        // The disk goes at the run's first pump; its store is then reached at `away` alone.
+        // The disk goes at the run's first pump.
         bool gone = false;
         view.onPump = [&] {
             if (gone)
                 return;
             gone = true;
+            if (c.removed) {
+                ASSERT_TRUE(QDir(gDataDir).removeRecursively());
+                return;
+            }
             ASSERT_TRUE(QDir().rename(mount, away));
-            if (mountPoint)
-                ASSERT_TRUE(QDir().mkpath(mount));
+            for (const QString& name : recordFolderNames())
+                ASSERT_TRUE(!c.mountPoint || QDir().mkpath(mount + name));
         };
         view.messages.clear();
         jv.calls.clear();
-        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
-        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
-        jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+        if (c.setup) {
+            jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                        opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+        } else {
+            jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
+            jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+            jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+        }
         runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataUpdate();
+        c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
         view.onPump = nullptr;
         ASSERT_TRUE(gone);
 
-        EXPECT_FALSE(messageTexts().contains(QStringLiteral("データ登録を完了しました"))) << qPrintable(messageTexts().join(u'\n'));
-        EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
-        EXPECT_TRUE(log().join(u'\n').contains(QStringLiteral("ディスクが取り外された"))) << qPrintable(log().join(u'\n'));
-        if (mountPoint)
-            EXPECT_EQ(QDir(mount).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-        else
+        // Nothing at the path: no folder, or the empty record folders alone.
+        if (c.mountPoint) {
+            QStringList files;
+            for (QDirIterator it(mount, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();)
+                files << it.next();
+            EXPECT_EQ(files, QStringList());
+            EXPECT_EQ(QDir(mount).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), recordFolderNames().size());
+        } else {
             EXPECT_FALSE(QFileInfo::exists(gDataDir));
-        const QString moved = mountPoint ? away : away + QStringLiteral("quorvel/");
-        QFile g(storeprogress::recordPath(moved));
-        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-        EXPECT_EQ(g.readAll(), record);
+        }
+        const QString done = c.setup ? QStringLiteral("セットアップ処理が完了しました") : QStringLiteral("データ登録を完了しました");
+        if (c.removed) {
+            EXPECT_FALSE(messageTexts().contains(done)) << qPrintable(messageTexts().join(u'\n'));
+            EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
+            const QString logged = log().join(u'\n');
+            EXPECT_TRUE(logged.contains(QStringLiteral("ディスクが取り外された")) && logged.contains(gDataDir)) << qPrintable(logged);
 
-        // The next run is refused before it reads anything.
-        jv.calls.clear();
-        view.messages.clear();
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataUpdate();
-        EXPECT_EQ(opens(), QStringList());
-        ASSERT_EQ(view.messages.size(), 1);
-        EXPECT_TRUE(view.messages[0].text.contains(gDataDir)) << qPrintable(view.messages[0].text);
+            // The next run is refused before it reads anything.
+            jv.calls.clear();
+            view.messages.clear();
+            runs.beginRun(RegTab::Normal, 10);
+            runs.Exc_DataUpdate();
+            EXPECT_EQ(opens(), QStringList());
+            ASSERT_EQ(view.messages.size(), 1);
+            EXPECT_TRUE(view.messages[0].text.contains(gDataDir)) << qPrintable(view.messages[0].text);
+        } else {
+            // The run went on in the folder it began in: its records, progress and marker there.
+            EXPECT_TRUE(messageTexts().contains(done)) << qPrintable(messageTexts().join(u'\n'));
+            storeprogress::anchor(QString());
+            const QString path = std::exchange(gDataDir, moved);
+            EXPECT_FALSE(Fnd_RA_Rec("2024", c.setup ? "0106" : "0113", "05", "11").isEmpty());
+            gDataDir = path;
+            EXPECT_EQ(IniFile(storeprogress::recordPath(moved)).readString(QStringLiteral("UMA_DB"), QStringLiteral("RACE_ltime")),
+                      c.setup ? QStringLiteral("20240110120000") : QStringLiteral("20240113120000"));
+            EXPECT_EQ(QFileInfo::exists(moved + QStringLiteral("sdmkfin.sdt")), c.setup);
+        }
         storeprogress::anchor(QString());
     }
 }
