@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using R = ScriptedJVLink;
@@ -420,6 +423,49 @@ TEST_F(RunsTest, ASetupThatCannotWriteItsFolderLeavesTheStoreItsProgress)
     EXPECT_EQ(f.readAll(), record);
     gDataDir = first;
     EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240110120000"));
+}
+
+// A record of progress that is no file (a FIFO, which an open would wait on for good) or that
+// cannot be made in a folder the user cannot write refuses the run at once, before anything is
+// read, naming the file and why. The unwritable folder only for a user who is not root.
+TEST_F(RunsTest, ARecordOfProgressThatCannotBeUsedRefusesTheRunAtOnceNamingIt)
+{
+    const struct {
+        const char* what;
+        bool setup;
+        const char* why;
+    } cases[] = {
+        {"a FIFO in place of the record", false, "ファイルではないもの（FIFO、デバイスやフォルダー）が置かれています"},
+        {"a folder the user cannot write", true, "このフォルダーには書き込めないため、ファイルを作れません（アクセス権がありません）"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gDataDir = tmp.path() + QStringLiteral("store%1/").arg(++n);
+        makeRecordFolders(gDataDir);
+        const QByteArray dir = QFile::encodeName(gDataDir);
+        const QByteArray record = QFile::encodeName(storeprogress::recordPath(gDataDir));
+        if (c.setup) {
+            if (::geteuid() == 0)
+                continue;
+            ASSERT_EQ(::chmod(dir.constData(), 0555), 0);
+        } else {
+            ASSERT_EQ(::mkfifo(record.constData(), 0644), 0);
+        }
+        storeprogress::anchor(gDataDir);
+        jv.calls.clear();
+        view.messages.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
+        ::chmod(dir.constData(), 0755);
+        storeprogress::anchor(QString());
+
+        EXPECT_EQ(opens(), QStringList());
+        const QString told = messageTexts().join(u'\n');
+        EXPECT_TRUE(told.contains(storeprogress::recordPath(gDataDir)) && told.contains(QString::fromUtf8(c.why)))
+            << qPrintable(told);
+        EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
+    }
 }
 
 TEST_F(RunsTest, SetupStopsAtTheFirstFailureOrCancel)
