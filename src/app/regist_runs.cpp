@@ -13,6 +13,7 @@
 #include "store/globals.h"
 #include "store/progress.h"
 #include "store/storeerror.h"
+#include "store/storefile.h"
 #include "store/text_helpers.h"
 
 namespace {
@@ -61,6 +62,7 @@ bool RegistRuns::takeStore(RegTab tab, bool setup)
         else
             storeprogress::adopt(gDataDir);
         noteStoreFolder(gDataDir);
+        removeDeadReplacements(gDataDir);
     } catch (const std::exception& e) {
         gErrDataSpec = QStringLiteral("STORE"); // no data spec failed; the run stops all the same
         reportFailure(tab, QString::fromUtf8(e.what()));

@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -456,7 +458,71 @@ QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
     return key;
 }
 
+namespace {
+
+// Whether the lock of the file `name` in the folder dirFd can be taken now (then let go): no
+// holder has it. A file that cannot be opened counts as held, unless it is missing (`missing`).
+bool lockFree(int dirFd, const char* name, bool& missing)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    missing = fd < 0 && errno == ENOENT;
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd); // lets go of the lock
+    return free;
+}
+
+// removeDeadReplacements in the folder dirFd (taken over and closed) and the folders below it,
+// down to `depth` levels.
+void sweepReplacements(int dirFd, int depth)
+{
+    DIR* d = ::fdopendir(dirFd);
+    if (!d) {
+        ::close(dirFd);
+        return;
+    }
+    const QByteArrayView end(".new");
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArrayView name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = e->d_type;
+        struct stat st;
+        if (type == DT_UNKNOWN && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        if (type == DT_DIR && depth > 0) {
+            const int sub = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (sub >= 0)
+                sweepReplacements(sub, depth - 1);
+        } else if (type == DT_REG && name.endsWith(end) && name.size() > end.size()) {
+            const QByteArray file = name.chopped(end.size()).toByteArray();
+            bool missing = false;
+            if (lockFree(::dirfd(d), file.constData(), missing) || (missing && lockFree(::dirfd(d), e->d_name, missing)))
+                ::unlinkat(::dirfd(d), e->d_name, 0);
+        }
+    }
+    ::closedir(d);
+}
+
+} // namespace
+
 } // namespace storeio
+
+void removeDeadReplacements(const QString& dataDir)
+{
+    const heldfolder::At at = heldfolder::at(dataDir);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (!locksReachEveryComputer(fd)) {
+        ::close(fd);
+        return;
+    }
+    // The store's files lie at most three folders deep (a kind, a year, a month).
+    storeio::sweepReplacements(fd, 3);
+}
 
 quint64 storeChangeCount()
 {

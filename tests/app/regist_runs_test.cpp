@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -327,7 +330,9 @@ TEST_F(RunsTest, AStoreWhoseDiskGoesAwayDuringARunIsNeverReplacedByTheSystemDisk
         } else {
             jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
             jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
-            jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+            // A jockey's master first: its file lies in a record folder the path's folder holds.
+            jv.reads = {R::record(jvRecord(KS_Layout(), "20240113"), "RA9"), R::record(raRecord("20240113"), "RA9"),
+                        R::code(0)};
         }
         runs.beginRun(RegTab::Normal, 10);
         c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
@@ -466,6 +471,43 @@ TEST_F(RunsTest, ARecordOfProgressThatCannotBeUsedRefusesTheRunAtOnceNamingIt)
             << qPrintable(told);
         EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
     }
+}
+
+// The temporary files that writers killed or cut off (a disk that stopped) left in the data folder
+// go with the next run there: a store file's replacement whose file no writer holds, one whose
+// file is gone, and the record of progress's temporary files whose lock can be taken, however
+// young. Those a live writer holds stay, and so do the user's own files named alike.
+TEST_F(RunsTest, TheNextRunRemovesTheTemporaryFilesNoLiveWriterHolds)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    setKey("RACE_ltime", QStringLiteral("20240110120000"));
+    const QStringList dead = {"SE/x.sdt.new", "KS/gone.sdt.new", "progress.ini.~0a0a0a0a.Ab12Cd"};
+    const QStringList kept = {"SE/x.sdt", "SE/x.sdt.bak", "CH/held.sdt", "CH/held.sdt.new", "progress.ini.~0b0b0b0b.Cd34Ef"};
+    for (const QString& name : dead + kept)
+        ASSERT_TRUE(writeFileBytes(gDataDir + name, "x"));
+    // Live writers: one holds its store file's lock, a save its temporary file's.
+    std::vector<int> live;
+    for (const char* held : {"CH/held.sdt", "progress.ini.~0b0b0b0b.Cd34Ef"}) {
+        live.push_back(::open(QFile::encodeName(gDataDir + QLatin1String(held)).constData(), O_RDWR | O_CLOEXEC));
+        ASSERT_GE(live.back(), 0);
+        ASSERT_EQ(::flock(live.back(), LOCK_EX), 0);
+    }
+    storeprogress::anchor(gDataDir);
+    jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
+    jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+    jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+    runs.beginRun(RegTab::Normal, 10);
+    runs.Exc_DataUpdate();
+    storeprogress::anchor(QString());
+    for (const int fd : live)
+        ::close(fd);
+
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
+    EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240113120000"));
+    for (const QString& name : dead)
+        EXPECT_FALSE(QFileInfo::exists(gDataDir + name)) << qPrintable(name);
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(gDataDir + name)) << qPrintable(name);
 }
 
 TEST_F(RunsTest, SetupStopsAtTheFirstFailureOrCancel)

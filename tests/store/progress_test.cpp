@@ -119,7 +119,7 @@ TEST_F(StoreProgress, NothingIsWrittenWhereTheAnchoredFolderWas)
         [](const QString& f) { storeprogress::save(f, [](IniFile& r, const QString& s) { r.writeString(s, "lasttime", "2"); }); },
         [](const QString& f) { storeio::makeFolder(f + "SE/2025"); },
         [](const QString& f) { storeprogress::adopt(f); },
-        [](const QString& f) { storeio::LockedFile(f + "SE/2026/x.sdt", true).writeAt("ab\r\n", 0); },
+        [](const QString& f) { storeio::LockedFile(f + "SE/x.sdt", true).writeAt("ab\r\n", 0); },
     };
     for (const Then then : {Then::Moved, Then::Replaced, Then::Removed}) {
         SCOPED_TRACE(int(then));
@@ -153,7 +153,7 @@ TEST_F(StoreProgress, NothingIsWrittenWhereTheAnchoredFolderWas)
         if (then != Then::Removed) {
             EXPECT_EQ(IniFile(storeprogress::recordPath(away)).readString("UMA_DB", "lasttime"), "2");
             EXPECT_TRUE(QFileInfo(away + "SE/2025").isDir());
-            EXPECT_EQ(readFileBytes(away + "SE/2026/x.sdt"), "ab\r\n");
+            EXPECT_EQ(readFileBytes(away + "SE/x.sdt"), "ab\r\n");
         }
         if (then == Then::Replaced) {
             EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"SE"});
