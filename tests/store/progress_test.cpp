@@ -5,6 +5,7 @@
 #include "store/ini_write.h"
 #include "store/progress.h"
 #include "store/storeerror.h"
+#include "store/storefile.h"
 #include "store/storefile_io.h"
 #include "support/temp_store.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,35 @@ TEST_F(StoreProgress, NothingIsWrittenWhereTheAnchoredFolderWas)
         }
         // Outside the anchored folder, folders are made as ever.
         storeio::makeFolder(dir.file(QStringLiteral("elsewhere%1/x").arg(int(then))));
+    }
+}
+
+// A FIFO in place of the record or of a store file is refused at once, naming it, by the readers
+// and the writers alike: an open that waited for a writer would stop the start or a run for good.
+TEST_F(StoreProgress, AFifoInPlaceOfARecordOrAStoreFileIsRefusedAtOnce)
+{
+    const QString folder = dir.file(QStringLiteral("store/"));
+    ASSERT_TRUE(QDir().mkpath(folder + "SE"));
+    const QString record = storeprogress::recordPath(folder);
+    const QString file = folder + "SE/x.sdt";
+    for (const QString& path : {record, file})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    storeprogress::anchor(folder);
+    EXPECT_EQ(storeprogress::read(folder, "lasttime"), QString());
+    const std::pair<QString, std::function<void()>> refused[] = {
+        {record, [&] { storeprogress::save(folder, [](IniFile& r, const QString& s) { r.writeString(s, "lasttime", "1"); }); }},
+        {record, [&] { storeprogress::adopt(folder); }},
+        {file, [&] { readStoreFile(file); }},
+        {file, [&] { storeio::LockedFile(file, true); }},
+    };
+    for (const auto& [path, call] : refused) {
+        try {
+            call();
+            ADD_FAILURE() << "not refused: " << qPrintable(path);
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.path(), path);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("ファイルではないもの"))) << e.what();
+        }
     }
 }
 
