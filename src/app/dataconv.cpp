@@ -12,6 +12,7 @@
 #include "platform/heldfolder.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
+#include "platform/savefile_io.h"
 #include "platform/sysreason.h"
 #include "store/filelist.h"
 #include "store/globals.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool gConvCancel = false;
@@ -490,18 +492,22 @@ void DataConv::fileWriteFailed(const QString& error)
 // file, which is synced. False, with the reason, when either file fails.
 bool DataConv::convertFile(const QString& oldPath, const QString& kind, RenamesByFolder& renamed, QString& error)
 {
-    QFile in(oldPath);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = oldPath + QStringLiteral(": ") + fileReason(in);
+    // Read through the data folder held, as its files are written and removed.
+    const heldfolder::At at = heldfolder::at(oldPath);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    int err = 0;
+    if (fd < 0 || !saveio::readWhole(fd, m_in, st))
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = kNotRegularFile;
+    if (fd >= 0)
+        ::close(fd);
+    if (err) {
+        error = oldPath + QStringLiteral(": ") + sysReason(err);
         return false;
     }
-    const qint64 size = in.size();
-    m_in.resize(size);
-    if (in.read(m_in.data(), size) != size) {
-        error = oldPath + QStringLiteral(": ") + fileReason(in);
-        return false;
-    }
-    in.close();
+    const qint64 size = m_in.size();
 
     const QByteArray k = kind.toLatin1();
     const std::vector<OlderSpan>& spans = olderSpans(k);
