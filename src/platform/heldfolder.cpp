@@ -151,8 +151,9 @@ QByteArray lockPath(const QString& path)
 {
     Held& h = held();
     const std::lock_guard<std::mutex> guard(h.lock);
-    QByteArrayView rest;
-    if (!below(h, QFile::encodeName(path), rest))
+    const QByteArray name = QFile::encodeName(path);
+    QByteArrayView rest; // a view into name
+    if (!below(h, name, rest))
         return QByteArray();
     return h.canon + rest.toByteArray();
 }
