@@ -32,7 +32,7 @@ QString sysReason(int err)
     case ENOTCONN: return QStringLiteral("ネットワークの共有フォルダやディスクへの接続が切れています");
     case ECONNABORTED: return QStringLiteral("接続が途中で切れました");
     case EHOSTDOWN: return QStringLiteral("接続先のコンピューターが停止しています");
-    case kNotRegularFile: return QStringLiteral("ファイルではないもの（FIFO、デバイスやフォルダー）が置かれています");
+    case kNotRegularFile: return QStringLiteral("FIFOやデバイスなど、ファイルではないものが置かれています");
     default: return QStringLiteral("システムエラー（番号 %1）").arg(err);
     }
 }

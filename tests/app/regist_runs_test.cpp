@@ -440,7 +440,7 @@ TEST_F(RunsTest, ARecordOfProgressThatCannotBeUsedRefusesTheRunAtOnceNamingIt)
         bool setup;
         const char* why;
     } cases[] = {
-        {"a FIFO in place of the record", false, "ファイルではないもの（FIFO、デバイスやフォルダー）が置かれています"},
+        {"a FIFO in place of the record", false, "FIFOやデバイスなど、ファイルではないものが置かれています"},
         {"a folder the user cannot write", true, "このフォルダーには書き込めないため、ファイルを作れません（アクセス権がありません）"},
     };
     int n = 0;
