@@ -459,6 +459,7 @@ int main(int argc, char** argv)
     auto setup = [&](const QString& dataDir, const char* name, bool session) {
         gDataDir = dataDir;
         makeRecordFolders(gDataDir);
+        storeprogress::anchor(gDataDir); // held as the program's start holds it
         QFile::remove(settingsFilePath());
         StoreWriteSession::configure(session, args.capFiles, args.capBytes);
         useFeed(gExeDir, args.week ? weekless : feed);

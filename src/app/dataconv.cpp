@@ -9,8 +9,10 @@
 #include "app/regist_state.h"
 #include "platform/filereason.h"
 #include "platform/foldersync.h"
+#include "platform/heldfolder.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
+#include "platform/savefile_io.h"
 #include "platform/sysreason.h"
 #include "store/filelist.h"
 #include "store/globals.h"
@@ -24,6 +26,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool gConvCancel = false;
@@ -170,7 +174,7 @@ QString Del_SdtFiles(const QString& folder)
     QString refused;
     for (const QString& f : olderFiles(folder)) {
         const QByteArray name = QFile::encodeName(f);
-        if (::unlink(name.constData()) != 0) {
+        if (const heldfolder::At at = heldfolder::at(name); ::unlinkat(at.fd, at.c(), 0) != 0) {
             refused = f + QStringLiteral(": 削除できません（%1）").arg(sysReason(errno));
             break;
         }
@@ -493,18 +497,22 @@ void DataConv::fileWriteFailed(const QString& error)
 // file, which is synced. False, with the reason, when either file fails.
 bool DataConv::convertFile(const QString& oldPath, const QString& kind, RenamesByFolder& renamed, QString& error)
 {
-    QFile in(oldPath);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error = oldPath + QStringLiteral(": ") + fileReason(in);
+    // Read through the data folder held, as its files are written and removed.
+    const heldfolder::At at = heldfolder::at(oldPath);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    int err = 0;
+    if (fd < 0 || !saveio::readWhole(fd, m_in, st))
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = kNotRegularFile;
+    if (fd >= 0)
+        ::close(fd);
+    if (err) {
+        error = oldPath + QStringLiteral(": ") + sysReason(err);
         return false;
     }
-    const qint64 size = in.size();
-    m_in.resize(size);
-    if (in.read(m_in.data(), size) != size) {
-        error = oldPath + QStringLiteral(": ") + fileReason(in);
-        return false;
-    }
-    in.close();
+    const qint64 size = m_in.size();
 
     const QByteArray k = kind.toLatin1();
     const std::vector<OlderSpan>& spans = olderSpans(k);

@@ -304,8 +304,9 @@ bool TfrTop::FormCreate()
     if (!saveIni())
         return false;
     if (gMissingDataDir.isEmpty()) {
-        // The store's writes go only into the folder the program started with. Only the program
-        // folder's own data/ is made; a folder dir= names is the user's, there already.
+        // The store's writes go only into the folder the program started with, held open from
+        // here on. Only the program folder's own data/ is made (and held once made); a folder
+        // dir= names is the user's, there already.
         if (!s.ownDataDir)
             storeprogress::anchor(gDataDir);
         try {
@@ -313,7 +314,8 @@ bool TfrTop::FormCreate()
         } catch (const StoreError& e) {
             return startError(dataDirFailedText(QString::fromUtf8(e.what())));
         }
-        storeprogress::anchor(gDataDir);
+        if (s.ownDataDir)
+            storeprogress::anchor(gDataDir);
     } else {
         // The read-only run writes nothing: neither into the folder it shows nor into an empty one.
         storeprogress::anchor(QString());

@@ -13,17 +13,21 @@
 #include "store/globals.h"
 #include "store/progress.h"
 #include "store/storeerror.h"
+#include "store/storefile.h"
 #include "store/text_helpers.h"
 
 namespace {
 
-// The marker that the sire result lines are complete: one line, the time the setup ended.
+// The marker that the sire result lines are complete: one line, the time the setup ended. Saved
+// through the anchored folder, as every file of the store.
 void writeSetupMarker(const QString& stamp)
 {
     const QString path = gDataDir + QStringLiteral("sdmkfin.sdt");
     QString error;
-    if (!saveWholeFile(path, Cnv_Uni_SJIS(stamp) + "\r\n", &error))
-        throw std::runtime_error((path + QStringLiteral(": ") + error).toStdString());
+    if (!saveWholeFile(path, Cnv_Uni_SJIS(stamp) + "\r\n", &error)) {
+        storeprogress::checkAnchor(gDataDir);
+        throw StoreError(path, error);
+    }
 }
 
 } // namespace
@@ -58,6 +62,7 @@ bool RegistRuns::takeStore(RegTab tab, bool setup)
         else
             storeprogress::adopt(gDataDir);
         noteStoreFolder(gDataDir);
+        removeDeadReplacements(gDataDir);
     } catch (const std::exception& e) {
         gErrDataSpec = QStringLiteral("STORE"); // no data spec failed; the run stops all the same
         reportFailure(tab, QString::fromUtf8(e.what()));

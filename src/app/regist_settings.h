@@ -26,7 +26,7 @@ QString readWrapped(const QString& key);
 // A skip option: on when its value is exactly "1".
 bool flag(const QString& key);
 // Writes a key of UMA_DB; throws SettingsWriteError when the settings file cannot be written, and
-// StoreError when gDataDir's record cannot (or the folder is not the anchored one any more). The
+// StoreError when gDataDir's record cannot (or the anchored folder is gone). The
 // store files a write session of the thread holds are written back first, and every store file
 // written since the last key is put on the disk (StoreError on a failure).
 void write(const QString& key, const QString& value);

@@ -1,6 +1,7 @@
 #include "platform/filelock.h"
 
 #include "platform/foldersync.h"
+#include "platform/heldfolder.h"
 #include "platform/sysreason.h"
 
 #include <QCryptographicHash>
@@ -134,10 +135,15 @@ constexpr char kLockEnd[] = ".lock";
 QByteArray saveLockFile(const QByteArray& dir, const QString& path)
 {
     const QFileInfo info(path);
-    QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    if (folder.isEmpty())
-        folder = QDir::cleanPath(info.absolutePath()); // not there (yet)
-    const QByteArray full = QFile::encodeName(folder + u'/' + info.fileName());
+    // A file of the held folder by that folder's path as it was held: the lock stays the store's
+    // wherever its path comes to lead.
+    QByteArray full = heldfolder::lockPath(path);
+    if (full.isEmpty()) {
+        QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        if (folder.isEmpty())
+            folder = QDir::cleanPath(info.absolutePath()); // not there (yet)
+        full = QFile::encodeName(folder + u'/' + info.fileName());
+    }
     // The file's name in plain letters for whoever looks, the whole path's hash to tell them apart.
     QByteArray shown = QFile::encodeName(info.fileName()).left(40);
     for (char& c : shown)
@@ -233,8 +239,9 @@ bool stillNamed(int fd, const char* name, struct stat* held)
 {
     struct stat own, named;
     struct stat& h = held ? *held : own;
-    return ::fstat(fd, &h) == 0 && h.st_nlink > 0 && ::lstat(name, &named) == 0 && named.st_ino == h.st_ino
-        && named.st_dev == h.st_dev;
+    const heldfolder::At at = heldfolder::at(QByteArray(name));
+    return ::fstat(fd, &h) == 0 && h.st_nlink > 0 && ::fstatat(at.fd, at.c(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && named.st_ino == h.st_ino && named.st_dev == h.st_dev;
 }
 
 void SaveLock::setPlaces(const Places& places)

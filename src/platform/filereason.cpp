@@ -1,5 +1,6 @@
 #include "platform/filereason.h"
 
+#include "platform/heldfolder.h"
 #include "platform/sysreason.h"
 
 #include <QFile>
@@ -17,11 +18,13 @@
 int readWholeFile(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device at the name is refused, not waited on.
+    const heldfolder::At at = heldfolder::at(path);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno;
     struct stat st;
-    int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+    int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
     qint64 got = 0;
     while (!err) {
         // One byte more than the file holds shows its end without a second round, unless it grew.

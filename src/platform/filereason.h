@@ -7,8 +7,9 @@
 
 class QFileDevice;
 
-// Reads the file at `path` whole into `bytes`. 0, or the errno of the call that failed (ENOENT
-// or ENOTDIR: there is no such file); `bytes` is then empty.
+// Reads the file at `path` whole into `bytes`, through the held folder (heldfolder.h) where it
+// lies in it. 0, or the errno of the call that failed (ENOENT or ENOTDIR: there is no such file;
+// EISDIR, kNotRegularFile: a folder, a FIFO or a device at its name); `bytes` is then empty.
 int readWholeFile(const QString& path, QByteArray& bytes);
 
 // Makes the folder dir and its missing parents: 0 when it is there afterwards, else the system's

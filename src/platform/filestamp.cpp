@@ -1,6 +1,10 @@
 #include "platform/filestamp.h"
 
+#include "platform/heldfolder.h"
+
 #include <QByteArray>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 
@@ -18,5 +22,6 @@ FileStamp stampOf(const struct stat& st)
 FileStamp fileStamp(const QByteArray& encodedPath)
 {
     struct stat st;
-    return ::stat(encodedPath.constData(), &st) == 0 ? stampOf(st) : FileStamp();
+    const heldfolder::At at = heldfolder::at(encodedPath);
+    return ::fstatat(at.fd, at.c(), &st, 0) == 0 ? stampOf(st) : FileStamp();
 }

@@ -1,6 +1,7 @@
 #include "platform/foldersync.h"
 
 #include "platform/filereason.h"
+#include "platform/heldfolder.h"
 #include "platform/sysreason.h"
 
 #include <QFile>
@@ -26,10 +27,18 @@ int syncRetried(int fd, int (*sync)(int))
     return 0;
 }
 
+// Opens the folder `dir`, through the held folder where it lies in it.
+int openFolder(const QByteArray& dir)
+{
+    const heldfolder::At at = heldfolder::at(dir);
+    return ::openat(at.fd, at.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // A sync of the file `path` opened for it: 0 or the errno.
 int syncFile(const char* path, int (*sync)(int))
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const heldfolder::At at = heldfolder::at(QByteArray(path));
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno;
     const int err = syncRetried(fd, sync);
@@ -87,7 +96,7 @@ int syncWhole(int fd, Kind kind)
 
 int syncFolder(const QByteArray& dir, int fileFd)
 {
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFolder(dir);
     if (fd < 0 && fileFd >= 0 && (errno == EACCES || errno == EPERM))
         return syncFileSystem(fileFd);
     if (fd < 0)
@@ -114,7 +123,7 @@ int syncFileSystem(int fd)
 
 int syncTree(const QByteArray& dir)
 {
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFolder(dir);
     if (fd < 0)
         return errno;
     const Kind kind = kindOf(fd);
@@ -148,7 +157,7 @@ int syncRename(const QByteArray& dir, int renamedFd)
 
 int syncRenamesInto(const QByteArray& dir, const QSet<QByteArray>& renamed)
 {
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFolder(dir);
     if (fd < 0)
         return errno;
     int err = 0;

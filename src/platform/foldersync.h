@@ -1,6 +1,7 @@
 #pragma once
 // A rename is on the disk only once the folder it renamed into is synced: a power cut or a disk
-// that drops off before the file system's log is written brings the older file back.
+// that drops off before the file system's log is written brings the older file back. Files and
+// folders in the held folder (heldfolder.h) are reached through it.
 #include <QByteArray>
 #include <QHash>
 #include <QSet>

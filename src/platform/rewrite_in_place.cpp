@@ -2,6 +2,7 @@
 
 #include "platform/filelock.h"
 #include "platform/foldersync.h"
+#include "platform/heldfolder.h"
 #include "platform/savefile_io.h"
 #include "platform/sysreason.h"
 
@@ -407,7 +408,8 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
         return saveFailed(
             error, QStringLiteral("一時ファイルを作れず、元の内容を控える場所もないため保存できません（%1）").arg(noTemp));
     // Step R2.
-    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    const heldfolder::At at = heldfolder::at(target);
+    const int fd = ::openat(at.fd, at.c(), O_RDWR | O_CLOEXEC);
     QByteArray old;
     struct stat st;
     if (fd < 0 || !readWhole(fd, old, st)) {
@@ -502,7 +504,8 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
     if (copy.kind == Found::Absent)
         return copyKeptBefore(files, *r, record.st, target, error);
     // Step F6.
-    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC);
+    const heldfolder::At at = heldfolder::at(target);
+    const int fd = ::openat(at.fd, at.c(), O_RDWR | O_CLOEXEC);
     QByteArray now;
     struct stat st;
     if (fd < 0 || !readWhole(fd, now, st)) {

@@ -2,6 +2,7 @@
 
 #include "platform/filelock.h"
 #include "platform/foldersync.h"
+#include "platform/heldfolder.h"
 #include "platform/rewrite_in_place.h"
 #include "platform/savefile_io.h"
 #include "platform/sysreason.h"
@@ -30,13 +31,15 @@ using saveio::writeAt;
 
 namespace {
 
+using heldfolder::At;
+
 constexpr char kTempMark[] = ".~";
 
 // The new file's permissions: the old file's, else what a plain create would give.
 mode_t modeFor(const QByteArray& path)
 {
     struct stat st;
-    if (::stat(path.constData(), &st) == 0)
+    if (const At at = heldfolder::at(path); ::fstatat(at.fd, at.c(), &st, 0) == 0)
         return st.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -50,16 +53,20 @@ struct FileNow {
     ino_t ino = 0;
 };
 
-// Reads the file into `now`; 0, or the errno of a file that cannot be read.
+// Reads the file into `now`; 0, or the errno of a file that cannot be read (kNotRegularFile: a
+// FIFO or a device is refused, not waited on).
 int readNow(const QByteArray& target, FileNow& now)
 {
     now = FileNow();
-    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    const At at = heldfolder::at(target);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT ? 0 : errno;
     QByteArray b;
     struct stat st;
-    const int err = readWhole(fd, b, st) ? 0 : errno;
+    int err = readWhole(fd, b, st) ? 0 : errno;
+    if (!err && !S_ISREG(st.st_mode))
+        err = kNotRegularFile;
     ::close(fd);
     if (err == 0) {
         now.bytes = std::move(b);
@@ -73,7 +80,7 @@ int readNow(const QByteArray& target, FileNow& now)
 bool stillThere(const QByteArray& target, const FileNow& now)
 {
     struct stat st;
-    if (::lstat(target.constData(), &st) != 0)
+    if (const At at = heldfolder::at(target); ::fstatat(at.fd, at.c(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT && !now.bytes;
     return now.bytes && st.st_dev == now.dev && st.st_ino == now.ino;
 }
@@ -123,6 +130,19 @@ bool isTempName(QByteArrayView rest)
         || (last.size() == 2 && allOf(last, "0123456789"));
 }
 
+bool exists(const QByteArray& path)
+{
+    struct stat st;
+    const At at = heldfolder::at(path);
+    return ::fstatat(at.fd, at.c(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+int unlinkAt(const QByteArray& path)
+{
+    const At at = heldfolder::at(path);
+    return ::unlinkat(at.fd, at.c(), 0) == 0 ? 0 : errno;
+}
+
 QByteArray tempPrefix(const QByteArray& target)
 {
     return target.mid(target.lastIndexOf('/') + 1) + kTempMark;
@@ -134,9 +154,10 @@ QByteArray tempPrefix(const QByteArray& target)
 int openStray(const QByteArray& stray)
 {
     constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = ::open(stray.constData(), O_RDWR | kFlags);
+    const At at = heldfolder::at(stray);
+    int fd = ::openat(at.fd, at.c(), O_RDWR | kFlags);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-        fd = ::open(stray.constData(), O_RDONLY | kFlags);
+        fd = ::openat(at.fd, at.c(), O_RDONLY | kFlags);
     struct stat st;
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
@@ -160,24 +181,26 @@ void removeNoted(const QByteArray& target, const QByteArray& noted)
     if (fd < 0)
         return;
     if ((::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) && stillNamed(fd, stray.constData()))
-        ::unlink(stray.constData());
+        unlinkAt(stray);
     ::close(fd);
 }
 
-// Removes the temporary file `stray` of another save when it is surely dead: it is long older
-// than this save's own new one (`now`, by the folder's clock), so that a lock that stays on
-// another computer does not make it look dead, and its lock can be taken (its writer holds it as
-// long as it lives, and on a network folder that lock reaches the server) or no lock can be
-// taken there at all. Never by its name alone.
-void removeIfDead(const QByteArray& stray, const timespec& now)
+// Removes the temporary file `stray` of another save when it is surely dead: its lock can be
+// taken (its writer holds it as long as it lives). In the held folder on a local disk, where
+// only this program's saves, one at a time under the save lock, make such files and every lock
+// is seen (`lockProves`), that is proof enough; elsewhere it must also be long older than this
+// save's own new one (`now`, by the folder's clock), so that a lock that stays on another
+// computer does not make it look dead, or there no lock can be taken at all. Never by its name
+// alone.
+void removeIfDead(const QByteArray& stray, const timespec& now, bool lockProves)
 {
     const int fd = openStray(stray);
     if (fd < 0)
         return;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && now.tv_sec - st.st_mtim.tv_sec > kDeadAfterS
-        && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK) && stillNamed(fd, stray.constData()))
-        ::unlink(stray.constData());
+    if (::fstat(fd, &st) == 0 && (lockProves || now.tv_sec - st.st_mtim.tv_sec > kDeadAfterS)
+        && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (!lockProves && errno == ENOLCK)) && stillNamed(fd, stray.constData()))
+        unlinkAt(stray);
     ::close(fd);
 }
 
@@ -188,15 +211,16 @@ void removeStraySaves(const QByteArray& target, const QByteArray& own, int ownFd
     struct stat mine;
     if (::fstat(ownFd, &mine) != 0)
         return;
+    const bool lockProves = heldfolder::holds(target) && locksReachEveryComputer(ownFd);
     const QByteArray dir = folderOfPath(target);
     const QByteArray prefix = tempPrefix(target);
-    DIR* d = ::opendir(dir.constData());
+    DIR* d = heldfolder::openDir(dir);
     if (!d)
         return; // the noted ones are found by name
     while (const dirent* e = ::readdir(d)) {
         const QByteArrayView name(e->d_name);
         if (name.startsWith(prefix) && isTempName(name.sliced(prefix.size())) && dir + e->d_name != own)
-            removeIfDead(dir + e->d_name, mine.st_mtim);
+            removeIfDead(dir + e->d_name, mine.st_mtim, lockProves);
     }
     ::closedir(d);
 }
@@ -223,7 +247,8 @@ public:
             m_path = folderOfPath(target) + tempPrefix(target) + randomOf(kHex, kHexLen) + '.'
                 + randomOf(kLettersDigits, kRandomLen);
             m_noted = lock.setNote(m_path.mid(m_path.lastIndexOf('/') + 1));
-            m_fd = m_noted ? ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+            const At at = heldfolder::at(m_path);
+            m_fd = m_noted ? ::openat(at.fd, at.c(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
             m_err = errno;
             m_noteRefused = !m_noted && (m_err == ENOSPC || m_err == EDQUOT);
             m_noteFailed = !m_noted && !m_noteRefused;
@@ -252,15 +277,19 @@ public:
         // stays noted, for the next save to remove.
         bool gone = m_fd < 0 || m_renamed;
         if (!gone) {
+            // Its status unknown (a device that stopped), it may still be there.
             struct stat held, named;
-            if (::fstat(m_fd, &held) != 0 || held.st_nlink == 0)
-                gone = held.st_nlink == 0;
-            else if (::lstat(m_path.constData(), &named) != 0)
+            const At at = heldfolder::at(m_path);
+            if (::fstat(m_fd, &held) != 0)
+                gone = false;
+            else if (held.st_nlink == 0)
+                gone = true;
+            else if (::fstatat(at.fd, at.c(), &named, AT_SYMLINK_NOFOLLOW) != 0)
                 gone = errno == ENOENT;
             else if (named.st_ino != held.st_ino || named.st_dev != held.st_dev)
                 gone = true; // another file took the name: not this save's to remove
             else
-                gone = ::unlink(m_path.constData()) == 0;
+                gone = ::unlinkat(at.fd, at.c(), 0) == 0;
         }
         if (m_noted && gone)
             m_lock.setNote({});
@@ -287,9 +316,21 @@ public:
     }
     // Whether its name is still its own: taken by another program, it stays gone.
     bool stillOurs() const { return stillNamed(m_fd, m_path.constData()); }
+    // Where it is not: the errno of a file or folder that cannot be reached (a disk that stopped,
+    // a share gone, the held folder removed), or 0 where another program took the name.
+    int lostWhy() const
+    {
+        struct stat st;
+        const At at = heldfolder::at(m_path);
+        if (::fstat(m_fd, &st) != 0 || (::fstatat(at.fd, at.c(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno != ENOENT))
+            return errno;
+        return heldfolder::holds(m_path) ? heldfolder::goneReason() : 0;
+    }
     bool renameOnto(const QByteArray& target)
     {
-        m_renamed = ::rename(m_path.constData(), target.constData()) == 0;
+        const At from = heldfolder::at(m_path);
+        const At to = heldfolder::at(target);
+        m_renamed = ::renameat(from.fd, from.c(), to.fd, to.c()) == 0;
         return m_renamed;
     }
 
@@ -329,8 +370,12 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
         if (!tmp.write(bytes, round > 0))
             return failed(sysReason(errno));
         step(SaveStep::Written, tmp.fd());
-        if (!tmp.stillOurs())
+        if (!tmp.stillOurs()) {
+            // A disk or share gone is no other program's doing.
+            if (const int err = tmp.lostWhy())
+                return failed(sysReason(err));
             return failed(QStringLiteral("書き込み中の一時ファイルがほかのプログラムに削除されました"));
+        }
         if (!merge)
             return true;
         // The bytes tell on a network folder, whose names may be cached; the name, looked up
@@ -400,7 +445,11 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
                                      .arg(QFile::decodeName(lock.file()), sysReason(tmp.error())));
     if (tmp.fd() < 0) {
         const QString why = sysReason(tmp.error());
-        if (!directFallback || (tmp.error() != EACCES && tmp.error() != EPERM && tmp.error() != EROFS))
+        const bool unwritable = tmp.error() == EACCES || tmp.error() == EPERM || tmp.error() == EROFS;
+        // A new file in a folder that cannot be written: there is nothing to rewrite in place.
+        if (unwritable && !now.bytes && !exists(target))
+            return saveFailed(error, QStringLiteral("このフォルダーには書き込めないため、ファイルを作れません（%1）").arg(why));
+        if (!directFallback || !unwritable)
             return saveFailed(error, QStringLiteral("一時ファイルを作れません（%1）").arg(why));
         const bool ok = inplace::rewriteWith(
             target, [&](const QByteArray& old) { return merge ? (*merge)(old) : bytes; }, lock, why, error,

@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file writes that never leave a file half written.
+// Whole-file writes that never leave a file half written. A file in the held folder
+// (heldfolder.h), its temporary files and its rename are reached through that folder.
 //
 // A save, step by step (the numbers are cited at the code that does each):
 //  1. It takes the file's SaveLock (filelock.h), which keeps out the other programs of this user
@@ -32,8 +33,9 @@
 //     home and texts of at most 16 MiB); at any other failure to make the file the save is
 //     refused.
 //  6. It removes the temporary files of dead saves beside it, regular files of the exact form:
-//     those a day older than its own (by the folder's clock) whose lock can be taken, or that no
-//     lock can guard.
+//     in the held folder (heldfolder.h) on a local disk (locksReachEveryComputer), those whose
+//     lock can be taken; elsewhere those a day older than its own (by the folder's clock) whose
+//     lock can be taken, or that no lock can guard.
 //  7. It gives its file the target's permissions, writes and syncs it, checks that the file is
 //     still its own (taken by another program: the save is refused), and, merging, reads
 //     the target again: changed since by a program the lock does not keep out (another
@@ -56,9 +58,10 @@
 //    that no other name links to, of a bounded size, and names another user's or computer's entry
 //    without touching it;
 //  - it removes only files of the exact form saves make, and of those only the one noted by the
-//    lock's last holder, which let go of the lock, and those a day older than its own whose lock
-//    can be taken or that no lock can guard (so a live save's only where it stalled a day and its
-//    lock stays on another computer; that save then fails); besides those, a rewrite's record and
+//    lock's last holder, which let go of the lock, those in the held folder on a local disk whose
+//    lock can be taken, and elsewhere those a day older than its own whose lock can be taken or that no lock can
+//    guard (so a live save's only where it stalled a day and its lock stays on another computer;
+//    that save then fails); besides those, a rewrite's record and
 //    copy once the older text is back, the rewrite finished or never began, a record once its copy
 //    is kept and named, and a record whose copy is gone where none was kept; never a kept copy;
 //  - a save says saved only once its bytes and its rename are on the disk (the bytes it found

@@ -1,6 +1,7 @@
 #include "platform/savefile_io.h"
 
 #include "platform/foldersync.h"
+#include "platform/heldfolder.h"
 #include "platform/sysreason.h"
 
 #include <cerrno>
@@ -53,7 +54,8 @@ bool saveFailed(QString* error, const QString& why)
 
 QString syncedAsItIs(const QByteArray& target)
 {
-    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    const heldfolder::At at = heldfolder::at(target);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return sysReason(errno);
     QString why;

@@ -29,6 +29,10 @@ QString sysReason(int err)
     case ETIMEDOUT: return QStringLiteral("応答がありません");
     case ENODEV:
     case ENXIO: return QStringLiteral("装置がありません");
+    case ENOTCONN: return QStringLiteral("ネットワークの共有フォルダやディスクへの接続が切れています");
+    case ECONNABORTED: return QStringLiteral("接続が途中で切れました");
+    case EHOSTDOWN: return QStringLiteral("接続先のコンピューターが停止しています");
+    case kNotRegularFile: return QStringLiteral("FIFOやデバイスなど、ファイルではないものが置かれています");
     default: return QStringLiteral("システムエラー（番号 %1）").arg(err);
     }
 }

@@ -7,5 +7,9 @@
 // without a text of its own gives its number.
 QString sysReason(int err);
 
+// Not an errno: what is at a file's name is neither a regular file nor a folder (a FIFO, a
+// device), which is refused rather than read and waited on. sysReason words it.
+constexpr int kNotRegularFile = 0x10001;
+
 // The reason given when another program keeps a file locked while it saves it.
 QString heldLockReason();

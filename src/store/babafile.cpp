@@ -1,19 +1,24 @@
 #include "store/babafile.h"
 
-#include "platform/filereason.h"
+#include "platform/heldfolder.h"
 #include "platform/numfmt.h"
+#include "platform/sysreason.h"
 #include "store/aux_paths.h"
 #include "store/filelist.h"
 #include "store/globals.h"
 #include "store/paths.h"
 #include "store/progress.h"
+#include "store/storeerror.h"
 #include "store/text_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,8 +117,11 @@ void Del_BB_Files()
         const QString name = QFileInfo(path).fileName();
         if (!name.startsWith(QLatin1String("BB")) || name.mid(7, 4) != QLatin1String(".sdt"))
             continue;
-        QFile f(path);
-        if (!f.remove())
-            throw StoreError(path, QStringLiteral("削除できません（%1）").arg(fileReason(f)));
+        const heldfolder::At at = heldfolder::at(path);
+        if (::unlinkat(at.fd, at.c(), 0) != 0) {
+            const int err = errno;
+            storeprogress::checkGone(path, err);
+            throw StoreError(path, QStringLiteral("削除できません（%1）").arg(sysReason(err)));
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include "store/disksync.h"
 
+#include "platform/heldfolder.h"
 #include "platform/sysreason.h"
 
 #include <QFile>
@@ -99,11 +100,18 @@ struct SyncJob {
     RenamesByFolder renamed;
 };
 
+// Opens the file or folder `name` to sync it, through the anchored folder where it lies in it.
+int openNamed(const QByteArray& name)
+{
+    const heldfolder::At at = heldfolder::at(name);
+    return ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
 // Syncs the file or folder `name`, or with wholeFileSystem its file system (one removed since
 // needs nothing): 0, or the errno.
 int syncNamed(const QByteArray& name, bool wholeFileSystem = false)
 {
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openNamed(name);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
     countOpen();
@@ -124,7 +132,7 @@ std::optional<StoreError> syncDevice(quint64 dev, const QSet<QByteArray>& names,
             failed.emplace(QFile::decodeName(at), linesSyncReason(err));
     };
     for (const QByteArray& name : names) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = openNamed(name);
         if (fd < 0) {
             if (errno != ENOENT && errno != ENOTDIR)
                 fails(name, errno); // dropped when a syncfs through another goes through

@@ -1,9 +1,14 @@
 #include "store/filelist.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/heldfolder.h"
+
+#include <QFile>
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,11 +59,24 @@ void listFolder(const QString& folder, const QString& mask, bool recursive, QStr
         bool dir;
     };
     QList<Entry> entries;
-    const QFileInfoList infos = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& fi : infos)
-        if (matchFileMask(fi.fileName(), mask))
-            entries.append({upperKey(fi.fileName()), fi.fileName(), fi.isDir()});
+    // Listed through the anchored data folder where it lies in it, as its files are written.
+    DIR* d = heldfolder::openDir(QFile::encodeName(folder));
+    if (!d)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArrayView raw(e->d_name);
+        if (raw == "." || raw == "..")
+            continue;
+        const QString name = QFile::decodeName(e->d_name);
+        if (!matchFileMask(name, mask))
+            continue;
+        bool dir = e->d_type == DT_DIR;
+        struct stat st;
+        if ((e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) && ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0)
+            dir = S_ISDIR(st.st_mode);
+        entries.append({upperKey(name), name, dir});
+    }
+    ::closedir(d);
     // Names that differ only in case (possible here, not on Windows) keep a fixed order too.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.key != b.key ? a.key < b.key : a.name < b.name;

@@ -1,11 +1,11 @@
 #include "store/marks.h"
 
 #include "platform/cp932.h"
+#include "platform/heldfolder.h"
 #include "store/globals.h"
 #include "store/text_helpers.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -93,10 +93,10 @@ QString marksNotDrawnText(const QString& file, const QStringList& marks)
 // A file that exists but cannot be opened at all is in use too: we could not have it either.
 bool Chk_File_InUse(const QString& Path)
 {
-    const QByteArray path = QFile::encodeName(Path);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const heldfolder::At at = heldfolder::at(Path);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return QFileInfo::exists(Path);
+        return errno != ENOENT && errno != ENOTDIR;
     bool inUse = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
         ::flock(fd, LOCK_UN);

@@ -1,5 +1,6 @@
 #include "store/progress.h"
 
+#include "platform/heldfolder.h"
 #include "platform/inifile.h"
 #include "platform/inipath.h"
 #include "platform/sysreason.h"
@@ -11,7 +12,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <mutex>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,27 +29,6 @@ const QString kFolderKey = QStringLiteral("store_dir");
 // The folder that takes the settings' keys over, written before its record holds them.
 const QString kTakerKey = QStringLiteral("store_taken");
 constexpr qint64 kStampMaxSize = 4096;
-
-struct Anchor {
-    std::mutex lock;
-    QString dir;
-    QByteArray name; // dir as the system names it
-    dev_t dev = 0;
-    ino_t ino = 0;
-};
-
-Anchor& theAnchor()
-{
-    static Anchor a;
-    return a;
-}
-
-// Whether the path `name` leads to the anchored folder.
-bool leadsToAnchor(const Anchor& a)
-{
-    struct stat st;
-    return ::stat(a.name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == a.dev && st.st_ino == a.ino;
-}
 
 bool endsWithCi(QStringView s, QLatin1StringView end)
 {
@@ -168,18 +148,26 @@ bool keptAfterTakeOver(const IniFile& settings, const QString& dataDir)
     return !start.isEmpty() && IniFile(recordPath(dataDir)).readString(kSection, QStringLiteral("set_start")) == start;
 }
 
+// Whether the file `path` is there, asked through the anchored folder where it lies in it.
+bool there(const QString& path)
+{
+    struct stat st;
+    const heldfolder::At at = heldfolder::at(path);
+    return ::fstatat(at.fd, at.c(), &st, 0) == 0;
+}
+
 Source sourceWith(const QString& dataDir, const IniFile& settings)
 {
-    if (QFileInfo::exists(recordPath(dataDir)))
+    if (there(recordPath(dataDir)))
         return Source::Own;
     return settingsKeysAreFolders(settings, dataDir) ? Source::Inherited : Source::New;
 }
 
-// The reason a run stops at a folder that is not the one it began in (the folder follows it).
+// The reason a run stops at a folder that is gone or disconnected (the folder follows it).
 QString goneText()
 {
-    return QStringLiteral("データフォルダが、Quorvelを起動したときのフォルダではなくなっています（見つからないか、別のフォルダに"
-                          "なっています。ディスクが取り外されたか、ネットワークの共有フォルダへの接続が切れた可能性があります。"
+    return QStringLiteral("Quorvelを起動したときのデータフォルダが見つからないか、接続が切れています（フォルダが削除されたか、"
+                          "ディスクが取り外されたか、ネットワークの共有フォルダへの接続が切れた可能性があります。"
                           "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください）");
 }
 
@@ -221,7 +209,7 @@ bool settingsHoldProgress()
 QString read(const QString& dataDir, const QString& key, const IniFile* given)
 {
     const QString path = recordPath(dataDir);
-    if (QFileInfo::exists(path))
+    if (there(path))
         return IniFile(path).readWrappedString(kSection, key);
     std::optional<IniFile> loaded;
     const IniFile& settings = given ? *given : loaded.emplace(settingsFilePath());
@@ -234,10 +222,12 @@ void save(const QString& dataDir, const std::function<void(IniFile& record, cons
 {
     checkAnchor(dataDir);
     const QString path = recordPath(dataDir);
-    const bool own = QFileInfo::exists(path);
+    const bool own = there(path);
     IniFile record(path);
-    if (!record.loaded())
+    if (!record.loaded()) {
+        checkAnchor(dataDir);
         throw StoreError(path, record.errorString());
+    }
     // A folder's first record starts from its source's keys; the settings are read only then, not
     // at each key a run saves.
     std::optional<IniFile> settings;
@@ -255,8 +245,10 @@ void save(const QString& dataDir, const std::function<void(IniFile& record, cons
     const bool takes = inherited && hasProgress(record);
     if (takes)
         claimKeys(*settings, dataDir);
-    if (!record.save())
+    if (!record.save()) {
+        checkAnchor(dataDir); // a folder gone is told as such, whatever step found it
         throw StoreError(path, record.errorString());
+    }
     if (takes)
         retireKeys(*settings, dataDir);
 }
@@ -264,20 +256,25 @@ void save(const QString& dataDir, const std::function<void(IniFile& record, cons
 void adopt(const QString& dataDir)
 {
     const QString path = recordPath(dataDir);
-    if (!QFileInfo::exists(path)) {
+    if (!there(path)) {
         save(dataDir, [](IniFile&, const QString&) {});
         return;
     }
     checkAnchor(dataDir);
     // The run writes the folder and its record: refused before anything is read when it cannot.
-    const QByteArray folder = QFile::encodeName(dataDir);
-    const QByteArray record = QFile::encodeName(path);
+    const heldfolder::At folder = heldfolder::at(dataDir);
+    const heldfolder::At record = heldfolder::at(path);
     struct stat st;
-    int err = ::stat(record.constData(), &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EISDIR;
-    if (!err && (::access(record.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0))
+    int err = ::fstatat(record.fd, record.c(), &st, 0) != 0 ? errno
+        : S_ISREG(st.st_mode)                             ? 0
+        : S_ISDIR(st.st_mode)                             ? EISDIR
+                                                          : kNotRegularFile;
+    if (!err && (::faccessat(record.fd, record.c(), W_OK, 0) != 0 || ::faccessat(folder.fd, folder.c(), W_OK, 0) != 0))
         err = errno;
-    if (err)
+    if (err) {
+        checkAnchor(dataDir);
         throw StoreError(path, QStringLiteral("書き込めません（%1）").arg(sysReason(err)));
+    }
     IniFile settings(settingsFilePath());
     if (keptAfterTakeOver(settings, dataDir))
         retireKeys(settings, dataDir);
@@ -292,38 +289,29 @@ void clearProgress(IniFile& record)
 
 void anchor(const QString& dataDir)
 {
-    Anchor& a = theAnchor();
-    const std::lock_guard<std::mutex> hold(a.lock);
-    a.dir.clear();
-    a.name = QFile::encodeName(dataDir);
-    struct stat st;
-    if (dataDir.isEmpty() || ::stat(a.name.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return;
-    if (!a.name.endsWith('/'))
-        a.name += '/';
-    a.dir = dataDir;
-    a.dev = st.st_dev;
-    a.ino = st.st_ino;
+    // A folder that cannot be opened holds nothing: the store's paths are then reached as named.
+    heldfolder::hold(dataDir);
 }
 
 void checkAnchor(const QString& dataDir)
 {
-    Anchor& a = theAnchor();
-    const std::lock_guard<std::mutex> hold(a.lock);
-    if (a.dir.isEmpty() || dataDir != a.dir || leadsToAnchor(a))
+    if (dataDir.isEmpty() || dataDir != heldfolder::dir() || heldfolder::goneReason() == 0)
         return;
     throw StoreError(dataDir, goneText());
 }
 
 void checkMakeFolder(const QByteArray& dir)
 {
-    Anchor& a = theAnchor();
-    const std::lock_guard<std::mutex> hold(a.lock);
-    if (a.dir.isEmpty() || !(dir.startsWith(a.name) || dir == a.name.chopped(1)))
-        return;
-    // The anchored folder itself is never made: gone, its place is another disk's.
-    if (dir.size() <= a.name.size() || !leadsToAnchor(a))
-        throw StoreError(a.dir, goneText());
+    // Inside the anchored folder a folder is made through it (the folder itself never): only a
+    // folder that is gone refuses.
+    if (heldfolder::holds(dir) && heldfolder::goneReason() != 0)
+        throw StoreError(heldfolder::dir(), goneText());
+}
+
+void checkGone(const QString& path, int err)
+{
+    if (heldfolder::mayBeGone(err) && heldfolder::holds(QFile::encodeName(path)) && heldfolder::goneReason() != 0)
+        throw StoreError(heldfolder::dir(), goneText());
 }
 
 } // namespace storeprogress

@@ -6,10 +6,11 @@
 // without a record continues from nothing: it takes over an older version's keys in the settings
 // where they describe it, once (the settings then give them up), and is a new store otherwise.
 //
-// A run writes only into the folder it began in: the folder is anchored (its device and inode),
-// and before each record of progress and each folder a write makes, the path must still lead
-// there. The anchored folder itself is never made: a disk gone from under a run (a lazy unmount,
-// an empty mount point left) fails the run instead of filling the system disk.
+// A run writes only into the folder it began in: the folder is anchored, held open (heldfolder.h),
+// and the store reaches its files, the folders it makes, the syncs and this record through it,
+// never by the path again. A folder renamed away or lazily unmounted is still the one written;
+// one that is gone (removed, its disk or share no longer answering) fails the run, naming it.
+// Nothing is made at the path in its place, an empty mount point included.
 #include <QString>
 #include <QStringView>
 
@@ -47,26 +48,28 @@ QString read(const QString& dataDir, const QString& key, const IniFile* settings
 // Changes keys of dataDir's record with `edit` (given the record and its section) in one save;
 // a folder without a record gets one made from its source's keys first. A first record that keeps
 // inherited keys takes them over: the settings name dataDir before it is saved and give the keys
-// up after. Throws StoreError when the folder is not the anchored one any more, or the record or
-// the settings cannot be read or saved.
+// up after. Throws StoreError when the anchored folder is gone, or the record or the settings
+// cannot be read or saved.
 void save(const QString& dataDir, const std::function<void(IniFile& record, const QString& section)>& edit);
 // Before a run: gives dataDir its own record when it has none (see save); with one, no save, but
-// throws StoreError when the folder is not the anchored one or it or its record cannot be written,
-// and has the settings give up keys that dataDir took over (a power cut stopped that save, or the
-// version before took them over and kept them).
+// throws StoreError when the anchored folder is gone or it or its record cannot be written (a
+// record that is no regular file included), and has the settings give up keys that dataDir took
+// over (a power cut stopped that save, or the version before took them over and kept them).
 void adopt(const QString& dataDir);
 // Empties every key of a record but the skip options (a setup begun anew).
 void clearProgress(IniFile& record);
 
-// Anchors dataDir: the folder a run writes, by its device and inode. An empty or missing folder
-// clears the anchor. One anchor per process.
+// Anchors dataDir: holds it open as the folder a run writes, letting go of the one before. An
+// empty or missing folder clears the anchor. One anchor per process.
 void anchor(const QString& dataDir);
-// Throws StoreError when dataDir is the anchored folder and its path no longer leads to the
-// folder anchored (gone, or another folder in its place).
+// Throws StoreError when dataDir is the anchored folder and that folder is gone (removed, or its
+// disk or share no longer answers), wherever its path leads now.
 void checkAnchor(const QString& dataDir);
 // Throws StoreError when the folder `dir` (as the system names it) may not be made: in the
-// anchored folder, a folder is made only while the path leads to that folder, and the anchored
-// folder itself never. Outside it, or without an anchor, any folder may.
+// anchored folder, which is gone. Outside it, or without an anchor, any folder may.
 void checkMakeFolder(const QByteArray& dir);
+// Throws StoreError with the text of a folder gone or disconnected, naming the anchored folder,
+// when `err` met at `path` in it comes of that folder being gone (see heldfolder::goneReason).
+void checkGone(const QString& path, int err);
 
 } // namespace storeprogress

@@ -494,7 +494,8 @@ private:
     // indexed takes the stamp it has now).
     bool openFile(PlacedFile& f, bool fresh)
     {
-        const int fd = ::open(f.name.constData(), O_RDONLY | O_CLOEXEC);
+        const heldfolder::At at = heldfolder::at(f.name);
+        const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 return false;

@@ -47,6 +47,13 @@ private:
     QByteArray m_buf;
 };
 
+// Removes the replacements (".new" files) that writers killed or cut off (a disk that stopped
+// before the rename) left anywhere in the data folder `dataDir`: those whose file's lock can be
+// taken, so that no writer holds it (only its holder writes a replacement), or, where the file is
+// gone, the replacement's own. Only on a file system whose locks every computer's programs see;
+// elsewhere a writer on another computer may hold one, and they stay.
+void removeDeadReplacements(const QString& dataDir);
+
 // Store files opened by this process so far (writers, lookups and reads), for measurements.
 qint64 storeFilesOpened();
 

@@ -2,6 +2,7 @@
 
 #include "platform/filelock.h"
 #include "platform/foldersync.h"
+#include "platform/heldfolder.h"
 #include "platform/sysreason.h"
 #include "store/progress.h"
 
@@ -13,7 +14,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -29,35 +32,47 @@ struct ChangeCounted {
     ~ChangeCounted() { noteStoreChange(); }
 };
 
-// Makes the folder `dir` ("/"-ended) and those missing above it; adds to `madeIn` each folder a
-// folder was made in. A folder another process makes meanwhile counts as made. 0, or the errno;
-// throws StoreError where the anchored data folder is gone (storeprogress::checkMakeFolder).
-int makeFolders(const QByteArray& dir, QList<QByteArray>& madeIn)
+// Makes the folder `dir` ("/"-ended) alone, through the anchored folder where it lies in it; adds
+// to `madeIn` the folder it was made in. A folder there already counts as made. 0, or the errno.
+int makeOne(const heldfolder::At& at, const QByteArray& dir, QList<QByteArray>& madeIn)
 {
-    storeprogress::checkMakeFolder(dir);
-    if (::mkdir(dir.constData(), 0755) == 0) {
+    if (::mkdirat(at.fd, at.c(), 0755) == 0) {
         madeIn << folderOfPath(dir.chopped(1));
         return 0;
     }
-    if (errno == EEXIST) {
-        struct stat st;
-        return ::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    }
-    const QByteArray parent = folderOfPath(dir.chopped(1));
-    if (errno != ENOENT || parent == dir || parent == "./")
+    if (errno != EEXIST)
         return errno;
-    if (const int err = makeFolders(parent, madeIn))
-        return err;
-    return makeFolders(dir, madeIn);
+    struct stat st;
+    return ::fstatat(at.fd, at.c(), &st, 0) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
+// Makes the folder `dir` ("/"-ended) and those missing above it, never the anchored folder nor
+// one above it; adds to `madeIn` each folder a folder was made in. A folder another process makes
+// meanwhile counts as made. 0, or the errno; throws StoreError where the anchored data folder is
+// gone (storeprogress::checkMakeFolder).
+int makeFolders(const QByteArray& dir, QList<QByteArray>& madeIn)
+{
+    storeprogress::checkMakeFolder(dir);
+    const heldfolder::At at = heldfolder::at(dir);
+    const int err = makeOne(at, dir, madeIn);
+    const QByteArray parent = folderOfPath(dir.chopped(1));
+    if (err != ENOENT || at.name == "." || parent == dir || parent == "./")
+        return err;
+    if (const int e = makeFolders(parent, madeIn))
+        return e;
+    return makeOne(at, dir, madeIn);
+}
+
+// Throws the failure of `what` at `path`: the anchored folder gone, where it is, else err's reason.
 [[noreturn]] void fail(const QString& path, const char* what, int err)
 {
+    storeprogress::checkGone(path, err);
     throw StoreError(path, QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), sysReason(err)));
 }
 
 StoreError folderError(const QString& dir, int err)
 {
+    storeprogress::checkGone(dir, err);
     return StoreError(dir, QStringLiteral("フォルダーを作成できません（%1）").arg(sysReason(err)));
 }
 
@@ -72,11 +87,12 @@ void makeFolder(const QString& dir)
     if (const int err = makeFolders(name, madeIn))
         throw folderError(dir, err);
     struct stat st;
-    if (!madeIn.isEmpty() && ::stat(name.constData(), &st) == 0)
+    if (const heldfolder::At at = heldfolder::at(name); !madeIn.isEmpty() && ::fstatat(at.fd, at.c(), &st, 0) == 0)
         noteFoldersMade(madeIn, quint64(st.st_dev));
 }
 
-LockedFile::LockedFile(const QString& path, bool create, int waitMs) : m_path(path), m_name(QFile::encodeName(path))
+LockedFile::LockedFile(const QString& path, bool create, int waitMs)
+    : m_path(path), m_name(QFile::encodeName(path)), m_at(heldfolder::at(m_name))
 {
     open(create, waitMs);
 }
@@ -86,7 +102,8 @@ FileStamp LockedFile::open(bool create, int waitMs)
     bool madeFolder = false;
     QList<QByteArray> madeIn;
     for (int attempt = 0;; ++attempt) {
-        const int fd = ::open(m_name.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+        // Not blocking: a FIFO or a device at the name is refused below, not waited on.
+        const int fd = ::openat(m_at.fd, m_at.c(), O_RDWR | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0), 0644);
         if (fd < 0) {
             const int err = errno;
             if (!create && (err == ENOENT || err == ENOTDIR))
@@ -108,18 +125,24 @@ FileStamp LockedFile::open(bool create, int waitMs)
             fail(m_path, "ロックできません", err);
         }
         struct stat held, named;
-        if (::fstat(fd, &held) != 0) {
-            const int err = errno;
+        if (const int err = ::fstat(fd, &held) != 0 ? errno : S_ISREG(held.st_mode) ? 0 : kNotRegularFile) {
             ::close(fd);
             fail(m_path, "読み込めません", err);
         }
-        if (::stat(m_name.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+        const bool found = ::fstatat(m_at.fd, m_at.c(), &named, 0) == 0;
+        if (!found && errno != ENOENT) {
+            // Not another holder's doing: the file or its folder cannot be reached.
+            const int err = errno;
+            ::close(fd);
+            fail(m_path, "開けません", err);
+        }
+        if (found && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
             m_fd = fd;
             m_size = held.st_size;
             m_dev = quint64(held.st_dev);
             m_noted = 0;
             noteFoldersMade(madeIn, m_dev);
-            ::unlink(tempPath(m_name).constData()); // left by a replace that was killed
+            ::unlinkat(m_at.fd, tempPath(m_at.name).constData(), 0); // left by a replace that was killed
             return stampOf(held);
         }
         // Replaced or removed by another holder before our lock: take the file there now.
@@ -222,8 +245,8 @@ void LockedFile::writeReplacement(const QByteArray& contents)
 {
     discardReplacement(); // one an earlier failure left
     // Only the holder of the file's lock writes its temporary file.
-    const QByteArray tmp = tempPath(m_name);
-    m_newFd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const QByteArray tmp = tempPath(m_at.name);
+    m_newFd = ::openat(m_at.fd, tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (m_newFd < 0)
         fail(m_path, "書き込めません", errno);
     countOpen();
@@ -256,7 +279,7 @@ void LockedFile::discardReplacement()
 {
     if (m_newFd < 0)
         return;
-    ::unlink(tempPath(m_name).constData());
+    ::unlinkat(m_at.fd, tempPath(m_at.name).constData(), 0);
     ::close(std::exchange(m_newFd, -1));
 }
 
@@ -271,7 +294,7 @@ void LockedFile::putReplacementInPlace(int syncErr, RenamedFolders* later)
     const ChangeCounted counted;
     if (syncErr)
         dropReplacement(syncErr);
-    if (::rename(tempPath(m_name).constData(), m_name.constData()) != 0)
+    if (::renameat(m_at.fd, tempPath(m_at.name).constData(), m_at.fd, m_at.c()) != 0)
         dropReplacement(errno);
     ::close(m_fd);
     m_fd = std::exchange(m_newFd, -1);
@@ -357,7 +380,8 @@ bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp)
     if (Session* s = activeSession(); s && sessionRead(*s, path, buf))
         return true;
     buf.resize(0);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const heldfolder::At at = heldfolder::at(path);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return false;
@@ -366,6 +390,10 @@ bool readWhole(const QString& path, QByteArray& buf, FileStamp* stamp)
     countOpen();
     struct stat st;
     const bool known = ::fstat(fd, &st) == 0;
+    if (known && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail(path, "開けません", S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile);
+    }
     if (known && stamp)
         *stamp = stampOf(st);
     qint64 want = known ? st.st_size : 0;
@@ -430,7 +458,71 @@ QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
     return key;
 }
 
+namespace {
+
+// Whether the lock of the file `name` in the folder dirFd can be taken now (then let go): no
+// holder has it. A file that cannot be opened counts as held, unless it is missing (`missing`).
+bool lockFree(int dirFd, const char* name, bool& missing)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    missing = fd < 0 && errno == ENOENT;
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd); // lets go of the lock
+    return free;
+}
+
+// removeDeadReplacements in the folder dirFd (taken over and closed) and the folders below it,
+// down to `depth` levels.
+void sweepReplacements(int dirFd, int depth)
+{
+    DIR* d = ::fdopendir(dirFd);
+    if (!d) {
+        ::close(dirFd);
+        return;
+    }
+    const QByteArrayView end(".new");
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArrayView name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = e->d_type;
+        struct stat st;
+        if (type == DT_UNKNOWN && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        if (type == DT_DIR && depth > 0) {
+            const int sub = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            if (sub >= 0)
+                sweepReplacements(sub, depth - 1);
+        } else if (type == DT_REG && name.endsWith(end) && name.size() > end.size()) {
+            const QByteArray file = name.chopped(end.size()).toByteArray();
+            bool missing = false;
+            if (lockFree(::dirfd(d), file.constData(), missing) || (missing && lockFree(::dirfd(d), e->d_name, missing)))
+                ::unlinkat(::dirfd(d), e->d_name, 0);
+        }
+    }
+    ::closedir(d);
+}
+
+} // namespace
+
 } // namespace storeio
+
+void removeDeadReplacements(const QString& dataDir)
+{
+    const heldfolder::At at = heldfolder::at(dataDir);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (!locksReachEveryComputer(fd)) {
+        ::close(fd);
+        return;
+    }
+    // The store's files lie at most three folders deep (a kind, a year, a month).
+    storeio::sweepReplacements(fd, 3);
+}
 
 quint64 storeChangeCount()
 {

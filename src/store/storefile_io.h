@@ -1,8 +1,10 @@
 #pragma once
 // File access under the store's writers and lookups (internal to the store): files opened and
 // locked for writing, read whole into reused buffers (never mapped), their lines checked and
-// mended. The public functions are in storefile.h and storesession.h, above this one.
+// mended. The public functions are in storefile.h and storesession.h, above this one. Files and
+// folders in the anchored data folder (storeprogress::anchor) are reached through it.
 #include "platform/filestamp.h"
+#include "platform/heldfolder.h"
 #include "store/disksync.h"
 #include "store/storeline.h"
 
@@ -93,6 +95,7 @@ private:
 
     QString m_path;
     QByteArray m_name; // m_path encoded
+    heldfolder::At m_at; // m_name as reached: through the anchored folder where it lies in it
     int m_fd = -1;
     int m_newFd = -1;     // the replacement written, until it is put in place
     qint64 m_size = 0;

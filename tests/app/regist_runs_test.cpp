@@ -14,10 +14,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -408,72 +414,114 @@ TEST_F(RunsTest, AnOlderVersionsProgressIsTakenOverOnce)
     }
 }
 
-// The data folder's disk goes away during an update (unmounted lazily: the folder's path leads
-// nowhere, or to the empty mount point left behind). The run writes nothing at that path, makes
-// no folder there, records no progress and never says it is done; the disk's store keeps the
-// record it had. A run begun after that is refused before anything is read.
+// The data folder goes from under a run at its first pump: renamed away (a folder on a disk, or
+// the disk's mount point, whose path then holds the empty record folders an earlier start made
+// there), or removed. The run writes its records, its record of progress and the setup's marker
+// into the folder it began in wherever it went, or, where that is gone, fails naming it. Nothing
+// ever lands at the path.
 TEST_F(RunsTest, AStoreWhoseDiskGoesAwayDuringARunIsNeverReplacedByTheSystemDisk)
 {
-    for (const bool mountPoint : {false, true}) {
-        SCOPED_TRACE(mountPoint ? "the data folder is the disk's mount point" : "a folder on the disk");
-        const QString mount = tmp.path() + QStringLiteral("mnt%1/").arg(mountPoint);
-        const QString away = tmp.path() + QStringLiteral("away%1/").arg(mountPoint);
-        gDataDir = mountPoint ? mount : mount + QStringLiteral("quorvel/");
+    const struct {
+        const char* what;
+        bool setup;
+        bool mountPoint; // the path then gets an empty folder with the record folders
+        bool removed;
+    } cases[] = {
+        {"update, a folder on the disk", false, false, false},
+        {"update, the mount point", false, true, false},
+        {"setup, the mount point", true, true, false},
+        {"update, the folder removed", false, false, true},
+        {"setup, the folder removed", true, false, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString mount = tmp.path() + QStringLiteral("mnt%1/").arg(++n);
+        const QString away = tmp.path() + QStringLiteral("away%1/").arg(n);
+        gDataDir = c.mountPoint ? mount : mount + QStringLiteral("quorvel/");
+        const QString moved = c.mountPoint ? away : away + QStringLiteral("quorvel/");
         makeRecordFolders(gDataDir);
         for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
             setKey(skip, QStringLiteral("1"));
-        jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
-                    opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
-        jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataSetup();
-        ASSERT_EQ(storeSetup(gDataDir), StoreSetup::Done);
+        if (!c.setup) {
+            jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                        opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+            runs.beginRun(RegTab::Normal, 10);
+            runs.Exc_DataSetup();
+            ASSERT_EQ(storeSetup(gDataDir), StoreSetup::Done);
+            ASSERT_TRUE(QFile::remove(gDataDir + QStringLiteral("sdmkfin.sdt")));
+        }
         storeprogress::anchor(gDataDir); // as the program's start does
-        QFile f(storeprogress::recordPath(gDataDir));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray record = f.readAll();
-        f.close();
 
-        // The disk goes at the run's first pump; its store is then reached at `away` alone.
+        // The disk goes at the run's first pump.
         bool gone = false;
         view.onPump = [&] {
             if (gone)
                 return;
             gone = true;
+            if (c.removed) {
+                ASSERT_TRUE(QDir(gDataDir).removeRecursively());
+                return;
+            }
             ASSERT_TRUE(QDir().rename(mount, away));
-            if (mountPoint)
-                ASSERT_TRUE(QDir().mkpath(mount));
+            for (const QString& name : recordFolderNames())
+                ASSERT_TRUE(!c.mountPoint || QDir().mkpath(mount + name));
         };
         view.messages.clear();
         jv.calls.clear();
-        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
-        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
-        jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+        if (c.setup) {
+            jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                        opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+        } else {
+            jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
+            jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+            // A jockey's master first: its file lies in a record folder the path's folder holds.
+            jv.reads = {R::record(jvRecord(KS_Layout(), "20240113"), "RA9"), R::record(raRecord("20240113"), "RA9"),
+                        R::code(0)};
+        }
         runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataUpdate();
+        c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
         view.onPump = nullptr;
         ASSERT_TRUE(gone);
 
-        EXPECT_FALSE(messageTexts().contains(QStringLiteral("データ登録を完了しました"))) << qPrintable(messageTexts().join(u'\n'));
-        EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
-        EXPECT_TRUE(log().join(u'\n').contains(QStringLiteral("ディスクが取り外された"))) << qPrintable(log().join(u'\n'));
-        if (mountPoint)
-            EXPECT_EQ(QDir(mount).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-        else
+        // Nothing at the path: no folder, or the empty record folders alone.
+        if (c.mountPoint) {
+            QStringList files;
+            for (QDirIterator it(mount, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();)
+                files << it.next();
+            EXPECT_EQ(files, QStringList());
+            EXPECT_EQ(QDir(mount).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), recordFolderNames().size());
+        } else {
             EXPECT_FALSE(QFileInfo::exists(gDataDir));
-        const QString moved = mountPoint ? away : away + QStringLiteral("quorvel/");
-        QFile g(storeprogress::recordPath(moved));
-        ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-        EXPECT_EQ(g.readAll(), record);
+        }
+        const QString done = c.setup ? QStringLiteral("セットアップ処理が完了しました") : QStringLiteral("データ登録を完了しました");
+        if (c.removed) {
+            EXPECT_FALSE(messageTexts().contains(done)) << qPrintable(messageTexts().join(u'\n'));
+            EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
+            const QString logged = log().join(u'\n');
+            EXPECT_TRUE(logged.contains(QStringLiteral("ディスクが取り外された")) && logged.contains(gDataDir)) << qPrintable(logged);
 
-        // The next run is refused before it reads anything.
-        jv.calls.clear();
-        view.messages.clear();
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataUpdate();
-        EXPECT_EQ(opens(), QStringList());
-        ASSERT_EQ(view.messages.size(), 1);
-        EXPECT_TRUE(view.messages[0].text.contains(gDataDir)) << qPrintable(view.messages[0].text);
+            // The next run is refused before it reads anything.
+            jv.calls.clear();
+            view.messages.clear();
+            runs.beginRun(RegTab::Normal, 10);
+            runs.Exc_DataUpdate();
+            EXPECT_EQ(opens(), QStringList());
+            ASSERT_EQ(view.messages.size(), 1);
+            EXPECT_TRUE(view.messages[0].text.contains(gDataDir)) << qPrintable(view.messages[0].text);
+        } else {
+            // The run went on in the folder it began in: its records, progress and marker there.
+            EXPECT_TRUE(messageTexts().contains(done)) << qPrintable(messageTexts().join(u'\n'));
+            storeprogress::anchor(QString());
+            const QString path = std::exchange(gDataDir, moved);
+            EXPECT_FALSE(Fnd_RA_Rec("2024", c.setup ? "0106" : "0113", "05", "11").isEmpty());
+            gDataDir = path;
+            EXPECT_EQ(IniFile(storeprogress::recordPath(moved)).readString(QStringLiteral("UMA_DB"), QStringLiteral("RACE_ltime")),
+                      c.setup ? QStringLiteral("20240110120000") : QStringLiteral("20240113120000"));
+            EXPECT_EQ(QFileInfo::exists(moved + QStringLiteral("sdmkfin.sdt")), c.setup);
+        }
         storeprogress::anchor(QString());
     }
 }
@@ -527,6 +575,86 @@ TEST_F(RunsTest, ASetupThatCannotWriteItsFolderLeavesTheStoreItsProgress)
     EXPECT_EQ(f.readAll(), record);
     gDataDir = first;
     EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240110120000"));
+}
+
+// A record of progress that is no file (a FIFO, which an open would wait on for good) or that
+// cannot be made in a folder the user cannot write refuses the run at once, before anything is
+// read, naming the file and why. The unwritable folder only for a user who is not root.
+TEST_F(RunsTest, ARecordOfProgressThatCannotBeUsedRefusesTheRunAtOnceNamingIt)
+{
+    const struct {
+        const char* what;
+        bool setup;
+        const char* why;
+    } cases[] = {
+        {"a FIFO in place of the record", false, "FIFOやデバイスなど、ファイルではないものが置かれています"},
+        {"a folder the user cannot write", true, "このフォルダーには書き込めないため、ファイルを作れません（アクセス権がありません）"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gDataDir = tmp.path() + QStringLiteral("store%1/").arg(++n);
+        makeRecordFolders(gDataDir);
+        const QByteArray dir = QFile::encodeName(gDataDir);
+        const QByteArray record = QFile::encodeName(storeprogress::recordPath(gDataDir));
+        if (c.setup) {
+            if (::geteuid() == 0)
+                continue;
+            ASSERT_EQ(::chmod(dir.constData(), 0555), 0);
+        } else {
+            ASSERT_EQ(::mkfifo(record.constData(), 0644), 0);
+        }
+        storeprogress::anchor(gDataDir);
+        jv.calls.clear();
+        view.messages.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
+        ::chmod(dir.constData(), 0755);
+        storeprogress::anchor(QString());
+
+        EXPECT_EQ(opens(), QStringList());
+        const QString told = messageTexts().join(u'\n');
+        EXPECT_TRUE(told.contains(storeprogress::recordPath(gDataDir)) && told.contains(QString::fromUtf8(c.why)))
+            << qPrintable(told);
+        EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
+    }
+}
+
+// The temporary files that writers killed or cut off (a disk that stopped) left in the data folder
+// go with the next run there: a store file's replacement whose file no writer holds, one whose
+// file is gone, and the record of progress's temporary files whose lock can be taken, however
+// young. Those a live writer holds stay, and so do the user's own files named alike.
+TEST_F(RunsTest, TheNextRunRemovesTheTemporaryFilesNoLiveWriterHolds)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    setKey("RACE_ltime", QStringLiteral("20240110120000"));
+    const QStringList dead = {"SE/x.sdt.new", "KS/gone.sdt.new", "progress.ini.~0a0a0a0a.Ab12Cd"};
+    const QStringList kept = {"SE/x.sdt", "SE/x.sdt.bak", "CH/held.sdt", "CH/held.sdt.new", "progress.ini.~0b0b0b0b.Cd34Ef"};
+    for (const QString& name : dead + kept)
+        ASSERT_TRUE(writeFileBytes(gDataDir + name, "x"));
+    // Live writers: one holds its store file's lock, a save its temporary file's.
+    std::vector<int> live;
+    for (const char* held : {"CH/held.sdt", "progress.ini.~0b0b0b0b.Cd34Ef"}) {
+        live.push_back(::open(QFile::encodeName(gDataDir + QLatin1String(held)).constData(), O_RDWR | O_CLOEXEC));
+        ASSERT_GE(live.back(), 0);
+        ASSERT_EQ(::flock(live.back(), LOCK_EX), 0);
+    }
+    storeprogress::anchor(gDataDir);
+    jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
+    jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+    jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+    runs.beginRun(RegTab::Normal, 10);
+    runs.Exc_DataUpdate();
+    storeprogress::anchor(QString());
+    for (const int fd : live)
+        ::close(fd);
+
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
+    EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240113120000"));
+    for (const QString& name : dead)
+        EXPECT_FALSE(QFileInfo::exists(gDataDir + name)) << qPrintable(name);
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(gDataDir + name)) << qPrintable(name);
 }
 
 TEST_F(RunsTest, SetupStopsAtTheFirstFailureOrCancel)

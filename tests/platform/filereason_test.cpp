@@ -61,6 +61,7 @@ TEST(FileReason, AReadGivesTheErrnoOfItsFailure)
     TempDir dir;
     ASSERT_TRUE(writeFileBytes(dir.file("plain.txt"), "one\r\ntwo\r\n"));
     ASSERT_TRUE(QDir().mkdir(dir.file("folder")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("fifo")).constData(), 0644), 0);
     const struct {
         const char* what;
         QString path;
@@ -70,6 +71,7 @@ TEST(FileReason, AReadGivesTheErrnoOfItsFailure)
         {"no such file", dir.file("missing.txt"), ENOENT},
         {"a folder", dir.file("folder"), EISDIR},
         {"a path through a file", dir.file("plain.txt/x"), ENOTDIR},
+        {"a FIFO, refused without waiting for a writer", dir.file("fifo"), kNotRegularFile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,6 +86,13 @@ TEST(FileReason, AReadGivesTheErrnoOfItsFailure)
                   return sysReason(readWholeFile(locked, bytes));
               }),
               sysReason(EACCES));
+}
+
+// A disk or share gone, or its connection dropped, is told in words, never by a number alone.
+TEST(FileReason, AFolderGoneOrDisconnectedIsToldInWords)
+{
+    for (const int err : {EIO, ENOTCONN, ENODEV, ESTALE, ENXIO, ECONNABORTED, EHOSTDOWN})
+        EXPECT_FALSE(sysReason(err).contains(QStringLiteral("番号"))) << err;
 }
 
 // A folder is made with its missing parents, or the system's reason why not is given.

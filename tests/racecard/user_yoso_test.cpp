@@ -231,7 +231,7 @@ TEST_F(UserMarks, AMarkTheStoreDidNotTakeIsToldAndNotShown)
         {"the runner file not writable", true, [&] { return QFile::setPermissions(path, QFileDevice::ReadOwner); },
          [&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }, refused + path,
          sysReason(EACCES), path},
-        {"the data folder moved away (a disk pulled)", false, [&] { return store.pull(); }, [&] { store.back(); }, gone,
+        {"the data folder gone (a disk pulled)", false, [&] { return store.pull(); }, [&] { store.back(); }, gone,
          QString(), store.away() + path.mid(store.folder().size())},
         {"a copy of the store in its place", false, [&] { return store.pullLeavingCopy(); }, [&] { store.back(); }, gone,
          QString(), path},

@@ -5,11 +5,16 @@
 #include "store/ini_write.h"
 #include "store/progress.h"
 #include "store/storeerror.h"
+#include "store/storefile.h"
 #include "store/storefile_io.h"
 #include "support/temp_store.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -216,31 +221,90 @@ TEST_F(StoreProgress, TheStoresKeys)
         EXPECT_FALSE(storeprogress::isStoreKey(QString::fromLatin1(key))) << key;
 }
 
-// The anchored folder is written only while its path leads to it: gone, or another folder in its
-// place (an empty mount point), its record is not saved and no folder is made in or for it.
+// The anchored folder is held: its record, its files and the folders a write makes go into the
+// folder the run began in wherever it went (renamed away, another folder at its path, as an empty
+// mount point that holds the record folders), and where it is gone they fail naming it. Nothing
+// is ever made at its path.
 TEST_F(StoreProgress, NothingIsWrittenWhereTheAnchoredFolderWas)
 {
-    for (const bool replaced : {false, true}) {
-        SCOPED_TRACE(replaced ? "another folder in its place" : "gone");
-        const QString folder = dir.file(QStringLiteral("disk%1/").arg(replaced));
+    enum class Then { Moved, Replaced, Removed };
+    const std::function<void(const QString&)> writes[] = {
+        [](const QString& f) { storeprogress::save(f, [](IniFile& r, const QString& s) { r.writeString(s, "lasttime", "2"); }); },
+        [](const QString& f) { storeio::makeFolder(f + "SE/2025"); },
+        [](const QString& f) { storeprogress::adopt(f); },
+        [](const QString& f) { storeio::LockedFile(f + "SE/x.sdt", true).writeAt("ab\r\n", 0); },
+    };
+    for (const Then then : {Then::Moved, Then::Replaced, Then::Removed}) {
+        SCOPED_TRACE(int(then));
+        const QString folder = dir.file(QStringLiteral("disk%1/").arg(int(then)));
+        const QString away = dir.file(QStringLiteral("away%1/").arg(int(then)));
         ASSERT_TRUE(QDir().mkpath(folder + "SE"));
         storeprogress::anchor(folder);
         storeprogress::save(folder, [](IniFile& r, const QString& s) { r.writeString(s, "lasttime", "1"); });
         storeio::makeFolder(folder + "SE/2024");
 
-        ASSERT_TRUE(QDir().rename(folder, dir.file(QStringLiteral("away%1").arg(replaced))));
-        if (replaced)
-            ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_THROW(storeprogress::checkAnchor(folder), StoreError);
-        EXPECT_THROW(storeprogress::save(folder, [](IniFile& r, const QString& s) { r.writeString(s, "lasttime", "2"); }),
-                     StoreError);
-        EXPECT_THROW(storeio::makeFolder(folder + "SE/2025"), StoreError);
-        EXPECT_THROW(storeprogress::adopt(folder), StoreError);
-        EXPECT_EQ(QFileInfo::exists(folder), replaced);
-        if (replaced)
-            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        if (then == Then::Removed) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        } else {
+            ASSERT_TRUE(QDir().rename(folder, away));
+        }
+        if (then == Then::Replaced)
+            ASSERT_TRUE(QDir().mkpath(folder + "SE"));
+        for (const auto& write : writes) {
+            if (then != Then::Removed) {
+                write(folder);
+                continue;
+            }
+            try {
+                write(folder);
+                ADD_FAILURE() << "written into a removed folder";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.path(), folder);
+                EXPECT_TRUE(e.message().contains(QStringLiteral("ディスクが取り外された"))) << e.what();
+            }
+        }
+        if (then != Then::Removed) {
+            EXPECT_EQ(IniFile(storeprogress::recordPath(away)).readString("UMA_DB", "lasttime"), "2");
+            EXPECT_TRUE(QFileInfo(away + "SE/2025").isDir());
+            EXPECT_EQ(readFileBytes(away + "SE/x.sdt"), "ab\r\n");
+        }
+        if (then == Then::Replaced) {
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"SE"});
+            EXPECT_EQ(QDir(folder + "SE").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        }
         // Outside the anchored folder, folders are made as ever.
-        storeio::makeFolder(dir.file(QStringLiteral("elsewhere%1/x").arg(replaced)));
+        storeio::makeFolder(dir.file(QStringLiteral("elsewhere%1/x").arg(int(then))));
+    }
+}
+
+// A FIFO in place of the record or of a store file is refused at once, naming it, by the readers
+// and the writers alike: an open that waited for a writer would stop the start or a run for good.
+TEST_F(StoreProgress, AFifoInPlaceOfARecordOrAStoreFileIsRefusedAtOnce)
+{
+    const QString folder = dir.file(QStringLiteral("store/"));
+    ASSERT_TRUE(QDir().mkpath(folder + "SE"));
+    const QString record = storeprogress::recordPath(folder);
+    const QString file = folder + "SE/x.sdt";
+    for (const QString& path : {record, file})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    storeprogress::anchor(folder);
+    EXPECT_EQ(storeprogress::read(folder, "lasttime"), QString());
+    const std::pair<QString, std::function<void()>> refused[] = {
+        {record, [&] { storeprogress::save(folder, [](IniFile& r, const QString& s) { r.writeString(s, "lasttime", "1"); }); }},
+        {record, [&] { storeprogress::adopt(folder); }},
+        {file, [&] { readStoreFile(file); }},
+        {file, [&] { storeio::LockedFile(file, true); }},
+    };
+    for (const auto& [path, call] : refused) {
+        try {
+            call();
+            ADD_FAILURE() << "not refused: " << qPrintable(path);
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.path(), path);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("ファイルではないもの"))) << e.what();
+        }
     }
 }
 

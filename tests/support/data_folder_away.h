@@ -1,6 +1,7 @@
 #pragma once
-// The data folder gDataDir taken from under a run, as a disk pulled (a lazy unmount) leaves its
-// path, and put back.
+// The data folder gDataDir gone from under a run, as a disk pulled leaves it (the folder the
+// program holds no longer there), and a copy of it put back at its path.
+#include "platform/heldfolder.h"
 #include "store/globals.h"
 #include "store/progress.h"
 #include "store/storeerror.h"
@@ -18,13 +19,16 @@ public:
     DataFolderAway(const DataFolderAway&) = delete;
     DataFolderAway& operator=(const DataFolderAway&) = delete;
 
-    // Moves the folder aside; false when it could not.
+    // Keeps a copy of the folder aside and removes the folder; false when it could not.
     bool pull()
     {
-        m_pulled = m_pulled || QDir().rename(m_folder, m_away);
+        if (m_pulled)
+            return true;
+        m_anchored = !heldfolder::dir().isEmpty();
+        m_pulled = copyTree(m_folder, m_away) && QDir(m_folder).removeRecursively();
         return m_pulled;
     }
-    // Moves the folder aside and leaves a copy of its files at the path: another store there.
+    // Removes the folder and leaves a copy of its files at the path: another store there.
     bool pullLeavingCopy()
     {
         const QMap<QString, QByteArray> files = filesUnder(m_folder);
@@ -38,20 +42,23 @@ public:
         }
         return true;
     }
-    // Removes whatever stands at the path now and moves the folder back.
+    // Removes whatever stands at the path now and puts the copy back, held again as the start
+    // holds it.
     bool back()
     {
         if (!m_pulled)
             return true;
         QDir(m_folder).removeRecursively();
         m_pulled = !QDir().rename(m_away, m_folder);
+        if (!m_pulled && m_anchored)
+            storeprogress::anchor(gDataDir);
         return !m_pulled;
     }
     const QString& folder() const { return m_folder; }
     const QString& away() const { return m_away; }
 
-    // The reason the store gives for the anchored gDataDir gone from its path (empty when none is
-    // anchored): the folder moved aside a moment to see it.
+    // The reason the store gives for the anchored gDataDir gone (empty when none is anchored): the
+    // folder taken away a moment to see it.
     static QString goneReason()
     {
         DataFolderAway a;
@@ -63,6 +70,21 @@ public:
             return e.message();
         }
         return QString();
+    }
+
+    // Copies the folder `from` with its folders and files to `to`, which must not be there.
+    static bool copyTree(const QString& from, const QString& to)
+    {
+        if (!QDir().mkpath(to))
+            return false;
+        QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+            if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+                return false;
+        }
+        return true;
     }
 
     // Every file under dir with its bytes, by its path relative to dir.
@@ -81,4 +103,5 @@ private:
     QString m_folder;
     QString m_away;
     bool m_pulled = false;
+    bool m_anchored = false; // the folder was held when taken away
 };

@@ -1,0 +1,161 @@
+#include "platform/heldfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace heldfolder {
+
+namespace {
+
+struct Held {
+    std::mutex lock;
+    int fd = -1;
+    QString dir;
+    QByteArray name;  // dir as the system names it, "/"-ended
+    QByteArray canon; // its links resolved when it was held, "/"-ended
+};
+
+Held& held()
+{
+    static Held h;
+    return h;
+}
+
+// The part of `path` below the held folder's name: true when path lies in it.
+bool below(const Held& h, const QByteArray& path, QByteArrayView& rest)
+{
+    if (h.fd < 0)
+        return false;
+    if (path.startsWith(h.name)) {
+        rest = QByteArrayView(path).sliced(h.name.size());
+        while (rest.startsWith('/'))
+            rest = rest.sliced(1);
+        return true;
+    }
+    if (path.size() == h.name.size() - 1 && h.name.startsWith(path)) {
+        rest = {};
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int hold(const QString& dir)
+{
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    if (h.fd >= 0)
+        ::close(h.fd);
+    h.fd = -1;
+    h.dir.clear();
+    if (dir.isEmpty())
+        return 0;
+    QByteArray name = QFile::encodeName(dir);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    if (!name.endsWith('/'))
+        name += '/';
+    const QString canon = QFileInfo(dir).canonicalFilePath();
+    h.fd = fd;
+    h.dir = dir;
+    h.name = name;
+    h.canon = canon.isEmpty() ? name : QFile::encodeName(canon) + '/';
+    return 0;
+}
+
+QString dir()
+{
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    return h.dir;
+}
+
+At at(const QByteArray& path)
+{
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    QByteArrayView rest;
+    if (!below(h, path, rest))
+        return {AT_FDCWD, path};
+    return {h.fd, rest.isEmpty() ? QByteArray(".") : rest.toByteArray()};
+}
+
+At at(const QString& path)
+{
+    return at(QFile::encodeName(path));
+}
+
+DIR* openDir(const QByteArray& dir)
+{
+    const At a = at(dir);
+    if (a.fd == AT_FDCWD)
+        return ::opendir(dir.constData());
+    const int fd = ::openat(a.fd, a.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!d && fd >= 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+    }
+    return d;
+}
+
+bool holds(const QByteArray& path)
+{
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    QByteArrayView rest;
+    return below(h, path, rest);
+}
+
+int goneReason()
+{
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    if (h.fd < 0)
+        return 0;
+    struct stat st;
+    if (::fstat(h.fd, &st) != 0)
+        return errno;
+    // A removed folder keeps no link; a renamed one keeps its own.
+    return st.st_nlink == 0 ? ENOENT : 0;
+}
+
+bool mayBeGone(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case EIO:
+    case ENOTCONN:
+    case ENODEV:
+    case ESTALE:
+    case ENXIO:
+    case ECONNABORTED:
+    case EHOSTDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray lockPath(const QString& path)
+{
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    const QByteArray name = QFile::encodeName(path);
+    QByteArrayView rest; // a view into name
+    if (!below(h, name, rest))
+        return QByteArray();
+    return h.canon + rest.toByteArray();
+}
+
+} // namespace heldfolder
