@@ -431,9 +431,9 @@ struct FileSystem {
 // A setup from the weekend's first day, or an update, with the settings file and the store in the
 // program folder `dir`, from the feed of the program folder `feedHome`, on a device that a power
 // cut may stop, of the file system `fs`: what it held right after each save of a key into the
-// data folder's record; the syncs the run made there into `syncs`.
-std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& feedHome, bool update,
-                                            const FileSystem& fs = {"local", 0, false}, int* syncs = nullptr)
+// data folder's record into `pictures`, the syncs the run made there into `syncs`, where given.
+void registerInto(const QString& dir, const QString& feedHome, bool update, const FileSystem& fs = {"local", 0, false},
+                  std::vector<PowerCut::Picture>* pictures = nullptr, int* syncs = nullptr)
 {
     gExeDir = dir;
     gDataDir = dir + QStringLiteral("data/");
@@ -444,7 +444,8 @@ std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& f
     QDir().mkpath(gDataDir); // made at the program's start (on another disk: the disk's own folder)
     if (fs.kind)
         other.emplace(fs.storeOnly ? gDataDir : dir, fs.kind);
-    const PowerCut cut(dir, gDataDir);
+    // A picture costs a read of the whole store: taken only where one is looked at.
+    const PowerCut cut(dir, pictures ? gDataDir : QString());
     makeRecordFolders(gDataDir);
     LocalJVLink jv(feedHome);
     EXPECT_EQ(jv.JVInit(QString()), 0);
@@ -457,9 +458,10 @@ std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& f
     else
         runs.Exc_DataSetup();
     EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
+    if (pictures)
+        *pictures = cut.pictures();
     if (syncs)
         *syncs = cut.syncs();
-    return cut.pictures();
 }
 
 // The store of a program folder, without the time the setup ended.
@@ -533,7 +535,8 @@ TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
             const QString dir = home.file(QStringLiteral("%1-%2-cut/").arg(QLatin1String(c.what), QLatin1String(fs.what)));
             writeTree(c.before, dir);
             int syncs = 0;
-            const std::vector<PowerCut::Picture> pictures = registerInto(dir, c.feedHome, c.update, fs, &syncs);
+            std::vector<PowerCut::Picture> pictures;
+            registerInto(dir, c.feedHome, c.update, fs, &pictures, &syncs);
             ASSERT_GT(pictures.size(), 3u);
             if (!fs.kind) {
                 localSyncs[&c - runs] = syncs;
@@ -553,7 +556,10 @@ TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
                 writeTree(pictures[k].held, again);
                 registerInto(again, c.feedHome, c.update, fs);
                 expectSameTree(storeOf(again), c.store);
+                // Removed before the disk writes it back: the cases write gigabytes in all.
+                QDir(again).removeRecursively();
             }
+            QDir(dir).removeRecursively();
         }
     }
 }

@@ -279,7 +279,7 @@ struct Written {
 // folder as last synced, and the pictures taken.
 struct Disk : Written {
     std::string root; // ends in "/"
-    std::string keys; // no "/" at the end
+    std::string keys; // no "/" at the end; empty: no pictures
     dev_t dev = 0;
     ino_t rootIno = 0;
     // What a syncfs of the OtherFileSystem of a kind that flushes no disk cache wrote since the
@@ -510,7 +510,7 @@ void diskSynced(int fd, bool all)
         namesSynced(d, path);
     else
         folderSynced(d, path, st.st_ino);
-    if (path == d.keys)
+    if (!d.keys.empty() && path == d.keys)
         d.pictures.push_back(pictureOf(d));
 }
 
@@ -868,7 +868,7 @@ PowerCut::PowerCut(const QString& folder, const QString& keys)
 {
     auto d = std::make_unique<Disk>();
     d->root = withSlash(realPathOf(folder));
-    d->keys = realPathOf(keys);
+    d->keys = keys.isEmpty() ? std::string() : realPathOf(keys);
     struct stat st;
     if (::stat(d->root.c_str(), &st) == 0) {
         d->dev = st.st_dev;

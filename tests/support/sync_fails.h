@@ -108,7 +108,8 @@ public:
 // too), a sync of the file system everything under `folder`. A file whose bytes were never synced
 // is held empty, an entry never synced not at all. Each sync of the folder `keys` (where a save
 // renames the settings file in) takes a picture of what the disk holds then: a power cut right
-// after a key's save. The syncs are noted, not made: the device is the model.
+// after a key's save; with `keys` empty none is taken. The syncs are noted, not made: the device
+// is the model.
 class PowerCut {
 public:
     // Files by their path under `folder`, with their bytes.
