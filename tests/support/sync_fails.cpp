@@ -40,6 +40,9 @@ std::string g_watched; // ends in "/"; empty: none watched
 std::vector<Rename> g_renames;
 int g_folderSyncs = 0; // under g_watched
 
+// The folder of a SyncsSkipped ("/"-ended; empty: none).
+std::string g_skipped;
+
 // The folder of an OtherFileSystem ("/"-ended; empty: none) and its kind.
 std::string g_other;
 long g_otherKind = 0;
@@ -279,7 +282,7 @@ struct Written {
 // folder as last synced, and the pictures taken.
 struct Disk : Written {
     std::string root; // ends in "/"
-    std::string keys; // no "/" at the end; empty: no pictures
+    std::string keys; // no "/" at the end
     dev_t dev = 0;
     ino_t rootIno = 0;
     // What a syncfs of the OtherFileSystem of a kind that flushes no disk cache wrote since the
@@ -510,7 +513,7 @@ void diskSynced(int fd, bool all)
         namesSynced(d, path);
     else
         folderSynced(d, path, st.st_ino);
-    if (!d.keys.empty() && path == d.keys)
+    if (path == d.keys)
         d.pictures.push_back(pictureOf(d));
 }
 
@@ -519,6 +522,17 @@ bool modelled()
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     return g_disk != nullptr;
+}
+
+// Whether the sync of fd is one a SyncsSkipped does not make.
+bool skipped(int fd)
+{
+    std::string folder;
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        folder = g_skipped;
+    }
+    return !folder.empty() && withSlash(pathOf(fd)).rfind(folder, 0) == 0;
 }
 
 using SyncFn = int (*)(int);
@@ -531,7 +545,7 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
         errno = err;
         return -1;
     }
-    const int got = modelled() ? 0 : real(fd);
+    const int got = modelled() || skipped(fd) ? 0 : real(fd);
     if (got == 0) {
         synced(fd, wholeFileSystem);
         diskSynced(fd, wholeFileSystem);
@@ -868,7 +882,7 @@ PowerCut::PowerCut(const QString& folder, const QString& keys)
 {
     auto d = std::make_unique<Disk>();
     d->root = withSlash(realPathOf(folder));
-    d->keys = keys.isEmpty() ? std::string() : realPathOf(keys);
+    d->keys = realPathOf(keys);
     struct stat st;
     if (::stat(d->root.c_str(), &st) == 0) {
         d->dev = st.st_dev;
@@ -923,6 +937,19 @@ std::vector<PowerCut::Picture> PowerCut::pictures() const
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     return g_disk->pictures;
+}
+
+SyncsSkipped::SyncsSkipped(const QString& folder)
+{
+    const std::string skipped = withSlash(realPathOf(folder));
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_skipped = skipped;
+}
+
+SyncsSkipped::~SyncsSkipped()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_skipped.clear();
 }
 
 OtherFileSystem::OtherFileSystem(const QString& folder, long kind)

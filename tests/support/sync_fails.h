@@ -108,8 +108,7 @@ public:
 // too), a sync of the file system everything under `folder`. A file whose bytes were never synced
 // is held empty, an entry never synced not at all. Each sync of the folder `keys` (where a save
 // renames the settings file in) takes a picture of what the disk holds then: a power cut right
-// after a key's save; with `keys` empty none is taken. The syncs are noted, not made: the device
-// is the model.
+// after a key's save. The syncs are noted, not made: the device is the model.
 class PowerCut {
 public:
     // Files by their path under `folder`, with their bytes.
@@ -146,6 +145,18 @@ public:
     // cut once the rename is on the disk (ext4 and the like write renames with their log, which
     // any sync may commit) leaves such a file empty, its old bytes lost too.
     QStringList renamedUnsynced() const;
+};
+
+// A device whose state after a run nothing looks at, for tests (a run resumed after a power cut,
+// whose store alone is compared): while this lives, the syncs of files and folders under `folder`
+// (and of their file system) succeed without reaching the disk, as under a PowerCut, without the
+// cost of its model.
+class SyncsSkipped {
+public:
+    explicit SyncsSkipped(const QString& folder);
+    ~SyncsSkipped();
+    SyncsSkipped(const SyncsSkipped&) = delete;
+    SyncsSkipped& operator=(const SyncsSkipped&) = delete;
 };
 
 // A folder on another file system, for tests: a FUSE mount (an SSHFS or bindfs share, ntfs-3g), a
