@@ -172,7 +172,7 @@ int totals(const Args& args)
             return 1;
         c.TgtMrk = true;
         hooks.writeMarks = [&](const QString& yr, const QString& md, const QString& jc, const QString& rn,
-                               const QString&, const QString&, const QString&, const QString&) {
+                               const QString&, const QString&, const QString&, const QString&, QStringList*) {
             dumpRace(out, yr + md + jc + rn);
         };
     }

@@ -26,6 +26,7 @@
 
 #include <csignal>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -133,23 +134,60 @@ private:
     bool m_counting = true;
 };
 
-void generateFeed(const TempDir& home, bool history = false)
+// The feed of the program folder `from` as it was at `stamp` (all of it where empty): the files
+// delivered by then linked into that of the program folder `to`.
+void feedAsAt(const QString& from, const QString& to, const QString& stamp = QString())
 {
-    gExeDir = home.path();
-    jvgen::Options o;
-    o.out = home.file(QStringLiteral("jvfeed/"));
-    o.from = kFeedFrom;
-    o.to = QDate(2024, 6, 2);
-    o.seed = 11;
-    o.history = history;
-    o.historyFrom = kHistoryFrom;
-    jvgen::generateFeed(o);
+    const QString feed = from + QStringLiteral("jvfeed/");
+    QDirIterator it(feed, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = it.next().mid(feed.size());
+        if (!stamp.isEmpty() && name.count(u'_') >= 2 && name.section(u'_', -1).left(14) > stamp)
+            continue;
+        const QString copy = to + QStringLiteral("jvfeed/") + name;
+        QDir().mkpath(QFileInfo(copy).path());
+        if (::link(QFile::encodeName(feed + name).constData(), QFile::encodeName(copy).constData()) != 0) {
+            ASSERT_TRUE(QFile::copy(feed + name, copy)) << name.toStdString();
+        }
+    }
 }
 
-TEST(RegistSession, AFeedSetUpWithAndWithoutTheSessionGivesTheSameStore)
+// The suite's feeds of five days, alone or with a month of results (the history of its horses'
+// careers) before them, each generated once for the suite's tests.
+class RegistSession : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { s_feeds.clear(); }
+
+    // Makes `home` the program folder, the feed linked in.
+    void linkFeed(bool history = false)
+    {
+        std::unique_ptr<TempDir>& made = s_feeds[history];
+        if (!made) {
+            made = std::make_unique<TempDir>(memoryFolder());
+            jvgen::Options o;
+            o.out = made->file(QStringLiteral("jvfeed/"));
+            o.from = kFeedFrom;
+            o.to = QDate(2024, 6, 2);
+            o.seed = 11;
+            o.history = history;
+            o.historyFrom = kHistoryFrom;
+            jvgen::generateFeed(o);
+        }
+        gExeDir = home.path();
+        feedAsAt(made->path(), home.path());
+    }
+
+    // In memory: the setups sync every save, which then waits for no other program's writes.
+    const TempDir home{memoryFolder()};
+
+private:
+    static std::map<bool, std::unique_ptr<TempDir>> s_feeds;
+};
+std::map<bool, std::unique_ptr<TempDir>> RegistSession::s_feeds;
+
+TEST_F(RegistSession, AFeedSetUpWithAndWithoutTheSessionGivesTheSameStore)
 {
-    TempDir home;
-    generateFeed(home);
+    linkFeed();
     const QString plain = home.file(QStringLiteral("plain/"));
     const QString held = home.file(QStringLiteral("session/"));
 
@@ -246,10 +284,9 @@ void expectKilledSetupResumes(const QString& dir, const Kill& kill, const QDate&
 // A setup killed by a signal at a record, or in the middle of a write that a file-size limit
 // cuts short, then run again on the settings the killed run left: the store is the one an
 // uninterrupted setup makes.
-TEST(RegistSession, ASetupKilledAnywhereAndRunAgainGivesTheUninterruptedStore)
+TEST_F(RegistSession, ASetupKilledAnywhereAndRunAgainGivesTheUninterruptedStore)
 {
-    TempDir home;
-    generateFeed(home);
+    linkFeed();
     KillingView counting;
     runSetup(home.file(QStringLiteral("reference/")), counting);
     ASSERT_TRUE(gErrDataSpec.isEmpty());
@@ -285,10 +322,9 @@ TEST(RegistSession, ASetupKilledAnywhereAndRunAgainGivesTheUninterruptedStore)
 // horses' index files are let go, taken back, changed and replaced while the run goes on, and a
 // kill anywhere among those steps still resumes to the store of an uninterrupted setup (made with
 // the usual caps).
-TEST(RegistSession, ASetupOfAFeedWithItsHistoryKilledAnywhereResumesToTheUninterruptedStore)
+TEST_F(RegistSession, ASetupOfAFeedWithItsHistoryKilledAnywhereResumesToTheUninterruptedStore)
 {
-    TempDir home;
-    generateFeed(home, true);
+    linkFeed(true);
     KillingView counting;
     runSetup(home.file(QStringLiteral("reference/")), counting, false, kHistoryFrom);
     ASSERT_TRUE(gErrDataSpec.isEmpty());
@@ -312,10 +348,9 @@ TEST(RegistSession, ASetupOfAFeedWithItsHistoryKilledAnywhereResumesToTheUninter
 // holds the horses' index files as under a high limit (their descriptors go, not their bytes), so
 // it writes its files back as often as there, and gives the same store; the log says the limit is
 // low.
-TEST(RegistSession, ASetupUnderALowOpenFileLimitWritesItsFilesAsOftenAsUnderAHighOne)
+TEST_F(RegistSession, ASetupUnderALowOpenFileLimitWritesItsFilesAsOftenAsUnderAHighOne)
 {
-    TempDir home;
-    generateFeed(home, true);
+    linkFeed(true);
     const QString lowLine = QStringLiteral("  開けるファイル数の上限が低く設定されています：64");
     RegistMemView high;
     const quint64 changes = storeChangeCount();
@@ -345,10 +380,9 @@ TEST(RegistSession, ASetupUnderALowOpenFileLimitWritesItsFilesAsOftenAsUnderAHig
 // ignored, in a child process): the run reports the failure, and every file keeps every line it
 // held before the run. The limit falls inside the line the second largest file needs appended,
 // so that write is cut short; the largest needs a line changed, so it is replaced whole.
-TEST(RegistSession, AFullDiskInAWriteBackIsReportedAndLosesNoStoredLine)
+TEST_F(RegistSession, AFullDiskInAWriteBackIsReportedAndLosesNoStoredLine)
 {
-    TempDir home;
-    generateFeed(home);
+    linkFeed();
     const QString dir = home.file(QStringLiteral("store/"));
     RegistMemView first;
     runSetup(dir, first);
@@ -399,24 +433,6 @@ TEST(RegistSession, AFullDiskInAWriteBackIsReportedAndLosesNoStoredLine)
         EXPECT_TRUE(before.count(name)) << "a file left beside: " << name.toStdString();
 }
 
-// The feed of the program folder `from` as it was at `stamp`: the files delivered by then
-// linked into that of the program folder `to`.
-void feedAsAt(const QString& from, const QString& to, const QString& stamp)
-{
-    const QString feed = from + QStringLiteral("jvfeed/");
-    QDirIterator it(feed, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString name = it.next().mid(feed.size());
-        if (name.count(u'_') >= 2 && name.section(u'_', -1).left(14) > stamp)
-            continue;
-        const QString copy = to + QStringLiteral("jvfeed/") + name;
-        QDir().mkpath(QFileInfo(copy).path());
-        if (::link(QFile::encodeName(feed + name).constData(), QFile::encodeName(copy).constData()) != 0) {
-            ASSERT_TRUE(QFile::copy(feed + name, copy)) << name.toStdString();
-        }
-    }
-}
-
 // A weekend of races: the feed of the power cuts.
 const QDate kWeekend(2024, 6, 1);
 
@@ -428,12 +444,19 @@ struct FileSystem {
     bool storeOnly;
 };
 
+// What a run on a device that a power cut may stop left: the disk right after each save of a key
+// into the data folder's record, and the syncs the run made there.
+struct Cut {
+    std::vector<PowerCut::Picture> pictures;
+    int syncs = 0;
+};
+
 // A setup from the weekend's first day, or an update, with the settings file and the store in the
-// program folder `dir`, from the feed of the program folder `feedHome`, on a device that a power
-// cut may stop, of the file system `fs`: what it held right after each save of a key into the
-// data folder's record; the syncs the run made there into `syncs`.
-std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& feedHome, bool update,
-                                            const FileSystem& fs = {"local", 0, false}, int* syncs = nullptr)
+// program folder `dir`, from the feed of the program folder `feedHome`, on a device of the file
+// system `fs` whose syncs reach no disk: modelled for `cut` where that is given (its pictures read
+// the whole store at each key).
+void registerInto(const QString& dir, const QString& feedHome, bool update, const FileSystem& fs = {"local", 0, false},
+                  Cut* cut = nullptr)
 {
     gExeDir = dir;
     gDataDir = dir + QStringLiteral("data/");
@@ -444,7 +467,12 @@ std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& f
     QDir().mkpath(gDataDir); // made at the program's start (on another disk: the disk's own folder)
     if (fs.kind)
         other.emplace(fs.storeOnly ? gDataDir : dir, fs.kind);
-    const PowerCut cut(dir, gDataDir);
+    std::optional<PowerCut> device;
+    std::optional<SyncsSkipped> unmodelled;
+    if (cut)
+        device.emplace(dir, gDataDir);
+    else
+        unmodelled.emplace(dir);
     makeRecordFolders(gDataDir);
     LocalJVLink jv(feedHome);
     EXPECT_EQ(jv.JVInit(QString()), 0);
@@ -457,9 +485,8 @@ std::vector<PowerCut::Picture> registerInto(const QString& dir, const QString& f
     else
         runs.Exc_DataSetup();
     EXPECT_TRUE(gErrDataSpec.isEmpty()) << view.log(RegTab::Normal).join(u'\n').toStdString();
-    if (syncs)
-        *syncs = cut.syncs();
-    return cut.pictures();
+    if (cut)
+        *cut = {device->pictures(), device->syncs()};
 }
 
 // The store of a program folder, without the time the setup ended.
@@ -490,7 +517,7 @@ PowerCut::Stamps storeIn(const PowerCut::Stamps& folder)
 // most a sync more for each of a local disk's, not one for each file.
 TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
 {
-    TempDir home;
+    TempDir home(memoryFolder()); // the cases write gigabytes in all: none waits for the disk
     jvgen::Options o;
     o.out = home.file(QStringLiteral("full/jvfeed/"));
     o.from = kWeekend;
@@ -532,13 +559,14 @@ TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
             SCOPED_TRACE(fs.what);
             const QString dir = home.file(QStringLiteral("%1-%2-cut/").arg(QLatin1String(c.what), QLatin1String(fs.what)));
             writeTree(c.before, dir);
-            int syncs = 0;
-            const std::vector<PowerCut::Picture> pictures = registerInto(dir, c.feedHome, c.update, fs, &syncs);
+            Cut cut;
+            registerInto(dir, c.feedHome, c.update, fs, &cut);
+            const std::vector<PowerCut::Picture>& pictures = cut.pictures;
             ASSERT_GT(pictures.size(), 3u);
             if (!fs.kind) {
-                localSyncs[&c - runs] = syncs;
+                localSyncs[&c - runs] = cut.syncs;
             } else if (fs.storeOnly) {
-                EXPECT_LE(syncs, 2 * localSyncs[&c - runs] + 20);
+                EXPECT_LE(cut.syncs, 2 * localSyncs[&c - runs] + 20);
             }
             for (size_t k = 0; k < pictures.size(); ++k) {
                 // Of the keys saved while the run changed no store file, the first and the last,
@@ -553,7 +581,10 @@ TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
                 writeTree(pictures[k].held, again);
                 registerInto(again, c.feedHome, c.update, fs);
                 expectSameTree(storeOf(again), c.store);
+                // Gone once checked: the cases write gigabytes in all.
+                QDir(again).removeRecursively();
             }
+            QDir(dir).removeRecursively();
         }
     }
 }

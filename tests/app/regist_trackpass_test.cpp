@@ -87,7 +87,7 @@ protected:
     // the feed grown by a week, and the stores of the uninterrupted runs: once for the suite.
     static void SetUpTestSuite()
     {
-        s_home = std::make_unique<TempDir>();
+        s_home = std::make_unique<TempDir>(memoryFolder()); // the runs sync their saves: none waits for other programs' writes
         gExeDir = s_home->path();
         const QString feed = s_home->file(QStringLiteral("jvfeed/"));
         generate(feed, QDate(2024, 6, 2));

@@ -40,6 +40,9 @@ std::string g_watched; // ends in "/"; empty: none watched
 std::vector<Rename> g_renames;
 int g_folderSyncs = 0; // under g_watched
 
+// The folder of a SyncsSkipped ("/"-ended; empty: none).
+std::string g_skipped;
+
 // The folder of an OtherFileSystem ("/"-ended; empty: none) and its kind.
 std::string g_other;
 long g_otherKind = 0;
@@ -521,6 +524,17 @@ bool modelled()
     return g_disk != nullptr;
 }
 
+// Whether the sync of fd is one a SyncsSkipped does not make.
+bool skipped(int fd)
+{
+    std::string folder;
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        folder = g_skipped;
+    }
+    return !folder.empty() && withSlash(pathOf(fd)).rfind(folder, 0) == 0;
+}
+
 using SyncFn = int (*)(int);
 
 // The sync of fd by the C library's `real`, unless it is to fail; wholeFileSystem: real syncs
@@ -531,7 +545,7 @@ int syncWith(SyncFn real, int fd, bool wholeFileSystem = false)
         errno = err;
         return -1;
     }
-    const int got = modelled() ? 0 : real(fd);
+    const int got = modelled() || skipped(fd) ? 0 : real(fd);
     if (got == 0) {
         synced(fd, wholeFileSystem);
         diskSynced(fd, wholeFileSystem);
@@ -923,6 +937,19 @@ std::vector<PowerCut::Picture> PowerCut::pictures() const
 {
     const std::lock_guard<std::mutex> guard(g_mutex);
     return g_disk->pictures;
+}
+
+SyncsSkipped::SyncsSkipped(const QString& folder)
+{
+    const std::string skipped = withSlash(realPathOf(folder));
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_skipped = skipped;
+}
+
+SyncsSkipped::~SyncsSkipped()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_skipped.clear();
 }
 
 OtherFileSystem::OtherFileSystem(const QString& folder, long kind)

@@ -147,6 +147,18 @@ public:
     QStringList renamedUnsynced() const;
 };
 
+// A device whose state after a run nothing looks at, for tests (a run resumed after a power cut,
+// whose store alone is compared): while this lives, the syncs of files and folders under `folder`
+// (and of their file system) succeed without reaching the disk, as under a PowerCut, without the
+// cost of its model.
+class SyncsSkipped {
+public:
+    explicit SyncsSkipped(const QString& folder);
+    ~SyncsSkipped();
+    SyncsSkipped(const SyncsSkipped&) = delete;
+    SyncsSkipped& operator=(const SyncsSkipped&) = delete;
+};
+
 // A folder on another file system, for tests: a FUSE mount (an SSHFS or bindfs share, ntfs-3g), a
 // CIFS share, or a FAT or NTFS disk. While this lives, the test program's fstatfs() (flock_as.cpp)
 // of a file under `folder` reports `kind` as its file system, and a syncfs() of a file elsewhere
