@@ -4,6 +4,7 @@
 #include "details/uma_profile.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
+#include "racecard/card_silks.h"
 #include "store/aux_paths.h"
 #include "store/breeder.h"
 #include "store/text_helpers.h"
@@ -103,9 +104,10 @@ BnFuku Get_BN_Fuku(TJVLink& jv, int JVLinkVer, const QString& BanusiCode, const 
         f.hint = Fukusyoku;
         return f;
     }
-    const int rc = code ? jv.JVFukuFile(Fukusyoku, path) : -1;
+    QByteArray drawn;
+    const int rc = code ? Fetch_Fuku_File(jv, Fukusyoku, path, &drawn) : -1;
     if (rc == 0) {
-        f.picture.load(path);
+        f.picture.loadFromData(drawn);
         f.hint = Fukusyoku;
     } else if (rc == -1) {
         f.hint = Fukusyoku + kNoPicture;
@@ -124,14 +126,15 @@ BnFuku Rewrite_BN_Fuku(TJVLink& jv, const QString& BanusiCode)
     }
     const QString fukusyoku = lineField(Fnd_BN_Rec(code), Get_BN_FieldA, "Fukusyoku");
     const QString path = Mk_FK_Path(code);
-    const int rc = jv.JVFukuFile(fukusyoku, path);
+    QByteArray drawn;
+    const int rc = Fetch_Fuku_File(jv, fukusyoku, path, &drawn);
     if (rc == 0) {
-        f.picture.load(path);
+        f.picture.loadFromData(drawn);
         f.hint = fukusyoku;
     } else if (rc == -1) {
         if (QFile::exists(path)) {
             f.picture.load(path);
-            QFile::remove(path);
+            Remove_Fuku_File(path);
         }
         f.hint = fukusyoku + kNoPicture;
         f.rewriteEnabled = false;

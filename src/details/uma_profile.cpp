@@ -3,6 +3,7 @@
 #include "details/uma_opening.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
+#include "racecard/card_silks.h"
 #include "store/aux_paths.h"
 #include "store/breeder.h"
 #include "store/breeding.h"
@@ -225,9 +226,10 @@ UmaFuku Get_Uma_Fuku(TJVLink& jv, int jvLinkVer, bool allTmUpd, const QString& B
     if (code && QFile::exists(path)) {
         f.picture.load(path);
     } else if (allTmUpd) {
-        const int rc = code ? jv.JVFukuFile(lineField(Fnd_BN_Rec(BanusiCode), Get_BN_FieldA, "Fukusyoku"), path) : -1;
+        QByteArray drawn;
+        const int rc = code ? Fetch_Fuku_File(jv, lineField(Fnd_BN_Rec(BanusiCode), Get_BN_FieldA, "Fukusyoku"), path, &drawn) : -1;
         if (rc == 0)
-            f.picture.load(path);
+            f.picture.loadFromData(drawn);
         else if (rc == -1)
             f.rewriteVisible = false;
     }
@@ -242,12 +244,13 @@ QImage Fuku_Rewrite(TJVLink& jv, const QString& BanusiCode)
     if (!Is_Fuku_Code(BanusiCode))
         return picture;
     const QString path = Mk_FK_Path(BanusiCode);
-    const int rc = jv.JVFukuFile(lineField(Fnd_BN_Rec(BanusiCode), Get_BN_FieldA, "Fukusyoku"), path);
+    QByteArray drawn;
+    const int rc = Fetch_Fuku_File(jv, lineField(Fnd_BN_Rec(BanusiCode), Get_BN_FieldA, "Fukusyoku"), path, &drawn);
     if (rc == 0) {
-        picture.load(path);
+        picture.loadFromData(drawn);
     } else if (rc == -1 && QFile::exists(path)) {
         picture.load(path);
-        QFile::remove(path);
+        Remove_Fuku_File(path);
     }
     return picture;
 }

@@ -1,6 +1,9 @@
 #include "racecard/card_silks.h"
 
+#include "app/globals.h"
+#include "platform/heldfolder.h"
 #include "platform/jvlink.h"
+#include "platform/savefile.h"
 #include "platform/stringgrid_model.h"
 #include "store/breeder.h"
 #include "store/globals.h"
@@ -8,6 +11,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 QString Mk_NoImage_Path()
 {
@@ -43,14 +49,42 @@ int Get_All_Fuku(const StringGridModel& UmaList, int Rows, TJVLink& JV)
             continue;
         const QString pattern = Cnv_SJIS_Uni(Trm_Ansi_Both(Get_BN_FieldA(Fnd_BN_Rec(code), QStringLiteral("Fukusyoku"))));
         ++fetched;
-        if (JV.JVFukuFile(pattern, path) != TJVLink::NoData)
+        QByteArray drawn;
+        if (Fetch_Fuku_File(JV, pattern, path, &drawn) != TJVLink::NoData)
             continue;
-        // No picture for this description: what JV-Link left at the path is its placeholder.
+        // No picture for this description: what JV-Link drew is its placeholder, kept once.
         const QString shared = Mk_NoImage_Path();
-        if (!QFileInfo::exists(shared))
-            QFile::rename(path, shared);
-        if (QFileInfo::exists(path))
-            QFile::remove(path);
+        if (!drawn.isEmpty() && !storeAbsent() && !QFileInfo::exists(shared) && !saveWholeFile(shared, drawn))
+            qWarning("cannot save %s", qPrintable(shared));
+        Remove_Fuku_File(path);
     }
     return fetched;
+}
+
+int Fetch_Fuku_File(TJVLink& JV, const QString& pattern, const QString& path, QByteArray* drawn)
+{
+    QByteArray bytes;
+    int rc = TJVLink::NoData;
+    {
+        const QTemporaryDir beside;
+        const QString drawnPath = beside.filePath(QStringLiteral("fuku.bmp"));
+        rc = JV.JVFukuFile(pattern, beside.isValid() ? drawnPath : QString());
+        QFile f(drawnPath);
+        if (beside.isValid() && f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
+    QString error;
+    if (!bytes.isEmpty() && !storeAbsent() && !saveWholeFile(path, bytes, &error))
+        qWarning("cannot save %s: %s", qPrintable(path), qPrintable(error));
+    if (drawn)
+        *drawn = bytes;
+    return rc;
+}
+
+void Remove_Fuku_File(const QString& path)
+{
+    if (storeAbsent())
+        return;
+    const heldfolder::At at = heldfolder::at(path);
+    ::unlinkat(at.fd, at.c(), 0);
 }

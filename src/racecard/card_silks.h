@@ -2,6 +2,7 @@
 // Racing silks of a race card: which bitmap a silks cell paints, and the fetch of every runner's
 // silks picture through JV-Link. The pictures live in the store's FK/ folder, one per owner, and
 // are shared by every window.
+#include <QByteArray>
 #include <QString>
 
 class StringGridModel;
@@ -23,3 +24,12 @@ bool Is_Silks_Owner(const QString& BanusiCode);
 // -1 (no picture), the file it left at the path becomes the shared no-image file if there is none
 // yet, and is deleted otherwise. Every other answer is left as it is. Returns the rows fetched.
 int Get_All_Fuku(const StringGridModel& UmaList, int Rows, TJVLink& JV);
+
+// A silks picture reaches the store as the store's other files do: JV-Link draws it into a
+// temporary folder of the program's own, and what it drew (a picture, or on -1 its placeholder) is
+// saved to `path` through the data folder the program holds, so a path that leads elsewhere now (a
+// disk pulled) gets nothing. A read-only run saves nothing. Returns JV-Link's answer; *drawn, when
+// given, holds what it drew (empty when nothing).
+int Fetch_Fuku_File(TJVLink& JV, const QString& pattern, const QString& path, QByteArray* drawn = nullptr);
+// Removes a silks picture through the data folder the program holds; a read-only run removes none.
+void Remove_Fuku_File(const QString& path);

@@ -164,13 +164,20 @@ TEST_F(UmaResTest, RefetchUsesTheOwnerTheWindowOpenedWith)
     open("通常", "サンプルホース", "222222");
     jvlink->calls.clear();
     jvlink->codes[QStringLiteral("JVFukuFile")] = {-1};
+    // The silks asked for, without the file JV-Link draws into (a folder of the program's own).
+    const auto asked = [this] {
+        QStringList silks;
+        for (const QString& call : std::as_const(jvlink->calls))
+            silks << call.left(call.lastIndexOf(u' '));
+        return silks;
+    };
     first->btnRewrite->click();
-    EXPECT_EQ(jvlink->calls, QStringList({u8("JVFukuFile 赤 ") + Mk_FK_Path(QStringLiteral("111111"))}));
+    EXPECT_EQ(asked(), QStringList({u8("JVFukuFile 赤")}));
     // From a list the owner is the horse line's.
     TfrUmaRes* fromList = open("結果");
     jvlink->calls.clear();
     fromList->btnRewrite->click();
-    EXPECT_EQ(jvlink->calls, QStringList({u8("JVFukuFile 赤 ") + Mk_FK_Path(QStringLiteral("111111"))}));
+    EXPECT_EQ(asked(), QStringList({u8("JVFukuFile 赤")}));
 }
 
 TEST_F(UmaResTest, HistoryCellsArePaintedByPlaceIndexAndRecord)

@@ -272,9 +272,12 @@ TEST_F(UmaFukuTest, PictureWhileOpening)
         const UmaFuku f = Get_Uma_Fuku(jv, c.version, c.allTmUpd, u8(c.code), c.hasUM);
         EXPECT_EQ(f.picture.isNull(), !c.picture);
         EXPECT_EQ(f.rewriteVisible, c.rewrite);
-        const QStringList called = c.answers.isEmpty() ? QStringList()
-                                                       : QStringList{u8("JVFukuFile 青，白星 ") + path};
-        EXPECT_EQ(jv.calls, called);
+        // JV-Link draws into a folder of the program's own, never at the store's path.
+        ASSERT_EQ(jv.calls.size(), c.answers.isEmpty() ? 0 : 1);
+        if (!c.answers.isEmpty()) {
+            EXPECT_TRUE(jv.calls[0].startsWith(u8("JVFukuFile 青，白星 "))) << qPrintable(jv.calls[0]);
+            EXPECT_FALSE(jv.calls[0].contains(gDataDir)) << qPrintable(jv.calls[0]);
+        }
     }
     // The file of an empty or zero code is never taken, even when one lies there.
     writeBytes(Mk_FK_Path(QString()), bitmap(qRgb(0, 255, 0)));

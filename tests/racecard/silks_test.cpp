@@ -3,12 +3,15 @@
 #include "card_fixture.h"
 
 #include "platform/jvlink_local.h"
+#include "store/progress.h"
 #include "platform/ui/stringgrid.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
 #include "support/bitmap_bytes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
@@ -63,16 +66,44 @@ TEST_F(Silks, FetchAsksForEveryOwnerAndKeepsTheFirstPlaceholder)
     fillOwners(uma, {QStringLiteral("100001"), QStringLiteral("100002"), QStringLiteral("100001"), QStringLiteral("0"),
                      QString(), QStringLiteral("12a456"), QStringLiteral("100003"), QStringLiteral("100004")});
     EXPECT_EQ(Get_All_Fuku(uma, 8, jv), 5);
-    EXPECT_EQ(jv.calls, (QStringList{QStringLiteral("JVFukuFile 赤、白袖 ") + fk("100001"),
-                                     QStringLiteral("JVFukuFile 緑 ") + fk("100002"),
-                                     QStringLiteral("JVFukuFile 赤、白袖 ") + fk("100001"),
-                                     QStringLiteral("JVFukuFile  ") + fk("100003"),
-                                     QStringLiteral("JVFukuFile 黄 ") + fk("100004")}));
+    // JV-Link draws into a folder of the program's own; the store gets what it drew.
+    QStringList asked;
+    for (const QString& call : std::as_const(jv.calls)) {
+        EXPECT_FALSE(call.contains(gDataDir)) << qPrintable(call);
+        asked << call.left(call.lastIndexOf(u' '));
+    }
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("JVFukuFile 赤、白袖"), QStringLiteral("JVFukuFile 緑"),
+                                  QStringLiteral("JVFukuFile 赤、白袖"), QStringLiteral("JVFukuFile "),
+                                  QStringLiteral("JVFukuFile 黄")}));
     EXPECT_EQ(fileBytes(fk("100001")), "BM-red-2");
     EXPECT_EQ(fileBytes(Mk_NoImage_Path()), "BM-none-1");
     EXPECT_FALSE(QFileInfo::exists(fk("100002")));
     EXPECT_FALSE(QFileInfo::exists(fk("100003")));
     EXPECT_EQ(fileBytes(fk("100004")), "BM-yellow");
+}
+
+// The data folder's disk goes away while a card is open, leaving at its path the mount point that
+// holds the record folders an earlier start made there: a fetch puts no picture there, only into
+// the folder the program holds.
+TEST_F(Silks, AFetchWritesOnlyIntoTheFolderTheProgramHolds)
+{
+    storeOwner("100001", "赤、白袖");
+    storeOwner("100002", "緑");
+    storeprogress::anchor(gDataDir); // as the program's start does
+    const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
+    const QString folder = gDataDir.chopped(1);
+    const QString away = folder + QStringLiteral(".away/");
+    ASSERT_TRUE(QDir().rename(folder, away));
+    makeRecordFolders(gDataDir);
+    ScriptedJVLink jv;
+    jv.codes[QStringLiteral("JVFukuFile")] = {0, -1};
+    jv.fukuWrites = {"BM-red", "BM-none"};
+    StringGridModel uma;
+    fillOwners(uma, {QStringLiteral("100001"), QStringLiteral("100002")});
+    EXPECT_EQ(Get_All_Fuku(uma, 2, jv), 2);
+    EXPECT_TRUE(QDir(gDataDir + QStringLiteral("FK")).isEmpty()) << "a picture at the path";
+    EXPECT_EQ(fileBytes(away + QStringLiteral("FK/FK100001.bmp")), "BM-red");
+    EXPECT_EQ(fileBytes(away + QStringLiteral("FK/no_image.bmp")), "BM-none");
 }
 
 TEST_F(Silks, PicturesOfTheStandIn)
