@@ -100,8 +100,9 @@ TEST_F(ReadOnlyRun, CtrlROverAnEmptyFolderNamesTheDiskItWouldWriteAndDefaultsToN
         const QString mounted = c.mounted ? home.file(QString::fromLatin1(c.mounted)) : QString();
         mountTables({}, c.mounted ? QStringList{mounted} : QStringList());
         writeIni({"[UMA_DB]", "nfmdt_cv=1", "dir=" + dir, "store_dir=" + dir});
-        if (c.unwritable)
+        if (c.unwritable) {
             ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+        }
         ASSERT_TRUE(start());
         ASSERT_EQ(gMissingDataDir, dir);
         boxes.clear();

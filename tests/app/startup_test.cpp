@@ -436,8 +436,9 @@ TEST_F(StartupTest, AnEmptyFolderWhereAStoreWasIsToldAndTheRunIsReadOnly)
         if (c.recordFolders)
             makeRecordFolders(dir);
         const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        if (c.readOnlyMount)
+        if (c.readOnlyMount) {
             ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+        }
         QStringList umaDb = {"[UMA_DB]", "nfmdt_cv=1", "dir=" + dir};
         for (const QString& line : c.umaDb)
             umaDb << QString(line).replace(QStringLiteral("%1"), dir);
@@ -534,23 +535,26 @@ TEST_F(StartupTest, ARunWithoutItsDataFolderTellsWhyAndShowsWhatTheCopyHolds)
         ASSERT_TRUE(QDir(home.path()).removeRecursively());
         ASSERT_TRUE(QDir().mkpath(home.path()));
         const QString dir = home.file(QString::fromLatin1(c.dir));
-        if (!c.fileThere || c.fileThere[0] != '-')
+        if (!c.fileThere || c.fileThere[0] != '-') {
             ASSERT_TRUE(QDir().mkpath(dir));
+        }
         // As the system resolves it: the temporary folder may lie behind a link.
         const QString planned = c.planned ? QFileInfo(home.file(QString::fromLatin1(c.planned))).canonicalFilePath() : QString();
         if (c.fileThere && c.fileThere[0] != '-') {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(dir + c.fileThere).path()));
             ASSERT_TRUE(writeFileBytes(dir + c.fileThere, "KS..\r\n"));
         }
-        if (c.told.isEmpty()) // the disk's store, as the older version stamped it
+        if (c.told.isEmpty()) { // the disk's store, as the older version stamped it
             ASSERT_TRUE(writeFileBytes(dir + "store.id", "run=0123\n"));
+        }
         if (c.copy)
             addRecord(data);
         mountTables(c.planned ? QStringList{planned} : QStringList(),
                     c.mounted ? QStringList{home.file(QString::fromLatin1(c.mounted))} : QStringList());
         const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        if (c.unwritable)
+        if (c.unwritable) {
             ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+        }
         // An older version's keys, of the disk: they describe no copy.
         writeIni({"[UMA_DB]", "nfmdt_cv=1", "dir=" + dir, "lasttime=20240609120000", "set_start=20230101000000",
                   "store_id=0123", "store_dir=" + dir});
@@ -560,8 +564,9 @@ TEST_F(StartupTest, ARunWithoutItsDataFolderTellsWhyAndShowsWhatTheCopyHolds)
         show();
         const bool lists = c.told.isEmpty() || c.copy;
         for (const QString& name : TfrTop::dataCommands())
-            if (!storeWritingCommands().contains(name))
+            if (!storeWritingCommands().contains(name)) {
                 EXPECT_EQ(top->menuItem(name)->isEnabled(), lists) << qPrintable(name);
+            }
         EXPECT_EQ(*raceLists, lists ? 1 : 0);
         if (c.told.isEmpty()) {
             ::chmod(QFile::encodeName(dir).constData(), 0755);

@@ -83,8 +83,9 @@ TEST_F(StoreProgress, AnOlderVersionsKeysBelongToTheFolderTheyDescribe)
         if (ini.startsWith('*'))
             ini = progress + ini.mid(1);
         settings(ini.replace('@', folder.toUtf8()));
-        if (c.stamp)
+        if (c.stamp) {
             ASSERT_TRUE(writeFileBytes(folder + "store.id", c.stamp));
+        }
         EXPECT_EQ(storeprogress::source(folder), c.source);
         const bool inherited = c.source == Source::Inherited;
         EXPECT_EQ(storeprogress::read(folder, "RACE_ltime"), inherited ? "20240609120000" : "");
@@ -248,8 +249,9 @@ TEST_F(StoreProgress, NothingIsWrittenWhereTheAnchoredFolderWas)
         } else {
             ASSERT_TRUE(QDir().rename(folder, away));
         }
-        if (then == Then::Replaced)
+        if (then == Then::Replaced) {
             ASSERT_TRUE(QDir().mkpath(folder + "SE"));
+        }
         for (const auto& write : writes) {
             if (then != Then::Removed) {
                 write(folder);
