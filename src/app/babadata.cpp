@@ -97,10 +97,9 @@ void forEachFinalRace(const QString& path, Fn&& fn)
                 [&](const char* p, qsizetype n) { return !isFinal(p, n) || fn(p, n); });
 }
 
-// A pass reads the races through the data folder's path: the folder gone, or another in its place
-// (a disk pulled, its empty mount point left), reads as a store without races, and a pass over
-// another store writes into it. Checked before a pass and after it, so that such a pass fails with
-// the reason instead of ending as if done.
+// A pass over a data folder that is gone (its disk pulled) reads as a store without races. Checked
+// before a pass and after it, so that such a pass fails with the reason instead of ending as if
+// done.
 void checkDataFolder()
 {
     storeprogress::checkAnchor(gDataDir);

@@ -290,8 +290,8 @@ ShbdatOutcome Mk_Shbdat_Year(int Year, ShbdatProgress* progress, QString* error)
     try {
         if (!build.readYear(Year))
             return ShbdatOutcome::Cancelled;
-        // The data folder gone or another in its place reads as a year without races: the
-        // earlier files are kept rather than replaced by empty ones.
+        // The data folder gone (its disk pulled) reads as a year without races: the earlier files
+        // are kept rather than replaced by empty ones.
         storeprogress::checkAnchor(gDataDir);
     } catch (const StoreError& e) {
         setError(error, e.path(), e.message());

@@ -108,7 +108,7 @@ WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QStr
 
 void Del_BB_Files()
 {
-    // Another folder at the path (a disk pulled, another mounted there) is not this store.
+    // A folder gone (its disk pulled) has nothing to delete: told, not taken for done.
     storeprogress::checkAnchor(gDataDir);
     const auto counted = qScopeGuard([] { noteStoreChange(); });
     QStringList files;

@@ -13,7 +13,8 @@ UserYosoWrite Upd_SE_UserYoso_Line(const QString& Year, const QString& MonthDay,
     const QString path = Mk_SE_Path(Year, MonthDay, JyoCD);
     if (path.isEmpty())
         return UserYosoWrite::NoRunner; // no plausible key: no store file holds it
-    // The card stays open while the disk is pulled and another folder mounted at its path.
+    // The card stays open while the disk is pulled: a folder gone is told as such, not as a race
+    // file missing.
     storeprogress::checkAnchor(gDataDir);
     storeio::LockedFile fh(path, false);
     if (!fh.isOpen())
