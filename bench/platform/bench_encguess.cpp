@@ -9,13 +9,15 @@
 // The lists it reads (packages mecab-ipadic, wngerman, wfrench, wspanish, witalian, wportuguese,
 // wamerican, hunspell-el, hunspell-ru, unicode-data; for the classes added later wbritish,
 // wdanish, wswedish, wdutch, wcatalan, hunspell-cs, -pl, -hr, -sk, -tr, -lv, -hu, -ro, -uk, -bg
-// and the Japanese message catalogues in /usr/share/locale/ja); a list that is missing leaves its
-// class empty. Each word goes into two files, as a folder in dir= and as the mark mrk1=, in each
-// encoding that can carry it; also with ASCII letters or digits before or after it. Every other
-// word of a list is held out: the prices were tuned on the first half, and the second half tells
-// how they do on words they were not fitted to. The earlier rules are those commits' sources
-// (see CMakeLists.txt): 3daff64 and 6877356 read a file in one encoding, c2f8828 and this build
-// read a line that only the other encoding reads in that one.
+// and the Japanese message catalogues in /usr/share/locale/ja; for the fresh sets those named
+// above their lists, the third's, unidic-mecab, hunspell-id, -sw, -bs, -kmr, -gd, -oc, -br, -an,
+// -mn, myspell-sq and -ga, only with --fresh3); a list that is missing leaves its class empty.
+// Each word goes into two files, as a folder in dir= and as the mark mrk1=, in each encoding that
+// can carry it; also with ASCII letters or digits before or after it. Every other word of a list
+// is held out: the prices were tuned on the first half, and the second half tells how they do on
+// words they were not fitted to. The earlier rules are those commits' sources (see
+// CMakeLists.txt): 3daff64 and 6877356 read a file in one encoding, c2f8828 and this build read a
+// line that only the other encoding reads in that one.
 #include "platform/cp932.h"
 #include "platform/widthmap.h"
 
@@ -727,6 +729,56 @@ FreshLists secondFreshLists()
     return l;
 }
 
+// The third (packages unidic-mecab, hunspell-id, -sw, -bs, -kmr, -gd, -oc, -br, -an, -mn,
+// myspell-sq, -ga), made after the rule was decided and run alone: the katakana of UniDic's
+// lexicon (its words, their readings and the readings of their lemmas) beside Indonesian and
+// Swahili words; Bosnian and Kurmanji; Albanian, Scottish Gaelic, Occitan, Breton, Irish and
+// Aragonese; Mongolian.
+FreshLists thirdFreshLists()
+{
+    FreshLists l{"3", {}, {}, {}, {}, {}, {}};
+    QFile lexicon("/usr/share/mecab/dic/unidic/lex_3_1.csv");
+    if (!lexicon.open(QIODevice::ReadOnly))
+        std::fprintf(stderr, "missing %s\n", qPrintable(lexicon.fileName()));
+    QSet<QString> seen;
+    while (lexicon.isOpen() && !lexicon.atEnd()) {
+        // A field in quotes may hold a comma (a face made of symbols, a list of accent types).
+        QStringList f{QString()};
+        bool quoted = false;
+        for (const QChar c : QString::fromUtf8(lexicon.readLine()).trimmed()) {
+            if (c == u'"')
+                quoted = !quoted;
+            else if (c == u',' && !quoted)
+                f << QString();
+            else
+                f.last() += c;
+        }
+        // The word, the reading of its lemma and its own reading.
+        for (const qsizetype i : {0, 10, 24})
+            if (const QString w = f.value(i); isKatakana(w) && !seen.contains(w)) {
+                seen.insert(w);
+                l.kana << w;
+            }
+    }
+    l.kana = thinned(l.kana, 80000);
+    const QRegularExpression lower("^[a-z]{1,6}$"), capitalised("^[A-Z][a-z]{1,6}$");
+    for (const char* dic : {"id_ID", "sw_TZ"})
+        for (const QString& w : hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), "ISO-8859-1")) {
+            if (lower.match(w).hasMatch())
+                l.lower << w;
+            else if (capitalised.match(w).hasMatch())
+                l.capitalised << w;
+        }
+    l.extendedA = hunspellWith({{"bs_BA", "ISO-8859-2"}, {"kmr_Latn", "UTF-8"}}, 0x100, 0x17F, 40000);
+    QStringList words;
+    for (const auto& [dic, encoding] : {std::pair{"sq_AL", "ISO-8859-1"}, {"gd_GB", "UTF-8"}, {"oc_FR", "UTF-8"},
+                                        {"br_FR", "UTF-8"}, {"ga_IE", "ISO-8859-1"}, {"an_ES", "ISO-8859-1"}})
+        words << hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), encoding);
+    l.latin1 = latin1Only(words);
+    l.cyrillic = hunspellWith({{"mn_MN", "UTF-8"}}, 0x400, 0x4FF, 80000);
+    return l;
+}
+
 // A settings file of 200 lines whose second and second-last values are not ASCII: in neither
 // encoding's form as a whole (a UTF-8 line and a Shift-JIS line), or in both (the half-width kana
 // of a folder and a mark, which are UTF-8 too), where the scorer prices the two lines.
@@ -844,7 +896,8 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 } // namespace
 
 // Options: -v prints the words each rule misreads (up to 80 per class and half); --fresh adds the
-// classes of lists no rule was tuned on (makeFreshClasses), --fresh1 those of the first set only;
+// classes of lists no rule was tuned on (makeFreshClasses) of the first two sets, --fresh1 those
+// of the first set only, --fresh3 those of the third only (a set to judge the rule by, run alone);
 // --rules N runs
 // only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
 // --corpus-only only that over the classes' files, --long-only only that of the 200-line files and
@@ -855,15 +908,17 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 int main(int argc, char** argv)
 {
     bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, bothCost = true;
-    int freshSets = 0;
+    std::vector<FreshLists (*)()> freshSets;
     int last = 4, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
             verbose = true;
         else if (std::strcmp(argv[i], "--fresh") == 0)
-            freshSets = 2;
+            freshSets = {firstFreshLists, secondFreshLists};
         else if (std::strcmp(argv[i], "--fresh1") == 0)
-            freshSets = 1;
+            freshSets = {firstFreshLists};
+        else if (std::strcmp(argv[i], "--fresh3") == 0)
+            freshSets = {thirdFreshLists};
         else if (std::strcmp(argv[i], "--no-cost") == 0)
             cost = false;
         else if (std::strcmp(argv[i], "--cost-only") == 0)
@@ -896,8 +951,8 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "corpus: %zu files\n", corpus.size());
     if (misreads) {
         std::vector<Class> fresh;
-        for (int set = 1; set <= freshSets; ++set)
-            for (Class& c : makeFreshClasses(set == 1 ? firstFreshLists() : secondFreshLists()))
+        for (const auto lists : freshSets)
+            for (Class& c : makeFreshClasses(lists()))
                 fresh.push_back(std::move(c));
         const QSet<QByteArray> clash = collisions({&classes, &fresh});
         printTable(classes, rules, clash, verbose);
