@@ -285,13 +285,15 @@ void addSentences(Class& cls, const QStringList& words, const QStringList& glue,
     }
 }
 
-// The words of hunspell's list: the part before the flags, skipping its first line (a count).
+// The words of hunspell's list: the part before the flags and the fields that describe the word
+// (after a tab or a space: is:ngrama_D_ª_ou_Dna), skipping its first line (a count).
 QStringList hunspellWords(const QString& path, const char* encoding)
 {
+    static const QRegularExpression space("[\\t ]");
     QStringList out;
     const QStringList lines = linesOf(path, encoding);
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QString w = lines[i].section(u'/', 0, 0).trimmed();
+        const QString w = lines[i].section(u'/', 0, 0).trimmed().section(space, 0, 0);
         if (!w.isEmpty())
             out << w;
     }
