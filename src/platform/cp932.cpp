@@ -362,7 +362,9 @@ int halfKanaCost(char32_t c, char32_t before, char32_t kana)
     case 0xFF70: // ｰ
     case 0xFF6F: // ｯ
         return afterKana && before != 0xFF70 && before != 0xFF6F ? 3 : 14;
-    case 0xFF6C: case 0xFF6D: case 0xFF6E: // ｬ ｭ ｮ after the i row, and ﾃｭ, ﾌｭ
+    case 0xFF6C: case 0xFF6E: // ｬ ｮ after the i row
+        return afterKana && isHalfIRow(kana) ? 3 : 14;
+    case 0xFF6D: // ｭ after the i row, and ﾃｭ, ﾌｭ
         return afterKana && (isHalfIRow(kana) || kana == 0xFF83 || kana == 0xFF8C) ? 3 : 14;
     case 0xFF67: case 0xFF6B: // ｧ ｫ after the u row
         return afterKana && isHalfURow(kana) ? 4 : 14;
@@ -386,18 +388,20 @@ int halfKanaCost(char32_t c, char32_t before, char32_t kana)
 }
 
 // The price of a letter of Latin Extended-A: the letters of the larger alphabets (Czech, Polish,
-// Hungarian, Turkish, Croatian: Č Ł Ő Ş Ž) and those with a macron (Tōkyō) least; those of the
-// smaller ones (Lithuanian, Latvian, Slovak: Ų Ķ Ľ) more; those that only Esperanto, Maltese or
-// Welsh write, or none (Ĉ Ġ Ħ Ĳ Ŀ Ŷ), most, as what half-width kana pairs misread as UTF-8 give more
+// Hungarian, Turkish, Croatian, Esperanto: Č Ł Ő Ş Ž Ĉ) and those with a macron (Tōkyō) least;
+// those of the smaller ones (Lithuanian, Latvian, Slovak: Ų Ķ Ľ) more; those that only Maltese or
+// Welsh write, or none (Ġ Ħ Ĳ Ŀ Ŷ), most, as what half-width kana pairs misread as UTF-8 give more
 // often than a user types them.
 int extendedACost(char32_t c)
 {
-    if ((c >= 0x108 && c <= 0x10B) || c == 0x114 || c == 0x115 || c == 0x11C || c == 0x11D || c == 0x120
-        || c == 0x121 || (c >= 0x124 && c <= 0x129) || c == 0x12C || c == 0x12D || (c >= 0x132 && c <= 0x135)
-        || c == 0x138 || c == 0x13F || c == 0x140 || (c >= 0x149 && c <= 0x14B) || c == 0x14E || c == 0x14F
-        || c == 0x156 || c == 0x157 || c == 0x15C || c == 0x15D || (c >= 0x166 && c <= 0x169) || c == 0x16C
-        || c == 0x16D || (c >= 0x174 && c <= 0x178) || c == 0x17F)
+    if (c == 0x10A || c == 0x10B || c == 0x114 || c == 0x115 || c == 0x120 || c == 0x121 || (c >= 0x126 && c <= 0x129)
+        || c == 0x12C || c == 0x12D || (c >= 0x132 && c <= 0x133) || c == 0x138 || c == 0x13F || c == 0x140
+        || (c >= 0x149 && c <= 0x14B) || c == 0x14E || c == 0x14F || c == 0x156 || c == 0x157
+        || (c >= 0x166 && c <= 0x169) || (c >= 0x174 && c <= 0x178) || c == 0x17F)
         return 20;
+    if (c == 0x108 || c == 0x109 || c == 0x11C || c == 0x11D || c == 0x124 || c == 0x125 || c == 0x134 || c == 0x135
+        || c == 0x15C || c == 0x15D || c == 0x16C || c == 0x16D) // Ĉ Ĝ Ĥ Ĵ Ŝ Ŭ
+        return kExtendedA;
     const bool smaller = c == 0x116 || c == 0x117 || c == 0x122 || c == 0x123 || c == 0x12E || c == 0x12F
         || (c >= 0x136 && c <= 0x137) || (c >= 0x139 && c <= 0x13E) || c == 0x145 || c == 0x146 || c == 0x154
         || c == 0x155 || c == 0x162 || c == 0x163 || c == 0x172 || c == 0x173;
@@ -430,6 +434,8 @@ Weight weigh(char32_t c)
         return {odd ? 10 : 4, Script::None};
     }
     if (c < 0x800) { // what UTF-8 of two bytes reads as
+        if (c == 0xAA || c == 0xBA) // ª º, ordinals (1º, Sª)
+            return {9, Script::Latin};
         if (c >= 0xA0 && c <= 0xFF) {
             // The signs of U+00A1-00BF (¬ ® ± ·) are what half-width kana pairs read as; a user
             // types them seldom.
@@ -526,19 +532,34 @@ constexpr int kMiddleDot = 9;   // a middle dot inside a word
 constexpr int kKanaBesideSmall = 3; // half-width kana beside small ASCII letters (dataﾄｳ)
 constexpr int kKanaBesideAcronym = 2; // half-width kana beside an acronym (PCﾅｶ)
 constexpr int kLongestAcronym = 3;   // capitals in a row that are likely an acronym
+constexpr int kTsuAtEnd = 5;    // a small ﾂ that ends a word of half-width kana
 constexpr int kEveryOtherMi = 4; // a third ﾐ two places after the last, in a word of half-width kana
 constexpr int kKanaTurn = 8;    // half-width kana and ASCII letters in turn, after the first change
 
-// Small letters of Latin-1 that begin no word of the languages that write them, but for a few of
-// Catalan's (òpera), and that half-width kana pairs misread as UTF-8 give (ﾃｲ as ò).
+// Small letters of Latin-1 that begin almost no word of the languages that write them (ã ð ò ÿ:
+// a few of Catalan's and Gaelic's, òpera, òran), where half-width kana pairs misread as UTF-8 give
+// them (ﾃｲ as ò). After a hyphen or an apostrophe such a letter is inside a word (co-òrdaich).
 bool startsNoWord(char32_t c)
 {
-    return c == 0xE3 || c == 0xEB || c == 0xEC || c == 0xF0 || c == 0xF2 || c == 0xF5 || c == 0xF9 || c == 0xFD
-        || c == 0xFF;
+    return c == 0xE3 || c == 0xF0 || c == 0xF2 || c == 0xFF;
+}
+
+// Whether an m, with the letter before it, is a unit of length (m, cm, mm, km ...).
+bool isUnitOfLength(char32_t m, char32_t before)
+{
+    const char32_t b = before | 0x20;
+    return (m | 0x20) == 'm' && (!isAsciiLetter(before) || b == 'c' || b == 'd' || b == 'h' || b == 'k' || b == 'm');
 }
 
 int runCost(const Run& r, char32_t after)
 {
+    // An ordinal indicator after a letter, a digit or a point (Sª, 1º, n.º).
+    if (r.length == 1 && (r.first == 0xAA || r.first == 0xBA))
+        return (QChar::isDigit(r.before) || r.before == '.'
+                || (QChar::isLetter(r.before) && !(QChar::isUpper(r.before) && QChar::isUpper(r.beforeThat))))
+                && !QChar::isLetter(after)
+            ? 0
+            : kIsolated;
     const bool asciiBeside = isAsciiLetter(r.before) || isAsciiLetter(after);
     const bool letterBeside = asciiBeside || QChar::isLetter(r.before) || QChar::isLetter(after)
         || r.before == '\'' || r.before == '-' || after == '\'' || after == '-';
@@ -549,7 +570,7 @@ int runCost(const Run& r, char32_t after)
         // beside a small one or after a word's capital (Bö), a capital before a small one. A word
         // begins with few accented letters (òdata is ﾃｲdata).
         const bool lower = isLowerLetter(r.first);
-        if (lower && !QChar::isLetter(r.before) && startsNoWord(r.first))
+        if (lower && !QChar::isLetter(r.before) && r.before != '-' && r.before != '\'' && startsNoWord(r.first))
             return kIsolated;
         const bool fits = lower ? isLowerLetter(r.before) || isLowerLetter(after)
                                       || (QChar::isUpper(r.before) && !QChar::isLetter(r.beforeThat))
@@ -574,7 +595,7 @@ unsigned char neighbourClass(char32_t c, Script s)
     if (c < 0x80)
         return c >= 'A' && c <= 'Z' ? kCapital : c >= 'a' && c <= 'z' ? kSmall : c >= '0' && c <= '9' ? kDigit : 0;
     if (c <= 0xF7) // the signs of Latin-1, × and ÷
-        return (c >= 0xA1 && c <= 0xBF) || c == 0xD7 || c == 0xF7 ? kSign : 0;
+        return ((c >= 0xA1 && c <= 0xBF) && c != 0xAA && c != 0xBA) || c == 0xD7 || c == 0xF7 ? kSign : 0;
     return s == Script::HalfKana ? kKana : s == Script::Greek || s == Script::Cyrillic ? kGreekCyrillic : 0;
 }
 
@@ -612,7 +633,7 @@ int readingCost(QStringView text)
     for (qsizetype i = 0; i <= text.size(); ++i) {
         char32_t c = 0;
         Weight w{0, Script::None};
-        bool joiningDot = false;
+        bool partOfWord = false;
         if (i < text.size()) {
             c = text[i].unicode();
             if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -621,9 +642,16 @@ int readingCost(QStringView text)
             }
             w = weigh(c);
             // A middle dot between letters joins them as in Catalan (al·legat), a sign it is not.
-            joiningDot = c == 0xB7 && isAsciiLetter(seen[0]) && i + 1 < text.size() && isAsciiLetter(text[i + 1].unicode());
-            if (joiningDot)
+            // So does an acute accent standing for an apostrophe (L´Alcora).
+            partOfWord = (c == 0xB7 || c == 0xB4) && isAsciiLetter(seen[0]) && i + 1 < text.size()
+                && isAsciiLetter(text[i + 1].unicode());
+            if (partOfWord)
                 w.cost = kMiddleDot;
+            // A power of a unit (m², cm³) is no sign beside a word either.
+            if ((c == 0xB2 || c == 0xB3) && isUnitOfLength(seen[0], seen[1])) {
+                partOfWord = true;
+                w.cost = kMiddleDot;
+            }
         }
         const bool beyondAscii = c >= 0x80 && (w.script == Script::Latin || w.script == Script::Greek
                                                || w.script == Script::Cyrillic);
@@ -639,6 +667,10 @@ int readingCost(QStringView text)
         }
         if (repeat && w.script != Script::HalfKana)
             total -= repeat;
+        // A small ﾂ doubles the consonant after it: a word of katakana seldom ends with one, as
+        // UTF-8's į misread (ﾄｯ) does.
+        if (seen[0] == 0xFF6F && w.script != Script::HalfKana)
+            total += kTsuAtEnd;
         repeat = 0;
         if (w.script == Script::HalfKana) {
             w.cost = halfKanaCost(c, seen[0], kana);
@@ -656,7 +688,7 @@ int readingCost(QStringView text)
         if (c >= 0x300 && c <= 0x36F && !QChar::isLetter(seen[0]))
             w.cost = kImplausible;
         total += w.cost;
-        const unsigned char cls = joiningDot ? 0 : neighbourClass(c, w.script);
+        const unsigned char cls = partOfWord ? 0 : neighbourClass(c, w.script);
         const auto pair = [&](unsigned char a, unsigned char b) {
             return ((beforeClass & a) && (cls & b)) || ((beforeClass & b) && (cls & a));
         };

@@ -129,9 +129,10 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         bool utf8;
     } cases[] = {
         // Half-width kana beside ASCII letters of either case, as Japanese names of folders and
-        // marks are written: dataĳ, òdata, data̴, PC̴, PCĶ (a letter of a smaller alphabet) in UTF-8.
+        // marks are written: dataĳ, òdata, data̴, PC̴, PCĶ (a letter of a smaller alphabet), ķļmotor,
+        // balm̧ in UTF-8.
         {"dataﾄｳ", false}, {"ﾃｲdata", false}, {"dataﾌｴ", false}, {"Dataﾌｴ", false}, {"PCﾌｴ", false},
-        {"PCﾄｶ", false},
+        {"PCﾄｶ", false}, {"ﾄｷﾄｼmotor", false}, {"balmﾌｧ", false},
         // A capital of any Latin alphabet among capitals: ﾄ窪Z, GDAﾅゴK, ﾅ昿KER, ﾅｽIﾅｽKOV in Shift-JIS.
         {"ČEZ", true}, {"GDAŃSK", true}, {"ŞEKER", true}, {"ŽIŽKOV", true},
         // Kana beside a word of four capitals or more, which is seldom an acronym: ﾄｶEGUMS,
@@ -147,8 +148,18 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         {"ﾆｧbead", false}, {"ﾈｩcab", false}, {"honeﾍｧ", false}, {"Sơn", true},
         // Romanian's ș and ț, of Latin Extended-B: ﾈ崙ビan.
         {"țăran", true},
-        // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat.
-        {"al·legat", true},
+        // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat; an acute accent for
+        // an apostrophe: LﾂｴAlcora.
+        {"al·legat", true}, {"L´Alcora", true},
+        // Esperanto's circumflexed letters: ﾄ永-lasta, ﾄ影faﾄｵ', ﾄｴURNALO.
+        {"ĉi-lasta", true}, {"ĉefaĵ'", true}, {"ĴURNALO", true},
+        // Letters that begin many words of their languages: ﾃｵpetaja, ﾃｽmsa, ﾄｯgalinti (a small ﾂ
+        // ends no katakana word), ﾃｫndrra, ﾃｬobair (ﾃｬ spells no katakana), ﾃｹghdar; ò after a hyphen
+        // (co-ﾃｲrdaich), where ﾃｲdata's kana stand alone.
+        {"õpetaja", true}, {"ýmsa", true}, {"įgalinti", true}, {"ëndrra", true}, {"ìobair", true}, {"ùghdar", true},
+        {"co-òrdaich", true},
+        // Ordinals and powers of units: Nﾂｪ, 1ﾂｺ, n.ﾂｺ, cmﾂｲ, KMﾂｳ; beside an acronym the kana hold.
+        {"Nª", true}, {"1º", true}, {"n.º", true}, {"cm²", true}, {"KM³", true}, {"PCﾂｺ", false},
     };
     for (const auto& c : cases)
         expectReadAsTyped(c.value, c.utf8);
