@@ -11,7 +11,9 @@
 // wdanish, wswedish, wdutch, wcatalan, hunspell-cs, -pl, -hr, -sk, -tr, -lv, -hu, -ro, -uk, -bg
 // and the Japanese message catalogues in /usr/share/locale/ja; for the fresh sets those named
 // above their lists, the third's, unidic-mecab, hunspell-id, -sw, -bs, -kmr, -gd, -oc, -br, -an,
-// -mn, myspell-sq and -ga, only with --fresh3); a list that is missing leaves its class empty.
+// -mn, myspell-sq and -ga, only with --fresh3, the fourth's, mecab-naist-jdic, myspell-tl and the
+// message catalogues of other languages in /usr/share/locale, only with --fresh4); a list that is
+// missing leaves its class empty.
 // Each word goes into two files, as a folder in dir= and as the mark mrk1=, in each encoding that
 // can carry it; also with ASCII letters or digits before or after it. Every other word of a list
 // is held out: the prices were tuned on the first half, and the second half tells how they do on
@@ -29,7 +31,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringList>
+#include <QtEndian>
 
 #include <unicode/ucnv.h>
 
@@ -41,6 +45,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The guesses of earlier commits, compiled from their sources (see CMakeLists.txt).
@@ -781,6 +786,157 @@ FreshLists thirdFreshLists()
     return l;
 }
 
+// The translations of a message catalogue (a .mo file): every msgstr, each plural form apart,
+// without the header's (the translation of the empty msgid). None when the file is no catalogue
+// or is not UTF-8, as its header says or its bytes show: the words would be misdecoded.
+QStringList catalogueTranslations(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray mo = f.readAll();
+    const quint64 size = quint64(mo.size());
+    if (size < 20)
+        return {};
+    const auto* d = reinterpret_cast<const uchar*>(mo.constData());
+    // The magic number tells the byte order of the file's 32-bit numbers.
+    const bool big = qFromBigEndian<quint32>(d) == 0x950412de;
+    if (!big && qFromLittleEndian<quint32>(d) != 0x950412de)
+        return {};
+    const auto number = [&](quint64 at) {
+        return big ? qFromBigEndian<quint32>(d + at) : qFromLittleEndian<quint32>(d + at);
+    };
+    const quint64 n = number(8), originals = number(12), translations = number(16);
+    if (originals + 8 * n > size || translations + 8 * n > size)
+        return {};
+    // A table holds the length and the offset of each string.
+    const auto string = [&](quint64 table, quint64 i) -> std::optional<QByteArrayView> {
+        const quint64 length = number(table + 8 * i), offset = number(table + 8 * i + 4);
+        if (offset + length > size)
+            return std::nullopt;
+        return QByteArrayView(mo).sliced(qsizetype(offset), qsizetype(length));
+    };
+    static const QRegularExpression charset("charset=([^\\s;]+)", QRegularExpression::CaseInsensitiveOption);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringList out;
+    for (quint64 i = 0; i < n; ++i) {
+        const std::optional<QByteArrayView> id = string(originals, i), str = string(translations, i);
+        if (!id || !str)
+            return {};
+        if (id->isEmpty()) {
+            const QRegularExpressionMatch m = charset.match(QString::fromLatin1(*str));
+            if (m.hasMatch() && m.captured(1).remove(u'-').compare(u"utf8", Qt::CaseInsensitive) != 0)
+                return {};
+            continue;
+        }
+        const QString text = utf8.decode(*str);
+        if (utf8.hasError())
+            return {};
+        out << text.split(QChar(0), Qt::SkipEmptyParts);
+    }
+    return out;
+}
+
+// The words of the message catalogues of those languages that are installed, each once: runs of
+// letters (a mark after a letter belongs to it) with an apostrophe or a hyphen between letters.
+QStringList catalogueWords(std::initializer_list<const char*> languages)
+{
+    const auto joins = [](QChar c) { return c == u'\'' || c == u'\u2019' || c == u'-' || c == u'\u2010'; };
+    QStringList out;
+    QSet<QString> seen;
+    for (const char* language : languages) {
+        const QDir dir(QString("/usr/share/locale/%1/LC_MESSAGES").arg(language));
+        for (const QString& name : dir.entryList({"*.mo"}, QDir::Files, QDir::Name))
+            for (const QString& text : catalogueTranslations(dir.filePath(name)))
+                for (qsizetype i = 0; i < text.size();) {
+                    if (!text[i].isLetter()) {
+                        ++i;
+                        continue;
+                    }
+                    qsizetype j = i + 1;
+                    while (j < text.size()) {
+                        if (text[j].isLetter() || text[j].category() == QChar::Mark_NonSpacing)
+                            ++j;
+                        else if (joins(text[j]) && j + 1 < text.size() && text[j + 1].isLetter())
+                            j += 2;
+                        else
+                            break;
+                    }
+                    if (const QString w = text.mid(i, j - i); !seen.contains(w)) {
+                        seen.insert(w);
+                        out << w;
+                    }
+                    i = j;
+                }
+    }
+    if (out.isEmpty())
+        std::fprintf(stderr, "missing the message catalogues of %s...\n", *languages.begin());
+    return out;
+}
+
+// The words of `words` that hold a letter of from..to.
+QStringList withLetterIn(const QStringList& words, char16_t from, char16_t to)
+{
+    QStringList out;
+    for (const QString& w : words)
+        if (hasLetterIn(w, from, to))
+            out << w;
+    return out;
+}
+
+// The fourth (packages mecab-naist-jdic, myspell-tl, and the message catalogues that the
+// installed programs ship), made after the rule was decided and run alone: the katakana of
+// NAIST-jdic's lexicon (its words, readings and pronunciations) beside Tagalog, Filipino, Malay,
+// Somali, Hausa, Yoruba, Igbo, Zulu and Xhosa words; Welsh, Maltese, Turkmen, Crimean Tatar,
+// Kashubian, Hawaiian, Maori, Azerbaijani, Greenlandic, Northern Sami and Guarani; Asturian,
+// Walloon, Friulian, Sardinian, Manx, Cornish, Arpitan, Limburgish, Low German, Papiamento,
+// Kinyarwanda, Haitian, Interlingua, Interlingue, Ido, Fula, Wolof, Ganda, Ewe, Akan, Aymara,
+// Quechua and Nauruan; Macedonian, Kyrgyz, Tatar, Tajik, Bashkir, Chuvash, Komi, Mari, Chechen,
+// Abkhaz, Uzbek and Yakut in Cyrillic. The words of the catalogues are their running text.
+FreshLists fourthFreshLists()
+{
+    FreshLists l{"4", {}, {}, {}, {}, {}, {}};
+    QSet<QString> seen;
+    for (const QString& line : linesOf("/usr/share/mecab/dic/naist-jdic-eucjp/naist-jdic.csv", "EUC-JP"))
+        for (const int i : {0, 11, 12})
+            if (const QString w = line.section(u',', i, i); isKatakana(w) && !seen.contains(w)) {
+                seen.insert(w);
+                l.kana << w;
+            }
+    l.kana = thinned(l.kana, 80000);
+    const QRegularExpression lower("^[a-z]{1,6}$"), capitalised("^[A-Z][a-z]{1,6}$");
+    QStringList ascii = catalogueWords({"tl", "fil", "ms", "so", "ha", "yo", "ig", "zu", "xh"});
+    const auto split = [&](const QStringList& words) {
+        for (const QString& w : words) {
+            if (lower.match(w).hasMatch())
+                l.lower << w;
+            else if (capitalised.match(w).hasMatch())
+                l.capitalised << w;
+        }
+    };
+    split(ascii);
+    // Few catalogues: Tagalog's word list too.
+    if (l.lower.size() < 2000) {
+        const QSet<QString> known(ascii.begin(), ascii.end());
+        QStringList more;
+        for (const QString& w : hunspellWords("/usr/share/hunspell/tl.dic", "ISO-8859-1"))
+            if (!known.contains(w))
+                more << w;
+        split(more);
+    }
+    l.extendedA = thinned(withLetterIn(catalogueWords({"cy", "mt", "tk", "crh", "csb", "haw", "mi", "az", "kl", "se",
+                                                       "gn"}),
+                                       0x100, 0x17F),
+                          40000);
+    l.latin1 = latin1Only(catalogueWords({"ast", "wa", "fur", "sc", "gv", "kw", "frp", "li", "nds", "pap", "rw", "ht",
+                                          "ia", "ie", "io", "ff", "wo", "lg", "ee", "ak", "ay", "qu", "na"}));
+    l.cyrillic = thinned(withLetterIn(catalogueWords({"mk", "ky", "tt", "tg", "ba", "cv", "kv", "mhr", "ce", "ab",
+                                                      "uz@cyrillic", "sah"}),
+                                      0x400, 0x4FF),
+                         80000);
+    return l;
+}
+
 // A settings file of 200 lines whose second and second-last values are not ASCII: in neither
 // encoding's form as a whole (a UTF-8 line and a Shift-JIS line), or in both (the half-width kana
 // of a folder and a mark, which are UTF-8 too), where the scorer prices the two lines.
@@ -899,9 +1055,9 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 
 // Options: -v prints the words each rule misreads (up to 80 per class and half); --fresh adds the
 // classes of lists no rule was tuned on (makeFreshClasses) of the first two sets, --fresh1 those
-// of the first set only, --fresh3 those of the third only (a set to judge the rule by, run alone);
-// --rules N runs
-// only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
+// of the first set only, --fresh3 those of the third only and --fresh4 those of the fourth only
+// (sets to judge the rule by, each run alone); --rules N runs only the last N rules; --no-cost
+// leaves out the cost; --cost-only runs only the cost,
 // --corpus-only only that over the classes' files, --long-only only that of the 200-line files and
 // --both-only that of the one valid in both
 // encodings, without the word lists (for a count of instructions under callgrind); --runs N times
@@ -921,6 +1077,8 @@ int main(int argc, char** argv)
             freshSets = {firstFreshLists};
         else if (std::strcmp(argv[i], "--fresh3") == 0)
             freshSets = {thirdFreshLists};
+        else if (std::strcmp(argv[i], "--fresh4") == 0)
+            freshSets = {fourthFreshLists};
         else if (std::strcmp(argv[i], "--no-cost") == 0)
             cost = false;
         else if (std::strcmp(argv[i], "--cost-only") == 0)
