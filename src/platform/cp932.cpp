@@ -394,14 +394,15 @@ int halfKanaCost(char32_t c, char32_t before, char32_t kana)
 // often than a user types them.
 int extendedACost(char32_t c)
 {
-    if (c == 0x10A || c == 0x10B || c == 0x114 || c == 0x115 || c == 0x120 || c == 0x121 || (c >= 0x126 && c <= 0x129)
-        || c == 0x12C || c == 0x12D || (c >= 0x132 && c <= 0x133) || c == 0x138 || c == 0x13F || c == 0x140
+    if (c == 0x114 || c == 0x115 || c == 0x128 || c == 0x129 || c == 0x12C || c == 0x12D || (c >= 0x132 && c <= 0x133) || c == 0x138 || c == 0x13F || c == 0x140
         || (c >= 0x149 && c <= 0x14B) || c == 0x14E || c == 0x14F || c == 0x156 || c == 0x157
         || (c >= 0x166 && c <= 0x169) || (c >= 0x174 && c <= 0x178) || c == 0x17F)
         return 20;
-    if (c == 0x108 || c == 0x109 || c == 0x11C || c == 0x11D || c == 0x124 || c == 0x125 || c == 0x134 || c == 0x135
-        || c == 0x15C || c == 0x15D || c == 0x16C || c == 0x16D) // Ĉ Ĝ Ĥ Ĵ Ŝ Ŭ
+    if ((c >= 0x108 && c <= 0x10B) || c == 0x11C || c == 0x11D || (c >= 0x120 && c <= 0x121) || (c >= 0x124 && c <= 0x127)
+        || c == 0x134 || c == 0x135 || c == 0x15C || c == 0x15D || c == 0x16C || c == 0x16D) // Ĉ Ċ Ĝ Ġ Ĥ Ħ Ĵ Ŝ Ŭ
         return kExtendedA;
+    if (c == 0x130) // İ, which begins many Turkish words
+        return 11;
     const bool smaller = c == 0x116 || c == 0x117 || c == 0x122 || c == 0x123 || c == 0x12E || c == 0x12F
         || (c >= 0x136 && c <= 0x137) || (c >= 0x139 && c <= 0x13E) || c == 0x145 || c == 0x146 || c == 0x154
         || c == 0x155 || c == 0x162 || c == 0x163 || c == 0x172 || c == 0x173;
@@ -444,7 +445,7 @@ Weight weigh(char32_t c)
         }
         if (c >= 0x100 && c <= 0x17F) // Latin Extended-A: the letters of living alphabets, and the rare ones
             return {extendedACost(c), Script::Latin};
-        if (c >= 0x218 && c <= 0x21B) // Ș ș Ț ț of Romanian
+        if ((c >= 0x218 && c <= 0x21B) || c == 0x18F || c == 0x259) // Ș ș Ț ț of Romanian, Ə ə of Azerbaijani
             return {kExtendedA, Script::Latin};
         if (c >= 0x180 && c <= 0x24F) // Latin Extended-B: Vietnamese's ơ and ư, pinyin's ǎ ǐ ǒ ǔ; the rest few write
             return {c == 0x1A0 || c == 0x1A1 || c == 0x1AF || c == 0x1B0 || (c >= 0x1CD && c <= 0x1DC) ? 20 : kImplausible,
