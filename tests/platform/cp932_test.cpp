@@ -151,8 +151,10 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         // A middle dot between letters, as Catalan writes a double l: alﾂｷlegat; an acute accent for
         // an apostrophe: LﾂｴAlcora.
         {"al·legat", true}, {"L´Alcora", true},
-        // Esperanto's circumflexed letters: ﾄ永-lasta, ﾄ影faﾄｵ', ﾄｴURNALO.
-        {"ĉi-lasta", true}, {"ĉefaĵ'", true}, {"ĴURNALO", true},
+        // Esperanto's circumflexed letters: ﾄ永-lasta, ﾄ影faﾄｵ', ﾄｴURNALO; Maltese's ﾄｦamrun;
+        // Azerbaijani's ﾅ淤冖il; Turkish's ﾄｰstanbul.
+        {"ĉi-lasta", true}, {"ĉefaĵ'", true}, {"ĴURNALO", true}, {"Ħamrun", true}, {"şəkil", true},
+        {"İstanbul", true},
         // Letters that begin many words of their languages: ﾃｵpetaja, ﾃｽmsa, ﾄｯgalinti (a small ﾂ
         // ends no katakana word), ﾃｫndrra, ﾃｬobair (ﾃｬ spells no katakana), ﾃｹghdar; ò after a hyphen
         // (co-ﾃｲrdaich), where ﾃｲdata's kana stand alone.
