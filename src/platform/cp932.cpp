@@ -290,7 +290,7 @@ constexpr int kImplausible = 32;
 constexpr int kExtendedA = 13; // a letter of Latin Extended-A that a living alphabet holds (Č Ł Ő Ş Ž)
 // A line that is text in one encoding only, against the other: likely a file's editor wrote it,
 // though a line may be typed into a file by an editor of the other encoding.
-constexpr int kOneWay = 8;
+constexpr int kOneWay = 11;
 
 bool isHalfKana(char32_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
 // ｦ to ﾝ without the small kana and the long vowel mark: what a word of half-width kana is built on.

@@ -319,6 +319,8 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
          {{"/media/u/QV-USB/競馬データ/", true}, {"ﾜｶ", false}}, false, false},
         {"a folder that alone reads as Shift-JIS too (ﾐｺﾐｰﾐｺ), beside a mark only UTF-8 reads",
          {{"/home/u/как/", true}, {"✓", true}}, false, true},
+        {"a Kazakh folder that alone reads as Shift-JIS too (ﾐｴﾓｩﾒ｣), beside a mark only UTF-8 reads",
+         {{"/home/u/дөң/", true}, {"✓", true}}, false, true},
         {"more lines of UTF-8 alone than of Shift-JIS, none read both ways",
          {{"○", true}, {"◎", true}, {"注", false}}, false, true},
         {"Shift-JIS lines in a UTF-8 file with a byte-order mark", {{"◎", false}, {"注", false}, {"○", true}}, true,
