@@ -12,7 +12,8 @@
 // and the Japanese message catalogues in /usr/share/locale/ja; for the fresh sets those named
 // above their lists, the third's, unidic-mecab, hunspell-id, -sw, -bs, -kmr, -gd, -oc, -br, -an,
 // -mn, myspell-sq and -ga, only with --fresh3, the fourth's, mecab-naist-jdic, myspell-tl and the
-// message catalogues of other languages in /usr/share/locale, only with --fresh4); a list that is
+// message catalogues of other languages in /usr/share/locale, only with --fresh4, the fifth's, the
+// catalogues of languages the other sets read word lists of, only with --fresh5); a list that is
 // missing leaves its class empty.
 // Each word goes into two files, as a folder in dir= and as the mark mrk1=, in each encoding that
 // can carry it; also with ASCII letters or digits before or after it. Every other word of a list
@@ -937,6 +938,37 @@ FreshLists fourthFreshLists()
     return l;
 }
 
+// The fifth (the message catalogues that the installed programs ship), made after the rule was
+// decided and run alone: the running text of the catalogues of languages the other sets know only
+// from word lists. Indonesian, British, Australian and Canadian English, Dutch, German and Finnish
+// words to stand beside katakana, of which it has none: kakasi-dic ships its dictionary compiled
+// and anthy-common's only text one is of postal codes, so its Shift-JIS classes are empty. Czech,
+// Slovak, Polish, Hungarian, Romanian, Croatian, Slovene, Lithuanian, Latvian, Turkish, Esperanto,
+// Bosnian and Serbian in Latin letters; Finnish, German, French, Spanish, Portuguese, Italian,
+// Dutch, Swedish, Danish, Norwegian, Catalan, Galician, Basque, Afrikaans, Icelandic, Faroese,
+// Estonian, Irish, Albanian, Occitan and Breton; Russian, Ukrainian, Bulgarian, Belarusian,
+// Serbian, Kazakh and Mongolian in Cyrillic.
+FreshLists fifthFreshLists()
+{
+    FreshLists l{"5", {}, {}, {}, {}, {}, {}};
+    const QRegularExpression lower("^[a-z]{1,6}$"), capitalised("^[A-Z][a-z]{1,6}$");
+    for (const QString& w : catalogueWords({"id", "en_GB", "en_AU", "en_CA", "nl", "de", "fi"})) {
+        if (lower.match(w).hasMatch())
+            l.lower << w;
+        else if (capitalised.match(w).hasMatch())
+            l.capitalised << w;
+    }
+    l.extendedA = thinned(withLetterIn(catalogueWords({"cs", "sk", "pl", "hu", "ro", "hr", "sl", "lt", "lv", "tr", "eo",
+                                                       "bs", "sr@latin"}),
+                                       0x100, 0x17F),
+                          40000);
+    l.latin1 = latin1Only(catalogueWords({"fi", "de", "fr", "es", "pt", "pt_BR", "it", "nl", "sv", "da", "nb", "nn",
+                                          "ca", "gl", "eu", "af", "is", "fo", "et", "ga", "sq", "oc", "br"}));
+    l.cyrillic =
+        thinned(withLetterIn(catalogueWords({"ru", "uk", "bg", "be", "sr", "kk", "mn"}), 0x400, 0x4FF), 80000);
+    return l;
+}
+
 // A settings file of 200 lines whose second and second-last values are not ASCII: in neither
 // encoding's form as a whole (a UTF-8 line and a Shift-JIS line), or in both (the half-width kana
 // of a folder and a mark, which are UTF-8 too), where the scorer prices the two lines.
@@ -1055,9 +1087,9 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 
 // Options: -v prints the words each rule misreads (up to 80 per class and half); --fresh adds the
 // classes of lists no rule was tuned on (makeFreshClasses) of the first two sets, --fresh1 those
-// of the first set only, --fresh3 those of the third only and --fresh4 those of the fourth only
-// (sets to judge the rule by, each run alone); --rules N runs only the last N rules; --no-cost
-// leaves out the cost; --cost-only runs only the cost,
+// of the first set only, --fresh3 those of the third only, --fresh4 those of the fourth only and
+// --fresh5 those of the fifth only (sets to judge the rule by, each run alone); --rules N runs
+// only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
 // --corpus-only only that over the classes' files, --long-only only that of the 200-line files and
 // --both-only that of the one valid in both
 // encodings, without the word lists (for a count of instructions under callgrind); --runs N times
@@ -1079,6 +1111,8 @@ int main(int argc, char** argv)
             freshSets = {thirdFreshLists};
         else if (std::strcmp(argv[i], "--fresh4") == 0)
             freshSets = {fourthFreshLists};
+        else if (std::strcmp(argv[i], "--fresh5") == 0)
+            freshSets = {fifthFreshLists};
         else if (std::strcmp(argv[i], "--no-cost") == 0)
             cost = false;
         else if (std::strcmp(argv[i], "--cost-only") == 0)
