@@ -604,6 +604,19 @@ struct FreshLists {
     QStringList kana, lower, capitalised, extendedA, latin1, cyrillic;
 };
 
+// The ASCII words of `words` to stand beside katakana: lowercase and capitalised, of six letters
+// or fewer after the capital.
+void addNeighbours(FreshLists& l, const QStringList& words)
+{
+    static const QRegularExpression lower("^[a-z]{1,6}$"), capitalised("^[A-Z][a-z]{1,6}$");
+    for (const QString& w : words) {
+        if (lower.match(w).hasMatch())
+            l.lower << w;
+        else if (capitalised.match(w).hasMatch())
+            l.capitalised << w;
+    }
+}
+
 // The words of hunspell's lists that hold a letter of from..to, at most `most` of each list.
 QStringList hunspellWith(std::initializer_list<std::pair<const char*, const char*>> dics, char16_t from, char16_t to,
                          qsizetype most)
@@ -769,14 +782,8 @@ FreshLists thirdFreshLists()
             }
     }
     l.kana = thinned(l.kana, 80000);
-    const QRegularExpression lower("^[a-z]{1,6}$"), capitalised("^[A-Z][a-z]{1,6}$");
     for (const char* dic : {"id_ID", "sw_TZ"})
-        for (const QString& w : hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), "ISO-8859-1")) {
-            if (lower.match(w).hasMatch())
-                l.lower << w;
-            else if (capitalised.match(w).hasMatch())
-                l.capitalised << w;
-        }
+        addNeighbours(l, hunspellWords(QString("/usr/share/hunspell/%1.dic").arg(dic), "ISO-8859-1"));
     l.extendedA = hunspellWith({{"bs_BA", "ISO-8859-2"}, {"kmr_Latn", "UTF-8"}}, 0x100, 0x17F, 40000);
     QStringList words;
     for (const auto& [dic, encoding] : {std::pair{"sq_AL", "ISO-8859-1"}, {"gd_GB", "UTF-8"}, {"oc_FR", "UTF-8"},
@@ -905,17 +912,8 @@ FreshLists fourthFreshLists()
                 l.kana << w;
             }
     l.kana = thinned(l.kana, 80000);
-    const QRegularExpression lower("^[a-z]{1,6}$"), capitalised("^[A-Z][a-z]{1,6}$");
-    QStringList ascii = catalogueWords({"tl", "fil", "ms", "so", "ha", "yo", "ig", "zu", "xh"});
-    const auto split = [&](const QStringList& words) {
-        for (const QString& w : words) {
-            if (lower.match(w).hasMatch())
-                l.lower << w;
-            else if (capitalised.match(w).hasMatch())
-                l.capitalised << w;
-        }
-    };
-    split(ascii);
+    const QStringList ascii = catalogueWords({"tl", "fil", "ms", "so", "ha", "yo", "ig", "zu", "xh"});
+    addNeighbours(l, ascii);
     // Few catalogues: Tagalog's word list too.
     if (l.lower.size() < 2000) {
         const QSet<QString> known(ascii.begin(), ascii.end());
@@ -923,7 +921,7 @@ FreshLists fourthFreshLists()
         for (const QString& w : hunspellWords("/usr/share/hunspell/tl.dic", "ISO-8859-1"))
             if (!known.contains(w))
                 more << w;
-        split(more);
+        addNeighbours(l, more);
     }
     l.extendedA = thinned(withLetterIn(catalogueWords({"cy", "mt", "tk", "crh", "csb", "haw", "mi", "az", "kl", "se",
                                                        "gn"}),
@@ -951,13 +949,7 @@ FreshLists fourthFreshLists()
 FreshLists fifthFreshLists()
 {
     FreshLists l{"5", {}, {}, {}, {}, {}, {}};
-    const QRegularExpression lower("^[a-z]{1,6}$"), capitalised("^[A-Z][a-z]{1,6}$");
-    for (const QString& w : catalogueWords({"id", "en_GB", "en_AU", "en_CA", "nl", "de", "fi"})) {
-        if (lower.match(w).hasMatch())
-            l.lower << w;
-        else if (capitalised.match(w).hasMatch())
-            l.capitalised << w;
-    }
+    addNeighbours(l, catalogueWords({"id", "en_GB", "en_AU", "en_CA", "nl", "de", "fi"}));
     l.extendedA = thinned(withLetterIn(catalogueWords({"cs", "sk", "pl", "hu", "ro", "hr", "sl", "lt", "lv", "tr", "eo",
                                                        "bs", "sr@latin"}),
                                        0x100, 0x17F),
