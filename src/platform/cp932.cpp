@@ -533,6 +533,7 @@ constexpr int kMiddleDot = 9;   // a middle dot inside a word
 constexpr int kKanaBesideSmall = 3; // half-width kana beside small ASCII letters (dataﾄｳ)
 constexpr int kKanaBesideAcronym = 2; // half-width kana beside an acronym (PCﾅｶ)
 constexpr int kLongestAcronym = 3;   // capitals in a row that are likely an acronym
+constexpr int kKanaBesideCapitals = 6; // half-width kana beside a longer word in capitals (ﾄｶEGUMS)
 constexpr int kTsuAtEnd = 5;    // a small ﾂ that ends a word of half-width kana
 constexpr int kEveryOtherMi = 4; // a third ﾐ two places after the last, in a word of half-width kana
 constexpr int kKanaTurn = 8;    // half-width kana and ASCII letters in turn, after the first change
@@ -610,7 +611,7 @@ int kanaBesideCapitalsCost(QStringView text, qsizetype i, unsigned char beforeCl
     int n = 0;
     for (qsizetype k = step < 0 ? i - 1 : i; capital(k) && n <= kLongestAcronym; k += step)
         ++n;
-    return n <= kLongestAcronym ? kKanaBesideAcronym : kKanaBesideSmall;
+    return n <= kLongestAcronym ? kKanaBesideAcronym : kKanaBesideCapitals;
 }
 
 // The cost of a reading of a line: its characters', plus a price for each change of script

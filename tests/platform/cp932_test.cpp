@@ -136,8 +136,8 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         // A capital of any Latin alphabet among capitals: ﾄ窪Z, GDAﾅゴK, ﾅ昿KER, ﾅｽIﾅｽKOV in Shift-JIS.
         {"ČEZ", true}, {"GDAŃSK", true}, {"ŞEKER", true}, {"ŽIŽKOV", true},
         // Kana beside a word of four capitals or more, which is seldom an acronym: ﾄｶEGUMS,
-        // MIESTﾅｲ, ﾄｽUBOMﾃ行; beside a short one (PCﾄｶ above, ﾄｶTV) the kana hold.
-        {"ĶEGUMS", true}, {"MIESTŲ", true}, {"ĽUBOMÍR", true}, {"ﾄｶTV", false},
+        // MIESTﾅｲ, ﾄｽUBOMﾃ行, SZINTﾅｰ; beside a short one (PCﾄｶ above, ﾄｶTV) the kana hold.
+        {"ĶEGUMS", true}, {"MIESTŲ", true}, {"ĽUBOMÍR", true}, {"SZINTŰ", true}, {"ﾄｶTV", false},
         // Letters of the larger alphabets of Latin Extended-A at a word's edge (ﾅｾena, jarmuﾅｼ), and
         // kana and ASCII letters in turn (Rﾅｯﾅｾena, MﾅｰHLBERGER), which no Japanese name is.
         {"žena", true}, {"jarmuż", true}, {"Růžena", true}, {"MŰHLBERGER", true},
