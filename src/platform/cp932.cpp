@@ -388,17 +388,17 @@ int halfKanaCost(char32_t c, char32_t before, char32_t kana)
 }
 
 // The price of a letter of Latin Extended-A: the letters of the larger alphabets (Czech, Polish,
-// Hungarian, Turkish, Croatian, Esperanto: Č Ł Ő Ş Ž Ĉ) and those with a macron (Tōkyō) least;
-// those of the smaller ones (Lithuanian, Latvian, Slovak: Ų Ķ Ľ) more; those that only Maltese or
-// Welsh write, or none (Ġ Ħ Ĳ Ŀ Ŷ), most, as what half-width kana pairs misread as UTF-8 give more
-// often than a user types them.
+// Hungarian, Turkish, Croatian, Esperanto, Maltese: Č Ł Ő Ş Ž Ĉ Ħ) and those with a macron (Tōkyō)
+// least, Turkish's İ a little less; those of the smaller ones (Lithuanian, Latvian, Slovak: Ų Ķ Ľ)
+// more; those that only Welsh writes, or none (Ĳ Ŀ Ŷ), most, as what half-width kana pairs misread
+// as UTF-8 give more often than a user types them.
 int extendedACost(char32_t c)
 {
-    if (c == 0x114 || c == 0x115 || c == 0x128 || c == 0x129 || c == 0x12C || c == 0x12D || (c >= 0x132 && c <= 0x133) || c == 0x138 || c == 0x13F || c == 0x140
-        || (c >= 0x149 && c <= 0x14B) || c == 0x14E || c == 0x14F || c == 0x156 || c == 0x157
-        || (c >= 0x166 && c <= 0x169) || (c >= 0x174 && c <= 0x178) || c == 0x17F)
+    if (c == 0x114 || c == 0x115 || c == 0x128 || c == 0x129 || c == 0x12C || c == 0x12D || c == 0x132 || c == 0x133
+        || c == 0x138 || c == 0x13F || c == 0x140 || (c >= 0x149 && c <= 0x14B) || c == 0x14E || c == 0x14F
+        || c == 0x156 || c == 0x157 || (c >= 0x166 && c <= 0x169) || (c >= 0x174 && c <= 0x178) || c == 0x17F)
         return 20;
-    if ((c >= 0x108 && c <= 0x10B) || c == 0x11C || c == 0x11D || (c >= 0x120 && c <= 0x121) || (c >= 0x124 && c <= 0x127)
+    if ((c >= 0x108 && c <= 0x10B) || c == 0x11C || c == 0x11D || c == 0x120 || c == 0x121 || (c >= 0x124 && c <= 0x127)
         || c == 0x134 || c == 0x135 || c == 0x15C || c == 0x15D || c == 0x16C || c == 0x16D) // Ĉ Ċ Ĝ Ġ Ĥ Ħ Ĵ Ŝ Ŭ
         return kExtendedA;
     if (c == 0x130) // İ, which begins many Turkish words
@@ -555,7 +555,8 @@ bool isUnitOfLength(char32_t m, char32_t before)
 
 int runCost(const Run& r, char32_t after)
 {
-    // An ordinal indicator after a letter, a digit or a point (Sª, 1º, n.º).
+    // An ordinal indicator after a letter, a digit or a point (Sª, 1º, n.º), not after an acronym
+    // (PCﾂｺ).
     if (r.length == 1 && (r.first == 0xAA || r.first == 0xBA))
         return (QChar::isDigit(r.before) || r.before == '.'
                 || (QChar::isLetter(r.before) && !(QChar::isUpper(r.before) && QChar::isUpper(r.beforeThat))))
