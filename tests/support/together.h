@@ -87,7 +87,7 @@ inline int inChild(const std::function<int()>& body)
 // that never ends fails there (bad_alloc: exit code 124) instead of filling the machine's memory.
 // The sanitizer's shadow memory takes most of the address space, so a sanitizer build runs
 // without the limit.
-inline int inChildWithMemoryLimit(rlim_t more, const std::function<int()>& body)
+inline int inChildWithMemoryLimit([[maybe_unused]] rlim_t more, const std::function<int()>& body)
 {
     return inChild([&] {
 #if !defined(__SANITIZE_ADDRESS__)
