@@ -35,8 +35,8 @@ struct ExportJob {
     ExportProgress* progress = nullptr; // may be null
     QString kakoClr;                    // the past-race colouring setting (kako_clr) of the HTML card
     IndexFormulas* formulas = nullptr;  // the rating formulas; null: the rating engine's own
-    // Where a writer of a Shift-JIS file puts the marks it could not write (Skip_Unwritable_Mark);
-    // null: nowhere.
+    // Where a writer puts the marks it could not write (the CSV card's Skip_Unwritable_Mark, the
+    // PDF card's marks no face holds); null: nowhere.
     QStringList* unwrittenMarks = nullptr;
 };
 

@@ -34,7 +34,7 @@ QString markCell(const QString& mark)
     if (cp932::canEncode(mark))
         return centredCell(html);
     return centredCell(html, kPlain,
-                       QStringLiteral(" style=\"font-family:'ＭＳ ゴシック',") + kFaceGothic + u',' + kFaceSymbols
+                       QStringLiteral(" style=\"font-family:'") + kFontGothic + QStringLiteral("',") + kFaceGothic + u',' + kFaceSymbols
                            + QStringLiteral("\""));
 }
 

@@ -4,6 +4,10 @@
 // fonts-symbola).
 #include <QString>
 
+// The Windows faces the windows and the HTML card name; the windows map them to the faces below.
+inline const QString kFontGothic = QStringLiteral("ＭＳ ゴシック");    // fixed pitch
+inline const QString kFontPGothic = QStringLiteral("ＭＳ Ｐゴシック"); // proportional
+
 inline const QString kFaceGothic = QStringLiteral("IPAGothic");
 inline const QString kFacePGothic = QStringLiteral("IPAPGothic");
 inline const QString kFaceSymbols = QStringLiteral("Symbola");

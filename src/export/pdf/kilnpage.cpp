@@ -335,7 +335,7 @@ int TKilnpage::faceFor(char32_t ucs4, quint32* glyph)
                 // Without the family Qt gives some other face: a face that is not the one asked
                 // for, by any of its names (Qt may know it by the session's language's), is none.
                 auto face = std::make_unique<Face>(QRawFont::fromFont(QFont(family)));
-                if (!face->tables.familyNames().contains(family, Qt::CaseInsensitive))
+                if (!face->tables.isValid() || !face->tables.familyNames().contains(family, Qt::CaseInsensitive))
                     face.reset();
                 FFaces.push_back(std::move(face));
             }
@@ -344,7 +344,7 @@ int TKilnpage::faceFor(char32_t ucs4, quint32* glyph)
     }
     for (size_t i = 0; i < FFaces.size(); ++i) {
         const Face* f = FFaces[i].get();
-        if (!f || !f->tables.isValid() || !f->raw.supportsCharacter(uint(ucs4)))
+        if (!f)
             continue;
         const QList<quint32> glyphs = f->raw.glyphIndexesForString(QString::fromUcs4(&ucs4, 1));
         if (glyphs.size() == 1 && glyphs[0] != 0 && f->tables.hasGlyph(glyphs[0])) {

@@ -218,16 +218,6 @@ void TPDFContents::showLine(const QByteArray& line)
     op('(' + EscapeText(line) + ") Tj");
 }
 
-namespace {
-
-// The length of the character at i of S: 2 for a surrogate pair, else 1.
-qsizetype charSize(const QString& S, qsizetype i)
-{
-    return S[i].isHighSurrogate() && i + 1 < S.size() && S[i + 1].isLowSurrogate() ? 2 : 1;
-}
-
-} // namespace
-
 void TPDFContents::showAnyLine(const QString& line)
 {
     if (cp932::canEncode(line)) {
@@ -235,38 +225,40 @@ void TPDFContents::showAnyLine(const QString& line)
         return;
     }
     // Runs of the document's font and of embedded fonts, each font set where its run starts.
-    const QByteArray size = ' ' + FloatToPDF(FontSize) + " Tf";
-    const QByteArray own = "/F" + QByteArray::number(FOwner->GetFont(Font)->FontName()) + size;
     TPDFEmbeddedFont* runFont = nullptr;
     QString run;
-    QByteArray codes;
+    QByteArray codes; // two bytes each, big-endian
     auto flush = [&] {
         if (runFont)
-            op('<' + codes + "> Tj");
+            op('<' + HexText(codes) + "> Tj");
         else if (!run.isEmpty())
             showLine(Cnv_Uni_SJIS(run));
         run.clear();
         codes.clear();
     };
-    for (qsizetype i = 0; i < line.size();) {
-        const QString one = line.mid(i, charSize(line, i));
-        i += one.size();
+    for (const char32_t c : line.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
         // A character no face holds stays with the document's font, as "?".
         const auto [font, code] =
-            cp932::canEncode(one) ? std::pair<TPDFEmbeddedFont*, quint16>{} : FOwner->EmbeddedCode(one.toUcs4().value(0));
+            cp932::canEncode(one) ? std::pair<TPDFEmbeddedFont*, quint16>{} : FOwner->EmbeddedCode(c);
         if (font != runFont) {
             flush();
-            op(font ? "/E" + QByteArray::number(font->FontName()) + size : own);
+            if (font)
+                op("/E" + QByteArray::number(font->FontName()) + ' ' + FloatToPDF(FontSize) + " Tf");
+            else
+                pSetFontAndSize(Font, FontSize);
             runFont = font;
         }
-        if (font)
-            codes += QByteArray::number(code, 16).toUpper().rightJustified(4, '0');
-        else
+        if (font) {
+            codes += char(code >> 8);
+            codes += char(code & 0xFF);
+        } else {
             run += one;
+        }
     }
     flush();
     if (runFont)
-        op(own);
+        pSetFontAndSize(Font, FontSize);
 }
 
 void TPDFContents::TextOut(float X, float Y, const QString& Text)
@@ -303,12 +295,9 @@ bool TPDFContents::CanDraw(const QString& S)
 {
     if (cp932::canEncode(S))
         return true;
-    for (qsizetype i = 0; i < S.size();) {
-        const QString one = S.mid(i, charSize(S, i));
-        i += one.size();
-        if (!cp932::canEncode(one) && !FOwner->CanEmbed(one.toUcs4().value(0)))
+    for (const char32_t c : S.toUcs4())
+        if (!cp932::canEncode(QString::fromUcs4(&c, 1)) && !FOwner->CanEmbed(c))
             return false;
-    }
     return true;
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 // The windows name their fonts by the Windows faces; these are mapped to the installed CJK faces.
+#include "platform/fontfaces.h"
+
 #include <QString>
 
 class QFont;
 class QPainter;
 class QPaintDevice;
 class QRectF;
-
-inline const QString kFontGothic = QStringLiteral("ＭＳ ゴシック");    // fixed pitch
-inline const QString kFontPGothic = QStringLiteral("ＭＳ Ｐゴシック"); // proportional
 
 // Maps "ＭＳ ゴシック" to IPAGothic and "ＭＳ Ｐゴシック" to IPAPGothic (package fonts-ipafont-gothic),
 // which are metric-compatible with them; Noto Sans Mono CJK JP and Noto Sans CJK JP stand in when
