@@ -460,9 +460,11 @@ QByteArray lineKey(const char* line, qsizetype n, const KeyFields& fields)
 
 namespace {
 
-// Whether the lock of the file `name` in the folder dirFd can be taken now (then let go): no
-// holder has it. A file that cannot be opened counts as held, unless it is missing (`missing`).
-bool lockFree(int dirFd, const char* name, bool& missing)
+// Removes the replacement `dead` in the folder dirFd when the lock of the file `name` there can be
+// taken now (no holder has it), holding the lock while it removes, so that no writer begins a
+// replacement in between. A file that cannot be opened counts as held, unless it is missing
+// (`missing`). Whether the lock was free.
+bool removeIfLockFree(int dirFd, const char* name, const char* dead, bool& missing)
 {
     const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     missing = fd < 0 && errno == ENOENT;
@@ -470,6 +472,8 @@ bool lockFree(int dirFd, const char* name, bool& missing)
         return false;
     struct stat st;
     const bool free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (free)
+        ::unlinkat(dirFd, dead, 0);
     ::close(fd); // lets go of the lock
     return free;
 }
@@ -499,8 +503,8 @@ void sweepReplacements(int dirFd, int depth)
         } else if (type == DT_REG && name.endsWith(end) && name.size() > end.size()) {
             const QByteArray file = name.chopped(end.size()).toByteArray();
             bool missing = false;
-            if (lockFree(::dirfd(d), file.constData(), missing) || (missing && lockFree(::dirfd(d), e->d_name, missing)))
-                ::unlinkat(::dirfd(d), e->d_name, 0);
+            if (!removeIfLockFree(::dirfd(d), file.constData(), e->d_name, missing) && missing)
+                removeIfLockFree(::dirfd(d), e->d_name, e->d_name, missing);
         }
     }
     ::closedir(d);
