@@ -286,14 +286,19 @@ void DataConv::Get_JVData_Conv(const QString& spec)
 
     gBlodSkip = umadb::flag(QStringLiteral("BLOD_skip"));
     QString from = umadb::read(spec + QStringLiteral("_ltime"));
-    const QString keyStart = umadb::read(spec + QStringLiteral("_start"));
-    const int start = numfmt::strToIntDef(keyStart.left(8), 0);
+    QString keyStart = umadb::read(spec + QStringLiteral("_start"));
     if (spec == QLatin1String("BLOD") && gBlodSkip) {
         log(u("> 登録スキップの対象データです。"), true);
         return;
     }
-    // A last time later than now is no run's: the record is damaged there, and the kind is read
-    // anew from its start, as where it is no time at all.
+    // A time later than now is no run's: the record is damaged at that key. A start so damaged
+    // bounds nothing (it would leave every record out); a last time so damaged is read anew from
+    // the kind's start, as where it is no time at all.
+    if (laterThanNow(keyStart, registNow())) {
+        log(damagedKeyLine(spec, spec + QStringLiteral("_start"), keyStart));
+        keyStart.clear();
+    }
+    const int start = numfmt::strToIntDef(keyStart.left(8), 0);
     const bool damaged = laterThanNow(from, registNow());
     if (damaged)
         log(damagedKeyLine(spec, spec + QStringLiteral("_ltime"), from));

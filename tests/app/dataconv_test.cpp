@@ -353,20 +353,27 @@ TEST_F(ConvTest, SkippedBreedingDataIsNotOpened)
 }
 
 // A last time later than now (a day's leeway) is no run's: told as damaged with its key and the
-// record's file, and the kind read anew from its start; one within the day ahead is read from.
+// record's file, and the kind read anew from its start; one within the day ahead is read from. A
+// start so damaged is told too, and bounds nothing.
 TEST_F(ConvTest, ALastTimeLaterThanNowIsToldAndReadAgainFromTheStart)
 {
     const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
     setKey("SNAP_start", QStringLiteral("20231201000000"));
     setKey("SNAP_ltime", QStringLiteral("99999999999999"));
     setKey("MING_ltime", QStringLiteral("20240611100000"));
+    setKey("HOSE_start", QStringLiteral("20990101000000"));
+    setKey("HOSE_ltime", QString());
     jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
 
     EXPECT_TRUE(conv.run());
 
     EXPECT_TRUE(opens().contains(QStringLiteral("SNAP 20231201000000 1"))) << qPrintable(opens().join(u'\n'));
     EXPECT_TRUE(opens().contains(QStringLiteral("MING 20240611100000 1"))) << qPrintable(opens().join(u'\n'));
+    EXPECT_TRUE(opens().contains(QStringLiteral("HOSE 19860101000000 1"))) << qPrintable(opens().join(u'\n'));
     EXPECT_TRUE(logged(QStringLiteral("  SNAP：登録状況の記録 %1 の SNAP_ltime「99999999999999」は現在より後の日時のため、壊れています")
+                           .arg(storeprogress::recordPath(gDataDir))))
+        << qPrintable(conv_view.lines.join(u'\n'));
+    EXPECT_TRUE(logged(QStringLiteral("  HOSE：登録状況の記録 %1 の HOSE_start「20990101000000」は現在より後の日時のため、壊れています")
                            .arg(storeprogress::recordPath(gDataDir))))
         << qPrintable(conv_view.lines.join(u'\n'));
 }
