@@ -111,6 +111,16 @@ void askSetUp(QWidget* parent)
                     QMessageBox::No)
         != QMessageBox::Yes)
         return;
+    // Files there now are a disk mounted since the start, with its store: nothing is written over it.
+    if (!holdsNothing(gMissingDataDir)) {
+        showMessage(parent, kAppCaption,
+                    QStringLiteral("データフォルダ %1 には、Quorvelを起動したあとでファイルが置かれました"
+                                   "（ディスクがマウントされた可能性があります）。このフォルダには何も書き込んでいません。\r\n"
+                                   "Quorvelを起動し直してください。")
+                        .arg(gMissingDataDir),
+                    MsgIcon::Warning);
+        return;
+    }
     // The folder gets a record of its own with nothing registered: no longer empty, it is a new
     // store at the next start.
     try {

@@ -64,12 +64,6 @@ bool folderExists(const QString& path)
     return QFileInfo(path).isDir();
 }
 
-// No file in the folder or below it.
-bool holdsNothing(const QString& dir)
-{
-    return !QDirIterator(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
-}
-
 // Why a data folder that is there is not this run's store; none when it is. mount: set to the
 // planned mount point of an Unmounted one.
 std::optional<DirAbsence> absenceOf(const QString& dir, const IniFile* ini, QString* mount)
@@ -104,6 +98,11 @@ QString userName()
 }
 
 } // namespace
+
+bool holdsNothing(const QString& dir)
+{
+    return !QDirIterator(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
+}
 
 int dataDirWriteError(const QString& dir)
 {

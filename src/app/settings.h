@@ -110,6 +110,8 @@ QString missingDataDirText(const QString& fallback);
 QString bringBackText();
 // 0 when this user may write the folder, else why not (an errno value).
 int dataDirWriteError(const QString& dir);
+// Whether no file lies in the folder or below it.
+bool holdsNothing(const QString& dir);
 // What the start tells when the data folder's record folders cannot be made (error says why):
 // where the folder comes from, and the way out.
 QString dataDirFailedText(const QString& error);

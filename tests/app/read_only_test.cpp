@@ -127,4 +127,25 @@ TEST_F(ReadOnlyRun, CtrlROverAnEmptyFolderNamesTheDiskItWouldWriteAndDefaultsToN
     }
 }
 
+// A disk with its store mounted on the empty folder while the offer is open: Yes writes nothing
+// over that store's record, and says why.
+TEST_F(ReadOnlyRun, CtrlRWritesNothingOverAStoreMountedSinceTheStart)
+{
+    const QString dir = home.file(QStringLiteral("mnt/disk/"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    mountTables({}, {});
+    writeIni({"[UMA_DB]", "nfmdt_cv=1", "dir=" + dir, "store_dir=" + dir});
+    ASSERT_TRUE(start());
+    ASSERT_EQ(gMissingDataDir, dir);
+    const QByteArray record = "[UMA_DB]\r\nlasttime=20240609120000\r\nRACE_ltime=20240609120000\r\n";
+    ASSERT_TRUE(writeFileBytes(storeprogress::recordPath(dir), record));
+    boxes.clear();
+    boxes.setAnswer(QMessageBox::Yes);
+    top->actSetUpRefused->trigger();
+    EXPECT_EQ(readFileBytes(storeprogress::recordPath(dir)), record);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("起動したあとでファイルが置かれました")))
+        << qPrintable(boxes.shown()[1].text);
+}
+
 } // namespace
