@@ -226,6 +226,12 @@ void LockedFile::writeAt(const char* from, qint64 n, qint64 off)
     noteBytesWritten(n, m_fd, m_name);
 }
 
+void LockedFile::sync()
+{
+    if (::fdatasync(m_fd) != 0)
+        fail(m_path, "書き込めません", errno);
+}
+
 void LockedFile::cut(qint64 len)
 {
     const ChangeCounted counted;

@@ -64,6 +64,9 @@ public:
     void writeAt(const char* from, qint64 n, qint64 off);
     void writeAt(const QByteArray& data, qint64 off) { writeAt(data.constData(), data.size(), off); }
     void cut(qint64 len);
+    // Puts what was written on the disk now, for a change the user is told is stored (a mark);
+    // a failure throws.
+    void sync();
     // Replaces the file by a new one holding `contents`: written beside it (tempPath), locked,
     // then renamed over it, so a failure or a kill leaves the old file. A file left there by a
     // killed replace is removed when the file is next opened. The rename is on the disk once it

@@ -43,6 +43,7 @@ UserYosoWrite Upd_SE_UserYoso_Line(const QString& Year, const QString& MonthDay,
         QByteArray line(rec, len);
         line.replace(mark.pos - 1, mark.width, Cnv_Uni_SJIS(Pad_SJIS_Right(Code, mark.width)).left(mark.width));
         fh.writeAt(line, off);
+        fh.sync(); // the card shows the mark as stored
         return UserYosoWrite::Written;
     }
     return UserYosoWrite::NoRunner;

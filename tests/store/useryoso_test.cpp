@@ -2,6 +2,7 @@
 #include "store/glb_dclr.h"
 #include "store/useryoso.h"
 #include "support/store_fixture.h"
+#include "support/sync_fails.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +67,19 @@ TEST_F(UserYosoLine, OnlyTheTwoBytesOfTheFirstMatchingRecordChange)
         EXPECT_EQ(after.left(markAt), stored.left(markAt));
         EXPECT_EQ(after.mid(markAt + 2), stored.mid(markAt + 2)); // the duplicate keeps its "_2"
     }
+}
+
+// A mark the card shows as stored is on the disk: a power cut right after keeps it.
+TEST_F(UserYosoLine, AWrittenMarkIsOnTheDiskAtOnce)
+{
+    const QString ni = QStringLiteral("ニ");
+    store(line("11", "02", ni, "_2"));
+    const PowerCut cut(gDataDir, path());
+    ASSERT_EQ(rewrite("11", "02", ni, QStringLiteral("_1")), UserYosoWrite::Written);
+    const PowerCut::Tree held = cut.held();
+    const auto on = held.find(path().mid(gDataDir.size()));
+    ASSERT_NE(on, held.end());
+    EXPECT_EQ(on->second, line("11", "02", ni, "_1"));
 }
 
 TEST_F(UserYosoLine, NothingOffALineBoundaryNoFileAndFileErrors)
