@@ -50,14 +50,24 @@ bool isFinal(const char* p, qsizetype n)
     return n >= f.pos && p[f.pos - 1] == '7';
 }
 
-// The rebuild of one stored race line: its track values computed and written.
-void rebuildRace(const char* p, qsizetype n)
+// One stored race line's track values, computed; written once every race of the pass is read.
+BBRaceValues raceValues(const char* p, qsizetype n)
 {
     const RaFields& f = ra();
     const QString year = text(p, n, f.year), monthDay = text(p, n, f.monthDay), jyo = text(p, n, f.jyo),
                   race = text(p, n, f.raceNum);
     const QString course = Cnv_TrackCD_Short(text(p, n, f.trackCD), text(p, n, f.kyori));
-    Wrt_BB_Line(year, monthDay, jyo, race, Calc_Baba_Race(year, monthDay, jyo, race, course));
+    return {year, monthDay, jyo, race, Calc_Baba_Race(year, monthDay, jyo, race, course)};
+}
+
+void writeRace(const BBRaceValues& v)
+{
+    Wrt_BB_Line(v.Year, v.MonthDay, v.JyoCD, v.RaceNum, v.Values);
+}
+
+void rebuildRace(const char* p, qsizetype n)
+{
+    writeRace(raceValues(p, n));
 }
 
 void pumpNow(const BBPump& pump)
@@ -66,11 +76,11 @@ void pumpNow(const BBPump& pump)
         pump();
 }
 
+// The race files, listed as a pass that writes from them must: a folder that cannot be read fails
+// the pass rather than reading as one without races.
 QStringList raceFiles()
 {
-    QStringList files;
-    Get_FileList(gDataDir + QStringLiteral("RA/"), files, QStringLiteral("*.*"), true);
-    return files;
+    return listStoreFiles(gDataDir + QStringLiteral("RA/"), QStringLiteral("*.*"), true);
 }
 
 bool isCentralRaceFile(const QString& path)
@@ -120,25 +130,38 @@ void readBBDistIdx()
 
 void Upd_BB_All(const BBPump& pump)
 {
-    // The quarter files stay held and the race lines indexed over the pass (unless the caller
-    // holds a session already); each race and runner file is read once. The folder is checked
-    // before by Del_BB_Files, which its callers call first.
+    // Every race is read and its values computed before a track file is touched: a race file or
+    // folder that cannot be read (a disk pulled) fails the pass with the earlier files as they
+    // were. The race lines stay indexed over the pass in the session (unless
+    // the caller holds one already), and each race and runner file is read once.
+    checkDataFolder();
     StoreWriteSession session;
     const StoreRunCache cache(kPassCacheBytes);
     gBBRaceCnt = 0;
     gBBStop = false;
     readBBDistIdx();
+    // Listed first: a folder of them that cannot be read fails the pass before the races are read.
+    const QStringList earlier = List_BB_Files();
+    QList<BBRaceValues> races;
     for (const QString& path : raceFiles()) {
         if (!isCentralRaceFile(path))
             continue;
         forEachFinalRace(path, [&](const char* p, qsizetype n) {
-            rebuildRace(p, n);
+            races.append(raceValues(p, n));
             pumpNow(pump);
             ++gBBRaceCnt;
             return !gBBStop;
         });
         if (gBBStop)
             break;
+    }
+    checkDataFolder();
+    if (gBBStop) {
+        // Stopped: the races read get their values, every other keeps its earlier ones.
+        for (const BBRaceValues& v : std::as_const(races))
+            writeRace(v);
+    } else {
+        Replace_BB_Files(earlier, races);
     }
     session.finish();
     checkDataFolder();
@@ -154,6 +177,8 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
     gBBRaceCnt = 0;
     gBBStop = false;
     readBBDistIdx();
+    // Read whole before a line is written, as the full pass is.
+    QList<BBRaceValues> races;
     const QStringList files = raceFiles();
     for (int i = 0; i < files.size(); ++i) {
         gBBFileName = files[i];
@@ -167,7 +192,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
             const QByteArray line = QByteArray::fromRawData(p, n);
             const int date = numfmt::strToIntDef(cutField(line, ra().year) + cutField(line, ra().monthDay), 0);
             if (from <= date && date <= to) {
-                rebuildRace(p, n);
+                races.append(raceValues(p, n));
                 ++gBBRaceCnt;
             }
             pumpNow(pump);
@@ -176,6 +201,9 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
         if (gBBStop)
             break;
     }
+    checkDataFolder();
+    for (const BBRaceValues& v : std::as_const(races))
+        writeRace(v);
     session.finish();
     checkDataFolder();
 }

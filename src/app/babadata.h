@@ -2,9 +2,9 @@
 // The track-condition rebuild: the two track values of every stored central race with final
 // results, computed from the race itself (Calc_Baba_Race) and written to the quarter's BB file
 // (Wrt_BB_Line). The passes count their races in gBBRaceCnt and stop after the race they are on
-// when gBBStop is set. A store file that cannot be read or written raises StoreError out of them,
-// and so does a data folder that is not the one the run began in (gone, or another in its place)
-// after a pass, and before the pass of a period.
+// when gBBStop is set. Each pass reads every race it rebuilds before it writes a line. A store
+// file or folder that cannot be read or written raises StoreError out of them, and so does a data
+// folder that is gone, before and after a pass.
 #include <QString>
 
 #include <functional>
@@ -13,7 +13,10 @@
 // period pass). May be empty.
 using BBPump = std::function<void()>;
 
-// Every stored central race with final results (race files ending in "0.sdt" under RA/).
+// Every stored central race with final results (race files ending in "0.sdt" under RA/), the
+// track files made anew in place of the earlier ones (Replace_BB_Files); a failure before they
+// are replaced leaves them as they were. A stop writes the values of the races read into the
+// earlier files, which keep every other race's.
 void Upd_BB_All(const BBPump& pump = {});
 // The same for races dated From to To (yyyymmdd, both included); gBBFileIdx and gBBFileName
 // follow the race file being read.

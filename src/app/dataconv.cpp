@@ -87,16 +87,19 @@ QString kindFolder(const char* kind)
     return gDataDir + QLatin1String(kind) + QLatin1Char('/');
 }
 
-QStringList olderFiles(const QString& folder)
+// The older files of a kind's folder; false, with the folder and the reason in `error`, when a
+// folder of it cannot be read: a conversion or removal from a part of the list would leave files
+// unconverted, or remove them.
+bool olderFiles(const QString& folder, QStringList& out, QString& error)
 {
-    QStringList files;
-    Get_FileList(folder, files, QStringLiteral("*.*"), true);
-    QStringList out;
-    for (const QString& f : std::as_const(files)) {
-        if (f.endsWith(QLatin1String(".sdt")))
-            out << f;
+    try {
+        out = listStoreFiles(folder, QStringLiteral("*.*"), true);
+    } catch (const StoreError& e) {
+        error = e.path() + QStringLiteral(": ") + e.message();
+        return false;
     }
-    return out;
+    out.removeIf([](const QString& f) { return !f.endsWith(QLatin1String(".sdt")); });
+    return true;
 }
 
 // A breeding number of 8 characters as 10: digits 1-3, "00", digits 4-8 when the characters read
@@ -138,7 +141,11 @@ void appendOldLine(QByteArray& out, const char* p, qsizetype n, const std::vecto
 
 int count_tgt_file(const QString& ddir)
 {
-    return int(olderFiles(ddir).size());
+    QStringList files;
+    QString error;
+    // A folder that cannot be read may hold older files: the start does not take the conversion
+    // as done over it, and the conversion names it.
+    return olderFiles(ddir, files, error) ? int(files.size()) : std::max(1, int(files.size()));
 }
 
 int sum_all_tgt_file()
@@ -172,7 +179,10 @@ QString Del_SdtFiles(const QString& folder)
 {
     RenamesByFolder removedFrom;
     QString refused;
-    for (const QString& f : olderFiles(folder)) {
+    QStringList files;
+    if (!olderFiles(folder, files, refused))
+        return refused;
+    for (const QString& f : std::as_const(files)) {
         const QByteArray name = QFile::encodeName(f);
         if (const heldfolder::At at = heldfolder::at(name); ::unlinkat(at.fd, at.c(), 0) != 0) {
             refused = f + QStringLiteral(": 削除できません（%1）").arg(sysReason(errno));
@@ -450,13 +460,18 @@ void DataConv::Cnv_OldFiles(const QString& kind)
     if (!texts)
         return;
     const QString folder = kindFolder(texts->kind);
-    const QStringList files = olderFiles(folder);
+    QStringList files;
+    QString unlisted;
+    olderFiles(folder, files, unlisted);
     const int n = int(files.size());
     m_view.setBar(DataConvView::Bar::FileExc, 0, n);
     log(u(texts->heading) + registStamp());
 
     QString result;
-    if (n < 1) {
+    if (!unlisted.isEmpty()) {
+        fileWriteFailed(unlisted);
+        result = u(texts->stopped);
+    } else if (n < 1) {
         result = u(texts->none);
     } else {
         // Every current file of the kind, and its entry, is on the disk before an older file goes:

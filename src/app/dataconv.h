@@ -15,7 +15,8 @@ class TJVLink;
 
 extern bool gConvCancel; // the user asked to stop the conversion
 
-// The number of older files (extension ".sdt", exactly) under folder ddir, sub-folders included.
+// The number of older files (extension ".sdt", exactly) under folder ddir, sub-folders included;
+// at least 1 when a folder of it cannot be read.
 int count_tgt_file(const QString& ddir);
 // count_tgt_file summed over the folders BR, HN, HS, SD, SK and UM of gDataDir.
 int sum_all_tgt_file();

@@ -142,7 +142,6 @@ void TfrBabaUpd::btnStartClick()
     };
     idle(false);
     const bool ok = runPass([this] {
-        Del_BB_Files();
         setBar(0, Count_Fin_Race(QString(), QString(), QString(), true));
         setWindowTitle(QStringLiteral("馬場データの再作成(馬場データ作成中)"));
         Upd_BB_All([this] { pump(); });

@@ -126,7 +126,6 @@ QString RegistRuns::bbFullPass()
     const QString t1 = bbPassBegin(tab);
     int races = 0;
     try {
-        Del_BB_Files();
         races = Count_Fin_Race(QString(), QString(), QString(), true);
         m_view.setBar(RegBar::Read, m_view.barPosition(RegBar::Read), races);
         setText(tab, RegText::Read, readText(m_view.barPosition(RegBar::Read), races));

@@ -129,8 +129,9 @@ public:
     // False when cancelled; StoreError when a file cannot be read.
     bool readYear(int year)
     {
-        QStringList files;
-        Get_FileList(gDataDir + QStringLiteral("SE/%1/").arg(year), files, QStringLiteral("*.*"), true);
+        // A folder that cannot be read fails the build: read as empty, it would replace the year's
+        // earlier files by empty ones.
+        const QStringList files = listStoreFiles(gDataDir + QStringLiteral("SE/%1/").arg(year), QStringLiteral("*.*"), true);
         if (m_progress)
             m_progress->yearStarted(int(files.size()));
         for (qsizetype i = 0; i < files.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "store/paths.h"
 #include "store/progress.h"
 #include "store/storeerror.h"
+#include "store/storefile_io.h"
 #include "store/text_helpers.h"
 
 #include <QFile>
@@ -18,6 +19,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -72,13 +76,23 @@ QByteArray babaValueText(int v)
     return QByteArrayLiteral("***");
 }
 
-WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
-                        const QString& Values)
+namespace {
+
+// A race's line as Wrt_BB_Line writes it: the file, the line, and how it goes over a stored line
+// of its day and racecourse.
+struct BBWrite {
+    QString path;
+    QByteArray line;
+    MergeFn merge;
+};
+
+std::optional<BBWrite> bbWrite(const QString& Year, const QString& MonthDay, const QString& JyoCD,
+                               const QString& RaceNum, const QString& Values)
 {
     const int race = numfmt::strToIntDef(RaceNum, -1);
     const QString path = Mk_BB_Path(Year, MonthDay);
     if (race < 1 || path.isEmpty() || !keyPart(Year, 4) || !keyPart(MonthDay, 4) || !keyPart(JyoCD, 2))
-        return WriteResult::Refused;
+        return std::nullopt;
 
     const Layout& l = BB_Layout();
     const Field a = l.field(QStringLiteral("BabaA"));
@@ -93,7 +107,7 @@ WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QStr
         line.replace(b.posAt(race - 1) - 1, kSlot, slotOf(values.mid(4, 4), flag));
     }
     // A stored line keeps every slot but the race's own two.
-    const MergeFn keepOtherSlots = [&](const char* stored, QByteArray& next) {
+    MergeFn keepOtherSlots = [a, b, race, hasSlot](const char* stored, QByteArray& next) {
         for (int r = 0; r < kRaces; ++r) {
             if (hasSlot && r == race - 1)
                 continue;
@@ -102,8 +116,99 @@ WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QStr
         }
         return true;
     };
-    static const KeyFields key = fieldsOf(l, {"Year", "MonthDay", "JyoCD"});
-    return writeStoreLine(path, line, key, keepOtherSlots);
+    return BBWrite{path, line, std::move(keepOtherSlots)};
+}
+
+const KeyFields& bbKey()
+{
+    static const KeyFields key = fieldsOf(BB_Layout(), {"Year", "MonthDay", "JyoCD"});
+    return key;
+}
+
+bool isBBFile(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.startsWith(QLatin1String("BB")) && name.mid(7, 4) == QLatin1String(".sdt");
+}
+
+void removeStoreFile(const QString& path)
+{
+    const heldfolder::At at = heldfolder::at(path);
+    if (::unlinkat(at.fd, at.c(), 0) != 0) {
+        const int err = errno;
+        storeprogress::checkGone(path, err);
+        throw StoreError(path, QStringLiteral("削除できません（%1）").arg(sysReason(err)));
+    }
+}
+
+// The files of `races` as writing them one by one into empty files leaves them.
+std::map<QString, QByteArray> bbContents(const QList<BBRaceValues>& races)
+{
+    std::map<QString, QByteArray> files;
+    std::map<QString, QHash<QByteArray, qsizetype>> lineAt;
+    for (const BBRaceValues& r : races) {
+        std::optional<BBWrite> w = bbWrite(r.Year, r.MonthDay, r.JyoCD, r.RaceNum, r.Values);
+        if (!w)
+            continue;
+        QByteArray& bytes = files[w->path];
+        QHash<QByteArray, qsizetype>& at = lineAt[w->path];
+        const QByteArray key = storeio::lineKey(w->line.constData(), w->line.size() - 2, bbKey());
+        if (const auto it = at.constFind(key); it != at.constEnd()) {
+            w->merge(bytes.constData() + *it, w->line);
+            std::memcpy(bytes.data() + *it, w->line.constData(), size_t(w->line.size()));
+        } else {
+            at.insert(key, bytes.size());
+            bytes += w->line;
+        }
+    }
+    return files;
+}
+
+// Puts each new file in place of its earlier one, a batch at a time: the batch's new files written
+// beside them and on the disk before any is renamed, so each file is either its earlier one or its
+// new one whole. Paths are removed from `owed` as they are put in place.
+void putInPlace(const std::map<QString, QByteArray>& files, QStringList& owed)
+{
+    // Two descriptors a file while its batch is held.
+    constexpr size_t kBatch = 64;
+    storeio::RenamedFolders renamed;
+    std::vector<std::unique_ptr<storeio::LockedFile>> batch;
+    const auto put = [&] {
+        std::map<quint64, int> local; // by device: the errno of one sync of it whole
+        for (auto& f : batch) {
+            int err;
+            if (f->replacementOnLocalDisk()) {
+                const auto [it, first] = local.try_emplace(f->device());
+                if (first)
+                    it->second = f->syncReplacement(true);
+                err = it->second;
+            } else {
+                err = f->syncReplacement(false);
+            }
+            f->putReplacementInPlace(err, &renamed);
+            owed.removeOne(f->path());
+        }
+        renamed.sync();
+        batch.clear();
+    };
+    for (const auto& [path, bytes] : files) {
+        batch.push_back(std::make_unique<storeio::LockedFile>(path, true));
+        batch.back()->writeReplacement(bytes);
+        if (batch.size() >= kBatch)
+            put();
+    }
+    put();
+}
+
+} // namespace
+
+WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                        const QString& Values)
+{
+    const std::optional<BBWrite> w = bbWrite(Year, MonthDay, JyoCD, RaceNum, Values);
+    if (!w)
+        return WriteResult::Refused;
+    return writeStoreLine(w->path, w->line, bbKey(), w->merge);
 }
 
 void Del_BB_Files()
@@ -111,17 +216,50 @@ void Del_BB_Files()
     // A folder gone (its disk pulled) has nothing to delete: told, not taken for done.
     storeprogress::checkAnchor(gDataDir);
     const auto counted = qScopeGuard([] { noteStoreChange(); });
-    QStringList files;
-    Get_FileList(gDataDir + QStringLiteral("BB/"), files, QStringLiteral("*.*"), true);
-    for (const QString& path : std::as_const(files)) {
-        const QString name = QFileInfo(path).fileName();
-        if (!name.startsWith(QLatin1String("BB")) || name.mid(7, 4) != QLatin1String(".sdt"))
-            continue;
-        const heldfolder::At at = heldfolder::at(path);
-        if (::unlinkat(at.fd, at.c(), 0) != 0) {
-            const int err = errno;
-            storeprogress::checkGone(path, err);
-            throw StoreError(path, QStringLiteral("削除できません（%1）").arg(sysReason(err)));
+    for (const QString& path : List_BB_Files())
+        removeStoreFile(path);
+}
+
+QStringList List_BB_Files()
+{
+    QStringList files = listStoreFiles(gDataDir + QStringLiteral("BB/"), QStringLiteral("*.*"), true);
+    files.removeIf([](const QString& path) { return !isBBFile(path); });
+    return files;
+}
+
+void Replace_BB_Files(const QStringList& earlier, const QList<BBRaceValues>& races)
+{
+    storeprogress::checkAnchor(gDataDir);
+    if (earlier.isEmpty()) {
+        // Nothing to keep: written as every pass writes them.
+        for (const BBRaceValues& r : races)
+            Wrt_BB_Line(r.Year, r.MonthDay, r.JyoCD, r.RaceNum, r.Values);
+        return;
+    }
+    const auto counted = qScopeGuard([] { noteStoreChange(); });
+    const std::map<QString, QByteArray> files = bbContents(races);
+    // What is not yet made anew: every new file, and every earlier one that has none.
+    QStringList owed;
+    for (const auto& file : files)
+        owed << file.first;
+    for (const QString& path : earlier) {
+        if (!files.count(path))
+            owed << path;
+    }
+    try {
+        putInPlace(files, owed);
+        for (const QString& path : earlier) {
+            if (!files.count(path)) {
+                removeStoreFile(path);
+                owed.removeOne(path);
+            }
         }
+    } catch (const StoreError& e) {
+        QStringList names;
+        for (const QString& path : std::as_const(owed))
+            names << path.mid(gDataDir.size());
+        throw StoreError(e.path(), e.message()
+                                       + QStringLiteral("\r\n次の馬場データのファイルは再作成できず、以前のままです：")
+                                       + names.join(QStringLiteral("、")));
     }
 }

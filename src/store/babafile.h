@@ -5,6 +5,7 @@
 #include "store/layout.h"
 #include "store/storefile.h"
 
+#include <QList>
 #include <QString>
 
 // BB_LINE, 108 bytes: Year, MonthDay, JyoCD (the key, 10 bytes), the 4-byte slots of value A of
@@ -25,8 +26,26 @@ QByteArray babaValueText(int v);
 WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                         const QString& Values);
 
+// One race's values as Wrt_BB_Line takes them.
+struct BBRaceValues {
+    QString Year, MonthDay, JyoCD, RaceNum, Values;
+};
+
+// The track-condition files (those Del_BB_Files deletes); throws StoreError when a folder of BB
+// cannot be listed.
+QStringList List_BB_Files();
+
+// Makes the track-condition files anew from `races`, as Wrt_BB_Line writes them one by one into
+// empty files, in place of the earlier ones (`earlier`, as List_BB_Files gave them). With earlier
+// files, each new file is written and put on the disk beside its earlier one, then renamed over
+// it, and an earlier file without a new one is removed last: each file is whole, earlier or new,
+// whatever stops the pass. Throws StoreError when the data folder is gone or a file cannot be
+// written or removed; its message then names the files left as they were. The caller's write
+// session, if any, holds none of these files.
+void Replace_BB_Files(const QStringList& earlier, const QList<BBRaceValues>& races);
+
 // Deletes every track-condition file (a name beginning "BB" with ".sdt" as its characters 8 to 11,
 // as BB2024A.sdt) under the folder BB of gDataDir, sub-folders included; folders stay. Throws
 // StoreError when one cannot be deleted, or, before any is, when gDataDir is not the folder the
-// run began in (storeprogress::checkAnchor).
+// run began in (storeprogress::checkAnchor) or a folder of BB cannot be listed.
 void Del_BB_Files();

@@ -4,6 +4,9 @@
 #include "regist_fixture.h"
 
 #include "app/babadata.h"
+#include "platform/sysreason.h"
+#include "support/data_folder_away.h"
+#include "support/unreadable_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,6 +157,129 @@ TEST_F(BabaPassTest, StopRequestEndsThePassAfterTheCurrentRace)
         EXPECT_EQ(bbKeys(), keysOf({kJan5}));
         EXPECT_TRUE(gBBStop);
     }
+}
+
+// A folder that a pass lists and cannot read (a failing disk or share, no rights) fails the pass
+// with the folder and the reason, and every track file stays byte for byte.
+TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
+{
+    Upd_BB_All();
+    // A quarter without races now: a rebuild that ended would remove it.
+    ASSERT_TRUE(QDir().mkpath(gDataDir + QStringLiteral("BB/2023")));
+    writeBytes(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt"), "earlier");
+    const QMap<QString, QByteArray> earlier = DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB"));
+    ASSERT_GE(earlier.size(), 4);
+
+    const std::function<void()> full = [] { Upd_BB_All(); };
+    const std::function<void()> period = [] { Upd_BB_Range(QStringLiteral("20240101"), QStringLiteral("20241231")); };
+    const std::function<void()> removal = [] { Del_BB_Files(); };
+    const struct {
+        const char* name;
+        const std::function<void()>& pass;
+        const char* folder;
+        Unreadable how;
+    } cases[] = {
+        {"full, a year of races fails its read", full, "RA/2024/", Unreadable::ReadFails},
+        {"full, a year of races without rights", full, "RA/2024/", Unreadable::NoPermission},
+        {"full, the races' folder a file", full, "RA/", Unreadable::NotAFolder},
+        {"full, a year of track files fails its read", full, "BB/2024/", Unreadable::ReadFails},
+        {"period, a year of races fails its read", period, "RA/2024/", Unreadable::ReadFails},
+        {"period, the races' folder without rights", period, "RA/", Unreadable::NoPermission},
+        {"removal, a year of track files fails its read", removal, "BB/2023/", Unreadable::ReadFails},
+        {"removal, a year of track files without rights", removal, "BB/2024/", Unreadable::NoPermission},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = gDataDir + QLatin1String(c.folder);
+        QString path, message;
+        {
+            UnreadableFolder unreadable(folder, c.how);
+            if (!unreadable.err()) {
+                ASSERT_EQ(c.how, Unreadable::NoPermission);
+                continue; // rights do not bind root
+            }
+            message = QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()));
+            try {
+                c.pass();
+                ADD_FAILURE() << "the pass ended";
+            } catch (const StoreError& e) {
+                path = e.path();
+                EXPECT_EQ(e.message(), message);
+            }
+        }
+        EXPECT_EQ(path, folder);
+        EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
+    }
+    // Readable again, the rebuild ends and removes the quarter without races.
+    Upd_BB_All();
+    EXPECT_FALSE(QFile::exists(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt")));
+    EXPECT_EQ(bbKeys(), keysOf({kJan5, kJan6, kApr6, kApr7, kDec1}));
+}
+
+// The full rebuild cut off as by a disk that stops answering: a race file that cannot be read
+// after some races were read, or a new track file that cannot be written. The earlier track
+// files stay byte for byte, and the failure names the file and those left as they were.
+TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
+{
+    Upd_BB_All();
+    const QString december = Mk_RA_Path(QStringLiteral("2024"), QStringLiteral("1201"), QStringLiteral("03"));
+    ASSERT_TRUE(QFile::exists(december));
+    // Every earlier value differs from the one the rebuild computes, so a file replaced shows.
+    for (const QString& f : DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")).keys()) {
+        const QString path = gDataDir + QStringLiteral("BB/") + f;
+        QByteArray bytes = readStoreFile(path);
+        for (qsizetype at = 0; at < bytes.size(); at += 108)
+            bytes.replace(at + 10, 96, QByteArray(96, '0'));
+        writeBytes(path, bytes);
+    }
+    const QMap<QString, QByteArray> earlier = DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB"));
+    const QStringList bbNames = {QStringLiteral("BB/2024/BB2024A.sdt"), QStringLiteral("BB/2024/BB2024B.sdt"),
+                                 QStringLiteral("BB/2024/BB2024D.sdt")};
+    ASSERT_EQ(earlier.keys(), QStringList({"2024/BB2024A.sdt", "2024/BB2024B.sdt", "2024/BB2024D.sdt"}));
+
+    const struct {
+        const char* name;
+        QString path;     // where the pass fails
+        QString blocked;  // a folder put there: the race file read after the first race, or before the pass
+        bool afterFirstRace;
+        QString unfinished; // named as left as they were
+    } cases[] = {
+        {"a race file read after the first race", december, december, true, QString()},
+        {"the second new track file", gDataDir + bbNames[1], gDataDir + bbNames[1] + QStringLiteral(".new"), false,
+         QStringLiteral("\r\n次の馬場データのファイルは再作成できず、以前のままです：") + bbNames.join(QStringLiteral("、"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto block = [&] {
+            if (QFile::exists(c.blocked))
+                QFile::rename(c.blocked, c.blocked + QStringLiteral(".aside"));
+            QDir().mkdir(c.blocked);
+        };
+        if (!c.afterFirstRace)
+            block();
+        QString path, message;
+        try {
+            Upd_BB_All([&] {
+                if (c.afterFirstRace && gBBRaceCnt == 0)
+                    block();
+            });
+            ADD_FAILURE() << "the pass ended";
+        } catch (const StoreError& e) {
+            path = e.path();
+            message = e.message();
+        }
+        QDir().rmdir(c.blocked);
+        QFile::rename(c.blocked + QStringLiteral(".aside"), c.blocked);
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(message, QStringLiteral("%1（%2）")
+                               .arg(c.afterFirstRace ? QStringLiteral("開けません") : QStringLiteral("書き込めません"),
+                                    sysReason(EISDIR))
+                               + c.unfinished);
+        EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
+    }
+    Upd_BB_All();
+    for (const BabaRace& r : {kJan5, kJan6, kApr6, kApr7, kDec1})
+        EXPECT_EQ(storedBaba(r), computedBaba(r)) << r.date;
 }
 
 TEST_F(BabaPassTest, DistanceFactorFromTheSettings)

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/foldersync.h"
 #include "platform/sysreason.h"
+#include "support/unreadable_folder.h"
 #include "support/sync_fails.h"
 
 #include <QDir>
@@ -399,6 +400,56 @@ TEST_F(ConvTest, ANewFileThatCannotBeWrittenLeavesTheOlderFiles)
     EXPECT_EQ(conv_view.lines.value(conv_view.lines.size() - 2),
               QStringLiteral("> 処理中にエラーが発生したため、データ変換を中止しました。"));
     EXPECT_FALSE(gDataConvFin);
+}
+
+// An older folder that cannot be read (a failing disk or share, no rights) stops the conversion at
+// its kind, naming the folder and the reason: none of that kind's files or a later kind's is
+// converted or removed. At the start, such a folder keeps the conversion from being taken as done.
+TEST_F(ConvTest, AnOlderFolderThatCannotBeReadStopsTheConversionAndRemovesNothingOfIt)
+{
+    const QStringList older = makeOlderStore();
+    QStringList kept;
+    for (const QString& f : older) {
+        if (f.startsWith(QLatin1String("SK/")) || f.startsWith(QLatin1String("UM/")))
+            kept << f;
+    }
+    ASSERT_EQ(kept.size(), 2);
+    const struct {
+        const char* name;
+        const char* folder;
+        Unreadable how;
+    } cases[] = {
+        {"a year's read fails", "SK/2019/", Unreadable::ReadFails},
+        {"the kind's folder without rights", "SK/", Unreadable::NoPermission},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = gDataDir + QLatin1String(c.folder);
+        jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
+        conv_view.messages.clear();
+        QStringList left;
+        {
+            UnreadableFolder unreadable(folder, c.how);
+            if (!unreadable.err()) {
+                ASSERT_EQ(c.how, Unreadable::NoPermission);
+                continue; // rights do not bind root
+            }
+            EXPECT_EQ(count_tgt_file(gDataDir + QStringLiteral("SK/")), 1);
+            EXPECT_FALSE(conv.run());
+            EXPECT_EQ(conv_view.messages,
+                      QStringList{QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n") + folder
+                                  + QStringLiteral(": フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()))});
+        }
+        EXPECT_EQ(olderFiles(), kept);
+        EXPECT_FALSE(exists(QStringLiteral("SK/2019/SK2019105.sdtn")));
+        EXPECT_FALSE(gDataConvFin);
+    }
+    // Readable again, the conversion ends; a folder that cannot be read counts as one to convert.
+    jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
+    EXPECT_TRUE(conv.run());
+    EXPECT_TRUE(olderFiles().isEmpty());
+    UnreadableFolder unreadable(gDataDir + QStringLiteral("UM/"), Unreadable::ReadFails);
+    EXPECT_EQ(sum_all_tgt_file(), 1);
 }
 
 TEST_F(ConvTest, TrackConditionPassAfterTheRaceData)

@@ -4,7 +4,9 @@
 #include "baba_fixture.h"
 
 #include "platform/clock.h"
+#include "platform/sysreason.h"
 #include "support/data_folder_away.h"
+#include "support/unreadable_folder.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -293,6 +295,34 @@ TEST_F(BabaWindowTest, ADataFolderGoneIsToldNotEnded)
     boxes.clear();
     full.btnStart->click();
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("馬場データ再作成が終了しました")});
+}
+
+// A race folder that cannot be read (a failing disk or share): each window says so with the
+// folder and the reason, never that it ended, and the track files stay byte for byte.
+TEST_F(BabaWindowTest, AFolderThatCannotBeReadIsToldNotEnded)
+{
+    TfrBabaUpd full(top.get());
+    full.btnStart->click();
+    ASSERT_EQ(boxTexts(), QStringList{QStringLiteral("馬場データ再作成が終了しました")});
+    const QMap<QString, QByteArray> earlier = DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB"));
+    ASSERT_FALSE(earlier.isEmpty());
+    TfrBbUpdrg period(top.get());
+    period.dtpFrmDate->setDate(QDate(2024, 1, 1));
+    const QString folder = gDataDir + QStringLiteral("RA/2024/");
+    for (QPushButton* start : {full.btnStart, period.btnUpd}) {
+        SCOPED_TRACE(start->text().toStdString());
+        boxes.clear();
+        {
+            UnreadableFolder unreadable(folder, Unreadable::ReadFails);
+            start->click();
+        }
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("データファイルを読み書きできません。\r\n") + folder
+                                          + QStringLiteral("\r\nフォルダーの中身を読み込めません（%1）").arg(sysReason(EIO))});
+        EXPECT_EQ(boxes.shown().value(0).icon, MsgIcon::Error);
+        EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
+    }
+    EXPECT_EQ(full.windowTitle(), QStringLiteral("馬場データの再作成"));
+    EXPECT_EQ(period.windowTitle(), QStringLiteral("期間内の馬場データ更新"));
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 
 #include "app/frtop.h"
 #include "platform/numfmt.h"
+#include "platform/sysreason.h"
 #include "platform/ui/msgbox.h"
 #include "store/glb_dclr.h"
 #include "support/data_folder_away.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_jvlink.h"
 #include "support/store_fixture.h"
+#include "support/unreadable_folder.h"
 #include "project_info.h"
 
 #include <QComboBox>
@@ -259,6 +261,43 @@ TEST_F(ShbdatTest, ADataFolderGoneFailsTheBuildAndKeepsTheEarlierFiles)
     // The folder back, the build goes on.
     EXPECT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
     EXPECT_NE(fileBytes(target), "earlier");
+}
+
+// A runner folder of the year that cannot be read (a failing disk or share, no rights) fails the
+// build with the folder and the reason; the year's three earlier files stay byte for byte.
+TEST_F(ShbdatTest, AFolderThatCannotBeReadFailsTheBuildAndKeepsTheEarlierFiles)
+{
+    makeYear();
+    QDir().mkpath(gFileDir + QStringLiteral("shbdat"));
+    const char* endings[] = {"sbks.txt", "sbum.txt", "sbbs.txt"};
+    for (const char* e : endings)
+        writeBytes(gFileDir + QStringLiteral("shbdat/2024") + QLatin1String(e), QByteArray("earlier ") + e);
+    const struct {
+        const char* name;
+        const char* folder;
+        Unreadable how;
+    } cases[] = {
+        {"a month's read fails", "SE/2024/11/", Unreadable::ReadFails},
+        {"the year's read fails", "SE/2024/", Unreadable::ReadFails},
+        {"the year a file", "SE/2024/", Unreadable::NotAFolder},
+        {"a month without rights", "SE/2024/06/", Unreadable::NoPermission},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = gDataDir + QLatin1String(c.folder);
+        UnreadableFolder unreadable(folder, c.how);
+        if (!unreadable.err()) {
+            ASSERT_EQ(c.how, Unreadable::NoPermission);
+            continue; // rights do not bind root
+        }
+        QString error;
+        EXPECT_EQ(Mk_Shbdat_Year(2024, nullptr, &error), ShbdatOutcome::Failed);
+        EXPECT_EQ(error, folder + QStringLiteral("\r\nフォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err())));
+        for (const char* e : endings)
+            EXPECT_EQ(fileOf(2024, e), QByteArray("earlier ") + e);
+    }
+    EXPECT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
+    EXPECT_NE(fileOf(2024, "sbks.txt"), "earlier sbks.txt");
 }
 
 // The dialog over a store with the race years 2022-2024 (and a folder that is no year).

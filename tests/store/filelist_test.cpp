@@ -1,5 +1,8 @@
 #include "store/filelist.h"
+#include "platform/sysreason.h"
+#include "store/storeerror.h"
 #include "support/temp_store.h"
+#include "support/unreadable_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +90,71 @@ TEST(FileList, NamesDifferingOnlyInCaseListInAFixedOrder)
     const QStringList want = {"d/A.sdt", "d/a.sdt", "d/B.sdt", "d/b.sdt", "d/_x.sdt"};
     EXPECT_EQ(listed(dir, "d", "*.sdt"), want);
     EXPECT_EQ(listed(dir, "d", "*.SDT"), want);
+}
+
+// A folder that cannot be opened or read is told, naming it, by the form that reports failures and
+// by the passes' list; the showing form still gives what it could read. A folder not there is an
+// empty one.
+TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
+{
+    const struct {
+        const char* name;
+        Unreadable how;
+        const char* folder; // made unreadable
+        const char* listed; // the folder listed
+        bool recursive;
+        bool fails;
+        QStringList want; // what the list holds (up to the failure)
+    } cases[] = {
+        {"a sub-folder's read fails", Unreadable::ReadFails, "RA/sub/", "RA", true, true, {"RA/a.sdt"}},
+        {"the folder's own read fails", Unreadable::ReadFails, "RA/", "RA", true, true, {}},
+        {"a sub-folder not walked", Unreadable::ReadFails, "RA/sub/", "RA", false, false, {"RA/a.sdt", "RA/z.sdt"}},
+        {"a file at the folder's name", Unreadable::NotAFolder, "RA/", "RA", true, true, {}},
+        {"a sub-folder without rights", Unreadable::NoPermission, "RA/sub/", "RA", true, true, {"RA/a.sdt"}},
+        {"the folder without rights", Unreadable::NoPermission, "RA/", "RA/", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const char* f : {"RA/a.sdt", "RA/sub/b.sdt", "RA/z.sdt"})
+            touch(dir.file(f));
+        const QString folder = dir.file(c.folder);
+        UnreadableFolder unreadable(folder, c.how);
+        if (!unreadable.err()) {
+            ASSERT_EQ(c.how, Unreadable::NoPermission);
+            continue; // rights do not bind root
+        }
+        QStringList list = {"stale entry"};
+        ListFailure failure;
+        EXPECT_EQ(Get_FileList(dir.file(c.listed), list, QStringLiteral("*.*"), c.recursive, failure), !c.fails);
+        for (QString& p : list)
+            p.remove(0, dir.path().size());
+        EXPECT_EQ(list, c.want);
+        EXPECT_EQ(failure.folder, c.fails ? folder : QString());
+        EXPECT_EQ(failure.err, c.fails ? unreadable.err() : 0);
+
+        // The showing form lists what it can; the passes' form throws.
+        Get_FileList(dir.file(c.listed), list, QStringLiteral("*.*"), c.recursive);
+        EXPECT_EQ(list.size(), c.want.size());
+        try {
+            list = listStoreFiles(dir.file(c.listed), QStringLiteral("*.*"), c.recursive);
+            EXPECT_FALSE(c.fails);
+            EXPECT_EQ(list.size(), c.want.size());
+        } catch (const StoreError& e) {
+            EXPECT_TRUE(c.fails);
+            EXPECT_EQ(e.path(), folder);
+            EXPECT_EQ(e.message(), QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err())));
+        }
+    }
+
+    // A folder that is not there is an empty one for each form.
+    TempDir dir;
+    QStringList list = {"stale entry"};
+    ListFailure failure;
+    EXPECT_TRUE(Get_FileList(dir.file("missing"), list, QString(), true, failure));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(failure.folder.isEmpty());
+    EXPECT_TRUE(listStoreFiles(dir.file("missing"), QString(), true).isEmpty());
 }
 
 } // namespace
