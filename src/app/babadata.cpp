@@ -50,24 +50,22 @@ bool isFinal(const char* p, qsizetype n)
     return n >= f.pos && p[f.pos - 1] == '7';
 }
 
-// One stored race line's track values, computed; written once every race of the pass is read.
-BBRaceValues raceValues(const char* p, qsizetype n)
+// Computes one stored race line's track values into `lines`.
+void addRace(BBLines& lines, const char* p, qsizetype n)
 {
     const RaFields& f = ra();
     const QString year = text(p, n, f.year), monthDay = text(p, n, f.monthDay), jyo = text(p, n, f.jyo),
                   race = text(p, n, f.raceNum);
     const QString course = Cnv_TrackCD_Short(text(p, n, f.trackCD), text(p, n, f.kyori));
-    return {year, monthDay, jyo, race, Calc_Baba_Race(year, monthDay, jyo, race, course)};
+    lines.add(year, monthDay, jyo, race, Calc_Baba_Race(year, monthDay, jyo, race, course));
 }
 
-void writeRace(const BBRaceValues& v)
-{
-    Wrt_BB_Line(v.Year, v.MonthDay, v.JyoCD, v.RaceNum, v.Values);
-}
-
+// The rebuild of one stored race line: its track values computed and written.
 void rebuildRace(const char* p, qsizetype n)
 {
-    writeRace(raceValues(p, n));
+    BBLines lines;
+    addRace(lines, p, n);
+    lines.write();
 }
 
 void pumpNow(const BBPump& pump)
@@ -132,8 +130,8 @@ void Upd_BB_All(const BBPump& pump)
 {
     // Every race is read and its values computed before a track file is touched: a race file or
     // folder that cannot be read (a disk pulled) fails the pass with the earlier files as they
-    // were. The race lines stay indexed over the pass in the session (unless
-    // the caller holds one already), and each race and runner file is read once.
+    // were. The race lines stay indexed over the pass in the session (unless the caller holds one
+    // already), and each race and runner file is read once.
     checkDataFolder();
     StoreWriteSession session;
     const StoreRunCache cache(kPassCacheBytes);
@@ -142,12 +140,12 @@ void Upd_BB_All(const BBPump& pump)
     readBBDistIdx();
     // Listed first: a folder of them that cannot be read fails the pass before the races are read.
     const QStringList earlier = List_BB_Files();
-    QList<BBRaceValues> races;
+    BBLines lines;
     for (const QString& path : raceFiles()) {
         if (!isCentralRaceFile(path))
             continue;
         forEachFinalRace(path, [&](const char* p, qsizetype n) {
-            races.append(raceValues(p, n));
+            addRace(lines, p, n);
             pumpNow(pump);
             ++gBBRaceCnt;
             return !gBBStop;
@@ -156,13 +154,11 @@ void Upd_BB_All(const BBPump& pump)
             break;
     }
     checkDataFolder();
-    if (gBBStop) {
-        // Stopped: the races read get their values, every other keeps its earlier ones.
-        for (const BBRaceValues& v : std::as_const(races))
-            writeRace(v);
-    } else {
-        Replace_BB_Files(earlier, races);
-    }
+    // Stopped, the races read get their values and every other keeps its earlier ones.
+    if (gBBStop)
+        lines.write();
+    else
+        lines.replace(earlier);
     session.finish();
     checkDataFolder();
 }
@@ -178,7 +174,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
     gBBStop = false;
     readBBDistIdx();
     // Read whole before a line is written, as the full pass is.
-    QList<BBRaceValues> races;
+    BBLines lines;
     const QStringList files = raceFiles();
     for (int i = 0; i < files.size(); ++i) {
         gBBFileName = files[i];
@@ -192,7 +188,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
             const QByteArray line = QByteArray::fromRawData(p, n);
             const int date = numfmt::strToIntDef(cutField(line, ra().year) + cutField(line, ra().monthDay), 0);
             if (from <= date && date <= to) {
-                races.append(raceValues(p, n));
+                addRace(lines, p, n);
                 ++gBBRaceCnt;
             }
             pumpNow(pump);
@@ -202,8 +198,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
             break;
     }
     checkDataFolder();
-    for (const BBRaceValues& v : std::as_const(races))
-        writeRace(v);
+    lines.write();
     session.finish();
     checkDataFolder();
 }

@@ -14,7 +14,7 @@
 using BBPump = std::function<void()>;
 
 // Every stored central race with final results (race files ending in "0.sdt" under RA/), the
-// track files made anew in place of the earlier ones (Replace_BB_Files); a failure before they
+// track files made anew in place of the earlier ones (BBLines::replace); a failure before they
 // are replaced leaves them as they were. A stop writes the values of the races read into the
 // earlier files, which keep every other race's.
 void Upd_BB_All(const BBPump& pump = {});

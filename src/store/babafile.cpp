@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kSlot = 4;
 constexpr int kRaces = 12;
+constexpr int kLineLen = 108;
 
 // The slot of one value: its value text, then the surface flag. The flag is one printable ASCII
 // byte or a blank, so no byte of it can split a line or a character.
@@ -53,7 +54,7 @@ bool keyPart(const QString& s, int width)
 const Layout& BB_Layout()
 {
     static const Layout l = [] {
-        LayoutBuilder b("BB", 0, 108);
+        LayoutBuilder b("BB", 0, kLineLen);
         b.f("Year", 4).f("MonthDay", 4).f("JyoCD", 2);
         for (const char* half : {"BabaA", "BabaB"}) {
             b.indexed(QString::fromLatin1(half), b.next(), kSlot, kSlot, kRaces);
@@ -86,6 +87,23 @@ struct BBWrite {
     MergeFn merge;
 };
 
+// A stored line keeps every slot but those of the races in `set` (bit r - 1 for race r).
+MergeFn keepSlotsBut(quint16 set)
+{
+    const Layout& l = BB_Layout();
+    const Field a = l.field(QStringLiteral("BabaA"));
+    const Field b = l.field(QStringLiteral("BabaB"));
+    return [a, b, set](const char* stored, QByteArray& next) {
+        for (int r = 0; r < kRaces; ++r) {
+            if (set & (1u << r))
+                continue;
+            for (const Field& half : {a, b})
+                std::memcpy(next.data() + half.posAt(r) - 1, stored + half.posAt(r) - 1, kSlot);
+        }
+        return true;
+    };
+}
+
 std::optional<BBWrite> bbWrite(const QString& Year, const QString& MonthDay, const QString& JyoCD,
                                const QString& RaceNum, const QString& Values)
 {
@@ -106,17 +124,7 @@ std::optional<BBWrite> bbWrite(const QString& Year, const QString& MonthDay, con
         line.replace(a.posAt(race - 1) - 1, kSlot, slotOf(values.mid(0, 4), flag));
         line.replace(b.posAt(race - 1) - 1, kSlot, slotOf(values.mid(4, 4), flag));
     }
-    // A stored line keeps every slot but the race's own two.
-    MergeFn keepOtherSlots = [a, b, race, hasSlot](const char* stored, QByteArray& next) {
-        for (int r = 0; r < kRaces; ++r) {
-            if (hasSlot && r == race - 1)
-                continue;
-            for (const Field& half : {a, b})
-                std::memcpy(next.data() + half.posAt(r) - 1, stored + half.posAt(r) - 1, kSlot);
-        }
-        return true;
-    };
-    return BBWrite{path, line, std::move(keepOtherSlots)};
+    return BBWrite{path, line, keepSlotsBut(hasSlot ? quint16(1u << (race - 1)) : 0)};
 }
 
 const KeyFields& bbKey()
@@ -141,33 +149,11 @@ void removeStoreFile(const QString& path)
     }
 }
 
-// The files of `races` as writing them one by one into empty files leaves them.
-std::map<QString, QByteArray> bbContents(const QList<BBRaceValues>& races)
-{
-    std::map<QString, QByteArray> files;
-    std::map<QString, QHash<QByteArray, qsizetype>> lineAt;
-    for (const BBRaceValues& r : races) {
-        std::optional<BBWrite> w = bbWrite(r.Year, r.MonthDay, r.JyoCD, r.RaceNum, r.Values);
-        if (!w)
-            continue;
-        QByteArray& bytes = files[w->path];
-        QHash<QByteArray, qsizetype>& at = lineAt[w->path];
-        const QByteArray key = storeio::lineKey(w->line.constData(), w->line.size() - 2, bbKey());
-        if (const auto it = at.constFind(key); it != at.constEnd()) {
-            w->merge(bytes.constData() + *it, w->line);
-            std::memcpy(bytes.data() + *it, w->line.constData(), size_t(w->line.size()));
-        } else {
-            at.insert(key, bytes.size());
-            bytes += w->line;
-        }
-    }
-    return files;
-}
-
 // Puts each new file in place of its earlier one, a batch at a time: the batch's new files written
 // beside them and on the disk before any is renamed, so each file is either its earlier one or its
 // new one whole. Paths are removed from `owed` as they are put in place.
-void putInPlace(const std::map<QString, QByteArray>& files, QStringList& owed)
+template <class Files>
+void putInPlace(const Files& files, QStringList& owed)
 {
     // Two descriptors a file while its batch is held.
     constexpr size_t kBatch = 64;
@@ -191,9 +177,9 @@ void putInPlace(const std::map<QString, QByteArray>& files, QStringList& owed)
         renamed.sync();
         batch.clear();
     };
-    for (const auto& [path, bytes] : files) {
+    for (const auto& [path, file] : files) {
         batch.push_back(std::make_unique<storeio::LockedFile>(path, true));
-        batch.back()->writeReplacement(bytes);
+        batch.back()->writeReplacement(file.bytes);
         if (batch.size() >= kBatch)
             put();
     }
@@ -227,29 +213,56 @@ QStringList List_BB_Files()
     return files;
 }
 
-void Replace_BB_Files(const QStringList& earlier, const QList<BBRaceValues>& races)
+void BBLines::add(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+                  const QString& Values)
+{
+    std::optional<BBWrite> w = bbWrite(Year, MonthDay, JyoCD, RaceNum, Values);
+    if (!w)
+        return;
+    File& f = m_files[w->path];
+    const QByteArray key = storeio::lineKey(w->line.constData(), w->line.size() - 2, bbKey());
+    const int race = numfmt::strToIntDef(RaceNum, -1);
+    const quint16 slot = race <= kRaces ? quint16(1u << (race - 1)) : 0;
+    if (const auto it = f.lineAt.constFind(key); it != f.lineAt.constEnd()) {
+        w->merge(f.bytes.constData() + *it * kLineLen, w->line);
+        std::memcpy(f.bytes.data() + *it * kLineLen, w->line.constData(), size_t(kLineLen));
+        f.raceSet[*it] |= slot;
+    } else {
+        f.lineAt.insert(key, f.raceSet.size());
+        f.bytes += w->line;
+        f.raceSet.append(slot);
+    }
+}
+
+void BBLines::write() const
+{
+    for (const auto& [path, f] : m_files) {
+        for (qsizetype i = 0; i < f.raceSet.size(); ++i)
+            writeStoreLine(path, f.bytes.mid(i * kLineLen, kLineLen), bbKey(), keepSlotsBut(f.raceSet[i]));
+    }
+}
+
+void BBLines::replace(const QStringList& earlier) const
 {
     storeprogress::checkAnchor(gDataDir);
     if (earlier.isEmpty()) {
         // Nothing to keep: written as every pass writes them.
-        for (const BBRaceValues& r : races)
-            Wrt_BB_Line(r.Year, r.MonthDay, r.JyoCD, r.RaceNum, r.Values);
+        write();
         return;
     }
     const auto counted = qScopeGuard([] { noteStoreChange(); });
-    const std::map<QString, QByteArray> files = bbContents(races);
     // What is not yet made anew: every new file, and every earlier one that has none.
     QStringList owed;
-    for (const auto& file : files)
+    for (const auto& file : m_files)
         owed << file.first;
     for (const QString& path : earlier) {
-        if (!files.count(path))
+        if (!m_files.count(path))
             owed << path;
     }
     try {
-        putInPlace(files, owed);
+        putInPlace(m_files, owed);
         for (const QString& path : earlier) {
-            if (!files.count(path)) {
+            if (!m_files.count(path)) {
                 removeStoreFile(path);
                 owed.removeOne(path);
             }
@@ -258,8 +271,7 @@ void Replace_BB_Files(const QStringList& earlier, const QList<BBRaceValues>& rac
         QStringList names;
         for (const QString& path : std::as_const(owed))
             names << path.mid(gDataDir.size());
-        throw StoreError(e.path(), e.message()
-                                       + QStringLiteral("\r\n次の馬場データのファイルは再作成できず、以前のままです：")
+        throw StoreError(e.path(), e.message() + QStringLiteral("。次の馬場データのファイルは再作成できず、以前のままです：")
                                        + names.join(QStringLiteral("、")));
     }
 }

@@ -5,8 +5,13 @@
 #include "store/layout.h"
 #include "store/storefile.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <map>
 
 // BB_LINE, 108 bytes: Year, MonthDay, JyoCD (the key, 10 bytes), the 4-byte slots of value A of
 // races 1-12 (BabaA), those of value B (BabaB), CR LF. A slot is a 3-byte value text and a
@@ -26,23 +31,37 @@ QByteArray babaValueText(int v);
 WriteResult Wrt_BB_Line(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
                         const QString& Values);
 
-// One race's values as Wrt_BB_Line takes them.
-struct BBRaceValues {
-    QString Year, MonthDay, JyoCD, RaceNum, Values;
-};
-
 // The track-condition files (those Del_BB_Files deletes); throws StoreError when a folder of BB
 // cannot be listed.
 QStringList List_BB_Files();
 
-// Makes the track-condition files anew from `races`, as Wrt_BB_Line writes them one by one into
-// empty files, in place of the earlier ones (`earlier`, as List_BB_Files gave them). With earlier
-// files, each new file is written and put on the disk beside its earlier one, then renamed over
-// it, and an earlier file without a new one is removed last: each file is whole, earlier or new,
-// whatever stops the pass. Throws StoreError when the data folder is gone or a file cannot be
-// written or removed; its message then names the files left as they were. The caller's write
-// session, if any, holds none of these files.
-void Replace_BB_Files(const QStringList& earlier, const QList<BBRaceValues>& races);
+// The lines of a pass's races, gathered in memory before any is written, so that a pass cut off
+// before it has read every race writes nothing. A line per race day and racecourse is held.
+class BBLines {
+public:
+    // The race's values as Wrt_BB_Line writes them (a refused race adds nothing).
+    void add(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,
+             const QString& Values);
+    // Writes every line into the store's files as Wrt_BB_Line writes the races one by one: a stored
+    // line keeps the slots of the races not added.
+    void write() const;
+    // Makes the track-condition files anew from these lines alone, in place of the earlier ones
+    // (`earlier`, as List_BB_Files gave them). With earlier files, each new file is written and
+    // put on the disk beside its earlier one, then renamed over it, and an earlier file without a
+    // new one is removed last: each file is whole, earlier or new, whatever stops the pass. Throws
+    // StoreError when the data folder is gone or a file cannot be written or removed; its message
+    // then names the files left as they were. The caller's write session, if any, holds none of
+    // these files.
+    void replace(const QStringList& earlier) const;
+
+private:
+    struct File {
+        QByteArray bytes;                  // the lines in the order first added
+        QHash<QByteArray, qsizetype> lineAt; // by key, the line's index
+        QList<quint16> raceSet;            // by line, the races added (bit r - 1 for race r)
+    };
+    std::map<QString, File> m_files;
+};
 
 // Deletes every track-condition file (a name beginning "BB" with ".sdt" as its characters 8 to 11,
 // as BB2024A.sdt) under the folder BB of gDataDir, sub-folders included; folders stay. Throws

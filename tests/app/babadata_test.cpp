@@ -246,7 +246,7 @@ TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
     } cases[] = {
         {"a race file read after the first race", december, december, true, QString()},
         {"the second new track file", gDataDir + bbNames[1], gDataDir + bbNames[1] + QStringLiteral(".new"), false,
-         QStringLiteral("\r\n次の馬場データのファイルは再作成できず、以前のままです：") + bbNames.join(QStringLiteral("、"))},
+         QStringLiteral("。次の馬場データのファイルは再作成できず、以前のままです：") + bbNames.join(QStringLiteral("、"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
