@@ -282,6 +282,29 @@ TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
         EXPECT_EQ(storedBaba(r), computedBaba(r)) << r.date;
 }
 
+// A full rebuild stopped by the user writes the values of the races it read; every other race
+// keeps its earlier values, and no earlier file is removed.
+TEST_F(BabaPassTest, AStoppedRebuildKeepsTheEarlierValuesOfTheRacesItDidNotRead)
+{
+    Upd_BB_All();
+    ASSERT_TRUE(QDir().mkpath(gDataDir + QStringLiteral("BB/2023")));
+    writeBytes(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt"), "earlier");
+    const QString earlierValues = QStringLiteral("+01 +01 ");
+    for (const BabaRace& r : {kJan5, kJan6, kApr6, kApr7, kDec1}) {
+        const QString d = latin(r.date);
+        ASSERT_TRUE(written(Wrt_BB_Line(d.left(4), d.mid(4), latin(r.jyo), latin(r.race), earlierValues)));
+        ASSERT_NE(computedBaba(r), earlierValues);
+    }
+
+    Upd_BB_All([] { gBBStop = true; });
+
+    EXPECT_EQ(gBBRaceCnt, 1);
+    EXPECT_EQ(storedBaba(kJan5), computedBaba(kJan5));
+    for (const BabaRace& r : {kJan6, kApr6, kApr7, kDec1})
+        EXPECT_EQ(storedBaba(r), earlierValues) << r.date;
+    EXPECT_EQ(readStoreFile(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt")), "earlier");
+}
+
 TEST_F(BabaPassTest, DistanceFactorFromTheSettings)
 {
     const struct {
