@@ -216,9 +216,9 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
     EXPECT_EQ(bbKeys(), keysOf({kJan5, kJan6, kApr6, kApr7, kDec1}));
 }
 
-// The full rebuild cut off as by a disk that stops answering: a race file that cannot be read
-// after some races were read, or a new track file that cannot be written. The earlier track
-// files stay byte for byte, and the failure names the file and those left as they were.
+// The full rebuild and the period's cut off as by a disk that stops answering: a race file that
+// cannot be read after a race was read, or a new track file that cannot be written. The earlier
+// track files stay byte for byte, and the failure names the file and those left as they were.
 TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
 {
     Upd_BB_All();
@@ -237,16 +237,22 @@ TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
                                  QStringLiteral("BB/2024/BB2024D.sdt")};
     ASSERT_EQ(earlier.keys(), QStringList({"2024/BB2024A.sdt", "2024/BB2024B.sdt", "2024/BB2024D.sdt"}));
 
+    const std::function<void(const BBPump&)> full = [](const BBPump& pump) { Upd_BB_All(pump); };
+    const std::function<void(const BBPump&)> period = [](const BBPump& pump) {
+        Upd_BB_Range(QStringLiteral("20240101"), QStringLiteral("20241231"), pump);
+    };
     const struct {
         const char* name;
+        const std::function<void(const BBPump&)>& pass;
         QString path;     // where the pass fails
-        QString blocked;  // a folder put there: the race file read after the first race, or before the pass
+        QString blocked;  // a folder put there: the race file read once a race is read, or before the pass
         bool afterFirstRace;
         QString unfinished; // named as left as they were
     } cases[] = {
-        {"a race file read after the first race", december, december, true, QString()},
-        {"the second new track file", gDataDir + bbNames[1], gDataDir + bbNames[1] + QStringLiteral(".new"), false,
-         QStringLiteral("。次の馬場データのファイルは再作成できず、以前のままです：") + bbNames.join(QStringLiteral("、"))},
+        {"full, a race file read after the first race", full, december, december, true, QString()},
+        {"period, a race file read after the first race", period, december, december, true, QString()},
+        {"full, the second new track file", full, gDataDir + bbNames[1], gDataDir + bbNames[1] + QStringLiteral(".new"),
+         false, QStringLiteral("。次の馬場データのファイルは再作成できず、以前のままです：") + bbNames.join(QStringLiteral("、"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,10 +264,14 @@ TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
         if (!c.afterFirstRace)
             block();
         QString path, message;
+        int racesAtBlock = -1;
         try {
-            Upd_BB_All([&] {
-                if (c.afterFirstRace && gBBRaceCnt == 0)
+            // The full pass counts a race after its pump, the period pass before.
+            c.pass([&] {
+                if (c.afterFirstRace && racesAtBlock < 0 && (gBBRaceCnt > 0 || &c.pass == &full)) {
+                    racesAtBlock = gBBRaceCnt;
                     block();
+                }
             });
             ADD_FAILURE() << "the pass ended";
         } catch (const StoreError& e) {
@@ -270,6 +280,8 @@ TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
         }
         QDir().rmdir(c.blocked);
         QFile::rename(c.blocked + QStringLiteral(".aside"), c.blocked);
+        if (c.afterFirstRace)
+            EXPECT_EQ(racesAtBlock, &c.pass == &full ? 0 : 1);
         EXPECT_EQ(path, c.path);
         EXPECT_EQ(message, QStringLiteral("%1（%2）")
                                .arg(c.afterFirstRace ? QStringLiteral("開けません") : QStringLiteral("書き込めません"),
