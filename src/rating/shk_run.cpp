@@ -212,9 +212,9 @@ void ShkRun::Get_RA_Files(const QString& FromMonth, const QString& ToMonth)
     const qint64 keyTo = numfmt::strToInt64Def(ToMonth + u'0', 0);
     gShkRAFiles.clear();
     for (int year = m_c.dtpFromDate.year(); year <= m_c.dtpToDate.year(); ++year) {
-        QStringList files;
-        Get_FileList(gDataDir + QStringLiteral("RA/") + numfmt::zeroPad(year, 4) + u'/', files,
-                     QStringLiteral("*.sdt"), false);
+        // A folder that cannot be read fails the run rather than leaving its races out unsaid.
+        const QStringList files = listStoreFiles(gDataDir + QStringLiteral("RA/") + numfmt::zeroPad(year, 4) + u'/',
+                                                 QStringLiteral("*.sdt"), false);
         for (const QString& path : std::as_const(files)) {
             const QByteArray name = Cnv_Uni_SJIS(path.mid(path.lastIndexOf(u'/') + 1));
             // RA + yyyymm + "0" for the central racecourses; local and overseas files read as 0.
@@ -440,11 +440,11 @@ ShkRunOutcome runShkTotals(const ShkConditions& c, const ShkGridSet& grids, cons
     gShkRowIdx = -1;
 
     ShkRun run(c, hooks);
-    run.Get_RA_Files(c.dtpFromDate.toString(QStringLiteral("yyyyMM")), c.dtpToDate.toString(QStringLiteral("yyyyMM")));
     Load_CompIdx_Set();
     gShkYosoCnt = gShkJikuCnt = gShkHitCnt = 0;
     gShkBuySum = gShkPaySum = gShkMaxPay = 0;
     try {
+        run.Get_RA_Files(c.dtpFromDate.toString(QStringLiteral("yyyyMM")), c.dtpToDate.toString(QStringLiteral("yyyyMM")));
         // Each store file is read once for the whole run, each past run of a horse rated once.
         const StoreRunCache cache;
         const PastRowsMemo pastRows;

@@ -116,7 +116,8 @@ public:
     ShkRun(const ShkConditions& c, const ShkRunHooks& hooks);
 
     // gShkRAFiles: the central race files of the months FromMonth..ToMonth (yyyymm) of the
-    // years of the period, years ascending, each folder in its listing order.
+    // years of the period, years ascending, each folder in its listing order. A year's folder
+    // that cannot be read throws StoreError naming it (one that is not there holds no race).
     void Get_RA_Files(const QString& FromMonth, const QString& ToMonth);
     // Scans one race file: every race with results that passes the conditions gets its race
     // row and its bets. Stops when gShkCancel is set.

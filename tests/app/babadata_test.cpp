@@ -280,8 +280,9 @@ TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
         }
         QDir().rmdir(c.blocked);
         QFile::rename(c.blocked + QStringLiteral(".aside"), c.blocked);
-        if (c.afterFirstRace)
+        if (c.afterFirstRace) {
             EXPECT_EQ(racesAtBlock, &c.pass == &full ? 0 : 1);
+        }
         EXPECT_EQ(path, c.path);
         EXPECT_EQ(message, QStringLiteral("%1（%2）")
                                .arg(c.afterFirstRace ? QStringLiteral("開けません") : QStringLiteral("書き込めません"),

@@ -2,6 +2,9 @@
 // race rows, bets, counters, summary and tallies.
 #include "shk_fixture.h"
 
+#include "platform/sysreason.h"
+#include "support/unreadable_folder.h"
+
 namespace {
 
 class ShkRunTest : public ShkStoreTest {
@@ -249,6 +252,22 @@ TEST_F(ShkRunTest, UnreadableStoreFileEndsTheRunAsACancelDoes)
     EXPECT_EQ(raceKeys(), QStringList({kKeyA, kKeyB, kKeyC}));
     EXPECT_EQ(out.raceCount, 3);
     EXPECT_EQ(grids[ShkGrid::Year].Cells(1, 1), QStringLiteral("3"));
+}
+
+// A year's race folder that cannot be read (a failing disk or share) ends the run with the folder
+// and the reason, not with totals that leave its races out unsaid.
+TEST_F(ShkRunTest, AnUnreadableRaceFolderEndsTheRunNamingIt)
+{
+    const QString folder = gDataDir + QStringLiteral("RA/2024/");
+    ASSERT_TRUE(QDir(folder).exists());
+    {
+        UnreadableFolder unreadable(folder, Unreadable::ReadFails);
+        const ShkRunOutcome out = runShkTotals(usrRun(), grids);
+        EXPECT_EQ(out.errorPath, folder);
+        EXPECT_EQ(out.errorText, QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(EIO)));
+        EXPECT_EQ(out.raceCount, 0);
+    }
+    EXPECT_EQ(runShkTotals(usrRun(), grids).raceCount, 6);
 }
 
 TEST_F(ShkRunTest, MarkLinesWrittenThroughTheHookWhenAsked)
