@@ -815,6 +815,49 @@ TEST_F(RunsTest, AKeyLaterThanItsRecordsRunsWroteIsToldAsDamagedAndNotReadFrom)
     }
 }
 
+// A record of a version before the newest stamp: its first save takes the newest of its keys the
+// clock lets pass as the stamp, so a run that writes an earlier one leaves them trusted.
+TEST_F(RunsTest, AnOlderRecordsKeysTheClockLetsPassStayTrustedAfterItsFirstRun)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+    const struct {
+        const char* what;
+        QString difn;
+        QString race;
+    } cases[] = {
+        {"keys before now", "20240609120000", "20240608120000"},
+        {"a key within the day ahead", "20240609120000", "20240611100000"},
+    };
+    const R::OpenAnswer none{TJVLink::NoData, 0, 0, {}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearKeys();
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+        writeRecordKey("lasttime", QStringLiteral("20240609120000"));
+        writeRecordKey("TOKU_ltime", QStringLiteral("20240520000000"));
+        writeRecordKey("DIFF_ltime", c.difn);
+        writeRecordKey("RACE_ltime", c.race);
+        // The first update: TOKU brings a file stamped before the other kinds' last times.
+        runs.beginRun(RegTab::Normal, 10);
+        jv.opens = {opened(1, "20240601000000"), none, none, none, none, none, none};
+        jv.reads = {R::code(0)};
+        runs.Exc_DataUpdate();
+        ASSERT_EQ(key("TOKU_ltime"), QStringLiteral("20240601000000"));
+        // The next one reads each kind from its own last time and tells nothing.
+        jv.calls.clear();
+        view.messages.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        jv.opens = QList<R::OpenAnswer>(7, none);
+        runs.Exc_DataUpdate();
+
+        EXPECT_TRUE(jv.calls.contains("JVOpen DIFN " + c.difn + " 1")) << qPrintable(jv.calls.join(u'\n'));
+        EXPECT_TRUE(jv.calls.contains("JVOpen RACE " + c.race + " 1")) << qPrintable(jv.calls.join(u'\n'));
+        EXPECT_TRUE(log().filter(QStringLiteral("壊れています")).isEmpty()) << qPrintable(log().join(u'\n'));
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("最新のデータが登録されています")});
+    }
+}
+
 TEST_F(RunsTest, AWriterErrorEndsTheRunAsFailed)
 {
     setKey("lasttime", QStringLiteral("20240110120000"));
