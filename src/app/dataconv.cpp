@@ -274,6 +274,7 @@ void DataConv::Exc_ConvUpdate()
 {
     m_view.setBar(DataConvView::Bar::DataDone, m_view.barPosition(DataConvView::Bar::DataDone), 8);
     gFinRaceKeys.clear();
+    m_recordNewest = recordNewestStamp();
     bool first = true;
     for (const char* spec : kConvSpecs) {
         if (!first && (!gErrDataSpec.trimmed().isEmpty() || gConvCancel))
@@ -301,17 +302,17 @@ void DataConv::Get_JVData_Conv(const QString& spec)
         log(u("> 登録スキップの対象データです。"), true);
         return;
     }
-    // A time later than now is no run's: the record is damaged at that key. A start so damaged
-    // bounds nothing (it would leave every record out); a last time so damaged is read anew from
-    // the kind's start, as where it is no time at all.
-    if (laterThanNow(keyStart, registNow())) {
-        log(damagedKeyLine(spec, spec + QStringLiteral("_start"), keyStart));
+    // A time later than any the record's runs wrote is no run's: the record is damaged at that
+    // key. A start so damaged bounds nothing (it would leave every record out); a last time so
+    // damaged is read anew from the kind's start, as where it is no time at all.
+    if (laterThanRuns(keyStart, m_recordNewest)) {
+        log(damagedKeyLine(spec, spec + QStringLiteral("_start"), keyStart, m_recordNewest));
         keyStart.clear();
     }
     const int start = numfmt::strToIntDef(keyStart.left(8), 0);
-    const bool damaged = laterThanNow(from, registNow());
+    const bool damaged = laterThanRuns(from, m_recordNewest);
     if (damaged)
-        log(damagedKeyLine(spec, spec + QStringLiteral("_ltime"), from));
+        log(damagedKeyLine(spec, spec + QStringLiteral("_ltime"), from, m_recordNewest));
     if (!isTimeStamp(from) || damaged) {
         const QString floor = fromTimeFloor(keyStart);
         log(fromTimeFloorLine(spec, from, floor));

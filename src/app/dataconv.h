@@ -87,6 +87,7 @@ private:
     DataConvView& m_view;
     bool m_fileFailed = false;
     Refusals m_refusals;
+    QString m_recordNewest; // the record's newest stamp at the update's start
     // Reused buffers of the file conversion.
     QByteArray m_in;
     QByteArray m_out;

@@ -1,6 +1,7 @@
 #include "app/regist_datakinds.h"
 
 #include "app/data_guide.h"
+#include "app/regist_settings.h"
 #include "platform/clock.h"
 #include "platform/jvlink.h"
 #include "store/globals.h"
@@ -91,13 +92,7 @@ QString refusedTotalLine(int refused, int passedOver)
 
 bool isTimeStamp(const QString& s)
 {
-    if (s.size() != 14)
-        return false;
-    for (QChar c : s) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return storeprogress::isTimeStamp(s);
 }
 
 QString resumeTimeBefore(const QString& stamp)
@@ -121,15 +116,31 @@ QString fromTimeFloorLine(const QString& label, const QString& stored, const QSt
         + QStringLiteral("」が使えないため、") + stampText(floor) + QStringLiteral(" から読み込みます");
 }
 
-bool laterThanNow(const QString& stamp, const QDateTime& now)
+QString recordNewestStamp()
 {
-    return isTimeStamp(stamp) && stamp > now.addDays(1).toString(QStringLiteral("yyyyMMddHHmmss"));
+    return umadb::read(storeprogress::newestStampKey());
 }
 
-QString damagedKeyLine(const QString& label, const QString& key, const QString& stored)
+bool laterThanRuns(const QString& stamp, const QString& newest)
 {
+    return isTimeStamp(stamp) && stamp > storeprogress::keyTimeLimit(newest);
+}
+
+QString damagedKeyLine(const QString& label, const QString& key, const QString& stored, const QString& newest)
+{
+    const QString why = isTimeStamp(newest)
+        ? QStringLiteral("、これまでの登録で受け取った最新の日時 %1 より後の日時").arg(stampText(newest))
+        : QStringLiteral("現在より後の日時");
     return QStringLiteral("  ") + label + QStringLiteral("：登録状況の記録 ") + storeprogress::recordPath(gDataDir)
-        + QStringLiteral(" の ") + key + QStringLiteral("「") + stored + QStringLiteral("」は現在より後の日時のため、壊れています");
+        + QStringLiteral(" の ") + key + QStringLiteral("「") + stored + QStringLiteral("」は") + why
+        + QStringLiteral("のため、壊れています");
+}
+
+QString damagedKeysText(const QStringList& keys)
+{
+    return QStringLiteral("登録状況の記録 %1 の %2 が、どの登録も書くことのない日時になっていて壊れていたため、"
+                          "その日時は使わずに登録しました（どこから読み込んだかはログにあります）。")
+        .arg(storeprogress::recordPath(gDataDir), keys.join(QStringLiteral("、")));
 }
 
 QDateTime registNow()

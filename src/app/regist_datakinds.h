@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct RegistSpec {
     const char* spec;      // JV-Link data spec
@@ -54,12 +55,17 @@ QString resumeTimeBefore(const QString& stamp);
 QString fromTimeFloor(const QString& keyStart);
 // The log line that says so.
 QString fromTimeFloorLine(const QString& label, const QString& stored, const QString& floor);
-// Whether a key's time stamp lies more than a day after `now`: no run wrote it, so the record of
-// progress is damaged there. A day, as the service stamps in Japan's time, which the computer's
-// own zone may lie behind.
-bool laterThanNow(const QString& stamp, const QDateTime& now);
+// The newest time stamp the data folder's record holds (empty for a record from before it): read
+// once at a run's start, before the run writes a key.
+QString recordNewestStamp();
+// Whether a key's time stamp lies after the newest stamp its record's runs wrote (`newest`; for a
+// record without one, more than a day after now): no run wrote it, so the record of progress is
+// damaged there.
+bool laterThanRuns(const QString& stamp, const QString& newest);
 // The log line of such a key (its name) of the data folder's record.
-QString damagedKeyLine(const QString& label, const QString& key, const QString& stored);
+QString damagedKeyLine(const QString& label, const QString& key, const QString& stored, const QString& newest);
+// The sentence the end of a run adds for such keys.
+QString damagedKeysText(const QStringList& keys);
 
 // Now, and now as the log's time stamp yyyymmdd hh:nn:ss.
 QDateTime registNow();

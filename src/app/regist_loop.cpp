@@ -232,14 +232,15 @@ bool RegistRuns::skipDataSpec(SpecCall& c)
     if (setup) {
         c.keyFname = umadb::read(c.key("_fname"));
     } else {
-        // A time later than now is no run's: the record is damaged at that key, which then bounds
-        // nothing, and a last time so damaged is read anew from the kind's start.
-        if (laterThanNow(keyStart, registNow())) {
+        // A time later than any the record's runs wrote is no run's: the record is damaged at that
+        // key, which then bounds nothing, and a last time so damaged is read anew from the kind's
+        // start.
+        if (laterThanRuns(keyStart, m_recordNewest)) {
             tellDamaged(c, "_start", keyStart);
             keyStart.clear();
         }
         c.fromtime = umadb::read(c.key("_ltime"));
-        damagedFrom = laterThanNow(c.fromtime, registNow());
+        damagedFrom = laterThanRuns(c.fromtime, m_recordNewest);
         if (damagedFrom)
             tellDamaged(c, "_ltime", c.fromtime);
         c.prevStamp = damagedFrom ? QString() : c.fromtime.trimmed();
@@ -292,7 +293,7 @@ bool RegistRuns::skipDataSpec(SpecCall& c)
 void RegistRuns::tellDamaged(const SpecCall& c, const char* suffix, const QString& stored)
 {
     const QString key = c.key(suffix);
-    m_view.addLog(c.tab, damagedKeyLine(c.label, key, stored));
+    m_view.addLog(c.tab, damagedKeyLine(c.label, key, stored, m_recordNewest));
     m_damagedKeys << key;
 }
 

@@ -235,6 +235,8 @@ void RegistRuns::Exc_DataUpdate()
     logStart(tab, QStringLiteral("<データ登録開始> ") + registStamp());
     if (!takeStore(tab, false))
         return;
+    // Before the run writes a key: the keys are judged against what the runs before it wrote.
+    m_recordNewest = recordNewestStamp();
 
     {
         const umadb::KeysAfterSync keys;
@@ -263,9 +265,7 @@ void RegistRuns::Exc_DataUpdate()
                                       + QString::number(gReadFileTotal) + QStringLiteral(" file]"));
         QString done = none ? QStringLiteral("最新のデータが登録されています") : QStringLiteral("データ登録を完了しました");
         if (!m_damagedKeys.isEmpty())
-            done += QStringLiteral("\r\n\r\n登録状況の記録 %1 の %2 が現在より後の日時になっていて壊れていたため、"
-                                   "その日時は使わずに登録しました（どこから読み込んだかはログにあります）。")
-                        .arg(storeprogress::recordPath(gDataDir), m_damagedKeys.join(QStringLiteral("、")));
+            done += QStringLiteral("\r\n\r\n") + damagedKeysText(m_damagedKeys);
         m_view.message(done, RegIcon::Information);
     }
     finishRun(failed);

@@ -139,7 +139,7 @@ private:
     void readDataSpec(SpecCall& c);
     bool skipDataSpec(SpecCall& c);
     void skipLog(SpecCall& c);
-    // Logs a key of the record later than now (c's kind, its suffix, as stored) and keeps its name.
+    // Logs a key of the record that no run wrote (c's kind, its suffix, as stored) and keeps its name.
     void tellDamaged(const SpecCall& c, const char* suffix, const QString& stored);
     void openDataSpec(SpecCall& c);
     void readRecords(SpecCall& c);
@@ -191,5 +191,6 @@ private:
     RegistView& m_view;
     // The newest last-file time stamp of the data specs read in this run.
     QString m_newestStamp;
-    QStringList m_damagedKeys; // the update's keys of the record found later than now
+    QStringList m_damagedKeys; // the update's keys of the record that no run wrote
+    QString m_recordNewest;    // the record's newest stamp at the update's start
 };

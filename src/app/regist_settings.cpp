@@ -30,6 +30,8 @@ void save(IniWrite write, bool wrapped, const QString& dataDir, const QString& k
                 record.writeWrappedString(section, key, value);
             else
                 record.writeString(section, key, value);
+            // In the same save: a key never lies beyond the newest stamp the record holds.
+            storeprogress::noteKeyTime(record, section, value);
         });
         return;
     }

@@ -1,5 +1,6 @@
 #include "store/progress.h"
 
+#include "platform/clock.h"
 #include "platform/heldfolder.h"
 #include "platform/inifile.h"
 #include "platform/inipath.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -175,7 +177,7 @@ QString goneText()
 
 bool isStoreKey(QStringView key)
 {
-    for (const char* name : {"lasttime", "RCD_cmp", "BB_owed"})
+    for (const char* name : {"lasttime", "RCD_cmp", "BB_owed", "newest_stamp"})
         if (key.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0)
             return true;
     for (const char* end : {"_start", "_fname", "_tstmp", "_ltime", "_skip"})
@@ -285,6 +287,44 @@ void clearProgress(IniFile& record)
     for (const QString& key : record.keys(kSection))
         if (isStoreKey(key) && !isSkipKey(key) && !record.readWrappedString(kSection, key).isEmpty())
             record.writeWrappedString(kSection, key, QString());
+}
+
+QString newestStampKey()
+{
+    return QStringLiteral("newest_stamp");
+}
+
+bool isTimeStamp(QStringView s)
+{
+    return s.size() == 14 && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+void noteKeyTime(IniFile& record, const QString& section, const QString& value)
+{
+    if (!isTimeStamp(value))
+        return;
+    const QString was = record.readString(section, newestStampKey());
+    QString newest = was;
+    if (!isTimeStamp(newest)) {
+        // A record from before the key: its keys count as its runs' as far as the clock lets them.
+        const QString limit = keyTimeLimit(QString());
+        newest.clear();
+        for (const QString& key : record.keys(section)) {
+            const QString v = record.readString(section, key);
+            if (isStoreKey(key) && isTimeStamp(v) && v <= limit)
+                newest = std::max(newest, v);
+        }
+    }
+    newest = std::max(newest, value);
+    if (newest != was)
+        record.writeString(section, newestStampKey(), newest);
+}
+
+QString keyTimeLimit(const QString& newest)
+{
+    if (isTimeStamp(newest))
+        return newest;
+    return appclock::now().addDays(1).toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
 void anchor(const QString& dataDir)

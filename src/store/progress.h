@@ -59,6 +59,21 @@ void adopt(const QString& dataDir);
 // Empties every key of a record but the skip options (a setup begun anew).
 void clearProgress(IniFile& record);
 
+// The key of a record that holds the newest time stamp its runs wrote into its keys: the service's
+// stamps, and the starts a run chose. A key later than it was written by no run: the record is
+// damaged there, however little it is ahead, and whatever the computer's clock says.
+QString newestStampKey();
+// Whether s is a time stamp: 14 digits.
+bool isTimeStamp(QStringView s);
+// Raises the record's newest stamp to `value` when that is a time stamp: called in the save that
+// writes the value. A record from before that key first takes the newest of its keys that
+// keyTimeLimit lets pass.
+void noteKeyTime(IniFile& record, const QString& section, const QString& value);
+// The latest time a key may hold in a record whose newest stamp is `newest`: that stamp; for a
+// record from before it (empty), a day after now, as the service stamps in Japan's time, which
+// the computer's own zone may lie behind.
+QString keyTimeLimit(const QString& newest);
+
 // Anchors dataDir: holds it open as the folder a run writes, letting go of the one before. An
 // empty or missing folder clears the anchor. One anchor per process.
 void anchor(const QString& dataDir);

@@ -353,30 +353,54 @@ TEST_F(ConvTest, SkippedBreedingDataIsNotOpened)
     EXPECT_TRUE(gBlodSkip);
 }
 
-// A last time later than now (a day's leeway) is no run's: told as damaged with its key and the
-// record's file, and the kind read anew from its start; one within the day ahead is read from. A
-// start so damaged is told too, and bounds nothing.
-TEST_F(ConvTest, ALastTimeLaterThanNowIsToldAndReadAgainFromTheStart)
+// A key later than the newest stamp its record's runs wrote is no run's, however little it is
+// ahead; a record from before that stamp is judged by the clock (a day's leeway), so that one
+// within the day ahead is read from. A last time so damaged is told with its key and the record's
+// file, and the kind read anew from its start; a start so damaged is told too, and bounds nothing.
+TEST_F(ConvTest, ALastTimeNoRunWroteIsToldAndReadAgainFromTheStart)
 {
     const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
-    setKey("SNAP_start", QStringLiteral("20231201000000"));
-    setKey("SNAP_ltime", QStringLiteral("99999999999999"));
-    setKey("MING_ltime", QStringLiteral("20240611100000"));
-    setKey("HOSE_start", QStringLiteral("20990101000000"));
-    setKey("HOSE_ltime", QString());
-    jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
+    const struct {
+        const char* what;
+        QString newest; // the record's newest stamp; empty: a record from before it
+        const char* mingFrom;
+        QString why; // of a damaged key
+    } cases[] = {
+        {"a record from before the newest stamp", QString(), "20240611100000", QStringLiteral("現在より後の日時")},
+        {"a record with it", QStringLiteral("20240609120000"), "19860101000000",
+         QStringLiteral("、これまでの登録で受け取った最新の日時 20240609 12:00:00 より後の日時")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        jv.calls.clear();
+        conv_view.lines.clear();
+        writeRecordKey("newest_stamp", c.newest);
+        writeRecordKey("SNAP_start", QStringLiteral("20231201000000"));
+        writeRecordKey("SNAP_ltime", QStringLiteral("99999999999999"));
+        writeRecordKey("MING_ltime", QStringLiteral("20240611100000"));
+        writeRecordKey("HOSE_start", QStringLiteral("20990101000000"));
+        writeRecordKey("HOSE_ltime", QString());
+        jv.opens = QList<R::OpenAnswer>(8, {TJVLink::NoData, 0, 0, {}});
 
-    EXPECT_TRUE(conv.run());
+        EXPECT_TRUE(conv.run());
 
-    EXPECT_TRUE(opens().contains(QStringLiteral("SNAP 20231201000000 1"))) << qPrintable(opens().join(u'\n'));
-    EXPECT_TRUE(opens().contains(QStringLiteral("MING 20240611100000 1"))) << qPrintable(opens().join(u'\n'));
-    EXPECT_TRUE(opens().contains(QStringLiteral("HOSE 19860101000000 1"))) << qPrintable(opens().join(u'\n'));
-    EXPECT_TRUE(logged(QStringLiteral("  SNAP：登録状況の記録 %1 の SNAP_ltime「99999999999999」は現在より後の日時のため、壊れています")
-                           .arg(storeprogress::recordPath(gDataDir))))
-        << qPrintable(conv_view.lines.join(u'\n'));
-    EXPECT_TRUE(logged(QStringLiteral("  HOSE：登録状況の記録 %1 の HOSE_start「20990101000000」は現在より後の日時のため、壊れています")
-                           .arg(storeprogress::recordPath(gDataDir))))
-        << qPrintable(conv_view.lines.join(u'\n'));
+        EXPECT_TRUE(opens().contains(QStringLiteral("SNAP 20231201000000 1"))) << qPrintable(opens().join(u'\n'));
+        EXPECT_TRUE(opens().contains(QStringLiteral("MING %1 1").arg(QLatin1String(c.mingFrom))))
+            << qPrintable(opens().join(u'\n'));
+        EXPECT_TRUE(opens().contains(QStringLiteral("HOSE 19860101000000 1"))) << qPrintable(opens().join(u'\n'));
+        const QString record = storeprogress::recordPath(gDataDir);
+        const QString told = QStringLiteral("  %1：登録状況の記録 %2 の %3「%4」は%5のため、壊れています");
+        EXPECT_TRUE(logged(told.arg(QStringLiteral("SNAP"), record, QStringLiteral("SNAP_ltime"),
+                                    QStringLiteral("99999999999999"), c.why)))
+            << qPrintable(conv_view.lines.join(u'\n'));
+        EXPECT_TRUE(logged(told.arg(QStringLiteral("HOSE"), record, QStringLiteral("HOSE_start"),
+                                    QStringLiteral("20990101000000"), c.why)))
+            << qPrintable(conv_view.lines.join(u'\n'));
+        EXPECT_EQ(logged(told.arg(QStringLiteral("MING"), record, QStringLiteral("MING_ltime"),
+                                  QStringLiteral("20240611100000"), c.why)),
+                  !c.newest.isEmpty())
+            << qPrintable(conv_view.lines.join(u'\n'));
+    }
 }
 
 TEST_F(ConvTest, ANewFileThatCannotBeWrittenLeavesTheOlderFiles)

@@ -6,6 +6,7 @@
 #include "app/regist_settings.h"
 #include "app/regist_state.h"
 #include "jv_records.h"
+#include "platform/inifile.h"
 #include "store/glb_dclr.h"
 #include "support/qstring_util.h"
 #include "support/scripted_jvlink.h"
@@ -50,6 +51,14 @@ protected:
 
     static QString key(const char* name) { return umadb::read(QString::fromLatin1(name)); }
     static void setKey(const char* name, const QString& value) { umadb::write(QString::fromLatin1(name), value); }
+    // A key of gDataDir's record written on the disk as it is, as no run writes one (the record's
+    // newest stamp left as it is).
+    static void writeRecordKey(const char* name, const QString& value)
+    {
+        IniFile record(storeprogress::recordPath(gDataDir));
+        record.writeString(QStringLiteral("UMA_DB"), QString::fromLatin1(name), value);
+        ASSERT_TRUE(record.save()) << record.errorString().toStdString();
+    }
     // No key of the settings nor of gDataDir's record.
     static void clearKeys()
     {

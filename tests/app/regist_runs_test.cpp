@@ -737,33 +737,54 @@ TEST_F(RunsTest, UpdateRegistersWhatIsNewAndListsTheFinishedRaces)
     EXPECT_FALSE(view.breedingAddEnabled);
 }
 
-// A key of the record later than now was written by no run (a day's leeway: the service stamps in
-// Japan's time, which the computer's zone may lie behind). It is told with its name and the
-// record's file, in the log and at the end; a last time so damaged is read anew from the kind's
-// start, not passed over as "nothing new", and a start so damaged bounds no record.
-TEST_F(RunsTest, AKeyLaterThanNowIsToldAsDamagedAndNotReadFrom)
+// A key of the record later than the newest stamp its runs wrote was written by no run, however
+// little it is ahead and whatever the clock says; a record from before that stamp is judged by
+// the clock, with a day's leeway (the service stamps in Japan's time, which the computer's zone
+// may lie behind). A damaged key is told with its name and the record's file, in the log and at
+// the end; a last time so damaged is read anew from the kind's start, not passed over as "nothing
+// new", and a start so damaged bounds no record.
+TEST_F(RunsTest, AKeyLaterThanItsRecordsRunsWroteIsToldAsDamagedAndNotReadFrom)
 {
     const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
     const QString record = storeprogress::recordPath(gDataDir);
     const struct {
         const char* what;
+        const char* newest; // the record's newest stamp; null: a record from before it
         QString start;
         QString ltime;
         QString from;        // RACE's from-time
         const char* damaged; // the key told, or null
     } cases[] = {
-        {"a last time of nines", "20240106000000", "99999999999999", "20240106000000", "RACE_ltime"},
-        {"a last time two days ahead", "20240106000000", "20240612120000", "20240106000000", "RACE_ltime"},
-        {"a last time within the day ahead", "20240106000000", "20240611100000", "20240611100000", nullptr},
-        {"a start ahead", "20990101000000", "20240609120000", "20240609120000", "RACE_start"},
+        {"older record, a last time of nines", nullptr, "20240106000000", "99999999999999", "20240106000000", "RACE_ltime"},
+        {"older record, a last time two days ahead", nullptr, "20240106000000", "20240612120000", "20240106000000",
+         "RACE_ltime"},
+        {"older record, a last time within the day ahead", nullptr, "20240106000000", "20240611100000",
+         "20240611100000", nullptr},
+        {"older record, a start ahead", nullptr, "20990101000000", "20240609120000", "20240609120000", "RACE_start"},
+        {"a last time at the newest stamp", "20240609120000", "20240106000000", "20240609120000", "20240609120000",
+         nullptr},
+        {"a last time a second after it", "20240609120000", "20240106000000", "20240609120001", "20240106000000",
+         "RACE_ltime"},
+        {"a last time an hour after it", "20240609120000", "20240106000000", "20240609130000", "20240106000000",
+         "RACE_ltime"},
+        {"a last time a year after it", "20240609120000", "20240106000000", "20250609120000", "20240106000000",
+         "RACE_ltime"},
+        {"a start after it", "20240609120000", "20240610000000", "20240609120000", "20240609120000", "RACE_start"},
+        {"the clock years behind the stamps", "20270301120000", "20240106000000", "20270301120000", "20270301120000",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(gDataDir + QStringLiteral("RA")).removeRecursively();
         makeRecordFolders(gDataDir);
-        setKey("lasttime", QStringLiteral("20240609120000"));
-        setKey("RACE_start", c.start);
-        setKey("RACE_ltime", c.ltime);
+        clearKeys();
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+        writeRecordKey("lasttime", c.newest ? QString::fromLatin1(c.newest) : QStringLiteral("20240609120000"));
+        writeRecordKey("RACE_start", c.start);
+        writeRecordKey("RACE_ltime", c.ltime);
+        if (c.newest)
+            writeRecordKey("newest_stamp", QString::fromLatin1(c.newest));
         jv.calls.clear();
         view.messages.clear();
         runs.beginRun(RegTab::Normal, 10);
@@ -778,15 +799,62 @@ TEST_F(RunsTest, AKeyLaterThanNowIsToldAsDamagedAndNotReadFrom)
         EXPECT_FALSE(Fnd_RA_Rec("2024", "0608", "05", "11").isEmpty());
         EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240609130000"));
         const QString stored = c.damaged && QByteArray(c.damaged) == "RACE_start" ? c.start : c.ltime;
-        const QString line = QStringLiteral("  競争情報：登録状況の記録 %1 の %2「%3」は現在より後の日時のため、壊れています")
-                                 .arg(record, QString::fromLatin1(c.damaged ? c.damaged : "RACE_ltime"), stored);
+        const QString why = c.newest ? QStringLiteral("、これまでの登録で受け取った最新の日時 %1 より後の日時")
+                                           .arg(stampText(QString::fromLatin1(c.newest)))
+                                     : QStringLiteral("現在より後の日時");
+        const QString line = QStringLiteral("  競争情報：登録状況の記録 %1 の %2「%3」は%4のため、壊れています")
+                                 .arg(record, QString::fromLatin1(c.damaged ? c.damaged : "RACE_ltime"), stored, why);
         EXPECT_EQ(log().contains(line), c.damaged != nullptr) << qPrintable(log().join(u'\n'));
+        EXPECT_EQ(log().filter(QStringLiteral("壊れています")).size(), c.damaged ? 1 : 0) << qPrintable(log().join(u'\n'));
         QString done = QStringLiteral("データ登録を完了しました");
         if (c.damaged)
-            done += QStringLiteral("\r\n\r\n登録状況の記録 %1 の %2 が現在より後の日時になっていて壊れていたため、"
+            done += QStringLiteral("\r\n\r\n登録状況の記録 %1 の %2 が、どの登録も書くことのない日時になっていて壊れていたため、"
                                    "その日時は使わずに登録しました（どこから読み込んだかはログにあります）。")
                         .arg(record, QString::fromLatin1(c.damaged));
         EXPECT_EQ(messageTexts(), QStringList{done});
+    }
+}
+
+// A record of a version before the newest stamp: its first save takes the newest of its keys the
+// clock lets pass as the stamp, so a run that writes an earlier one leaves them trusted.
+TEST_F(RunsTest, AnOlderRecordsKeysTheClockLetsPassStayTrustedAfterItsFirstRun)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+    const struct {
+        const char* what;
+        QString difn;
+        QString race;
+    } cases[] = {
+        {"keys before now", "20240609120000", "20240608120000"},
+        {"a key within the day ahead", "20240609120000", "20240611100000"},
+    };
+    const R::OpenAnswer none{TJVLink::NoData, 0, 0, {}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearKeys();
+        for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+            setKey(skip, QStringLiteral("1"));
+        writeRecordKey("lasttime", QStringLiteral("20240609120000"));
+        writeRecordKey("TOKU_ltime", QStringLiteral("20240520000000"));
+        writeRecordKey("DIFF_ltime", c.difn);
+        writeRecordKey("RACE_ltime", c.race);
+        // The first update: TOKU brings a file stamped before the other kinds' last times.
+        runs.beginRun(RegTab::Normal, 10);
+        jv.opens = {opened(1, "20240601000000"), none, none, none, none, none, none};
+        jv.reads = {R::code(0)};
+        runs.Exc_DataUpdate();
+        ASSERT_EQ(key("TOKU_ltime"), QStringLiteral("20240601000000"));
+        // The next one reads each kind from its own last time and tells nothing.
+        jv.calls.clear();
+        view.messages.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        jv.opens = QList<R::OpenAnswer>(7, none);
+        runs.Exc_DataUpdate();
+
+        EXPECT_TRUE(jv.calls.contains("JVOpen DIFN " + c.difn + " 1")) << qPrintable(jv.calls.join(u'\n'));
+        EXPECT_TRUE(jv.calls.contains("JVOpen RACE " + c.race + " 1")) << qPrintable(jv.calls.join(u'\n'));
+        EXPECT_TRUE(log().filter(QStringLiteral("壊れています")).isEmpty()) << qPrintable(log().join(u'\n'));
+        EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("最新のデータが登録されています")});
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include "app/regist_memview.h"
 #include "app/regist_runs.h"
+#include "app/regist_settings.h"
 #include "app/regist_state.h"
+#include "platform/clock.h"
 #include "platform/jvlink_local.h"
 #include "platform/openfiles.h"
 #include "store/glb_dclr.h"
@@ -341,6 +343,94 @@ TEST_F(RegistSession, ASetupOfAFeedWithItsHistoryKilledAnywhereResumesToTheUnint
         SCOPED_TRACE(c.what);
         expectKilledSetupResumes(home.file(QString::fromLatin1(c.what).replace(u' ', u'-') + u'/'), c.kill,
                                  kHistoryFrom, 24, reference);
+    }
+}
+
+// A normal update of dataDir over the feed of the program folder, through view.
+void runUpdate(const QString& dataDir, RegistMemView& view)
+{
+    gDataDir = dataDir;
+    LocalJVLink jv(gExeDir);
+    ASSERT_EQ(jv.JVInit(QString()), 0);
+    RegistRuns runs(jv, view);
+    runs.beginRun(RegTab::Normal, 10);
+    runs.Exc_DataUpdate();
+}
+
+QStringList shown(const RegistMemView& view)
+{
+    QStringList out;
+    for (const RegistMemView::Message& m : view.messages)
+        out << m.text;
+    return out;
+}
+
+// The computer's clock behind the service's stamps, by days or by years: a setup makes the store
+// the clock right makes, the update after it reads what that one reads (the special registrations
+// delivered since the setup's start: those of the races of its second week, not those delivered
+// before) and tells no key damaged, and the next update reads nothing again.
+TEST_F(RegistSession, AStoreSetUpWithTheClockBehindTheServiceIsTheOneTheClockRightMakes)
+{
+    gExeDir = home.path();
+    jvgen::Options o;
+    o.out = home.file(QStringLiteral("jvfeed/"));
+    o.from = kFeedFrom;
+    o.to = kFeedFrom.addDays(11);
+    o.seed = 11;
+    o.history = false;
+    jvgen::generateFeed(o);
+    // After the special registrations of the first week's races were delivered, before the second's.
+    const QDate start = kFeedFrom.addDays(-7);
+    const struct {
+        const char* what;
+        QDateTime now;
+    } cases[] = {
+        {"the clock right", QDateTime(QDate(2024, 6, 20), QTime(9, 0))},
+        {"the clock days behind", QDateTime(kFeedFrom.addDays(1), QTime(12, 0))},
+        {"the clock years behind", QDateTime(QDate(2021, 3, 1), QTime(8, 0))},
+    };
+    Tree reference;
+    int referenceRead = -1;
+    QStringList referenceShown;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const appclock::FixedNow now(c.now);
+        const QString dir = home.file(QString::fromLatin1(c.what).replace(u' ', u'-') + u'/');
+        // The training kinds skipped: the feed has none after its first day.
+        gDataDir = dir;
+        makeRecordFolders(dir);
+        QFile::remove(settingsFilePath());
+        for (const char* skip : {"SLOP_skip", "WOOD_skip"})
+            umadb::write(QString::fromLatin1(skip), QStringLiteral("1"));
+        RegistMemView setupView;
+        runSetup(dir, setupView, true, start);
+        ASSERT_EQ(shown(setupView), QStringList{QStringLiteral("セットアップ処理が完了しました")})
+            << setupView.log(RegTab::Normal).join(u'\n').toStdString();
+
+        RegistMemView first;
+        runUpdate(dir, first);
+        const int read = gReadFileTotal;
+        RegistMemView second;
+        runUpdate(dir, second);
+
+        for (const RegistMemView* v : {&first, &second})
+            EXPECT_TRUE(v->log(RegTab::Normal).filter(QStringLiteral("壊れて")).isEmpty())
+                << v->log(RegTab::Normal).join(u'\n').toStdString();
+        EXPECT_EQ(gReadFileTotal, 0) << second.log(RegTab::Normal).join(u'\n').toStdString();
+        EXPECT_EQ(shown(second), QStringList{QStringLiteral("最新のデータが登録されています")});
+        const Tree store = tree(dir);
+        if (reference.empty()) {
+            reference = store;
+            referenceRead = read;
+            referenceShown = shown(first);
+            // The special registrations are first read by the update: their file is compared too.
+            ASSERT_GT(read, 0) << first.log(RegTab::Normal).join(u'\n').toStdString();
+            ASSERT_TRUE(std::any_of(store.begin(), store.end(), [](const auto& e) { return e.first.startsWith(u"TK/"); }));
+            continue;
+        }
+        EXPECT_EQ(read, referenceRead) << first.log(RegTab::Normal).join(u'\n').toStdString();
+        EXPECT_EQ(shown(first), referenceShown);
+        expectSameTree(store, reference);
     }
 }
 
