@@ -78,8 +78,8 @@ protected:
         finishedSetup();
         ASSERT_EQ(storeSetup(folder), StoreSetup::Done);
     }
-    // An update whose RACE brings one file of a later time.
-    void update(const char* stamp)
+    // Runs an update whose RACE brings one file of a later time.
+    void runUpdate(const char* stamp)
     {
         jv.calls.clear();
         view.messages.clear();
@@ -88,6 +88,11 @@ protected:
         jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataUpdate();
+    }
+    // The same update, which finishes.
+    void update(const char* stamp)
+    {
+        runUpdate(stamp);
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
     }
     // The time an update's RACE was read from.
@@ -664,13 +669,7 @@ TEST_F(RunsTest, AnUpdateWritesNothingOutOfTheDataFolderThroughALink)
         QFile::remove(link);
         ASSERT_TRUE(QFile::link(c.target, link));
         storeprogress::anchor(gDataDir);
-        jv.calls.clear();
-        view.messages.clear();
-        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
-        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
-        jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
-        runs.beginRun(RegTab::Normal, 10);
-        runs.Exc_DataUpdate();
+        runUpdate("20240113120000");
         storeprogress::anchor(QString());
 
         const QString told = messageTexts().join(u'\n');
