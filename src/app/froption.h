@@ -82,6 +82,7 @@ public:
     TUpDown* upd_Fuk;
     QComboBox* cboKakoMode;
     QCheckBox* chkOptNewVer;
+    QLabel* lblDataDisk; // why the data folder's disk cannot be ejected while the program runs
 
     QCheckBox* chkOptOdds;
     QCheckBox* chkOptWgt;

@@ -2,6 +2,8 @@
 // to its handler.
 #include "app/froption.h"
 
+#include "app/settings.h"
+
 #include "platform/ui/controls.h"
 #include "platform/ui/formkit.h"
 #include "platform/ui/tabsheet.h"
@@ -96,6 +98,10 @@ void TfrOption::buildTab1()
     mode->addWidget(cboKakoMode, 1);
     v->addLayout(mode);
     v->addWidget(chkOptNewVer);
+    // Where a user looks when the desktop will not eject the data folder's disk.
+    lblDataDisk = named(new QLabel(busyDiskNote(), t), "lblDataDisk");
+    lblDataDisk->setVisible(!lblDataDisk->text().isEmpty());
+    v->addWidget(lblDataDisk);
     v->addStretch();
 
     connect(chkOptRViewer, &QCheckBox::toggled, this, &TfrOption::chkOptRViewerClick);

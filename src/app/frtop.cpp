@@ -236,6 +236,8 @@ bool TfrTop::FormCreate()
     for (const QString& dir : {gFileDir, gFileDir + QStringLiteral("shbdat/")})
         if (const int err = makeFolderPath(dir))
             return startError(folderError(err));
+    // The settings are written only while the program folder's path leads to this folder.
+    noteProgramFolder(gExeDir);
 
     gOpnShuChiGrd = false;
     mnuCsvOut->setEnabled(false);

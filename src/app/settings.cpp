@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "platform/commandline.h"
 #include "platform/cp932.h"
+#include "platform/heldfolder.h"
 #include "platform/inifile.h"
 #include "platform/inipath.h"
 #include "platform/mounts.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <optional>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -102,6 +104,21 @@ QString userName()
 bool holdsNothing(const QString& dir)
 {
     return !QDirIterator(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories).hasNext();
+}
+
+QString busyDiskNote(const QString& systemFolder)
+{
+    const QString dir = heldfolder::dir();
+    if (dir.isEmpty())
+        return QString();
+    struct stat held, system;
+    const heldfolder::At at = heldfolder::at(dir);
+    if (::fstatat(at.fd, at.c(), &held, 0) == 0 && ::stat(QFile::encodeName(systemFolder).constData(), &system) == 0
+        && held.st_dev == system.st_dev)
+        return QString();
+    return QStringLiteral("データフォルダ %1 のディスクは、Quorvelを開いている間は使用中です。\n"
+                          "取り外すときは、先にQuorvelを終了してください。")
+        .arg(dir);
 }
 
 int dataDirWriteError(const QString& dir)

@@ -112,6 +112,10 @@ QString bringBackText();
 int dataDirWriteError(const QString& dir);
 // Whether no file lies in the folder or below it.
 bool holdsNothing(const QString& dir);
+// The line 本体設定 shows of the data folder's disk: held open while the program runs, that disk
+// cannot be ejected until the program is quit. Empty when no data folder is held, or when it lies
+// on the disk of `systemFolder` (the system's own, which is never ejected).
+QString busyDiskNote(const QString& systemFolder = QStringLiteral("/"));
 // What the start tells when the data folder's record folders cannot be made (error says why):
 // where the folder comes from, and the way out.
 QString dataDirFailedText(const QString& error);

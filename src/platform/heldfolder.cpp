@@ -1,9 +1,12 @@
 #include "platform/heldfolder.h"
 
+#include "platform/sysreason.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -145,6 +148,42 @@ bool mayBeGone(int err)
     default:
         return false;
     }
+}
+
+int linkReason(const At& at, int err)
+{
+    struct stat st;
+    if (err != ELOOP || ::fstatat(at.fd, at.c(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+        return err;
+    return ::fstatat(at.fd, at.c(), &st, 0) != 0 && errno == ENOENT ? kDanglingLink : kLinkAtName;
+}
+
+namespace {
+
+// The path the system gives the open file fd now; empty when it cannot tell.
+QByteArray pathOfOpen(int fd)
+{
+    char buf[PATH_MAX];
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(proc.constData(), buf, sizeof buf);
+    return n > 0 && n < ssize_t(sizeof buf) ? QByteArray(buf, n) : QByteArray();
+}
+
+} // namespace
+
+bool leadsInside(int fd)
+{
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    if (h.fd < 0)
+        return false;
+    QByteArray dir = pathOfOpen(h.fd);
+    const QByteArray file = pathOfOpen(fd);
+    if (dir.isEmpty() || !dir.startsWith('/') || file.isEmpty())
+        return false;
+    if (!dir.endsWith('/'))
+        dir += '/';
+    return file.size() > dir.size() && file.startsWith(dir);
 }
 
 QByteArray lockPath(const QString& path)

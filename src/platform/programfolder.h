@@ -16,3 +16,12 @@ QString programFolderFor(const QString& quorvelHome, const QString& exeDir, bool
 // programFolderFor a program file in exeDir, as this user and environment find it, with the
 // QUORVEL_HOME given (empty: unset).
 QString programFolderOf(const QString& exeDir, const QString& quorvelHome);
+
+// Notes the folder `dir` ("/"-ended) as the program folder the program started with: which folder
+// its path leads to now (device and inode). An empty dir, or one that cannot be reached, notes none.
+void noteProgramFolder(const QString& dir);
+// For a file `path` in the noted program folder: why it is not to be written there, when that
+// folder's path no longer leads to the folder noted (its disk unmounted, lazily too, or the folder
+// removed or put back anew), so that nothing is made at the path in its place. Empty while it
+// does, and for any other path.
+QString programFolderGoneReason(const QByteArray& path);

@@ -409,11 +409,11 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
             error, QStringLiteral("一時ファイルを作れず、元の内容を控える場所もないため保存できません（%1）").arg(noTemp));
     // Step R2.
     const heldfolder::At at = heldfolder::at(target);
-    const int fd = ::openat(at.fd, at.c(), O_RDWR | O_CLOEXEC);
+    const int fd = ::openat(at.fd, at.c(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     QByteArray old;
     struct stat st;
     if (fd < 0 || !readWhole(fd, old, st)) {
-        const int err = errno;
+        const int err = fd < 0 ? heldfolder::linkReason(at, errno) : errno;
         if (fd >= 0)
             ::close(fd);
         return saveFailed(error, sysReason(err));
@@ -505,7 +505,7 @@ bool putBackCopy(const QByteArray& target, const SaveLock& lock, QString* error)
         return copyKeptBefore(files, *r, record.st, target, error);
     // Step F6.
     const heldfolder::At at = heldfolder::at(target);
-    const int fd = ::openat(at.fd, at.c(), O_RDWR | O_CLOEXEC);
+    const int fd = ::openat(at.fd, at.c(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     QByteArray now;
     struct stat st;
     if (fd < 0 || !readWhole(fd, now, st)) {

@@ -3,6 +3,7 @@
 #include "platform/filelock.h"
 #include "platform/foldersync.h"
 #include "platform/heldfolder.h"
+#include "platform/programfolder.h"
 #include "platform/rewrite_in_place.h"
 #include "platform/savefile_io.h"
 #include "platform/sysreason.h"
@@ -54,14 +55,15 @@ struct FileNow {
 };
 
 // Reads the file into `now`; 0, or the errno of a file that cannot be read (kNotRegularFile: a
-// FIFO or a device is refused, not waited on).
+// FIFO or a device is refused, not waited on; kDanglingLink, kLinkAtName: a save replaces a file,
+// so a link at its name is refused at once, never taken for a file another program keeps saving).
 int readNow(const QByteArray& target, FileNow& now)
 {
     now = FileNow();
     const At at = heldfolder::at(target);
-    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
-        return errno == ENOENT ? 0 : errno;
+        return errno == ENOENT ? 0 : heldfolder::linkReason(at, errno);
     QByteArray b;
     struct stat st;
     int err = readWhole(fd, b, st) ? 0 : errno;
@@ -485,6 +487,11 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
 bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback,
           NewFile* newFile = nullptr)
 {
+    // The held data folder is reached through its descriptor; the program folder only by its path,
+    // which must still lead to the folder the program started with.
+    if (const QByteArray target = QFile::encodeName(path); !heldfolder::holds(target))
+        if (const QString why = programFolderGoneReason(target); !why.isEmpty())
+            return saveFailed(error, why);
     int refusedNote = 0;
     const bool saved = saveUnder(path, 0, data, merge, error, directFallback, newFile, refusedNote);
     // The temporary folder's disk refused the note (a full copy-on-write one, even over the lock

@@ -33,6 +33,9 @@ QString sysReason(int err)
     case ECONNABORTED: return QStringLiteral("接続が途中で切れました");
     case EHOSTDOWN: return QStringLiteral("接続先のコンピューターが停止しています");
     case kNotRegularFile: return QStringLiteral("FIFOやデバイスなど、ファイルではないものが置かれています");
+    case kDanglingLink: return QStringLiteral("リンク先のないシンボリックリンクが置かれています");
+    case kLinkOutside: return QStringLiteral("データフォルダの外を指すシンボリックリンクが置かれています");
+    case kLinkAtName: return QStringLiteral("ファイルではなくシンボリックリンクが置かれています");
     default: return QStringLiteral("システムエラー（番号 %1）").arg(err);
     }
 }

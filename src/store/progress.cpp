@@ -258,16 +258,19 @@ void save(const QString& dataDir, const std::function<void(IniFile& record, cons
 void adopt(const QString& dataDir)
 {
     const QString path = recordPath(dataDir);
-    if (!there(path)) {
+    const heldfolder::At folder = heldfolder::at(dataDir);
+    const heldfolder::At record = heldfolder::at(path);
+    struct stat st;
+    // A link in the record's place is told as one, whether it leads anywhere or not.
+    const bool link = ::fstatat(record.fd, record.c(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    if (!link && !there(path)) {
         save(dataDir, [](IniFile&, const QString&) {});
         return;
     }
     checkAnchor(dataDir);
     // The run writes the folder and its record: refused before anything is read when it cannot.
-    const heldfolder::At folder = heldfolder::at(dataDir);
-    const heldfolder::At record = heldfolder::at(path);
-    struct stat st;
-    int err = ::fstatat(record.fd, record.c(), &st, 0) != 0 ? errno
+    int err = link                                        ? heldfolder::linkReason(record, ELOOP)
+        : ::fstatat(record.fd, record.c(), &st, 0) != 0 ? errno
         : S_ISREG(st.st_mode)                             ? 0
         : S_ISDIR(st.st_mode)                             ? EISDIR
                                                           : kNotRegularFile;

@@ -70,6 +70,29 @@ int makeFolders(const QByteArray& dir, QList<QByteArray>& madeIn)
     throw StoreError(path, QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), sysReason(err)));
 }
 
+// Opens the file at `at` for reading and writing, made when `create` and missing, without
+// blocking. A symbolic link at the name is followed only to a file that exists in the held data
+// folder: nothing is made or written out of it through a link in it. -1 with errno (or
+// kDanglingLink, kLinkOutside) set.
+int openStoreFile(const heldfolder::At& at, bool create)
+{
+    constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::openat(at.fd, at.c(), kFlags | O_NOFOLLOW | (create ? O_CREAT : 0), 0644);
+    if (fd >= 0 || errno != ELOOP)
+        return fd;
+    fd = ::openat(at.fd, at.c(), kFlags);
+    if (fd < 0) {
+        if (errno == ENOENT && create)
+            errno = kDanglingLink;
+        return -1;
+    }
+    if (heldfolder::leadsInside(fd))
+        return fd;
+    ::close(fd);
+    errno = kLinkOutside;
+    return -1;
+}
+
 StoreError folderError(const QString& dir, int err)
 {
     storeprogress::checkGone(dir, err);
@@ -103,7 +126,7 @@ FileStamp LockedFile::open(bool create, int waitMs)
     QList<QByteArray> madeIn;
     for (int attempt = 0;; ++attempt) {
         // Not blocking: a FIFO or a device at the name is refused below, not waited on.
-        const int fd = ::openat(m_at.fd, m_at.c(), O_RDWR | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0), 0644);
+        const int fd = openStoreFile(m_at, create);
         if (fd < 0) {
             const int err = errno;
             if (!create && (err == ENOENT || err == ENOTDIR))
@@ -115,7 +138,7 @@ FileStamp LockedFile::open(bool create, int waitMs)
                 madeFolder = true;
                 continue;
             }
-            fail(m_path, "開けません", err);
+            fail(m_path, err == kDanglingLink || err == kLinkOutside ? "書き込めません" : "開けません", err);
         }
         countOpen();
         if (const int err = lockExclusive(fd, waitMs)) {
@@ -252,7 +275,7 @@ void LockedFile::writeReplacement(const QByteArray& contents)
     discardReplacement(); // one an earlier failure left
     // Only the holder of the file's lock writes its temporary file.
     const QByteArray tmp = tempPath(m_at.name);
-    m_newFd = ::openat(m_at.fd, tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_newFd = ::openat(m_at.fd, tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (m_newFd < 0)
         fail(m_path, "書き込めません", errno);
     countOpen();

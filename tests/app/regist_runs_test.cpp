@@ -78,8 +78,8 @@ protected:
         finishedSetup();
         ASSERT_EQ(storeSetup(folder), StoreSetup::Done);
     }
-    // An update whose RACE brings one file of a later time.
-    void update(const char* stamp)
+    // Runs an update whose RACE brings one file of a later time.
+    void runUpdate(const char* stamp)
     {
         jv.calls.clear();
         view.messages.clear();
@@ -88,6 +88,11 @@ protected:
         jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataUpdate();
+    }
+    // The same update, which finishes.
+    void update(const char* stamp)
+    {
+        runUpdate(stamp);
         EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
     }
     // The time an update's RACE was read from.
@@ -582,13 +587,17 @@ TEST_F(RunsTest, ASetupThatCannotWriteItsFolderLeavesTheStoreItsProgress)
 // read, naming the file and why. The unwritable folder only for a user who is not root.
 TEST_F(RunsTest, ARecordOfProgressThatCannotBeUsedRefusesTheRunAtOnceNamingIt)
 {
+    enum class Put { Fifo, Unwritable, LinkToNothing, LinkToAFile };
     const struct {
         const char* what;
-        bool setup;
+        Put put;
         const char* why;
     } cases[] = {
-        {"a FIFO in place of the record", false, "FIFOやデバイスなど、ファイルではないものが置かれています"},
-        {"a folder the user cannot write", true, "このフォルダーには書き込めないため、ファイルを作れません（アクセス権がありません）"},
+        {"a FIFO in place of the record", Put::Fifo, "FIFOやデバイスなど、ファイルではないものが置かれています"},
+        {"a folder the user cannot write", Put::Unwritable,
+         "このフォルダーには書き込めないため、ファイルを作れません（アクセス権がありません）"},
+        {"a link to nothing in place of the record", Put::LinkToNothing, "リンク先のないシンボリックリンクが置かれています"},
+        {"a link to a file in place of the record", Put::LinkToAFile, "ファイルではなくシンボリックリンクが置かれています"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -597,18 +606,25 @@ TEST_F(RunsTest, ARecordOfProgressThatCannotBeUsedRefusesTheRunAtOnceNamingIt)
         makeRecordFolders(gDataDir);
         const QByteArray dir = QFile::encodeName(gDataDir);
         const QByteArray record = QFile::encodeName(storeprogress::recordPath(gDataDir));
-        if (c.setup) {
+        const QString elsewhere = tmp.path() + QStringLiteral("elsewhere%1.ini").arg(n);
+        if (c.put == Put::Unwritable) {
             if (::geteuid() == 0)
                 continue;
             ASSERT_EQ(::chmod(dir.constData(), 0555), 0);
-        } else {
+        } else if (c.put == Put::Fifo) {
             ASSERT_EQ(::mkfifo(record.constData(), 0644), 0);
+        } else {
+            if (c.put == Put::LinkToAFile) {
+                ASSERT_TRUE(writeFileBytes(elsewhere, "[UMA_DB]\r\nlasttime=20240110120000\r\n"));
+            }
+            ASSERT_TRUE(QFile::link(elsewhere, storeprogress::recordPath(gDataDir)));
         }
+        const QByteArray before = fileBytes(elsewhere);
         storeprogress::anchor(gDataDir);
         jv.calls.clear();
         view.messages.clear();
         runs.beginRun(RegTab::Normal, 10);
-        c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
+        c.put == Put::Unwritable ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
         ::chmod(dir.constData(), 0755);
         storeprogress::anchor(QString());
 
@@ -617,6 +633,60 @@ TEST_F(RunsTest, ARecordOfProgressThatCannotBeUsedRefusesTheRunAtOnceNamingIt)
         EXPECT_TRUE(told.contains(storeprogress::recordPath(gDataDir)) && told.contains(QString::fromUtf8(c.why)))
             << qPrintable(told);
         EXPECT_TRUE(messageTexts().contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
+        EXPECT_EQ(QFileInfo::exists(elsewhere), c.put == Put::LinkToAFile);
+        EXPECT_EQ(fileBytes(elsewhere), before);
+    }
+}
+
+// A symbolic link at the name of a store file an update writes: one that leads nowhere or out of
+// the data folder stops the update, naming the link and why, with no progress recorded and
+// nothing made or written where it leads; one that leads to a file of the store is written
+// through.
+TEST_F(RunsTest, AnUpdateWritesNothingOutOfTheDataFolderThroughALink)
+{
+    const QString outside = tmp.path() + QStringLiteral("outside/");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const struct {
+        const char* what;
+        QString target;
+        bool exists;
+        const char* why; // null: written through
+    } cases[] = {
+        {"a link to nothing outside", outside + "RA.sdt", false, "リンク先のないシンボリックリンクが置かれています"},
+        {"a link to a file outside", outside + "RA.sdt", true, "データフォルダの外を指すシンボリックリンクが置かれています"},
+        {"a link to a file of the store", gDataDir + "RA/RA.sdt", true, nullptr},
+    };
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    setKey("RACE_ltime", QStringLiteral("20240110120000"));
+    const QString link = gDataDir + QStringLiteral("RA/2024/RA2024010.sdt");
+    ASSERT_TRUE(QDir().mkpath(gDataDir + QStringLiteral("RA/2024")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(c.target);
+        if (c.exists) {
+            ASSERT_TRUE(writeFileBytes(c.target, QByteArray()));
+        }
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(c.target, link));
+        storeprogress::anchor(gDataDir);
+        runUpdate("20240113120000");
+        storeprogress::anchor(QString());
+
+        const QString told = messageTexts().join(u'\n');
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        if (!c.why) {
+            EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
+            EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240113120000"));
+            EXPECT_FALSE(fileBytes(c.target).isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(told.contains(link) && told.contains(QString::fromUtf8(c.why))) << qPrintable(told);
+        EXPECT_FALSE(messageTexts().contains(QStringLiteral("データ登録を完了しました")));
+        EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240110120000"));
+        EXPECT_EQ(QFileInfo::exists(c.target), c.exists);
+        EXPECT_EQ(fileBytes(c.target), QByteArray());
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  c.exists ? QStringList{"RA.sdt"} : QStringList());
     }
 }
 

@@ -345,6 +345,35 @@ TEST_F(SettingsTest, DefaultFileReplacesAnOldOneOnlyWhenWhollyWritten)
     EXPECT_EQ(iniBytes(), before);
 }
 
+// 本体設定's line of the data folder's disk: while a data folder is held open its disk cannot be
+// ejected, so the line names it and says to quit first, unless the folder lies on the system's own
+// disk; with none held nothing keeps a disk busy.
+TEST_F(SettingsTest, TheLineOfTheDataFoldersDiskIsShownWhileItIsHeldOffTheSystemsDisk)
+{
+    const QString folder = home.file(QStringLiteral("store/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* what;
+        bool held;
+        QString system; // the system's own disk: /proc is never the temporary folder's
+        bool told;
+    } cases[] = {
+        {"held, off the system's disk", true, QStringLiteral("/proc"), true},
+        {"held, on the system's disk", true, home.path(), false},
+        {"none held", false, QStringLiteral("/proc"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeprogress::anchor(c.held ? folder : QString());
+        EXPECT_EQ(busyDiskNote(c.system),
+                  c.told ? QStringLiteral("データフォルダ %1 のディスクは、Quorvelを開いている間は使用中です。\n"
+                                          "取り外すときは、先にQuorvelを終了してください。")
+                               .arg(folder)
+                         : QString());
+    }
+    storeprogress::anchor(QString());
+}
+
 TEST(FitPlacement, KeepsTheWindowInsideTheScreenArea)
 {
     const QRect desk(0, 0, 1920, 1080);

@@ -649,6 +649,29 @@ TEST_F(StartupTest, SettingsFileThatCannotBeWrittenStaysWhole)
     EXPECT_EQ(iniBytes(), before);
 }
 
+// The program folder on a disk that went (unmounted lazily, its mount point left at the path): the
+// close's save of the settings is refused with the reason, and nothing is made at the path.
+TEST_F(StartupTest, TheSettingsAreNotWrittenWhereTheProgramFolderWas)
+{
+    ASSERT_TRUE(start());
+    boxes.clear();
+    const QString folder = home.path();
+    const QString away = folder.chopped(1) + QStringLiteral("-away");
+    ASSERT_TRUE(QDir().rename(folder.chopped(1), away));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    top->close();
+    const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    ASSERT_TRUE(QDir().rmdir(folder));
+    ASSERT_TRUE(QDir().rename(away, folder.chopped(1)));
+    EXPECT_EQ(left, QStringList());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("設定ファイルに書き込めません。\r\n") + settingsFilePath()
+                  + QStringLiteral("\r\nQuorvelを起動したときのプログラムフォルダ %1 が見つからないか、別のフォルダに変わって"
+                                   "います（ディスクが取り外された可能性があります）。ディスクを接続してから、Quorvelを起動し直してください")
+                        .arg(folder));
+}
+
 // Where no save can be locked (here: no folder of the user's own for the locks), the saves go on
 // and the top window tells the user once, with the reason, however many saves follow.
 TEST_F(StartupTest, SavesWithoutALockAreToldOnceInTheWindow)

@@ -677,6 +677,39 @@ TEST(IniFile, ARefusedSaveOfARemovedFileWritesNothing)
     }
 }
 
+// A symbolic link at the file's name: a save replaces the file, so it is refused at once with what
+// is there, whether the link leads anywhere or not, never taken for another program's saves.
+// Nothing is made or written where the link leads, and the link stays.
+TEST(IniFile, ALinkAtTheFilesNameIsRefusedAsALink)
+{
+    const struct {
+        const char* what;
+        bool leads; // the link's target is there
+        int why;
+    } cases[] = {
+        {"a link that leads nowhere", false, kDanglingLink},
+        {"a link to a file", true, kLinkAtName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const QString link = dir.file("quorvel.ini");
+        const QString target = dir.file("elsewhere/target.ini");
+        ASSERT_TRUE(QDir().mkpath(dir.file("elsewhere")));
+        if (c.leads) {
+            writeAll(target, "[A]\r\nk=1\r\n");
+        }
+        ASSERT_TRUE(QFile::link(target, link));
+        IniFile ini(link);
+        ini.writeString("A", "j", "2");
+        EXPECT_FALSE(ini.save());
+        EXPECT_EQ(ini.errorString(), sysReason(c.why));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo::exists(target), c.leads);
+        EXPECT_EQ(readAll(target), c.leads ? QByteArray("[A]\r\nk=1\r\n") : QByteArray());
+    }
+}
+
 // While another program holds the lock of the file, a save waits and writes nothing.
 TEST(IniFile, SaveWaitsForTheLockOfAnotherProgram)
 {

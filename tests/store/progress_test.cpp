@@ -310,4 +310,53 @@ TEST_F(StoreProgress, AFifoInPlaceOfARecordOrAStoreFileIsRefusedAtOnce)
     }
 }
 
+// A symbolic link at a store file's name is followed only to a file that is there in the data
+// folder: one that leads nowhere (a file would be made where it points) or out of the folder is
+// refused, naming the link, and nothing is made or written where it leads.
+TEST_F(StoreProgress, ALinkAtAStoreFilesNameLeadsOnlyToAFileInTheDataFolder)
+{
+    const QString folder = dir.file(QStringLiteral("store/"));
+    const QString outside = dir.file(QStringLiteral("elsewhere/"));
+    for (const QString& sub : {folder + "SE", folder + "KS", outside})
+        ASSERT_TRUE(QDir().mkpath(sub));
+    const QString dangling = QStringLiteral("書き込めません（リンク先のないシンボリックリンクが置かれています）");
+    const QString leavesFolder = QStringLiteral("書き込めません（データフォルダの外を指すシンボリックリンクが置かれています）");
+    const struct {
+        const char* what;
+        QString linkTo; // as the link holds it: absolute, or from SE/
+        QString target; // where it leads
+        bool exists;
+        QString refused; // empty: written through the link
+    } cases[] = {
+        {"nothing, outside", outside + "a.sdt", outside + "a.sdt", false, dangling},
+        {"nothing, in the folder", "b.sdt", folder + "SE/b.sdt", false, dangling},
+        {"a file outside", outside + "c.sdt", outside + "c.sdt", true, leavesFolder},
+        {"a file outside, by a relative link", "../../elsewhere/d.sdt", outside + "d.sdt", true, leavesFolder},
+        {"a file in the folder", folder + "SE/e.sdt", folder + "SE/e.sdt", true, {}},
+        {"a file beside it", "f.sdt", folder + "SE/f.sdt", true, {}},
+        {"a file in another folder of the store", "../KS/g.sdt", folder + "KS/g.sdt", true, {}},
+    };
+    storeprogress::anchor(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.exists) {
+            ASSERT_TRUE(writeFileBytes(c.target, "old\r\n"));
+        }
+        const QString link = folder + QStringLiteral("SE/link%1.sdt").arg(&c - cases);
+        ASSERT_TRUE(QFile::link(c.linkTo, link));
+        try {
+            storeio::LockedFile f(link, true);
+            f.writeAt("new\r\n", 5, f.size());
+            EXPECT_TRUE(c.refused.isEmpty()) << "not refused";
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.path(), link);
+            EXPECT_EQ(e.message(), c.refused);
+        }
+        const QByteArray old = c.exists ? QByteArray("old\r\n") : QByteArray();
+        EXPECT_EQ(QFileInfo::exists(c.target), c.exists);
+        EXPECT_EQ(readFileBytes(c.target), c.refused.isEmpty() ? old + "new\r\n" : old);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
 } // namespace
