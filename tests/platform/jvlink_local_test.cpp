@@ -788,7 +788,10 @@ TEST_F(LocalJVLinkTest, FukuFileCopiesThePictureOfADescription)
         EXPECT_EQ(f.readAll(), c.written);
     }
 
-    EXPECT_EQ(jv->JVFukuFile(silks, dir.file(QStringLiteral("nofolder/FK.bmp"))), LocalJVLink::FileWriteFailed);
+    // A picture, and the placeholder of a description without one, that cannot be written.
+    for (const QString& pattern : {silks, QStringLiteral("緑")})
+        EXPECT_EQ(jv->JVFukuFile(pattern, dir.file(QStringLiteral("nofolder/FK.bmp"))), LocalJVLink::FileWriteFailed)
+            << pattern.toStdString();
     ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("jvfeed/FUKU/placeholder.bmp"))));
     EXPECT_EQ(jv->JVFukuFile(QStringLiteral("緑"), dir.file(QStringLiteral("FK/FK9.bmp"))), TJVLink::NoData);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("FK/FK9.bmp"))));

@@ -8,6 +8,7 @@
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
 #include "support/bitmap_bytes.h"
+#include "support/sync_fails.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +126,43 @@ TEST_F(Silks, PicturesOfTheStandIn)
     EXPECT_EQ(fileBytes(Mk_NoImage_Path()), "BM-placeholder");
     EXPECT_FALSE(QFileInfo::exists(fk("200002")));
     EXPECT_FALSE(QFileInfo::exists(fk("200003")));
+}
+
+// A picture is saved durably once: what JV-Link draws into the program's temporary folder is read
+// at once and never synced there (a sync refused there fails nothing), and the store's save of
+// each picture is on the disk when the fetch ends.
+TEST_F(Silks, APictureIsSyncedOnlyWhereTheStoreKeepsIt)
+{
+    const QString feed = tmp.path() + QStringLiteral("jvfeed/FUKU/");
+    QDir().mkpath(feed);
+    writeBytes(feed + QStringLiteral("fuku.txt"), "fk0001.bmp\t" + Cnv_Uni_SJIS(u8("青、白星")) + "\r\n");
+    writeBytes(feed + QStringLiteral("fk0001.bmp"), "BM-blue");
+    writeBytes(feed + QStringLiteral("placeholder.bmp"), "BM-placeholder");
+    storeOwner("200001", "青、白星");
+    storeOwner("200002", "紫");
+    LocalJVLink jv(tmp.path());
+    ASSERT_EQ(jv.JVInit(QString()), 0);
+    const QString drawn = tmp.path() + QStringLiteral("tmp/");
+    ASSERT_TRUE(QDir().mkpath(drawn));
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(drawn));
+    const auto restore = qScopeGuard([&] { hadTmp ? qputenv("TMPDIR", oldTmp) : qunsetenv("TMPDIR"); });
+    const SyncFails refused(drawn, EIO);
+    const PowerCut cut(gDataDir, gDataDir + QStringLiteral("progress.ini"));
+    StringGridModel uma;
+    fillOwners(uma, {QStringLiteral("200001"), QStringLiteral("200002")});
+    EXPECT_EQ(Get_All_Fuku(uma, 2, jv), 2);
+    EXPECT_EQ(refused.refused(), 0) << "syncs of the drawing";
+    const PowerCut::Tree held = cut.held();
+    const std::pair<QString, QByteArray> kept[] = {{QStringLiteral("FK/FK200001.bmp"), "BM-blue"},
+                                                   {QStringLiteral("FK/no_image.bmp"), "BM-placeholder"}};
+    for (const auto& [file, bytes] : kept) {
+        const auto on = held.find(file);
+        ASSERT_NE(on, held.end()) << qPrintable(file) << " not on the disk";
+        EXPECT_EQ(on->second, bytes) << qPrintable(file);
+    }
+    EXPECT_EQ(QDir(drawn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << "the drawings left";
 }
 
 TEST_F(Silks, ACellPaintsTheOwnersBitmapThenTheSharedOneThenNothing)
