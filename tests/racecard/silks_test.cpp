@@ -42,6 +42,15 @@ void fillOwners(StringGridModel& g, const QStringList& owners)
 class Silks : public CardStoreTest {
 protected:
     QString fk(const char* code) const { return Mk_FK_Path(QString::fromLatin1(code)); }
+    // The stand-in's picture folder: the picture of 「青、白星」 and the placeholder.
+    void standInPictures() const
+    {
+        const QString feed = tmp.path() + QStringLiteral("jvfeed/FUKU/");
+        QDir().mkpath(feed);
+        writeBytes(feed + QStringLiteral("fuku.txt"), "fk0001.bmp\t" + Cnv_Uni_SJIS(u8("青、白星")) + "\r\n");
+        writeBytes(feed + QStringLiteral("fk0001.bmp"), "BM-blue");
+        writeBytes(feed + QStringLiteral("placeholder.bmp"), "BM-placeholder");
+    }
 };
 
 TEST_F(Silks, OwnerCodesOfDigitsOnly)
@@ -109,11 +118,7 @@ TEST_F(Silks, AFetchWritesOnlyIntoTheFolderTheProgramHolds)
 
 TEST_F(Silks, PicturesOfTheStandIn)
 {
-    const QString feed = tmp.path() + QStringLiteral("jvfeed/FUKU/");
-    QDir().mkpath(feed);
-    writeBytes(feed + QStringLiteral("fuku.txt"), "fk0001.bmp\t" + Cnv_Uni_SJIS(u8("青、白星")) + "\r\n");
-    writeBytes(feed + QStringLiteral("fk0001.bmp"), "BM-blue");
-    writeBytes(feed + QStringLiteral("placeholder.bmp"), "BM-placeholder");
+    standInPictures();
     storeOwner("200001", "青、白星");
     storeOwner("200002", "紫");
     storeOwner("200003", "桃");
@@ -133,11 +138,7 @@ TEST_F(Silks, PicturesOfTheStandIn)
 // each picture is on the disk when the fetch ends.
 TEST_F(Silks, APictureIsSyncedOnlyWhereTheStoreKeepsIt)
 {
-    const QString feed = tmp.path() + QStringLiteral("jvfeed/FUKU/");
-    QDir().mkpath(feed);
-    writeBytes(feed + QStringLiteral("fuku.txt"), "fk0001.bmp\t" + Cnv_Uni_SJIS(u8("青、白星")) + "\r\n");
-    writeBytes(feed + QStringLiteral("fk0001.bmp"), "BM-blue");
-    writeBytes(feed + QStringLiteral("placeholder.bmp"), "BM-placeholder");
+    standInPictures();
     storeOwner("200001", "青、白星");
     storeOwner("200002", "紫");
     LocalJVLink jv(tmp.path());
