@@ -78,9 +78,9 @@ QByteArrayList textLines(const QString& path)
     return lines;
 }
 
-// Draws a picture at `to` as the control does: written beside and renamed over it, so that a
-// failure leaves what was there, but not synced, as the caller reads it at once and whoever keeps
-// it saves it durably itself.
+// Draws a picture at `to` as the control does, without a sync: the caller reads it at once, and
+// whoever keeps it saves it durably itself. A new file is written in place; over a file that is
+// there, it is written beside and renamed over it, so that a failure leaves what was there.
 bool drawFile(const QString& from, const QString& to)
 {
     QFile in(from);
@@ -89,6 +89,13 @@ bool drawFile(const QString& from, const QString& to)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
+    if (QFile fresh(to); fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (writeWhole(fresh, bytes) && fresh.flush())
+            return true;
+        fresh.close(); // first: QFile::remove keeps a file whose closing fails
+        QFile::remove(to);
+        return false;
+    }
     QTemporaryFile out(to + QStringLiteral(".XXXXXX"));
     if (!out.open() || !writeWhole(out, bytes) || !out.flush())
         return false;

@@ -913,7 +913,10 @@ TEST_F(LocalJVLinkTest, WritesThatFailLeaveTheOldFiles)
         const FileSizeLimit limit(20);
         EXPECT_EQ(jv->JVSetUIProperties(), LocalJVLink::FileWriteFailed);
         EXPECT_EQ(jv->JVFukuFile(QStringLiteral("青"), target), LocalJVLink::FileWriteFailed);
+        // A picture drawn where no file was leaves none, not its first bytes.
+        EXPECT_EQ(jv->JVFukuFile(QStringLiteral("青"), dir.file(QStringLiteral("FK2.bmp"))), LocalJVLink::FileWriteFailed);
     }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("FK*")}, QDir::AllEntries | QDir::Hidden), QStringList{QStringLiteral("FK1.bmp")});
     EXPECT_EQ(jv->m_JVLinkVersion(), QStringLiteral("0490")); // the settings in force stay
     QFile f(ini), t(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly) && t.open(QIODevice::ReadOnly));
