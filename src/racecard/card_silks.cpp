@@ -41,9 +41,10 @@ bool Is_Silks_Owner(const QString& BanusiCode)
 
 namespace {
 
-// Fetch_Fuku_File with JV-Link drawing into `beside` under `name`, a name no earlier drawing had.
+// Fetch_Fuku_File with JV-Link drawing into `beside` under `name`, a name no earlier drawing had;
+// without keepPlaceholder, what it drew on -1 is not saved to `path`.
 int fetchInto(const QTemporaryDir& beside, const QString& name, TJVLink& JV, const QString& pattern,
-              const QString& path, QByteArray* drawn)
+              const QString& path, QByteArray* drawn, bool keepPlaceholder = true)
 {
     QByteArray bytes;
     const QString drawnPath = beside.filePath(name);
@@ -52,7 +53,8 @@ int fetchInto(const QTemporaryDir& beside, const QString& name, TJVLink& JV, con
     if (beside.isValid() && f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
     QString error;
-    if (!bytes.isEmpty() && !storeAbsent() && !saveWholeFile(path, bytes, &error))
+    if (!bytes.isEmpty() && (keepPlaceholder || rc != TJVLink::NoData) && !storeAbsent() &&
+        !saveWholeFile(path, bytes, &error))
         qWarning("cannot save %s: %s", qPrintable(path), qPrintable(error));
     if (drawn)
         *drawn = bytes;
@@ -75,9 +77,10 @@ int Get_All_Fuku(const StringGridModel& UmaList, int Rows, TJVLink& JV)
         const QString pattern = Cnv_SJIS_Uni(Trm_Ansi_Both(Get_BN_FieldA(Fnd_BN_Rec(code), QStringLiteral("Fukusyoku"))));
         ++fetched;
         QByteArray drawn;
-        if (fetchInto(beside, QStringLiteral("fuku%1.bmp").arg(r), JV, pattern, path, &drawn) != TJVLink::NoData)
+        if (fetchInto(beside, QStringLiteral("fuku%1.bmp").arg(r), JV, pattern, path, &drawn, false) != TJVLink::NoData)
             continue;
-        // No picture for this description: what JV-Link drew is its placeholder, kept once.
+        // No picture for this description: what JV-Link drew is its placeholder, kept once as the
+        // shared picture, never at the owner's path (an older picture there goes).
         const QString shared = Mk_NoImage_Path();
         if (!drawn.isEmpty() && !storeAbsent() && !QFileInfo::exists(shared) && !saveWholeFile(shared, drawn))
             qWarning("cannot save %s", qPrintable(shared));

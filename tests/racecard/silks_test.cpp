@@ -134,8 +134,8 @@ TEST_F(Silks, PicturesOfTheStandIn)
 }
 
 // A picture is saved durably once: what JV-Link draws into the program's temporary folder is read
-// at once and never synced there (a sync refused there fails nothing), and the store's save of
-// each picture is on the disk when the fetch ends.
+// at once and never synced there (a sync refused there fails nothing), the store's save of each
+// picture it keeps is on the disk when the fetch ends, and it saves nothing else.
 TEST_F(Silks, APictureIsSyncedOnlyWhereTheStoreKeepsIt)
 {
     standInPictures();
@@ -151,6 +151,7 @@ TEST_F(Silks, APictureIsSyncedOnlyWhereTheStoreKeepsIt)
     const auto restore = qScopeGuard([&] { hadTmp ? qputenv("TMPDIR", oldTmp) : qunsetenv("TMPDIR"); });
     const SyncFails refused(drawn, EIO);
     const PowerCut cut(gDataDir, gDataDir + QStringLiteral("progress.ini"));
+    const RenamesWatched saves(gDataDir);
     StringGridModel uma;
     fillOwners(uma, {QStringLiteral("200001"), QStringLiteral("200002")});
     EXPECT_EQ(Get_All_Fuku(uma, 2, jv), 2);
@@ -163,6 +164,8 @@ TEST_F(Silks, APictureIsSyncedOnlyWhereTheStoreKeepsIt)
         ASSERT_NE(on, held.end()) << qPrintable(file) << " not on the disk";
         EXPECT_EQ(on->second, bytes) << qPrintable(file);
     }
+    // Nothing is saved at the path of an owner without a picture only to be removed.
+    EXPECT_EQ(saves.renamed(), (QStringList{fk("200001"), Mk_NoImage_Path()}));
     EXPECT_EQ(QDir(drawn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << "the drawings left";
 }
 
