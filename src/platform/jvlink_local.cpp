@@ -96,6 +96,8 @@ bool drawFile(const QString& from, const QString& to)
         QFile::remove(to);
         return false;
     }
+    if (!QFileInfo::exists(to))
+        return false; // no folder there, or none to write in
     QTemporaryFile out(to + QStringLiteral(".XXXXXX"));
     if (!out.open() || !writeWhole(out, bytes) || !out.flush())
         return false;
