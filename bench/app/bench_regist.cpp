@@ -35,6 +35,7 @@
 //     --fat                        every file system taken for vfat (whose own sync flushes no
 //                                  disk cache): the syncs of a FAT, exFAT or NTFS disk
 #include "bench_cpu.h"
+#include "../sync_count.h"
 #include "generator.h"
 
 #include "app/babadata.h"
@@ -62,50 +63,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-namespace {
-// Calls of fdatasync, fsync and syncfs.
-std::atomic<long> g_syncs[3];
-
-using Sync = int (*)(int);
-int countedSync(int kind, const char* name, int fd)
-{
-    g_syncs[kind].fetch_add(1, std::memory_order_relaxed);
-    return reinterpret_cast<Sync>(::dlsym(RTLD_NEXT, name))(fd);
-}
-
-struct Syncs {
-    long calls[3] = {};
-    static Syncs now()
-    {
-        Syncs s;
-        for (int k = 0; k < 3; ++k)
-            s.calls[k] = g_syncs[k].load();
-        return s;
-    }
-    Syncs operator-(const Syncs& o) const
-    {
-        Syncs s;
-        for (int k = 0; k < 3; ++k)
-            s.calls[k] = calls[k] - o.calls[k];
-        return s;
-    }
-};
-} // namespace
-
-// Every sync of the process counted (the store's files, the settings file, their folders), then
-// made by the C library's own.
-extern "C" int fdatasync(int fd)
-{
-    return countedSync(0, "fdatasync", fd);
-}
-extern "C" int fsync(int fd)
-{
-    return countedSync(1, "fsync", fd);
-}
-extern "C" int syncfs(int fd)
-{
-    return countedSync(2, "syncfs", fd);
-}
+using synccount::Syncs;
 
 namespace {
 std::atomic<bool> g_fat{false}; // --fat

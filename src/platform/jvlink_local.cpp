@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -76,13 +78,34 @@ QByteArrayList textLines(const QString& path)
     return lines;
 }
 
-bool copyFile(const QString& from, const QString& to)
+// Draws a picture at `to` as the control does, without a sync: the caller reads it at once, and
+// whoever keeps it saves it durably itself. A new file is written in place; over a file that is
+// there, it is written beside and renamed over it, so that a failure leaves what was there.
+bool drawFile(const QString& from, const QString& to)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = in.readAll();
-    return in.error() == QFileDevice::NoError && saveWholeFile(to, bytes);
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    if (QFile fresh(to); fresh.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (writeWhole(fresh, bytes) && fresh.flush())
+            return true;
+        fresh.close(); // first: QFile::remove keeps a file whose closing fails
+        QFile::remove(to);
+        return false;
+    }
+    if (!QFileInfo::exists(to))
+        return false; // no folder there, or none to write in
+    QTemporaryFile out(to + QStringLiteral(".XXXXXX"));
+    if (!out.open() || !writeWhole(out, bytes) || !out.flush())
+        return false;
+    out.close();
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    out.setAutoRemove(false);
+    return true;
 }
 
 // The position of the first CR LF in data[from, end), or -1.
@@ -723,11 +746,11 @@ int LocalJVLink::JVFukuFile(const QString& pattern, const QString& filepath)
             // Only a plain file name of the FUKU folder is taken from the index.
             if (QFileInfo(file).fileName() != file || !QFileInfo(dir + file).isFile())
                 break;
-            return copyFile(dir + file, filepath) ? 0 : FileWriteFailed;
+            return drawFile(dir + file, filepath) ? 0 : FileWriteFailed;
         }
     }
     const QString placeholder = dir + QStringLiteral("placeholder.bmp");
-    if (QFileInfo::exists(placeholder))
-        copyFile(placeholder, filepath);
+    if (QFileInfo::exists(placeholder) && !drawFile(placeholder, filepath))
+        return FileWriteFailed;
     return NoData;
 }

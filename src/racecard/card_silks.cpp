@@ -39,8 +39,35 @@ bool Is_Silks_Owner(const QString& BanusiCode)
     return nonZero;
 }
 
+namespace {
+
+// Fetch_Fuku_File with JV-Link drawing into `beside` under `name`, a name no earlier drawing had;
+// without keepPlaceholder, what it drew on -1 is not saved to `path`.
+int fetchInto(const QTemporaryDir& beside, const QString& name, TJVLink& JV, const QString& pattern,
+              const QString& path, QByteArray* drawn, bool keepPlaceholder = true)
+{
+    QByteArray bytes;
+    const QString drawnPath = beside.filePath(name);
+    const int rc = JV.JVFukuFile(pattern, beside.isValid() ? drawnPath : QString());
+    QFile f(drawnPath);
+    if (beside.isValid() && f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    QString error;
+    if (!bytes.isEmpty() && (keepPlaceholder || rc != TJVLink::NoData) && !storeAbsent() &&
+        !saveWholeFile(path, bytes, &error))
+        qWarning("cannot save %s: %s", qPrintable(path), qPrintable(error));
+    if (drawn)
+        *drawn = bytes;
+    return rc;
+}
+
+} // namespace
+
 int Get_All_Fuku(const StringGridModel& UmaList, int Rows, TJVLink& JV)
 {
+    // One temporary folder for the card's drawings rather than one a picture: fewer folders made
+    // and removed on the disk between the pictures' synced saves.
+    const QTemporaryDir beside;
     int fetched = 0;
     for (int r = 1; r <= Rows && r < UmaList.RowCount(); ++r) {
         const QString code = UmaList.Cells(44, r);
@@ -50,9 +77,10 @@ int Get_All_Fuku(const StringGridModel& UmaList, int Rows, TJVLink& JV)
         const QString pattern = Cnv_SJIS_Uni(Trm_Ansi_Both(Get_BN_FieldA(Fnd_BN_Rec(code), QStringLiteral("Fukusyoku"))));
         ++fetched;
         QByteArray drawn;
-        if (Fetch_Fuku_File(JV, pattern, path, &drawn) != TJVLink::NoData)
+        if (fetchInto(beside, QStringLiteral("fuku%1.bmp").arg(r), JV, pattern, path, &drawn, false) != TJVLink::NoData)
             continue;
-        // No picture for this description: what JV-Link drew is its placeholder, kept once.
+        // No picture for this description: what JV-Link drew is its placeholder, kept once as the
+        // shared picture, never at the owner's path (an older picture there goes).
         const QString shared = Mk_NoImage_Path();
         if (!drawn.isEmpty() && !storeAbsent() && !QFileInfo::exists(shared) && !saveWholeFile(shared, drawn))
             qWarning("cannot save %s", qPrintable(shared));
@@ -63,22 +91,8 @@ int Get_All_Fuku(const StringGridModel& UmaList, int Rows, TJVLink& JV)
 
 int Fetch_Fuku_File(TJVLink& JV, const QString& pattern, const QString& path, QByteArray* drawn)
 {
-    QByteArray bytes;
-    int rc = TJVLink::NoData;
-    {
-        const QTemporaryDir beside;
-        const QString drawnPath = beside.filePath(QStringLiteral("fuku.bmp"));
-        rc = JV.JVFukuFile(pattern, beside.isValid() ? drawnPath : QString());
-        QFile f(drawnPath);
-        if (beside.isValid() && f.open(QIODevice::ReadOnly))
-            bytes = f.readAll();
-    }
-    QString error;
-    if (!bytes.isEmpty() && !storeAbsent() && !saveWholeFile(path, bytes, &error))
-        qWarning("cannot save %s: %s", qPrintable(path), qPrintable(error));
-    if (drawn)
-        *drawn = bytes;
-    return rc;
+    const QTemporaryDir beside;
+    return fetchInto(beside, QStringLiteral("fuku.bmp"), JV, pattern, path, drawn);
 }
 
 void Remove_Fuku_File(const QString& path)

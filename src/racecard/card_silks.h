@@ -20,9 +20,10 @@ bool Is_Silks_Owner(const QString& BanusiCode);
 
 // The fetch of btnAllUpdClick without the window: for runner rows 1..Rows of the runner grid, an
 // owner code (column 44) that Is_Silks_Owner accepts has its silks description (Fukusyoku of its
-// owner line, trimmed; empty without one) drawn into its path (column 45). When JV-Link answers
-// -1 (no picture), the file it left at the path becomes the shared no-image file if there is none
-// yet, and is deleted otherwise. Every other answer is left as it is. Returns the rows fetched.
+// owner line, trimmed; empty without one) drawn and saved at its path (column 45). When JV-Link
+// answers -1 (no picture), what it drew (its placeholder) becomes the shared no-image file if there
+// is none yet, and nothing is left at the path (an older picture there is deleted). Every other
+// answer is left as it is. Returns the rows fetched.
 int Get_All_Fuku(const StringGridModel& UmaList, int Rows, TJVLink& JV);
 
 // A silks picture reaches the store as the store's other files do: JV-Link draws it into a

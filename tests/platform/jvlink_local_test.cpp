@@ -788,7 +788,10 @@ TEST_F(LocalJVLinkTest, FukuFileCopiesThePictureOfADescription)
         EXPECT_EQ(f.readAll(), c.written);
     }
 
-    EXPECT_EQ(jv->JVFukuFile(silks, dir.file(QStringLiteral("nofolder/FK.bmp"))), LocalJVLink::FileWriteFailed);
+    // A picture, and the placeholder of a description without one, that cannot be written.
+    for (const QString& pattern : {silks, QStringLiteral("緑")})
+        EXPECT_EQ(jv->JVFukuFile(pattern, dir.file(QStringLiteral("nofolder/FK.bmp"))), LocalJVLink::FileWriteFailed)
+            << pattern.toStdString();
     ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("jvfeed/FUKU/placeholder.bmp"))));
     EXPECT_EQ(jv->JVFukuFile(QStringLiteral("緑"), dir.file(QStringLiteral("FK/FK9.bmp"))), TJVLink::NoData);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("FK/FK9.bmp"))));
@@ -910,7 +913,10 @@ TEST_F(LocalJVLinkTest, WritesThatFailLeaveTheOldFiles)
         const FileSizeLimit limit(20);
         EXPECT_EQ(jv->JVSetUIProperties(), LocalJVLink::FileWriteFailed);
         EXPECT_EQ(jv->JVFukuFile(QStringLiteral("青"), target), LocalJVLink::FileWriteFailed);
+        // A picture drawn where no file was leaves none, not its first bytes.
+        EXPECT_EQ(jv->JVFukuFile(QStringLiteral("青"), dir.file(QStringLiteral("FK2.bmp"))), LocalJVLink::FileWriteFailed);
     }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("FK*")}, QDir::AllEntries | QDir::Hidden), QStringList{QStringLiteral("FK1.bmp")});
     EXPECT_EQ(jv->m_JVLinkVersion(), QStringLiteral("0490")); // the settings in force stay
     QFile f(ini), t(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly) && t.open(QIODevice::ReadOnly));

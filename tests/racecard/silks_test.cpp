@@ -8,6 +8,7 @@
 #include "platform/ui/tabsheet.h"
 #include "platform/vclcolor.h"
 #include "support/bitmap_bytes.h"
+#include "support/sync_fails.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,15 @@ void fillOwners(StringGridModel& g, const QStringList& owners)
 class Silks : public CardStoreTest {
 protected:
     QString fk(const char* code) const { return Mk_FK_Path(QString::fromLatin1(code)); }
+    // The stand-in's picture folder: the picture of 「青、白星」 and the placeholder.
+    void standInPictures() const
+    {
+        const QString feed = tmp.path() + QStringLiteral("jvfeed/FUKU/");
+        QDir().mkpath(feed);
+        writeBytes(feed + QStringLiteral("fuku.txt"), "fk0001.bmp\t" + Cnv_Uni_SJIS(u8("青、白星")) + "\r\n");
+        writeBytes(feed + QStringLiteral("fk0001.bmp"), "BM-blue");
+        writeBytes(feed + QStringLiteral("placeholder.bmp"), "BM-placeholder");
+    }
 };
 
 TEST_F(Silks, OwnerCodesOfDigitsOnly)
@@ -108,11 +118,7 @@ TEST_F(Silks, AFetchWritesOnlyIntoTheFolderTheProgramHolds)
 
 TEST_F(Silks, PicturesOfTheStandIn)
 {
-    const QString feed = tmp.path() + QStringLiteral("jvfeed/FUKU/");
-    QDir().mkpath(feed);
-    writeBytes(feed + QStringLiteral("fuku.txt"), "fk0001.bmp\t" + Cnv_Uni_SJIS(u8("青、白星")) + "\r\n");
-    writeBytes(feed + QStringLiteral("fk0001.bmp"), "BM-blue");
-    writeBytes(feed + QStringLiteral("placeholder.bmp"), "BM-placeholder");
+    standInPictures();
     storeOwner("200001", "青、白星");
     storeOwner("200002", "紫");
     storeOwner("200003", "桃");
@@ -125,6 +131,42 @@ TEST_F(Silks, PicturesOfTheStandIn)
     EXPECT_EQ(fileBytes(Mk_NoImage_Path()), "BM-placeholder");
     EXPECT_FALSE(QFileInfo::exists(fk("200002")));
     EXPECT_FALSE(QFileInfo::exists(fk("200003")));
+}
+
+// A picture is saved durably once: what JV-Link draws into the program's temporary folder is read
+// at once and never synced there (a sync refused there fails nothing), the store's save of each
+// picture it keeps is on the disk when the fetch ends, and it saves nothing else.
+TEST_F(Silks, APictureIsSyncedOnlyWhereTheStoreKeepsIt)
+{
+    standInPictures();
+    storeOwner("200001", "青、白星");
+    storeOwner("200002", "紫");
+    LocalJVLink jv(tmp.path());
+    ASSERT_EQ(jv.JVInit(QString()), 0);
+    const QString drawn = tmp.path() + QStringLiteral("tmp/");
+    ASSERT_TRUE(QDir().mkpath(drawn));
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(drawn));
+    const auto restore = qScopeGuard([&] { hadTmp ? qputenv("TMPDIR", oldTmp) : qunsetenv("TMPDIR"); });
+    const SyncFails refused(drawn, EIO);
+    const PowerCut cut(gDataDir, gDataDir + QStringLiteral("progress.ini"));
+    const RenamesWatched saves(gDataDir);
+    StringGridModel uma;
+    fillOwners(uma, {QStringLiteral("200001"), QStringLiteral("200002")});
+    EXPECT_EQ(Get_All_Fuku(uma, 2, jv), 2);
+    EXPECT_EQ(refused.refused(), 0) << "syncs of the drawing";
+    const PowerCut::Tree held = cut.held();
+    const std::pair<QString, QByteArray> kept[] = {{QStringLiteral("FK/FK200001.bmp"), "BM-blue"},
+                                                   {QStringLiteral("FK/no_image.bmp"), "BM-placeholder"}};
+    for (const auto& [file, bytes] : kept) {
+        const auto on = held.find(file);
+        ASSERT_NE(on, held.end()) << qPrintable(file) << " not on the disk";
+        EXPECT_EQ(on->second, bytes) << qPrintable(file);
+    }
+    // Nothing is saved at the path of an owner without a picture only to be removed.
+    EXPECT_EQ(saves.renamed(), (QStringList{fk("200001"), Mk_NoImage_Path()}));
+    EXPECT_EQ(QDir(drawn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << "the drawings left";
 }
 
 TEST_F(Silks, ACellPaintsTheOwnersBitmapThenTheSharedOneThenNothing)

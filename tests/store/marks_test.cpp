@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +81,27 @@ TEST(NameNormalisation, JockeyCompletion)
     kishuNameCompletions().clear();
 }
 
+// Makes a socket file `name` in `folder`, whatever its depth: a socket's address holds at most
+// 107 bytes, so a child binds it by its name alone from inside the folder.
+bool makeSocketIn(const QString& folder, const char* name)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, name, sizeof addr.sun_path - 1);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool made = fd >= 0 && ::chdir(dir.constData()) == 0 &&
+                          ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 TEST(FileInUse, AnswersByLocks)
 {
     TempDir dir;
@@ -121,19 +143,9 @@ TEST(FileInUse, AnswersByLocks)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         EXPECT_FALSE(Chk_File_InUse(path));
     }
-    {
-        // An existing file that cannot be opened at all (a socket refuses every open).
-        const QByteArray sock = QFile::encodeName(dir.file("sock"));
-        sockaddr_un addr = {};
-        addr.sun_family = AF_UNIX;
-        ASSERT_LT(size_t(sock.size()), sizeof addr.sun_path);
-        std::memcpy(addr.sun_path, sock.constData(), size_t(sock.size()));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-        EXPECT_TRUE(Chk_File_InUse(dir.file("sock")));
-        ::close(fd);
-    }
+    // An existing file that cannot be opened at all (a socket refuses every open).
+    ASSERT_TRUE(makeSocketIn(dir.path(), "sock"));
+    EXPECT_TRUE(Chk_File_InUse(dir.file("sock")));
 }
 
 } // namespace
