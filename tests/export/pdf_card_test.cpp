@@ -513,15 +513,17 @@ TEST_F(PdfCardTest, AMarkOfTwoCharactersStaysWithinItsBox)
         const auto inBox = [&](const QString& mark, int left, int right) {
             const int middle = (left + right) / 2;
             EXPECT_EQ(ink(left, top + 27, middle, top + 39), !mark.isEmpty()) << mark.toStdString();
-            if (mark.size() == 2)
+            if (mark.size() == 2) {
                 EXPECT_TRUE(ink(middle, top + 27, right, top + 39)) << mark.toStdString();
+            }
             EXPECT_TRUE(mark.isEmpty() || text.out.contains(mark)) << mark.toStdString();
         };
         inBox(rows[r - 1].pc, 16, 27);
         inBox(rows[r - 1].us, 31, 43);
         // Nothing beyond the box: the next box keeps only its own mark, the names column none.
-        if (rows[r - 1].us.isEmpty())
+        if (rows[r - 1].us.isEmpty()) {
             EXPECT_FALSE(ink(30, top + 27, 44, top + 39));
+        }
         EXPECT_FALSE(ink(46, top + 27, 60, top + 39));
     }
 }
