@@ -11,6 +11,7 @@
 #include "platform/ui/stringgrid.h"
 #include "store/storefile_io.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -215,6 +216,36 @@ TEST_F(UserMarks, AnOpenCardShowsAndHandsOverTheMarksAsTheyChange)
     card->Shutuba_shori();
     EXPECT_EQ(card->stgUmaList->Cells(3, 1), u8("◎"));
     EXPECT_EQ(card->stgUmaList->Cells(3, 2), u8("○"));
+}
+
+TEST_F(UserMarks, AMarkOfTwoCharactersIsDrawnWholeInItsCell)
+{
+    top->resize(1300, 900);
+    StringGrid* g = card->stgUmaList;
+    const struct {
+        int col, row;
+        QString mark;
+    } cells[] = {{2, 1, u8("◎✓")}, {3, 1, u8("◎✓")}, {2, 2, u8("穴穴")}, {3, 2, u8("◎")}};
+    for (const auto& c : cells)
+        g->setCells(c.col, c.row, c.mark);
+    QApplication::processEvents();
+    const QImage img = g->viewport()->grab().toImage();
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.mark.toStdString());
+        const QRect cell = g->CellRect(c.col, c.row);
+        ASSERT_TRUE(cell.isValid());
+        // Ink, and none in the cell's first and last columns: not cut at its edges. A mark drawn
+        // small is grey rather than black.
+        bool inked = false, edge = false;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (qGray(img.pixel(x, y)) < 200) {
+                    inked = true;
+                    edge = edge || x == cell.left() || x == cell.right();
+                }
+        EXPECT_TRUE(inked);
+        EXPECT_FALSE(edge);
+    }
 }
 
 TEST_F(UserMarks, CancelNoSaveAndAWriteError)

@@ -37,7 +37,7 @@ void Draw_GridCell(QPainter& Canvas, const QRect& Rect, const QString& Text, con
         r.setLeft(r.left() + Style.indent);
     const int flags = int(h | Qt::AlignVCenter | Qt::TextSingleLine);
     const QFont font = Canvas.font();
-    const qreal room = r.width() - 2;
+    const qreal room = r.width();
     const qreal wide = Style.fit ? QFontMetricsF(font, Canvas.device()).horizontalAdvance(Text) : 0;
     if (wide <= room || room <= 0) {
         drawLayoutText(Canvas, r, flags, Text);

@@ -31,7 +31,7 @@ CellStyle gridCellStyle(const StringGrid& Grid, GridDrawState State, int ACol = 
 // platform grid handed its draw-cell events the cell 4 pixels in, which the offset's "+ 4" undid,
 // so here the left edge moves by stgPos alone. A header cell's text starts one pixel further
 // right and ignores the alignment.
-// With Style.fit a text wider than the cell (less a pixel each side) is drawn smaller, whole.
+// With Style.fit a text wider than the cell is drawn smaller, whole.
 void Draw_GridCell(QPainter& Canvas, const QRect& Rect, const QString& Text, const CellStyle& Style, int stgPos,
                    bool Header = false);
 
