@@ -1,6 +1,8 @@
 // Race card export benchmark: the PDF and the HTML file of an 18-runner race whose runners all
 // have five past races, from a store set up from a generated feed, warm (after one export of
-// each). Prints the time per file, the user and system CPU time, and the share of the store
+// each). The runners carry PC and user marks, ✓ and ❌ among them, which the PDF draws from the
+// installed faces it embeds: the benchmark runs as a GUI application (offscreen unless
+// QT_QPA_PLATFORM says otherwise), as only that finds them. Prints the time per file, the user and system CPU time, and the share of the store
 // look-ups: the index formulas timed through a timing wrapper (their time is almost all their
 // own file reads) and the export's direct look-ups timed by repeating them alone.
 //
@@ -21,7 +23,7 @@
 #include "rating/rating_dclr.h"
 #include "store/glb_dclr.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -37,6 +39,9 @@ QString field(const QByteArray& line, QByteArray (*get)(const QByteArray&, const
 {
     return Trm_SJIS_Both(Cnv_SJIS_Uni(get(line, QString::fromLatin1(name))));
 }
+
+// The marks of the card: the standard ones with ✓ and ❌, as 本体設定 may set them.
+constexpr const char* kMarks[8] = {"◎", "○", "▲", "△", "✓", "❌", "＊", "注"};
 
 struct Race {
     QString year, monthDay, jyo, raceNum;
@@ -134,7 +139,9 @@ void fillHandOver(const Race& race, StringGridModel& uma, StringGridModel& kako)
             {9, f("KisyuRyakusyo")}, {13, f("ChokyosiRyakusyo")}, {14, f("ChokyosiCode")},
             {16, QString::number(f("Odds").toInt() / 10.0, 'f', 1)}, {18, f("BaTaijyu")},
             {19, f("ZogenFugo") + f("ZogenSa")}, {40, QStringLiteral("--")}, {41, QStringLiteral("***")},
-            {42, QStringLiteral("--")}};
+            {42, QStringLiteral("--")},
+            {2, QString::fromUtf8(kMarks[(row - 1) % 8])},
+            {3, QString::fromUtf8(kMarks[(row + 3) % 8])}};
         for (const auto& [col, text] : cells)
             uma.setCells(col, row, text);
         const QStringList keys = pastKeys(ketto, date, 5);
@@ -192,8 +199,15 @@ Result measure(void (*writer)(const ExportJob&, const QString&), const QString& 
                const Race& race)
 {
     TimedFormulas timed;
-    ExportJob job{activeRaceCard(), exportRaceFields(activeRaceCard()), nullptr, QStringLiteral("2"), &timed};
+    QStringList unwritten;
+    ExportJob job{activeRaceCard(), exportRaceFields(activeRaceCard()), nullptr, QStringLiteral("2"), &timed,
+                  &unwritten};
     writer(job, path); // warm
+    if (!unwritten.isEmpty()) {
+        // Timed without them, the file would not be the one the program writes.
+        std::fprintf(stderr, "marks left out (no installed face draws them): %s\n", qPrintable(unwritten.join(u' ')));
+        std::exit(1);
+    }
     timed.nsecs = 0;
     timed.calls = 0;
     const Cpu c0 = Cpu::now();
@@ -231,7 +245,9 @@ void report(const char* what, const Result& r, qint64 bytes)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_export <folder> [weeks] [exports] [bbdcmp]\n");
         return 2;

@@ -2,6 +2,7 @@
 
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/mark_news.h"
 #include "app/option_rules.h"
 #include "app/racevideo.h"
 #include "platform/inifile.h"
@@ -174,8 +175,7 @@ bool TfrOption::FormCreate()
 
     gMkFld = f.mkFld;
     stxtTgtOutFld->setText(gMkFld);
-    for (int n = 1; n <= 8; ++n)
-        setMarkSymbol(n, f.marks[n]);
+    showMarks([&](int n) { return f.marks[n]; });
     gMarkNum = f.markNum;
     showMarkCount();
 
@@ -516,10 +516,11 @@ void TfrOption::btnTgtMrkRefClick()
     });
 }
 
-void TfrOption::setMarkSymbol(int n, const QString& symbol)
+void TfrOption::showMarks(const std::function<QString(int n)>& mark)
 {
-    gYsMark[n] = symbol;
-    stxtMrk[n]->setText(symbol);
+    MarkNews::setMarks(mark);
+    for (int n = 1; n <= 8; ++n)
+        stxtMrk[n]->setText(gYsMark[n]);
 }
 
 void TfrOption::btnUpdMrkClick()
@@ -536,11 +537,12 @@ void TfrOption::btnUpdMrkClick()
     const MarkStored r = storeMark(m_file, N, trimmedBlanks(edtSetMrk->text()));
     // What the file holds, whether it took the symbol or refused it.
     showSaved(r.saved, [&](const std::optional<OptionForm>& f) {
-        for (int n = 1; n <= 8; ++n)
-            if (f || n <= r.marks.size())
-                setMarkSymbol(n, f ? f->marks[n] : r.marks[n - 1]);
+        if (f || !r.marks.isEmpty())
+            showMarks([&](int n) { return f ? f->marks[n] : r.marks[n - 1]; });
     });
     lblMrkMsg->setText(r.message);
+    if (!r.warning.isEmpty())
+        showMessage(this, kAppCaption, r.warning, MsgIcon::Warning);
 }
 
 void TfrOption::btnDefMrkClick()
@@ -556,8 +558,7 @@ void TfrOption::btnDefMrkClick()
         keys.append({QStringLiteral("YS_MARK"), QStringLiteral("mrk") + QString::number(n), standardMark(n)});
     const bool saved = m_file.write(keys);
     showSaved(saved, [&](const std::optional<OptionForm>& f) {
-        for (int n = 1; n <= 8; ++n)
-            setMarkSymbol(n, f ? f->marks[n] : saved ? standardMark(n) : gYsMark[n]);
+        showMarks([&](int n) { return f ? f->marks[n] : saved ? standardMark(n) : gYsMark[n]; });
     });
 }
 

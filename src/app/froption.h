@@ -147,7 +147,8 @@ private:
     // A rating switch: the value, its key ("1" or "0") and the warning.
     void ratingSwitch(QCheckBox* box, bool& value, const RatingSwitch& sw);
     void setChbLook(bool ticked);
-    void setMarkSymbol(int n, const QString& symbol);
+    // gYsMark and the mark boxes := mark(1..8), the open windows told of a change (MarkNews).
+    void showMarks(const std::function<QString(int n)>& mark);
     // The local track-condition table and its red texts when it is not there.
     void showChFile(const QString& file, bool missing);
     // gMarkNum in its arrow and text, the marks above it unavailable.

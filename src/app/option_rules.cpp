@@ -1,8 +1,10 @@
 #include "app/option_rules.h"
 
+#include "platform/fontfaces.h"
 #include "platform/inifile.h"
 #include "platform/inipath.h"
 #include "platform/numfmt.h"
+#include "store/marks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,9 +224,12 @@ MarkStored storeMark(OptionFile& file, int n, const QString& symbol)
                              r.message = markError(symbol, r.marks);
                              return r.message.isEmpty();
                          });
-    if (!r.saved)
+    if (!r.saved) {
         r.marks.clear();
-    else if (r.message.isEmpty())
+    } else if (r.message.isEmpty()) {
         r.marks[n - 1] = symbol;
+        if (const QStringList lacking = marksNoFaceDraws({symbol}); !lacking.isEmpty())
+            r.warning = marksNoFaceText(lacking);
+    }
     return r;
 }

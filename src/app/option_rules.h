@@ -138,6 +138,7 @@ bool storeCloseWrites(OptionFile& file, QList<CloseWrite> writes);
 struct MarkStored {
     bool saved = true;  // false: the file could not be written (OptionFile::why())
     QString message;    // why the symbol was refused, or empty text
+    QString warning;    // of a symbol stored that no installed face draws, or empty text
     QStringList marks;  // the eight marks the file holds after it, as the start-up reads them;
                         // empty when the file was not read
 };

@@ -36,7 +36,7 @@ struct ExportJob {
     QString kakoClr;                    // the past-race colouring setting (kako_clr) of the HTML card
     IndexFormulas* formulas = nullptr;  // the rating formulas; null: the rating engine's own
     // Where a writer puts the marks it could not write (the CSV card's Skip_Unwritable_Mark, the
-    // PDF card's marks no face holds); null: nowhere.
+    // PDF and HTML cards' marks no face holds); null: nowhere.
     QStringList* unwrittenMarks = nullptr;
 };
 

@@ -20,7 +20,7 @@ const ExportFormat kFormats[] = {
     {"TfrPdfWrite", "出馬表をPDF出力", "SaveDialog1", "pdf", "PDFファイル (*.pdf)", "pdf_dir", "pdf_sfile",
      "PDFデータの出力を中止します。", false, true, marksNotDrawnText},
     {"TfrHtmWrite", "出馬表をHTML出力", "SaveDialog1", "html", "HTMLファイル (*.html *.htm)", "htm_dir", "htm_sfile",
-     "HTMLデータの出力を中止します。", true, false, marksNotWrittenText},
+     "HTMLデータの出力を中止します。", true, false, marksNotDrawnText},
     {"TfrCsvWrite", "出馬表をCSV出力", "svDlgCSVFile", "csv", "CSVファイル (*.csv)", "csv_dir", "csv_sfile",
      "CSVデータの出力を中止します。", false, false, marksNotWrittenText},
 };

@@ -8,6 +8,7 @@
 #include "platform/numfmt.h"
 #include "rating/globals.h"
 #include "store/code_tables.h"
+#include "store/marks.h"
 #include "store/text_helpers.h"
 
 namespace {
@@ -159,6 +160,17 @@ QStringList Mk_ShutubaHtm(const ExportJob& Dialog)
     const QString S = Cnv_SJIS_Uni(Trm_Ansi_Both(sjisMid(Cnv_Uni_SJIS(f.lbl_RcDist), 1, 2)));
     const bool newcomer = f.lbl_RcBiko.contains(QStringLiteral("新馬"));
     const bool sameName = Cnv_Uni_SJIS(f.stxtRName).left(10) == Cnv_Uni_SJIS(f.lbl_RcBiko).left(10);
+    // A mark no installed face draws is left blank, as the PDF card leaves it, and told.
+    QStringList marks;
+    for (int r = 1; r <= n; ++r)
+        marks << card.uma(2, r).trimmed() << card.uma(3, r).trimmed();
+    const QStringList undrawn = marksNoFaceDraws(marks);
+    for (const QString& m : undrawn)
+        noteUnwrittenMark(m, Dialog.unwrittenMarks);
+    const auto mark = [&](int col, int r) {
+        const QString m = card.uma(col, r).trimmed();
+        return markCell(undrawn.contains(m) ? QString() : m);
+    };
 
     QStringList L;
     L.reserve(19 * n + 37);
@@ -192,7 +204,7 @@ QStringList Mk_ShutubaHtm(const ExportJob& Dialog)
           << centredCell(white ? QStringLiteral("<font color=\"#FFFFFF\">") + htmlEscape(bracket) + QStringLiteral("</font>")
                                : htmlEscape(bracket),
                          Cnv_Waku_Color(bracket))
-          << centredCell(escaped(1)) << markCell(cell(2)) << markCell(cell(3)) << plainCell(escaped(4))
+          << centredCell(escaped(1)) << mark(2, r) << mark(3, r) << plainCell(escaped(4))
           << plainCell(escaped(6)) << centredCell(blank(7)) << plainCell(blank(9)) << plainCell(blank(13))
           << centredCell(escaped(40)) << centredCell(escaped(42)) << centredCell(escaped(46));
         const QString ketto = cell(5);

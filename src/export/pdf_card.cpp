@@ -20,6 +20,7 @@
 #include "store/text_helpers.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -40,14 +41,27 @@ void draw(TPDFContents* c, float size, float x, float y, const QString& s)
     c->TextOut(x, y, s);
 }
 
-// A mark as it is, or left blank and added to *unwritten when the document has no font for one of
-// its characters.
-void drawMark(TPDFContents* c, float x, float y, const QString& mark, QStringList* unwritten)
+constexpr float kMarkSize = 10;
+
+// A mark in its box from `left` to `right`, at x on the baseline y; one too wide for 10 points
+// (two characters) smaller, across the box, so that it stays out of the next one. Left blank and
+// added to *unwritten when the document has no font for one of its characters.
+void drawMark(TPDFContents* c, float left, float right, float x, float y, const QString& mark, QStringList* unwritten)
 {
-    if (c->CanDraw(mark))
-        draw(c, 10, x, y, mark);
-    else
+    if (!c->CanDraw(mark)) {
         noteUnwrittenMark(mark, unwritten);
+        return;
+    }
+    c->FontSize = kMarkSize;
+    const float wide = c->DrawnWidth(mark);
+    if (x + wide <= right - 1) {
+        draw(c, kMarkSize, x, y, mark);
+        return;
+    }
+    const float room = right - left - 2;
+    // Down to the hundredths the page writes, so that the rounded size fits too.
+    const float size = std::floor(kMarkSize * room / wide * 100) / 100;
+    draw(c, size, left + 1, y + (kMarkSize - size) / 2, mark);
 }
 
 void line(TPDFContents* c, float width, float x1, float y1, float x2, float y2)
@@ -385,8 +399,8 @@ void drawRunnerBand(TPDFContents* c, const PdfRunner& r, const RaceCardView& car
     line(c, 1.0f, 29, T, 29, B);
     line(c, 1.0f, 45, T, 45, B);
     line(c, 0.4f, 16, T - 26, 45, T - 26);
-    drawMark(c, 17, T - 36.5f, r.pcMark, unwritten);
-    drawMark(c, 32, T - 36.5f, r.usMark, unwritten);
+    drawMark(c, 15, 29, 17, T - 36.5f, r.pcMark, unwritten);
+    drawMark(c, 29, 45, 32, T - 36.5f, r.usMark, unwritten);
     draw(c, 8, 47, T - 20, r.name);
     draw(c, 6, 46, T - 7, r.sire);
     draw(c, 6, 46, T - 31, r.dam);

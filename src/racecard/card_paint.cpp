@@ -11,6 +11,7 @@ void Frame_Cell_Style(CellStyle& Style, const QString& Wakuban)
 
 void Shared_Block_Style(CellStyle& Style, const StringGridModel& Grid, int ACol, int ARow)
 {
+    Style.fit = ACol == 2 || ACol == 3; // the marks
     if (ACol == 0)
         Frame_Cell_Style(Style, Grid.Cells(0, ARow));
     else if (ACol == 7 && !Grid.Cells(8, ARow).isEmpty())

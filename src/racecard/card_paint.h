@@ -9,7 +9,7 @@ void Frame_Cell_Style(CellStyle& Style, const QString& Wakuban);
 
 // The colours of every grid that begins with the runner grid's first twelve columns, in body
 // rows: column 0 in its frame colour, the weight carried (7) red when column 8 is not empty, the
-// jockey (9) red when column 11 is not empty.
+// jockey (9) red when column 11 is not empty; the marks (2, 3) shrunk to fit their cells.
 void Shared_Block_Style(CellStyle& Style, const StringGridModel& Grid, int ACol, int ARow);
 
 // A cell of the runner grid, from the grid's brush for the cell (`Base`): in body rows column 0

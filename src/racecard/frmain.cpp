@@ -2,6 +2,7 @@
 
 #include "app/frtop.h"
 #include "app/globals.h"
+#include "app/mark_news.h"
 #include "platform/jvlink.h"
 #include "platform/numfmt.h"
 #include "platform/ui/cellpaint.h"
@@ -15,6 +16,7 @@
 #include "racecard/card_paint.h"
 #include "racecard/handover.h"
 #include "racecard/racecard_dclr.h"
+#include "racecard/user_yoso.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -125,7 +127,20 @@ void clearGrid(StringGrid* g)
 TfrMain::TfrMain(QWidget* owner) : TMdiChild(owner, QStringLiteral("frMain"))
 {
     buildControls();
+    connect(&MarkNews::instance(), &MarkNews::changed, this, &TfrMain::marksChanged);
     FormCreate();
+}
+
+void TfrMain::marksChanged(const QStringList& before)
+{
+    const QList<StringGrid*> grids = {stgUmaList,   stgSubList1, stgSubList2, stgSubList3, stgSubList4,
+                                      stgSubList5,  stgTanfuku,  stgIdxList,  stgRList};
+    QList<StringGridModel*> models;
+    for (StringGrid* g : grids)
+        models.append(&g->model());
+    Rnm_Grid_Marks(models, before);
+    for (StringGrid* g : grids)
+        g->viewport()->update();
 }
 
 TfrMain::~TfrMain()

@@ -309,6 +309,9 @@ private:
     bool holdsHandOver() const;
     void publishHandOver();
     void withdrawHandOver();
+    // 本体設定 changed the marks (`before`, the eight as they were): the grids show, and the
+    // exports read, the marks as they are now.
+    void marksChanged(const QStringList& before);
     // Pumps pending events without user input, at most every few tens of milliseconds.
     void pumpLoad();
     void setBetControlsVisible(bool on);

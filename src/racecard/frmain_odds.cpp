@@ -69,6 +69,7 @@ void TfrMain::setupOddsAndBetTabs()
             if (ACol == 2)
                 text = stgUmaList->Cells(2, ARow).trimmed();
             s.align = ACol <= 3 || ACol == 12 ? Qt::AlignHCenter : ACol == 11 ? Qt::AlignRight : Qt::AlignLeft;
+            s.fit = ACol == 2 || ACol == 3; // the marks
         }
         Draw_GridCell(Canvas, Rect, text, s, gStgPos, ARow == 0);
     };

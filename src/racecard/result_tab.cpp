@@ -480,6 +480,7 @@ ResCellStyle RList_Cell_Style(const StringGridModel& Grid, int ACol, int ARow, C
     if (ARow < 1)
         return s;
     const bool record = Grid.Cells(12, ARow) == u"R";
+    s.style.fit = ACol == 2 || ACol == 3; // the marks
     if (ACol == 4)
         Frame_Cell_Style(s.style, Grid.Cells(4, ARow));
     else if ((ACol == 9 && Grid.Cells(21, ARow) == u"*****") || (ACol == 10 && Grid.Cells(22, ARow) == u"*****"))

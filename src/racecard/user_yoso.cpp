@@ -32,6 +32,21 @@ void Put_User_Mark(const QList<StringGridModel*>& Grids, int Row, const QString&
             g->setCells(3, Row, Symbol);
 }
 
+void Rnm_Grid_Marks(const QList<StringGridModel*>& Grids, const QStringList& Before)
+{
+    for (StringGridModel* g : Grids) {
+        if (!g)
+            continue;
+        for (int r = g->FixedRows(); r < g->RowCount(); ++r) {
+            for (int c : {2, 3}) {
+                const qsizetype k = Before.indexOf(g->Cells(c, r).trimmed());
+                if (k >= 0 && k < 8 && !Before[k].isEmpty())
+                    g->setCells(c, r, gYsMark[k + 1]);
+            }
+        }
+    }
+}
+
 int Fnd_Row_ByUmaban(const StringGridModel& UmaList, const QString& Umaban)
 {
     for (int r = 1; r < UmaList.RowCount(); ++r)

@@ -30,6 +30,11 @@ int Fnd_Row_ByUmaban(const StringGridModel& UmaList, const QString& Umaban);
 // Symbol in every grid (Put_User_Mark). Returns that row, 0 when no row matches.
 int Set_Mark_ByUmaban(const QList<StringGridModel*>& Grids, const QString& Umaban, const QString& Symbol);
 
+// The marks of columns 2 and 3 (PC and user marks) of each grid's data rows that are mark k of
+// `Before` (the eight marks as they were) become gYsMark[k]: a card shows the marks 本体設定
+// has now. Other texts stay.
+void Rnm_Grid_Marks(const QList<StringGridModel*>& Grids, const QStringList& Before);
+
 // The error box's text for a mark the store did not take (any result but Written) of runner
 // Umaban Bamei, whose day's runner file is `path`.
 QString userMarkNotStoredText(UserYosoWrite Result, const QString& path, const QString& Umaban, const QString& Bamei);

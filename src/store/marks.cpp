@@ -87,6 +87,14 @@ QString marksNotDrawnText(const QString& file, const QStringList& marks)
               .arg(quotedMarks(marks));
 }
 
+QString marksNoFaceText(const QStringList& marks)
+{
+    return QStringLiteral("予想印 %1 はその文字を持つフォントがないため、画面では正しく表示されず、"
+                          "PDFとHTMLの出馬表では空白になります。\r\n"
+                          "印を表示するには、予想印を別の文字（◎、穴など）にしてください。")
+        .arg(quotedMarks(marks));
+}
+
 // Windows answers this by opening the file without sharing. Linux has no mandatory sharing
 // modes, so the file counts as in use only when another open file holds an advisory lock on it
 // that we can see: a flock() lock, or a POSIX record lock of another process or open file.

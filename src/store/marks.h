@@ -20,8 +20,11 @@ bool Skip_Unwritable_Mark(const QString& mark, QStringList* unwritten);
 void noteUnwrittenMark(const QString& mark, QStringList* unwritten);
 // What the export of `file` tells of the marks it could not write (Skip_Unwritable_Mark).
 QString marksNotWrittenText(const QString& file, const QStringList& marks);
-// What the PDF race card `file` tells of the marks it left blank: no installed font holds them.
+// What the PDF and HTML race cards (`file`) tell of the marks they left blank: no installed font
+// holds them.
 QString marksNotDrawnText(const QString& file, const QStringList& marks);
+// What the mark editor tells of a mark it stored that no installed font holds.
+QString marksNoFaceText(const QStringList& marks);
 
 // True when another opener holds the file so that we could not have it to ourselves.
 bool Chk_File_InUse(const QString& Path);

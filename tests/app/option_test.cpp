@@ -2,6 +2,7 @@
 #include "fake_windows.h"
 
 #include "app/froption.h"
+#include "app/mark_news.h"
 #include "app/frverinfo.h"
 #include "app/option_rules.h"
 #include "app/settings.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/filechoice.h"
 #include "platform/ui/tabsheet.h"
 #include "platform/foldersync.h"
+#include "platform/fontfaces.h"
 #include "platform/sysreason.h"
 #include "platform/vclcolor.h"
 #include "rating/globals.h"
@@ -19,9 +21,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -631,6 +635,63 @@ TEST_F(OptionTest, MarkEditor)
     EXPECT_EQ(gYsMark[2], QStringLiteral("✓"));
     EXPECT_EQ(ini("YS_MARK", "mrk2"), QStringLiteral("✓"));
     EXPECT_EQ(ini("YS_MARK", "mrk8"), QStringLiteral("注"));
+}
+
+TEST_F(OptionTest, AMarkNoFontDrawsIsToldAndTheOpenWindowsHearOfEveryChange)
+{
+    ASSERT_TRUE(QFontDatabase::hasFamily(kFaceSymbols))
+        << "the symbols face is not installed: ./scripts/setup-deps.sh test installs fonts-symbola";
+    open();
+    w->show();
+    QSignalSpy news(&MarkNews::instance(), &MarkNews::changed);
+    const QString none = QString::fromUcs4(U"\U0010FFFD"); // a character no face holds
+    struct Case {
+        int mark;
+        QString entered;
+        QString warning; // the box, or empty text for none
+        bool changed;
+    } cases[] = {
+        {2, "✓", "", true},  // the Japanese face draws it
+        {3, "❌", "", true}, // the symbols face draws it
+        {4, none, "予想印 「" + none + "」 はその文字を持つフォントがないため、画面では正しく表示されず、"
+                  "PDFとHTMLの出馬表では空白になります。\r\n"
+                  "印を表示するには、予想印を別の文字（◎、穴など）にしてください。", true},
+        {5, "◎", "", false}, // refused: in use
+        {5, "◎○", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered.toStdString());
+        QStringList before;
+        for (int n = 1; n <= 8; ++n)
+            before << gYsMark[n];
+        const qsizetype boxesBefore = boxes.shown().size();
+        news.clear();
+        w->stxtMrkClick(c.mark);
+        w->edtSetMrk->setText(c.entered);
+        w->btnUpdMrkClick();
+        EXPECT_EQ(ini("YS_MARK", "mrk" + QString::number(c.mark)), c.changed ? c.entered : before[c.mark - 1]);
+        if (c.warning.isEmpty()) {
+            EXPECT_EQ(boxes.shown().size(), boxesBefore);
+        } else {
+            ASSERT_EQ(boxes.shown().size(), boxesBefore + 1);
+            EXPECT_EQ(boxes.shown().last().text, c.warning);
+            EXPECT_EQ(boxes.shown().last().icon, MsgIcon::Warning);
+        }
+        ASSERT_EQ(news.size(), c.changed ? 1 : 0);
+        if (c.changed) {
+            EXPECT_EQ(news[0][0].toStringList(), before);
+        }
+    }
+    // Back to the standard marks: one word, with the marks before.
+    QStringList before;
+    for (int n = 1; n <= 8; ++n)
+        before << gYsMark[n];
+    news.clear();
+    boxes.setAnswer(QMessageBox::Yes);
+    w->btnDefMrkClick();
+    ASSERT_EQ(news.size(), 1);
+    EXPECT_EQ(news[0][0].toStringList(), before);
+    EXPECT_EQ(gYsMark[4], QStringLiteral("△"));
 }
 
 TEST_F(OptionTest, KeysOfTheSecondTabMoveTheFocus)

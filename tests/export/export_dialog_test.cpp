@@ -267,6 +267,7 @@ TEST_F(ExportDialogTest, AnExportSaysWhichMarksItCouldNotWrite)
         {[] { return std::make_unique<TfrCsvWrite>(nullptr); }, "card.csv",
          marksNotWrittenText(out.file("card.csv"), {QStringLiteral("✓"), QStringLiteral("❌"), none})},
         {[] { return std::make_unique<TfrPdfWrite>(nullptr); }, "card.pdf", marksNotDrawnText(out.file("card.pdf"), {none})},
+        {[] { return std::make_unique<TfrHtmWrite>(nullptr); }, "card.html", marksNotDrawnText(out.file("card.html"), {none})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -279,6 +280,12 @@ TEST_F(ExportDialogTest, AnExportSaysWhichMarksItCouldNotWrite)
         EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Warning);
         EXPECT_EQ(boxes.shown()[0].text, c.told);
     }
+    // The HTML card leaves that mark's cell blank, as the PDF card does, and keeps the others.
+    QFile html(out.file("card.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray page = html.readAll();
+    EXPECT_TRUE(page.contains("&#10003;") && page.contains("&#10060;"));
+    EXPECT_FALSE(page.contains("&#1114109;"));
 }
 
 TEST_F(ExportDialogTest, CancelWritesNothing)

@@ -406,6 +406,17 @@ bool inked(const QImage& page, int x1, int y1, int x2, int y2)
     return false;
 }
 
+// The first page at `dots` dots a point; a null image when it could not be made.
+QImage firstPage(const QString& pdf, const TempDir& dir, int dots = 1)
+{
+    const ToolRun shot = run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(72 * dots), QStringLiteral("-f"),
+                                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                                                          dir.file("page")});
+    EXPECT_EQ(shot.code, 0) << shot.out.toStdString();
+    return QImage(dir.file("page.png"));
+}
+
 TEST_F(PdfCardTest, MarksCodePage932LacksAreDrawnFromAnEmbeddedFaceOrLeftOutAndTold)
 {
     ASSERT_TRUE(QFontDatabase::hasFamily(kFaceSymbols))
@@ -455,17 +466,65 @@ TEST_F(PdfCardTest, MarksCodePage932LacksAreDrawnFromAnEmbeddedFaceOrLeftOutAndT
     EXPECT_FALSE(text.out.contains(none) || text.out.contains(u'?')) << text.out.toStdString();
 
     // Drawn where the band puts them: PC at x 17, US at x 32, on the baseline 36.5 below the top.
-    const ToolRun shot = run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
-                                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), path,
-                                                          dir.file("page")});
-    ASSERT_EQ(shot.code, 0);
-    const QImage page(dir.file("page.png"));
+    const QImage page = firstPage(path, dir);
     ASSERT_EQ(page.size(), QSize(595, 842));
     for (int r = 1; r <= int(std::size(rows)); ++r) {
         const int top = 842 - (754 - 40 * (r - 1)); // the band's top, from the page's top
         EXPECT_EQ(inked(page, 18, top + 30, 27, top + 39), rows[r - 1].pcDrawn) << r;
         EXPECT_EQ(inked(page, 33, top + 30, 43, top + 39), rows[r - 1].usDrawn) << r;
+    }
+}
+
+TEST_F(PdfCardTest, AMarkOfTwoCharactersStaysWithinItsBox)
+{
+    // The PC box runs from x 15 to 29, the US box to 45, the horse's names from 46; the boxes'
+    // lines lie at 29 and 45.
+    const struct {
+        QString pc, us;
+    } rows[] = {
+        {u8("◎○"), QString()},
+        {QString(), u8("◎✓")},
+        {u8("✓❌"), QString()},
+        {u8("◎"), u8("穴穴")},
+    };
+    TestCard card(int(std::size(rows)));
+    for (int r = 1; r <= int(std::size(rows)); ++r) {
+        card.uma.setCells(1, r, QString::number(r));
+        card.uma.setCells(2, r, rows[r - 1].pc);
+        card.uma.setCells(3, r, rows[r - 1].us);
+    }
+    TempDir dir;
+    const QString path = dir.file("card.pdf");
+    QStringList unwritten;
+    Out_ShutubaPdf(ExportJob{activeRaceCard(), exportRaceFields(activeRaceCard()), nullptr, {}, &formulas, &unwritten},
+                   path);
+    EXPECT_EQ(unwritten, QStringList());
+    const ToolRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    ASSERT_EQ(text.code, 0);
+    // Two dots a point: a mark of six points has strokes of a dot or more.
+    const QImage page = firstPage(path, dir, 2);
+    ASSERT_EQ(page.size(), QSize(2 * 595, 2 * 842));
+    // Ink within points x1..x2 and y1..y2 from the page's top.
+    const auto ink = [&](int x1, int y1, int x2, int y2) { return inked(page, 2 * x1, 2 * y1, 2 * x2, 2 * y2); };
+    for (int r = 1; r <= int(std::size(rows)); ++r) {
+        SCOPED_TRACE(r);
+        const int top = 842 - (754 - 40 * (r - 1));
+        // Each half of the box holds ink of a two-character mark: drawn whole, not cut.
+        const auto inBox = [&](const QString& mark, int left, int right) {
+            const int middle = (left + right) / 2;
+            EXPECT_EQ(ink(left, top + 27, middle, top + 39), !mark.isEmpty()) << mark.toStdString();
+            if (mark.size() == 2) {
+                EXPECT_TRUE(ink(middle, top + 27, right, top + 39)) << mark.toStdString();
+            }
+            EXPECT_TRUE(mark.isEmpty() || text.out.contains(mark)) << mark.toStdString();
+        };
+        inBox(rows[r - 1].pc, 16, 27);
+        inBox(rows[r - 1].us, 31, 43);
+        // Nothing beyond the box: the next box keeps only its own mark, the names column none.
+        if (rows[r - 1].us.isEmpty()) {
+            EXPECT_FALSE(ink(30, top + 27, 44, top + 39));
+        }
+        EXPECT_FALSE(ink(46, top + 27, 60, top + 39));
     }
 }
 

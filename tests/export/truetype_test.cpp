@@ -1,7 +1,7 @@
 // The subset of a TrueType face: each glyph drawn as the face draws it, composite glyphs with their
 // parts; a face whose tables do not agree, or a glyph outside them, refused without a read past
 // them.
-#include "export/pdf/truetype.h"
+#include "platform/truetype.h"
 #include "platform/fontfaces.h"
 
 #include <QFont>

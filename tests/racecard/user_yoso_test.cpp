@@ -2,13 +2,18 @@
 // what it writes into the runner's stored line.
 #include "card_fixture.h"
 
+#include "app/mark_news.h"
+#include "racecard/handover.h"
+
 #include "platform/sysreason.h"
 #include "support/data_folder_away.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "store/storefile_io.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -162,6 +167,85 @@ TEST_F(UserMarks, AMarkGoesIntoEveryGridAndTheStoredLine)
     gYsMark[1] = u8("本");
     card->Shutuba_shori();
     EXPECT_EQ(card->stgUmaList->Cells(3, 1), u8("本"));
+}
+
+TEST_F(UserMarks, AnOpenCardShowsAndHandsOverTheMarksAsTheyChange)
+{
+    // User marks ◎ and ○ stored, a text that is no mark; PC marks as the rating writes them.
+    choose(card->stgUmaList, 1, 1);
+    choose(card->stgUmaList, 2, 2);
+    const QStringList pc = {u8("○"), u8("◎"), u8("?")};
+    QList<StringGrid*> grids = subGrids();
+    grids << card->stgUmaList;
+    for (StringGrid* g : grids) {
+        for (int r = 1; r <= 3; ++r)
+            g->setCells(2, r, pc[r - 1]);
+        g->setCells(3, 3, u8("?"));
+    }
+    card->Upd_IdxList(card->stgUmaList, card->stgIdxList);
+    top->MDIClient()->setActiveSubWindow(nullptr);
+    top->MDIClient()->setActiveSubWindow(card);
+    ASSERT_EQ(gShuUmaList, &card->stgUmaList->model()) << "the exports read this card";
+
+    struct Case {
+        const char* name;
+        QStringList marks; // 1..8 after the change
+        QStringList pc, us; // runners 1..3 then
+    } cases[] = {
+        {"mark 1 of two characters", {u8("◎✓"), u8("○"), u8("▲"), u8("△"), u8("×"), u8("☆"), u8("＊"), u8("注")},
+         {u8("○"), u8("◎✓"), u8("?")}, {u8("◎✓"), u8("○"), u8("?")}},
+        {"marks 1 and 2 changed places", {u8("○"), u8("◎✓"), u8("▲"), u8("△"), u8("×"), u8("☆"), u8("＊"), u8("注")},
+         {u8("◎✓"), u8("○"), u8("?")}, {u8("○"), u8("◎✓"), u8("?")}},
+        {"the standard marks again", {u8("◎"), u8("○"), u8("▲"), u8("△"), u8("×"), u8("☆"), u8("＊"), u8("注")},
+         {u8("○"), u8("◎"), u8("?")}, {u8("◎"), u8("○"), u8("?")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkNews::setMarks([&](int n) { return c.marks[n - 1]; });
+        for (int r = 1; r <= 3; ++r) {
+            EXPECT_EQ(markAt(r), c.us[r - 1]) << r;
+            EXPECT_EQ(gShuUmaList->Cells(2, r), c.pc[r - 1]) << r;
+            for (StringGrid* g : subGrids())
+                EXPECT_EQ(g->Cells(2, r), c.pc[r - 1]) << g->objectName().toStdString() << " row " << r;
+            // The index grid runs the other way round.
+            EXPECT_EQ(card->stgIdxList->Cells(2, 4 - r), c.pc[r - 1]) << r;
+            EXPECT_EQ(card->stgIdxList->Cells(3, 4 - r), c.us[r - 1]) << r;
+        }
+    }
+    // What a reload of the stored codes shows.
+    card->Shutuba_shori();
+    EXPECT_EQ(card->stgUmaList->Cells(3, 1), u8("◎"));
+    EXPECT_EQ(card->stgUmaList->Cells(3, 2), u8("○"));
+}
+
+TEST_F(UserMarks, AMarkOfTwoCharactersIsDrawnWholeInItsCell)
+{
+    top->resize(1300, 900);
+    StringGrid* g = card->stgUmaList;
+    const struct {
+        int col, row;
+        QString mark;
+    } cells[] = {{2, 1, u8("◎✓")}, {3, 1, u8("◎✓")}, {2, 2, u8("穴穴")}, {3, 2, u8("◎")}};
+    for (const auto& c : cells)
+        g->setCells(c.col, c.row, c.mark);
+    QApplication::processEvents();
+    const QImage img = g->viewport()->grab().toImage();
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.mark.toStdString());
+        const QRect cell = g->CellRect(c.col, c.row);
+        ASSERT_TRUE(cell.isValid());
+        // Ink, and none in the cell's first and last columns: not cut at its edges. A mark drawn
+        // small is grey rather than black.
+        bool inked = false, edge = false;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                if (qGray(img.pixel(x, y)) < 200) {
+                    inked = true;
+                    edge = edge || x == cell.left() || x == cell.right();
+                }
+        EXPECT_TRUE(inked);
+        EXPECT_FALSE(edge);
+    }
 }
 
 TEST_F(UserMarks, CancelNoSaveAndAWriteError)

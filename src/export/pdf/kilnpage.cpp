@@ -3,18 +3,15 @@
 #include "export/pdf/kpembed.h"
 #include "export/pdf/pdfcontents.h"
 #include "export/pdf/pdferror.h"
-#include "export/pdf/truetype.h"
 #include "platform/clock.h"
 #include "platform/filereason.h"
 #include "platform/fontfaces.h"
 #include "platform/savefile.h"
+#include "platform/truetype.h"
 #include "store/text_helpers.h"
 
 #include <QFileDevice>
-#include <QFont>
-#include <QGuiApplication>
 #include <QIODevice>
-#include <QRawFont>
 
 #include <stdexcept>
 
@@ -169,13 +166,6 @@ QByteArray TPDFFont::GetObjectBody() const
     return s + ">>\r\n";
 }
 
-// An installed face of EmbeddedFaces: its character map through Qt, its tables for the subset.
-struct TKilnpage::Face {
-    QRawFont raw;
-    TrueTypeFace tables;
-    explicit Face(const QRawFont& r) : raw(r), tables([&r](const char* tag) { return r.fontTable(tag); }) {}
-};
-
 TKilnpage::TKilnpage() : EmbeddedFaces{kFaceGothic, kFaceSymbols} {}
 
 TKilnpage::~TKilnpage()
@@ -202,8 +192,7 @@ void TKilnpage::ClearObjects()
     FFonts.Clear();
     FEmbedded.clear();
     // Looked up again by the next document, as the faces installed may have changed.
-    FFaces.clear();
-    FFacesLookedUp = false;
+    FFaces.reset();
     FRoot = nullptr;
     FInfo = nullptr;
     FCanvas = nullptr;
@@ -325,46 +314,31 @@ QByteArray TKilnpage::GetFontResources() const
     return s;
 }
 
-int TKilnpage::faceFor(char32_t ucs4, quint32* glyph)
+const InstalledFaces& TKilnpage::faces()
 {
-    if (!FFacesLookedUp) {
-        FFacesLookedUp = true;
-        // Fonts are Qt's to find only under a GUI application.
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            for (const QString& family : std::as_const(EmbeddedFaces)) {
-                // Without the family Qt gives some other face: a face that is not the one asked
-                // for, by any of its names (Qt may know it by the session's language's), is none.
-                auto face = std::make_unique<Face>(QRawFont::fromFont(QFont(family)));
-                if (!face->tables.isValid() || !face->tables.familyNames().contains(family, Qt::CaseInsensitive))
-                    face.reset();
-                FFaces.push_back(std::move(face));
-            }
-        }
-        FEmbedded = QList<TPDFEmbeddedFont*>(qsizetype(FFaces.size()), nullptr);
+    if (!FFaces) {
+        FFaces = std::make_unique<InstalledFaces>(EmbeddedFaces);
+        FEmbedded = QList<TPDFEmbeddedFont*>(EmbeddedFaces.size(), nullptr);
     }
-    for (size_t i = 0; i < FFaces.size(); ++i) {
-        const Face* f = FFaces[i].get();
-        if (!f)
-            continue;
-        const QList<quint32> glyphs = f->raw.glyphIndexesForString(QString::fromUcs4(&ucs4, 1));
-        if (glyphs.size() == 1 && glyphs[0] != 0 && f->tables.hasGlyph(glyphs[0])) {
-            if (glyph)
-                *glyph = glyphs[0];
-            return int(i);
-        }
-    }
-    return -1;
+    return *FFaces;
 }
 
-bool TKilnpage::CanEmbed(char32_t ucs4)
+bool TKilnpage::CanDraw(const QString& S)
 {
-    return faceFor(ucs4) >= 0;
+    return faces().drawsAll(S);
+}
+
+int TKilnpage::EmbeddedAdvance(char32_t ucs4)
+{
+    quint32 glyph = 0;
+    const int i = faces().faceFor(ucs4, &glyph);
+    return i < 0 ? -1 : faces().tables(i).advance(glyph);
 }
 
 std::pair<TPDFEmbeddedFont*, quint16> TKilnpage::EmbeddedCode(char32_t ucs4)
 {
     quint32 glyph = 0;
-    const int i = faceFor(ucs4, &glyph);
+    const int i = faces().faceFor(ucs4, &glyph);
     if (i < 0)
         return {nullptr, 0};
     TPDFEmbeddedFont*& font = FEmbedded[i];
@@ -372,7 +346,7 @@ std::pair<TPDFEmbeddedFont*, quint16> TKilnpage::EmbeddedCode(char32_t ucs4)
         int used = 0;
         for (const TPDFEmbeddedFont* f : std::as_const(FEmbedded))
             used += f != nullptr;
-        font = new TPDFEmbeddedFont(this, &FFaces[size_t(i)]->tables, used);
+        font = new TPDFEmbeddedFont(this, &FFaces->tables(i), used);
     }
     return {font, font->CodeOf(ucs4, glyph)};
 }

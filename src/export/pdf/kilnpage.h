@@ -20,6 +20,7 @@ class TKilnpage;
 class TPDFContents;
 class TPDFEmbeddedFont;
 class TPDFPage;
+class InstalledFaces;
 
 // An object that becomes an indirect PDF object. Creating one registers it with its document,
 // which numbers it (1, 2, 3 ... in creation order) and owns it.
@@ -185,11 +186,14 @@ public:
     // glyphs embedded: the first that holds the character draws it. By default the Japanese face,
     // then the face of symbols (fonts-symbola).
     QStringList EmbeddedFaces;
-    // Whether one of EmbeddedFaces holds ucs4. Faces are looked up on first use, once.
-    bool CanEmbed(char32_t ucs4);
+    // Whether the document draws every character of S: one code page 932 holds or one of
+    // EmbeddedFaces holds. Faces are looked up on first use, once.
+    bool CanDraw(const QString& S);
     // The document's embedded font that draws ucs4 and its code there, the font made on first use
     // (resource names /E0, /E1 ...); a null font when no face holds ucs4.
     std::pair<TPDFEmbeddedFont*, quint16> EmbeddedCode(char32_t ucs4);
+    // The advance of ucs4 in thousandths of an em in the face that draws it; -1 when none does.
+    int EmbeddedAdvance(char32_t ucs4);
 
     int ObjectCount() const { return int(FObjectList.size()); }
 
@@ -198,14 +202,12 @@ private:
     void addPage();
     QByteArray SaveToBytes() const;
 
-    struct Face;
-    // The index in FFaces of the face that draws ucs4 (with its glyph there), -1 for none.
-    int faceFor(char32_t ucs4, quint32* glyph = nullptr);
+    // EmbeddedFaces, looked up on first use.
+    const InstalledFaces& faces();
 
     QIODevice* FStream = nullptr;
     TPDFCatalog* FRoot = nullptr;
-    std::vector<std::unique_ptr<Face>> FFaces; // those of EmbeddedFaces, once looked up
-    bool FFacesLookedUp = false;
+    std::unique_ptr<InstalledFaces> FFaces; // those of EmbeddedFaces, once looked up
     QList<TPDFEmbeddedFont*> FEmbedded; // of this document, one per face used (null until then)
     QList<TPDFObject*> FObjectList; // owns the objects
     TPDFObjectList FFonts;

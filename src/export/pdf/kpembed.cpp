@@ -1,6 +1,6 @@
 #include "export/pdf/kpembed.h"
 
-#include "export/pdf/truetype.h"
+#include "platform/truetype.h"
 
 namespace {
 

@@ -293,12 +293,7 @@ void TPDFContents::TextOut(float X, float Y, const QString& Text)
 
 bool TPDFContents::CanDraw(const QString& S)
 {
-    if (cp932::canEncode(S))
-        return true;
-    for (const char32_t c : S.toUcs4())
-        if (!cp932::canEncode(QString::fromUcs4(&c, 1)) && !FOwner->CanEmbed(c))
-            return false;
-    return true;
+    return FOwner->CanDraw(S);
 }
 
 float TPDFContents::TextWidth(const QString& S)
@@ -325,6 +320,28 @@ float TPDFContents::TextWidth(const QString& S)
         ++i;
     }
     return w;
+}
+
+float TPDFContents::DrawnWidth(const QString& S)
+{
+    if (cp932::canEncode(S))
+        return TextWidth(S);
+    float w = 0;
+    int embedded = 0;
+    QString rest; // what the document's font draws, "?" for a character no face holds
+    for (const char32_t c : S.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        const int advance = cp932::canEncode(one) ? -1 : FOwner->EmbeddedAdvance(c);
+        if (advance < 0) {
+            rest += one;
+        } else {
+            w += advance * FontSize / 1000;
+            ++embedded;
+        }
+    }
+    // CharSpace once per character after the first; TextWidth counts those within `rest`.
+    w += CharSpace * (rest.isEmpty() ? embedded - 1 : embedded);
+    return w + TextWidth(rest);
 }
 
 int TPDFContents::measureBytes(const QByteArray& b, float AWidth)

@@ -104,6 +104,9 @@ public:
     // Width of S in points in the current font and size, with CharSpace and WordSpace. This and
     // the two calls below measure the Shift-JIS form of a text (a character it lacks as "?").
     float TextWidth(const QString& S);
+    // Width of S in points as TextOut draws it: a character code page 932 lacks by the advance
+    // of the face that draws it.
+    float DrawnWidth(const QString& S);
     // How many leading Shift-JIS bytes of S fit in AWidth, broken after a space, after a
     // double-byte character or at the end; a word of single-byte characters is never cut.
     int MeasureText(const QString& S, float AWidth);

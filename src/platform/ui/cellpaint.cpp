@@ -35,7 +35,23 @@ void Draw_GridCell(QPainter& Canvas, const QRect& Rect, const QString& Text, con
         r.setRight(r.right() - Style.indent);
     else if (!(h & Qt::AlignHCenter))
         r.setLeft(r.left() + Style.indent);
-    drawLayoutText(Canvas, r, int(h | Qt::AlignVCenter | Qt::TextSingleLine), Text);
+    const int flags = int(h | Qt::AlignVCenter | Qt::TextSingleLine);
+    const QFont font = Canvas.font();
+    const qreal room = r.width();
+    const qreal wide = Style.fit ? QFontMetricsF(font, Canvas.device()).horizontalAdvance(Text) : 0;
+    if (wide <= room || room <= 0) {
+        drawLayoutText(Canvas, r, flags, Text);
+        return;
+    }
+    // A mark of two characters in a column sized for one.
+    QFont smaller = font;
+    if (font.pixelSize() > 0)
+        smaller.setPixelSize(qMax(1, int(font.pixelSize() * room / wide)));
+    else
+        smaller.setPointSizeF(font.pointSizeF() * room / wide);
+    Canvas.setFont(smaller);
+    drawLayoutText(Canvas, r, flags, Text);
+    Canvas.setFont(font);
 }
 
 void Draw_CellLines(QPainter& Canvas, const QRect& Rect, const QString& Text)

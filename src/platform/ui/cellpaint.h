@@ -16,6 +16,7 @@ struct CellStyle {
     QColor font = Qt::black;
     Qt::Alignment align = Qt::AlignLeft;
     int indent = 0; // pixels between the aligned edge and the text (left or right alignment)
+    bool fit = false; // a text wider than the cell is drawn in a font small enough to fit it
 };
 
 // The tint of the sorted column's data cells ($EEFFE0).
@@ -30,6 +31,7 @@ CellStyle gridCellStyle(const StringGrid& Grid, GridDrawState State, int ACol = 
 // platform grid handed its draw-cell events the cell 4 pixels in, which the offset's "+ 4" undid,
 // so here the left edge moves by stgPos alone. A header cell's text starts one pixel further
 // right and ignores the alignment.
+// With Style.fit a text wider than the cell is drawn smaller, whole.
 void Draw_GridCell(QPainter& Canvas, const QRect& Rect, const QString& Text, const CellStyle& Style, int stgPos,
                    bool Header = false);
 

@@ -1,8 +1,13 @@
 #include "platform/ui/cellpaint.h"
 
+#include "platform/fontfaces.h"
+#include "text_ink.h"
+
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -56,6 +61,43 @@ TEST(CellPaint, FillMovesWithTheTextOffsetAndTextFollowsTheAlignment)
     EXPECT_GT(right.first, left + 5);
     EXPECT_GE(right.second, 55);
     EXPECT_EQ(header, left + 1);
+}
+
+TEST(CellPaint, AMarkWiderThanItsCellIsDrawnSmallerAndWhole)
+{
+    // A centred mark of the card's 12-pixel face in a cell of `width` from x 40 of a wide strip.
+    const auto ink = [](const QString& text, int width, bool fit) {
+        QImage img(120, 25, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(pixelFont(kFaceGothic, 12));
+        CellStyle s;
+        s.brush = Qt::white;
+        s.align = Qt::AlignHCenter;
+        s.fit = fit;
+        Draw_GridCell(p, QRect(40, 0, width, 25), text, s, 0);
+        return inkColumns(img);
+    };
+    const QString two = QStringLiteral("◎✓");
+    const auto wide = ink(two, 60, false); // as wide as it is drawn whole
+    ASSERT_GE(wide.first, 0);
+    const int whole = wide.second - wide.first + 1;
+    const struct {
+        QString text;
+        int width;
+    } cells[] = {{two, 13}, {two, 18}, {two, 20}, {QStringLiteral("穴穴"), 13}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.width));
+        // Without fitting the first character is cut at the cell's left edge.
+        EXPECT_EQ(ink(c.text, c.width, false).first, 40);
+        const auto fitted = ink(c.text, c.width, true);
+        EXPECT_GT(fitted.first, 40);
+        EXPECT_LT(fitted.second, 40 + c.width - 1);
+        EXPECT_LT(fitted.second - fitted.first + 1, whole);
+    }
+    // A mark that fits keeps its size.
+    for (const QString& one : {QStringLiteral("◎"), QStringLiteral("✓")})
+        EXPECT_EQ(ink(one, 13, true), ink(one, 13, false)) << one.toStdString();
 }
 
 TEST(CellPaint, TextIndentFromTheAlignedEdge)

@@ -1,4 +1,4 @@
-#include "export/pdf/truetype.h"
+#include "platform/truetype.h"
 
 #include <QHash>
 #include <QStringDecoder>
