@@ -1,6 +1,7 @@
 #include "platform/cp932.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <unicode/ucnv.h>
 
@@ -737,6 +738,8 @@ bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
     const qsizetype n = b.size();
     const auto isEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
     int utf8OverCp932 = 0;
+    QVarLengthArray<int, 16> leans; // of the lines of both, in order: the reading cost of UTF-8 over code page 932
+    const qsizetype first = lines ? lines->size() : 0;
     for (qsizetype at = bom ? 3 : 0; at < n;) {
         const qsizetype other = at + asciiPrefix(p + at, n - at);
         if (other == n)
@@ -756,15 +759,30 @@ bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
         }
         // A line of one encoding alone was likely written by an editor of that encoding, and so
         // the others; one of code page 932's form that does not map counts as code page 932 too.
-        if (l.utf8 && l.sjis)
-            utf8OverCp932 += readingCost(QString::fromUtf8(line)) - readingCost(cp932Text);
-        else if (l.utf8)
+        if (l.utf8 && l.sjis) {
+            const int lean = readingCost(QString::fromUtf8(line)) - readingCost(cp932Text);
+            utf8OverCp932 += lean;
+            if (lines)
+                leans.append(lean);
+        } else if (l.utf8) {
             utf8OverCp932 -= kOneWay;
-        else if (cp932Form)
+        } else if (cp932Form) {
             utf8OverCp932 += kOneWay;
+        }
         if (lines)
             lines->append(l);
         at = to;
+    }
+    if (lines) {
+        // A line typed into the file by an editor of the other encoding is read as typed where its
+        // own text tells: however many lines the rest of the file holds (the standard marks of the
+        // program's own file), they weigh at most as one line of one encoding alone.
+        const int* lean = leans.cbegin();
+        for (qsizetype k = first; k < lines->size(); ++k)
+            if (TypedLine& l = (*lines)[k]; l.utf8 && l.sjis) {
+                const int others = std::clamp(utf8OverCp932 - *lean, -kOneWay, kOneWay);
+                l.inUtf8 = bom || *lean++ + others < 0;
+            }
     }
     return bom || utf8OverCp932 < 0;
 }
