@@ -56,7 +56,8 @@ struct TypedLine {
 // code page 932, and so does a tie. With `lines`, it gets b's lines beyond ASCII, in order; a line
 // that reads both ways is read by its own text where that is clear, as a line typed into the file
 // by an editor of the other encoding is: the file's other lines weigh at most as one line of one
-// encoding alone (a file with a byte-order mark reads every such line in UTF-8).
+// encoding alone, those of a standard mark (mrk1=◎, which the program writes into every file)
+// nothing; a file with a byte-order mark reads every such line in UTF-8.
 bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines = nullptr);
 // Whether a line of a file in UTF-8 (or not) is read in UTF-8: one that reads both ways as
 // writtenInUtf8 decided; one that is text in one encoding only in that one (an editor of that

@@ -351,6 +351,15 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         // And the mirror: half-width kana typed in Shift-JIS into that file saved in UTF-8 (н޷).
         {"half-width kana typed in Shift-JIS into the program's file in UTF-8",
          marks(true, {{"/home/u/ﾐｽﾞｷ/", false}}), false, true},
+        // Lines whose own text leans only a little (Tromsﾃｸ, 臒l): the standard marks, which the
+        // program writes into every file (注 in UTF-8 reads both ways), do not decide them.
+        {"a folder typed in UTF-8 that leans a little, into the program's file",
+         marks(false, {{"/home/u/Tromsø/", true}}), false, true},
+        {"kanji typed in Shift-JIS that lean a little, into the program's file in UTF-8",
+         marks(true, {{"/home/u/閾値/", false}}), false, true},
+        // However many lines the rest of the file holds, they weigh as one against a clear line.
+        {"half-width kana typed in Shift-JIS beside four marks only UTF-8 reads",
+         {{"✓", true}, {"❌", true}, {"✔", true}, {"✗", true}, {"/home/u/ﾐｽﾞｷ/", false}}, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
