@@ -1204,7 +1204,8 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 // callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    bool verbose = false, typed = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, bothCost = true;
+    bool verbose = false, typed = false, cost = true, misreads = true;
+    bool corpusCost = true, neitherCost = true, bothCost = true;
     std::vector<FreshLists (*)()> freshSets;
     int last = 5, runs = 5;
     for (int i = 1; i < argc; ++i) {

@@ -464,7 +464,8 @@ Weight weigh(char32_t c)
                 return {kVietnamese, Script::Latin};
             if (c == 0x1E5 || c == 0x1E7 || c == 0x1E9 || c == 0x1EF)
                 return {kExtendedA + 1, Script::Latin};
-            return {c >= 0x1CD && c <= 0x1DC ? 20 : kImplausible, Script::Latin}; // pinyin's ǎ ǐ ǒ ǔ; the rest few write
+            // Pinyin's ǎ ǐ ǒ ǔ; the rest few write.
+            return {c >= 0x1CD && c <= 0x1DC ? 20 : kImplausible, Script::Latin};
         }
         if (c == 0x386 || (c >= 0x388 && c <= 0x3CE && c != 0x3A2))
             return {9, Script::Greek};
@@ -774,8 +775,8 @@ bool holdsStandardMark(QStringView line)
 {
     const qsizetype eq = line.indexOf(u'=');
     const QStringView value = eq < 0 ? QStringView() : line.sliced(eq + 1).trimmed();
-    return value.size() == 1
-        && std::find(std::begin(kStandardMarks), std::end(kStandardMarks), value[0].unicode()) != std::end(kStandardMarks);
+    const auto* end = std::end(kStandardMarks);
+    return value.size() == 1 && std::find(std::begin(kStandardMarks), end, value[0].unicode()) != end;
 }
 
 } // namespace
