@@ -1,10 +1,10 @@
 // Encoding guess benchmark: how often the settings file is misread (a value not read in the
-// encoding it was typed in), per class of word, for the rules of 3daff64, 6877356 and c2f8828 and
-// this build's; and what one guess costs. A small settings file holds a word of a word list that
+// encoding it was typed in), per class of word, for the rules of 3daff64, 6877356, c2f8828 and
+// 3858890 and this build's; and what one guess costs. A small settings file holds a word of a word list that
 // Debian ships (or a comment of such words), in some classes beside a line that only one encoding
 // reads.
 //
-//   bench_encguess [-v] [--rules N] [--no-cost] [--cost-only]   (see main)
+//   bench_encguess [-v] [--rules N] [--typed] [--no-cost] [--cost-only]   (see main)
 //
 // The lists it reads (packages mecab-ipadic, wngerman, wfrench, wspanish, witalian, wportuguese,
 // wamerican, hunspell-el, hunspell-ru, unicode-data; for the classes added later wbritish,
@@ -13,14 +13,17 @@
 // above their lists, the third's, unidic-mecab, hunspell-id, -sw, -bs, -kmr, -gd, -oc, -br, -an,
 // -mn, myspell-sq and -ga, only with --fresh3, the fourth's, mecab-naist-jdic, myspell-tl and the
 // message catalogues of other languages in /usr/share/locale, only with --fresh4, the fifth's, the
-// catalogues of languages the other sets read word lists of, only with --fresh5); a list that is
-// missing leaves its class empty.
+// catalogues of languages the other sets read word lists of, only with --fresh5; for the values
+// typed into the program's own file, only with --typed, those named above makeTypedClasses); a
+// list that is missing leaves its class empty.
 // Each word goes into two files, as a folder in dir= and as the mark mrk1=, in each encoding that
 // can carry it; also with ASCII letters or digits before or after it. Every other word of a list
 // is held out: the prices were tuned on the first half, and the second half tells how they do on
 // words they were not fitted to. The earlier rules are those commits' sources (see
-// CMakeLists.txt): 3daff64 and 6877356 read a file in one encoding, c2f8828 and this build read a
-// line that only the other encoding reads in that one.
+// CMakeLists.txt): 3daff64 and 6877356 read a file in one encoding, c2f8828 and 3858890 read a
+// line that only the other encoding reads in that one, and this build reads a line that reads both
+// ways by its own text too where that is clear.
+#include "app/settings.h"
 #include "platform/cp932.h"
 #include "platform/widthmap.h"
 
@@ -60,6 +63,14 @@ namespace cp932_c2f8828 {
 bool isUtf8(QByteArrayView b);
 bool isMappedCp932(QByteArrayView b);
 bool writtenInUtf8(QByteArrayView b);
+}
+namespace cp932_3858890 {
+struct TypedLine { // as that commit's header has it
+    qsizetype from = 0, length = 0;
+    bool utf8 = false;
+    bool sjis = false;
+};
+bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines);
 }
 
 namespace {
@@ -126,6 +137,19 @@ quint32 c2f8828Lines(QByteArrayView b)
     quint32 out = 0;
     for (size_t k = 0; k < typed.size(); ++k)
         if (utf8 ? typed[k].utf8 || !typed[k].sjis : !typed[k].sjis && typed[k].utf8)
+            out |= 1u << k;
+    return out;
+}
+
+// 3858890's reading: a line that only one encoding reads is read in it, every other line in the
+// file's encoding.
+quint32 lines3858890(QByteArrayView b)
+{
+    QList<cp932_3858890::TypedLine> lines;
+    const bool utf8 = cp932_3858890::writtenInUtf8(b, &lines);
+    quint32 out = 0;
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        if (utf8 ? lines[k].utf8 || !lines[k].sjis : lines[k].utf8 && !lines[k].sjis)
             out |= 1u << k;
     return out;
 }
@@ -961,6 +985,96 @@ FreshLists fifthFreshLists()
     return l;
 }
 
+// The program's own settings file with the first line of `key` (dir= of [UMA_DB], mrk1=) given
+// `value`, as sed or an editor puts it there.
+QByteArray typedInto(const QByteArray& file, const QByteArray& key, const QByteArray& value)
+{
+    const qsizetype at = file.indexOf("\r\n" + key) + 2;
+    return file.left(at) + key + value + file.mid(file.indexOf("\r\n", at));
+}
+
+// A word typed in the other encoding than the file's into the program's own file (`file`, in the
+// class's encoding), as a folder and as a mark; only where that line reads both ways, the others
+// being no question. The line is the file's first beyond ASCII.
+void addTyped(Class& cls, int half, const QString& word, const QByteArray& file)
+{
+    const QByteArray w = cls.utf8 ? cp932::encode(word) : word.toUtf8();
+    for (const auto& [key, value] : {std::pair<QByteArray, QByteArray>{"dir=", "/home/u/" + w + "/"}, {"mrk1=", w}})
+        if (const QByteArray line = key + value; cp932::isUtf8(line) && cp932::isMappedCp932(line))
+            cls.files[half].push_back({typedInto(file, key, value), word, 1u});
+}
+
+// The headwords and readings of a dictionary of EDICT's form (`word [reading] /gloss/`, EUC-JP).
+QStringList edictWords(const char* path)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& line : linesOf(path, "EUC-JP")) {
+        const QString head = line.section(u'/', 0, 0).trimmed();
+        QStringList words{head.section(u' ', 0, 0)};
+        if (const qsizetype open = head.indexOf(u'['); open >= 0)
+            words << head.mid(open + 1, head.indexOf(u']') - open - 1);
+        for (const QString& w : words)
+            if (!w.isEmpty() && !w.startsWith(u'\u3000') && w.front().unicode() >= 0x3000 && !seen.contains(w)) {
+                seen.insert(w);
+                out << w;
+            }
+    }
+    return out;
+}
+
+// The words of a word list of /usr/share/dict with a letter beyond ASCII.
+QStringList dictBeyondAscii(const char* list, const char* encoding = "UTF-8")
+{
+    QStringList out;
+    for (const QString& w : linesOf(QString("/usr/share/dict/") + list, encoding))
+        if (hasLetterIn(w, 0x80, 0xFFFF))
+            out << w;
+    return out;
+}
+
+// Values typed into the program's own settings file (its standard marks, lines only Shift-JIS
+// reads) by an editor of UTF-8, and into that file saved in UTF-8 by an editor of Shift-JIS, from
+// lists no other class uses (packages edict, enamdict, hunspell-vi, wpolish, wbrazilian, wirish,
+// wmanx, wgalician-minimos, dict-freedict-ell-eng, wukrainian, wbulgarian): Japanese words and
+// names in kanji, hiragana and katakana; European words; Greek and Cyrillic words; and in
+// Shift-JIS, the katakana in half-width forms and the words that read as UTF-8 too.
+std::vector<Class> makeTypedClasses()
+{
+    std::vector<Class> cls;
+    cls.reserve(4);
+    const QByteArray sjisFile = defaultSettingsFile();
+    const QByteArray utf8File = cp932::decode(sjisFile).toUtf8();
+    const auto add = [&](const char* name, bool utf8, const QStringList& words) {
+        cls.push_back({name, utf8, {}});
+        for (qsizetype i = 0; i < words.size(); ++i)
+            addTyped(cls.back(), halfOf(i), words[i], utf8 ? utf8File : sjisFile);
+    };
+    const QStringList japanese =
+        thinned(edictWords("/usr/share/edict/edict"), 60000) + thinned(edictWords("/usr/share/edict/enamdict"), 60000);
+    add("UTF-8 Japanese typed into the program's file", false, japanese);
+    QStringList european;
+    for (const QString& w : hunspellWords("/usr/share/hunspell/vi_VN.dic", "UTF-8"))
+        if (hasLetterIn(w, 0x80, 0xFFFF))
+            european << w;
+    for (const char* list : {"polish", "brazilian", "irish", "galician-minimos"})
+        european << thinned(dictBeyondAscii(list), 20000);
+    european << dictBeyondAscii("manx", "ISO-8859-1");
+    add("UTF-8 European typed into the program's file", false, european);
+    QStringList greekCyrillic;
+    for (const QString& line : linesOf("/usr/share/dictd/freedict-ell-eng.index"))
+        if (const QString w = line.section(u'\t', 0, 0); hasLetterIn(w, 0x370, 0x3FF))
+            greekCyrillic << w;
+    greekCyrillic << thinned(dictBeyondAscii("ukrainian"), 30000) << thinned(dictBeyondAscii("bulgarian"), 30000);
+    add("UTF-8 Greek and Cyrillic typed into the program's file", false, greekCyrillic);
+    QStringList sjis;
+    for (const QString& w : japanese)
+        if (sjisCarries(w))
+            sjis << (isKatakana(w) ? widthmap::toHalfWidth(w) : w);
+    add("Shift-JIS typed into the program's file in UTF-8", true, sjis);
+    return cls;
+}
+
 // A settings file of 200 lines whose second and second-last values are not ASCII: in neither
 // encoding's form as a whole (a UTF-8 line and a Shift-JIS line), or in both (the half-width kana
 // of a folder and a mark, which are UTF-8 too), where the scorer prices the two lines.
@@ -1080,7 +1194,8 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 // Options: -v prints the words each rule misreads (up to 80 per class and half); --fresh adds the
 // classes of lists no rule was tuned on (makeFreshClasses) of the first two sets, --fresh1 those
 // of the first set only, --fresh3 those of the third only, --fresh4 those of the fourth only and
-// --fresh5 those of the fifth only (sets to judge the rule by, each run alone); --rules N runs
+// --fresh5 those of the fifth only (sets to judge the rule by, each run alone); --typed adds the
+// classes of values typed into the program's own file in the other encoding; --rules N runs
 // only the last N rules; --no-cost leaves out the cost; --cost-only runs only the cost,
 // --corpus-only only that over the classes' files, --long-only only that of the 200-line files and
 // --both-only that of the one valid in both
@@ -1089,9 +1204,10 @@ void printTable(const std::vector<Class>& classes, const std::vector<Rule>& rule
 // callgrind_control -i on).
 int main(int argc, char** argv)
 {
-    bool verbose = false, cost = true, misreads = true, corpusCost = true, neitherCost = true, bothCost = true;
+    bool verbose = false, typed = false, cost = true, misreads = true;
+    bool corpusCost = true, neitherCost = true, bothCost = true;
     std::vector<FreshLists (*)()> freshSets;
-    int last = 4, runs = 5;
+    int last = 5, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
             verbose = true;
@@ -1105,6 +1221,8 @@ int main(int argc, char** argv)
             freshSets = {fourthFreshLists};
         else if (std::strcmp(argv[i], "--fresh5") == 0)
             freshSets = {fifthFreshLists};
+        else if (std::strcmp(argv[i], "--typed") == 0)
+            typed = true;
         else if (std::strcmp(argv[i], "--no-cost") == 0)
             cost = false;
         else if (std::strcmp(argv[i], "--cost-only") == 0)
@@ -1118,12 +1236,13 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--rules") == 0 && i + 1 < argc)
-            last = std::clamp(std::atoi(argv[++i]), 1, 4);
+            last = std::clamp(std::atoi(argv[++i]), 1, 5);
     }
     const Rule all[] = {
         wholeFile("3daff64", cp932_3daff64::writtenInUtf8),
         wholeFile("6877356", cp932_6877356::writtenInUtf8),
         {"c2f8828", cp932_c2f8828::writtenInUtf8, c2f8828Lines},
+        {"3858890", [](QByteArrayView b) { return cp932_3858890::writtenInUtf8(b, nullptr); }, lines3858890},
         {"this build", [](QByteArrayView b) { return cp932::writtenInUtf8(b); }, thisBuildLines},
     };
     const std::vector<Rule> rules(std::end(all) - last, std::end(all));
@@ -1140,11 +1259,16 @@ int main(int argc, char** argv)
         for (const auto lists : freshSets)
             for (Class& c : makeFreshClasses(lists()))
                 fresh.push_back(std::move(c));
-        const QSet<QByteArray> clash = collisions({&classes, &fresh});
+        const std::vector<Class> typedClasses = typed ? makeTypedClasses() : std::vector<Class>();
+        const QSet<QByteArray> clash = collisions({&classes, &fresh, &typedClasses});
         printTable(classes, rules, clash, verbose);
         if (!fresh.empty()) {
             std::printf("\nlists no rule was tuned on (every file held out)\n");
             printTable(fresh, rules, clash, verbose);
+        }
+        if (typed) {
+            std::printf("\nvalues typed into the program's own file in the other encoding\n");
+            printTable(typedClasses, rules, clash, verbose);
         }
     }
     if (!cost)
@@ -1164,7 +1288,7 @@ int main(int argc, char** argv)
             std::printf("  %8.3f (%7.3f)", c.back().micros, c.back().cpuMicros);
         }
         if (rules.size() >= 2)
-            std::printf("   this / c2f8828: %.2f (CPU %.2f)", c.back().micros / c[c.size() - 2].micros,
+            std::printf("   this / 3858890: %.2f (CPU %.2f)", c.back().micros / c[c.size() - 2].micros,
                         c.back().cpuMicros / c[c.size() - 2].cpuMicros);
     };
     if (corpusCost)

@@ -126,12 +126,17 @@ int dataDirWriteError(const QString& dir)
     return ::access(QFile::encodeName(dir).constData(), W_OK) == 0 ? 0 : errno;
 }
 
-bool Mk_Default_Ini(QString* error)
+QByteArray defaultSettingsFile()
 {
     QByteArray all;
     for (const QString& line : defaultIniLines())
         all += cp932::encode(line) + "\r\n";
-    return saveWholeFile(settingsFilePath(), all, error);
+    return all;
+}
+
+bool Mk_Default_Ini(QString* error)
+{
+    return saveWholeFile(settingsFilePath(), defaultSettingsFile(), error);
 }
 
 TopPlacement fitPlacement(const TopPlacement& p, const QRect& area, const QMargins& frame)

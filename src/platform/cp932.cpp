@@ -1,6 +1,9 @@
 #include "platform/cp932.h"
 
+#include "platform/standardmarks.h"
+
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <unicode/ucnv.h>
 
@@ -288,6 +291,9 @@ constexpr int kRare = 16; // a character code page 932 lacks or has no use for
 // Thaana ...), which no Japanese user's settings hold.
 constexpr int kImplausible = 32;
 constexpr int kExtendedA = 13; // a letter of Latin Extended-A that a living alphabet holds (Č Ł Ő Ş Ž)
+// A letter of Vietnamese beyond Latin-1 (ĩ ơ ư ệ): its words are syllables of a few letters, each
+// with a tone, so that one such letter beside one or two ASCII letters is a word (kĩ, sĩ).
+constexpr int kVietnamese = kExtendedA - 1;
 // A line that is text in one encoding only, against the other: likely a file's editor wrote it,
 // though a line may be typed into a file by an editor of the other encoding.
 constexpr int kOneWay = 11;
@@ -387,25 +393,28 @@ int halfKanaCost(char32_t c, char32_t before, char32_t kana)
     }
 }
 
-// The price of a letter of Latin Extended-A: the letters of the larger alphabets (Czech, Polish,
-// Hungarian, Turkish, Croatian, Esperanto, Maltese: Č Ł Ő Ş Ž Ĉ Ħ) and those with a macron (Tōkyō)
-// least, Turkish's İ a little less; those of the smaller ones (Lithuanian, Latvian, Slovak: Ų Ķ Ľ)
-// more; those that only Welsh writes, or none (Ĳ Ŀ Ŷ), most, as what half-width kana pairs misread
-// as UTF-8 give more often than a user types them.
+// The price of a letter of Latin Extended-A: Vietnamese's ĩ and ũ, the letters of the larger
+// alphabets (Czech, Polish, Hungarian, Turkish, Croatian, Esperanto, Maltese: Č Ł Ő Ş Ž Ĉ Ħ) and
+// those with a macron (Tōkyō) least, Turkish's İ a little less; those of the smaller ones
+// (Lithuanian, Latvian, Slovak, Sami: Ų Ķ Ľ ŋ ŧ) more; those that only Welsh writes, or none (Ĳ Ŀ
+// Ŷ), and the capitals of Vietnamese's and Sami's, most, as what half-width kana pairs misread as
+// UTF-8 give more often than a user types them (ﾅｦPC).
 int extendedACost(char32_t c)
 {
-    if (c == 0x114 || c == 0x115 || c == 0x128 || c == 0x129 || c == 0x12C || c == 0x12D || c == 0x132 || c == 0x133
-        || c == 0x138 || c == 0x13F || c == 0x140 || (c >= 0x149 && c <= 0x14B) || c == 0x14E || c == 0x14F
-        || c == 0x156 || c == 0x157 || (c >= 0x166 && c <= 0x169) || (c >= 0x174 && c <= 0x178) || c == 0x17F)
+    if (c == 0x114 || c == 0x115 || c == 0x12C || c == 0x12D || c == 0x132 || c == 0x133 || c == 0x138 || c == 0x13F
+        || c == 0x140 || c == 0x149 || c == 0x14A || c == 0x14E || c == 0x14F || c == 0x156 || c == 0x157
+        || c == 0x166 || c == 0x128 || c == 0x168 || (c >= 0x174 && c <= 0x178) || c == 0x17F)
         return 20;
+    if (c == 0x129 || c == 0x169) // ĩ ũ
+        return kVietnamese;
     if ((c >= 0x108 && c <= 0x10B) || c == 0x11C || c == 0x11D || c == 0x120 || c == 0x121 || (c >= 0x124 && c <= 0x127)
         || c == 0x134 || c == 0x135 || c == 0x15C || c == 0x15D || c == 0x16C || c == 0x16D) // Ĉ Ċ Ĝ Ġ Ĥ Ħ Ĵ Ŝ Ŭ
         return kExtendedA;
     if (c == 0x130) // İ, which begins many Turkish words
         return 11;
     const bool smaller = c == 0x116 || c == 0x117 || c == 0x122 || c == 0x123 || c == 0x12E || c == 0x12F
-        || (c >= 0x136 && c <= 0x137) || (c >= 0x139 && c <= 0x13E) || c == 0x145 || c == 0x146 || c == 0x154
-        || c == 0x155 || c == 0x162 || c == 0x163 || c == 0x172 || c == 0x173;
+        || (c >= 0x136 && c <= 0x137) || (c >= 0x139 && c <= 0x13E) || c == 0x145 || c == 0x146 || c == 0x14B
+        || c == 0x154 || c == 0x155 || c == 0x162 || c == 0x163 || c == 0x167 || c == 0x172 || c == 0x173;
     return smaller ? kExtendedA + 1 : kExtendedA;
 }
 
@@ -447,9 +456,17 @@ Weight weigh(char32_t c)
             return {extendedACost(c), Script::Latin};
         if ((c >= 0x218 && c <= 0x21B) || c == 0x18F || c == 0x259) // Ș ș Ț ț of Romanian, Ə ə of Azerbaijani
             return {kExtendedA, Script::Latin};
-        if (c >= 0x180 && c <= 0x24F) // Latin Extended-B: Vietnamese's ơ and ư, pinyin's ǎ ǐ ǒ ǔ; the rest few write
-            return {c == 0x1A0 || c == 0x1A1 || c == 0x1AF || c == 0x1B0 || (c >= 0x1CD && c <= 0x1DC) ? 20 : kImplausible,
-                    Script::Latin};
+        if (c >= 0x180 && c <= 0x24F) { // Latin Extended-B
+            // Vietnamese's ơ and ư; ǥ ǧ ǩ ǯ of Sami, Lakota and Romani. Their capitals, as Ŧ's and
+            // Ŋ's, are seldom typed apart from capitals and are what half-width kana pairs beside an
+            // acronym give (ﾆｯTV).
+            if (c == 0x1A1 || c == 0x1B0)
+                return {kVietnamese, Script::Latin};
+            if (c == 0x1E5 || c == 0x1E7 || c == 0x1E9 || c == 0x1EF)
+                return {kExtendedA + 1, Script::Latin};
+            // Pinyin's ǎ ǐ ǒ ǔ; the rest few write.
+            return {c >= 0x1CD && c <= 0x1DC ? 20 : kImplausible, Script::Latin};
+        }
         if (c == 0x386 || (c >= 0x388 && c <= 0x3CE && c != 0x3A2))
             return {9, Script::Greek};
         if (c >= 0x400 && c <= 0x45F)
@@ -462,6 +479,8 @@ Weight weigh(char32_t c)
     }
     if (isHalfKana(c))
         return {6, Script::HalfKana};
+    if (c >= 0x1E00 && c <= 0x1EFF) // Latin Extended Additional: Vietnamese's letters with a tone (ệ ữ), and others
+        return {c >= 0x1EA0 && c <= 0x1EF9 ? kVietnamese : 20, Script::Latin};
     if ((c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || c == 0x20E3 || (c >= 0x1F3FB && c <= 0x1F3FF)
         || (c >= 0xE0020 && c <= 0xE007F))
         return {1, Script::None}; // what joins or styles an emoji
@@ -546,23 +565,44 @@ bool startsNoWord(char32_t c)
     return c == 0xE3 || c == 0xF0 || c == 0xF2 || c == 0xFF;
 }
 
-// Whether an m, with the letter before it, is a unit of length (m, cm, mm, km ...).
-bool isUnitOfLength(char32_t m, char32_t before)
+// Whether two small letters begin no word of the languages written in Latin letters: a liquid
+// before another consonant, or p before t. Catalan's ò begins a word so (òrgan, òptim), while the
+// ASCII word beside half-width kana misread so (ﾃｲdata) is a word of its own.
+bool beginsNoWord(char32_t a, char32_t b)
 {
-    const char32_t b = before | 0x20;
-    return (m | 0x20) == 'm' && (!isAsciiLetter(before) || b == 'c' || b == 'd' || b == 'h' || b == 'k' || b == 'm');
+    const auto consonant = [](char32_t c) {
+        return c >= 'a' && c <= 'z' && c != 'a' && c != 'e' && c != 'i' && c != 'o' && c != 'u' && c != 'y';
+    };
+    return consonant(a) && consonant(b) && (((a == 'r' || a == 'l') && b != 'h' && b != a) || (a == 'p' && b == 't'));
 }
 
-int runCost(const Run& r, char32_t after)
+// Whether the characters before a power (² ³), the latest first, end a unit or a variable: a word
+// of three small ASCII letters at most (x², ft², cm³, m/s²), or in capitals a unit of length (KM³,
+// M²), as other capitals are an acronym beside half-width kana (PCﾂｲ).
+bool endsUnit(const char32_t* seen)
+{
+    if (!isLowerLetter(seen[0]) || seen[0] >= 0x80) {
+        const char32_t b = seen[1] | 0x20;
+        return seen[0] == 'M' && (!isAsciiLetter(seen[1]) || b == 'c' || b == 'd' || b == 'h' || b == 'k' || b == 'm');
+    }
+    for (int k = 1; k < 4; ++k)
+        if (!isAsciiLetter(seen[k]))
+            return true;
+    return false;
+}
+
+int runCost(const Run& r, char32_t after, char32_t afterThat)
 {
     // An ordinal indicator after a letter, a digit or a point (Sª, 1º, n.º), not after an acronym
-    // (PCﾂｺ).
-    if (r.length == 1 && (r.first == 0xAA || r.first == 0xBA))
+    // (PCﾂｺ); after a word of one letter a word may follow it (nºligne).
+    if (r.length == 1 && (r.first == 0xAA || r.first == 0xBA)) {
+        const bool oneLetter = QChar::isLetter(r.before) && !QChar::isLetter(r.beforeThat);
         return (QChar::isDigit(r.before) || r.before == '.'
                 || (QChar::isLetter(r.before) && !(QChar::isUpper(r.before) && QChar::isUpper(r.beforeThat))))
-                && !QChar::isLetter(after)
+                && (oneLetter || !QChar::isLetter(after))
             ? 0
             : kIsolated;
+    }
     const bool asciiBeside = isAsciiLetter(r.before) || isAsciiLetter(after);
     const bool letterBeside = asciiBeside || QChar::isLetter(r.before) || QChar::isLetter(after)
         || r.before == '\'' || r.before == '-' || after == '\'' || after == '-';
@@ -573,7 +613,8 @@ int runCost(const Run& r, char32_t after)
         // beside a small one or after a word's capital (Bö), a capital before a small one. A word
         // begins with few accented letters (òdata is ﾃｲdata).
         const bool lower = isLowerLetter(r.first);
-        if (lower && !QChar::isLetter(r.before) && r.before != '-' && r.before != '\'' && startsNoWord(r.first))
+        if (lower && !QChar::isLetter(r.before) && r.before != '-' && r.before != '\'' && startsNoWord(r.first)
+            && !(r.length == 1 && beginsNoWord(after, afterThat)))
             return kIsolated;
         const bool fits = lower ? isLowerLetter(r.before) || isLowerLetter(after)
                                       || (QChar::isUpper(r.before) && !QChar::isLetter(r.beforeThat))
@@ -650,8 +691,9 @@ int readingCost(QStringView text)
                 && isAsciiLetter(text[i + 1].unicode());
             if (partOfWord)
                 w.cost = kMiddleDot;
-            // A power of a unit (m², cm³) is no sign beside a word either.
-            if ((c == 0xB2 || c == 0xB3) && isUnitOfLength(seen[0], seen[1])) {
+            // A power of a unit or a variable (m², ft³, x²) is no sign beside a word either.
+            if ((c == 0xB2 || c == 0xB3) && endsUnit(seen)
+                && !(i + 1 < text.size() && isAsciiLetter(text[i + 1].unicode()))) {
                 partOfWord = true;
                 w.cost = kMiddleDot;
             }
@@ -659,7 +701,7 @@ int readingCost(QStringView text)
         const bool beyondAscii = c >= 0x80 && (w.script == Script::Latin || w.script == Script::Greek
                                                || w.script == Script::Cyrillic);
         if (run.length && !(beyondAscii && w.script == run.script)) {
-            total += runCost(run, c);
+            total += runCost(run, c, i + 1 < text.size() ? text[i + 1].unicode() : 0);
             run.length = 0;
         }
         if (beyondAscii) {
@@ -726,6 +768,19 @@ bool isUtf8(QByteArrayView b)
     return longestUtf8Sequence(b) > 0;
 }
 
+namespace {
+
+// Whether a line's value is a standard mark alone (mrk1=◎).
+bool holdsStandardMark(QStringView line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    const QStringView value = eq < 0 ? QStringView() : line.sliced(eq + 1).trimmed();
+    const auto* end = std::end(kStandardMarks);
+    return value.size() == 1 && std::find(std::begin(kStandardMarks), end, value[0].unicode()) != end;
+}
+
+} // namespace
+
 bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
 {
     const bool bom = b.startsWith("\xEF\xBB\xBF");
@@ -737,6 +792,9 @@ bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
     const qsizetype n = b.size();
     const auto isEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
     int utf8OverCp932 = 0;
+    QVarLengthArray<int, 16> leans; // of the lines of both, in order: the reading cost of UTF-8 over code page 932
+    int program = 0; // what the lines that hold a standard mark add to utf8OverCp932
+    const qsizetype first = lines ? lines->size() : 0;
     for (qsizetype at = bom ? 3 : 0; at < n;) {
         const qsizetype other = at + asciiPrefix(p + at, n - at);
         if (other == n)
@@ -756,15 +814,32 @@ bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
         }
         // A line of one encoding alone was likely written by an editor of that encoding, and so
         // the others; one of code page 932's form that does not map counts as code page 932 too.
-        if (l.utf8 && l.sjis)
-            utf8OverCp932 += readingCost(QString::fromUtf8(line)) - readingCost(cp932Text);
-        else if (l.utf8)
-            utf8OverCp932 -= kOneWay;
-        else if (cp932Form)
-            utf8OverCp932 += kOneWay;
-        if (lines)
+        const QString utf8Text = l.utf8 && (l.sjis || lines) ? QString::fromUtf8(line) : QString();
+        const int lean = l.utf8 && l.sjis ? readingCost(utf8Text) - readingCost(cp932Text)
+            : l.utf8                      ? -kOneWay
+            : cp932Form                   ? kOneWay
+                                          : 0;
+        utf8OverCp932 += lean;
+        if (lines) {
+            if (l.utf8 && l.sjis)
+                leans.append(lean);
+            if (holdsStandardMark(utf8Text) || holdsStandardMark(cp932Text))
+                program += lean;
             lines->append(l);
+        }
         at = to;
+    }
+    if (lines) {
+        // A line typed into the file by an editor of the other encoding is read as typed where its
+        // own text tells: the file's other lines weigh at most as one line of one encoding alone,
+        // and the standard marks nothing, as the program writes them into every file it makes
+        // (and an editor that saved the whole file in UTF-8 made them so).
+        const int* lean = leans.cbegin();
+        for (qsizetype k = first; k < lines->size(); ++k)
+            if (TypedLine& l = (*lines)[k]; l.utf8 && l.sjis) {
+                const int others = std::clamp(utf8OverCp932 - program - *lean, -kOneWay, kOneWay);
+                l.inUtf8 = bom || *lean++ + others < 0;
+            }
     }
     return bom || utf8OverCp932 < 0;
 }

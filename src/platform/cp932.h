@@ -42,6 +42,7 @@ struct TypedLine {
     qsizetype from = 0, length = 0; // its bytes in the file, the line end left out
     bool utf8 = false;              // UTF-8 text (isUtf8)
     bool sjis = false;              // code page 932 text whose every character maps (isMappedCp932)
+    bool inUtf8 = false;            // of a line of both: read in UTF-8 (writtenInUtf8)
 };
 
 // Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with
@@ -52,12 +53,19 @@ struct TypedLine {
 // ASCII letters beside symbols, scripts no such settings hold (Thaana, Hebrew, IPA) and lone
 // accented or Cyrillic letters; one of UTF-8 as code page 932 gives half-width kana out of their
 // place in a word and odd kanji among the letters. Pure ASCII reads the same in both and counts as
-// code page 932, and so does a tie. With `lines`, it gets b's lines beyond ASCII, in order.
+// code page 932, and so does a tie. With `lines`, it gets b's lines beyond ASCII, in order; a line
+// that reads both ways is read by its own text where that is clear, as a line typed into the file
+// by an editor of the other encoding is: the file's other lines weigh at most as one line of one
+// encoding alone, those of a standard mark (mrk1=◎, which the program writes into every file)
+// nothing; a file with a byte-order mark reads every such line in UTF-8.
 bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines = nullptr);
-// Whether a line of a file in UTF-8 (or not) is read in UTF-8: in the file's encoding where it is
-// text in it, otherwise in the one it is text in (an editor of that encoding typed it).
+// Whether a line of a file in UTF-8 (or not) is read in UTF-8: one that reads both ways as
+// writtenInUtf8 decided; one that is text in one encoding only in that one (an editor of that
+// encoding typed it); one of neither in the file's.
 inline bool readInUtf8(const TypedLine& l, bool fileInUtf8)
 {
+    if (l.utf8 && l.sjis)
+        return l.inUtf8;
     return fileInUtf8 ? l.utf8 || !l.sjis : l.utf8 && !l.sjis;
 }
 

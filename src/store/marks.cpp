@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/heldfolder.h"
+#include "platform/standardmarks.h"
 #include "store/globals.h"
 #include "store/text_helpers.h"
 
@@ -14,9 +15,9 @@
 
 namespace {
 
-const QString kStandardMarks[8] = {
-    QStringLiteral("◎"), QStringLiteral("○"), QStringLiteral("▲"), QStringLiteral("△"),
-    QStringLiteral("×"), QStringLiteral("☆"), QStringLiteral("＊"), QStringLiteral("注"),
+const QString kMarks[8] = {
+    QChar(kStandardMarks[0]), QChar(kStandardMarks[1]), QChar(kStandardMarks[2]), QChar(kStandardMarks[3]),
+    QChar(kStandardMarks[4]), QChar(kStandardMarks[5]), QChar(kStandardMarks[6]), QChar(kStandardMarks[7]),
 };
 
 } // namespace
@@ -24,7 +25,7 @@ const QString kStandardMarks[8] = {
 const QString& standardMark(int n)
 {
     Q_ASSERT(n >= 1 && n <= 8);
-    return kStandardMarks[n - 1];
+    return kMarks[n - 1];
 }
 
 QString Cnv_Mark_Code(const QString& Symbol)
@@ -40,7 +41,7 @@ QString Cnv_Code_Mark(const QString& Mark)
     if (Mark.size() == 2 && Mark.at(0) == u'_' && Mark.at(1) >= u'1' && Mark.at(1) <= u'8')
         return gYsMark[Mark.at(1).unicode() - '0'];
     for (int k = 0; k < 8; ++k)
-        if (Mark == kStandardMarks[k])
+        if (Mark == kMarks[k])
             return gYsMark[k + 1];
     return Mark;
 }

@@ -260,6 +260,32 @@ TEST_F(SettingsTest, FolderKeysTakeEitherSeparatorAndGetATrailingOne)
         EXPECT_NE(w.key, QStringLiteral("mkfld"));
 }
 
+// The program's own file (its standard marks in Shift-JIS) with the folder typed into dir= in
+// UTF-8, as sed in a UTF-8 session writes it: the start uses the folder as typed, not as the
+// Shift-JIS reading of its bytes (~/遶ｶ鬥ｬ/, ~/Zﾃｼrich/), which is missing.
+TEST_F(SettingsTest, AFolderTypedInUtf8IntoTheProgramsOwnFileIsUsedAsTyped)
+{
+    // "~" is this folder, so that the line is the same bytes wherever the test's folder lies.
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    for (const char* name : {"競馬", "Zürich"}) {
+        SCOPED_TRACE(name);
+        const QString folder = home.path() + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(Mk_Default_Ini());
+        QByteArray bytes = iniBytes();
+        const qsizetype dir = bytes.indexOf("[UMA_DB]");
+        ASSERT_GE(dir, 0);
+        bytes.insert(bytes.indexOf("\r\ndir=", dir) + 6, "~/" + QByteArray(name) + "/");
+        ASSERT_TRUE(writeFileBytes(settingsFilePath(), bytes));
+        const IniFile file(settingsFilePath());
+        const StartSettings s = Rd_Start_Settings(&file, home.path(), 490);
+        EXPECT_EQ(QFileInfo(s.dataDir).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+        EXPECT_EQ(s.missingDataDir, QString());
+    }
+    qputenv("HOME", oldHome);
+}
+
 TEST_F(SettingsTest, VideosNeedJVLink240)
 {
     writeIni({"[RACE_VIEW]", "race_vtr=1", "vtr_chk=1"});

@@ -162,6 +162,15 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         {"co-òrdaich", true},
         // Ordinals and powers of units: Nﾂｪ, 1ﾂｺ, n.ﾂｺ, cmﾂｲ, KMﾂｳ; beside an acronym the kana hold.
         {"Nª", true}, {"1º", true}, {"n.º", true}, {"cm²", true}, {"KM³", true}, {"PCﾂｺ", false},
+        // Powers of any unit or variable: ftﾂｲ, inﾂｲ, m/sﾂｲ, xﾂｲ; after an acronym the kana hold (JVﾂｳ).
+        {"ft²", true}, {"in²", true}, {"m/s²", true}, {"x²", true}, {"JVﾂｳ", false},
+        // An ordinal after a word of one letter, with a word after it: nﾂｺligne.
+        {"nºligne", true},
+        // ò before two letters that begin no word, as Catalan writes (ﾃｲrgan, ﾃｲptim).
+        {"òrgan", true}, {"òptim", true},
+        // Letters priced by the languages that write them: Vietnamese's ĩ and ơ (kﾄｩ, sﾄｩ, ﾆ｡n), the
+        // Sami, Lakota and Romani ǧ ǩ ŋ (maﾇｧa, sﾃ｡ﾇｧa, ﾇｩiﾃｵll, ﾅ蟻).
+        {"kĩ", true}, {"sĩ", true}, {"ơn", true}, {"maǧa", true}, {"sáǧa", true}, {"ǩiõll", true}, {"ŋa", true},
     };
     for (const auto& c : cases)
         expectReadAsTyped(c.value, c.utf8);

@@ -291,7 +291,8 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
 }
 
 // A line that is text only in the encoding the file is not in (typed by an editor of that
-// encoding) is read as typed, and counts for how the lines that read both ways are read; a save
+// encoding) is read as typed, and counts for how the lines that read both ways are read; so is a
+// line that reads both ways where its own text tells, whatever the file's other lines hold. A save
 // writes the file in one encoding, the file's or UTF-8 where Shift-JIS cannot carry a value, and
 // every value reads the same afterwards.
 TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
@@ -301,6 +302,14 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
     struct Line {
         const char* text;
         bool utf8; // the encoding the line is typed in
+    };
+    // The standard marks, as the program's own file holds them (lines only Shift-JIS reads), and
+    // as a UTF-8 editor saves that file (lines only UTF-8 reads).
+    const auto marks = [](bool utf8, QList<Line> more) {
+        QList<Line> l;
+        for (const char* m : {"◎", "○", "▲", "△", "×", "☆", "＊", "注"})
+            l.append({m, utf8});
+        return l + more;
     };
     const struct {
         const char* name;
@@ -326,6 +335,31 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         {"Shift-JIS lines in a UTF-8 file with a byte-order mark", {{"◎", false}, {"注", false}, {"○", true}}, true,
          true},
         {"a value Shift-JIS lacks written into a Shift-JIS file", {{"◎", false}, {"ﾐｽﾞｷ", false}}, false, true, "✓"},
+        // Lines typed in UTF-8 into the program's own file that read as Shift-JIS too: 遶ｶ鬥ｬ,
+        // Zﾃｼrich, 遨ｴ, ﾎ対ｸﾎｮﾎｽﾎｱ, ﾐ墟ｸﾐｵﾐｲ, 縺代＞縺ｰ, 繝｡繝｢.
+        {"a Japanese folder typed in UTF-8 into the program's file", marks(false, {{"/home/u/競馬/", true}}), false,
+         false},
+        {"a European folder typed in UTF-8 into the program's file", marks(false, {{"/home/u/Zürich/", true}}), false,
+         true},
+        {"a mark typed in UTF-8 into the program's file", marks(false, {{"穴", true}}), false, false},
+        {"a Greek folder typed in UTF-8 into the program's file", marks(false, {{"/home/u/Αθήνα/", true}}), false,
+         true},
+        {"a Cyrillic folder typed in UTF-8 into the program's file", marks(false, {{"/home/u/Киев/", true}}), false,
+         false},
+        {"hiragana typed in UTF-8 into the program's file", marks(false, {{"/home/u/けいば/", true}}), false, false},
+        {"katakana typed in UTF-8 into the program's file", marks(false, {{"/home/u/メモ/", true}}), false, false},
+        // And the mirror: half-width kana typed in Shift-JIS into that file saved in UTF-8 (н޷).
+        {"half-width kana typed in Shift-JIS into the program's file in UTF-8",
+         marks(true, {{"/home/u/ﾐｽﾞｷ/", false}}), false, true},
+        // Lines whose own text leans only a little (Tromsﾃｸ, 臒l): the standard marks, which the
+        // program writes into every file (注 in UTF-8 reads both ways), do not decide them.
+        {"a folder typed in UTF-8 that leans a little, into the program's file",
+         marks(false, {{"/home/u/Tromsø/", true}}), false, true},
+        {"kanji typed in Shift-JIS that lean a little, into the program's file in UTF-8",
+         marks(true, {{"/home/u/閾値/", false}}), false, true},
+        // However many lines the rest of the file holds, they weigh as one against a clear line.
+        {"half-width kana typed in Shift-JIS beside four marks only UTF-8 reads",
+         {{"✓", true}, {"❌", true}, {"✔", true}, {"✗", true}, {"/home/u/ﾐｽﾞｷ/", false}}, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
