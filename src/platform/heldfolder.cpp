@@ -19,6 +19,7 @@ struct Held {
     QString dir;
     QByteArray name;  // dir as the system names it, "/"-ended
     QByteArray canon; // its links resolved when it was held, "/"-ended
+    int stopped = 0;  // the error met() noted in it, or 0
 };
 
 Held& held()
@@ -45,6 +46,12 @@ bool below(const Held& h, const QByteArray& path, QByteArrayView& rest)
     return false;
 }
 
+// Whether err tells a disk or share that no longer answers (a missing name tells nothing of it).
+bool tellsStopped(int err)
+{
+    return err != ENOENT && err != ENOTDIR && mayBeGone(err);
+}
+
 } // namespace
 
 int hold(const QString& dir)
@@ -55,6 +62,7 @@ int hold(const QString& dir)
         ::close(h.fd);
     h.fd = -1;
     h.dir.clear();
+    h.stopped = 0;
     if (dir.isEmpty())
         return 0;
     QByteArray name = QFile::encodeName(dir);
@@ -122,6 +130,8 @@ int goneReason()
     const std::lock_guard<std::mutex> guard(h.lock);
     if (h.fd < 0)
         return 0;
+    if (h.stopped)
+        return h.stopped;
     struct stat st;
     if (::fstat(h.fd, &st) != 0)
         return errno;
@@ -145,6 +155,23 @@ bool mayBeGone(int err)
     default:
         return false;
     }
+}
+
+int met(const QByteArray& path, int err)
+{
+    if (!tellsStopped(err))
+        return err;
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    QByteArrayView rest;
+    if (!h.stopped && below(h, path, rest))
+        h.stopped = err;
+    return err;
+}
+
+int met(const QString& path, int err)
+{
+    return tellsStopped(err) ? met(QFile::encodeName(path), err) : err;
 }
 
 QByteArray lockPath(const QString& path)
