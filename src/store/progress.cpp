@@ -153,10 +153,7 @@ bool there(const QString& path)
 {
     struct stat st;
     const heldfolder::At at = heldfolder::at(path);
-    if (::fstatat(at.fd, at.c(), &st, 0) == 0)
-        return true;
-    heldfolder::met(path, errno); // a disk that stopped answering: the next check tells it
-    return false;
+    return ::fstatat(at.fd, at.c(), &st, 0) == 0;
 }
 
 Source sourceWith(const QString& dataDir, const IniFile& settings)

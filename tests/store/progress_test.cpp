@@ -319,7 +319,7 @@ TEST_F(StoreProgress, AFifoInPlaceOfARecordOrAStoreFileIsRefusedAtOnce)
 // The same error in a folder not anchored, or another error (a full disk), keeps its own reason.
 TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRecordedAfter)
 {
-    enum class Fault { Syncs, Renames, Reads };
+    enum class Fault { Syncs, FolderSyncs, Renames, Reads };
     const auto saveKey = [](const QString& f, const char* value) {
         storeprogress::save(f, [value](IniFile& r, const QString& s) { r.writeString(s, "lasttime", value); });
     };
@@ -342,7 +342,11 @@ TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRe
              storeio::finishSync();
          }, true, true},
         {"the record's save", Fault::Syncs, EIO, [&](const QString& f) { saveKey(f, "2"); }, true, true},
+        {"the record saved as it is", Fault::Syncs, EIO, [&](const QString& f) { saveKey(f, "1"); }, true, true},
         {"a store file put in place", Fault::Renames, EIO, [](const QString& f) {
+             storeio::LockedFile(f + "SE/x.sdt", true).replaceWith("cd\r\n");
+         }, true, true},
+        {"a store file's folder synced after its replacement", Fault::FolderSyncs, EIO, [](const QString& f) {
              storeio::LockedFile(f + "SE/x.sdt", true).replaceWith("cd\r\n");
          }, true, true},
         {"a store file's read", Fault::Reads, EIO, [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, true, true},
@@ -374,8 +378,9 @@ TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRe
             std::unique_ptr<CallsFail> renames;
             std::unique_ptr<ReadsFail> reads;
             const QString device = QFileInfo(folder).canonicalFilePath(); // as the system names its files
-            if (c.fault == Fault::Syncs)
-                syncs = std::make_unique<SyncFails>(device, c.err);
+            if (c.fault == Fault::Syncs || c.fault == Fault::FolderSyncs)
+                syncs = std::make_unique<SyncFails>(
+                    device, c.err, c.fault == Fault::Syncs ? SyncFails::What::Files : SyncFails::What::Folders);
             else if (c.fault == Fault::Renames)
                 renames = std::make_unique<CallsFail>(device, CallsFail::Call::Rename, c.err);
             else
