@@ -582,8 +582,9 @@ TEST_F(RunsTest, ADiskThatStopsAnsweringDuringARunIsToldAsTheFolderGone)
 
         // Nothing recorded since the disk stopped.
         EXPECT_EQ(fileBytes(record), recordAtPull);
-        if (c.setup)
+        if (c.setup) {
             EXPECT_EQ(marker(), QByteArray()) << "a setup cut off marked as whole";
+        }
         // The next run is refused before it reads anything.
         jv.calls.clear();
         const QStringList told = messageTexts();
