@@ -46,10 +46,20 @@ bool below(const Held& h, const QByteArray& path, QByteArrayView& rest)
     return false;
 }
 
-// Whether err tells a disk or share that no longer answers (a missing name tells nothing of it).
+// Whether err, met at a file, tells a disk or share that no longer answers. A missing name tells
+// nothing of it, nor do ENXIO and ENODEV, which an open of a device node at the name gives.
 bool tellsStopped(int err)
 {
-    return err != ENOENT && err != ENOTDIR && mayBeGone(err);
+    switch (err) {
+    case EIO:
+    case ENOTCONN:
+    case ESTALE:
+    case ECONNABORTED:
+    case EHOSTDOWN:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace

@@ -39,10 +39,10 @@ int goneReason();
 // ECONNABORTED, EHOSTDOWN), or ENOENT or ENOTDIR, which a removed folder gives.
 bool mayBeGone(int err);
 // Notes `err` met at `path` (a read, a write, a sync, an open): where path lies in the held folder
-// and err is one a folder gone or disconnected gives (mayBeGone, but for ENOENT and ENOTDIR), the
-// folder counts as gone from then on (goneReason), until a folder is held again. A disk pulled
-// without unmounting still answers the folder's status from the kernel's cache: such an error is
-// the only sign. Returns err.
+// and err tells a disk or share that no longer answers (EIO, ENOTCONN, ESTALE, ECONNABORTED,
+// EHOSTDOWN), the folder counts as gone from then on (goneReason), until a folder is held again.
+// A disk pulled without unmounting still answers the folder's status from the kernel's cache:
+// such an error is the only sign. Returns err.
 int met(const QByteArray& path, int err);
 int met(const QString& path, int err);
 

@@ -316,7 +316,8 @@ TEST_F(StoreProgress, AFifoInPlaceOfARecordOrAStoreFileIsRefusedAtOnce)
 // status from the kernel's cache; the run meets it as an I/O error at a write, a sync, a rename or
 // a read. That error under the anchored folder is told as the folder gone, naming it, and from
 // then on nothing is recorded there, until the folder is held anew (the program started again).
-// The same error in a folder not anchored, or another error (a full disk), keeps its own reason.
+// The same error in a folder not anchored, or another error (a full disk, a device node at a file's
+// name), keeps its own reason.
 TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRecordedAfter)
 {
     enum class Fault { Syncs, FolderSyncs, Renames, Reads };
@@ -352,6 +353,8 @@ TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRe
         {"a store file's read", Fault::Reads, EIO, [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, true, true},
         {"the record's read", Fault::Reads, ESTALE, [&](const QString& f) { saveKey(f, "2"); }, true, true},
         {"a full disk", Fault::Syncs, ENOSPC, [&](const QString& f) { saveKey(f, "2"); }, true, false},
+        {"a device node without its driver at a store file's name", Fault::Reads, ENXIO,
+         [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, true, false},
         {"a folder not anchored, its sync", Fault::Syncs, EIO, [](const QString& f) {
              storeio::LockedFile file(f + "SE/x.sdt", true);
              file.writeAt("ab\r\n", 0);
