@@ -721,8 +721,7 @@ TEST_F(ConvPowerTest, AFailedSyncRemovesNoOlderFile)
 
 // The data folder's disk stops answering during a conversion (a stick pulled without unmounting):
 // an older file's read, a folder's sync or a removal meets an I/O error. The run stops, telling the
-// folder gone or disconnected and naming it, not the file's reason, and removes no older file
-// that is left.
+// folder gone or disconnected and naming it, not the file's reason, and removes no older file.
 TEST_F(ConvPowerTest, ADiskThatStopsAnsweringIsToldAsTheFolderGone)
 {
     enum class Fault { Reads, FolderSyncs, Removals };
@@ -756,9 +755,7 @@ TEST_F(ConvPowerTest, ADiskThatStopsAnsweringIsToldAsTheFolderGone)
         EXPECT_EQ(errors[0], QStringLiteral("  書き込みエラー：") + gDataDir + QStringLiteral(": ") + gone);
         ASSERT_EQ(conv_view.messages.size(), 1);
         EXPECT_TRUE(conv_view.messages[0].contains(gone)) << qPrintable(conv_view.messages[0]);
-        if (fault == Fault::Reads)
-            EXPECT_EQ(olderFiles(), older);
-        EXPECT_FALSE(olderFiles().isEmpty());
+        EXPECT_EQ(olderFiles(), older);
     }
     // Started again with the disk back, the next run converts every record once.
     storeprogress::anchor(gDataDir);
