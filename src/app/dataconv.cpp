@@ -18,6 +18,7 @@
 #include "store/globals.h"
 #include "store/older_format.h"
 #include "store/progress.h"
+#include "store/storeerror.h"
 #include "store/storefile.h"
 #include "store/text_helpers.h"
 
@@ -66,13 +67,21 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
+// What the user is told of `err` met at `path`: the data folder gone where it comes of that (a disk
+// that stopped answering), else `reason`.
+QString failureAt(const QString& path, int err, const QString& reason)
+{
+    const StoreError e = storeprogress::errorAt(path, err, reason);
+    return e.path() + QStringLiteral(": ") + e.message();
+}
+
 // Syncs each folder, and the files renamed into it where that takes more (syncRenamesInto);
 // empty, or the first that failed with its reason.
 QString syncFolders(const RenamesByFolder& dirs, QString (*reason)(int err))
 {
     for (auto it = dirs.cbegin(); it != dirs.cend(); ++it) {
         if (const int err = syncRenamesInto(it.key(), it.value()))
-            return QFile::decodeName(it.key()) + QStringLiteral(": ") + reason(err);
+            return failureAt(QFile::decodeName(it.key()), err, reason(err));
     }
     return QString();
 }
@@ -185,7 +194,8 @@ QString Del_SdtFiles(const QString& folder)
     for (const QString& f : std::as_const(files)) {
         const QByteArray name = QFile::encodeName(f);
         if (const heldfolder::At at = heldfolder::at(name); ::unlinkat(at.fd, at.c(), 0) != 0) {
-            refused = f + QStringLiteral(": 削除できません（%1）").arg(sysReason(errno));
+            const int err = errno;
+            refused = failureAt(f, err, QStringLiteral("削除できません（%1）").arg(sysReason(err)));
             break;
         }
         removedFrom.insert(folderOfPath(name), {});
@@ -530,7 +540,7 @@ bool DataConv::convertFile(const QString& oldPath, const QString& kind, RenamesB
     if (fd >= 0)
         ::close(fd);
     if (err) {
-        error = oldPath + QStringLiteral(": ") + sysReason(err);
+        error = failureAt(oldPath, err, sysReason(err));
         return false;
     }
     const qint64 size = m_in.size();

@@ -22,7 +22,7 @@ int readWholeFile(const QString& path, QByteArray& bytes)
     const heldfolder::At at = heldfolder::at(path);
     const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return errno;
+        return heldfolder::met(path, errno);
     struct stat st;
     int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
     qint64 got = 0;
@@ -41,7 +41,7 @@ int readWholeFile(const QString& path, QByteArray& bytes)
     }
     ::close(fd);
     bytes.resize(err ? 0 : got);
-    return err;
+    return heldfolder::met(path, err);
 }
 
 int makeFolderPath(const QString& dir)

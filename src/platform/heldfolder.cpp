@@ -22,6 +22,7 @@ struct Held {
     QString dir;
     QByteArray name;  // dir as the system names it, "/"-ended
     QByteArray canon; // its links resolved when it was held, "/"-ended
+    int stopped = 0;  // the error met() noted in it, or 0
 };
 
 Held& held()
@@ -48,6 +49,22 @@ bool below(const Held& h, const QByteArray& path, QByteArrayView& rest)
     return false;
 }
 
+// Whether err, met at a file, tells a disk or share that no longer answers. A missing name tells
+// nothing of it, nor do ENXIO and ENODEV, which an open of a device node at the name gives.
+bool tellsStopped(int err)
+{
+    switch (err) {
+    case EIO:
+    case ENOTCONN:
+    case ESTALE:
+    case ECONNABORTED:
+    case EHOSTDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int hold(const QString& dir)
@@ -58,6 +75,7 @@ int hold(const QString& dir)
         ::close(h.fd);
     h.fd = -1;
     h.dir.clear();
+    h.stopped = 0;
     if (dir.isEmpty())
         return 0;
     QByteArray name = QFile::encodeName(dir);
@@ -125,6 +143,8 @@ int goneReason()
     const std::lock_guard<std::mutex> guard(h.lock);
     if (h.fd < 0)
         return 0;
+    if (h.stopped)
+        return h.stopped;
     struct stat st;
     if (::fstat(h.fd, &st) != 0)
         return errno;
@@ -184,6 +204,23 @@ bool leadsInside(int fd)
     if (!dir.endsWith('/'))
         dir += '/';
     return file.size() > dir.size() && file.startsWith(dir);
+}
+
+int met(const QByteArray& path, int err)
+{
+    if (!tellsStopped(err))
+        return err;
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    QByteArrayView rest;
+    if (!h.stopped && below(h, path, rest))
+        h.stopped = err;
+    return err;
+}
+
+int met(const QString& path, int err)
+{
+    return tellsStopped(err) ? met(QFile::encodeName(path), err) : err;
 }
 
 QByteArray lockPath(const QString& path)

@@ -32,11 +32,19 @@ DIR* openDir(const QByteArray& dir);
 bool holds(const QByteArray& path);
 
 // 0 while the held folder is there (or none is held); else why it is gone: ENOENT when it was
-// removed, else the errno of its status (a share disconnected, a device that went).
+// removed, the error that met() noted, else the errno of its status (a share disconnected, a
+// device that went).
 int goneReason();
 // Whether err is one a folder gone or disconnected gives (EIO, ENOTCONN, ENODEV, ESTALE, ENXIO,
 // ECONNABORTED, EHOSTDOWN), or ENOENT or ENOTDIR, which a removed folder gives.
 bool mayBeGone(int err);
+// Notes `err` met at `path` (a read, a write, a sync, an open): where path lies in the held folder
+// and err tells a disk or share that no longer answers (EIO, ENOTCONN, ESTALE, ECONNABORTED,
+// EHOSTDOWN), the folder counts as gone from then on (goneReason), until a folder is held again.
+// A disk pulled without unmounting still answers the folder's status from the kernel's cache:
+// such an error is the only sign. Returns err.
+int met(const QByteArray& path, int err);
+int met(const QString& path, int err);
 
 // Why an open that follows no link (O_NOFOLLOW) at the name `at` failed with err: for a symbolic
 // link there kDanglingLink when it leads nowhere, kLinkAtName when it leads somewhere; else err.

@@ -416,7 +416,7 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
         const int err = fd < 0 ? heldfolder::linkReason(at, errno) : errno;
         if (fd >= 0)
             ::close(fd);
-        return saveFailed(error, sysReason(err));
+        return saveFailed(error, sysReason(heldfolder::met(target, err)));
     }
     // Step R2: savefile.h's step 4 again, on the bytes read here.
     const std::optional<QByteArray> data = make(old);
@@ -459,7 +459,7 @@ bool rewriteWith(const QByteArray& target, const Make& make, const SaveLock& loc
     }
     // Step R5: failed, the old text goes back; where even that fails the copy stays, recorded.
     const bool ok = overwrite(fd, *data, old.size());
-    const int err = errno;
+    const int err = ok ? 0 : heldfolder::met(target, errno);
     const bool whole = ok || overwrite(fd, old, data->size());
     ::close(fd); // synced: nothing is left for the close to report
     if (!whole)

@@ -36,6 +36,13 @@ using heldfolder::At;
 
 constexpr char kTempMark[] = ".~";
 
+// The reason of `err` met at the target or its temporary file beside it, noted where it tells that
+// the held folder's disk or share no longer answers (heldfolder::met).
+QString reasonAt(const QByteArray& target, int err)
+{
+    return sysReason(heldfolder::met(target, err));
+}
+
 // The new file's permissions: the old file's, else what a plain create would give.
 mode_t modeFor(const QByteArray& path)
 {
@@ -370,12 +377,12 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
     const QDeadlineTimer deadline(mergeDeadlineMs.load());
     for (int round = 0;; ++round) {
         if (!tmp.write(bytes, round > 0))
-            return failed(sysReason(errno));
+            return failed(reasonAt(target, errno));
         step(SaveStep::Written, tmp.fd());
         if (!tmp.stillOurs()) {
             // A disk or share gone is no other program's doing.
             if (const int err = tmp.lostWhy())
-                return failed(sysReason(err));
+                return failed(reasonAt(target, err));
             return failed(QStringLiteral("書き込み中の一時ファイルがほかのプログラムに削除されました"));
         }
         if (!merge)
@@ -384,7 +391,7 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
         // last, narrows what can pass unseen on a local disk to a save within microseconds.
         FileNow again;
         if (const int err = readNow(target, again))
-            return failed(sysReason(err));
+            return failed(reasonAt(target, err));
         if (again.bytes == now.bytes && stillThere(target, again))
             return true;
         if (deadline.hasExpired())
@@ -392,7 +399,7 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
         // The other side may be saving again: after a pause the file is read afresh.
         pauseAtRandom(std::min(2 << std::min(round, 4), 20));
         if (const int err = readNow(target, now))
-            return failed(sysReason(err));
+            return failed(reasonAt(target, err));
         const std::optional<QByteArray> merged = (*merge)(now.bytes);
         if (!merged)
             return false;
@@ -426,7 +433,7 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
     // Step 4.
     if (merge) {
         if (const int err = readNow(target, now))
-            return saveFailed(error, sysReason(err));
+            return saveFailed(error, reasonAt(target, err));
         bytes = (*merge)(now.bytes);
         if (!bytes)
             return true;
@@ -446,7 +453,7 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
         return saveFailed(error, QStringLiteral("ロックファイルに書き込めないため保存できません（%1: %2）")
                                      .arg(QFile::decodeName(lock.file()), sysReason(tmp.error())));
     if (tmp.fd() < 0) {
-        const QString why = sysReason(tmp.error());
+        const QString why = reasonAt(target, tmp.error());
         const bool unwritable = tmp.error() == EACCES || tmp.error() == EPERM || tmp.error() == EROFS;
         // A new file in a folder that cannot be written: there is nothing to rewrite in place.
         if (unwritable && !now.bytes && !exists(target))
@@ -465,7 +472,7 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
     step(SaveStep::Cleaned, tmp.fd());
     // Step 7.
     if (::fchmod(tmp.fd(), modeFor(target)) != 0)
-        return saveFailed(error, sysReason(errno));
+        return saveFailed(error, reasonAt(target, errno));
     // Written, checked and renamed while its lock is held, so that no other machine's clean-up
     // takes it before.
     QString why;
@@ -474,10 +481,10 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
     step(SaveStep::Checked, tmp.fd());
     // Step 8; the note is cleared as tmp goes.
     if (!tmp.renameOnto(target))
-        return saveFailed(error, sysReason(errno));
+        return saveFailed(error, reasonAt(target, errno));
     // Saved only once the rename is on the disk too.
     if (const int err = syncRename(folderOfPath(target), tmp.fd()))
-        return saveFailed(error, folderSyncReason(err));
+        return saveFailed(error, folderSyncReason(heldfolder::met(target, err)));
     struct stat st;
     if (newFile && ::fstat(tmp.fd(), &st) == 0)
         newFile->left = stampOf(st);

@@ -57,12 +57,12 @@ QString syncedAsItIs(const QByteArray& target)
     const heldfolder::At at = heldfolder::at(target);
     const int fd = ::openat(at.fd, at.c(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return sysReason(errno);
+        return sysReason(heldfolder::met(target, errno));
     QString why;
     if (::fdatasync(fd) != 0)
-        why = sysReason(errno);
+        why = sysReason(heldfolder::met(target, errno));
     else if (const int err = syncRename(folderOfPath(target), fd))
-        why = folderSyncReason(err);
+        why = folderSyncReason(heldfolder::met(target, err));
     ::close(fd);
     return why;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/heldfolder.h"
 #include "platform/sysreason.h"
+#include "store/progress.h"
 
 #include <QFile>
 #include <QHash>
@@ -94,6 +95,14 @@ std::optional<StoreError> othersWholeFailure()
     return found;
 }
 
+// The failure of a sync of `name`: the data folder gone where it comes of that, else the lines
+// that may not be kept.
+StoreError linesError(const QByteArray& name, int err)
+{
+    const QString path = QFile::decodeName(name);
+    return storeprogress::errorAt(path, err, linesSyncReason(err));
+}
+
 // What one sync puts on the disk: t_written as it was, and the files renamed.
 struct SyncJob {
     QHash<quint64, QSet<QByteArray>> written;
@@ -129,7 +138,7 @@ std::optional<StoreError> syncDevice(quint64 dev, const QSet<QByteArray>& names,
     std::optional<StoreError> failed;
     const auto fails = [&failed](const QByteArray& at, int err) {
         if (!failed)
-            failed.emplace(QFile::decodeName(at), linesSyncReason(err));
+            failed = linesError(at, err);
     };
     for (const QByteArray& name : names) {
         const int fd = openNamed(name);
@@ -143,7 +152,7 @@ std::optional<StoreError> syncDevice(quint64 dev, const QSet<QByteArray>& names,
         ::close(fd);
         if (local) {
             if (const int err = syncNamed(name, true)) {
-                const StoreError e(QFile::decodeName(name), linesSyncReason(err));
+                const StoreError e = linesError(name, err);
                 failedWhole(dev, e, of);
                 return e;
             }
@@ -179,7 +188,7 @@ std::optional<StoreError> runJob(const SyncJob& job, const FailureSlot& of)
     }
     for (auto it = job.renamed.cbegin(); it != job.renamed.cend(); ++it) {
         if (const int err = syncRenamesInto(it.key(), it.value()); err && !failed)
-            failed.emplace(QFile::decodeName(it.key()), folderSyncReason(err));
+            failed = storeprogress::errorAt(QFile::decodeName(it.key()), err, folderSyncReason(err));
     }
     return failed;
 }
@@ -319,7 +328,7 @@ private:
                 struct stat st;
                 lock.lock();
                 if (err) {
-                    const StoreError e(QFile::decodeName(m_name), linesSyncReason(err));
+                    const StoreError e = linesError(m_name, err);
                     failed(m_fdFailed, e);
                     if (whole && ::fstat(fd, &st) == 0)
                         failedWhole(quint64(st.st_dev), e, m_fdFailed);

@@ -278,7 +278,7 @@ void adopt(const QString& dataDir)
         err = errno;
     if (err) {
         checkAnchor(dataDir);
-        throw StoreError(path, QStringLiteral("書き込めません（%1）").arg(sysReason(err)));
+        throw errorAt(path, err, QStringLiteral("書き込めません（%1）").arg(sysReason(err)));
     }
     IniFile settings(settingsFilePath());
     if (keptAfterTakeOver(settings, dataDir))
@@ -353,8 +353,20 @@ void checkMakeFolder(const QByteArray& dir)
 
 void checkGone(const QString& path, int err)
 {
-    if (heldfolder::mayBeGone(err) && heldfolder::holds(QFile::encodeName(path)) && heldfolder::goneReason() != 0)
+    const QByteArray name = QFile::encodeName(path);
+    heldfolder::met(name, err);
+    if (heldfolder::mayBeGone(err) && heldfolder::holds(name) && heldfolder::goneReason() != 0)
         throw StoreError(heldfolder::dir(), goneText());
+}
+
+StoreError errorAt(const QString& path, int err, const QString& reason)
+{
+    try {
+        checkGone(path, err);
+    } catch (const StoreError& gone) {
+        return gone;
+    }
+    return StoreError(path, reason);
 }
 
 } // namespace storeprogress

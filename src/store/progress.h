@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class StoreError;
+
 class IniFile;
 
 namespace storeprogress {
@@ -84,7 +86,11 @@ void checkAnchor(const QString& dataDir);
 // anchored folder, which is gone. Outside it, or without an anchor, any folder may.
 void checkMakeFolder(const QByteArray& dir);
 // Throws StoreError with the text of a folder gone or disconnected, naming the anchored folder,
-// when `err` met at `path` in it comes of that folder being gone (see heldfolder::goneReason).
+// when `err` met at `path` in it comes of that folder being gone (see heldfolder::goneReason):
+// the folder removed, or a disk or share that no longer answers, which such an error itself tells
+// (heldfolder::met), whatever the folder's status still says.
 void checkGone(const QString& path, int err);
+// The error to throw for `err` met at `path`: checkGone's where it throws, else `reason` at path.
+StoreError errorAt(const QString& path, int err, const QString& reason);
 
 } // namespace storeprogress

@@ -3,6 +3,7 @@
 #include "platform/memory.h"
 #include "platform/openfiles.h"
 #include "platform/sysreason.h"
+#include "store/progress.h"
 #include "store/storefile_io.h"
 
 #include <QFile>
@@ -529,10 +530,13 @@ private:
         f.stamp = stamp;
     }
 
+    // A disk or share that stopped answering is told as the data folder gone, not as this file's
+    // reason.
     [[noreturn]] static void fail(const PlacedFile& f, const char* what)
     {
         const int err = errno;
-        throw StoreError(QFile::decodeName(f.name), QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), sysReason(err)));
+        const QString path = QFile::decodeName(f.name);
+        throw storeprogress::errorAt(path, err, QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), sysReason(err)));
     }
 
     void closeFile(PlacedFile& f)

@@ -9,6 +9,8 @@
 #include "platform/clock.h"
 #include "platform/foldersync.h"
 #include "platform/sysreason.h"
+#include "store/progress.h"
+#include "support/data_folder_away.h"
 #include "support/unreadable_folder.h"
 #include "support/sync_fails.h"
 
@@ -18,8 +20,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -788,6 +792,50 @@ TEST_F(ConvPowerTest, AFailedSyncRemovesNoOlderFile)
     EXPECT_EQ(Del_SdtFiles(gDataDir + QStringLiteral("BR/")),
               gDataDir + QStringLiteral("BR/: フォルダーをディスクに書き込めないため、削除したファイルが戻ることがあります（")
                   + sysReason(EIO) + QStringLiteral("）"));
+}
+
+// The data folder's disk stops answering during a conversion (a stick pulled without unmounting):
+// an older file's read, a folder's sync or a removal meets an I/O error. The run stops, telling the
+// folder gone or disconnected and naming it, not the file's reason, and removes no older file.
+TEST_F(ConvPowerTest, ADiskThatStopsAnsweringIsToldAsTheFolderGone)
+{
+    enum class Fault { Reads, FolderSyncs, Removals };
+    const Fault cases[] = {Fault::Reads, Fault::FolderSyncs, Fault::Removals};
+    const QStringList records = makeStore();
+    const QStringList older = olderFiles();
+    const QString device = QFileInfo(gDataDir).canonicalFilePath(); // as the system names its files
+    const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
+    for (const Fault fault : cases) {
+        SCOPED_TRACE(int(fault));
+        storeprogress::anchor(gDataDir); // as the program's start does
+        conv_view.lines.clear();
+        conv_view.messages.clear();
+        {
+            std::unique_ptr<ReadsFail> reads;
+            std::unique_ptr<SyncFails> syncs;
+            std::unique_ptr<CallsFail> removals;
+            if (fault == Fault::Reads)
+                reads = std::make_unique<ReadsFail>(device + QStringLiteral("/BR"), EIO);
+            else if (fault == Fault::FolderSyncs)
+                syncs = std::make_unique<SyncFails>(device, EIO, SyncFails::What::Folders);
+            else
+                removals = std::make_unique<CallsFail>(device, CallsFail::Call::Unlink, EIO);
+            EXPECT_FALSE(conv.run());
+        }
+        EXPECT_FALSE(gDataConvFin);
+        const QString gone = DataFolderAway::goneReason();
+        ASSERT_FALSE(gone.isEmpty());
+        const QStringList errors = conv_view.lines.filter(QStringLiteral("  書き込みエラー："));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0], QStringLiteral("  書き込みエラー：") + gDataDir + QStringLiteral(": ") + gone);
+        ASSERT_EQ(conv_view.messages.size(), 1);
+        EXPECT_TRUE(conv_view.messages[0].contains(gone)) << qPrintable(conv_view.messages[0]);
+        EXPECT_EQ(olderFiles(), older);
+    }
+    // Started again with the disk back, the next run converts every record once.
+    storeprogress::anchor(gDataDir);
+    EXPECT_TRUE(conv.run());
+    EXPECT_EQ(recordsOf(treeOf(gDataDir)), records);
 }
 
 // An older file that cannot be removed (an immutable file, a share that refuses) fails the run as

@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 #include "store/ini_write.h"
 #include "platform/filelock.h"
+#include "support/data_folder_away.h"
 #include "support/flock_as.h"
 #include "support/store_tree.h"
 #include "support/sync_fails.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -527,6 +529,83 @@ TEST_F(RunsTest, AStoreWhoseDiskGoesAwayDuringARunIsNeverReplacedByTheSystemDisk
                       c.setup ? QStringLiteral("20240110120000") : QStringLiteral("20240113120000"));
             EXPECT_EQ(QFileInfo::exists(moved + QStringLiteral("sdmkfin.sdt")), c.setup);
         }
+        storeprogress::anchor(QString());
+    }
+}
+
+// The disk of the data folder stops answering at a run's first pump (a stick pulled without
+// unmounting, a share dropped): the folder's status still answers from the kernel's cache, and the
+// run meets it at a sync. The run stops, telling the folder gone or disconnected, naming it, and
+// records nothing; the next run is refused before it reads anything.
+TEST_F(RunsTest, ADiskThatStopsAnsweringDuringARunIsToldAsTheFolderGone)
+{
+    const struct {
+        const char* what;
+        bool setup;
+        int err;
+    } cases[] = {
+        {"update, a stick pulled", false, EIO},
+        {"setup, a stick pulled", true, EIO},
+        {"update, a share dropped", false, ENOTCONN},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gDataDir = tmp.path() + QStringLiteral("stick%1/").arg(++n);
+        makeRecordFolders(gDataDir);
+        if (!c.setup) {
+            finishedSetup();
+            ASSERT_EQ(storeSetup(gDataDir), StoreSetup::Done);
+        }
+        storeprogress::anchor(gDataDir); // as the program's start does
+        const QString record = storeprogress::recordPath(gDataDir);
+        std::unique_ptr<SyncFails> pulled;
+        QByteArray recordAtPull;
+        view.onPump = [&] {
+            if (pulled)
+                return;
+            recordAtPull = fileBytes(record);
+            pulled = std::make_unique<SyncFails>(QFileInfo(gDataDir).canonicalFilePath(), c.err);
+        };
+        view.messages.clear();
+        jv.calls.clear();
+        if (c.setup) {
+            jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
+                        opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
+            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+        } else {
+            jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
+            jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+            jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+        }
+        runs.beginRun(RegTab::Normal, 10);
+        c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
+        view.onPump = nullptr;
+        ASSERT_TRUE(pulled);
+        EXPECT_GT(pulled->refused(), 0);
+        pulled.reset();
+
+        // Nothing recorded since the disk stopped.
+        EXPECT_EQ(fileBytes(record), recordAtPull);
+        if (c.setup) {
+            EXPECT_EQ(marker(), QByteArray()) << "a setup cut off marked as whole";
+        }
+        // The next run is refused before it reads anything.
+        jv.calls.clear();
+        const QStringList told = messageTexts();
+        view.messages.clear();
+        runs.beginRun(RegTab::Normal, 10);
+        runs.Exc_DataUpdate();
+        EXPECT_EQ(opens(), QStringList());
+        const QString refused = messageTexts().join(u'\n');
+
+        const QString gone = DataFolderAway::goneReason() + QStringLiteral(": ") + gDataDir;
+        ASSERT_NE(gone, QStringLiteral(": ") + gDataDir);
+        EXPECT_TRUE(told.contains(QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n") + gone))
+            << qPrintable(told.join(u'\n'));
+        EXPECT_TRUE(told.contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
+        EXPECT_FALSE(told.contains(c.setup ? QStringLiteral("セットアップ処理が完了しました") : QStringLiteral("データ登録を完了しました")));
+        EXPECT_EQ(refused, QStringLiteral("登録しません。\r\n") + gone);
         storeprogress::anchor(QString());
     }
 }

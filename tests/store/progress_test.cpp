@@ -7,6 +7,7 @@
 #include "store/storeerror.h"
 #include "store/storefile.h"
 #include "store/storefile_io.h"
+#include "support/sync_fails.h"
 #include "support/temp_store.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -356,6 +358,114 @@ TEST_F(StoreProgress, ALinkAtAStoreFilesNameLeadsOnlyToAFileInTheDataFolder)
         EXPECT_EQ(QFileInfo::exists(c.target), c.exists);
         EXPECT_EQ(readFileBytes(c.target), c.refused.isEmpty() ? old + "new\r\n" : old);
         EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
+// A disk that stops answering (a stick pulled without unmounting) still answers the folder's
+// status from the kernel's cache; the run meets it as an I/O error at a write, a sync, a rename or
+// a read. That error under the anchored folder is told as the folder gone, naming it, and from
+// then on nothing is recorded there, until the folder is held anew (the program started again).
+// The same error in a folder not anchored, or another error (a full disk, a device node at a file's
+// name), keeps its own reason.
+TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRecordedAfter)
+{
+    enum class Fault { Syncs, FolderSyncs, Renames, Reads };
+    const auto saveKey = [](const QString& f, const char* value) {
+        storeprogress::save(f, [value](IniFile& r, const QString& s) { r.writeString(s, "lasttime", value); });
+    };
+    const struct {
+        const char* what;
+        Fault fault;
+        int err;
+        std::function<void(const QString& folder)> meet;
+        bool anchored;
+        bool gone;
+    } cases[] = {
+        {"a store file's sync", Fault::Syncs, EIO, [](const QString& f) {
+             storeio::LockedFile file(f + "SE/x.sdt", true);
+             file.writeAt("ab\r\n", 0);
+             file.sync();
+         }, true, true},
+        {"the lines' sync before a record", Fault::Syncs, ENOTCONN, [](const QString& f) {
+             storeio::LockedFile(f + "SE/x.sdt", true).writeAt("ab\r\n", 0);
+             storeio::startSync(nullptr);
+             storeio::finishSync();
+         }, true, true},
+        {"the record's save", Fault::Syncs, EIO, [&](const QString& f) { saveKey(f, "2"); }, true, true},
+        {"the record saved as it is", Fault::Syncs, EIO, [&](const QString& f) { saveKey(f, "1"); }, true, true},
+        {"a store file put in place", Fault::Renames, EIO, [](const QString& f) {
+             storeio::LockedFile(f + "SE/x.sdt", true).replaceWith("cd\r\n");
+         }, true, true},
+        {"a store file's folder synced after its replacement", Fault::FolderSyncs, EIO, [](const QString& f) {
+             storeio::LockedFile(f + "SE/x.sdt", true).replaceWith("cd\r\n");
+         }, true, true},
+        {"a store file's read", Fault::Reads, EIO, [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, true, true},
+        {"the record's read", Fault::Reads, ESTALE, [&](const QString& f) { saveKey(f, "2"); }, true, true},
+        {"a full disk", Fault::Syncs, ENOSPC, [&](const QString& f) { saveKey(f, "2"); }, true, false},
+        {"a device node without its driver at a store file's name", Fault::Reads, ENXIO,
+         [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, true, false},
+        {"a folder not anchored, its sync", Fault::Syncs, EIO, [](const QString& f) {
+             storeio::LockedFile file(f + "SE/x.sdt", true);
+             file.writeAt("ab\r\n", 0);
+             file.sync();
+         }, false, false},
+        {"a folder not anchored, its read", Fault::Reads, EIO, [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, false, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.file(QStringLiteral("stick%1/").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder + "SE"));
+        ASSERT_TRUE(writeFileBytes(folder + "SE/y.sdt", "yy\r\n"));
+        storeprogress::anchor(c.anchored ? folder : QString());
+        saveKey(folder, "1");
+        // What earlier rows wrote goes on the disk first: a sync through one of their files would
+        // stand for this row's.
+        storeio::startSync(nullptr);
+        storeio::finishSync();
+
+        QString path, message;
+        {
+            std::unique_ptr<SyncFails> syncs;
+            std::unique_ptr<CallsFail> renames;
+            std::unique_ptr<ReadsFail> reads;
+            const QString device = QFileInfo(folder).canonicalFilePath(); // as the system names its files
+            if (c.fault == Fault::Syncs || c.fault == Fault::FolderSyncs)
+                syncs = std::make_unique<SyncFails>(
+                    device, c.err, c.fault == Fault::Syncs ? SyncFails::What::Files : SyncFails::What::Folders);
+            else if (c.fault == Fault::Renames)
+                renames = std::make_unique<CallsFail>(device, CallsFail::Call::Rename, c.err);
+            else
+                reads = std::make_unique<ReadsFail>(device, c.err);
+            try {
+                c.meet(folder);
+            } catch (const StoreError& e) {
+                path = e.path();
+                message = e.message();
+            }
+        }
+        ASSERT_FALSE(message.isEmpty()) << "nothing failed";
+        // The folder is still there, its status answering.
+        ASSERT_TRUE(QFileInfo(folder).isDir());
+        if (c.gone) {
+            EXPECT_EQ(path, folder);
+            EXPECT_TRUE(message.contains(QStringLiteral("接続が切れています")) && message.contains(QStringLiteral("起動し直してください")))
+                << qPrintable(message);
+            EXPECT_THROW(saveKey(folder, "3"), StoreError) << "recorded after the disk stopped";
+            EXPECT_THROW(storeprogress::checkAnchor(folder), StoreError);
+        } else {
+            EXPECT_NE(path, folder);
+            EXPECT_TRUE(path.startsWith(folder)) << qPrintable(path);
+            EXPECT_FALSE(message.contains(QStringLiteral("接続が切れています"))) << qPrintable(message);
+            saveKey(folder, "3");
+        }
+        EXPECT_EQ(IniFile(storeprogress::recordPath(folder)).readString("UMA_DB", "lasttime"), c.gone ? "1" : "3");
+
+        // Held anew, as a new start holds it, the folder is written again.
+        storeprogress::anchor(folder);
+        saveKey(folder, "4");
+        EXPECT_EQ(IniFile(storeprogress::recordPath(folder)).readString("UMA_DB", "lasttime"), "4");
+        storeprogress::anchor(QString());
     }
 }
 

@@ -1,11 +1,16 @@
 // The read-through cache of a rating run: the lookups find what they find without it, reading
 // their lines in place, nothing is read again, a nested guard does nothing, and the held bytes
 // stay under the cap.
+#include "platform/sysreason.h"
 #include "store/glb_dclr.h"
+#include "store/progress.h"
+#include "store/storeerror.h"
 #include "support/store_fixture.h"
+#include "support/sync_fails.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -74,6 +79,51 @@ protected:
 
     QString runnerFile;
 };
+
+// A disk or share that stops answering while a run reads lines in place is told as the data folder
+// gone or disconnected, naming it, with the way back, not as one file's reason; a folder the
+// program does not hold keeps the file's reason.
+TEST_F(RunCacheTest, AReadCutOffNamesTheDataFolder)
+{
+    const QString y = QStringLiteral("2024"), md = QStringLiteral("0505"), jyo = QStringLiteral("05");
+    const struct {
+        const char* what;
+        int err;
+        bool anchored;
+    } cases[] = {
+        {"a disk that stopped", EIO, true},
+        {"a share disconnected", ENOTCONN, true},
+        {"a disk that stopped, the folder not held", EIO, false},
+    };
+    const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeprogress::anchor(c.anchored ? gDataDir : QString());
+        StoreRunCache cache;
+        // The file indexed and kept open: the next line is read at its place.
+        ASSERT_FALSE(Fnd_SE_RecByDayKetto(y, md, jyo, QStringLiteral("2021100001")).isEmpty());
+        QString path, message;
+        {
+            const ReadsFail reads(QFileInfo(gDataDir).canonicalFilePath(), c.err);
+            try {
+                Fnd_SE_RecByDayKetto(y, md, jyo, QStringLiteral("2021100002"));
+            } catch (const StoreError& e) {
+                path = e.path();
+                message = e.message();
+            }
+            EXPECT_GT(reads.refused(), 0);
+        }
+        if (c.anchored) {
+            EXPECT_EQ(path, gDataDir);
+            EXPECT_TRUE(message.contains(QStringLiteral("データフォルダが見つからないか、接続が切れています"))
+                        && message.contains(QStringLiteral("ディスクや共有フォルダを接続してから")))
+                << qPrintable(message);
+        } else {
+            EXPECT_EQ(path, runnerFile);
+            EXPECT_EQ(message, QStringLiteral("読み込めません（%1）").arg(sysReason(c.err)));
+        }
+    }
+}
 
 TEST_F(RunCacheTest, FindsWhatTheFilesHoldAndReadsNothingAgain)
 {

@@ -640,7 +640,51 @@ int failWith(int err)
     return -1;
 }
 
+// The folder of a ReadsFail ("/"-ended, its links resolved; empty: none), under g_mutex, and its
+// errno; whether one lives, read at every read without the mutex.
+std::string g_readFolder;
+int g_readErr = 0;
+std::atomic<bool> g_readsFail{false};
+std::atomic<int> g_readsRefused{0};
+
+// Whether the read of fd is to fail: its errno, else 0.
+int readRefusal(int fd)
+{
+    if (!g_readsFail.load(std::memory_order_acquire))
+        return 0;
+    std::string folder;
+    int err;
+    {
+        const std::lock_guard<std::mutex> guard(g_mutex);
+        folder = g_readFolder;
+        err = g_readErr;
+    }
+    const std::string path = pathOf(fd);
+    if (folder.empty() || path.rfind(folder, 0) != 0 || isFolder(fd))
+        return 0;
+    ++g_readsRefused;
+    return err;
+}
+
 } // namespace
+
+extern "C" ssize_t read(int fd, void* buf, size_t n)
+{
+    using ReadFn = ssize_t (*)(int, void*, size_t);
+    static const ReadFn real = library<ReadFn>("read");
+    if (const int err = readRefusal(fd))
+        return failWith(err);
+    return real(fd, buf, n);
+}
+
+extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t off)
+{
+    using PreadFn = ssize_t (*)(int, void*, size_t, off_t);
+    static const PreadFn real = library<PreadFn>("pread");
+    if (const int err = readRefusal(fd))
+        return failWith(err);
+    return real(fd, buf, n, off);
+}
 
 extern "C" int fdatasync(int fd)
 {
@@ -765,6 +809,28 @@ SyncFails::~SyncFails()
 int SyncFails::refused() const
 {
     return g_refused.load();
+}
+
+ReadsFail::ReadsFail(const QString& folder, int err)
+{
+    const std::string failing = withSlash(realPathOf(folder));
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_readFolder = failing;
+    g_readErr = err;
+    g_readsRefused = 0;
+    g_readsFail = true;
+}
+
+ReadsFail::~ReadsFail()
+{
+    const std::lock_guard<std::mutex> guard(g_mutex);
+    g_readsFail = false;
+    g_readFolder.clear();
+}
+
+int ReadsFail::refused() const
+{
+    return g_readsRefused.load();
 }
 
 CallsFail::CallsFail(const QString& folder, Call call, int err)

@@ -43,6 +43,21 @@ public:
     int refused() const;
 };
 
+// A disk or share that stopped answering, for tests: while this lives, the test program's read()
+// and pread() of a file under `folder` fail with `err` (in forked children too); the status of
+// the folder and its files still answers, as a kernel file system's cache answers it once its
+// device is pulled.
+class ReadsFail {
+public:
+    ReadsFail(const QString& folder, int err);
+    ~ReadsFail();
+    ReadsFail(const ReadsFail&) = delete;
+    ReadsFail& operator=(const ReadsFail&) = delete;
+
+    // The reads refused while this lived.
+    int refused() const;
+};
+
 // A device stopped at any moment, for tests: what a rename put in place is on the disk only once
 // its folder has been synced after it (ext4 and the like write a rename with their log, seconds
 // later). While this lives, the test program's rename(), renameat() and renameat2() note every
