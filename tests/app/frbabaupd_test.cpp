@@ -313,11 +313,12 @@ TEST_F(BabaWindowTest, AFolderThatCannotBeReadIsToldNotEnded)
         SCOPED_TRACE(start->text().toStdString());
         boxes.clear();
         {
-            UnreadableFolder unreadable(folder, Unreadable::ReadFails);
+            // No rights, as an I/O error under the data folder tells the folder gone.
+            UnreadableFolder unreadable(folder, Unreadable::ReadFails, EACCES);
             start->click();
         }
         EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("データファイルを読み書きできません。\r\n") + folder
-                                          + QStringLiteral("\r\nフォルダーの中身を読み込めません（%1）").arg(sysReason(EIO))});
+                                          + QStringLiteral("\r\nフォルダーの中身を読み込めません（%1）").arg(sysReason(EACCES))});
         EXPECT_EQ(boxes.shown().value(0).icon, MsgIcon::Error);
         EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
     }

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 enum class Unreadable {
-    ReadFails,    // the reading of its entries fails (EIO), as on a disk that stops answering
+    ReadFails,    // the reading of its entries fails (EIO unless told), as on a disk that stops answering
     NotAFolder,   // a file at its name (ENOTDIR): works for root too
     NoPermission, // no rights to read it (EACCES): has no effect for root
 };
@@ -20,13 +20,13 @@ enum class Unreadable {
 class UnreadableFolder {
 public:
     // folder: a path ending in "/", as the lister names the folders it walks.
-    UnreadableFolder(const QString& folder, Unreadable how) : m_folder(folder), m_how(how)
+    UnreadableFolder(const QString& folder, Unreadable how, int readErr = EIO) : m_folder(folder), m_how(how)
     {
         const QString bare = folder.chopped(1);
         switch (how) {
         case Unreadable::ReadFails:
-            setListFault([folder](const QString& f) { return f == folder ? EIO : 0; });
-            m_err = EIO;
+            setListFault([folder, readErr](const QString& f) { return f == folder ? readErr : 0; });
+            m_err = readErr;
             break;
         case Unreadable::NotAFolder: {
             QFile file(bare);
