@@ -80,6 +80,19 @@ void changeStoredLines(const QString& dataDir, const Tree& t)
 const QDate kFeedFrom(2024, 5, 29);
 const QDate kHistoryFrom(2024, 4, 27);
 
+// Writes a feed of the days from..to (seed 11) into the folder `out`.
+void writeFeed(const QString& out, QDate from, QDate to, bool history = false)
+{
+    jvgen::Options o;
+    o.out = out;
+    o.from = from;
+    o.to = to;
+    o.seed = 11;
+    o.history = history;
+    o.historyFrom = kHistoryFrom;
+    jvgen::generateFeed(o);
+}
+
 // A setup of the whole feed from its first day `start` into dataDir through view, from a settings
 // file of its own unless it resumes what an earlier setup left.
 void runSetup(const QString& dataDir, RegistMemView& view, bool resume = false, const QDate& start = kFeedFrom)
@@ -166,14 +179,7 @@ protected:
         std::unique_ptr<TempDir>& made = s_feeds[history];
         if (!made) {
             made = std::make_unique<TempDir>(memoryFolder());
-            jvgen::Options o;
-            o.out = made->file(QStringLiteral("jvfeed/"));
-            o.from = kFeedFrom;
-            o.to = QDate(2024, 6, 2);
-            o.seed = 11;
-            o.history = history;
-            o.historyFrom = kHistoryFrom;
-            jvgen::generateFeed(o);
+            writeFeed(made->file(QStringLiteral("jvfeed/")), kFeedFrom, QDate(2024, 6, 2), history);
         }
         gExeDir = home.path();
         feedAsAt(made->path(), home.path());
@@ -372,13 +378,7 @@ QStringList shown(const RegistMemView& view)
 TEST_F(RegistSession, AStoreSetUpWithTheClockBehindTheServiceIsTheOneTheClockRightMakes)
 {
     gExeDir = home.path();
-    jvgen::Options o;
-    o.out = home.file(QStringLiteral("jvfeed/"));
-    o.from = kFeedFrom;
-    o.to = kFeedFrom.addDays(11);
-    o.seed = 11;
-    o.history = false;
-    jvgen::generateFeed(o);
+    writeFeed(home.file(QStringLiteral("jvfeed/")), kFeedFrom, kFeedFrom.addDays(11));
     // After the special registrations of the first week's races were delivered, before the second's.
     const QDate start = kFeedFrom.addDays(-7);
     const struct {
@@ -608,13 +608,7 @@ PowerCut::Stamps storeIn(const PowerCut::Stamps& folder)
 TEST(RegistPowerCut, AStoreCutRightAfterAnyKeyIsMadeWholeByTheNextRun)
 {
     TempDir home(memoryFolder()); // the cases write gigabytes in all: none waits for the disk
-    jvgen::Options o;
-    o.out = home.file(QStringLiteral("full/jvfeed/"));
-    o.from = kWeekend;
-    o.to = kWeekend.addDays(1);
-    o.seed = 11;
-    o.history = false;
-    jvgen::generateFeed(o);
+    writeFeed(home.file(QStringLiteral("full/jvfeed/")), kWeekend, kWeekend.addDays(1));
     const QString full = home.file(QStringLiteral("full/")), early = home.file(QStringLiteral("early/"));
     feedAsAt(full, early, QStringLiteral("20240602120000")); // before the second day's results
 
