@@ -59,12 +59,24 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // A setup of gDataDir that finishes: RACE brings one file, up to 2024-01-10 12:00.
-    void finishedSetup()
+    // What a setup is served: RACE brings one file, up to 2024-01-10 12:00.
+    void scriptSetup()
     {
         jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
                     opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
         jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+    }
+    // What an update is served: RACE brings one file of the time `stamp`, holding `reads`.
+    void scriptUpdate(const QString& stamp, const QList<R::ReadAnswer>& reads)
+    {
+        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, stamp)};
+        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
+        jv.reads = reads;
+    }
+    // A setup of gDataDir that finishes.
+    void finishedSetup()
+    {
+        scriptSetup();
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataSetup();
     }
@@ -85,9 +97,7 @@ protected:
     {
         jv.calls.clear();
         view.messages.clear();
-        jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, QString::fromLatin1(stamp))};
-        jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
-        jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
+        scriptUpdate(QString::fromLatin1(stamp), {R::record(raRecord("20240113"), "RA9"), R::code(0)});
         runs.beginRun(RegTab::Normal, 10);
         runs.Exc_DataUpdate();
     }
@@ -116,9 +126,7 @@ TEST_F(RunsTest, FinishedSetupRecordsHowFarTheStoreGoes)
 {
     runs.beginRun(RegTab::Normal, 10);
     // DIFN, RACE (one file), SNPN, MING, HOSN, HOYU, then the probes of the skipped SLOP and WOOD.
-    jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
-                opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
-    jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+    scriptSetup();
     // The temporary marker of a setup killed before its rename two days ago goes; the user's own
     // copy stays.
     for (const char* name : {"sdmkfin.sdt.~5fcf9ccc.k1LLed", "sdmkfin.sdt.bak"}) {
@@ -451,11 +459,7 @@ TEST_F(RunsTest, AStoreWhoseDiskGoesAwayDuringARunIsNeverReplacedByTheSystemDisk
         for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
             setKey(skip, QStringLiteral("1"));
         if (!c.setup) {
-            jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
-                        opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
-            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
-            runs.beginRun(RegTab::Normal, 10);
-            runs.Exc_DataSetup();
+            finishedSetup();
             ASSERT_EQ(storeSetup(gDataDir), StoreSetup::Done);
             ASSERT_TRUE(QFile::remove(gDataDir + QStringLiteral("sdmkfin.sdt")));
         }
@@ -478,15 +482,11 @@ TEST_F(RunsTest, AStoreWhoseDiskGoesAwayDuringARunIsNeverReplacedByTheSystemDisk
         view.messages.clear();
         jv.calls.clear();
         if (c.setup) {
-            jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
-                        opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
-            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
+            scriptSetup();
         } else {
-            jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
-            jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
             // A jockey's master first: its file lies in a record folder the path's folder holds.
-            jv.reads = {R::record(jvRecord(KS_Layout(), "20240113"), "RA9"), R::record(raRecord("20240113"), "RA9"),
-                        R::code(0)};
+            scriptUpdate(QStringLiteral("20240113120000"), {R::record(jvRecord(KS_Layout(), "20240113"), "RA9"),
+                                                            R::record(raRecord("20240113"), "RA9"), R::code(0)});
         }
         runs.beginRun(RegTab::Normal, 10);
         c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
@@ -569,15 +569,10 @@ TEST_F(RunsTest, ADiskThatStopsAnsweringDuringARunIsToldAsTheFolderGone)
         };
         view.messages.clear();
         jv.calls.clear();
-        if (c.setup) {
-            jv.opens = {opened(0, {}), opened(1, "20240110120000"), opened(0, {}), opened(0, {}),
-                        opened(0, {}), opened(0, {}), opened(0, {}), opened(0, "20240112000000")};
-            jv.reads = {R::record(raRecord("20240106"), "RA1"), R::code(0)};
-        } else {
-            jv.opens = {{TJVLink::NoData, 0, 0, {}}, {TJVLink::NoData, 0, 0, {}}, opened(1, "20240113120000")};
-            jv.opens << QList<R::OpenAnswer>(4, {TJVLink::NoData, 0, 0, {}});
-            jv.reads = {R::record(raRecord("20240113"), "RA9"), R::code(0)};
-        }
+        if (c.setup)
+            scriptSetup();
+        else
+            scriptUpdate(QStringLiteral("20240113120000"), {R::record(raRecord("20240113"), "RA9"), R::code(0)});
         runs.beginRun(RegTab::Normal, 10);
         c.setup ? runs.Exc_DataSetup() : runs.Exc_DataUpdate();
         view.onPump = nullptr;
