@@ -154,20 +154,8 @@ int goneReason()
 
 bool mayBeGone(int err)
 {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-    case EIO:
-    case ENOTCONN:
-    case ENODEV:
-    case ESTALE:
-    case ENXIO:
-    case ECONNABORTED:
-    case EHOSTDOWN:
-        return true;
-    default:
-        return false;
-    }
+    // Besides those, a removed folder gives ENOENT or ENOTDIR, a device that went ENODEV or ENXIO.
+    return tellsStopped(err) || err == ENOENT || err == ENOTDIR || err == ENODEV || err == ENXIO;
 }
 
 int linkReason(const At& at, int err)

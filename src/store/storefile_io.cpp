@@ -330,10 +330,8 @@ void LockedFile::putReplacementInPlace(int syncErr, RenamedFolders* later)
     m_size = m_newSize;
     if (later)
         later->add(m_name);
-    else if (const int err = syncRename(folderOfPath(m_name), m_fd)) {
-        storeprogress::checkGone(m_path, err);
-        throw StoreError(m_path, folderSyncReason(err));
-    }
+    else if (const int err = syncRename(folderOfPath(m_name), m_fd))
+        throw storeprogress::errorAt(m_path, err, folderSyncReason(err));
 }
 
 qint64 wholePrefix(const char* data, qint64 size, int len)
