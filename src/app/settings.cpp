@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 #include "platform/heldfolder.h"
 #include "platform/inifile.h"
+#include "platform/inilines.h"
 #include "platform/inipath.h"
 #include "platform/mounts.h"
 #include "platform/numfmt.h"
@@ -128,10 +129,14 @@ int dataDirWriteError(const QString& dir)
 
 QByteArray defaultSettingsFile()
 {
-    QByteArray all;
-    for (const QString& line : defaultIniLines())
-        all += cp932::encode(line) + "\r\n";
-    return all;
+    QByteArray lines;
+    QList<inilines::Entry> own; // the program wrote every line; those beyond ASCII are told
+    for (const QString& line : defaultIniLines()) {
+        lines += cp932::encode(line) + "\r\n";
+        if (std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+            own.append({line, false, true});
+    }
+    return inilines::recordLine(false, own) + "\r\n" + lines;
 }
 
 bool Mk_Default_Ini(QString* error)

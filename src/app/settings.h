@@ -11,7 +11,8 @@
 
 class IniFile;
 
-// The default settings file's bytes: Shift-JIS, CR LF, the standard marks in [YS_MARK].
+// The default settings file's bytes: Shift-JIS, CR LF, the standard marks in [YS_MARK], and the
+// record that the program wrote its lines.
 QByteArray defaultSettingsFile();
 // Writes the default settings file to gExeDir + "quorvel.ini", replacing any file of that name.
 // False when it cannot be written; error then says why.

@@ -3,7 +3,6 @@
 #include "platform/standardmarks.h"
 
 #include <QHash>
-#include <QVarLengthArray>
 
 #include <unicode/ucnv.h>
 
@@ -792,7 +791,6 @@ bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
     const qsizetype n = b.size();
     const auto isEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
     int utf8OverCp932 = 0;
-    QVarLengthArray<int, 16> leans; // of the lines of both, in order: the reading cost of UTF-8 over code page 932
     int program = 0; // what the lines that hold a standard mark add to utf8OverCp932
     const qsizetype first = lines ? lines->size() : 0;
     for (qsizetype at = bom ? 3 : 0; at < n;) {
@@ -822,7 +820,7 @@ bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
         utf8OverCp932 += lean;
         if (lines) {
             if (l.utf8 && l.sjis)
-                leans.append(lean);
+                l.lean = lean;
             if (holdsStandardMark(utf8Text) || holdsStandardMark(cp932Text))
                 program += lean;
             lines->append(l);
@@ -834,11 +832,10 @@ bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines)
         // own text tells: the file's other lines weigh at most as one line of one encoding alone,
         // and the standard marks nothing, as the program writes them into every file it makes
         // (and an editor that saved the whole file in UTF-8 made them so).
-        const int* lean = leans.cbegin();
         for (qsizetype k = first; k < lines->size(); ++k)
             if (TypedLine& l = (*lines)[k]; l.utf8 && l.sjis) {
-                const int others = std::clamp(utf8OverCp932 - program - *lean, -kOneWay, kOneWay);
-                l.inUtf8 = bom || *lean++ + others < 0;
+                const int others = std::clamp(utf8OverCp932 - program - l.lean, -kOneWay, kOneWay);
+                l.inUtf8 = bom || l.lean + others < 0;
             }
     }
     return bom || utf8OverCp932 < 0;

@@ -43,6 +43,7 @@ struct TypedLine {
     bool utf8 = false;              // UTF-8 text (isUtf8)
     bool sjis = false;              // code page 932 text whose every character maps (isMappedCp932)
     bool inUtf8 = false;            // of a line of both: read in UTF-8 (writtenInUtf8)
+    int lean = 0;                   // of a line of both: the price of its UTF-8 reading over its other
 };
 
 // Whether a file meant to be code page 932 was written in UTF-8 (a user's editor): it starts with

@@ -75,12 +75,18 @@ QByteArray encodeText(const QString& s, bool utf8)
     return utf8 ? s.toUtf8() : cp932::encode(s);
 }
 
-// A name as names are compared: ASCII letters lowered, any other name case-folded (UTF-8), so
-// that names match without regard to case.
+// A name's text as names are compared: case-folded, and folded as code page 932 folds it where it
+// can carry it (〜 as ～), so that a name reads the same in either encoding.
+QByteArray foldText(const QString& text)
+{
+    return (cp932::canEncode(text) ? cp932::decode(cp932::encode(text)) : text).toCaseFolded().toUtf8();
+}
+
+// A name as names are compared: ASCII letters lowered, any other name as foldText folds it.
 QByteArray foldName(QByteArrayView name, bool utf8)
 {
     if (!isAscii(name))
-        return decodeText(name, utf8).toCaseFolded().toUtf8();
+        return foldText(decodeText(name, utf8));
     QByteArray out = name.toByteArray();
     for (char& c : out)
         c = lowerAscii(c);
@@ -88,11 +94,11 @@ QByteArray foldName(QByteArrayView name, bool utf8)
 }
 
 // A name given as text, folded as its bytes in the file would be.
-QByteArray foldName(const QString& name, bool utf8)
+QByteArray foldName(const QString& name)
 {
     for (QChar c : name)
         if (c.unicode() >= 0x80)
-            return foldName(QByteArrayView(encodeText(name, utf8)), utf8);
+            return foldText(name);
     return name.toLatin1().toLower();
 }
 
@@ -190,8 +196,10 @@ void IniFile::parse(QByteArray bytes)
 {
     m_data = std::move(bytes);
     m_bom = m_data.startsWith(kBom) ? kBom.size() : 0;
-    QList<cp932::TypedLine> typed;
-    m_utf8 = cp932::writtenInUtf8(m_data, &typed);
+    const inilines::Reading reading = inilines::read(m_data, inilines::sessionTypesUtf8());
+    m_body = reading.body;
+    m_utf8 = reading.utf8;
+    m_changed = false;
     m_lines.clear();
     m_own.clear();
     m_sections.clear();
@@ -203,11 +211,18 @@ void IniFile::parse(QByteArray bytes)
     const char* const b = m_data.constData();
     const qsizetype n = m_data.size();
     m_lines.reserve(m_data.count('\n') + m_data.count('\r') + 1);
-    for (qsizetype p = m_bom; p < n;) {
+    auto typed = reading.lines.cbegin(); // in file order, as the lines come
+    for (qsizetype p = m_body; p < n;) {
         qsizetype q = p;
         while (q < n && b[q] != '\r' && b[q] != '\n')
             ++q;
-        Line l{p, q - p, m_lines.size() + 1, false, End::None};
+        Line l{p, q - p, m_lines.size() + 1, false, End::None, m_utf8};
+        if (typed != reading.lines.cend() && typed->from == p) {
+            l.utf8 = typed->utf8;
+            l.both = typed->both;
+            l.origin = typed->origin;
+            ++typed;
+        }
         p = q;
         if (q < n) {
             l.end = b[q] == '\n' ? End::Lf : q + 1 < n && b[q + 1] == '\n' ? End::CrLf : End::Cr;
@@ -219,7 +234,6 @@ void IniFile::parse(QByteArray bytes)
         return;
     m_tail = m_lines.size() - 1;
     m_lines[m_tail].next = -1;
-    readLinesAsTyped(typed);
     qsizetype headers = 0;
     for (qsizetype i = 0; i < m_lines.size(); ++i)
         headers += headerName(text(i)).has_value();
@@ -238,46 +252,24 @@ void IniFile::parse(QByteArray bytes)
     }
 }
 
-void IniFile::readLinesAsTyped(const QList<cp932::TypedLine>& typed)
+QString IniFile::textOf(qsizetype i, QByteArrayView bytes) const
 {
-    const auto bytesOf = [&](const cp932::TypedLine& l) { return QByteArrayView(m_data).sliced(l.from, l.length); };
-    // What is written back is one encoding: the file's, or UTF-8 where Shift-JIS cannot carry the
-    // text of a line typed in UTF-8.
-    bool utf8 = m_utf8;
-    for (const cp932::TypedLine& l : typed)
-        if (!utf8 && cp932::readInUtf8(l, false))
-            utf8 = !cp932::carries(QString::fromUtf8(bytesOf(l)));
-    qsizetype i = 0; // the lines come in file order, as m_lines do
-    for (const cp932::TypedLine& l : typed) {
-        if (cp932::readInUtf8(l, m_utf8) == utf8 || !(l.utf8 || l.sjis))
-            continue;
-        while (m_lines[i].off != l.from)
-            ++i;
-        setText(i, encodeText(decodeText(bytesOf(l), !utf8), utf8));
-    }
-    m_utf8 = utf8;
-}
-
-void IniFile::writeInUtf8()
-{
-    for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (const QByteArrayView t = text(i); !isAscii(t) && cp932::isMappedCp932(t))
-            setText(i, cp932::decode(t.data(), t.size()).toUtf8());
-    m_utf8 = true;
+    return decodeText(bytes, m_lines[i].utf8);
 }
 
 qsizetype IniFile::indexSection(qsizetype i)
 {
     const QByteArrayView name = *headerName(text(i));
+    const bool utf8 = m_lines[i].utf8;
     const qsizetype id = m_sections.size();
-    SectionRef& first = m_sectionByHash[nameHash(name, m_utf8)];
+    SectionRef& first = m_sectionByHash[nameHash(name, utf8)];
     if (first.id < 0) {
         first.id = id;
     } else {
         // A repeated name, or another name of the same hash, which is then indexed by name.
-        const QByteArray folded = foldName(name, m_utf8);
-        if (sameName(*headerName(text(m_sections[first.id].header)), folded, m_utf8)
-            || m_sectionByName.contains(folded))
+        const QByteArray folded = foldName(name, utf8);
+        const qsizetype h = m_sections[first.id].header;
+        if (sameName(*headerName(text(h)), folded, m_lines[h].utf8) || m_sectionByName.contains(folded))
             return -1;
         m_sectionByName.insert(folded, id);
     }
@@ -289,7 +281,7 @@ void IniFile::indexKey(qsizetype id, qsizetype i)
 {
     // A second line of a name stays out; so does a name whose slot another name holds already,
     // which findKey then finds by walking the section.
-    KeyLine& first = m_keys[keySlot(id, nameHash(*keyName(text(i)), m_utf8))];
+    KeyLine& first = m_keys[keySlot(id, nameHash(*keyName(text(i)), m_lines[i].utf8))];
     if (first.section < 0)
         first = KeyLine{id, i};
     m_sections[id].lastKey = i;
@@ -297,29 +289,30 @@ void IniFile::indexKey(qsizetype id, qsizetype i)
 
 qsizetype IniFile::findSection(const QString& section) const
 {
-    const QByteArray folded = foldName(section, m_utf8);
+    const QByteArray folded = foldName(section);
     const auto it = m_sectionByHash.constFind(fnv1a(folded));
     if (it == m_sectionByHash.cend())
         return -1;
-    if (sameName(*headerName(text(m_sections[it->id].header)), folded, m_utf8))
+    const qsizetype h = m_sections[it->id].header;
+    if (sameName(*headerName(text(h)), folded, m_lines[h].utf8))
         return it->id;
     return m_sectionByName.value(folded, -1);
 }
 
 qsizetype IniFile::findKey(qsizetype id, const QString& key) const
 {
-    const QByteArray folded = foldName(key, m_utf8);
+    const QByteArray folded = foldName(key);
     const auto it = m_keys.constFind(keySlot(id, fnv1a(folded)));
     if (it == m_keys.cend())
         return -1;
-    if (it->section == id && sameName(*keyName(text(it->line)), folded, m_utf8))
+    if (it->section == id && sameName(*keyName(text(it->line)), folded, m_lines[it->line].utf8))
         return it->line;
     // Another name holds the slot: the section's lines up to the next header.
     for (qsizetype i = m_lines[m_sections[id].header].next; i >= 0; i = m_lines[i].next) {
         const QByteArrayView t = text(i);
         if (headerName(t))
             break;
-        if (const auto name = keyName(t); name && sameName(*name, folded, m_utf8))
+        if (const auto name = keyName(t); name && sameName(*name, folded, m_lines[i].utf8))
             return i;
     }
     return -1;
@@ -353,10 +346,20 @@ QByteArrayView IniFile::lineValue(qsizetype k) const
 QString IniFile::readString(const QString& section, const QString& key) const
 {
     const qsizetype k = findKey(section, key);
+    return k < 0 ? QString() : textOf(k, lineValue(k));
+}
+
+QStringList IniFile::readings(const QString& section, const QString& key) const
+{
+    const qsizetype k = findKey(section, key);
     if (k < 0)
-        return QString();
-    const QByteArrayView v = lineValue(k);
-    return decodeText(v, m_utf8);
+        return {QString()};
+    const Line& l = m_lines[k];
+    QStringList out{textOf(k, lineValue(k))};
+    if (l.both && l.origin != inilines::Origin::Program)
+        if (const QString other = decodeText(lineValue(k), !l.utf8); other != out.front())
+            out.append(other);
+    return out;
 }
 
 QString IniFile::readWrappedString(const QString& section, const QString& key) const
@@ -364,20 +367,28 @@ QString IniFile::readWrappedString(const QString& section, const QString& key) c
     const qsizetype k = findKey(section, key);
     if (k < 0)
         return QString();
-    QByteArray v = lineValue(k).toByteArray();
+    QString v = textOf(k, lineValue(k));
     for (qsizetype i = k, end = wrappedEnd(k); i != end;) {
         i = m_lines[i].next;
-        v += trimmed(text(i));
+        v += textOf(i, trimmed(text(i)));
     }
-    return decodeText(v, m_utf8);
+    return v;
 }
 
-qsizetype IniFile::insertAfter(qsizetype after, const QByteArray& text)
+void IniFile::writeLine(qsizetype i, const QString& text)
+{
+    Line& l = m_lines[i];
+    l.utf8 = m_utf8 || !cp932::carries(text);
+    l.origin = inilines::Origin::Program;
+    setText(i, encodeText(text, l.utf8));
+    m_changed = true;
+}
+
+qsizetype IniFile::insertAfter(qsizetype after, const QString& text)
 {
     const qsizetype i = m_lines.size();
-    Line l{m_own.size(), 0, after >= 0 ? m_lines[after].next : -1, true, End::CrLf};
-    m_own.append(text);
-    m_lines.append(l);
+    m_lines.append(Line{0, 0, after >= 0 ? m_lines[after].next : -1, false, End::CrLf});
+    writeLine(i, text);
     if (after >= 0) {
         if (m_lines[after].end == End::None)
             m_lines[after].end = End::CrLf;
@@ -392,9 +403,9 @@ qsizetype IniFile::addSection(const QString& name)
 {
     // Indexed under the name as given, which is the name the file reads back unless it holds
     // what no header can ("]", blanks at the ends).
-    const QByteArray folded = foldName(name, m_utf8);
+    const QByteArray folded = foldName(name);
     const qsizetype id = m_sections.size();
-    const qsizetype h = insertAfter(m_tail, '[' + encodeText(name, m_utf8) + ']');
+    const qsizetype h = insertAfter(m_tail, u'[' + name + u']');
     m_sections.append(Section{h, h});
     if (SectionRef& first = m_sectionByHash[fnv1a(folded)]; first.id < 0)
         first.id = id;
@@ -417,17 +428,23 @@ void IniFile::writeWrappedString(const QString& section, const QString& key, con
 
 void IniFile::apply(const Write& w)
 {
-    // A value Shift-JIS lacks (a mark ✓) is kept as it is: the file is written in UTF-8.
-    if (!m_utf8 && !(cp932::carries(w.section) && cp932::carries(w.key) && cp932::carries(w.value)))
-        writeInUtf8();
     qsizetype id = findSection(w.section);
     if (id < 0)
         id = addSection(w.section);
     if (const qsizetype k = findKey(id, w.key); k >= 0) {
+        const qsizetype end = w.wrapped ? wrappedEnd(k) : k;
+        // A value written as it is read leaves its lines as they are, in whatever encoding.
+        QString now = textOf(k, lineValue(k));
+        for (qsizetype i = k; i != end;) {
+            i = m_lines[i].next;
+            now += textOf(i, trimmed(text(i)));
+        }
+        if (now == w.value)
+            return;
         const QByteArrayView t = text(k);
-        setText(k, t.first(t.indexOf('=') + 1).toByteArray() + encodeText(w.value, m_utf8));
+        writeLine(k, textOf(k, t.first(t.indexOf('=') + 1)) + w.value);
         // The lines the old value ran on to leave the chain; nothing of it stays as a line of its own.
-        if (const qsizetype end = w.wrapped ? wrappedEnd(k) : k; end != k) {
+        if (end != k) {
             m_lines[k].end = m_lines[end].end;
             m_lines[k].next = m_lines[end].next;
             if (m_tail == end)
@@ -437,10 +454,30 @@ void IniFile::apply(const Write& w)
     }
     // After the lines the last key's value may run on to, which it would cut off.
     const qsizetype after = wrappedEnd(m_sections[id].lastKey);
-    indexKey(id, insertAfter(after, encodeText(w.key, m_utf8) + '=' + encodeText(w.value, m_utf8)));
+    indexKey(id, insertAfter(after, w.key + u'=' + w.value));
 }
 
-QByteArray IniFile::bytes() const
+QByteArray IniFile::record() const
+{
+    QList<inilines::Entry> entries;
+    bool beyondAscii = false;
+    for (qsizetype i = first(); i >= 0; i = m_lines[i].next) {
+        const Line& l = m_lines[i];
+        const QByteArrayView t = text(i);
+        if (isAscii(t))
+            continue;
+        beyondAscii = true;
+        // Someone else's line that reads one way only is read so whoever reads it.
+        if (l.origin == inilines::Origin::Program || l.both)
+            entries.append({textOf(i, t), l.utf8, l.origin == inilines::Origin::Program});
+    }
+    // A file of ASCII alone reads the same in either encoding: it needs none, unless it had one.
+    if (!beyondAscii && m_body == m_bom)
+        return QByteArray();
+    return inilines::recordLine(m_utf8, entries);
+}
+
+QByteArray IniFile::bytes(qsizetype* body) const
 {
     static const char* const ends[] = {"", "\r\n", "\n", "\r"}; // by End
     qsizetype size = m_data.size();
@@ -449,6 +486,12 @@ QByteArray IniFile::bytes() const
     QByteArray all;
     all.reserve(size);
     all.append(m_data.constData(), m_bom);
+    if (!m_changed)
+        all.append(m_data.constData() + m_bom, m_body - m_bom);
+    else if (const QByteArray r = record(); !r.isEmpty())
+        all += r + "\r\n";
+    if (body)
+        *body = all.size();
     for (qsizetype i = first(); i >= 0; i = m_lines[i].next) {
         all += text(i);
         all += ends[static_cast<int>(m_lines[i].end)];
@@ -456,9 +499,10 @@ QByteArray IniFile::bytes() const
     return all;
 }
 
-void IniFile::rebase(const QByteArray& all)
+void IniFile::rebase(const QByteArray& all, qsizetype body)
 {
-    qsizetype p = m_bom;
+    m_body = body;
+    qsizetype p = m_body;
     for (qsizetype i = first(); i >= 0; i = m_lines[i].next) {
         Line& l = m_lines[i];
         l.len = text(i).size();
@@ -469,6 +513,7 @@ void IniFile::rebase(const QByteArray& all)
     m_data = all;
     m_own.clear();
     m_writes.clear();
+    m_changed = false;
 }
 
 bool IniFile::save()
@@ -481,6 +526,7 @@ bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree, File
     const QList<Write> writes = m_writes;
     NewFile newFile;
     QByteArray all;
+    qsizetype body = 0;
     bool agreed = true;
     // A settings file in a folder where no temporary file can be made is still written.
     const bool saved = saveMergedFile(
@@ -502,14 +548,14 @@ bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree, File
                 for (const Write& w : writes)
                     apply(w);
             }
-            all = bytes();
+            all = bytes(&body);
             return all;
         },
         &m_error, true, left ? &newFile : nullptr);
     if (!saved)
         return false;
     if (agreed)
-        rebase(all);
+        rebase(all, body);
     if (agreed && left)
         *left = newFile.left;
     m_error.clear();
@@ -521,7 +567,7 @@ QStringList IniFile::sections() const
     QStringList out;
     for (qsizetype i = first(); i >= 0; i = m_lines[i].next)
         if (const auto name = headerName(text(i)))
-            out.append(decodeText(*name, m_utf8));
+            out.append(textOf(i, *name));
     return out;
 }
 
@@ -536,7 +582,7 @@ QStringList IniFile::keys(const QString& section) const
         if (headerName(t))
             break;
         if (const auto name = keyName(t))
-            out.append(decodeText(*name, m_utf8));
+            out.append(textOf(i, *name));
     }
     return out;
 }

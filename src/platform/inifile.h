@@ -1,19 +1,18 @@
 #pragma once
-// The settings file: an INI text file in Shift-JIS with CR LF line ends. A file a user's editor
-// saved in UTF-8 (cp932::writtenInUtf8) is read and written in UTF-8, so that its names, values
-// and the keys this class adds stay the text they were, never mojibake. A line that is text only
-// in the encoding the file is not in (typed by an editor of that encoding, as sed or nano in a
-// UTF-8 session types it into a Shift-JIS file) is read as typed; a save writes it in the file's
-// encoding, or writes the whole file in UTF-8 where Shift-JIS cannot carry its text, so that the
-// file is one encoding again and no value changes. So does a write of a value Shift-JIS cannot
-// carry into a Shift-JIS file.
+// The settings file: an INI text file in Shift-JIS with CR LF line ends. Each line is read in the
+// encoding it was written in (inilines.h): the program's own lines as the file's record says it
+// wrote them, a line someone else typed by its own text or, where that is not clear, by who
+// typed it. A file a user's editor saved in UTF-8 is read and written in UTF-8. A save rewrites
+// only the lines whose values change, each in the file's encoding, or in UTF-8 where Shift-JIS
+// cannot carry its text; every other line is kept byte for byte, so that a value the program only
+// read is never written back as it misread it. A save that changes a line also writes the
+// record, the file's first line, saying which lines the program wrote.
 //
 // Section and key names match without regard to case; a value is the text after the first "="
 // with blanks at both ends removed; a missing section or key reads as empty text. Writing a key
-// rewrites that one line in place, adds a missing key after the last key of its section and a
-// missing section at the end of the file; every other line is kept byte for byte (but for those of
-// the other encoding, above). The first of two sections or keys with the same name is the one read
-// and written.
+// rewrites that one line in place (a key written with the value it holds leaves its line as it
+// is), adds a missing key after the last key of its section and a missing section at the end of
+// the file. The first of two sections or keys with the same name is the one read and written.
 //
 // A value a line break may have split (an editor that wraps long lines) has a reading and a write
 // of its own, which take the lines it runs on to as part of it; a key added after it goes after
@@ -28,7 +27,7 @@
 // save to the file as it is on disk just before it replaces it (saveMergedFile), so a key another
 // program saved meanwhile is kept; the programs of one user on one machine save one at a time
 // (SaveLock).
-#include "platform/cp932.h"
+#include "platform/inilines.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -67,6 +66,9 @@ public:
     [[nodiscard]] bool save(const std::function<bool(const IniFile& onDisk)>& agree, FileStamp* left = nullptr);
 
     QString readString(const QString& section, const QString& key) const;
+    // The value as readString() reads it and, where someone else typed its line and the line
+    // reads both ways, its other reading when that differs: what a folder's value may name.
+    QStringList readings(const QString& section, const QString& key) const;
     void writeString(const QString& section, const QString& key, const QString& value);
     // The value of the key's line joined with the lines after it that are neither a key line, a
     // section header nor a comment (";"), each with blanks at both ends removed; blank lines that
@@ -93,8 +95,11 @@ private:
         qsizetype off = 0;
         qsizetype len = 0;
         qsizetype next = -1;
-        bool own = false;
+        bool own = false;  // its text is m_own[off]
         End end = End::None;
+        bool utf8 = false; // read in UTF-8
+        bool both = false; // its bytes read both ways
+        inilines::Origin origin = inilines::Origin::Typed;
     };
     // The first section of a name: its header line and its last line with a key.
     struct Section {
@@ -119,13 +124,8 @@ private:
     qsizetype first() const { return m_lines.isEmpty() ? -1 : 0; }
     // Takes `bytes` as the file's content and indexes it.
     void parse(QByteArray bytes);
-    // Gives each line that is text in only one of the two encodings the text it was typed as
-    // (an editor of the other encoding added it), in the encoding the file is then written in;
-    // `typed` are the file's lines beyond ASCII (cp932::writtenInUtf8).
-    void readLinesAsTyped(const QList<cp932::TypedLine>& typed);
-    // Takes the file's lines of Shift-JIS text as the same text in UTF-8, the file's encoding from
-    // then on. Names fold to the same bytes in either, so the index stays.
-    void writeInUtf8();
+    // The text of bytes of line i, read as the line is.
+    QString textOf(qsizetype i, QByteArrayView bytes) const;
     // Registers the header line i of a section; -1 for a repeated name.
     qsizetype indexSection(qsizetype i);
     // Registers key line i of section id when it is the first of its name.
@@ -140,23 +140,34 @@ private:
     // The last line of the value that starts on key line k: the last line readWrappedString()
     // joins to it, or k.
     qsizetype wrappedEnd(qsizetype k) const;
-    // Adds a line of its own (CR LF) after line `after` (-1: into an empty file) and returns it.
-    qsizetype insertAfter(qsizetype after, const QByteArray& text);
+    // Adds a line of the program's own (CR LF) after line `after` (-1: into an empty file) and
+    // returns it.
+    qsizetype insertAfter(qsizetype after, const QString& text);
     void setText(qsizetype i, const QByteArray& text);
+    // Makes line i the program's own, holding `text` in the file's encoding, or in UTF-8 where
+    // Shift-JIS cannot carry it.
+    void writeLine(qsizetype i, const QString& text);
     // A new last section; its id.
     qsizetype addSection(const QString& name);
     void apply(const Write& w);
-    // The file's bytes as they stand.
-    QByteArray bytes() const;
-    // Takes `all`, the bytes just saved, as the file's content, lines and index kept.
-    void rebase(const QByteArray& all);
+    // The file's bytes as they stand, with a new record where a line changed; body: set to where
+    // its lines begin.
+    QByteArray bytes(qsizetype* body = nullptr) const;
+    // The record of the lines as they stand (inilines::recordLine); none for a file of ASCII
+    // alone that had none.
+    QByteArray record() const;
+    // Takes `all`, the bytes just saved whose lines begin at `body`, as the file's content, lines
+    // and index kept.
+    void rebase(const QByteArray& all, qsizetype body);
 
     QString m_path;
     QString m_error;
     bool m_loaded = false;
     QByteArray m_data; // the file as last read or saved, byte-order mark included
     qsizetype m_bom = 0;
-    bool m_utf8 = false; // the file is UTF-8 text, not Shift-JIS
+    qsizetype m_body = 0;    // where the lines begin, after the byte-order mark and the record
+    bool m_utf8 = false;     // the file is UTF-8 text, not Shift-JIS
+    bool m_changed = false;  // a write changed a line since the last load or save
     QList<Line> m_lines;
     qsizetype m_tail = -1; // the last line in file order
     QList<QByteArray> m_own;

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/settings_record.h"
 
 #include <QDir>
 
@@ -131,9 +132,15 @@ TEST_F(SettingsTest, DefaultFileIsTheFixedTextInShiftJisWithCrLf)
               QString(200, QLatin1Char('a'))});
     ASSERT_TRUE(Mk_Default_Ini());
     const QByteArray expected = cp932::encode(QString::fromUtf8(kDefaultFile)).replace("\n", "\r\n");
-    EXPECT_EQ(iniBytes(), expected);
-    EXPECT_EQ(iniBytes().count("\r\n"), 116);
+    EXPECT_EQ(withoutRecord(iniBytes()), expected);
+    EXPECT_EQ(expected.count("\r\n"), 116);
     EXPECT_TRUE(iniBytes().contains(QByteArray("mrk1=\x81\x9D\r\n"))); // "◎" in Shift-JIS
+    // Its record names each of its lines beyond ASCII, the marks, as the program's own.
+    const inilines::Reading read = inilines::read(iniBytes(), true);
+    EXPECT_TRUE(read.record);
+    ASSERT_EQ(read.lines.size(), 8);
+    for (const inilines::Line& l : read.lines)
+        EXPECT_TRUE(l.origin == inilines::Origin::Program && !l.utf8);
 }
 
 TEST_F(SettingsTest, DefaultFileThatCannotBeWrittenReportsIt)

@@ -9,6 +9,7 @@
 #include "store/marks.h"
 #include "store/paths.h"
 #include "support/file_size_limit.h"
+#include "support/settings_record.h"
 #include "project_info.h"
 
 #include <QAction>
@@ -211,7 +212,7 @@ TEST_F(StartupTest, MarkSymbolSurvivesTheShiftJisRoundTrip)
     EXPECT_EQ(gYsMark[1], QStringLiteral("◎"));
     EXPECT_EQ(gYsMark[2], QStringLiteral("穴"));
     EXPECT_EQ(gMarkNum, 5);
-    const QByteArray bytes = iniBytes();
+    const QByteArray bytes = withoutRecord(iniBytes());
     EXPECT_TRUE(bytes.startsWith("[YS_MARK]\r\nmrk1=\x81\x9D\r\nmrk2=\x8C\x8A\r\nmxnm=5\r\nmrk3=\x81\xA3\r\n"));
     EXPECT_FALSE(bytes.contains("\n\n"));
     ASSERT_TRUE(start());
@@ -260,7 +261,7 @@ TEST_F(StartupTest, ASettingsFileInUtf8KeepsEveryLineTheUserWrote)
 // The settings as the user typed them: half-width kana beside ASCII in a Shift-JIS file, a line
 // typed in UTF-8 into a Shift-JIS file (sed, nano) or in Shift-JIS into a UTF-8 one, marks code
 // page 932 lacks. Each is read as typed, shown so (the cards' marks, 本体設定, the mark window's
-// labels from gYsMark), and written back by the start in one encoding with every value the same.
+// labels from gYsMark); the start, which only read them, leaves every line byte for byte.
 TEST_F(StartupTest, TheSettingsAreReadShownAndWrittenBackAsTyped)
 {
     struct Line {
@@ -283,15 +284,14 @@ TEST_F(StartupTest, TheSettingsAreReadShownAndWrittenBackAsTyped)
         QStringList marks;     // mrk1 to mrk8 as typed and shown
         QList<int> utf8Lines;  // lines of the keys typed in UTF-8: 0 dir, 1 mkfld, 1 + n mrk n
         bool utf8File;         // every other line in UTF-8
-        bool savedUtf8;
     } cases[] = {
-        {"half-width kana beside ASCII in Shift-JIS", "PCﾅｶ/", "ﾂｷDB/", marks({"JRAﾄｸ", "ﾐｿ", "ﾎｼ"}), {}, false, false},
-        {"a folder typed in UTF-8 into Shift-JIS", "QV-USB/競馬データ/", "ptxt/", marks({}), {0}, false, false},
+        {"half-width kana beside ASCII in Shift-JIS", "PCﾅｶ/", "ﾂｷDB/", marks({"JRAﾄｸ", "ﾐｿ", "ﾎｼ"}), {}, false},
+        {"a folder typed in UTF-8 into Shift-JIS", "QV-USB/競馬データ/", "ptxt/", marks({}), {0}, false},
         {"marks Shift-JIS lacks in UTF-8", "競馬/", "印/", marks({"◎", "○", "▲", "△", "×", "☆", "✓", "❌"}), {},
-         true, true},
+         true},
         {"a mark Shift-JIS lacks typed in UTF-8 into Shift-JIS", "競馬/", "ptxt/", marks({"ﾐｿ", "", "", "", "", "", "✓"}),
-         {8}, false, true},
-        {"a folder typed in Shift-JIS into UTF-8", "競馬/", "ptxt/", marks({"✓"}), {}, true, true},
+         {8}, false},
+        {"a folder typed in Shift-JIS into UTF-8", "競馬/", "ptxt/", marks({"✓"}), {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,12 +328,10 @@ TEST_F(StartupTest, TheSettingsAreReadShownAndWrittenBackAsTyped)
                 EXPECT_EQ(Cnv_Code_Mark(QStringLiteral("_%1").arg(n)), c.marks[n - 1]) << n;
                 EXPECT_EQ(shown.marks[n], c.marks[n - 1]) << n;
             }
-            // Written back in one encoding, every line the user typed the same text.
             const QByteArray bytes = iniBytes();
-            EXPECT_TRUE(c.savedUtf8 ? cp932::isUtf8(bytes) : cp932::isMappedCp932(bytes));
-            const QString text = c.savedUtf8 ? QString::fromUtf8(bytes) : cp932::decode(bytes);
             for (const Line& l : lines)
-                EXPECT_TRUE(text.contains(l.text + "\r\n")) << qPrintable(l.text);
+                EXPECT_TRUE(bytes.contains((l.utf8 ? l.text.toUtf8() : cp932::encode(l.text)) + "\r\n"))
+                    << qPrintable(l.text);
         }
     }
 }
@@ -627,7 +625,7 @@ TEST_F(StartupTest, EmptySettingsFileCountsAsMissing)
 {
     writeIni({});
     ASSERT_TRUE(start());
-    EXPECT_TRUE(iniBytes().startsWith("[WINDOW]\r\ntop=\r\nleft=\r\n"));
+    EXPECT_TRUE(withoutRecord(iniBytes()).startsWith("[WINDOW]\r\ntop=\r\nleft=\r\n"));
     EXPECT_EQ(ini("DSP_SET", "kako_mode"), QStringLiteral("2"));
     EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("8"));
 }

@@ -4,6 +4,7 @@
 #include "platform/savefile.h"
 #include "platform/sysreason.h"
 #include "support/file_size_limit.h"
+#include "support/settings_record.h"
 #include "support/sync_fails.h"
 #include "support/temp_store.h"
 #include "support/together.h"
@@ -37,6 +38,12 @@ namespace {
 QByteArray readAll(const QString& path)
 {
     return readFileBytes(path);
+}
+
+// The file's lines, without the record of who wrote them that a save puts at its top.
+QByteArray linesOf(const QString& path)
+{
+    return withoutRecord(readFileBytes(path));
 }
 
 void writeAll(const QString& path, const QByteArray& bytes)
@@ -133,7 +140,7 @@ TEST(IniFile, OneKeyChangesOnlyItsLine)
         QByteArray want = original;
         ASSERT_EQ(want.count(c.from), 1) << c.key;
         want.replace(c.from, c.to);
-        EXPECT_EQ(readAll(path), want) << c.section << '/' << c.key;
+        EXPECT_EQ(linesOf(path), want) << c.section << '/' << c.key;
         EXPECT_EQ(IniFile(path).readString(c.section, c.key), QString::fromUtf8(c.value));
     }
 }
@@ -152,7 +159,7 @@ TEST(IniFile, UnchangedFileIsWrittenBackByteForByte)
     // Adding to the last section ends the last line first.
     ini.writeString("b", "y", "2");
     ASSERT_TRUE(ini.save());
-    EXPECT_EQ(readAll(path), odd + "\r\ny=2\r\n");
+    EXPECT_EQ(linesOf(path), odd + "\r\ny=2\r\n");
 }
 
 TEST(IniFile, CreatesAMissingFile)
@@ -166,7 +173,7 @@ TEST(IniFile, CreatesAMissingFile)
     ini.writeString("APP_SET", "newdlg", "1");
     ini.writeString("YS_MARK", "mrk8", "注");
     ASSERT_TRUE(ini.save());
-    EXPECT_EQ(readAll(path), "[APP_SET]\r\nstgpos=-3\r\nnewdlg=1\r\n[YS_MARK]\r\n" + sjis("mrk8=注\r\n"));
+    EXPECT_EQ(linesOf(path), "[APP_SET]\r\nstgpos=-3\r\nnewdlg=1\r\n[YS_MARK]\r\n" + sjis("mrk8=注\r\n"));
 }
 
 TEST(IniFile, FirstOfTwoEqualNamesWins)
@@ -285,7 +292,7 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
         };
         QByteArray want = file;
         want.replace("mrk2=x", "mrk2=" + enc("×"));
-        EXPECT_EQ(readAll(path), want + enc("[メモ]\r\n名前=山田　太郎\r\n"));
+        EXPECT_EQ(linesOf(path), want + enc("[メモ]\r\n名前=山田　太郎\r\n"));
         EXPECT_EQ(IniFile(path).readString("YS_MARK", "mrk1"), c.read);
     }
 }
@@ -293,8 +300,8 @@ TEST(IniFile, AFileInUtf8IsReadAndWrittenInUtf8)
 // A line that is text only in the encoding the file is not in (typed by an editor of that
 // encoding) is read as typed, and counts for how the lines that read both ways are read; so is a
 // line that reads both ways where its own text tells, whatever the file's other lines hold. A save
-// writes the file in one encoding, the file's or UTF-8 where Shift-JIS cannot carry a value, and
-// every value reads the same afterwards.
+// leaves each of those lines byte for byte and writes a line it adds in the file's encoding, or in
+// UTF-8 where Shift-JIS cannot carry it; every value reads the same afterwards.
 TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
 {
     TempDir dir;
@@ -315,15 +322,15 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         const char* name;
         QList<Line> lines; // [S] then these keys k1, k2 ...
         bool bom;
-        bool savedUtf8;      // the encoding of the file a save writes
+        bool utf8;           // the file's encoding
         const char* written = "×"; // the value of a key the save adds
     } cases[] = {
         {"a UTF-8 folder in a Shift-JIS file",
          {{"/media/u/QV-USB/競馬データ/", true}, {"◎", false}, {"注", false}}, false, false},
         {"a Shift-JIS mark in a UTF-8 file", {{"競馬", true}, {"◎", true}, {"穴", false}}, false, true},
-        {"a UTF-8 mark Shift-JIS lacks in a Shift-JIS file", {{"◎", false}, {"✓", true}, {"注", false}}, false, true},
+        {"a UTF-8 mark Shift-JIS lacks in a Shift-JIS file", {{"◎", false}, {"✓", true}, {"注", false}}, false, false},
         {"a UTF-8 mark beside half-width kana in a Shift-JIS file",
-         {{"/home/u/ﾐｽﾞｷ/", false}, {"❌", true}, {"ﾎｼ", false}}, false, true},
+         {{"/home/u/ﾐｽﾞｷ/", false}, {"❌", true}, {"ﾎｼ", false}}, false, false},
         {"a folder typed in UTF-8 beside a mark of half-width kana that reads as UTF-8 too (ܶ)",
          {{"/media/u/QV-USB/競馬データ/", true}, {"ﾜｶ", false}}, false, false},
         {"a folder that alone reads as Shift-JIS too (ﾐｺﾐｰﾐｺ), beside a mark only UTF-8 reads",
@@ -334,16 +341,16 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
          {{"○", true}, {"◎", true}, {"注", false}}, false, true},
         {"Shift-JIS lines in a UTF-8 file with a byte-order mark", {{"◎", false}, {"注", false}, {"○", true}}, true,
          true},
-        {"a value Shift-JIS lacks written into a Shift-JIS file", {{"◎", false}, {"ﾐｽﾞｷ", false}}, false, true, "✓"},
-        // Lines typed in UTF-8 into the program's own file that read as Shift-JIS too: 遶ｶ鬥ｬ,
-        // Zﾃｼrich, 遨ｴ, ﾎ対ｸﾎｮﾎｽﾎｱ, ﾐ墟ｸﾐｵﾐｲ, 縺代＞縺ｰ, 繝｡繝｢.
+        {"a value Shift-JIS lacks written into a Shift-JIS file", {{"◎", false}, {"ﾐｽﾞｷ", false}}, false, false, "✓"},
+        // Lines typed in UTF-8 into the file of an older version, which kept no record of its
+        // lines, that read as Shift-JIS too: 遶ｶ鬥ｬ, Zﾃｼrich, 遨ｴ, ﾎ対ｸﾎｮﾎｽﾎｱ, ﾐ墟ｸﾐｵﾐｲ, 縺代＞縺ｰ, 繝｡繝｢.
         {"a Japanese folder typed in UTF-8 into the program's file", marks(false, {{"/home/u/競馬/", true}}), false,
          false},
         {"a European folder typed in UTF-8 into the program's file", marks(false, {{"/home/u/Zürich/", true}}), false,
-         true},
+         false},
         {"a mark typed in UTF-8 into the program's file", marks(false, {{"穴", true}}), false, false},
         {"a Greek folder typed in UTF-8 into the program's file", marks(false, {{"/home/u/Αθήνα/", true}}), false,
-         true},
+         false},
         {"a Cyrillic folder typed in UTF-8 into the program's file", marks(false, {{"/home/u/Киев/", true}}), false,
          false},
         {"hiragana typed in UTF-8 into the program's file", marks(false, {{"/home/u/けいば/", true}}), false, false},
@@ -354,7 +361,7 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         // Lines whose own text leans only a little (Tromsﾃｸ, 臒l): the standard marks, which the
         // program writes into every file (注 in UTF-8 reads both ways), do not decide them.
         {"a folder typed in UTF-8 that leans a little, into the program's file",
-         marks(false, {{"/home/u/Tromsø/", true}}), false, true},
+         marks(false, {{"/home/u/Tromsø/", true}}), false, false},
         {"kanji typed in Shift-JIS that lean a little, into the program's file in UTF-8",
          marks(true, {{"/home/u/閾値/", false}}), false, true},
         // However many lines the rest of the file holds, they weigh as one against a clear line.
@@ -364,11 +371,9 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray file = c.bom ? "\xEF\xBB\xBF[S]\r\n" : "[S]\r\n";
-        QByteArray saved = file;
         for (int i = 0; i < c.lines.size(); ++i) {
             const QString line = QStringLiteral("k%1=").arg(i + 1) + QString::fromUtf8(c.lines[i].text);
             file += (c.lines[i].utf8 ? line.toUtf8() : cp932::encode(line)) + "\r\n";
-            saved += (c.savedUtf8 ? line.toUtf8() : cp932::encode(line)) + "\r\n";
         }
         writeAll(path, file);
         IniFile ini(path);
@@ -377,12 +382,174 @@ TEST(IniFile, ALineTypedInTheOtherEncodingIsReadAsTyped)
         const QString added = QStringLiteral("new=") + QString::fromUtf8(c.written);
         ini.writeString("S", "new", QString::fromUtf8(c.written));
         ASSERT_TRUE(ini.save());
-        saved += (c.savedUtf8 ? added.toUtf8() : cp932::encode(added)) + "\r\n";
-        EXPECT_EQ(readAll(path), saved);
+        const bool addedUtf8 = c.utf8 || !cp932::carries(added);
+        EXPECT_EQ(linesOf(path), file + (addedUtf8 ? added.toUtf8() : cp932::encode(added)) + "\r\n");
         const IniFile again(path);
         for (int i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(again.readString("S", QStringLiteral("k%1").arg(i + 1)), QString::fromUtf8(c.lines[i].text)) << i + 1;
     }
+}
+
+// The program's own values read back as it wrote them, however their bytes read otherwise (ﾎｱ is
+// α in UTF-8): in either encoding, in a copy of the file, after other lines changed. A record that
+// is damaged is not trusted, and a line whose bytes someone changed is someone else's.
+TEST(IniFile, TheProgramsOwnLinesAreReadAsItWroteThem)
+{
+    TempDir dir;
+    const TypingSession session("ja_JP.UTF-8");
+    const QString path = dir.file("quorvel.ini");
+    const QString copy = dir.file("copy.ini");
+    const QStringList sjisValues = {"myﾃｨ", "PCﾅｽ", "ﾎｱ", "ﾐｲ", "ﾃｲdata", "/home/u/JVﾃｴ/", "dataﾂｲ", "ﾐｽﾐｰﾐｴ"};
+    const QStringList utf8Values = {"β", "Я", "è", "Thư", "ESKİ", "в", "не", "ή"};
+    int guessed = 0; // values the file without its record reads otherwise
+    for (const bool utf8 : {false, true}) {
+        for (const QString& value : utf8 ? utf8Values : sjisValues) {
+            SCOPED_TRACE(value.toStdString());
+            // A file in UTF-8 is one an editor saved so; the program then writes into it in UTF-8.
+            writeAll(path, utf8 ? QByteArray("[S]\r\nmrk0=✓\r\n") : "[S]\r\nmrk0=" + sjis("◎") + "\r\n");
+            {
+                IniFile ini(path);
+                ini.writeString("S", "k", value);
+                ASSERT_TRUE(ini.save());
+            }
+            const QByteArray written = readAll(path);
+            ASSERT_TRUE(written.contains("k=" + (utf8 ? value.toUtf8() : cp932::encode(value)) + "\r\n"));
+            writeAll(copy, written);
+            {
+                IniFile other(copy); // another line changed since
+                other.writeString("S", "other", "1");
+                ASSERT_TRUE(other.save());
+            }
+            EXPECT_EQ(IniFile(path).readString("S", "k"), value);
+            EXPECT_EQ(IniFile(copy).readString("S", "k"), value);
+            writeAll(copy, withoutRecord(written));
+            const QString bare = IniFile(copy).readString("S", "k");
+            guessed += bare != value;
+            // Damaged: one digit of the record changed, so that the guess reads the file.
+            QByteArray damaged = written;
+            const qsizetype digit = damaged.indexOf(utf8 ? " U" : " S") + 3;
+            damaged[digit] = damaged[digit] == '0' ? '1' : '0';
+            writeAll(copy, damaged);
+            EXPECT_EQ(IniFile(copy).readString("S", "k"), bare);
+            // The program's line has one reading; once its bytes changed, it is someone else's,
+            // which a folder's value may be read both ways of.
+            EXPECT_EQ(IniFile(path).readings("S", "k").size(), 1);
+            QByteArray changed = written;
+            changed.replace("k=", "k=x");
+            writeAll(copy, changed);
+            EXPECT_EQ(IniFile(copy).readings("S", "k").size(), 2);
+        }
+    }
+    EXPECT_GE(guessed, 4);
+}
+
+// A line someone typed into the program's file (sed, an editor) that reads both ways is read as the
+// session it was typed in types where its own text does not tell: a letter or two of Greek or
+// Cyrillic, Vietnamese, Turkish capitals in UTF-8 (в is ﾐｲ in Shift-JIS), half-width kana in a
+// session of code page 932. The program's own lines do not pay for that lean, and in a file an
+// editor saved in UTF-8 (the program's lines converted) a typed line leans to UTF-8 as the file
+// does; a line the program adds then goes in UTF-8 too. The file keeps its encoding and the
+// typed line its bytes when the start writes back what it read.
+TEST(IniFile, ALineTypedIntoTheProgramsFileLeansToWhatItsSessionTypes)
+{
+    TempDir dir;
+    const QString path = dir.file("quorvel.ini");
+    // The program's file after 本体設定 saved Japanese and half-width kana into it.
+    const QList<std::pair<QString, QString>> program = {
+        {"mrk1", "◎"}, {"mrk2", "穴"}, {"mrk3", "ﾎｱ"}, {"csv_dir", "/home/u/出馬表CSV/"}, {"mkfld", "/home/u/PCﾅｽ/"}};
+    const struct {
+        const char* name;
+        const char* session;
+        bool editorSaved; // the program's file saved in UTF-8 by an editor
+        QString typed;
+        bool utf8; // typed in UTF-8
+    } cases[] = {
+        {"Cyrillic letter", "ja_JP.UTF-8", false, "в", true},
+        {"Cyrillic word", "ja_JP.UTF-8", false, "не", true},
+        {"Greek letter", "C.UTF-8", false, "β", true},
+        {"Greek word", "C.UTF-8", false, "ή", true},
+        {"Vietnamese", "ja_JP.UTF-8", false, "/home/u/Anh Thư/", true},
+        {"Turkish capitals", "ja_JP.UTF-8", false, "/home/u/ESKİ/", true},
+        {"Latin-1", "ja_JP.UTF-8", false, "/home/u/Malmö/", true},
+        {"Latin-1 letter", "ja_JP.UTF-8", false, "è", true},
+        {"half-width kana in a session of code page 932", "ja_JP.SJIS", false, "ﾐｲ", false},
+        {"half-width kana beside ASCII in a session of code page 932", "ja_JP.PCK", false, "myﾃｨ", false},
+        {"Cyrillic letter into the file an editor saved in UTF-8", "ja_JP.UTF-8", true, "Я", true},
+        {"Vietnamese into the file an editor saved in UTF-8", "ja_JP.UTF-8", true, "/home/u/Thư mục/", true},
+        {"Greek letter into the file an editor saved in UTF-8", "ja_JP.UTF-8", true, "β", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TypingSession session(c.session);
+        QFile::remove(path);
+        {
+            IniFile ini(path);
+            for (const auto& [key, value] : program)
+                ini.writeString("S", key, value);
+            ASSERT_TRUE(ini.save());
+        }
+        QByteArray file = readAll(path);
+        if (c.editorSaved) // every line converted; the record, ASCII, stays
+            file = cp932::decode(file).toUtf8();
+        const QByteArray typed = "typed=" + (c.utf8 ? c.typed.toUtf8() : cp932::encode(c.typed)) + "\r\n";
+        ASSERT_TRUE(cp932::isUtf8(typed) && cp932::isMappedCp932(typed)); // it reads both ways
+        file.insert(file.indexOf("mrk1="), typed);
+        writeAll(path, file);
+        for (int start = 0; start < 2; ++start) {
+            IniFile ini(path);
+            EXPECT_EQ(ini.readString("S", "typed"), c.typed);
+            for (const auto& [key, value] : program)
+                EXPECT_EQ(ini.readString("S", key), value) << qPrintable(key);
+            // The start writes back the values it read, and one more.
+            for (const QString& key : ini.keys("S"))
+                ini.writeString("S", key, ini.readString("S", key));
+            ini.writeString("S", "added", "印");
+            ASSERT_TRUE(ini.save());
+            const QByteArray saved = readAll(path);
+            EXPECT_TRUE(saved.contains(typed));
+            EXPECT_TRUE(saved.contains((c.editorSaved ? QString("added=印").toUtf8() : sjis("added=印")) + "\r\n"));
+            EXPECT_EQ(withoutRecord(saved).replace("added=印\r\n", "").replace(sjis("added=印\r\n"), ""),
+                      withoutRecord(file));
+        }
+    }
+}
+
+// A save rewrites only the lines whose values change: a value written as it is read leaves its
+// line byte for byte (blanks, the encoding it was typed in), and a changed one is written in the
+// file's encoding; a value Shift-JIS cannot carry goes on its line in UTF-8, every other line of
+// the Shift-JIS file staying as it is, and reads back as written.
+TEST(IniFile, ASaveRewritesOnlyTheLinesWhoseValuesChange)
+{
+    TempDir dir;
+    const TypingSession session("ja_JP.UTF-8");
+    const QString path = dir.file("quorvel.ini");
+    {
+        IniFile ini(path); // the program's file
+        ini.writeString("S", "mrk1", "◎");
+        ini.writeString("S", "mrk2", "ﾐｿ");
+        ASSERT_TRUE(ini.save());
+    }
+    // Typed into it: blanks around a mark, a folder in UTF-8.
+    QByteArray file = readAll(path).replace(sjis("mrk1=◎"), "mrk1 = " + sjis("◎") + " ");
+    file.insert(file.indexOf("mrk2="), "dir=/home/u/" + QString("競馬").toUtf8() + "/\r\n");
+    writeAll(path, file);
+    IniFile ini(path);
+    ini.writeString("S", "mrk1", "◎");
+    ini.writeString("S", "dir", "/home/u/競馬/");
+    ini.writeString("S", "mrk2", "ﾐｿ");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readAll(path), file);
+
+    ini.writeString("S", "mrk2", "✓");
+    ini.writeString("S", "dir", "/home/u/中山/");
+    ASSERT_TRUE(ini.save());
+    const QByteArray changed = "[S]\r\nmrk1 = " + sjis("◎") + " \r\n" + sjis("dir=/home/u/中山/") + "\r\nmrk2="
+        + QString("✓").toUtf8() + "\r\n";
+    EXPECT_EQ(linesOf(path), changed);
+    const IniFile again(path);
+    EXPECT_EQ(again.readString("S", "mrk1"), "◎");
+    EXPECT_EQ(again.readString("S", "dir"), "/home/u/中山/");
+    EXPECT_EQ(again.readString("S", "mrk2"), "✓");
 }
 
 TEST(IniFile, WritesInARowGiveTheBytesOfOneWriteAtATime)
@@ -547,7 +714,7 @@ TEST(IniFile, ASaveOnADiskFailingAtTheSyncKeepsTheOlderTextWhole)
         EXPECT_EQ(now.readString("UMA_DB", "dir"), "D:\\keiba\\data\\");
         EXPECT_EQ(now.readString("UMA_DB", "next"), "1");
         EXPECT_EQ(now.readString("UMA_DB", "failed"), "");
-        EXPECT_EQ(readAll(path).size(), original.size() + 8);
+        EXPECT_EQ(linesOf(path).size(), original.size() + 8);
         EXPECT_FALSE(!copy.isEmpty() && QFile::exists(copy));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"quorvel.ini"});
     }
