@@ -47,7 +47,7 @@ const QString kOlderFolderKey = QStringLiteral("store_dir");
 
 QString folderKey(const IniFile& settings, const QString& key)
 {
-    return pathFromIni(settings.readString(QStringLiteral("UMA_DB"), key), IniPathKind::Folder);
+    return pathFromIni(folderReading(settings, QStringLiteral("UMA_DB"), key), IniPathKind::Folder);
 }
 
 // The folder of the settings' last registration, when known and not dataDir.

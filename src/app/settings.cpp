@@ -86,7 +86,7 @@ std::optional<DirAbsence> absenceOf(const QString& dir, const IniFile* ini, QStr
     // Where a store was registered, or where nothing can be written, an empty folder is most
     // likely the mount point of a disk that is not mounted.
     const auto named = [&](const char* key) {
-        return ini && pathFromIni(ini->readString(QStringLiteral("UMA_DB"), QString::fromLatin1(key)), IniPathKind::Folder) == dir;
+        return ini && pathFromIni(folderReading(*ini, QStringLiteral("UMA_DB"), QString::fromLatin1(key)), IniPathKind::Folder) == dir;
     };
     if (named("last_dir") || named("store_dir") || storeprogress::source(dir, ini) == storeprogress::Source::Inherited
         || !writable)
@@ -249,7 +249,10 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     s.fukuAllTmUpd = rd("FUKU_BMP", "all_tm_upd") == QLatin1String("1");
 
     const QString defaultMkFld = exeDir + QStringLiteral("ptxt/");
-    const QString mkfldValue = rd("FILE_OUT", "mkfld");
+    const auto folder = [ini](const char* section, const char* key) {
+        return ini ? folderReading(*ini, QString::fromLatin1(section), QString::fromLatin1(key)) : QString();
+    };
+    const QString mkfldValue = folder("FILE_OUT", "mkfld");
     bool sibling = false;
     const QString mkfld = pathFromIni(mkfldValue, IniPathKind::Folder, &sibling);
     const bool mkfldThere = !mkfld.isEmpty() && folderExists(mkfld);
@@ -272,7 +275,7 @@ StartSettings Rd_Start_Settings(const IniFile* ini, const QString& exeDir, int j
     if (mxnm == 0)
         write("YS_MARK", QStringLiteral("mxnm"), QStringLiteral("8"));
 
-    const QString dirValue = rd("UMA_DB", "dir");
+    const QString dirValue = folder("UMA_DB", "dir");
     const QString dir = pathFromIni(dirValue, IniPathKind::Folder);
     const bool dirThere = !dir.isEmpty() && folderExists(dir);
     s.ownDataDir = dirValue.isEmpty();

@@ -42,7 +42,7 @@ const ExportFormat& exportFormat(ExportKind kind)
 SaveStart exportSaveStart(const ExportFormat& f, const QString& currentName)
 {
     const IniFile ini(settingsFilePath());
-    const QString dir = pathFromIni(ini.readString(kSection, QString::fromLatin1(f.dirKey)), IniPathKind::Folder);
+    const QString dir = pathFromIni(folderReading(ini, kSection, QString::fromLatin1(f.dirKey)), IniPathKind::Folder);
     const QString file = pathFromIni(ini.readString(kSection, QString::fromLatin1(f.fileKey)));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {withoutTrailingSlash(dir), QFileInfo(file).fileName()};

@@ -1,6 +1,7 @@
 #include "platform/inipath.h"
 
 #include "platform/cp932.h"
+#include "platform/inifile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,4 +168,17 @@ QString pathFromIni(const QString& value, IniPathKind kind, bool* sibling)
     if (kind == IniPathKind::Folder && !path.isEmpty() && !path.endsWith(u'/'))
         path += u'/';
     return path;
+}
+
+QString folderReading(const IniFile& ini, const QString& section, const QString& key)
+{
+    const QStringList readings = ini.readings(section, key);
+    const auto there = [](const QString& value) {
+        bool sibling = false;
+        const QString path = pathFromIni(value, IniPathKind::Folder, &sibling);
+        return !path.isEmpty() && !sibling && QFileInfo(path).isDir();
+    };
+    if (readings.size() == 2 && !there(readings[0]) && there(readings[1]))
+        return readings[1];
+    return readings[0];
 }

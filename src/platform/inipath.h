@@ -12,6 +12,8 @@
 // back to its default.
 #include <QString>
 
+class IniFile;
+
 enum class IniPathKind { File, Folder };
 
 // The settings-file value for path.
@@ -28,3 +30,8 @@ QString pathToIni(const QString& path);
 // is not there now (a drive not mounted), and it stays the user's value; it is never to be
 // written back in its place. A folder gets a trailing "/" unless empty.
 QString pathFromIni(const QString& value, IniPathKind kind = IniPathKind::File, bool* sibling = nullptr);
+
+// The value of a folder key (dir=, mkfld=, an export's folder) as read: the value readString()
+// gives, or, where someone else typed its line and it reads both ways (ﾐｲ is в), the other
+// reading when that one alone names a folder that is there.
+QString folderReading(const IniFile& ini, const QString& section, const QString& key);

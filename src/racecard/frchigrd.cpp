@@ -492,7 +492,7 @@ QString TfrChiGrd::chooseRaceFile(int Kind, const QString& LastKey)
     // the program folder, where the demo writes its race file, and saved in the user's documents
     // folder under the race's name.
     const IniFile ini(settingsFilePath());
-    const QString dir = pathFromIni(ini.readString(kRaceFile, QStringLiteral("dir")), IniPathKind::Folder);
+    const QString dir = pathFromIni(folderReading(ini, kRaceFile, QStringLiteral("dir")), IniPathKind::Folder);
     const QString last = pathFromIni(ini.readString(kRaceFile, LastKey));
     FileChoice c;
     c.kind = FileChoice::Kind(Kind);

@@ -87,7 +87,7 @@ bool hasProgress(const IniFile& settings)
 // The folder dir= names (the program folder's data/ when it is empty).
 QString dirFolder(const IniFile& settings)
 {
-    const QString value = settings.readString(kSection, QStringLiteral("dir"));
+    const QString value = folderReading(settings, kSection, QStringLiteral("dir"));
     return value.isEmpty() ? gExeDir + QStringLiteral("data/") : pathFromIni(value, IniPathKind::Folder);
 }
 
@@ -112,7 +112,7 @@ bool settingsKeysAreFolders(const IniFile& settings, const QString& dataDir)
         return false;
     if (!stamp->run.isEmpty())
         return token == stamp->run || token == stamp->prev;
-    return sameFolder(pathFromIni(settings.readString(kSection, kFolderKey), IniPathKind::Folder), dataDir);
+    return sameFolder(pathFromIni(folderReading(settings, kSection, kFolderKey), IniPathKind::Folder), dataDir);
 }
 
 void saveSettings(IniFile& settings, const std::function<bool(const IniFile&)>& agree = {})

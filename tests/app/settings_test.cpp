@@ -267,28 +267,44 @@ TEST_F(SettingsTest, FolderKeysTakeEitherSeparatorAndGetATrailingOne)
         EXPECT_NE(w.key, QStringLiteral("mkfld"));
 }
 
-// The program's own file (its standard marks in Shift-JIS) with the folder typed into dir= in
-// UTF-8, as sed in a UTF-8 session writes it: the start uses the folder as typed, not as the
-// Shift-JIS reading of its bytes (~/遶ｶ鬥ｬ/, ~/Zﾃｼrich/), which is missing.
-TEST_F(SettingsTest, AFolderTypedInUtf8IntoTheProgramsOwnFileIsUsedAsTyped)
+// The program's own file with folders typed into dir= and mkfld= as sed writes them: the start uses
+// each as typed, not as the other reading of its bytes (~/遶ｶ鬥ｬ/, ~/Zﾃｼrich/), which is missing.
+// Where the session's lean and the text read it otherwise (в typed in UTF-8 in a session of code
+// page 932, ﾐｲ typed in Shift-JIS in a UTF-8 one: the same bytes), the reading that names a folder
+// that is there is taken.
+TEST_F(SettingsTest, AFolderTypedIntoTheProgramsOwnFileIsUsedAsTyped)
 {
     // "~" is this folder, so that the line is the same bytes wherever the test's folder lies.
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.path().toUtf8());
-    for (const char* name : {"競馬", "Zürich"}) {
-        SCOPED_TRACE(name);
-        const QString folder = home.path() + QString::fromUtf8(name);
+    const struct {
+        const char* name;
+        bool utf8; // typed in UTF-8
+        const char* session;
+    } cases[] = {
+        {"競馬", true, "ja_JP.UTF-8"},
+        {"Zürich", true, "ja_JP.UTF-8"},
+        {"Thư mục", true, "C.UTF-8"},
+        {"в", true, "ja_JP.SJIS"},
+        {"ﾐｲ", false, "ja_JP.UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TypingSession session(c.session);
+        const QString folder = home.path() + QString::fromUtf8(c.name);
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(Mk_Default_Ini());
         QByteArray bytes = iniBytes();
-        const qsizetype dir = bytes.indexOf("[UMA_DB]");
-        ASSERT_GE(dir, 0);
-        bytes.insert(bytes.indexOf("\r\ndir=", dir) + 6, "~/" + QByteArray(name) + "/");
+        const QByteArray typed = "~/" + (c.utf8 ? QByteArray(c.name) : cp932::encode(QString::fromUtf8(c.name))) + "/";
+        bytes.insert(bytes.indexOf("\r\ndir=", bytes.indexOf("[UMA_DB]")) + 6, typed);
+        bytes.insert(bytes.indexOf("\r\nmkfld=") + 8, typed);
         ASSERT_TRUE(writeFileBytes(settingsFilePath(), bytes));
         const IniFile file(settingsFilePath());
         const StartSettings s = Rd_Start_Settings(&file, home.path(), 490);
         EXPECT_EQ(QFileInfo(s.dataDir).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
+        EXPECT_EQ(QFileInfo(s.mkFld).canonicalFilePath(), QFileInfo(folder).canonicalFilePath());
         EXPECT_EQ(s.missingDataDir, QString());
+        ASSERT_TRUE(QDir(folder).removeRecursively());
     }
     qputenv("HOME", oldHome);
 }

@@ -71,7 +71,7 @@ ShkSaveStart shkSaveStart(const QString& previousName)
 {
     const IniFile ini(settingsFilePath());
     const QString dir =
-        pathFromIni(ini.readString(QStringLiteral("FILE_OUT"), QStringLiteral("shu_dir")), IniPathKind::Folder);
+        pathFromIni(folderReading(ini, QStringLiteral("FILE_OUT"), QStringLiteral("shu_dir")), IniPathKind::Folder);
     const QString file = pathFromIni(ini.readString(QStringLiteral("FILE_OUT"), QStringLiteral("shu_sfile")));
     if (!dir.isEmpty() && QFileInfo(dir).isDir())
         return {dir, QFileInfo(file).fileName()};
