@@ -25,6 +25,8 @@
 // ways by its own text too where that is clear.
 #include "app/settings.h"
 #include "platform/cp932.h"
+#include "platform/inifile.h"
+#include "platform/inilines.h"
 #include "platform/widthmap.h"
 
 #include "../app/bench_cpu.h"
@@ -37,6 +39,8 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <unicode/ucnv.h>
@@ -69,6 +73,15 @@ struct TypedLine { // as that commit's header has it
     qsizetype from = 0, length = 0;
     bool utf8 = false;
     bool sjis = false;
+};
+bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines);
+}
+namespace cp932_ff196b5 {
+struct TypedLine { // as that commit's header has it
+    qsizetype from = 0, length = 0;
+    bool utf8 = false;
+    bool sjis = false;
+    bool inUtf8 = false;
 };
 bool writtenInUtf8(QByteArrayView b, QList<TypedLine>* lines);
 }
@@ -154,13 +167,29 @@ quint32 lines3858890(QByteArrayView b)
     return out;
 }
 
+// ff196b5's reading: a line that reads both ways by its own text where that is clear, the file's
+// other lines weighing at most as one line of one encoding, its standard marks nothing.
+quint32 linesff196b5(QByteArrayView b)
+{
+    QList<cp932_ff196b5::TypedLine> lines;
+    const bool utf8 = cp932_ff196b5::writtenInUtf8(b, &lines);
+    quint32 out = 0;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const auto& l = lines[k];
+        if (l.utf8 && l.sjis ? l.inUtf8 : utf8 ? l.utf8 || !l.sjis : l.utf8 && !l.sjis)
+            out |= 1u << k;
+    }
+    return out;
+}
+
+// This build's reading, in a session whose user types UTF-8: the program's own lines as its
+// record says, the others by the guess.
 quint32 thisBuildLines(QByteArrayView b)
 {
-    QList<cp932::TypedLine> lines;
-    const bool utf8 = cp932::writtenInUtf8(b, &lines);
+    const inilines::Reading r = inilines::read(b, true);
     quint32 out = 0;
-    for (qsizetype k = 0; k < lines.size(); ++k)
-        if (cp932::readInUtf8(lines[k], utf8))
+    for (qsizetype k = 0; k < r.lines.size(); ++k)
+        if (r.lines[k].utf8)
             out |= 1u << k;
     return out;
 }
@@ -1039,7 +1068,7 @@ QStringList dictBeyondAscii(const char* list, const char* encoding = "UTF-8")
 // wmanx, wgalician-minimos, dict-freedict-ell-eng, wukrainian, wbulgarian): Japanese words and
 // names in kanji, hiragana and katakana; European words; Greek and Cyrillic words; and in
 // Shift-JIS, the katakana in half-width forms and the words that read as UTF-8 too.
-std::vector<Class> makeTypedClasses()
+std::vector<Class> makeTypedClasses(QStringList* japaneseWords)
 {
     std::vector<Class> cls;
     cls.reserve(4);
@@ -1053,6 +1082,7 @@ std::vector<Class> makeTypedClasses()
     const QStringList japanese =
         thinned(edictWords("/usr/share/edict/edict"), 60000) + thinned(edictWords("/usr/share/edict/enamdict"), 60000);
     add("UTF-8 Japanese typed into the program's file", false, japanese);
+    *japaneseWords = edictWords("/usr/share/edict/edict") + edictWords("/usr/share/edict/enamdict");
     QStringList european;
     for (const QString& w : hunspellWords("/usr/share/hunspell/vi_VN.dic", "UTF-8"))
         if (hasLetterIn(w, 0x80, 0xFFFF))
@@ -1072,6 +1102,218 @@ std::vector<Class> makeTypedClasses()
         if (sjisCarries(w))
             sjis << (isKatakana(w) ? widthmap::toHalfWidth(w) : w);
     add("Shift-JIS typed into the program's file in UTF-8", true, sjis);
+    return cls;
+}
+
+// The headwords of FreeData dictionaries (dictd's .index files: a headword, a tab, where it lies),
+// each once, without the database's own entries.
+QStringList freedictHeadwords(std::initializer_list<const char*> names)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const char* name : names)
+        for (const QString& line : linesOf(QString("/usr/share/dictd/freedict-%1.index").arg(name))) {
+            const QString w = line.section(u'\t', 0, 0);
+            if (!w.isEmpty() && !w.startsWith(u"00database") && !seen.contains(w)) {
+                seen.insert(w);
+                out << w;
+            }
+        }
+    return out;
+}
+
+// The words (runs of letters) of FreeDict dictionaries' bodies (gzip) that hold a letter of
+// from..to, each once: the translations into a language no word list here gives.
+QStringList freedictBodyWords(std::initializer_list<const char*> names, char16_t from, char16_t to)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const char* name : names) {
+        QProcess zcat;
+        zcat.start("zcat", {QString("/usr/share/dictd/freedict-%1.dict.dz").arg(name)});
+        if (!zcat.waitForFinished(120000) || zcat.exitCode() != 0) {
+            std::fprintf(stderr, "missing freedict-%s\n", name);
+            continue;
+        }
+        const QString text = QString::fromUtf8(zcat.readAllStandardOutput());
+        for (qsizetype i = 0; i < text.size();) {
+            qsizetype j = i;
+            while (j < text.size() && text[j].isLetter())
+                ++j;
+            if (j == i) {
+                ++i;
+                continue;
+            }
+            if (const QString w = text.mid(i, j - i); hasLetterIn(w, from, to) && !seen.contains(w)) {
+                seen.insert(w);
+                out << w;
+            }
+            i = j;
+        }
+    }
+    return out;
+}
+
+// KANJIDIC's kanji and their readings: on-readings in katakana, kun-readings in hiragana without
+// the marks of where okurigana begin.
+QStringList kanjidicWords()
+{
+    QStringList out;
+    QSet<QString> seen;
+    const auto kana = [](const QString& w) {
+        return !w.isEmpty() && std::all_of(w.begin(), w.end(), [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x30FC; });
+    };
+    for (const QString& line : linesOf("/usr/share/edict/kanjidic", "EUC-JP")) {
+        if (line.startsWith(u'#'))
+            continue;
+        const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < f.size(); ++i) {
+            QString w = f[i];
+            w.remove(u'.').remove(u'-');
+            if ((i == 0 || kana(w)) && !seen.contains(w)) {
+                seen.insert(w);
+                out << w;
+            }
+        }
+    }
+    return out;
+}
+
+// The settings file the program saves from `before` with `writes` (section, key, value), as
+// 本体設定 writes them: through the program's own writer, in a temporary folder (in memory where
+// the system has one).
+QByteArray savedByProgram(const QByteArray& before, const QList<std::array<QString, 3>>& writes)
+{
+    static QTemporaryDir dir((QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+                             + QStringLiteral("/encguess-XXXXXX"));
+    const QString path = dir.filePath("quorvel.ini");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(before) != before.size())
+        std::abort();
+    f.close();
+    IniFile ini(path);
+    for (const auto& [section, key, value] : writes)
+        ini.writeString(section, key, value);
+    if (!ini.save() || !f.open(QIODevice::ReadOnly))
+        std::abort();
+    return f.readAll();
+}
+
+// A value typed into a settings file (`file`) in UTF-8 or in Shift-JIS, as a folder and as a
+// mark; only where that line reads both ways. otherLines: the line, where it is typed in the
+// other encoding than the class's.
+void addTypedIn(Class& cls, int half, const QString& word, const QByteArray& file, bool utf8)
+{
+    const QByteArray w = utf8 ? word.toUtf8() : cp932::encode(word);
+    for (const auto& [key, value] : {std::pair<QByteArray, QByteArray>{"dir=", "/home/u/" + w + "/"}, {"mrk1=", w}}) {
+        const QByteArray line = key + value;
+        if (!cp932::isUtf8(line) || !cp932::isMappedCp932(line))
+            continue;
+        const QByteArray typed = typedInto(file, key, value);
+        const std::vector<QByteArrayView> beyond = linesBeyondAscii(typed);
+        const auto at = std::find(beyond.begin(), beyond.end(), QByteArrayView(line));
+        cls.files[half].push_back({typed, word, utf8 != cls.utf8 ? 1u << (at - beyond.begin()) : 0u});
+    }
+}
+
+// The classes of values typed into a settings file the program wrote (its record there), one an
+// editor saved in UTF-8 since, and one kept on Windows (no record), each word held out, from lists
+// no rule was read off: the headwords of FreeDict's Japanese dictionaries that EDICT and ENAMDICT
+// lack (dict-freedict-jpn-eng, -jpn-deu, -jpn-fra, -jpn-rus) and KANJIDIC's kanji and readings
+// (kanjidic); the headwords of its French, German, Spanish, Portuguese, Italian, Swedish,
+// Finnish, Danish, Icelandic and Dutch dictionaries (Latin-1) and of its Czech, Polish,
+// Hungarian, Turkish, Lithuanian, Slovak, Slovene, Croatian and Welsh ones (Latin Extended-A);
+// the Greek headwords of its dictionaries from Greek but the English one, and the Greek message
+// catalogues; the Macedonian headwords of dict-freedict-mkd-bul and the Russian and Bulgarian
+// words of its German, French, Italian, Dutch, Polish, Swedish and Greek dictionaries into them;
+// the Vietnamese message catalogues. Besides: Japanese typed in Shift-JIS into the program's file
+// (pasted bytes), and half-width kana beside ASCII that the program itself saved.
+std::vector<Class> makeRecordClasses(const QStringList& edict)
+{
+    std::vector<Class> cls;
+    cls.reserve(32);
+    const QByteArray program = savedByProgram(defaultSettingsFile(), {{"FILE_OUT", "csv_dir", "/home/u/出馬表CSV/"},
+                                                                      {"FILE_OUT", "mkfld", "/home/u/印ファイル/"},
+                                                                      {"FILE_OUT", "htm_dir", "/home/u/PCﾃﾞｰﾀ/"},
+                                                                      {"YS_MARK", "mrk2", "穴"}});
+    const qsizetype body = inilines::read(program, true).body;
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool utf8;
+    } bases[] = {
+        {"the program's file", program, false},
+        {"that file an editor saved in UTF-8", cp932::decode(program).toUtf8(), true},
+        {"a Shift-JIS file kept on Windows", program.mid(body), false},
+    };
+    const QSet<QString> known(edict.begin(), edict.end());
+    QStringList japanese;
+    for (const QString& w : freedictHeadwords({"jpn-eng", "jpn-deu", "jpn-fra", "jpn-rus"}))
+        if (!known.contains(w) && hasLetterIn(w, 0x3000, 0xFFFF))
+            japanese << w;
+    japanese = thinned(japanese, 30000) + thinned(kanjidicWords(), 10000);
+    QStringList greek;
+    const QStringList ellEng = freedictHeadwords({"ell-eng"});
+    const QSet<QString> greekKnown(ellEng.begin(), ellEng.end());
+    for (const QString& w : freedictHeadwords({"ell-fra", "ell-ita", "ell-rus", "ell-spa", "ell-pol", "ell-swe",
+                                               "ell-nld", "ell-por"}))
+        if (!greekKnown.contains(w) && hasLetterIn(w, 0x370, 0x3FF))
+            greek << w;
+    greek = thinned(greek, 30000) + thinned(withLetterIn(catalogueWords({"el"}), 0x370, 0x3FF), 10000);
+    const struct {
+        const char* name;
+        QStringList words;
+    } groups[] = {
+        {"Japanese", japanese},
+        {"Latin-1", thinned(latin1Only(freedictHeadwords({"fra-eng", "deu-eng", "spa-eng", "por-eng", "ita-eng",
+                                                           "swe-eng", "fin-eng", "dan-eng", "isl-eng", "nld-eng"})),
+                            40000)},
+        {"Latin Extended-A", thinned(withLetterIn(freedictHeadwords({"ces-eng", "pol-eng", "hun-eng", "tur-eng", "lit-eng",
+                                                                     "slk-eng", "slv-eng", "hrv-eng", "cym-eng"}),
+                                                  0x100, 0x17F),
+                                     40000)},
+        {"Greek", greek},
+        {"Cyrillic", thinned(withLetterIn(freedictHeadwords({"mkd-bul"}), 0x400, 0x4FF), 10000)
+                         + thinned(freedictBodyWords({"deu-rus", "fra-rus", "ita-rus", "nld-rus", "pol-rus", "swe-rus",
+                                                      "ell-rus", "deu-bul", "fra-bul"},
+                                                     0x400, 0x4FF),
+                                   30000)},
+        {"Vietnamese", thinned(withLetterIn(catalogueWords({"vi"}), 0x80, 0xFFFF), 40000)},
+    };
+    for (const auto& base : bases)
+        for (const auto& g : groups) {
+            cls.push_back({"UTF-8 " + QByteArray(g.name) + " typed into " + base.name, base.utf8, {}});
+            for (const QString& w : g.words)
+                addTypedIn(cls.back(), kHeldOut, w, base.file, true);
+        }
+    QStringList sjis;
+    for (const QString& w : japanese)
+        if (sjisCarries(w))
+            sjis << (isKatakana(w) ? widthmap::toHalfWidth(w) : w);
+    cls.push_back({"Shift-JIS Japanese typed into the program's file", false, {}});
+    for (const QString& w : sjis)
+        addTypedIn(cls.back(), kHeldOut, w, program, false);
+    // The program's own values: half-width katakana and every pair of half-width kana beside
+    // ASCII, saved as a folder and a mark into its new file and into the file above.
+    QStringList kana;
+    for (const QString& w : japanese)
+        if (isKatakana(w))
+            kana << widthmap::toHalfWidth(w);
+    for (char16_t a = 0xFF66; a <= 0xFF9D; ++a)
+        for (char16_t b = 0xFF66; b <= 0xFF9F; ++b)
+            kana << QString(QChar(a)) + QChar(b);
+    kana = thinned(kana, 3000);
+    const char* const beside[] = {"PC", "my", "data", "JV"};
+    for (const auto& [name, file] : {std::pair<const char*, QByteArray>{"its new file", defaultSettingsFile()},
+                                     {"the file above", program}}) {
+        Class& own = cls.emplace_back(Class{"half-width kana beside ASCII the program saved into " + QByteArray(name),
+                                            false, {}});
+        for (qsizetype i = 0; i < kana.size(); ++i) {
+            const QString v = i % 2 ? kana[i] + beside[i / 2 % 4] : beside[i / 2 % 4] + kana[i];
+            own.files[kHeldOut].push_back({savedByProgram(file, {{"FILE_OUT", "mkfld", "/home/u/" + v + "/"}}), v});
+            own.files[kHeldOut].push_back({savedByProgram(file, {{"YS_MARK", "mrk1", v}}), v});
+        }
+    }
     return cls;
 }
 
@@ -1207,7 +1449,7 @@ int main(int argc, char** argv)
     bool verbose = false, typed = false, cost = true, misreads = true;
     bool corpusCost = true, neitherCost = true, bothCost = true;
     std::vector<FreshLists (*)()> freshSets;
-    int last = 5, runs = 5;
+    int last = 6, runs = 5;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0)
             verbose = true;
@@ -1236,14 +1478,15 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--rules") == 0 && i + 1 < argc)
-            last = std::clamp(std::atoi(argv[++i]), 1, 5);
+            last = std::clamp(std::atoi(argv[++i]), 1, 6);
     }
     const Rule all[] = {
         wholeFile("3daff64", cp932_3daff64::writtenInUtf8),
         wholeFile("6877356", cp932_6877356::writtenInUtf8),
         {"c2f8828", cp932_c2f8828::writtenInUtf8, c2f8828Lines},
         {"3858890", [](QByteArrayView b) { return cp932_3858890::writtenInUtf8(b, nullptr); }, lines3858890},
-        {"this build", [](QByteArrayView b) { return cp932::writtenInUtf8(b); }, thisBuildLines},
+        {"ff196b5", [](QByteArrayView b) { return cp932_ff196b5::writtenInUtf8(b, nullptr); }, linesff196b5},
+        {"this build", [](QByteArrayView b) { return inilines::read(b, true).utf8; }, thisBuildLines},
     };
     const std::vector<Rule> rules(std::end(all) - last, std::end(all));
     const std::vector<Class> classes = misreads || corpusCost ? makeClasses() : std::vector<Class>();
@@ -1259,7 +1502,13 @@ int main(int argc, char** argv)
         for (const auto lists : freshSets)
             for (Class& c : makeFreshClasses(lists()))
                 fresh.push_back(std::move(c));
-        const std::vector<Class> typedClasses = typed ? makeTypedClasses() : std::vector<Class>();
+        std::vector<Class> typedClasses;
+        if (typed) {
+            QStringList edict;
+            typedClasses = makeTypedClasses(&edict);
+            for (Class& c : makeRecordClasses(edict))
+                typedClasses.push_back(std::move(c));
+        }
         const QSet<QByteArray> clash = collisions({&classes, &fresh, &typedClasses});
         printTable(classes, rules, clash, verbose);
         if (!fresh.empty()) {
@@ -1288,7 +1537,7 @@ int main(int argc, char** argv)
             std::printf("  %8.3f (%7.3f)", c.back().micros, c.back().cpuMicros);
         }
         if (rules.size() >= 2)
-            std::printf("   this / 3858890: %.2f (CPU %.2f)", c.back().micros / c[c.size() - 2].micros,
+            std::printf("   this / ff196b5: %.2f (CPU %.2f)", c.back().micros / c[c.size() - 2].micros,
                         c.back().cpuMicros / c[c.size() - 2].cpuMicros);
     };
     if (corpusCost)

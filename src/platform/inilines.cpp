@@ -16,8 +16,11 @@ constexpr QByteArrayView kSjisName("Shift-JIS):");
 constexpr QByteArrayView kUtf8Name("UTF-8):");
 constexpr qsizetype kHex = 8;
 
-// A line typed into the program's file leans to what its user types by as much as a line that
-// only one encoding reads weighs; in a file an editor saved whole in an encoding, to that too.
+// A line typed into the program's file leans to what the session types by as much as a lone
+// letter of the alphabets its users type (Latin, Greek, Cyrillic) is dearer than the two half-width
+// kana of its bytes (в and ﾐｲ): what its text cannot tell, the session does. In a file an editor
+// saved whole in an encoding, the lines it converted weigh for that encoding as a line that only
+// one encoding reads does.
 constexpr int kSessionLean = 16;
 constexpr int kEditorLean = 11;
 
