@@ -280,11 +280,6 @@ namespace {
 // The script of a letter; ASCII digits and punctuation, marks and the rare characters have none.
 enum class Script : char { None, Latin, Greek, Cyrillic, HalfKana, Wide, Symbol };
 
-struct Weight {
-    int cost;
-    Script script;
-};
-
 constexpr int kRare = 16; // a character code page 932 lacks or has no use for
 // Scripts and signs a misreading of half-width kana as UTF-8 gives (IPA, Armenian, Hebrew, Arabic,
 // Thaana ...), which no Japanese user's settings hold.
@@ -392,118 +387,238 @@ int halfKanaCost(char32_t c, char32_t before, char32_t kana)
     }
 }
 
-// The price of a letter of Latin Extended-A: Vietnamese's ĩ and ũ, the letters of the larger
-// alphabets (Czech, Polish, Hungarian, Turkish, Croatian, Esperanto, Maltese: Č Ł Ő Ş Ž Ĉ Ħ) and
-// those with a macron (Tōkyō) least, Turkish's İ a little less; those of the smaller ones
-// (Lithuanian, Latvian, Slovak, Sami: Ų Ķ Ľ ŋ ŧ) more; those that only Welsh writes, or none (Ĳ Ŀ
-// Ŷ), and the capitals of Vietnamese's and Sami's, most, as what half-width kana pairs misread as
-// UTF-8 give more often than a user types them (ﾅｦPC).
-int extendedACost(char32_t c)
+// What a character costs, as a class of text: roughly in bits, how unlikely it is in a Japanese
+// user's settings. ASCII, kana and full-width forms cost least; marks, the common kanji (JIS level
+// 1), accented Latin, Greek and Cyrillic letters and the symbols and emoji a mark may hold more,
+// the other kanji of code page 932 more still; characters code page 932 lacks or has no use for
+// (rarer kanji, user-defined, unassigned) and scripts no such settings hold most. Half-width kana
+// are priced in their word (halfKanaCost).
+struct Price {
+    int cost;
+    Script script;
+};
+
+// A range of code points, its price where code page 932 holds a double-byte form of the
+// character and where it does not (below U+0800 the two are one), and the class of text it is.
+struct PriceRange {
+    char32_t from, to;
+    Price withForm, withoutForm;
+    const char* text;
+};
+
+constexpr int kSmallerAlphabet = kExtendedA + 1; // Lithuanian, Latvian, Slovak, Sami: Ų Ķ Ľ ŋ ŧ
+constexpr int kByLevel = -1; // a kanji, priced by its JIS level (kanjiCost)
+
+// A range whose price does not depend on code page 932's form of it.
+constexpr PriceRange any(char32_t from, char32_t to, int cost, Script script, const char* text)
 {
-    if (c == 0x114 || c == 0x115 || c == 0x12C || c == 0x12D || c == 0x132 || c == 0x133 || c == 0x138 || c == 0x13F
-        || c == 0x140 || c == 0x149 || c == 0x14A || c == 0x14E || c == 0x14F || c == 0x156 || c == 0x157
-        || c == 0x166 || c == 0x128 || c == 0x168 || (c >= 0x174 && c <= 0x178) || c == 0x17F)
-        return 20;
-    if (c == 0x129 || c == 0x169) // ĩ ũ
-        return kVietnamese;
-    if ((c >= 0x108 && c <= 0x10B) || c == 0x11C || c == 0x11D || c == 0x120 || c == 0x121 || (c >= 0x124 && c <= 0x127)
-        || c == 0x134 || c == 0x135 || c == 0x15C || c == 0x15D || c == 0x16C || c == 0x16D) // Ĉ Ċ Ĝ Ġ Ĥ Ħ Ĵ Ŝ Ŭ
-        return kExtendedA;
-    if (c == 0x130) // İ, which begins many Turkish words
-        return 11;
-    const bool smaller = c == 0x116 || c == 0x117 || c == 0x122 || c == 0x123 || c == 0x12E || c == 0x12F
-        || (c >= 0x136 && c <= 0x137) || (c >= 0x139 && c <= 0x13E) || c == 0x145 || c == 0x146 || c == 0x14B
-        || c == 0x154 || c == 0x155 || c == 0x162 || c == 0x163 || c == 0x167 || c == 0x172 || c == 0x173;
-    return smaller ? kExtendedA + 1 : kExtendedA;
+    return {from, to, {cost, script}, {cost, script}, text};
 }
 
-// Whether a combining mark is one that a decomposed accent of a living alphabet holds (grave,
-// acute, circumflex, tilde, macron, breve, dot, diaeresis, ring, double acute, caron, horn, dot
-// below, comma below, cedilla, ogonek ...); the others (the medieval letters above, U+0363-036F)
-// are what half-width kana pairs misread as UTF-8 give.
-bool decomposedAccent(char32_t c)
+// A range of characters beyond U+0800 that are full-width marks where code page 932 holds them.
+constexpr PriceRange other(char32_t from, char32_t to, int cost, Script script, const char* text)
 {
-    return c <= 0x30C || c == 0x30F || c == 0x311 || c == 0x31B || (c >= 0x323 && c <= 0x328) || c == 0x32D
-        || c == 0x32E || c == 0x330 || c == 0x331;
+    return {from, to, {7, Script::Wide}, {cost, script}, text};
 }
 
-// How unlikely a character is in a Japanese user's settings, roughly in bits: ASCII, kana and
-// full-width forms cost least; marks, the common kanji (JIS level 1), accented Latin, Greek and
-// Cyrillic letters and the symbols and emoji a mark may hold more, the other kanji of code page
-// 932 more still; characters code page 932 lacks or has no use for (rarer kanji, user-defined,
-// unassigned) and scripts no such settings hold most. Half-width kana are priced in their word.
-Weight weigh(char32_t c)
+// Sorted, every code point in one range.
+constexpr PriceRange kPrices[] = {
+    any(0x00, 0x3F, 4, Script::None, "ASCII digits and punctuation"),
+    // What a trail byte in ASCII's range reads as, where it is not a letter; rare in a value.
+    any(0x40, 0x40, 10, Script::None, "ASCII odd sign"),
+    any(0x41, 0x5A, 5, Script::Latin, "ASCII capitals"),
+    any(0x5B, 0x5B, 10, Script::None, "ASCII odd sign"),
+    any(0x5C, 0x5C, 4, Script::None, "ASCII punctuation"),
+    any(0x5D, 0x5E, 10, Script::None, "ASCII odd sign"),
+    any(0x5F, 0x5F, 4, Script::None, "ASCII punctuation"),
+    any(0x60, 0x60, 10, Script::None, "ASCII odd sign"),
+    any(0x61, 0x7A, 5, Script::Latin, "ASCII small letters"),
+    any(0x7B, 0x7E, 10, Script::None, "ASCII odd sign"),
+    any(0x7F, 0x7F, 4, Script::None, "ASCII control"),
+    any(0x80, 0x9F, kRare, Script::None, "C1 controls"),
+    any(0xA0, 0xA0, 13, Script::None, "no-break space"),
+    // The signs of U+00A1-00BF (¬ ® ± ·) are what half-width kana pairs read as; a user types them
+    // seldom.
+    any(0xA1, 0xA9, 20, Script::None, "Latin-1 signs"),
+    any(0xAA, 0xAA, 9, Script::Latin, "ordinal indicator"),
+    any(0xAB, 0xB9, 20, Script::None, "Latin-1 signs"),
+    any(0xBA, 0xBA, 9, Script::Latin, "ordinal indicator"),
+    any(0xBB, 0xBF, 20, Script::None, "Latin-1 signs"),
+    any(0xC0, 0xD6, 9, Script::Latin, "Latin-1 letters"),
+    any(0xD7, 0xD7, 13, Script::None, "multiplication sign"),
+    any(0xD8, 0xF6, 9, Script::Latin, "Latin-1 letters"),
+    any(0xF7, 0xF7, 13, Script::None, "division sign"),
+    any(0xF8, 0xFF, 9, Script::Latin, "Latin-1 letters"),
+    // Latin Extended-A: the letters of the larger alphabets (Czech, Polish, Hungarian, Turkish,
+    // Croatian, Esperanto, Maltese: Č Ł Ő Ş Ž Ĉ Ħ) and those with a macron (Tōkyō) cost least,
+    // Turkish's İ a little less; those of the smaller ones more; those that only Welsh writes, or
+    // none (Ĳ Ŀ Ŷ), and the capitals of Vietnamese's and Sami's most, as what half-width kana pairs
+    // misread as UTF-8 give more often than a user types them (ﾅｦPC).
+    any(0x100, 0x113, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x114, 0x115, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x116, 0x117, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x118, 0x121, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x122, 0x123, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x124, 0x127, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x128, 0x128, 20, Script::Latin, "Vietnamese capital"),
+    any(0x129, 0x129, kVietnamese, Script::Latin, "Vietnamese letter"),
+    any(0x12A, 0x12B, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x12C, 0x12D, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x12E, 0x12F, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x130, 0x130, 11, Script::Latin, "Turkish capital İ, which begins many words"),
+    any(0x131, 0x131, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x132, 0x133, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x134, 0x135, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x136, 0x137, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x138, 0x138, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x139, 0x13E, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x13F, 0x140, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x141, 0x144, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x145, 0x146, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x147, 0x148, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x149, 0x14A, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x14B, 0x14B, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x14C, 0x14D, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x14E, 0x14F, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x150, 0x153, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x154, 0x155, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x156, 0x157, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x158, 0x161, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x162, 0x163, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x164, 0x165, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x166, 0x166, 20, Script::Latin, "Sami capital"),
+    any(0x167, 0x167, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x168, 0x168, 20, Script::Latin, "Vietnamese capital"),
+    any(0x169, 0x169, kVietnamese, Script::Latin, "Vietnamese letter"),
+    any(0x16A, 0x171, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x172, 0x173, kSmallerAlphabet, Script::Latin, "letters of smaller alphabets"),
+    any(0x174, 0x178, 20, Script::Latin, "Latin Extended-A letters few write"),
+    any(0x179, 0x17E, kExtendedA, Script::Latin, "Latin Extended-A letters"),
+    any(0x17F, 0x17F, 20, Script::Latin, "Latin Extended-A letters few write"),
+    // Latin Extended-B: Vietnamese's ơ and ư; ǥ ǧ ǩ ǯ of Sami, Lakota and Romani; Pinyin's ǎ ǐ ǒ
+    // ǔ; Azerbaijani's Ə and ə, Romanian's Ș ș Ț ț. Their capitals, as Ŧ's and Ŋ's, are seldom
+    // typed apart from capitals and are what half-width kana pairs beside an acronym give (ﾆｯTV).
+    any(0x180, 0x18E, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x18F, 0x18F, kExtendedA, Script::Latin, "Azerbaijani letter"),
+    any(0x190, 0x1A0, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x1A1, 0x1A1, kVietnamese, Script::Latin, "Vietnamese letter"),
+    any(0x1A2, 0x1AF, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x1B0, 0x1B0, kVietnamese, Script::Latin, "Vietnamese letter"),
+    any(0x1B1, 0x1CC, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x1CD, 0x1DC, 20, Script::Latin, "Pinyin letters"),
+    any(0x1DD, 0x1E4, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x1E5, 0x1E5, kSmallerAlphabet, Script::Latin, "Sami letter"),
+    any(0x1E6, 0x1E6, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x1E7, 0x1E7, kSmallerAlphabet, Script::Latin, "Sami letter"),
+    any(0x1E8, 0x1E8, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x1E9, 0x1E9, kSmallerAlphabet, Script::Latin, "Sami letter"),
+    any(0x1EA, 0x1EE, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x1EF, 0x1EF, kSmallerAlphabet, Script::Latin, "Sami letter"),
+    any(0x1F0, 0x217, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x218, 0x21B, kExtendedA, Script::Latin, "Romanian letters"),
+    any(0x21C, 0x24F, kImplausible, Script::Latin, "Latin Extended-B letters few write"),
+    any(0x250, 0x258, kImplausible, Script::None, "IPA"),
+    any(0x259, 0x259, kExtendedA, Script::Latin, "Azerbaijani letter"),
+    any(0x25A, 0x2FF, kImplausible, Script::None, "IPA and modifiers"),
+    // Combining marks: those of a decomposed accent of a living alphabet (grave, acute,
+    // circumflex, tilde, macron, breve, dot, diaeresis, ring, double acute, caron, horn, dot below,
+    // comma below, cedilla, ogonek ...); the others (the medieval letters above, U+0363-036F) are
+    // what half-width kana pairs misread as UTF-8 give.
+    any(0x300, 0x30C, kRare, Script::None, "combining accents"),
+    any(0x30D, 0x30E, kImplausible, Script::None, "combining marks few write"),
+    any(0x30F, 0x30F, kRare, Script::None, "combining accents"),
+    any(0x310, 0x310, kImplausible, Script::None, "combining marks few write"),
+    any(0x311, 0x311, kRare, Script::None, "combining accents"),
+    any(0x312, 0x31A, kImplausible, Script::None, "combining marks few write"),
+    any(0x31B, 0x31B, kRare, Script::None, "combining accents"),
+    any(0x31C, 0x322, kImplausible, Script::None, "combining marks few write"),
+    any(0x323, 0x328, kRare, Script::None, "combining accents"),
+    any(0x329, 0x32C, kImplausible, Script::None, "combining marks few write"),
+    any(0x32D, 0x32E, kRare, Script::None, "combining accents"),
+    any(0x32F, 0x32F, kImplausible, Script::None, "combining marks few write"),
+    any(0x330, 0x331, kRare, Script::None, "combining accents"),
+    any(0x332, 0x385, kImplausible, Script::None, "combining marks few write, Greek signs"),
+    any(0x386, 0x386, 9, Script::Greek, "Greek letters"),
+    any(0x387, 0x387, kImplausible, Script::None, "Greek sign"),
+    any(0x388, 0x3A1, 9, Script::Greek, "Greek letters"),
+    any(0x3A2, 0x3A2, kImplausible, Script::None, "unassigned"),
+    any(0x3A3, 0x3CE, 9, Script::Greek, "Greek letters"),
+    any(0x3CF, 0x3FF, kImplausible, Script::None, "Greek letters few write"),
+    any(0x400, 0x45F, 9, Script::Cyrillic, "Cyrillic letters"),
+    any(0x460, 0x52F, 20, Script::Cyrillic, "Cyrillic letters few write"),
+    any(0x530, 0x7FF, kImplausible, Script::None, "Armenian, Hebrew, Arabic, Syriac, Thaana ..."),
+    other(0x800, 0x1DFF, kRare, Script::None, "other scripts"),
+    // Latin Extended Additional: Vietnamese's letters with a tone (ệ ữ), and others.
+    any(0x1E00, 0x1E9F, 20, Script::Latin, "Latin Extended Additional"),
+    any(0x1EA0, 0x1EF9, kVietnamese, Script::Latin, "Vietnamese letters with a tone"),
+    any(0x1EFA, 0x1EFF, 20, Script::Latin, "Latin Extended Additional"),
+    other(0x1F00, 0x1FFF, kRare, Script::None, "other scripts"),
+    other(0x2000, 0x200C, 10, Script::None, "general punctuation"),
+    any(0x200D, 0x200D, 1, Script::None, "what joins an emoji"),
+    other(0x200E, 0x206F, 10, Script::None, "general punctuation"),
+    other(0x2070, 0x20E2, kRare, Script::None, "other signs"),
+    any(0x20E3, 0x20E3, 1, Script::None, "what styles an emoji"),
+    other(0x20E4, 0x20FF, kRare, Script::None, "other signs"),
+    // Arrows, technical signs, shapes, dingbats, the other symbols: what a mark may hold.
+    other(0x2100, 0x2BFF, 8, Script::Symbol, "symbols"),
+    other(0x2C00, 0x2FFF, kRare, Script::None, "other scripts"),
+    {0x3000, 0x30FF, {6, Script::Wide}, {kRare, Script::None}, "kana and Japanese punctuation"},
+    other(0x3100, 0x33FF, kRare, Script::None, "other signs"),
+    {0x3400, 0x9FFF, {kByLevel, Script::Wide}, {kRare, Script::None}, "kanji"},
+    other(0xA000, 0xDFFF, kRare, Script::None, "other scripts"),
+    any(0xE000, 0xF8FF, kRare, Script::None, "user-defined"),
+    {0xF900, 0xFAFF, {kByLevel, Script::Wide}, {kRare, Script::None}, "kanji"},
+    other(0xFB00, 0xFDFF, kRare, Script::None, "other scripts"),
+    any(0xFE00, 0xFE0F, 1, Script::None, "what styles an emoji"),
+    other(0xFE10, 0xFF00, kRare, Script::None, "other signs"),
+    {0xFF01, 0xFF60, {6, Script::Wide}, {kRare, Script::None}, "full-width forms"},
+    any(0xFF61, 0xFF9F, 6, Script::HalfKana, "half-width kana"),
+    other(0xFFA0, 0xFFFC, kRare, Script::None, "other signs"),
+    any(0xFFFD, 0xFFFD, kRare, Script::None, "substitute"),
+    other(0xFFFE, 0xFFFF, kRare, Script::None, "noncharacters"),
+    any(0x10000, 0x1EFFF, kRare, Script::None, "other planes"),
+    any(0x1F000, 0x1F3FA, 8, Script::Symbol, "emoji"),
+    any(0x1F3FB, 0x1F3FF, 1, Script::None, "what styles an emoji"),
+    any(0x1F400, 0x1FAFF, 8, Script::Symbol, "emoji"),
+    any(0x1FB00, 0xE001F, kRare, Script::None, "other planes"),
+    any(0xE0020, 0xE007F, 1, Script::None, "what styles an emoji"),
+    any(0xE0080, 0x10FFFF, kRare, Script::None, "other planes"),
+};
+
+constexpr bool pricesCoverEveryCodePoint()
 {
-    if (c < 0x80) {
-        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
-            return {5, Script::Latin};
-        // What a trail byte in ASCII's range reads as, where it is not a letter; rare in a value.
-        const bool odd = c == '@' || c == '[' || c == ']' || c == '^' || c == '`' || c == '{' || c == '|'
-            || c == '}' || c == '~';
-        return {odd ? 10 : 4, Script::None};
+    char32_t next = 0;
+    for (const PriceRange& r : kPrices) {
+        if (r.from != next || r.to < r.from)
+            return false;
+        if (r.from < 0x800 && (r.withForm.cost != r.withoutForm.cost || r.withForm.script != r.withoutForm.script))
+            return false;
+        next = r.to + 1;
     }
-    if (c < 0x800) { // what UTF-8 of two bytes reads as
-        if (c == 0xAA || c == 0xBA) // ª º, ordinals (1º, Sª)
-            return {9, Script::Latin};
-        if (c >= 0xA0 && c <= 0xFF) {
-            // The signs of U+00A1-00BF (¬ ® ± ·) are what half-width kana pairs read as; a user
-            // types them seldom.
-            const bool letter = c >= 0xC0 && c != 0xD7 && c != 0xF7;
-            return {letter ? 9 : c >= 0xA1 && c <= 0xBF ? 20 : 13, letter ? Script::Latin : Script::None};
-        }
-        if (c >= 0x100 && c <= 0x17F) // Latin Extended-A: the letters of living alphabets, and the rare ones
-            return {extendedACost(c), Script::Latin};
-        if ((c >= 0x218 && c <= 0x21B) || c == 0x18F || c == 0x259) // Ș ș Ț ț of Romanian, Ə ə of Azerbaijani
-            return {kExtendedA, Script::Latin};
-        if (c >= 0x180 && c <= 0x24F) { // Latin Extended-B
-            // Vietnamese's ơ and ư; ǥ ǧ ǩ ǯ of Sami, Lakota and Romani. Their capitals, as Ŧ's and
-            // Ŋ's, are seldom typed apart from capitals and are what half-width kana pairs beside an
-            // acronym give (ﾆｯTV).
-            if (c == 0x1A1 || c == 0x1B0)
-                return {kVietnamese, Script::Latin};
-            if (c == 0x1E5 || c == 0x1E7 || c == 0x1E9 || c == 0x1EF)
-                return {kExtendedA + 1, Script::Latin};
-            // Pinyin's ǎ ǐ ǒ ǔ; the rest few write.
-            return {c >= 0x1CD && c <= 0x1DC ? 20 : kImplausible, Script::Latin};
-        }
-        if (c == 0x386 || (c >= 0x388 && c <= 0x3CE && c != 0x3A2))
-            return {9, Script::Greek};
-        if (c >= 0x400 && c <= 0x45F)
-            return {9, Script::Cyrillic};
-        if (c >= 0x460 && c <= 0x52F)
-            return {20, Script::Cyrillic};
-        if (c >= 0x300 && c <= 0x36F) // combining marks: those of a decomposed accent, and the others
-            return {decomposedAccent(c) ? kRare : kImplausible, Script::None};
-        return {c < 0xA0 ? kRare : kImplausible, Script::None};
-    }
-    if (isHalfKana(c))
-        return {6, Script::HalfKana};
-    if (c >= 0x1E00 && c <= 0x1EFF) // Latin Extended Additional: Vietnamese's letters with a tone (ệ ữ), and others
-        return {c >= 0x1EA0 && c <= 0x1EF9 ? kVietnamese : 20, Script::Latin};
-    if ((c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || c == 0x20E3 || (c >= 0x1F3FB && c <= 0x1F3FF)
-        || (c >= 0xE0020 && c <= 0xE007F))
-        return {1, Script::None}; // what joins or styles an emoji
-    if ((c >= 0xE000 && c <= 0xF8FF) || c == 0xFFFD)
-        return {kRare, Script::None};
-    if (c > 0xFFFF)
-        return c >= 0x1F000 && c <= 0x1FAFF ? Weight{8, Script::Symbol} : Weight{kRare, Script::None};
+    return next == 0x110000;
+}
+static_assert(pricesCoverEveryCodePoint());
+
+// A kanji by its JIS level: the common ones (level 1), the others of code page 932 (level 2), and
+// its extensions.
+int kanjiCost(const QByteArray& form)
+{
+    const int code = (static_cast<unsigned char>(form[0]) << 8) | static_cast<unsigned char>(form[1]);
+    return code >= 0x889F && code <= 0x9872 ? 7 : code >= 0x989F && code <= 0xEAA4 ? 10 : 13;
+}
+
+Price weigh(char32_t c)
+{
+    const PriceRange& r = *(std::upper_bound(std::begin(kPrices), std::end(kPrices), c,
+                                             [](char32_t v, const PriceRange& p) { return v < p.from; })
+                            - 1);
+    if (r.withForm.cost == r.withoutForm.cost && r.withForm.script == r.withoutForm.script)
+        return r.withForm;
     const char16_t u = char16_t(c);
     const QByteArray form = encode(reinterpret_cast<const QChar*>(&u), 1);
-    if (form.size() != 2) {
-        // Arrows, technical signs, shapes, dingbats, the other symbols: what a mark may hold.
-        if (c >= 0x2100 && c <= 0x2BFF)
-            return {8, Script::Symbol};
-        if (c >= 0x2000 && c <= 0x206F)
-            return {10, Script::None};
-        return {kRare, Script::None};
-    }
-    if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) { // a kanji, by its level
-        const int code = (static_cast<unsigned char>(form[0]) << 8) | static_cast<unsigned char>(form[1]);
-        return {code >= 0x889F && code <= 0x9872 ? 7 : code >= 0x989F && code <= 0xEAA4 ? 10 : 13, Script::Wide};
-    }
-    if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFF60)) // kana, Japanese punctuation, full-width forms
-        return {6, Script::Wide};
-    return {7, Script::Wide}; // a full-width mark or symbol
+    if (form.size() != 2)
+        return r.withoutForm;
+    return r.withForm.cost == kByLevel ? Price{kanjiCost(form), r.withForm.script} : r.withForm;
 }
 
 // The price of neighbouring letters of two scripts, which a misreading makes of trail bytes and
@@ -675,7 +790,7 @@ int readingCost(QStringView text)
     int kanaTurns = 0; // changes between half-width kana and ASCII letters in this word
     for (qsizetype i = 0; i <= text.size(); ++i) {
         char32_t c = 0;
-        Weight w{0, Script::None};
+        Price w{0, Script::None};
         bool partOfWord = false;
         if (i < text.size()) {
             c = text[i].unicode();
