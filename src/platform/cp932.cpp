@@ -679,41 +679,29 @@ bool startsNoWord(char32_t c)
     return c == 0xE3 || c == 0xF0 || c == 0xF2 || c == 0xFF;
 }
 
-// Whether two small letters begin no word of the languages written in Latin letters: a liquid
-// before another consonant, or p before t. Catalan's ò begins a word so (òrgan, òptim), while the
-// ASCII word beside half-width kana misread so (ﾃｲdata) is a word of its own.
-bool beginsNoWord(char32_t a, char32_t b)
+// Whether a small letter is a vowel: ò before one begins words of the languages that write it
+// (Gaelic's òige, òir), where half-width kana misread so stand before a word of its own (ﾃｲdata).
+bool isVowel(char32_t c)
 {
-    const auto consonant = [](char32_t c) {
-        return c >= 'a' && c <= 'z' && c != 'a' && c != 'e' && c != 'i' && c != 'o' && c != 'u' && c != 'y';
-    };
-    return consonant(a) && consonant(b) && (((a == 'r' || a == 'l') && b != 'h' && b != a) || (a == 'p' && b == 't'));
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
-// Whether the characters before a power (² ³), the latest first, end a unit or a variable: a word
-// of three small ASCII letters at most (x², ft², cm³, m/s²), or in capitals a unit of length (KM³,
-// M²), as other capitals are an acronym beside half-width kana (PCﾂｲ).
-bool endsUnit(const char32_t* seen)
+// Whether an m, with the letter before it, is a unit of length (m, cm, mm, km ...).
+bool isUnitOfLength(char32_t m, char32_t before)
 {
-    if (!isLowerLetter(seen[0]) || seen[0] >= 0x80) {
-        const char32_t b = seen[1] | 0x20;
-        return seen[0] == 'M' && (!isAsciiLetter(seen[1]) || b == 'c' || b == 'd' || b == 'h' || b == 'k' || b == 'm');
-    }
-    for (int k = 1; k < 4; ++k)
-        if (!isAsciiLetter(seen[k]))
-            return true;
-    return false;
+    const char32_t b = before | 0x20;
+    return (m | 0x20) == 'm' && (!isAsciiLetter(before) || b == 'c' || b == 'd' || b == 'h' || b == 'k' || b == 'm');
 }
 
-int runCost(const Run& r, char32_t after, char32_t afterThat)
+int runCost(const Run& r, char32_t after)
 {
-    // An ordinal indicator after a letter, a digit or a point (Sª, 1º, n.º), not after an acronym
-    // (PCﾂｺ); after a word of one letter a word may follow it (nºligne).
+    // An ordinal indicator: after a number, whatever follows (1º, 2ªplanta); after a letter or a
+    // point where it ends a word (Sª, n.º), not after an acronym (PCﾂｺ).
     if (r.length == 1 && (r.first == 0xAA || r.first == 0xBA)) {
-        const bool oneLetter = QChar::isLetter(r.before) && !QChar::isLetter(r.beforeThat);
-        return (QChar::isDigit(r.before) || r.before == '.'
-                || (QChar::isLetter(r.before) && !(QChar::isUpper(r.before) && QChar::isUpper(r.beforeThat))))
-                && (oneLetter || !QChar::isLetter(after))
+        if (QChar::isDigit(r.before))
+            return 0;
+        return (r.before == '.' || (QChar::isLetter(r.before) && !(QChar::isUpper(r.before) && QChar::isUpper(r.beforeThat))))
+                && !QChar::isLetter(after)
             ? 0
             : kIsolated;
     }
@@ -728,7 +716,7 @@ int runCost(const Run& r, char32_t after, char32_t afterThat)
         // begins with few accented letters (òdata is ﾃｲdata).
         const bool lower = isLowerLetter(r.first);
         if (lower && !QChar::isLetter(r.before) && r.before != '-' && r.before != '\'' && startsNoWord(r.first)
-            && !(r.length == 1 && beginsNoWord(after, afterThat)))
+            && !(r.first == 0xF2 && r.length == 1 && isVowel(after)))
             return kIsolated;
         const bool fits = lower ? isLowerLetter(r.before) || isLowerLetter(after)
                                       || (QChar::isUpper(r.before) && !QChar::isLetter(r.beforeThat))
@@ -805,8 +793,8 @@ int readingCost(QStringView text)
                 && isAsciiLetter(text[i + 1].unicode());
             if (partOfWord)
                 w.cost = kMiddleDot;
-            // A power of a unit or a variable (m², ft³, x²) is no sign beside a word either.
-            if ((c == 0xB2 || c == 0xB3) && endsUnit(seen)
+            // A power after a number or a unit of length (10², m², cm³) ends it, no sign beside a word.
+            if ((c == 0xB2 || c == 0xB3) && ((seen[0] >= '0' && seen[0] <= '9') || isUnitOfLength(seen[0], seen[1]))
                 && !(i + 1 < text.size() && isAsciiLetter(text[i + 1].unicode()))) {
                 partOfWord = true;
                 w.cost = kMiddleDot;
@@ -815,7 +803,7 @@ int readingCost(QStringView text)
         const bool beyondAscii = c >= 0x80 && (w.script == Script::Latin || w.script == Script::Greek
                                                || w.script == Script::Cyrillic);
         if (run.length && !(beyondAscii && w.script == run.script)) {
-            total += runCost(run, c, i + 1 < text.size() ? text[i + 1].unicode() : 0);
+            total += runCost(run, c);
             run.length = 0;
         }
         if (beyondAscii) {

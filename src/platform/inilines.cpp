@@ -2,8 +2,9 @@
 
 #include "platform/cp932.h"
 
-#include <QHash>
-
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace inilines {
@@ -67,7 +68,15 @@ std::optional<quint32> hexValue(QByteArrayView b)
 
 struct Record {
     bool utf8 = false;
-    QHash<quint32, char> tags; // by digest: S, U (the program's, in Shift-JIS or UTF-8), s, u (read so)
+    // S, U (the program's, in Shift-JIS or UTF-8), s, u (read so) by digest: a few dozen at most.
+    QList<std::pair<quint32, char>> tags;
+    char tag(quint32 digest) const
+    {
+        for (const auto& [d, t] : tags)
+            if (d == digest)
+                return t;
+        return 0;
+    }
 };
 
 // The record a line holds; none where the line is damaged in any way.
@@ -82,12 +91,13 @@ std::optional<Record> parseRecord(QByteArrayView line)
     if (!r.utf8 && !rest.startsWith(kSjisName))
         return std::nullopt;
     rest = rest.sliced(r.utf8 ? kUtf8Name.size() : kSjisName.size());
+    r.tags.reserve(rest.size() / (kHex + 2));
     for (qsizetype at = 0; at < rest.size(); at += kHex + 2) {
         const QByteArrayView entry = rest.sliced(at, qMin(kHex + 2, rest.size() - at));
         const std::optional<quint32> d = entry.size() == kHex + 2 ? hexValue(entry.sliced(2)) : std::nullopt;
         if (entry[0] != ' ' || !d || !QByteArrayView("SUsu").contains(entry[1]))
             return std::nullopt;
-        r.tags.insert(*d, entry[1]);
+        r.tags.append({*d, entry[1]});
     }
     return r;
 }
@@ -129,8 +139,8 @@ Reading read(QByteArrayView file, bool sessionUtf8)
             continue;
         }
         const QByteArrayView bytes = file.sliced(l.from, l.length);
-        const char s = l.sjis ? record->tags.value(digest(cp932::decode(bytes.data(), bytes.size()))) : 0;
-        const char u = l.utf8 ? record->tags.value(digest(QString::fromUtf8(bytes))) : 0;
+        const char s = l.sjis ? record->tag(digest(cp932::decode(bytes.data(), bytes.size()))) : 0;
+        const char u = l.utf8 && s != 'S' ? record->tag(digest(QString::fromUtf8(bytes))) : 0;
         if (s == 'S' || u == 'U') {
             out = {l.from, l.length, s != 'S', out.both, Origin::Program};
             ++asWritten;
@@ -185,18 +195,24 @@ QByteArray recordLine(bool fileUtf8, const QList<Entry>& entries)
 
 bool sessionTypesUtf8()
 {
-    QByteArray locale;
+    const char* locale = nullptr;
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-        if (locale = qgetenv(name); !locale.isEmpty())
+        if (locale = std::getenv(name); locale && *locale)
             break;
-    if (!locale.contains('.'))
+    const char* dot = locale ? std::strchr(locale, '.') : nullptr;
+    if (!dot)
         return true;
-    QByteArray codeset = locale.mid(locale.indexOf('.') + 1);
-    if (const qsizetype at = codeset.indexOf('@'); at >= 0)
-        codeset.truncate(at);
-    codeset = codeset.toLower().replace('-', "").replace('_', "");
-    return !((codeset == "sjis" || codeset == "shiftjis" || codeset == "cp932" || codeset == "windows31j"
-                 || codeset == "mskanji" || codeset == "pck"));
+    // The code set's name in lower case, without its punctuation: "Shift_JIS" is "shiftjis".
+    char codeset[16];
+    std::size_t n = 0;
+    for (const char* c = dot + 1; *c && *c != '@' && n < sizeof codeset - 1; ++c)
+        if (*c != '-' && *c != '_')
+            codeset[n++] = char(std::tolower(static_cast<unsigned char>(*c)));
+    codeset[n] = 0;
+    for (const char* japanese : {"sjis", "shiftjis", "cp932", "windows31j", "mskanji", "pck"})
+        if (std::strcmp(codeset, japanese) == 0)
+            return false;
+    return true;
 }
 
 } // namespace inilines

@@ -160,14 +160,15 @@ TEST(Cp932, ClassesOfTextAreReadAsTyped)
         // (co-ﾃｲrdaich), where ﾃｲdata's kana stand alone.
         {"õpetaja", true}, {"ýmsa", true}, {"įgalinti", true}, {"ëndrra", true}, {"ìobair", true}, {"ùghdar", true},
         {"co-òrdaich", true},
-        // Ordinals and powers of units: Nﾂｪ, 1ﾂｺ, n.ﾂｺ, cmﾂｲ, KMﾂｳ; beside an acronym the kana hold.
-        {"Nª", true}, {"1º", true}, {"n.º", true}, {"cm²", true}, {"KM³", true}, {"PCﾂｺ", false},
-        // Powers of any unit or variable: ftﾂｲ, inﾂｲ, m/sﾂｲ, xﾂｲ; after an acronym the kana hold (JVﾂｳ).
-        {"ft²", true}, {"in²", true}, {"m/s²", true}, {"x²", true}, {"JVﾂｳ", false},
-        // An ordinal after a word of one letter, with a word after it: nﾂｺligne.
-        {"nºligne", true},
-        // ò before two letters that begin no word, as Catalan writes (ﾃｲrgan, ﾃｲptim).
-        {"òrgan", true}, {"òptim", true},
+        // Ordinals: after a number whatever follows (1ﾂｺpiso, 2ﾂｪplanta), after a letter or a point
+        // where a word ends (Nﾂｪ, n.ﾂｺ); beside an acronym or a word the kana hold (PCﾂｺ, aﾂｺdata).
+        {"Nª", true}, {"1º", true}, {"n.º", true}, {"1ºpiso", true}, {"2ªplanta", true}, {"PCﾂｺ", false},
+        {"aﾂｺdata", false},
+        // Powers of a number or a unit of length (10ﾂｲ, 2ﾂｳ, cmﾂｲ, KMﾂｳ); after an acronym or another
+        // word the kana hold (JVﾂｳ, dbﾂｲ).
+        {"10²", true}, {"2³", true}, {"cm²", true}, {"KM³", true}, {"JVﾂｳ", false}, {"dbﾂｲ", false},
+        // ò begins few words (ﾃｲdata, ﾃｲlt), but before a vowel those of Gaelic (ﾃｲige, ﾃｲir).
+        {"ﾃｲlt", false}, {"òige", true}, {"òir", true},
         // Letters priced by the languages that write them: Vietnamese's ĩ and ơ (kﾄｩ, sﾄｩ, ﾆ｡n), the
         // Sami, Lakota and Romani ǧ ǩ ŋ (maﾇｧa, sﾃ｡ﾇｧa, ﾇｩiﾃｵll, ﾅ蟻).
         {"kĩ", true}, {"sĩ", true}, {"ơn", true}, {"maǧa", true}, {"sáǧa", true}, {"ǩiõll", true}, {"ŋa", true},

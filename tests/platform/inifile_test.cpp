@@ -472,6 +472,11 @@ TEST(IniFile, ALineTypedIntoTheProgramsFileLeansToWhatItsSessionTypes)
         {"Turkish capitals", "ja_JP.UTF-8", false, "/home/u/ESKİ/", true},
         {"Latin-1", "ja_JP.UTF-8", false, "/home/u/Malmö/", true},
         {"Latin-1 letter", "ja_JP.UTF-8", false, "è", true},
+        // What the guess alone reads as half-width kana (ﾃｲrgan, ftﾂｲ, nﾂｺligne): a word that begins
+        // with ò, a power of a unit, an ordinal inside a word.
+        {"Catalan", "ja_JP.UTF-8", false, "/home/u/òrgan/", true},
+        {"power of a unit", "ja_JP.UTF-8", false, "ft²", true},
+        {"ordinal inside a word", "ja_JP.UTF-8", false, "nºligne", true},
         {"half-width kana in a session of code page 932", "ja_JP.SJIS", false, "ﾐｲ", false},
         {"half-width kana beside ASCII in a session of code page 932", "ja_JP.PCK", false, "myﾃｨ", false},
         {"Cyrillic letter into the file an editor saved in UTF-8", "ja_JP.UTF-8", true, "Я", true},
