@@ -108,9 +108,9 @@ int emptyReason(DIR* d, const QString& folder)
 // cannot be known: one that cannot be opened or read, one whose path holds a link that leads
 // nowhere, or an empty one where a disk is not mounted (emptyReason); `failure` names it. A folder
 // that is not there is an empty one. An entry that cannot be followed (a link that leads nowhere)
-// is noted in `failure` too, and the walk goes on with it as a file, for the windows that only
-// show.
-bool listFolder(const QString& folder, const QString& mask, bool recursive, QStringList& out, ListFailure& failure)
+// is noted in `failure` too, and the walk goes on with it as a file. Without `failure` (the
+// windows that only show) a folder is listed as far as it can be, with no look beyond it.
+bool listFolder(const QString& folder, const QString& mask, bool recursive, QStringList& out, ListFailure* failure)
 {
     struct Entry {
         QString key, name;
@@ -118,8 +118,8 @@ bool listFolder(const QString& folder, const QString& mask, bool recursive, QStr
     };
     QList<Entry> entries;
     const auto noted = [&](const QString& at, int err) {
-        if (!failure.err)
-            failure = {at, err};
+        if (failure && !failure->err)
+            *failure = {at, err};
         return false;
     };
     // Listed through the anchored data folder where it lies in it, as its files are written.
@@ -128,7 +128,7 @@ bool listFolder(const QString& folder, const QString& mask, bool recursive, QStr
         if (errno != ENOENT)
             return noted(folder, errno);
         QString dangling;
-        return !linksOnPath(folder, &dangling) || dangling.isEmpty() || noted(dangling, kDanglingLink);
+        return !failure || !linksOnPath(folder, &dangling) || dangling.isEmpty() || noted(dangling, kDanglingLink);
     }
     bool any = false;
     for (;;) {
@@ -138,7 +138,7 @@ bool listFolder(const QString& folder, const QString& mask, bool recursive, QStr
             int err = errno;
             if (!err && listFault())
                 err = listFault()(folder);
-            if (!err && !any)
+            if (!err && !any && failure)
                 err = emptyReason(d, folder);
             ::closedir(d);
             if (err)
@@ -155,12 +155,16 @@ bool listFolder(const QString& folder, const QString& mask, bool recursive, QStr
         bool dir = e->d_type == DT_DIR;
         struct stat st;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0)
+            if (::fstatat(::dirfd(d), e->d_name, &st, 0) == 0) {
                 dir = S_ISDIR(st.st_mode);
-            else if (const int err = errno; err != ENOENT)
-                noted(folder + name, err);
-            else if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-                noted(folder + name, kDanglingLink);
+            } else if (failure) {
+                // ENOENT is a link that leads nowhere, or an entry removed meanwhile.
+                const int err = errno;
+                if (err != ENOENT)
+                    noted(folder + name, err);
+                else if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                    noted(folder + name, kDanglingLink);
+            }
         }
         entries.append({upperKey(name), name, dir});
     }
@@ -177,23 +181,27 @@ bool listFolder(const QString& folder, const QString& mask, bool recursive, QStr
     return true;
 }
 
+bool listFrom(const QString& Folder, QStringList& List, const QString& Mask, bool Recursive, ListFailure* failure)
+{
+    List.clear();
+    QString folder = Folder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return listFolder(folder, Mask, Recursive, List, failure);
+}
+
 } // namespace
 
 bool Get_FileList(const QString& Folder, QStringList& List, const QString& Mask, bool Recursive,
                   ListFailure& Failure)
 {
-    List.clear();
     Failure = {};
-    QString folder = Folder;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return listFolder(folder, Mask, Recursive, List, Failure) && !Failure.err;
+    return listFrom(Folder, List, Mask, Recursive, &Failure) && !Failure.err;
 }
 
 void Get_FileList(const QString& Folder, QStringList& List, const QString& Mask, bool Recursive)
 {
-    ListFailure ignored;
-    Get_FileList(Folder, List, Mask, Recursive, ignored);
+    listFrom(Folder, List, Mask, Recursive, nullptr);
 }
 
 QStringList listStoreFiles(const QString& Folder, const QString& Mask, bool Recursive)

@@ -187,27 +187,33 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
         {"period, the races' folder without rights", period, "RA/", Unreadable::NoPermission},
         {"removal, a year of track files fails its read", removal, "BB/2023/", Unreadable::ReadFails},
         {"removal, a year of track files without rights", removal, "BB/2024/", Unreadable::NoPermission},
+        // A year put on a disk of its own through a link, that disk not there.
+        {"full, a year of races on a disk not there", full, "RA/2024/", Unreadable::LinkToNothing},
+        {"full, a year of track files on a disk not mounted", full, "BB/2024/", Unreadable::LinkToUnmounted},
+        {"period, a year of races on a disk not mounted", period, "RA/2024/", Unreadable::LinkToMountPoint},
+        {"removal, a year of track files on a disk not there", removal, "BB/2023/", Unreadable::LinkToNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = gDataDir + QLatin1String(c.folder);
-        QString path, message;
+        QString path, message, named;
         {
             UnreadableFolder unreadable(folder, c.how);
             if (!unreadable.err()) {
-                ASSERT_EQ(c.how, Unreadable::NoPermission);
+                ASSERT_TRUE(onlyForUsers(c.how));
                 continue; // rights do not bind root
             }
-            message = QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()));
+            message = QStringLiteral("フォルダーの中身を読み込めません（%1").arg(sysReason(unreadable.err()));
+            named = unreadable.named();
             try {
                 c.pass();
                 ADD_FAILURE() << "the pass ended";
             } catch (const StoreError& e) {
                 path = e.path();
-                EXPECT_EQ(e.message(), message);
+                EXPECT_TRUE(e.message().startsWith(message)) << e.what();
             }
         }
-        EXPECT_EQ(path, folder);
+        EXPECT_EQ(path, named);
         EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
     }
     // Readable again, the rebuild ends and removes the quarter without races.

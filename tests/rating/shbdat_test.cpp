@@ -281,18 +281,24 @@ TEST_F(ShbdatTest, AFolderThatCannotBeReadFailsTheBuildAndKeepsTheEarlierFiles)
         {"the year's read fails", "SE/2024/", Unreadable::ReadFails},
         {"the year a file", "SE/2024/", Unreadable::NotAFolder},
         {"a month without rights", "SE/2024/06/", Unreadable::NoPermission},
+        // The year put on a disk of its own through a link, that disk not there.
+        {"the year on a disk not there", "SE/2024/", Unreadable::LinkToNothing},
+        {"the year on a disk not mounted", "SE/2024/", Unreadable::LinkToUnmounted},
+        {"a month on a disk not mounted", "SE/2024/06/", Unreadable::LinkToMountPoint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = gDataDir + QLatin1String(c.folder);
         UnreadableFolder unreadable(folder, c.how);
         if (!unreadable.err()) {
-            ASSERT_EQ(c.how, Unreadable::NoPermission);
+            ASSERT_TRUE(onlyForUsers(c.how));
             continue; // rights do not bind root
         }
         QString error;
         EXPECT_EQ(Mk_Shbdat_Year(2024, nullptr, &error), ShbdatOutcome::Failed);
-        EXPECT_EQ(error, folder + QStringLiteral("\r\nフォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err())));
+        EXPECT_TRUE(error.startsWith(unreadable.named()
+                                     + QStringLiteral("\r\nフォルダーの中身を読み込めません（%1").arg(sysReason(unreadable.err()))))
+            << error.toStdString();
         for (const char* e : endings)
             EXPECT_EQ(fileOf(2024, e), QByteArray("earlier ") + e);
     }

@@ -106,6 +106,7 @@ TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
         bool recursive;
         bool fails;
         QStringList want; // what the list holds (up to the failure)
+        int shown = -1;   // how many the showing form lists, where that form goes on past it
     } cases[] = {
         {"a sub-folder's read fails", Unreadable::ReadFails, "RA/sub/", "RA", true, true, {"RA/a.sdt"}},
         {"the folder's own read fails", Unreadable::ReadFails, "RA/", "RA", true, true, {}},
@@ -120,9 +121,9 @@ TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
         {"the folder a link that leads nowhere", Unreadable::LinkToNothing, "RA/", "RA", true, true, {}},
         {"a folder above it a link that leads nowhere", Unreadable::LinkToNothing, "RA/", "RA/sub", true, true, {}},
         {"a sub-folder a link to a mount point the table names", Unreadable::LinkToUnmounted, "RA/sub/", "RA", true,
-         true, {"RA/a.sdt"}},
+         true, {"RA/a.sdt"}, 2},
         {"the folder a link to a mount point the table names", Unreadable::LinkToUnmounted, "RA/", "RA", false, true, {}},
-        {"a sub-folder a link to a mount point", Unreadable::LinkToMountPoint, "RA/sub/", "RA", true, true, {"RA/a.sdt"}},
+        {"a sub-folder a link to a mount point", Unreadable::LinkToMountPoint, "RA/sub/", "RA", true, true, {"RA/a.sdt"}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +147,7 @@ TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
 
         // The showing form lists what it can; the passes' form throws.
         Get_FileList(dir.file(c.listed), list, QStringLiteral("*.*"), c.recursive);
-        EXPECT_EQ(list.size(), c.want.size());
+        EXPECT_EQ(list.size(), c.shown < 0 ? c.want.size() : c.shown);
         try {
             list = listStoreFiles(dir.file(c.listed), QStringLiteral("*.*"), c.recursive);
             EXPECT_FALSE(c.fails);
