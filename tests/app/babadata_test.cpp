@@ -198,6 +198,8 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
         const QString folder = gDataDir + QLatin1String(c.folder);
         QString path, message, named;
         {
+            // Held as the program holds the data folder: a link in it is met through the folder.
+            storeprogress::anchor(throughLink(c.how) ? gDataDir : QString());
             UnreadableFolder unreadable(folder, c.how);
             if (!unreadable.err()) {
                 ASSERT_TRUE(onlyForUsers(c.how));
@@ -216,6 +218,7 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
         EXPECT_EQ(path, named);
         EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
     }
+    storeprogress::anchor(QString());
     // Readable again, the rebuild ends and removes the quarter without races.
     Upd_BB_All();
     EXPECT_FALSE(QFile::exists(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt")));

@@ -289,6 +289,8 @@ TEST_F(ShbdatTest, AFolderThatCannotBeReadFailsTheBuildAndKeepsTheEarlierFiles)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = gDataDir + QLatin1String(c.folder);
+        // Held as the program holds the data folder: a link in it is met through the folder.
+        storeprogress::anchor(throughLink(c.how) ? gDataDir : QString());
         UnreadableFolder unreadable(folder, c.how);
         if (!unreadable.err()) {
             ASSERT_TRUE(onlyForUsers(c.how));
@@ -302,6 +304,7 @@ TEST_F(ShbdatTest, AFolderThatCannotBeReadFailsTheBuildAndKeepsTheEarlierFiles)
         for (const char* e : endings)
             EXPECT_EQ(fileOf(2024, e), QByteArray("earlier ") + e);
     }
+    storeprogress::anchor(QString());
     EXPECT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
     EXPECT_NE(fileOf(2024, "sbks.txt"), "earlier sbks.txt");
 }

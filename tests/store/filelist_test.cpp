@@ -156,8 +156,7 @@ TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
             EXPECT_TRUE(c.fails);
             EXPECT_EQ(e.path(), unreadable.named());
             // A disk not there: what to do too.
-            const bool away = c.how == Unreadable::LinkToNothing || c.how == Unreadable::LinkToUnmounted
-                           || c.how == Unreadable::LinkToMountPoint;
+            const bool away = throughLink(c.how);
             EXPECT_EQ(e.message(), QStringLiteral("フォルダーの中身を読み込めません（%1%2）")
                                        .arg(sysReason(unreadable.err()),
                                             away ? QStringLiteral("。ディスクを接続してマウントしてから、もう一度実行してください")

@@ -27,6 +27,12 @@ enum class Unreadable {
                       // with nothing mounted (kEmptyMountPoint): has no effect for root
 };
 
+// Ways of a folder put on a disk of its own through a link.
+inline bool throughLink(Unreadable how)
+{
+    return how == Unreadable::LinkToNothing || how == Unreadable::LinkToUnmounted || how == Unreadable::LinkToMountPoint;
+}
+
 // Ways that rights do not bind root: no failure to meet there.
 inline bool onlyForUsers(Unreadable how)
 {
