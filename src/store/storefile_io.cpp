@@ -264,6 +264,14 @@ void LockedFile::cut(qint64 len)
     m_size = len;
 }
 
+void LockedFile::remove()
+{
+    const ChangeCounted counted;
+    if (::unlinkat(m_at.fd, m_at.c(), 0) != 0)
+        fail(m_path, "削除できません", errno);
+    ::close(std::exchange(m_fd, -1));
+}
+
 void LockedFile::replaceWith(const QByteArray& contents, RenamedFolders* later)
 {
     writeReplacement(contents);
