@@ -143,6 +143,24 @@ TEST_F(ShbdatTest, BuildWritesTheThreeFilesOfAYear)
     }
 }
 
+// A runner file's replacement that a killed registration left beside it holds its lines again:
+// the build counts the runner files alone.
+TEST_F(ShbdatTest, AReplacementLeftBesideARunnerFileIsNotCountedAgain)
+{
+    makeYear();
+    ASSERT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
+    const char* endings[] = {"sbks.txt", "sbum.txt", "sbbs.txt"};
+    QList<QByteArray> built;
+    for (const char* e : endings)
+        built << fileOf(2024, e);
+    const QString day = Mk_SE_Path(QStringLiteral("2024"), QStringLiteral("0601"), QStringLiteral("05"));
+    writeBytes(day + QStringLiteral(".new"), fileBytes(day));
+
+    ASSERT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fileOf(2024, endings[i]), built[i]) << endings[i];
+}
+
 TEST_F(ShbdatTest, CountsCapAtTheirWidthsAndTablesGrowPast1500Keys)
 {
     std::vector<QByteArray> codes;
