@@ -415,11 +415,11 @@ TEST_F(BabaPassTest, ARebuildCutAtAnyStepLeavesWholeFilesAndTheNextOneEnds)
 }
 
 // A pass says it ended only once what it wrote is on the disk, as a power cut right after would
-// find it: the period pass, a first rebuild, a stopped one, and one that replaces earlier files
-// (removing one without a new one), over earlier files and into none. On a disk that flushes with a file's sync (vfat), the files
-// written go with one sync of the file system and that flush, as a registration's do, and the
-// renames of files written anew with one more; on a FUSE folder, where a folder's sync carries no
-// removal, what stands is on the disk.
+// find it: the period pass over earlier files and into none, a first rebuild, a stopped one, and
+// one that replaces earlier files (removing one without a new one). On a disk that flushes with a
+// file's sync (vfat), the files written go with one sync of the file system and that flush, as a
+// registration's do, and the renames of files written anew with one more; on a FUSE folder, where
+// a folder's sync carries no removal, what stands is on the disk.
 TEST_F(BabaPassTest, APassEndsOnlyOverWhatIsOnTheDisk)
 {
     const TrackFiles t = earlierTrackFiles();
@@ -440,7 +440,6 @@ TEST_F(BabaPassTest, APassEndsOnlyOverWhatIsOnTheDisk)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (kind == OtherFileSystem::Vfat ? ", vfat" : kind ? ", FUSE" : ""));
             putTrackFiles(c.earlier ? t.earlier : QMap<QString, QByteArray>());
-            ::sync(); // the device is of one kind: what the test wrote is on it
             std::optional<OtherFileSystem> other;
             if (kind)
                 other.emplace(gDataDir, kind);
