@@ -34,6 +34,8 @@
 //                                  seven days (by their time stamps), then an update with them
 //     --fat                        every file system taken for vfat (whose own sync flushes no
 //                                  disk cache): the syncs of a FAT, exFAT or NTFS disk
+//     --rebuild DIR                only the full track-condition pass over the store kept in DIR
+//                                  (its track files made anew in place), against reading its files
 #include "bench_cpu.h"
 #include "../sync_count.h"
 #include "generator.h"
@@ -178,6 +180,7 @@ struct Args {
     QString keep;    // where the session's store is kept
     QString compare; // a store kept earlier, compared with the session's
     QString only;    // "read" or "setup"
+    QString rebuild; // a store kept earlier, whose track files the full pass makes anew alone
     QDate start{2024, 1, 1}; // the setup's first day
     bool history = false;    // the generated feed with its history
     bool week = false;       // the setup without the last week, then an update with it
@@ -198,6 +201,8 @@ Args parseArgs(const QStringList& a)
             r.keep = QDir(next).absolutePath() + u'/', ++i;
         else if (s == u"--compare")
             r.compare = QDir(next).absolutePath() + u'/', ++i;
+        else if (s == u"--rebuild")
+            r.rebuild = QDir(next).absolutePath() + u'/', ++i;
         else if (s == u"--only")
             r.only = next, ++i;
         else if (s == u"--start")
@@ -363,6 +368,52 @@ void printDiskWork(const char* name, const Phase& phase, const Syncs& syncs, qin
 
 } // namespace
 
+// The full track-condition pass on its own over the store in dataDir (held as the program holds
+// it), against reading once the race month file and the day's runner file of every race it
+// rebuilds, and against reading every race and runner file once; the memory each phase adds.
+void rebuildPass(const QString& dataDir)
+{
+    gDataDir = dataDir;
+    storeprogress::anchor(gDataDir);
+    QStringList raceFiles, runnerFiles;
+    Get_FileList(gDataDir + QStringLiteral("RA/"), raceFiles, QString(), true);
+    Get_FileList(gDataDir + QStringLiteral("SE/"), runnerFiles, QString(), true);
+    qint64 races = 0, bytes = 0;
+    const Phase perRace;
+    for (const QString& path : std::as_const(raceFiles)) {
+        if (!path.endsWith(QLatin1String("0.sdt")))
+            continue;
+        forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
+            const QByteArray line(p, n);
+            if (Get_RA_FieldA(line, QStringLiteral("DataKubun")) != "7")
+                return true;
+            auto f = [&line](const char* name) { return QString::fromLatin1(Get_RA_FieldA(line, QLatin1String(name))); };
+            bytes += readStoreFile(Mk_RA_Path(f("Year"), f("MonthDay"), f("JyoCD"))).size();
+            bytes += readStoreFile(Mk_SE_Path(f("Year"), f("MonthDay"), f("JyoCD"))).size();
+            ++races;
+            return true;
+        });
+    }
+    const double perRaceSecs = perRace.wall();
+    perRace.print("read per race", races, 0, "races");
+    const Phase whole;
+    for (const QStringList* files : {&raceFiles, &runnerFiles}) {
+        for (const QString& path : *files)
+            bytes += readStoreFile(path).size();
+    }
+    const double wholeSecs = whole.wall();
+    whole.print("read each once", races, 0, "races");
+    const Phase pass;
+    const Syncs syncs = Syncs::now();
+    Upd_BB_All();
+    const double passSecs = pass.wall();
+    pass.print("Upd_BB_All", gBBRaceCnt, 0, "races");
+    const Syncs made = Syncs::now() - syncs;
+    std::printf("Upd_BB_All: %.1f x reading per race, %.1f x reading each file once (%lld bytes read); "
+                "syncs %ld fdatasync, %ld fsync, %ld syncfs\n",
+                passSecs / perRaceSecs, passSecs / wholeSecs, bytes, made.calls[0], made.calls[1], made.calls[2]);
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -370,6 +421,11 @@ int main(int argc, char** argv)
 
     QTemporaryDir home;
     gExeDir = home.path() + u'/';
+    if (!args.rebuild.isEmpty()) {
+        rebuildPass(args.rebuild);
+        std::printf("peak resident %.1f MiB\n", statusMiB("VmHWM:"));
+        return 0;
+    }
     QString feed = args.feed;
     if (feed.isEmpty()) {
         jvgen::Options o;
@@ -512,44 +568,8 @@ int main(int argc, char** argv)
     if (!args.compare.isEmpty())
         compare("with the session and kept", args.compare);
 
-    // The full pass on its own over the first store, against reading once the race month file and
-    // the day's runner file of every race it rebuilds, and against reading every race and runner
-    // file once.
-    gDataDir = held;
-    QStringList raceFiles, runnerFiles;
-    Get_FileList(gDataDir + QStringLiteral("RA/"), raceFiles, QString(), true);
-    Get_FileList(gDataDir + QStringLiteral("SE/"), runnerFiles, QString(), true);
-    qint64 races = 0, bytes = 0;
-    const Phase perRace;
-    for (const QString& path : std::as_const(raceFiles)) {
-        if (!path.endsWith(QLatin1String("0.sdt")))
-            continue;
-        forEachLine(readStoreFile(path), [&](const char* p, qsizetype n) {
-            const QByteArray line(p, n);
-            if (Get_RA_FieldA(line, QStringLiteral("DataKubun")) != "7")
-                return true;
-            auto f = [&line](const char* name) { return QString::fromLatin1(Get_RA_FieldA(line, QLatin1String(name))); };
-            bytes += readStoreFile(Mk_RA_Path(f("Year"), f("MonthDay"), f("JyoCD"))).size();
-            bytes += readStoreFile(Mk_SE_Path(f("Year"), f("MonthDay"), f("JyoCD"))).size();
-            ++races;
-            return true;
-        });
-    }
-    const double perRaceSecs = perRace.wall();
-    perRace.print("read per race", races, 0, "races");
-    const Phase whole;
-    for (const QStringList* files : {&raceFiles, &runnerFiles}) {
-        for (const QString& path : *files)
-            bytes += readStoreFile(path).size();
-    }
-    const double wholeSecs = whole.wall();
-    whole.print("read each once", races, 0, "races");
-    const Phase pass;
-    Upd_BB_All();
-    const double passSecs = pass.wall();
-    pass.print("Upd_BB_All", gBBRaceCnt, 0, "races");
-    std::printf("Upd_BB_All: %.1f x reading per race, %.1f x reading each file once (%lld bytes read)\n",
-                passSecs / perRaceSecs, passSecs / wholeSecs, bytes);
+    // The full pass on its own over the first store.
+    rebuildPass(held);
 
     return failed || differs ? 1 : 0;
 }

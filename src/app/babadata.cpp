@@ -113,6 +113,15 @@ void checkDataFolder()
     storeprogress::checkAnchor(gDataDir);
 }
 
+// Ends a pass's writing: the lines it wrote on the disk (as a run's before it records how far it
+// got) before the pass says it ended, the session closed, and the data folder checked.
+void onTheDisk(StoreWriteSession& session)
+{
+    StoreWriteSession::writeBackActive();
+    session.finish();
+    checkDataFolder();
+}
+
 bool isCentral(const QString& JyoCD)
 {
     const int jyo = numfmt::strToIntDef(JyoCD, 0);
@@ -159,8 +168,7 @@ void Upd_BB_All(const BBPump& pump)
         lines.write();
     else
         lines.replace(earlier);
-    session.finish();
-    checkDataFolder();
+    onTheDisk(session);
 }
 
 void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
@@ -199,8 +207,7 @@ void Upd_BB_Range(const QString& From, const QString& To, const BBPump& pump)
     }
     checkDataFolder();
     lines.write();
-    session.finish();
-    checkDataFolder();
+    onTheDisk(session);
 }
 
 bool Upd_BB_Race(const QString& Year, const QString& MonthDay, const QString& JyoCD, const QString& RaceNum,

@@ -2,9 +2,10 @@
 // The track-condition rebuild: the two track values of every stored central race with final
 // results, computed from the race itself (Calc_Baba_Race) and written to the quarter's BB file
 // (Wrt_BB_Line). The passes count their races in gBBRaceCnt and stop after the race they are on
-// when gBBStop is set. Each pass reads every race it rebuilds before it writes a line. A store
-// file or folder that cannot be read or written raises StoreError out of them, and so does a data
-// folder that is gone, before and after a pass.
+// when gBBStop is set. Each pass reads every race it rebuilds before it writes a line, and what a
+// full or period pass wrote is on the disk when it returns, stopped or not. A store file or folder
+// that cannot be read, written or synced raises StoreError out of them, and so does a data folder
+// that is gone, before and after a pass.
 #include <QString>
 
 #include <functional>

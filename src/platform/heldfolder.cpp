@@ -179,19 +179,19 @@ QByteArray pathOfOpen(int fd)
 
 } // namespace
 
-bool leadsInside(int fd)
+QByteArray pathInside(int fd)
 {
     Held& h = held();
     const std::lock_guard<std::mutex> guard(h.lock);
     if (h.fd < 0)
-        return false;
+        return QByteArray();
     QByteArray dir = pathOfOpen(h.fd);
     const QByteArray file = pathOfOpen(fd);
     if (dir.isEmpty() || !dir.startsWith('/') || file.isEmpty())
-        return false;
+        return QByteArray();
     if (!dir.endsWith('/'))
         dir += '/';
-    return file.size() > dir.size() && file.startsWith(dir);
+    return file.size() > dir.size() && file.startsWith(dir) ? file.sliced(dir.size()) : QByteArray();
 }
 
 int met(const QByteArray& path, int err)

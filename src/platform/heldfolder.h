@@ -49,9 +49,10 @@ int met(const QString& path, int err);
 // Why an open that follows no link (O_NOFOLLOW) at the name `at` failed with err: for a symbolic
 // link there kDanglingLink when it leads nowhere, kLinkAtName when it leads somewhere; else err.
 int linkReason(const At& at, int err);
-// Whether the file open as fd lies in the held folder as it is now (false when none is held or
-// the system cannot tell): where a link in the folder leads.
-bool leadsInside(int fd);
+// The path of the file open as fd below the held folder as it is now ("RA/2024/RA2024010.sdt");
+// empty when it lies outside, none is held or the system cannot tell: where a link in the folder
+// leads.
+QByteArray pathInside(int fd);
 
 // The path a lock of the file `path` is named after: under the held folder, the folder's own
 // path with its links resolved as it was held, so that the lock does not follow the path

@@ -36,6 +36,9 @@ QString sysReason(int err)
     case kDanglingLink: return QStringLiteral("リンク先のないシンボリックリンクが置かれています");
     case kLinkOutside: return QStringLiteral("データフォルダの外を指すシンボリックリンクが置かれています");
     case kLinkAtName: return QStringLiteral("ファイルではなくシンボリックリンクが置かれています");
+    case kLinkNotStoreFile: return QStringLiteral("データのファイルではないものを指すシンボリックリンクが置かれています");
+    case kNotMounted: return QStringLiteral("ディスクをマウントするフォルダですが、今は何もマウントされていません");
+    case kEmptyMountPoint: return QStringLiteral("リンク先が書き込めない空のフォルダで、ディスクがマウントされていない可能性があります");
     default: return QStringLiteral("システムエラー（番号 %1）").arg(err);
     }
 }

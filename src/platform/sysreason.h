@@ -16,6 +16,14 @@ constexpr int kNotRegularFile = 0x10001;
 constexpr int kDanglingLink = 0x10002;
 constexpr int kLinkOutside = 0x10003;
 constexpr int kLinkAtName = 0x10004;
+// A symbolic link at a store file's name that leads to a file of the data folder that is no store
+// file of the kind of its name (the record of progress, a lock, a picture): refused.
+constexpr int kLinkNotStoreFile = 0x10011;
+// Not errnos either: an empty folder where a disk is not mounted, which a pass cannot read. The
+// file system table names it as where a disk is mounted and nothing is mounted there; or, reached
+// through a link, this user may not write to it, as a mount point is not.
+constexpr int kNotMounted = 0x10012;
+constexpr int kEmptyMountPoint = 0x10013;
 
 // The reason given when another program keeps a file locked while it saves it.
 QString heldLockReason();

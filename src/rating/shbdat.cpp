@@ -130,8 +130,10 @@ public:
     bool readYear(int year)
     {
         // A folder that cannot be read fails the build: read as empty, it would replace the year's
-        // earlier files by empty ones.
-        const QStringList files = listStoreFiles(gDataDir + QStringLiteral("SE/%1/").arg(year), QStringLiteral("*.*"), true);
+        // earlier files by empty ones. Only the runner files count: a file a replace cut off left
+        // beside one (".sdt.new") holds its lines again.
+        QStringList files = listStoreFiles(gDataDir + QStringLiteral("SE/%1/").arg(year), QStringLiteral("*.*"), true);
+        files.removeIf([](const QString& f) { return !f.endsWith(QLatin1String(".sdt")); });
         if (m_progress)
             m_progress->yearStarted(int(files.size()));
         for (qsizetype i = 0; i < files.size(); ++i) {

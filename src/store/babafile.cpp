@@ -1,8 +1,6 @@
 #include "store/babafile.h"
 
-#include "platform/heldfolder.h"
 #include "platform/numfmt.h"
-#include "platform/sysreason.h"
 #include "store/aux_paths.h"
 #include "store/filelist.h"
 #include "store/globals.h"
@@ -136,17 +134,22 @@ const KeyFields& bbKey()
 bool isBBFile(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    return name.startsWith(QLatin1String("BB")) && name.mid(7, 4) == QLatin1String(".sdt");
+    // The file a replace writes beside one (its name and ".new") is no track file of its own.
+    const QByteArray stem = QFile::encodeName(name.left(11));
+    return name.startsWith(QLatin1String("BB")) && name.mid(7, 4) == QLatin1String(".sdt")
+        && QFile::encodeName(name) != storeio::LockedFile::tempPath(stem);
 }
 
-void removeStoreFile(const QString& path)
+// Removes a track file under its lock (a replace's file left beside it goes with it, its writer
+// gone); its folder is added to `removed`, whose sync puts the removal on the disk. One not there
+// needs nothing.
+void removeStoreFile(const QString& path, storeio::RenamedFolders& removed)
 {
-    const heldfolder::At at = heldfolder::at(path);
-    if (::unlinkat(at.fd, at.c(), 0) != 0) {
-        const int err = errno;
-        storeprogress::checkGone(path, err);
-        throw StoreError(path, QStringLiteral("削除できません（%1）").arg(sysReason(err)));
-    }
+    storeio::LockedFile f(path, false);
+    if (!f.isOpen())
+        return;
+    f.remove();
+    removed.add(QFile::encodeName(path));
 }
 
 // Puts each new file in place of its earlier one, a batch at a time: the batch's new files written
@@ -202,8 +205,10 @@ void Del_BB_Files()
     // A folder gone (its disk pulled) has nothing to delete: told, not taken for done.
     storeprogress::checkAnchor(gDataDir);
     const auto counted = qScopeGuard([] { noteStoreChange(); });
+    storeio::RenamedFolders removed;
     for (const QString& path : List_BB_Files())
-        removeStoreFile(path);
+        removeStoreFile(path, removed);
+    removed.sync();
 }
 
 QStringList List_BB_Files()
@@ -261,13 +266,18 @@ void BBLines::replace(const QStringList& earlier) const
     }
     try {
         putInPlace(m_files, owed);
+        // Last, once every new file is on the disk: a pass cut off before leaves them all.
+        storeio::RenamedFolders removed;
         for (const QString& path : earlier) {
             if (!m_files.count(path)) {
-                removeStoreFile(path);
+                removeStoreFile(path, removed);
                 owed.removeOne(path);
             }
         }
+        removed.sync();
     } catch (const StoreError& e) {
+        if (owed.isEmpty())
+            throw; // every file made anew, only their removals' sync failed
         QStringList names;
         for (const QString& path : std::as_const(owed))
             names << path.mid(gDataDir.size());

@@ -48,7 +48,8 @@ public:
     // Makes the track-condition files anew from these lines alone, in place of the earlier ones
     // (`earlier`, as List_BB_Files gave them). With earlier files, each new file is written and
     // put on the disk beside its earlier one, then renamed over it, and an earlier file without a
-    // new one is removed last: each file is whole, earlier or new, whatever stops the pass. Throws
+    // new one is removed last (and the removal synced): each file is whole, earlier or new,
+    // whatever stops the pass, and the next pass ends over what a cut one left. Throws
     // StoreError when the data folder is gone or a file cannot be written or removed; its message
     // then names the files left as they were. The caller's write session, if any, holds none of
     // these files.
@@ -64,7 +65,9 @@ private:
 };
 
 // Deletes every track-condition file (a name beginning "BB" with ".sdt" as its characters 8 to 11,
-// as BB2024A.sdt) under the folder BB of gDataDir, sub-folders included; folders stay. Throws
-// StoreError when one cannot be deleted, or, before any is, when gDataDir is not the folder the
-// run began in (storeprogress::checkAnchor) or a folder of BB cannot be listed.
+// as BB2024A.sdt, but for the file a replace writes beside one, BB2024A.sdt.new) under the folder
+// BB of gDataDir, sub-folders included; folders stay. Each goes under its lock, with a replace's
+// file its killed writer left beside it, and the removals are synced. Throws StoreError when one
+// cannot be deleted, or, before any is, when gDataDir is not the folder the run began in
+// (storeprogress::checkAnchor) or a folder of BB cannot be listed.
 void Del_BB_Files();

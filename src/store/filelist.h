@@ -20,7 +20,12 @@ struct ListFailure {
 };
 // Get_FileList that tells a folder (Folder or a sub-folder it walks) that cannot be opened or read,
 // for anything but its not being there: false, with that folder in Failure and List holding what
-// came before it.
+// came before it. A link on the folder's path that leads nowhere (a record folder put on a disk
+// that is not there), and an empty folder where a disk is not mounted (a mount point the file
+// system table names with nothing mounted, or, reached through a link, one this user may not
+// write to), cannot be read either (kDanglingLink, kNotMounted, kEmptyMountPoint). An entry that
+// is a link leading nowhere is told the same way (Failure names it), and the walk goes on with
+// it as a file.
 bool Get_FileList(const QString& Folder, QStringList& List, const QString& Mask, bool Recursive,
                   ListFailure& Failure);
 // The list of a pass that writes from it: a folder that cannot be opened or read throws StoreError

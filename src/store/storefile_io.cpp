@@ -4,6 +4,7 @@
 #include "platform/foldersync.h"
 #include "platform/heldfolder.h"
 #include "platform/sysreason.h"
+#include "store/paths.h"
 #include "store/progress.h"
 
 #include <QDebug>
@@ -70,10 +71,28 @@ int makeFolders(const QByteArray& dir, QList<QByteArray>& madeIn)
     throw StoreError(path, QStringLiteral("%1（%2）").arg(QString::fromUtf8(what), sysReason(err)));
 }
 
+// The extension of the last name of a path ("sdt"; empty for none).
+QByteArrayView extensionOf(QByteArrayView path)
+{
+    const qsizetype dot = path.lastIndexOf('.');
+    return dot > path.lastIndexOf('/') ? path.sliced(dot + 1) : QByteArrayView();
+}
+
+// Whether `target`, a path below the data folder, is a store file of the kind of the name `name`:
+// in a record folder, with the same extension. The data folder's own files (the record of
+// progress, the setup's marker), a lock, a replace's file beside one, a picture are not.
+bool storeFileOfItsKind(const QByteArray& target, const QByteArray& name)
+{
+    const qsizetype slash = target.indexOf('/');
+    const QByteArrayView ext = extensionOf(name);
+    return slash > 0 && !ext.isEmpty() && extensionOf(target) == ext
+        && recordFolderNames().contains(QString::fromLatin1(target.left(slash)));
+}
+
 // Opens the file at `at` for reading and writing, made when `create` and missing, without
-// blocking. A symbolic link at the name is followed only to a file that exists in the held data
-// folder: nothing is made or written out of it through a link in it. -1 with errno (or
-// kDanglingLink, kLinkOutside) set.
+// blocking. A symbolic link at the name is followed only to a store file of its kind that exists
+// in the held data folder: nothing is made or written out of it, or into another kind of file,
+// through a link in it. -1 with errno (or kDanglingLink, kLinkOutside, kLinkNotStoreFile) set.
 int openStoreFile(const heldfolder::At& at, bool create)
 {
     constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NONBLOCK;
@@ -86,10 +105,11 @@ int openStoreFile(const heldfolder::At& at, bool create)
             errno = kDanglingLink;
         return -1;
     }
-    if (heldfolder::leadsInside(fd))
+    const QByteArray target = heldfolder::pathInside(fd);
+    if (!target.isEmpty() && storeFileOfItsKind(target, at.name))
         return fd;
     ::close(fd);
-    errno = kLinkOutside;
+    errno = target.isEmpty() ? kLinkOutside : kLinkNotStoreFile;
     return -1;
 }
 
@@ -138,7 +158,8 @@ FileStamp LockedFile::open(bool create, int waitMs)
                 madeFolder = true;
                 continue;
             }
-            fail(m_path, err == kDanglingLink || err == kLinkOutside ? "書き込めません" : "開けません", err);
+            fail(m_path, err == kDanglingLink || err == kLinkOutside || err == kLinkNotStoreFile ? "書き込めません" : "開けません",
+                 err);
         }
         countOpen();
         if (const int err = lockExclusive(fd, waitMs)) {
@@ -262,6 +283,14 @@ void LockedFile::cut(qint64 len)
     if (::ftruncate(m_fd, len) != 0)
         fail(m_path, "書き込めません", errno);
     m_size = len;
+}
+
+void LockedFile::remove()
+{
+    const ChangeCounted counted;
+    if (::unlinkat(m_at.fd, m_at.c(), 0) != 0)
+        fail(m_path, "削除できません", errno);
+    ::close(std::exchange(m_fd, -1));
 }
 
 void LockedFile::replaceWith(const QByteArray& contents, RenamedFolders* later)

@@ -64,6 +64,10 @@ public:
     void writeAt(const char* from, qint64 n, qint64 off);
     void writeAt(const QByteArray& data, qint64 off) { writeAt(data.constData(), data.size(), off); }
     void cut(qint64 len);
+    // Removes the file while its lock is held, so that no holder writes into it meanwhile (one
+    // waiting for the lock opens the file at the name again); a failure throws. The open removed
+    // a replace's file left beside it.
+    void remove();
     // Puts what was written on the disk now, for a change the user is told is stored (a mark);
     // a failure throws.
     void sync();

@@ -6,13 +6,18 @@
 #include "app/babadata.h"
 #include "platform/sysreason.h"
 #include "support/data_folder_away.h"
+#include "support/sync_fails.h"
+#include "support/together.h"
 #include "support/unreadable_folder.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+
+#include <sys/wait.h>
 
 #include <time.h>
 
@@ -72,6 +77,46 @@ protected:
         QStringList files;
         Get_FileList(gDataDir + QStringLiteral("RA/"), files, QString(), true);
         return files;
+    }
+    static QString bb() { return gDataDir + QStringLiteral("BB"); }
+    // Every track value made to differ from the one the rebuild computes, so a file replaced shows.
+    static void zeroTrackValues()
+    {
+        for (const QString& f : DataFolderAway::filesUnder(bb()).keys()) {
+            const QString path = bb() + u'/' + f;
+            QByteArray bytes = readStoreFile(path);
+            for (qsizetype at = 0; at < bytes.size(); at += 108)
+                bytes.replace(at + 10, 96, QByteArray(96, '0'));
+            writeBytes(path, bytes);
+        }
+    }
+    // The track files as the rebuild makes them (fresh), and as earlier values left them (every
+    // value other, and a quarter without races now with the file a killed replace left beside it),
+    // by their paths under BB; the earlier ones are left in place.
+    struct TrackFiles {
+        QMap<QString, QByteArray> fresh, earlier;
+    };
+    static TrackFiles earlierTrackFiles()
+    {
+        TrackFiles t;
+        Upd_BB_All();
+        t.fresh = DataFolderAway::filesUnder(bb());
+        zeroTrackValues();
+        EXPECT_TRUE(QDir().mkpath(bb() + QStringLiteral("/2023")));
+        writeBytes(bb() + QStringLiteral("/2023/BB2023A.sdt"), QByteArray(108, '0'));
+        writeBytes(bb() + QStringLiteral("/2023/BB2023A.sdt.new"), QByteArray(50, '1'));
+        t.earlier = DataFolderAway::filesUnder(bb());
+        return t;
+    }
+    // The folder BB holding these files alone.
+    static void putTrackFiles(const QMap<QString, QByteArray>& files)
+    {
+        QDir(bb()).removeRecursively();
+        QDir().mkpath(bb());
+        for (auto f = files.cbegin(); f != files.cend(); ++f) {
+            QDir().mkpath(QFileInfo(bb() + u'/' + f.key()).path());
+            writeBytes(bb() + u'/' + f.key(), f.value());
+        }
     }
     int pumps = 0;
     BBPump counting = [this] { ++pumps; };
@@ -187,29 +232,38 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
         {"period, the races' folder without rights", period, "RA/", Unreadable::NoPermission},
         {"removal, a year of track files fails its read", removal, "BB/2023/", Unreadable::ReadFails},
         {"removal, a year of track files without rights", removal, "BB/2024/", Unreadable::NoPermission},
+        // A year put on a disk of its own through a link, that disk not there.
+        {"full, a year of races on a disk not there", full, "RA/2024/", Unreadable::LinkToNothing},
+        {"full, a year of track files on a disk not mounted", full, "BB/2024/", Unreadable::LinkToUnmounted},
+        {"period, a year of races on a disk not mounted", period, "RA/2024/", Unreadable::LinkToMountPoint},
+        {"removal, a year of track files on a disk not there", removal, "BB/2023/", Unreadable::LinkToNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = gDataDir + QLatin1String(c.folder);
-        QString path, message;
+        QString path, message, named;
         {
+            // Held as the program holds the data folder: a link in it is met through the folder.
+            storeprogress::anchor(throughLink(c.how) ? gDataDir : QString());
             UnreadableFolder unreadable(folder, c.how);
             if (!unreadable.err()) {
-                ASSERT_EQ(c.how, Unreadable::NoPermission);
+                ASSERT_TRUE(onlyForUsers(c.how));
                 continue; // rights do not bind root
             }
-            message = QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()));
+            message = QStringLiteral("フォルダーの中身を読み込めません（%1").arg(sysReason(unreadable.err()));
+            named = unreadable.named();
             try {
                 c.pass();
                 ADD_FAILURE() << "the pass ended";
             } catch (const StoreError& e) {
                 path = e.path();
-                EXPECT_EQ(e.message(), message);
+                EXPECT_TRUE(e.message().startsWith(message)) << e.what();
             }
         }
-        EXPECT_EQ(path, folder);
+        EXPECT_EQ(path, named);
         EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
     }
+    storeprogress::anchor(QString());
     // Readable again, the rebuild ends and removes the quarter without races.
     Upd_BB_All();
     EXPECT_FALSE(QFile::exists(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt")));
@@ -224,14 +278,7 @@ TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
     Upd_BB_All();
     const QString december = Mk_RA_Path(QStringLiteral("2024"), QStringLiteral("1201"), QStringLiteral("03"));
     ASSERT_TRUE(QFile::exists(december));
-    // Every earlier value differs from the one the rebuild computes, so a file replaced shows.
-    for (const QString& f : DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")).keys()) {
-        const QString path = gDataDir + QStringLiteral("BB/") + f;
-        QByteArray bytes = readStoreFile(path);
-        for (qsizetype at = 0; at < bytes.size(); at += 108)
-            bytes.replace(at + 10, 96, QByteArray(96, '0'));
-        writeBytes(path, bytes);
-    }
+    zeroTrackValues();
     const QMap<QString, QByteArray> earlier = DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB"));
     const QStringList bbNames = {QStringLiteral("BB/2024/BB2024A.sdt"), QStringLiteral("BB/2024/BB2024B.sdt"),
                                  QStringLiteral("BB/2024/BB2024D.sdt")};
@@ -293,6 +340,130 @@ TEST_F(BabaPassTest, ARebuildCutOffKeepsTheEarlierTrackFilesAndNamesThem)
     Upd_BB_All();
     for (const BabaRace& r : {kJan5, kJan6, kApr6, kApr7, kDec1})
         EXPECT_EQ(storedBaba(r), computedBaba(r)) << r.date;
+}
+
+// A rebuild cut off at any step of its replace (killed after the new files' sync, after each
+// rename, after the folders' sync, after each removal; a power cut there leaves the same): each
+// track file is its earlier one or its new one whole, and an earlier file without a new one is
+// gone only once every new one is in place. The next rebuild ends, with the files it makes and
+// nothing the cut left beside them; one that fails over the cut's leftovers names only track
+// files, each left as it was.
+TEST_F(BabaPassTest, ARebuildCutAtAnyStepLeavesWholeFilesAndTheNextOneEnds)
+{
+    const TrackFiles t = earlierTrackFiles();
+    const QString noNewOne = QStringLiteral("2023/BB2023A.sdt");
+    const QString unchanged = QStringLiteral("以前のままです：");
+    storeprogress::anchor(gDataDir); // as the program holds it
+    int call = 1;
+    for (bool killed = true; killed && call <= 30; ++call) {
+        SCOPED_TRACE(QStringLiteral("killed at call %1").arg(call).toStdString());
+        putTrackFiles(t.earlier);
+        const int status = inChild([&] {
+            const KilledAtCall kill(bb(), call);
+            try {
+                Upd_BB_All();
+            } catch (const std::exception&) {
+                return 1;
+            }
+            return 0;
+        });
+        killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "status " << status;
+
+        const QMap<QString, QByteArray> cut = DataFolderAway::filesUnder(bb());
+        bool allNew = true;
+        for (auto f = t.fresh.cbegin(); f != t.fresh.cend(); ++f) {
+            const QByteArray now = cut.value(f.key(), "missing");
+            EXPECT_TRUE(now == f.value() || now == t.earlier.value(f.key())) << qPrintable(f.key());
+            allNew = allNew && now == f.value();
+        }
+        if (cut.contains(noNewOne)) {
+            EXPECT_EQ(cut.value(noNewOne), t.earlier.value(noNewOne));
+        } else {
+            EXPECT_TRUE(allNew) << "removed before every new file was in place";
+        }
+        for (const QString& f : cut.keys()) {
+            EXPECT_TRUE(t.fresh.contains(f) || t.earlier.contains(f) || f.endsWith(QLatin1String(".sdt.new")))
+                << qPrintable(f);
+        }
+
+        // Over a replace's leftovers, a rebuild that fails names what it left, as it was.
+        if (std::any_of(cut.keyBegin(), cut.keyEnd(), [](const QString& f) { return f.endsWith(QLatin1String(".new")); })) {
+            const CallsFail renames(bb(), CallsFail::Call::Rename, ENOSPC);
+            try {
+                Upd_BB_All();
+                ADD_FAILURE() << "the rebuild ended";
+            } catch (const StoreError& e) {
+                const QString m = e.message();
+                ASSERT_GE(m.indexOf(unchanged), 0) << e.what();
+                const QStringList named = m.mid(m.indexOf(unchanged) + unchanged.size()).split(u'、');
+                EXPECT_GE(named.size(), t.fresh.size()) << e.what();
+                for (const QString& n : named) {
+                    EXPECT_TRUE(n.startsWith(QLatin1String("BB/")) && n.endsWith(QLatin1String(".sdt"))) << qPrintable(n);
+                    EXPECT_EQ(readFileBytes(gDataDir + n), cut.value(n.mid(3), "missing")) << qPrintable(n);
+                }
+            }
+        }
+
+        Upd_BB_All();
+        EXPECT_TRUE(DataFolderAway::filesUnder(bb()) == t.fresh);
+    }
+    storeprogress::anchor(QString());
+    // Cut after the sync, after each of the three renames, after the folder's sync, after the
+    // removal of the leftover and of its file, after their folder's sync: each ended a rebuild.
+    EXPECT_GE(call - 2, 8);
+}
+
+// A pass says it ended only once what it wrote is on the disk, as a power cut right after would
+// find it: the period pass over earlier files and into none, a first rebuild, a stopped one, and
+// one that replaces earlier files (removing one without a new one). On a disk that flushes with a
+// file's sync (vfat), the files written go with one sync of the file system and that flush, as a
+// registration's do, and the renames of files written anew with one more; on a FUSE folder, where
+// a folder's sync carries no removal, what stands is on the disk.
+TEST_F(BabaPassTest, APassEndsOnlyOverWhatIsOnTheDisk)
+{
+    const TrackFiles t = earlierTrackFiles();
+    const struct {
+        const char* what;
+        bool earlier;
+        std::function<void()> pass;
+        int syncs; // on vfat; -1: not counted
+    } cases[] = {
+        {"period, over earlier files", true, [] { Upd_BB_Range(QStringLiteral("20240101"), QStringLiteral("20241231")); }, 4},
+        {"period, into no files", false, [] { Upd_BB_Range(QStringLiteral("20240101"), QStringLiteral("20241231")); }, 2},
+        {"first rebuild", false, [] { Upd_BB_All(); }, 2},
+        {"stopped rebuild", true, [] { Upd_BB_All([] { gBBStop = true; }); }, 4},
+        {"rebuild over earlier files", true, [] { Upd_BB_All(); }, -1},
+    };
+    storeprogress::anchor(gDataDir); // as the program holds it
+    for (const long kind : {0L, OtherFileSystem::Vfat, OtherFileSystem::Fuse}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (kind == OtherFileSystem::Vfat ? ", vfat" : kind ? ", FUSE" : ""));
+            putTrackFiles(c.earlier ? t.earlier : QMap<QString, QByteArray>());
+            std::optional<OtherFileSystem> other;
+            if (kind)
+                other.emplace(gDataDir, kind);
+            const PowerCut power(gDataDir, gDataDir + QStringLiteral("no-keys"));
+            c.pass();
+
+            QMap<QString, QByteArray> held;
+            for (const auto& [path, bytes] : power.held()) {
+                if (path.startsWith(QLatin1String("BB/")))
+                    held[path.mid(3)] = bytes;
+            }
+            const QMap<QString, QByteArray> now = DataFolderAway::filesUnder(bb());
+            ASSERT_FALSE(now.isEmpty());
+            for (auto f = now.cbegin(); f != now.cend(); ++f)
+                EXPECT_EQ(held.value(f.key(), "missing"), f.value()) << qPrintable(f.key());
+            if (kind != OtherFileSystem::Fuse) {
+                EXPECT_EQ(held.keys(), now.keys());
+            }
+            if (kind == OtherFileSystem::Vfat && c.syncs >= 0) {
+                EXPECT_EQ(power.syncs(), c.syncs);
+            }
+        }
+    }
+    storeprogress::anchor(QString());
 }
 
 // A full rebuild stopped by the user writes the values of the races it read; every other race

@@ -449,6 +449,7 @@ TEST_F(ConvTest, AnOlderFolderThatCannotBeReadStopsTheConversionAndRemovesNothin
     } cases[] = {
         {"a year's read fails", "SK/2019/", Unreadable::ReadFails},
         {"the kind's folder without rights", "SK/", Unreadable::NoPermission},
+        {"a year on a disk not there", "SK/2019/", Unreadable::LinkToNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,14 +460,16 @@ TEST_F(ConvTest, AnOlderFolderThatCannotBeReadStopsTheConversionAndRemovesNothin
         {
             UnreadableFolder unreadable(folder, c.how);
             if (!unreadable.err()) {
-                ASSERT_EQ(c.how, Unreadable::NoPermission);
+                ASSERT_TRUE(onlyForUsers(c.how));
                 continue; // rights do not bind root
             }
             EXPECT_EQ(count_tgt_file(gDataDir + QStringLiteral("SK/")), 1);
             EXPECT_FALSE(conv.run());
-            EXPECT_EQ(conv_view.messages,
-                      QStringList{QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n") + folder
-                                  + QStringLiteral(": フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()))});
+            ASSERT_EQ(conv_view.messages.size(), 1);
+            EXPECT_TRUE(conv_view.messages[0].startsWith(
+                QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n") + unreadable.named()
+                + QStringLiteral(": フォルダーの中身を読み込めません（%1").arg(sysReason(unreadable.err()))))
+                << conv_view.messages[0].toStdString();
         }
         EXPECT_EQ(olderFiles(), kept);
         EXPECT_FALSE(exists(QStringLiteral("SK/2019/SK2019105.sdtn")));

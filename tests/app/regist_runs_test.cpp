@@ -712,10 +712,10 @@ TEST_F(RunsTest, ARecordOfProgressThatCannotBeUsedRefusesTheRunAtOnceNamingIt)
     }
 }
 
-// A symbolic link at the name of a store file an update writes: one that leads nowhere or out of
-// the data folder stops the update, naming the link and why, with no progress recorded and
-// nothing made or written where it leads; one that leads to a file of the store is written
-// through.
+// A symbolic link at the name of a store file an update writes: one that leads nowhere, out of
+// the data folder, or to the folder's own record of progress stops the update, naming the link
+// and why, with no progress recorded and nothing made or written where it leads; one that leads
+// to a file of the store is written through.
 TEST_F(RunsTest, AnUpdateWritesNothingOutOfTheDataFolderThroughALink)
 {
     const QString outside = tmp.path() + QStringLiteral("outside/");
@@ -729,17 +729,24 @@ TEST_F(RunsTest, AnUpdateWritesNothingOutOfTheDataFolderThroughALink)
         {"a link to nothing outside", outside + "RA.sdt", false, "リンク先のないシンボリックリンクが置かれています"},
         {"a link to a file outside", outside + "RA.sdt", true, "データフォルダの外を指すシンボリックリンクが置かれています"},
         {"a link to a file of the store", gDataDir + "RA/RA.sdt", true, nullptr},
+        {"a link to the record of progress", storeprogress::recordPath(gDataDir), true,
+         "データのファイルではないものを指すシンボリックリンクが置かれています"},
     };
-    setKey("lasttime", QStringLiteral("20240110120000"));
-    setKey("RACE_ltime", QStringLiteral("20240110120000"));
     const QString link = gDataDir + QStringLiteral("RA/2024/RA2024010.sdt");
     ASSERT_TRUE(QDir().mkpath(gDataDir + QStringLiteral("RA/2024")));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(c.target);
-        if (c.exists) {
-            ASSERT_TRUE(writeFileBytes(c.target, QByteArray()));
+        setKey("lasttime", QStringLiteral("20240110120000"));
+        setKey("RACE_ltime", QStringLiteral("20240110120000"));
+        // The record of progress stays as the runs left it.
+        const bool record = c.target == storeprogress::recordPath(gDataDir);
+        if (!record) {
+            QFile::remove(c.target);
+            if (c.exists) {
+                ASSERT_TRUE(writeFileBytes(c.target, QByteArray()));
+            }
         }
+        const QByteArray before = fileBytes(c.target);
         QFile::remove(link);
         ASSERT_TRUE(QFile::link(c.target, link));
         storeprogress::anchor(gDataDir);
@@ -758,9 +765,11 @@ TEST_F(RunsTest, AnUpdateWritesNothingOutOfTheDataFolderThroughALink)
         EXPECT_FALSE(messageTexts().contains(QStringLiteral("データ登録を完了しました")));
         EXPECT_EQ(key("RACE_ltime"), QStringLiteral("20240110120000"));
         EXPECT_EQ(QFileInfo::exists(c.target), c.exists);
-        EXPECT_EQ(fileBytes(c.target), QByteArray());
-        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  c.exists ? QStringList{"RA.sdt"} : QStringList());
+        EXPECT_EQ(fileBytes(c.target), before);
+        if (!record) {
+            EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      c.exists ? QStringList{"RA.sdt"} : QStringList());
+        }
     }
 }
 

@@ -143,6 +143,24 @@ TEST_F(ShbdatTest, BuildWritesTheThreeFilesOfAYear)
     }
 }
 
+// A runner file's replacement that a killed registration left beside it holds its lines again:
+// the build counts the runner files alone.
+TEST_F(ShbdatTest, AReplacementLeftBesideARunnerFileIsNotCountedAgain)
+{
+    makeYear();
+    ASSERT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
+    const char* endings[] = {"sbks.txt", "sbum.txt", "sbbs.txt"};
+    QList<QByteArray> built;
+    for (const char* e : endings)
+        built << fileOf(2024, e);
+    const QString day = Mk_SE_Path(QStringLiteral("2024"), QStringLiteral("0601"), QStringLiteral("05"));
+    writeBytes(day + QStringLiteral(".new"), fileBytes(day));
+
+    ASSERT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fileOf(2024, endings[i]), built[i]) << endings[i];
+}
+
 TEST_F(ShbdatTest, CountsCapAtTheirWidthsAndTablesGrowPast1500Keys)
 {
     std::vector<QByteArray> codes;
@@ -281,21 +299,30 @@ TEST_F(ShbdatTest, AFolderThatCannotBeReadFailsTheBuildAndKeepsTheEarlierFiles)
         {"the year's read fails", "SE/2024/", Unreadable::ReadFails},
         {"the year a file", "SE/2024/", Unreadable::NotAFolder},
         {"a month without rights", "SE/2024/06/", Unreadable::NoPermission},
+        // The year put on a disk of its own through a link, that disk not there.
+        {"the year on a disk not there", "SE/2024/", Unreadable::LinkToNothing},
+        {"the year on a disk not mounted", "SE/2024/", Unreadable::LinkToUnmounted},
+        {"a month on a disk not mounted", "SE/2024/06/", Unreadable::LinkToMountPoint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = gDataDir + QLatin1String(c.folder);
+        // Held as the program holds the data folder: a link in it is met through the folder.
+        storeprogress::anchor(throughLink(c.how) ? gDataDir : QString());
         UnreadableFolder unreadable(folder, c.how);
         if (!unreadable.err()) {
-            ASSERT_EQ(c.how, Unreadable::NoPermission);
+            ASSERT_TRUE(onlyForUsers(c.how));
             continue; // rights do not bind root
         }
         QString error;
         EXPECT_EQ(Mk_Shbdat_Year(2024, nullptr, &error), ShbdatOutcome::Failed);
-        EXPECT_EQ(error, folder + QStringLiteral("\r\nフォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err())));
+        EXPECT_TRUE(error.startsWith(unreadable.named()
+                                     + QStringLiteral("\r\nフォルダーの中身を読み込めません（%1").arg(sysReason(unreadable.err()))))
+            << error.toStdString();
         for (const char* e : endings)
             EXPECT_EQ(fileOf(2024, e), QByteArray("earlier ") + e);
     }
+    storeprogress::anchor(QString());
     EXPECT_EQ(Mk_Shbdat_Year(2024), ShbdatOutcome::Written);
     EXPECT_NE(fileOf(2024, "sbks.txt"), "earlier sbks.txt");
 }

@@ -254,17 +254,19 @@ TEST_F(ShkRunTest, UnreadableStoreFileEndsTheRunAsACancelDoes)
     EXPECT_EQ(grids[ShkGrid::Year].Cells(1, 1), QStringLiteral("3"));
 }
 
-// A year's race folder that cannot be read (a failing disk or share) ends the run with the folder
-// and the reason, not with totals that leave its races out unsaid.
+// A year's race folder that cannot be read (a failing disk or share, a link to a disk not there)
+// ends the run with the folder and the reason, not with totals that leave its races out unsaid.
 TEST_F(ShkRunTest, AnUnreadableRaceFolderEndsTheRunNamingIt)
 {
     const QString folder = gDataDir + QStringLiteral("RA/2024/");
     ASSERT_TRUE(QDir(folder).exists());
-    {
-        UnreadableFolder unreadable(folder, Unreadable::ReadFails);
+    for (const Unreadable how : {Unreadable::ReadFails, Unreadable::LinkToNothing}) {
+        UnreadableFolder unreadable(folder, how);
+        ASSERT_NE(unreadable.err(), 0);
         const ShkRunOutcome out = runShkTotals(usrRun(), grids);
-        EXPECT_EQ(out.errorPath, folder);
-        EXPECT_EQ(out.errorText, QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(EIO)));
+        EXPECT_EQ(out.errorPath, unreadable.named());
+        EXPECT_TRUE(out.errorText.startsWith(QStringLiteral("フォルダーの中身を読み込めません（%1").arg(sysReason(unreadable.err()))))
+            << out.errorText.toStdString();
         EXPECT_EQ(out.raceCount, 0);
     }
     EXPECT_EQ(runShkTotals(usrRun(), grids).raceCount, 6);

@@ -93,8 +93,9 @@ TEST(FileList, NamesDifferingOnlyInCaseListInAFixedOrder)
 }
 
 // A folder that cannot be opened or read is told, naming it, by the form that reports failures and
-// by the passes' list; the showing form still gives what it could read. A folder not there is an
-// empty one.
+// by the passes' list; the showing form still gives what it could read. So is a folder put on a
+// disk of its own through a link, that disk not there: the link leads nowhere, or to an empty
+// mount point. A folder not there is an empty one.
 TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
 {
     const struct {
@@ -105,6 +106,7 @@ TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
         bool recursive;
         bool fails;
         QStringList want; // what the list holds (up to the failure)
+        int shown = -1;   // how many the showing form lists, where that form goes on past it
     } cases[] = {
         {"a sub-folder's read fails", Unreadable::ReadFails, "RA/sub/", "RA", true, true, {"RA/a.sdt"}},
         {"the folder's own read fails", Unreadable::ReadFails, "RA/", "RA", true, true, {}},
@@ -112,6 +114,16 @@ TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
         {"a file at the folder's name", Unreadable::NotAFolder, "RA/", "RA", true, true, {}},
         {"a sub-folder without rights", Unreadable::NoPermission, "RA/sub/", "RA", true, true, {"RA/a.sdt"}},
         {"the folder without rights", Unreadable::NoPermission, "RA/", "RA/", false, true, {}},
+        // The link itself as a file, for the windows that show: as before.
+        {"a sub-folder a link that leads nowhere", Unreadable::LinkToNothing, "RA/sub/", "RA", true, true,
+         {"RA/a.sdt", "RA/sub", "RA/z.sdt"}},
+        {"the same, not walked", Unreadable::LinkToNothing, "RA/sub/", "RA", false, true, {"RA/a.sdt", "RA/sub", "RA/z.sdt"}},
+        {"the folder a link that leads nowhere", Unreadable::LinkToNothing, "RA/", "RA", true, true, {}},
+        {"a folder above it a link that leads nowhere", Unreadable::LinkToNothing, "RA/", "RA/sub", true, true, {}},
+        {"a sub-folder a link to a mount point the table names", Unreadable::LinkToUnmounted, "RA/sub/", "RA", true,
+         true, {"RA/a.sdt"}, 2},
+        {"the folder a link to a mount point the table names", Unreadable::LinkToUnmounted, "RA/", "RA", false, true, {}},
+        {"a sub-folder a link to a mount point", Unreadable::LinkToMountPoint, "RA/sub/", "RA", true, true, {"RA/a.sdt"}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +133,7 @@ TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
         const QString folder = dir.file(c.folder);
         UnreadableFolder unreadable(folder, c.how);
         if (!unreadable.err()) {
-            ASSERT_EQ(c.how, Unreadable::NoPermission);
+            ASSERT_TRUE(onlyForUsers(c.how));
             continue; // rights do not bind root
         }
         QStringList list = {"stale entry"};
@@ -130,27 +142,48 @@ TEST(FileList, AFolderThatCannotBeReadIsToldNotTakenForEmpty)
         for (QString& p : list)
             p.remove(0, dir.path().size());
         EXPECT_EQ(list, c.want);
-        EXPECT_EQ(failure.folder, c.fails ? folder : QString());
+        EXPECT_EQ(failure.folder, c.fails ? unreadable.named() : QString());
         EXPECT_EQ(failure.err, c.fails ? unreadable.err() : 0);
 
         // The showing form lists what it can; the passes' form throws.
         Get_FileList(dir.file(c.listed), list, QStringLiteral("*.*"), c.recursive);
-        EXPECT_EQ(list.size(), c.want.size());
+        EXPECT_EQ(list.size(), c.shown < 0 ? c.want.size() : c.shown);
         try {
             list = listStoreFiles(dir.file(c.listed), QStringLiteral("*.*"), c.recursive);
             EXPECT_FALSE(c.fails);
             EXPECT_EQ(list.size(), c.want.size());
         } catch (const StoreError& e) {
             EXPECT_TRUE(c.fails);
-            EXPECT_EQ(e.path(), folder);
-            EXPECT_EQ(e.message(), QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err())));
+            EXPECT_EQ(e.path(), unreadable.named());
+            // A disk not there: what to do too.
+            const bool away = throughLink(c.how);
+            EXPECT_EQ(e.message(), QStringLiteral("フォルダーの中身を読み込めません（%1%2）")
+                                       .arg(sysReason(unreadable.err()),
+                                            away ? QStringLiteral("。ディスクを接続してマウントしてから、もう一度実行してください")
+                                                 : QString()));
         }
     }
 
-    // A folder that is not there is an empty one for each form.
+    // An empty folder reached through a link, that this user may write to, and one that the file
+    // system table names with its disk mounted there, are empty folders.
     TempDir dir;
-    QStringList list = {"stale entry"};
+    QStringList list;
     ListFailure failure;
+    ASSERT_TRUE(QDir().mkpath(dir.file("disk")));
+    ASSERT_TRUE(QDir().mkpath(dir.file("RA")));
+    ASSERT_TRUE(QFile::link(dir.file("disk"), dir.file("RA/sub")));
+    EXPECT_TRUE(Get_FileList(dir.file("RA"), list, QString(), true, failure));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(Get_FileList(dir.file("RA/sub"), list, QString(), true, failure));
+    ASSERT_TRUE(writeFileBytes(dir.file("fstab"), "LABEL=STICK " + QFile::encodeName(dir.file("disk")) + " ext4 noauto 0 0\n"));
+    ASSERT_TRUE(writeFileBytes(dir.file("mountinfo"), "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n36 1 8:17 / "
+                                                          + QFile::encodeName(dir.file("disk")) + " rw - ext4 /dev/sdb1 rw\n"));
+    mounts::setTables(dir.file("fstab"), dir.file("mountinfo"));
+    EXPECT_TRUE(Get_FileList(dir.file("RA"), list, QString(), true, failure)) << failure.err;
+    mounts::setTables(QString(), QString());
+
+    // A folder that is not there is an empty one for each form.
+    list = {"stale entry"};
     EXPECT_TRUE(Get_FileList(dir.file("missing"), list, QString(), true, failure));
     EXPECT_TRUE(list.isEmpty());
     EXPECT_TRUE(failure.folder.isEmpty());

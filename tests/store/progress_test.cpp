@@ -312,17 +312,20 @@ TEST_F(StoreProgress, AFifoInPlaceOfARecordOrAStoreFileIsRefusedAtOnce)
     }
 }
 
-// A symbolic link at a store file's name is followed only to a file that is there in the data
-// folder: one that leads nowhere (a file would be made where it points) or out of the folder is
-// refused, naming the link, and nothing is made or written where it leads.
-TEST_F(StoreProgress, ALinkAtAStoreFilesNameLeadsOnlyToAFileInTheDataFolder)
+// A symbolic link at a store file's name is followed only to a store file of its kind that is there
+// in the data folder (in a record folder, with its extension): one that leads nowhere (a file
+// would be made where it points), out of the folder, or to another kind of file in it (the record
+// of progress, the setup's marker, a settings file, a replace's file, a picture) is refused,
+// naming the link, and nothing is made or written where it leads.
+TEST_F(StoreProgress, ALinkAtAStoreFilesNameLeadsOnlyToAStoreFileInTheDataFolder)
 {
     const QString folder = dir.file(QStringLiteral("store/"));
     const QString outside = dir.file(QStringLiteral("elsewhere/"));
-    for (const QString& sub : {folder + "SE", folder + "KS", outside})
+    for (const QString& sub : {folder + "SE", folder + "KS", folder + "FK", outside})
         ASSERT_TRUE(QDir().mkpath(sub));
     const QString dangling = QStringLiteral("書き込めません（リンク先のないシンボリックリンクが置かれています）");
     const QString leavesFolder = QStringLiteral("書き込めません（データフォルダの外を指すシンボリックリンクが置かれています）");
+    const QString otherKind = QStringLiteral("書き込めません（データのファイルではないものを指すシンボリックリンクが置かれています）");
     const struct {
         const char* what;
         QString linkTo; // as the link holds it: absolute, or from SE/
@@ -337,6 +340,11 @@ TEST_F(StoreProgress, ALinkAtAStoreFilesNameLeadsOnlyToAFileInTheDataFolder)
         {"a file in the folder", folder + "SE/e.sdt", folder + "SE/e.sdt", true, {}},
         {"a file beside it", "f.sdt", folder + "SE/f.sdt", true, {}},
         {"a file in another folder of the store", "../KS/g.sdt", folder + "KS/g.sdt", true, {}},
+        {"the record of progress", "../progress.ini", folder + "progress.ini", true, otherKind},
+        {"the setup's marker", "../sdmkfin.sdt", folder + "sdmkfin.sdt", true, otherKind},
+        {"a settings file in the folder", "../quorvel.ini", folder + "quorvel.ini", true, otherKind},
+        {"a replace's file beside a store file", "h.sdt.new", folder + "SE/h.sdt.new", true, otherKind},
+        {"a picture", "../FK/FK001.bmp", folder + "FK/FK001.bmp", true, otherKind},
     };
     storeprogress::anchor(folder);
     for (const auto& c : cases) {

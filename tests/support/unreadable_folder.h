@@ -1,7 +1,10 @@
 #pragma once
 // A folder of a test's store made to fail its listing, in one of the ways a disk, a share or the
 // user's rights make it fail, and put back as it was at the end of its scope.
+#include "platform/mounts.h"
+#include "platform/sysreason.h"
 #include "store/filelist.h"
+#include "support/temp_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +13,31 @@
 #include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 enum class Unreadable {
     ReadFails,    // the reading of its entries fails (EIO unless told), as on a disk that stops answering
     NotAFolder,   // a file at its name (ENOTDIR): works for root too
     NoPermission, // no rights to read it (EACCES): has no effect for root
+    // Put on a disk of its own through a link at its name, that disk not there:
+    LinkToNothing,    // the link leads nowhere, the disk's folder gone with it (kDanglingLink)
+    LinkToUnmounted,  // the link leads to the empty mount point the file system table names for it,
+                      // nothing mounted there (kNotMounted)
+    LinkToMountPoint, // the link leads to an empty folder this user may not write, as a mount point
+                      // with nothing mounted (kEmptyMountPoint): has no effect for root
 };
+
+// Ways of a folder put on a disk of its own through a link.
+inline bool throughLink(Unreadable how)
+{
+    return how == Unreadable::LinkToNothing || how == Unreadable::LinkToUnmounted || how == Unreadable::LinkToMountPoint;
+}
+
+// Ways that rights do not bind root: no failure to meet there.
+inline bool onlyForUsers(Unreadable how)
+{
+    return how == Unreadable::NoPermission || how == Unreadable::LinkToMountPoint;
+}
 
 class UnreadableFolder {
 public:
@@ -43,6 +65,29 @@ public:
                     m_err = EACCES;
             }
             break;
+        case Unreadable::LinkToNothing:
+            if (QDir().rename(bare, aside()) && QFile::link(point(), bare))
+                m_err = kDanglingLink;
+            break;
+        case Unreadable::LinkToUnmounted:
+        case Unreadable::LinkToMountPoint: {
+            if (!QDir().rename(bare, aside()) || !QDir().mkdir(point()) || !QFile::link(point(), bare))
+                break;
+            if (how == Unreadable::LinkToMountPoint) {
+                ::chmod(QFile::encodeName(point()).constData(), 0555);
+                if (::access(QFile::encodeName(point()).constData(), W_OK) != 0)
+                    m_err = kEmptyMountPoint;
+                break;
+            }
+            QFile fstab(m_away.file(QStringLiteral("fstab"))), mountinfo(m_away.file(QStringLiteral("mountinfo")));
+            if (fstab.open(QIODevice::WriteOnly) && mountinfo.open(QIODevice::WriteOnly)) {
+                fstab.write("LABEL=STICK " + QFile::encodeName(point()) + " ext4 noauto,user 0 0\n");
+                mountinfo.write("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n");
+                mounts::setTables(fstab.fileName(), mountinfo.fileName());
+                m_err = kNotMounted;
+            }
+            break;
+        }
         }
     }
     ~UnreadableFolder()
@@ -55,6 +100,14 @@ public:
             QDir().rename(bare + QStringLiteral(".aside"), bare);
             break;
         case Unreadable::NoPermission: ::chmod(QFile::encodeName(bare).constData(), 0755); break;
+        case Unreadable::LinkToNothing:
+        case Unreadable::LinkToUnmounted:
+        case Unreadable::LinkToMountPoint:
+            mounts::setTables(QString(), QString());
+            ::chmod(QFile::encodeName(point()).constData(), 0755);
+            QFile::remove(bare);
+            QDir().rename(aside(), bare);
+            break;
         }
     }
     UnreadableFolder(const UnreadableFolder&) = delete;
@@ -62,8 +115,18 @@ public:
 
     // The errno a listing meets, or 0 where this way does not work here (no rights, as root).
     int err() const { return m_err; }
+    // The path the lister names: a link that leads nowhere by its own name, any other folder
+    // "/"-ended.
+    QString named() const { return m_how == Unreadable::LinkToNothing ? m_folder.chopped(1) : m_folder; }
 
 private:
+    // Out of the store, so that no pass reads it: the folder put aside, and where the link leads
+    // (the disk's folder).
+    QString aside() const { return m_away.file(QStringLiteral("aside")); }
+    QString point() const { return m_away.file(QStringLiteral("disk")); }
+
+    TempDir m_away;
+
     QString m_folder;
     Unreadable m_how;
     int m_err = 0;
