@@ -138,6 +138,17 @@ quint64 keySlot(qsizetype section, quint64 nameHash)
     return nameHash ^ (quint64(section) + 1) * 0x9E3779B97F4A7C15ULL;
 }
 
+// Whether `held` is a number of decimal digits of value's length that is not smaller than value.
+bool holdsAtLeast(QByteArrayView held, const QString& value)
+{
+    if (held.size() != value.size())
+        return false;
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (held[i] < '0' || held[i] > '9')
+            return false;
+    return QLatin1StringView(held) >= value;
+}
+
 // The bytes of a file; a missing file gives none, also one that another program makes meanwhile.
 // False when an existing file cannot be read.
 bool readWhole(const QString& path, QByteArray& bytes, QString* error)
@@ -415,6 +426,12 @@ void IniFile::writeWrappedString(const QString& section, const QString& key, con
     apply(m_writes.last());
 }
 
+void IniFile::raiseString(const QString& section, const QString& key, const QString& value)
+{
+    m_writes.append(Write{section, key, value, false, true});
+    apply(m_writes.last());
+}
+
 void IniFile::apply(const Write& w)
 {
     // A value Shift-JIS lacks (a mark ✓) is kept as it is: the file is written in UTF-8.
@@ -424,6 +441,8 @@ void IniFile::apply(const Write& w)
     if (id < 0)
         id = addSection(w.section);
     if (const qsizetype k = findKey(id, w.key); k >= 0) {
+        if (w.raise && holdsAtLeast(lineValue(k), w.value))
+            return;
         const QByteArrayView t = text(k);
         setText(k, t.first(t.indexOf('=') + 1).toByteArray() + encodeText(w.value, m_utf8));
         // The lines the old value ran on to leave the chain; nothing of it stays as a line of its own.

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <set>
@@ -160,9 +161,15 @@ TEST_F(BabaPassTest, StopRequestEndsThePassAfterTheCurrentRace)
 }
 
 // A folder that a pass lists and cannot read (a failing disk or share, no rights) fails the pass
-// with the folder and the reason, and every track file stays byte for byte.
+// with the folder and the reason, and every track file stays byte for byte. With the data folder
+// held, as the program holds it, an I/O error tells it gone (the disk may have stopped answering),
+// naming the folder that met it and how to make its files again should the disk be connected.
 TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
 {
+    storeprogress::anchor(gDataDir); // as the program's start does
+    const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
+    const QString gone = DataFolderAway::goneReason();
+    ASSERT_FALSE(gone.isEmpty());
     Upd_BB_All();
     // A quarter without races now: a rebuild that ended would remove it.
     ASSERT_TRUE(QDir().mkpath(gDataDir + QStringLiteral("BB/2023")));
@@ -198,16 +205,27 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
                 ASSERT_EQ(c.how, Unreadable::NoPermission);
                 continue; // rights do not bind root
             }
-            message = QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()));
+            const bool io = unreadable.err() == EIO;
+            message = io ? gone : QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()));
+            const QString remedy = QLatin1String(c.folder).startsWith(QLatin1String("BB"))
+                ? QStringLiteral("「更新」→「馬場データの再作成」で作り直してください。")
+                : QStringLiteral("このフォルダと登録状況の記録 %1 を削除してから").arg(storeprogress::recordPath(gDataDir));
             try {
                 c.pass();
                 ADD_FAILURE() << "the pass ended";
             } catch (const StoreError& e) {
                 path = e.path();
-                EXPECT_EQ(e.message(), message);
+                EXPECT_EQ(e.cause(), message);
+                EXPECT_TRUE(io ? e.advice().startsWith(QStringLiteral("最初に読み書きできなかったフォルダ：%1（%2）\r\n")
+                                                           .arg(folder, sysReason(EIO)))
+                                     && e.advice().contains(remedy)
+                               : e.advice().isEmpty())
+                    << qPrintable(e.advice());
             }
+            if (io)
+                storeprogress::anchor(gDataDir); // held anew, as the next start holds it
         }
-        EXPECT_EQ(path, folder);
+        EXPECT_EQ(path, message == gone ? gDataDir : folder);
         EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
     }
     // Readable again, the rebuild ends and removes the quarter without races.
