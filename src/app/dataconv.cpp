@@ -313,16 +313,17 @@ void DataConv::Get_JVData_Conv(const QString& spec)
         return;
     }
     // A time later than any the record's runs wrote is no run's: the record is damaged at that
-    // key. A start so damaged bounds nothing (it would leave every record out); a last time so
-    // damaged is read anew from the kind's start, as where it is no time at all.
-    if (laterThanRuns(keyStart, m_recordNewest)) {
+    // key, and the kind is read anew from the store's own start for it (as where its last time is
+    // no time at all), never from before it.
+    const bool damagedStart = laterThanRuns(keyStart, m_recordNewest);
+    if (damagedStart)
         log(damagedKeyLine(spec, spec + QStringLiteral("_start"), keyStart, m_recordNewest));
-        keyStart.clear();
-    }
-    const int start = numfmt::strToIntDef(keyStart.left(8), 0);
     const bool damaged = laterThanRuns(from, m_recordNewest);
     if (damaged)
         log(damagedKeyLine(spec, spec + QStringLiteral("_ltime"), from, m_recordNewest));
+    if (damagedStart || damaged)
+        keyStart = storeStartOf(spec, keyStart, damagedStart, m_recordNewest);
+    const int start = numfmt::strToIntDef(keyStart.left(8), 0);
     if (!isTimeStamp(from) || damaged) {
         const QString floor = fromTimeFloor(keyStart);
         log(fromTimeFloorLine(spec, from, floor));

@@ -103,11 +103,33 @@ QString resumeTimeBefore(const QString& stamp)
     return isTimeStamp(stamp) && t.isValid() ? t.addSecs(-1).toString(QStringLiteral("yyyyMMddHHmmss")) : stamp;
 }
 
+namespace {
+
+// Whether a key's value begins with a calendar date yyyymmdd.
+bool isDateKey(const QString& key)
+{
+    return isTimeStamp(key.left(8) + QStringLiteral("000000"))
+        && QDate::fromString(key.left(8), QStringLiteral("yyyyMMdd")).isValid();
+}
+
+} // namespace
+
 QString fromTimeFloor(const QString& keyStart)
 {
-    const QString d = keyStart.left(8);
-    const bool date = isTimeStamp(d + QStringLiteral("000000")) && QDate::fromString(d, QStringLiteral("yyyyMMdd")).isValid();
-    return (date ? d : QStringLiteral("19860101")) + QStringLiteral("000000");
+    return (isDateKey(keyStart) ? keyStart.left(8) : QStringLiteral("19860101")) + QStringLiteral("000000");
+}
+
+QString storeStartOf(const QString& prefix, const QString& keyStart, bool startDamaged, const QString& newest)
+{
+    if (!startDamaged && isDateKey(keyStart))
+        return keyStart;
+    for (const RegistSpec& s : registSpecs())
+        if (prefix == QLatin1String(s.prefix) && s.from1986)
+            return QStringLiteral("19860101000000");
+    // A damaged start of the kind is never taken: later than the truth, it would leave records out.
+    const QString setStart = umadb::read(QStringLiteral("set_start"));
+    const bool sound = !laterThanRuns(setStart, newest) || !laterThanRuns(setStart, QString());
+    return isDateKey(setStart) && sound ? setStart : QString();
 }
 
 QString fromTimeFloorLine(const QString& label, const QString& stored, const QString& floor)

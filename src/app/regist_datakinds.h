@@ -53,6 +53,13 @@ QString resumeTimeBefore(const QString& stamp);
 // The from-time of a data spec whose stored one is unusable: the date of its _start key when that
 // is a date, else the first day of the service's data (19860101000000).
 QString fromTimeFloor(const QString& keyStart);
+// The start a data kind (its key prefix) is read again from once a key of it is told damaged
+// against the record's newest stamp `newest` (startDamaged: its _start key, `keyStart`): the
+// store's own start for that kind, never before it. Its _start where that is sound and a date;
+// for a kind the setup reads from the beginning, the first day of the service's data; else the
+// record's set_start where that is a date that no newer stamp or, failing that, the clock tells
+// damaged (a newest stamp damaged downward leaves every key after it); else empty.
+QString storeStartOf(const QString& prefix, const QString& keyStart, bool startDamaged, const QString& newest);
 // The log line that says so.
 QString fromTimeFloorLine(const QString& label, const QString& stored, const QString& floor);
 // The newest time stamp the data folder's record holds (empty for a record from before it): read

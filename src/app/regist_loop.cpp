@@ -233,16 +233,16 @@ bool RegistRuns::skipDataSpec(SpecCall& c)
         c.keyFname = umadb::read(c.key("_fname"));
     } else {
         // A time later than any the record's runs wrote is no run's: the record is damaged at that
-        // key, which then bounds nothing, and a last time so damaged is read anew from the kind's
-        // start.
-        if (laterThanRuns(keyStart, m_recordNewest)) {
+        // key, and the kind is read anew from the store's own start for it, never from before it.
+        const bool damagedStart = laterThanRuns(keyStart, m_recordNewest);
+        if (damagedStart)
             tellDamaged(c, "_start", keyStart);
-            keyStart.clear();
-        }
         c.fromtime = umadb::read(c.key("_ltime"));
         damagedFrom = laterThanRuns(c.fromtime, m_recordNewest);
         if (damagedFrom)
             tellDamaged(c, "_ltime", c.fromtime);
+        if (damagedStart || damagedFrom)
+            keyStart = storeStartOf(QString::fromLatin1(c.info->prefix), keyStart, damagedStart, m_recordNewest);
         c.prevStamp = damagedFrom ? QString() : c.fromtime.trimmed();
         badFrom = c.fromtime;
         c.filter.lower = numfmt::strToIntDef(keyStart.left(8), 0);

@@ -23,6 +23,7 @@ struct Held {
     QByteArray name;  // dir as the system names it, "/"-ended
     QByteArray canon; // its links resolved when it was held, "/"-ended
     int stopped = 0;  // the error met() noted in it, or 0
+    QByteArray stoppedAt; // where met() noted it
 };
 
 Held& held()
@@ -76,6 +77,7 @@ int hold(const QString& dir)
     h.fd = -1;
     h.dir.clear();
     h.stopped = 0;
+    h.stoppedAt.clear();
     if (dir.isEmpty())
         return 0;
     QByteArray name = QFile::encodeName(dir);
@@ -201,14 +203,23 @@ int met(const QByteArray& path, int err)
     Held& h = held();
     const std::lock_guard<std::mutex> guard(h.lock);
     QByteArrayView rest;
-    if (!h.stopped && below(h, path, rest))
+    if (!h.stopped && below(h, path, rest)) {
         h.stopped = err;
+        h.stoppedAt = path;
+    }
     return err;
 }
 
 int met(const QString& path, int err)
 {
     return tellsStopped(err) ? met(QFile::encodeName(path), err) : err;
+}
+
+Fault firstFault()
+{
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    return h.fd >= 0 && h.stopped ? Fault{h.stoppedAt, h.stopped} : Fault{};
 }
 
 QByteArray lockPath(const QString& path)

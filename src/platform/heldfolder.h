@@ -45,6 +45,13 @@ bool mayBeGone(int err);
 // such an error is the only sign. Returns err.
 int met(const QByteArray& path, int err);
 int met(const QString& path, int err);
+// The file met() first noted the held folder gone at, as given, and its error: an empty path
+// when none (no folder held, or it went otherwise: removed, its status failing).
+struct Fault {
+    QByteArray path;
+    int err = 0;
+};
+Fault firstFault();
 
 // Why an open that follows no link (O_NOFOLLOW) at the name `at` failed with err: for a symbolic
 // link there kDanglingLink when it leads nowhere, kLinkAtName when it leads somewhere; else err.

@@ -144,6 +144,17 @@ quint64 keySlot(qsizetype section, quint64 nameHash)
     return nameHash ^ (quint64(section) + 1) * 0x9E3779B97F4A7C15ULL;
 }
 
+// Whether `held` is a number of decimal digits of value's length that is not smaller than value.
+bool holdsAtLeast(QByteArrayView held, const QString& value)
+{
+    if (held.size() != value.size())
+        return false;
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (held[i] < '0' || held[i] > '9')
+            return false;
+    return QLatin1StringView(held) >= value;
+}
+
 // The bytes of a file; a missing file gives none, also one that another program makes meanwhile.
 // False when an existing file cannot be read.
 bool readWhole(const QString& path, QByteArray& bytes, QString* error)
@@ -426,12 +437,20 @@ void IniFile::writeWrappedString(const QString& section, const QString& key, con
     apply(m_writes.last());
 }
 
+void IniFile::raiseString(const QString& section, const QString& key, const QString& value)
+{
+    m_writes.append(Write{section, key, value, false, true});
+    apply(m_writes.last());
+}
+
 void IniFile::apply(const Write& w)
 {
     qsizetype id = findSection(w.section);
     if (id < 0)
         id = addSection(w.section);
     if (const qsizetype k = findKey(id, w.key); k >= 0) {
+        if (w.raise && holdsAtLeast(lineValue(k), w.value))
+            return;
         const qsizetype end = w.wrapped ? wrappedEnd(k) : k;
         // A value written as it is read leaves its lines as they are, in whatever encoding.
         QString now = textOf(k, lineValue(k));

@@ -77,6 +77,11 @@ public:
     // Writes the key's line as writeString() does and removes the lines readWrappedString() joins
     // to it; the key's line takes the line end of the last line removed.
     void writeWrappedString(const QString& section, const QString& key, const QString& value);
+    // Writes `value`, a number in decimal digits (a time stamp), unless the key holds a number of
+    // as many digits that is not smaller; so again in a save's merge, onto the value another
+    // program saved meanwhile: the larger stays, whatever the order of the two saves. A value of
+    // another length or with other characters counts as none.
+    void raiseString(const QString& section, const QString& key, const QString& value);
 
     QStringList sections() const;
     QStringList keys(const QString& section) const;
@@ -117,6 +122,7 @@ private:
     struct Write {
         QString section, key, value;
         bool wrapped = false; // by writeWrappedString()
+        bool raise = false;   // by raiseString()
     };
     QByteArrayView text(qsizetype i) const;
     // The first line in file order, or -1: line 0, as a line is only ever added after another or

@@ -281,7 +281,9 @@ void BBLines::replace(const QStringList& earlier) const
         QStringList names;
         for (const QString& path : std::as_const(owed))
             names << path.mid(gDataDir.size());
-        throw StoreError(e.path(), e.message() + QStringLiteral("。次の馬場データのファイルは再作成できず、以前のままです：")
-                                       + names.join(QStringLiteral("、")));
+        throw StoreError(e.path(),
+                         e.cause() + QStringLiteral("。次の馬場データのファイルは再作成できず、以前のままです：")
+                             + names.join(QStringLiteral("、")),
+                         e.advice());
     }
 }

@@ -173,6 +173,47 @@ QString goneText()
                           "ディスクや共有フォルダを接続してから、Quorvelを起動し直してください）");
 }
 
+// What the user can do where the error that told the folder gone was met at `path` (in dataDir)
+// while the disk is in fact connected: that spot of the disk may be damaged. The file is named,
+// with the pass that makes or fetches it again.
+QString faultAdvice(const QString& dataDir, const QString& path, int err)
+{
+    const QString what = path.endsWith(u'/') ? QStringLiteral("フォルダ") : QStringLiteral("ファイル");
+    const QString met = QStringLiteral("最初に読み書きできなかった%1：%2（%3）").arg(what, path, sysReason(err));
+    const QString dir = dataDir.endsWith(u'/') ? dataDir : dataDir + u'/';
+    const QString rest = path.startsWith(dir) ? path.mid(dir.size()) : QString();
+    if (rest.isEmpty())
+        return met; // the folder itself
+    const QString advice = met
+        + QStringLiteral("\r\nディスクや共有フォルダが接続されているのにこの表示が出るときは、この%1が記録されている"
+                         "ディスクの場所が傷んでいる可能性があります。")
+              .arg(what);
+    const QString removed = QStringLiteral("この%1を削除してから、Quorvelを起動し直し、").arg(what);
+    const QString setUp = QStringLiteral("「更新」→「JRA-VANからデータを追加」の登録開始で、このフォルダに最初からセットアップし直してください");
+    const QString top = rest.section(u'/', 0, 0);
+    if (top.compare(QLatin1String("BB"), Qt::CaseInsensitive) == 0)
+        return advice + removed + QStringLiteral("「更新」→「馬場データの再作成」で作り直してください。");
+    if (top.compare(QLatin1String("FK"), Qt::CaseInsensitive) == 0)
+        return advice + removed + QStringLiteral("出馬表の「馬主」タブの「服色取得」で取得し直してください。");
+    // The record, or a temporary file of its save: without it the folder is set up again over what
+    // it holds.
+    if (top.startsWith(recordPath(QString())))
+        return advice + removed + setUp + QStringLiteral("（登録済みのデータは消しません）。");
+    // A record file (a user's marks are in the race's runner file) or any other file of the store.
+    return advice
+        + QStringLiteral("この%1と登録状況の記録 %2 を削除してから、Quorvelを起動し直し、").arg(what, recordPath(dir)) + setUp
+        + QStringLiteral("。レースデータ開始日付からのデータを取り込み直します（登録済みのほかのデータは消しません）。");
+}
+
+// The error of the anchored folder gone: its text, naming the folder, and where an error met in it
+// told it so, the file with that error and what to do.
+StoreError goneError()
+{
+    const QString dir = heldfolder::dir();
+    const heldfolder::Fault fault = heldfolder::firstFault();
+    return StoreError(dir, goneText(), fault.path.isEmpty() ? QString() : faultAdvice(dir, QFile::decodeName(fault.path), fault.err));
+}
+
 } // namespace
 
 bool isStoreKey(QStringView key)
@@ -306,21 +347,19 @@ void noteKeyTime(IniFile& record, const QString& section, const QString& value)
 {
     if (!isTimeStamp(value))
         return;
-    const QString was = record.readString(section, newestStampKey());
-    QString newest = was;
-    if (!isTimeStamp(newest)) {
+    QString newest = value;
+    if (!isTimeStamp(record.readString(section, newestStampKey()))) {
         // A record from before the key: its keys count as its runs' as far as the clock lets them.
         const QString limit = keyTimeLimit(QString());
-        newest.clear();
         for (const QString& key : record.keys(section)) {
             const QString v = record.readString(section, key);
             if (isStoreKey(key) && isTimeStamp(v) && v <= limit)
                 newest = std::max(newest, v);
         }
     }
-    newest = std::max(newest, value);
-    if (newest != was)
-        record.writeString(section, newestStampKey(), newest);
+    // Raised, never set: onto what another program saved meanwhile too (the save's merge), so that
+    // no order of two programs' saves leaves a key above it.
+    record.raiseString(section, newestStampKey(), newest);
 }
 
 QString keyTimeLimit(const QString& newest)
@@ -340,7 +379,7 @@ void checkAnchor(const QString& dataDir)
 {
     if (dataDir.isEmpty() || dataDir != heldfolder::dir() || heldfolder::goneReason() == 0)
         return;
-    throw StoreError(dataDir, goneText());
+    throw goneError();
 }
 
 void checkMakeFolder(const QByteArray& dir)
@@ -348,7 +387,7 @@ void checkMakeFolder(const QByteArray& dir)
     // Inside the anchored folder a folder is made through it (the folder itself never): only a
     // folder that is gone refuses.
     if (heldfolder::holds(dir) && heldfolder::goneReason() != 0)
-        throw StoreError(heldfolder::dir(), goneText());
+        throw goneError();
 }
 
 void checkGone(const QString& path, int err)
@@ -356,7 +395,7 @@ void checkGone(const QString& path, int err)
     const QByteArray name = QFile::encodeName(path);
     heldfolder::met(name, err);
     if (heldfolder::mayBeGone(err) && heldfolder::holds(name) && heldfolder::goneReason() != 0)
-        throw StoreError(heldfolder::dir(), goneText());
+        throw goneError();
 }
 
 StoreError errorAt(const QString& path, int err, const QString& reason)

@@ -69,7 +69,8 @@ QString newestStampKey();
 bool isTimeStamp(QStringView s);
 // Raises the record's newest stamp to `value` when that is a time stamp: called in the save that
 // writes the value. A record from before that key first takes the newest of its keys that
-// keyTimeLimit lets pass.
+// keyTimeLimit lets pass. The save raises the stamp on disk as it merges (IniFile::raiseString),
+// so a stamp another program saved meanwhile is never lowered.
 void noteKeyTime(IniFile& record, const QString& section, const QString& value);
 // The latest time a key may hold in a record whose newest stamp is `newest`: that stamp; for a
 // record from before it (empty), a day after now, as the service stamps in Japan's time, which

@@ -115,7 +115,7 @@ int openStoreFile(const heldfolder::At& at, bool create)
 
 StoreError folderError(const QString& dir, int err)
 {
-    storeprogress::checkGone(dir, err);
+    storeprogress::checkGone(dir.endsWith(u'/') ? dir : dir + u'/', err); // named as a folder
     return StoreError(dir, QStringLiteral("フォルダーを作成できません（%1）").arg(sysReason(err)));
 }
 

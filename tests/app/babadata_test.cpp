@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -205,9 +206,15 @@ TEST_F(BabaPassTest, StopRequestEndsThePassAfterTheCurrentRace)
 }
 
 // A folder that a pass lists and cannot read (a failing disk or share, no rights) fails the pass
-// with the folder and the reason, and every track file stays byte for byte.
+// with the folder and the reason, and every track file stays byte for byte. With the data folder
+// held, as the program holds it, an I/O error tells it gone (the disk may have stopped answering),
+// naming the folder that met it and how to make its files again should the disk be connected.
 TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
 {
+    storeprogress::anchor(gDataDir); // as the program's start does
+    const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
+    const QString gone = DataFolderAway::goneReason();
+    ASSERT_FALSE(gone.isEmpty());
     Upd_BB_All();
     // A quarter without races now: a rebuild that ended would remove it.
     ASSERT_TRUE(QDir().mkpath(gDataDir + QStringLiteral("BB/2023")));
@@ -243,27 +250,35 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
         const QString folder = gDataDir + QLatin1String(c.folder);
         QString path, message, named;
         {
-            // Held as the program holds the data folder: a link in it is met through the folder.
-            storeprogress::anchor(throughLink(c.how) ? gDataDir : QString());
             UnreadableFolder unreadable(folder, c.how);
             if (!unreadable.err()) {
                 ASSERT_TRUE(onlyForUsers(c.how));
                 continue; // rights do not bind root
             }
-            message = QStringLiteral("フォルダーの中身を読み込めません（%1").arg(sysReason(unreadable.err()));
-            named = unreadable.named();
+            const bool io = unreadable.err() == EIO;
+            message = io ? gone : QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()));
+            named = io ? gDataDir : unreadable.named();
+            const QString remedy = QLatin1String(c.folder).startsWith(QLatin1String("BB"))
+                ? QStringLiteral("「更新」→「馬場データの再作成」で作り直してください。")
+                : QStringLiteral("このフォルダと登録状況の記録 %1 を削除してから").arg(storeprogress::recordPath(gDataDir));
             try {
                 c.pass();
                 ADD_FAILURE() << "the pass ended";
             } catch (const StoreError& e) {
                 path = e.path();
-                EXPECT_TRUE(e.message().startsWith(message)) << e.what();
+                EXPECT_EQ(e.cause(), message);
+                EXPECT_TRUE(io ? e.advice().startsWith(QStringLiteral("最初に読み書きできなかったフォルダ：%1（%2）\r\n")
+                                                           .arg(folder, sysReason(EIO)))
+                                     && e.advice().contains(remedy)
+                               : e.advice().isEmpty())
+                    << qPrintable(e.advice());
             }
+            if (io)
+                storeprogress::anchor(gDataDir); // held anew, as the next start holds it
         }
         EXPECT_EQ(path, named);
         EXPECT_TRUE(DataFolderAway::filesUnder(gDataDir + QStringLiteral("BB")) == earlier);
     }
-    storeprogress::anchor(QString());
     // Readable again, the rebuild ends and removes the quarter without races.
     Upd_BB_All();
     EXPECT_FALSE(QFile::exists(gDataDir + QStringLiteral("BB/2023/BB2023A.sdt")));

@@ -360,7 +360,9 @@ TEST_F(ConvTest, SkippedBreedingDataIsNotOpened)
 // A key later than the newest stamp its record's runs wrote is no run's, however little it is
 // ahead; a record from before that stamp is judged by the clock (a day's leeway), so that one
 // within the day ahead is read from. A last time so damaged is told with its key and the record's
-// file, and the kind read anew from its start; a start so damaged is told too, and bounds nothing.
+// file, and the kind read anew from its start, or without a start of its own from the store's
+// (set_start); a start so damaged is told too, and a kind the setup reads from the beginning is
+// read from the service's first day.
 TEST_F(ConvTest, ALastTimeNoRunWroteIsToldAndReadAgainFromTheStart)
 {
     const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
@@ -371,7 +373,7 @@ TEST_F(ConvTest, ALastTimeNoRunWroteIsToldAndReadAgainFromTheStart)
         QString why; // of a damaged key
     } cases[] = {
         {"a record from before the newest stamp", QString(), "20240611100000", QStringLiteral("現在より後の日時")},
-        {"a record with it", QStringLiteral("20240609120000"), "19860101000000",
+        {"a record with it", QStringLiteral("20240609120000"), "20231101000000",
          QStringLiteral("、これまでの登録で受け取った最新の日時 20240609 12:00:00 より後の日時")},
     };
     for (const auto& c : cases) {
@@ -379,6 +381,7 @@ TEST_F(ConvTest, ALastTimeNoRunWroteIsToldAndReadAgainFromTheStart)
         jv.calls.clear();
         conv_view.lines.clear();
         writeRecordKey("newest_stamp", c.newest);
+        writeRecordKey("set_start", QStringLiteral("20231101000000"));
         writeRecordKey("SNAP_start", QStringLiteral("20231201000000"));
         writeRecordKey("SNAP_ltime", QStringLiteral("99999999999999"));
         writeRecordKey("MING_ltime", QStringLiteral("20240611100000"));
@@ -799,16 +802,24 @@ TEST_F(ConvPowerTest, AFailedSyncRemovesNoOlderFile)
 
 // The data folder's disk stops answering during a conversion (a stick pulled without unmounting):
 // an older file's read, a folder's sync or a removal meets an I/O error. The run stops, telling the
-// folder gone or disconnected and naming it, not the file's reason, and removes no older file.
+// folder gone or disconnected and naming it, then the file or folder that met the error, and
+// removes no older file.
 TEST_F(ConvPowerTest, ADiskThatStopsAnsweringIsToldAsTheFolderGone)
 {
     enum class Fault { Reads, FolderSyncs, Removals };
-    const Fault cases[] = {Fault::Reads, Fault::FolderSyncs, Fault::Removals};
+    const struct {
+        Fault fault;
+        const char* named;
+    } cases[] = {
+        {Fault::Reads, "ファイル：%1BR/BR00.sdt"},
+        {Fault::FolderSyncs, "フォルダ：%1BR/"},
+        {Fault::Removals, "ファイル：%1BR/BR00.sdt"},
+    };
     const QStringList records = makeStore();
     const QStringList older = olderFiles();
     const QString device = QFileInfo(gDataDir).canonicalFilePath(); // as the system names its files
     const auto reset = qScopeGuard([] { storeprogress::anchor(QString()); });
-    for (const Fault fault : cases) {
+    for (const auto& [fault, named] : cases) {
         SCOPED_TRACE(int(fault));
         storeprogress::anchor(gDataDir); // as the program's start does
         conv_view.lines.clear();
@@ -830,7 +841,11 @@ TEST_F(ConvPowerTest, ADiskThatStopsAnsweringIsToldAsTheFolderGone)
         ASSERT_FALSE(gone.isEmpty());
         const QStringList errors = conv_view.lines.filter(QStringLiteral("  書き込みエラー："));
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_EQ(errors[0], QStringLiteral("  書き込みエラー：") + gDataDir + QStringLiteral(": ") + gone);
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("  書き込みエラー：") + gDataDir + QStringLiteral(": ") + gone
+                                         + QStringLiteral("\r\n最初に読み書きできなかった")
+                                         + QString::fromUtf8(named).arg(gDataDir) + QStringLiteral("（")
+                                         + sysReason(EIO) + QStringLiteral("）\r\n")))
+            << qPrintable(errors[0]);
         ASSERT_EQ(conv_view.messages.size(), 1);
         EXPECT_TRUE(conv_view.messages[0].contains(gone)) << qPrintable(conv_view.messages[0]);
         EXPECT_EQ(olderFiles(), older);

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
+#include "platform/sysreason.h"
 #include "store/ini_write.h"
 #include "platform/filelock.h"
 #include "support/data_folder_away.h"
@@ -594,8 +595,19 @@ TEST_F(RunsTest, ADiskThatStopsAnsweringDuringARunIsToldAsTheFolderGone)
         EXPECT_EQ(opens(), QStringList());
         const QString refused = messageTexts().join(u'\n');
 
-        const QString gone = DataFolderAway::goneReason() + QStringLiteral(": ") + gDataDir;
-        ASSERT_NE(gone, QStringLiteral(": ") + gDataDir);
+        // Told as the folder gone, naming the first file that met the error and why.
+        QString gone, advice;
+        try {
+            storeprogress::checkAnchor(gDataDir);
+        } catch (const StoreError& e) {
+            EXPECT_EQ(e.cause(), DataFolderAway::goneReason());
+            gone = QString::fromUtf8(e.what());
+            advice = e.advice();
+        }
+        ASSERT_TRUE(gone.startsWith(DataFolderAway::goneReason() + QStringLiteral(": ") + gDataDir + QStringLiteral("\r\n")))
+            << qPrintable(gone);
+        EXPECT_TRUE(advice.startsWith(QStringLiteral("最初に読み書きできなかったファイル：") + gDataDir)) << qPrintable(advice);
+        EXPECT_TRUE(advice.contains(QStringLiteral("（%1）").arg(sysReason(c.err)))) << qPrintable(advice);
         EXPECT_TRUE(told.contains(QStringLiteral("データの書き込みに失敗したため、処理を中止します。\r\n") + gone))
             << qPrintable(told.join(u'\n'));
         EXPECT_TRUE(told.contains(QStringLiteral("エラーが発生したため、処理を中止しました")));
@@ -966,6 +978,41 @@ TEST_F(RunsTest, AKeyLaterThanItsRecordsRunsWroteIsToldAsDamagedAndNotReadFrom)
                         .arg(record, QString::fromLatin1(c.damaged));
         EXPECT_EQ(messageTexts(), QStringList{done});
     }
+}
+
+// A newest stamp damaged downward (an older version set the store up anew over a record of this
+// one, or a record put back) leaves every key after it, each told damaged. A kind so told is read
+// again from the store's own start for it, never from before: from set_start, or from the
+// service's first day for a kind the setup reads from the beginning. The special registrations of
+// days before set_start stay out of the store.
+TEST_F(RunsTest, AKindToldDamagedIsReadAgainFromTheStoresOwnStart)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 10), QTime(12, 0)));
+    clearKeys();
+    for (const char* skip : {"BLOD_skip", "SLOP_skip", "WOOD_skip"})
+        setKey(skip, QStringLiteral("1"));
+    for (const char* start : {"set_start", "TOKU_start", "RACE_start"})
+        writeRecordKey(start, QStringLiteral("20240106000000"));
+    writeRecordKey("DIFF_start", QStringLiteral("19860101000000"));
+    for (const char* last : {"lasttime", "TOKU_ltime", "DIFF_ltime", "RACE_ltime"})
+        writeRecordKey(last, QStringLiteral("20240609120000"));
+    writeRecordKey("newest_stamp", QStringLiteral("20231231000000"));
+    runs.beginRun(RegTab::Normal, 10);
+    // TOKU one file with a registration of December and one of June; the rest nothing new.
+    const R::OpenAnswer none{TJVLink::NoData, 0, 0, {}};
+    jv.opens = {opened(1, "20240610090000"), none, none, none, none, none, none};
+    jv.reads = {R::record(jvRecord(TK_Layout(), "20231223"), "TK1"), R::record(jvRecord(TK_Layout(), "20240615"), "TK1"),
+                R::code(0)};
+
+    runs.Exc_DataUpdate();
+
+    for (const char* open : {"TOKU 20240106000000", "DIFN 19860101000000", "RACE 20240106000000"})
+        EXPECT_TRUE(opens().contains(QLatin1String(open))) << qPrintable(opens().join(u'\n'));
+    EXPECT_TRUE(log().contains(QStringLiteral("  特別登録：前回更新日時「20240609120000」が使えないため、20240106 00:00:00 から読み込みます")))
+        << qPrintable(log().join(u'\n'));
+    EXPECT_TRUE(QFile::exists(gDataDir + QStringLiteral("TK/2024/TK202406.sdt")));
+    EXPECT_FALSE(QFile::exists(gDataDir + QStringLiteral("TK/2023/TK202312.sdt")));
+    EXPECT_EQ(log().filter(QStringLiteral("壊れています")).size(), 5) << qPrintable(log().join(u'\n'));
 }
 
 // A record of a version before the newest stamp: its first save takes the newest of its keys the

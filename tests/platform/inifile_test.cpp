@@ -821,6 +821,46 @@ TEST(IniFile, SaveKeepsWhatAnotherProgramSavedSinceTheRead)
     }
 }
 
+// A raised key keeps the larger of its value and the one written, read as numbers of as many
+// digits: on the file as this object read it, and on the file as another program saved it since
+// (the save's merge). A value that is no such number counts as none; a line that keeps its value
+// keeps its bytes.
+TEST(IniFile, ARaisedKeyKeepsTheLargerValueInTheMergeToo)
+{
+    TempDir dir;
+    const QString path = dir.file("progress.ini");
+    const QByteArray head = "[UMA_DB]\r\nlasttime=1\r\n";
+    const QByteArray raised = "20240612000000";
+    const struct {
+        const char* name;
+        QByteArray held; // the key's line, or empty for none
+        QByteArray want;
+    } cases[] = {
+        {"a larger value", "newest_stamp = 20240615120000 ", "newest_stamp = 20240615120000 "},
+        {"the same value", "newest_stamp=20240612000000", "newest_stamp=20240612000000"},
+        {"a smaller value", "newest_stamp=20240611235959", "newest_stamp=20240612000000"},
+        {"a larger value of more digits", "newest_stamp=202406151200000", "newest_stamp=20240612000000"},
+        {"fewer digits", "newest_stamp=2024061512", "newest_stamp=20240612000000"},
+        {"not a number", "newest_stamp=2024061512000x", "newest_stamp=20240612000000"},
+        {"empty", "newest_stamp=", "newest_stamp=20240612000000"},
+        {"no key", "", "newest_stamp=20240612000000"},
+    };
+    for (const auto& c : cases) {
+        for (const bool meanwhile : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (meanwhile ? ", saved by another program meanwhile" : ""));
+            const QByteArray held = head + (c.held.isEmpty() ? QByteArray() : c.held + "\r\n");
+            writeAll(path, meanwhile ? head : held);
+            IniFile ours(path);
+            if (meanwhile)
+                writeAll(path, held);
+            ours.raiseString("UMA_DB", "newest_stamp", QString::fromLatin1(raised));
+            ours.writeString("UMA_DB", "RACE_ltime", "20240610000000");
+            ASSERT_TRUE(ours.save()) << ours.errorString().toStdString();
+            EXPECT_EQ(readAll(path), head + c.want + "\r\nRACE_ltime=20240610000000\r\n");
+        }
+    }
+}
+
 // A save on a condition is asked about the file as another program saved it after this
 // object's read, not as this object read it; refused, it writes nothing and keeps its writes.
 TEST(IniFile, ASaveOnAConditionSeesTheFileAsItIsAtTheSave)

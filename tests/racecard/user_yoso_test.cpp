@@ -7,6 +7,7 @@
 
 #include "platform/sysreason.h"
 #include "support/data_folder_away.h"
+#include "support/sync_fails.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "store/storefile_io.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <cerrno>
 #include <unistd.h>
@@ -300,6 +302,7 @@ TEST_F(UserMarks, AMarkTheStoreDidNotTakeIsToldAndNotShown)
     const QString refused = u8("データファイルを読み書きできません。\r\n");
     const QString gone = refused + gDataDir + u8("\r\n") + DataFolderAway::goneReason();
     DataFolderAway store;
+    std::unique_ptr<ReadsFail> badSpot;
     const struct {
         const char* name;
         bool userOnly; // file modes do not hold for root
@@ -319,6 +322,18 @@ TEST_F(UserMarks, AMarkTheStoreDidNotTakeIsToldAndNotShown)
          QString(), store.away() + path.mid(store.folder().size())},
         {"a copy of the store in its place", false, [&] { return store.pullLeavingCopy(); }, [&] { store.back(); }, gone,
          QString(), path},
+        // The disk connected, one spot of it unreadable: told as the folder gone, naming the file.
+        {"the runner file unreadable (a bad spot)", false,
+         [&] {
+             badSpot = std::make_unique<ReadsFail>(QFileInfo(path).canonicalPath(), EIO);
+             return true;
+         },
+         [&] {
+             badSpot.reset();
+             storeprogress::anchor(gDataDir); // the program started again
+         },
+         gone + u8("\r\n最初に読み書きできなかったファイル：") + path + u8("（") + sysReason(EIO) + u8("）\r\n"),
+         u8("このファイルと登録状況の記録 ") + storeprogress::recordPath(gDataDir) + u8(" を削除してから"), path},
         {"the runner's line gone", false,
          [&] {
              const QByteArray bytes = fileBytes(path);

@@ -1,6 +1,9 @@
 // A data folder's record of how far its registration got: which folder an older version's keys in
 // the settings belong to, their taking over, and the anchor that keeps a run in its folder.
+#include "platform/clock.h"
 #include "platform/inifile.h"
+#include "platform/savefile.h"
+#include "platform/sysreason.h"
 #include "store/globals.h"
 #include "store/ini_write.h"
 #include "store/progress.h"
@@ -224,6 +227,57 @@ TEST_F(StoreProgress, TheStoresKeys)
         EXPECT_FALSE(storeprogress::isStoreKey(QString::fromLatin1(key))) << key;
 }
 
+// Two programs on one store (two computers on one share): each saves its keys with the newest
+// stamp raised to them, the later save merged onto the earlier. In either order, and for a record
+// from before the stamp too, the stamp ends at the newest key and no key lies above it, so the
+// next update tells none damaged.
+TEST_F(StoreProgress, TwoProgramsSavesNeverLeaveAKeyAboveTheNewestStamp)
+{
+    const appclock::FixedNow now(QDateTime(QDate(2024, 6, 16), QTime(12, 0)));
+    const QString folder = dir.file(QStringLiteral("store/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString record = storeprogress::recordPath(folder);
+    const auto keyWrite = [](const char* key, const char* value) {
+        return [key, value](IniFile& r, const QString& s) {
+            r.writeString(s, QString::fromLatin1(key), QString::fromLatin1(value));
+            storeprogress::noteKeyTime(r, s, QString::fromLatin1(value));
+        };
+    };
+    struct Key {
+        const char *key, *value;
+    };
+    const struct {
+        const char* what;
+        QByteArray held; // the record before both
+        Key first;       // saved while the other program has read the record
+        Key last;        // saved last, onto the first's save
+        const char* newest;
+    } cases[] = {
+        {"the newer key saved first", "newest_stamp=20240601000000\r\n", {"RACE_ltime", "20240615120000"},
+         {"SNAP_ltime", "20240612000000"}, "20240615120000"},
+        {"the newer key saved last", "newest_stamp=20240601000000\r\n", {"SNAP_ltime", "20240612000000"},
+         {"RACE_ltime", "20240615120000"}, "20240615120000"},
+        {"one key, the older saved last", "newest_stamp=20240601000000\r\n", {"RACE_ltime", "20240615120000"},
+         {"RACE_ltime", "20240612000000"}, "20240615120000"},
+        {"a record from before the stamp", "DIFF_ltime=20240601000000\r\n", {"RACE_ltime", "20240615120000"},
+         {"SNAP_ltime", "20240612000000"}, "20240615120000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileBytes(record, "[UMA_DB]\r\n" + c.held));
+        // The last program reads the record, then the first saves, then the last.
+        storeprogress::save(folder, [&](IniFile& r, const QString& s) {
+            storeprogress::save(folder, keyWrite(c.first.key, c.first.value));
+            keyWrite(c.last.key, c.last.value)(r, s);
+        });
+        const IniFile saved(record);
+        const QString newest = saved.readString("UMA_DB", storeprogress::newestStampKey());
+        EXPECT_EQ(newest, QLatin1String(c.newest));
+        for (const QString& key : saved.keys("UMA_DB"))
+            EXPECT_LE(saved.readString("UMA_DB", key), newest) << qPrintable(key);
+    }
+}
+
 // The anchored folder is held: its record, its files and the folders a write makes go into the
 // folder the run began in wherever it went (renamed away, another folder at its path, as an empty
 // mount point that holds the record folders), and where it is gone they fail naming it. Nothing
@@ -369,12 +423,20 @@ TEST_F(StoreProgress, ALinkAtAStoreFilesNameLeadsOnlyToAStoreFileInTheDataFolder
     }
 }
 
+// What the user is told to do with a record file, and with the record, where the folder was told gone
+// at it (%1: the folder).
+const char* const kSetUpAgain = "と登録状況の記録 %1progress.ini を削除してから、Quorvelを起動し直し、";
+const char* const kRecordAgain = "このファイルを削除してから、Quorvelを起動し直し、「更新」→「JRA-VANからデータを追加」の登録開始で、"
+                                 "このフォルダに最初からセットアップし直してください（登録済みのデータは消しません）。";
+
 // A disk that stops answering (a stick pulled without unmounting) still answers the folder's
 // status from the kernel's cache; the run meets it as an I/O error at a write, a sync, a rename or
-// a read. That error under the anchored folder is told as the folder gone, naming it, and from
-// then on nothing is recorded there, until the folder is held anew (the program started again).
-// The same error in a folder not anchored, or another error (a full disk, a device node at a file's
-// name), keeps its own reason.
+// a read. That error under the anchored folder is told as the folder gone, naming it and the file
+// where the error was first met, with what to do should the disk be connected after all (a bad
+// spot), and from then on nothing is recorded there, until the folder is held anew (the program
+// started again). The same error in a folder not anchored or in a file outside the anchored one
+// (the settings file), or another error (a full disk, a device node at a file's name), keeps its
+// own reason.
 TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRecordedAfter)
 {
     enum class Fault { Syncs, FolderSyncs, Renames, Reads };
@@ -388,27 +450,46 @@ TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRe
         std::function<void(const QString& folder)> meet;
         bool anchored;
         bool gone;
+        const char* named = nullptr;  // the file the folder gone is told with, in the folder
+        const char* remedy = nullptr; // of what the user is told to do
+        bool outside = false;         // the fault lies in the program folder, outside the anchored one
     } cases[] = {
         {"a store file's sync", Fault::Syncs, EIO, [](const QString& f) {
              storeio::LockedFile file(f + "SE/x.sdt", true);
              file.writeAt("ab\r\n", 0);
              file.sync();
-         }, true, true},
+         }, true, true, "SE/x.sdt", kSetUpAgain},
         {"the lines' sync before a record", Fault::Syncs, ENOTCONN, [](const QString& f) {
              storeio::LockedFile(f + "SE/x.sdt", true).writeAt("ab\r\n", 0);
              storeio::startSync(nullptr);
              storeio::finishSync();
-         }, true, true},
-        {"the record's save", Fault::Syncs, EIO, [&](const QString& f) { saveKey(f, "2"); }, true, true},
-        {"the record saved as it is", Fault::Syncs, EIO, [&](const QString& f) { saveKey(f, "1"); }, true, true},
+         }, true, true, "SE/x.sdt", kSetUpAgain},
+        {"the record's save", Fault::Syncs, EIO, [&](const QString& f) { saveKey(f, "2"); }, true, true,
+         "progress.ini", kRecordAgain},
+        {"the record saved as it is", Fault::Syncs, EIO, [&](const QString& f) { saveKey(f, "1"); }, true, true,
+         "progress.ini", kRecordAgain},
         {"a store file put in place", Fault::Renames, EIO, [](const QString& f) {
              storeio::LockedFile(f + "SE/x.sdt", true).replaceWith("cd\r\n");
-         }, true, true},
+         }, true, true, "SE/x.sdt", kSetUpAgain},
         {"a store file's folder synced after its replacement", Fault::FolderSyncs, EIO, [](const QString& f) {
              storeio::LockedFile(f + "SE/x.sdt", true).replaceWith("cd\r\n");
-         }, true, true},
-        {"a store file's read", Fault::Reads, EIO, [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, true, true},
-        {"the record's read", Fault::Reads, ESTALE, [&](const QString& f) { saveKey(f, "2"); }, true, true},
+         }, true, true, "SE/x.sdt", kSetUpAgain},
+        {"a store file's read", Fault::Reads, EIO, [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, true, true,
+         "SE/y.sdt", kSetUpAgain},
+        {"a track file's read", Fault::Reads, EIO, [](const QString& f) { readStoreFile(f + "BB/2024/BB2024A.sdt"); },
+         true, true, "BB/2024/BB2024A.sdt", "「更新」→「馬場データの再作成」で作り直してください。"},
+        {"a racing-colour picture's save", Fault::Syncs, EIO, [](const QString& f) {
+             if (!saveWholeFile(f + "FK/FK000001.bmp", "BM"))
+                 storeprogress::checkAnchor(f);
+         }, true, true, "FK/FK000001.bmp", "出馬表の「馬主」タブの「服色取得」で取得し直してください。"},
+        {"the record's read", Fault::Reads, ESTALE, [&](const QString& f) { saveKey(f, "2"); }, true, true,
+         "progress.ini", kRecordAgain},
+        {"the settings file's save, outside the folder", Fault::Syncs, EIO, [](const QString&) {
+             IniFile settings(settingsFilePath());
+             settings.writeString("UMA_DB", "last_dir", "x");
+             if (!settings.save())
+                 throw StoreError(settings.path(), settings.errorString());
+         }, true, false, nullptr, nullptr, true},
         {"a full disk", Fault::Syncs, ENOSPC, [&](const QString& f) { saveKey(f, "2"); }, true, false},
         {"a device node without its driver at a store file's name", Fault::Reads, ENXIO,
          [](const QString& f) { readStoreFile(f + "SE/y.sdt"); }, true, false},
@@ -423,8 +504,10 @@ TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString folder = dir.file(QStringLiteral("stick%1/").arg(++n));
-        ASSERT_TRUE(QDir().mkpath(folder + "SE"));
+        for (const char* sub : {"SE", "BB/2024", "FK"})
+            ASSERT_TRUE(QDir().mkpath(folder + sub));
         ASSERT_TRUE(writeFileBytes(folder + "SE/y.sdt", "yy\r\n"));
+        ASSERT_TRUE(writeFileBytes(folder + "BB/2024/BB2024A.sdt", "bb\r\n"));
         storeprogress::anchor(c.anchored ? folder : QString());
         saveKey(folder, "1");
         // What earlier rows wrote goes on the disk first: a sync through one of their files would
@@ -432,12 +515,13 @@ TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRe
         storeio::startSync(nullptr);
         storeio::finishSync();
 
-        QString path, message;
+        QString path, message, advice;
         {
             std::unique_ptr<SyncFails> syncs;
             std::unique_ptr<CallsFail> renames;
             std::unique_ptr<ReadsFail> reads;
-            const QString device = QFileInfo(folder).canonicalFilePath(); // as the system names its files
+            // As the system names its files.
+            const QString device = QFileInfo(c.outside ? gExeDir : folder).canonicalFilePath();
             if (c.fault == Fault::Syncs || c.fault == Fault::FolderSyncs)
                 syncs = std::make_unique<SyncFails>(
                     device, c.err, c.fault == Fault::Syncs ? SyncFails::What::Files : SyncFails::What::Folders);
@@ -450,6 +534,7 @@ TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRe
             } catch (const StoreError& e) {
                 path = e.path();
                 message = e.message();
+                advice = e.advice();
             }
         }
         ASSERT_FALSE(message.isEmpty()) << "nothing failed";
@@ -459,11 +544,24 @@ TEST_F(StoreProgress, ADiskThatStopsAnsweringIsToldAsTheFolderGoneAndNothingIsRe
             EXPECT_EQ(path, folder);
             EXPECT_TRUE(message.contains(QStringLiteral("接続が切れています")) && message.contains(QStringLiteral("起動し直してください")))
                 << qPrintable(message);
+            const QString first = QStringLiteral("最初に読み書きできなかった%1：%2（%3）\r\n")
+                                      .arg(QLatin1String(c.named).endsWith('/') ? QStringLiteral("フォルダ")
+                                                                                : QStringLiteral("ファイル"),
+                                           folder + QLatin1String(c.named), sysReason(c.err));
+            EXPECT_TRUE(advice.startsWith(first)) << qPrintable(advice);
+            EXPECT_TRUE(advice.contains(QString::fromUtf8(c.remedy).replace(QStringLiteral("%1"), folder)))
+                << qPrintable(advice);
             EXPECT_THROW(saveKey(folder, "3"), StoreError) << "recorded after the disk stopped";
-            EXPECT_THROW(storeprogress::checkAnchor(folder), StoreError);
+            try {
+                storeprogress::checkAnchor(folder);
+                ADD_FAILURE() << "not gone";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.advice(), advice) << "the first file met is the one named";
+            }
         } else {
             EXPECT_NE(path, folder);
-            EXPECT_TRUE(path.startsWith(folder)) << qPrintable(path);
+            EXPECT_TRUE(path.startsWith(c.outside ? gExeDir : folder)) << qPrintable(path);
+            EXPECT_TRUE(advice.isEmpty()) << qPrintable(advice);
             EXPECT_FALSE(message.contains(QStringLiteral("接続が切れています"))) << qPrintable(message);
             saveKey(folder, "3");
         }

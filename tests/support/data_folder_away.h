@@ -58,7 +58,8 @@ public:
     const QString& away() const { return m_away; }
 
     // The reason the store gives for the anchored gDataDir gone (empty when none is anchored): the
-    // folder taken away a moment to see it.
+    // folder taken away a moment to see it. Without the advice that follows where an error met in
+    // the folder told it gone.
     static QString goneReason()
     {
         DataFolderAway a;
@@ -67,7 +68,7 @@ public:
         try {
             storeprogress::checkAnchor(gDataDir);
         } catch (const StoreError& e) {
-            return e.message();
+            return e.cause();
         }
         return QString();
     }
