@@ -256,7 +256,8 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
                 continue; // rights do not bind root
             }
             const bool io = unreadable.err() == EIO;
-            message = io ? gone : QStringLiteral("フォルダーの中身を読み込めません（%1）").arg(sysReason(unreadable.err()));
+            // A link's reason goes on with what to do.
+            message = io ? gone : QStringLiteral("フォルダーの中身を読み込めません（%1").arg(sysReason(unreadable.err()));
             named = io ? gDataDir : unreadable.named();
             const QString remedy = QLatin1String(c.folder).startsWith(QLatin1String("BB"))
                 ? QStringLiteral("「更新」→「馬場データの再作成」で作り直してください。")
@@ -266,7 +267,8 @@ TEST_F(BabaPassTest, AFolderThatCannotBeReadFailsThePassAndKeepsTheTrackFiles)
                 ADD_FAILURE() << "the pass ended";
             } catch (const StoreError& e) {
                 path = e.path();
-                EXPECT_EQ(e.cause(), message);
+                EXPECT_TRUE(io ? e.cause() == message : e.cause().startsWith(message) && e.cause().endsWith(u'）'))
+                    << qPrintable(e.cause());
                 EXPECT_TRUE(io ? e.advice().startsWith(QStringLiteral("最初に読み書きできなかったフォルダ：%1（%2）\r\n")
                                                            .arg(folder, sysReason(EIO)))
                                      && e.advice().contains(remedy)
