@@ -25,17 +25,8 @@ constexpr qsizetype kHex = 8;
 constexpr int kSessionLean = 16;
 constexpr int kEditorLean = 11;
 
-quint32 fnv(QByteArrayView b)
-{
-    quint32 h = 2166136261u;
-    for (char c : b) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
-}
-
-// The digest of a line's text, whatever bytes carry it.
+// The digest of a line's text, whatever bytes carry it (FNV-1a over its UTF-16 units); of the
+// record's own ASCII line, its check.
 quint32 digest(QStringView text)
 {
     quint32 h = 2166136261u;
@@ -44,6 +35,11 @@ quint32 digest(QStringView text)
         h *= 16777619u;
     }
     return h;
+}
+
+quint32 digest(QByteArrayView ascii)
+{
+    return digest(QString::fromLatin1(ascii));
 }
 
 void appendHex(QByteArray& out, quint32 v)
@@ -83,7 +79,7 @@ struct Record {
 std::optional<Record> parseRecord(QByteArrayView line)
 {
     const qsizetype sum = line.lastIndexOf(" #");
-    if (sum < 0 || hexValue(line.sliced(sum + 2)) != fnv(line.first(sum)))
+    if (sum < 0 || hexValue(line.sliced(sum + 2)) != digest(line.first(sum)))
         return std::nullopt;
     Record r;
     QByteArrayView rest = line.first(sum).sliced(kMark.size());
@@ -187,7 +183,7 @@ QByteArray recordLine(bool fileUtf8, const QList<Entry>& entries)
         line += e.program ? (e.utf8 ? 'U' : 'S') : (e.utf8 ? 'u' : 's');
         appendHex(line, digest(e.text));
     }
-    const quint32 sum = fnv(line);
+    const quint32 sum = digest(QByteArrayView(line));
     line += " #";
     appendHex(line, sum);
     return line;
