@@ -82,6 +82,16 @@
 
 class QIODevice;
 
+// What a save makes of a symbolic link at the file's name. NotFollowed: the file at the name is
+// saved, so a merging save refuses a link there (kDanglingLink, kLinkAtName: it would replace the
+// link), and a whole-file save replaces it. Followed (the settings file, which dotfile managers
+// and synced folders keep as a link): the file at the end of the link's chain (each relative link
+// from its own folder) is saved in its own folder as any file there is, its lock, temporary file,
+// rename and folder sync all its own, and the link stays a link. A chain that leads to no file or
+// loops, or a file in a folder the user cannot write, refuses the save, naming where it leads and
+// what to do.
+enum class LinkAtName { NotFollowed, Followed };
+
 // Writes `data` to a temporary file beside `path` and renames it over `path` once every byte is
 // on disk, holding the file's SaveLock throughout; on any failure the old file stays as it was,
 // the temporary file is removed and `error` (when given) says why in the user's words (the caller
@@ -92,7 +102,7 @@ class QIODevice;
 // kill or a stall during the write leaves one behind. Before the rename the save checks that its
 // temporary file is still the file of that name, and fails when another program took it.
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr,
-                   bool directFallback = false);
+                   bool directFallback = false, LinkAtName link = LinkAtName::NotFollowed);
 
 // Gives the bytes to save from the file's bytes as they are now (none: no file there); none
 // leaves the file as it is.
@@ -117,7 +127,8 @@ inline std::atomic<int> mergeDeadlineMs{10000};
 // nothing writes nothing, and one that gives the file's bytes as they are writes nothing (the
 // file and its folder are synced) unless newFile asks for a file of this save's own.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
-                    bool directFallback = false, NewFile* newFile = nullptr);
+                    bool directFallback = false, NewFile* newFile = nullptr,
+                    LinkAtName link = LinkAtName::NotFollowed);
 
 // The reason a merging save gives when the file kept changing under it past the wait.
 QString keptChangingReason();
