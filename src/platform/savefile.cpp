@@ -355,6 +355,9 @@ private:
     bool m_renamed = false;
 };
 
+// The saves of other programs a merging save meets before its deadline can end it.
+constexpr int kKeptChangingAfter = 2;
+
 // A random pause of up to maxMs, so that two saves that met do not meet again in step.
 void pauseAtRandom(int maxMs)
 {
@@ -376,6 +379,7 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
         return false;
     };
     const QDeadlineTimer deadline(mergeDeadlineMs.load());
+    int met = 0; // other programs' saves met
     for (int round = 0;; ++round) {
         if (!tmp.write(bytes, round > 0))
             return failed(reasonAt(target, errno));
@@ -395,7 +399,9 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
             return failed(reasonAt(target, err));
         if (again.bytes == now.bytes && stillThere(target, again))
             return true;
-        if (deadline.hasExpired())
+        // One save met goes under this one however long this one took (a slow disk, a busy
+        // machine); only a file saved again after this save merged onto it keeps changing.
+        if (++met >= kKeptChangingAfter && deadline.hasExpired())
             return failed(keptChangingReason());
         // The other side may be saving again: after a pause the file is read afresh.
         pauseAtRandom(std::min(2 << std::min(round, 4), 20));

@@ -39,7 +39,8 @@
 //  7. It gives its file the target's permissions, writes and syncs it, checks that the file is
 //     still its own (taken by another program: the save is refused), and, merging, reads
 //     the target again: changed since by a program the lock does not keep out (another
-//     computer's), it pauses and merges onto that, until the merge deadline; a merge then that
+//     computer's), it pauses and merges onto that, until the merge deadline (which only a second
+//     save met after the first can end, however slow this one); a merge then that
 //     gives nothing ends the save, saved, and one that gives the file's bytes has them synced and
 //     ends it; otherwise it writes again.
 //  8. It renames its file over the target, syncs the rename (syncRename: the folder, and where
@@ -116,14 +117,16 @@ struct NewFile {
 };
 
 // How long a merging save goes on merging onto the saves of other computers that meet it before
-// it gives up (tests shorten it).
+// it gives up, once it met more than one (tests shorten it).
 inline std::atomic<int> mergeDeadlineMs{10000};
 
 // saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock
 // and saves merge(bytes). Just before the rename it reads the file again: when another program
 // (on another computer, which the lock does not keep out) saved it meanwhile, it pauses a random
 // moment and merges the change onto the file as it is then and writes it again, until
-// mergeDeadlineMs has passed; then the save fails with keptChangingReason(). A merge that gives
+// mergeDeadlineMs has passed and it met another save after merging onto one; then the save fails
+// with keptChangingReason(). One save met never fails it, however long this save takes. A merge
+// that gives
 // nothing writes nothing, and one that gives the file's bytes as they are writes nothing (the
 // file and its folder are synced) unless newFile asks for a file of this save's own.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,

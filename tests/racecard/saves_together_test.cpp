@@ -241,6 +241,10 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
             ::setenv("TMPDIR", QFile::encodeName(row + c.tmpdir[k]).constData(), 1);
             if (c.computers && !becomeComputer(row, k == 0 ? "aaaaaaaa" : "bbbbbbbb", false))
                 return 4;
+            // A save made to wait for the other's whole save meets that one save however long it
+            // waited: its merge deadline passed at once, as on a machine slow without end, it
+            // still saves.
+            const ShortMergeDeadline deadline(c.meet ? 0 : mergeDeadlineMs.load());
             int told = 0;
             SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
             Turns turns(k, end);
