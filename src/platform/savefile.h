@@ -126,9 +126,8 @@ inline std::atomic<int> mergeDeadlineMs{10000};
 // moment and merges the change onto the file as it is then and writes it again, until
 // mergeDeadlineMs has passed and it met another save after merging onto one; then the save fails
 // with keptChangingReason(). One save met never fails it, however long this save takes. A merge
-// that gives
-// nothing writes nothing, and one that gives the file's bytes as they are writes nothing (the
-// file and its folder are synced) unless newFile asks for a file of this save's own.
+// that gives nothing writes nothing, and one that gives the file's bytes as they are writes
+// nothing (the file and its folder are synced) unless newFile asks for a file of this save's own.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
                     bool directFallback = false, NewFile* newFile = nullptr,
                     LinkAtName link = LinkAtName::NotFollowed);

@@ -712,7 +712,8 @@ TEST(IniFile, ARefusedSaveOfARemovedFileWritesNothing)
     }
 }
 
-// A symbolic link at the file's name: a save replaces the file, so it is refused at once with what
+// A symbolic link at the name of a file saved as it is named (the record of progress; the settings
+// file is saved through one, below): a save replaces the file, so it is refused at once with what
 // is there, whether the link leads anywhere or not, never taken for another program's saves.
 // Nothing is made or written where the link leads, and the link stays.
 TEST(IniFile, ALinkAtTheFilesNameIsRefusedAsALink)
