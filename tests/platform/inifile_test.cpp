@@ -757,8 +757,8 @@ QByteArray linkText(const QString& path)
 // A settings file kept as a symbolic link (a dotfile manager, a synced folder), each link of a
 // chain followed from its own folder: a save goes through to the file at the chain's end, onto
 // what another program saved there meanwhile, and the links stay as they were. It is saved in
-// that file's folder and under that file's lock: while a program that opens the file directly
-// holds it, the save through the link waits and then is refused.
+// that file's folder, synced after the rename, and under that file's lock: while a program that
+// opens the file directly holds it, the save through the link waits and then is refused.
 TEST(IniFile, ASettingsFileKeptAsALinkIsSavedThroughToTheFileItLeadsTo)
 {
     const struct {
@@ -801,7 +801,11 @@ TEST(IniFile, ASettingsFileKeptAsALinkIsSavedThroughToTheFileItLeadsTo)
             EXPECT_FALSE(ini.save());
             EXPECT_EQ(ini.errorString(), heldLockReason());
         }
+        const RenamesWatched renames(dir.path());
         EXPECT_TRUE(ini.save()) << ini.errorString().toStdString();
+        // Renamed over the file itself, whose folder was synced after.
+        EXPECT_EQ(renames.renamed(), QStringList{QFileInfo(target).canonicalFilePath()});
+        EXPECT_EQ(renames.unsynced(), QStringList());
 
         EXPECT_EQ(readAll(target), "[A]\r\nk=1\r\no=3\r\nj=2\r\n");
         EXPECT_EQ(linkText(link), at(c.link).toUtf8());
