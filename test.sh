@@ -11,4 +11,6 @@ hard=$(ulimit -Hn)
 if [ "$hard" = unlimited ] || [ "$hard" -gt 1024 ]; then
   ulimit -Sn 1024
 fi
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 900
+# One test more than cores: several suites mostly wait (for the installed program and a display,
+# for another process's lock or save), and the one more keeps the cores busy meanwhile.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(( $(nproc) + 1 ))" --timeout 900

@@ -47,5 +47,6 @@ if [ "$hard" = unlimited ] || [ "$hard" -gt 1024 ]; then
   ulimit -Sn 1024
 fi
 cd "$work"
+# One test more than cores, as test.sh runs them.
 setpriv --reuid="$user" --regid="$user" --init-groups --reset-env \
-  env HOME="$work" TMPDIR="$work/a/b/c/d/e/tmp" LANG=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(nproc)" --timeout 900 "$@"
+  env HOME="$work" TMPDIR="$work/a/b/c/d/e/tmp" LANG=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j"$(( $(nproc) + 1 ))" --timeout 900 "$@"

@@ -250,7 +250,7 @@ bool TfrTop::FormCreate()
     const bool haveIni = iniInfo.exists() && iniInfo.size() > 0;
     std::optional<IniFile> ini;
     if (haveIni) {
-        ini.emplace(iniPath);
+        ini.emplace(settingsFile());
         if (!ini->loaded())
             return startError(iniPath + QStringLiteral("\r\n") + ini->errorString());
     }
@@ -285,7 +285,7 @@ bool TfrTop::FormCreate()
         QString error;
         if (!Mk_Default_Ini(&error))
             return startError(iniPath + QStringLiteral("\r\n") + error);
-        ini.emplace(iniPath);
+        ini.emplace(settingsFile());
         if (!ini->loaded())
             return startError(iniPath + QStringLiteral("\r\n") + ini->errorString());
     }
@@ -533,7 +533,7 @@ void TfrTop::FormCloseQuery()
     for (TMdiChild* child : MDIChildren())
         child->close();
 
-    IniFile ini(settingsFilePath());
+    IniFile ini = settingsFile();
     auto failed = [&] {
         showMessage(this, kAppCaption,
                     QStringLiteral("設定ファイルに書き込めません。\r\n") + ini.path() + QStringLiteral("\r\n") + ini.errorString(),

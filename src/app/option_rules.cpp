@@ -119,7 +119,7 @@ OptionForm Rd_Option_Form(const IniFile& ini, const QString& exeDir, const QStri
 
 bool OptionFile::write(const QList<IniKey>& keys, const std::function<bool(const IniFile& onDisk)>& agree)
 {
-    IniFile ini(m_path);
+    IniFile ini(m_path, LinkAtName::Followed); // the settings file (settingsFile())
     if (!ini.loaded()) { // writing an unread file would drop the lines that could not be read
         m_why = ini.errorString();
         return false;

@@ -141,7 +141,7 @@ QByteArray defaultSettingsFile()
 
 bool Mk_Default_Ini(QString* error)
 {
-    return saveWholeFile(settingsFilePath(), defaultSettingsFile(), error);
+    return saveWholeFile(settingsFilePath(), defaultSettingsFile(), error, false, LinkAtName::Followed);
 }
 
 TopPlacement fitPlacement(const TopPlacement& p, const QRect& area, const QMargins& frame)

@@ -57,7 +57,7 @@ QString exportProposedName(const ExportFormat& f, const ExportRaceFields& race)
 
 bool Wrt_Export_Keys(const ExportFormat& f, const QString& FileName)
 {
-    IniFile ini(settingsFilePath());
+    IniFile ini = settingsFile();
     if (!ini.loaded())
         return false;
     ini.writeString(kSection, QString::fromLatin1(f.dirKey), pathToIni(FileName.left(FileName.lastIndexOf(u'/') + 1)));

@@ -169,7 +169,7 @@ bool readWhole(const QString& path, QByteArray& bytes, QString* error)
 
 } // namespace
 
-IniFile::IniFile(const QString& path) : m_path(path)
+IniFile::IniFile(const QString& path, LinkAtName link) : m_path(path), m_link(link)
 {
     load();
 }
@@ -570,7 +570,7 @@ bool IniFile::save(const std::function<bool(const IniFile& onDisk)>& agree, File
             all = bytes(&body);
             return all;
         },
-        &m_error, true, left ? &newFile : nullptr);
+        &m_error, true, left ? &newFile : nullptr, m_link);
     if (!saved)
         return false;
     if (agreed)

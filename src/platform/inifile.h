@@ -28,6 +28,7 @@
 // program saved meanwhile is kept; the programs of one user on one machine save one at a time
 // (SaveLock).
 #include "platform/inilines.h"
+#include "platform/savefile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,12 +39,11 @@
 
 #include <functional>
 
-struct FileStamp;
-
 class IniFile {
 public:
-    // Reads the file (see load()).
-    explicit IniFile(const QString& path);
+    // Reads the file (see load()). `link`: what a save makes of a symbolic link at the file's name
+    // (see LinkAtName); a load reads the file a link leads to either way.
+    explicit IniFile(const QString& path, LinkAtName link = LinkAtName::NotFollowed);
 
     // Reads the file again, dropping unsaved changes. A missing file gives an empty file and
     // true; false when an existing file cannot be read (errorString() says why).
@@ -167,6 +167,7 @@ private:
     void rebase(const QByteArray& all, qsizetype body);
 
     QString m_path;
+    LinkAtName m_link = LinkAtName::NotFollowed;
     QString m_error;
     bool m_loaded = false;
     QByteArray m_data; // the file as last read or saved, byte-order mark included

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -354,6 +355,9 @@ private:
     bool m_renamed = false;
 };
 
+// The saves of other programs a merging save meets before its deadline can end it.
+constexpr int kKeptChangingAfter = 2;
+
 // A random pause of up to maxMs, so that two saves that met do not meet again in step.
 void pauseAtRandom(int maxMs)
 {
@@ -375,6 +379,7 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
         return false;
     };
     const QDeadlineTimer deadline(mergeDeadlineMs.load());
+    int met = 0; // other programs' saves met
     for (int round = 0;; ++round) {
         if (!tmp.write(bytes, round > 0))
             return failed(reasonAt(target, errno));
@@ -394,7 +399,9 @@ bool writeUntilUnchanged(TempFile& tmp, const QByteArray& target, QByteArray byt
             return failed(reasonAt(target, err));
         if (again.bytes == now.bytes && stillThere(target, again))
             return true;
-        if (deadline.hasExpired())
+        // One save met goes under this one however long this one took (a slow disk, a busy
+        // machine); only a file saved again after this save merged onto it keeps changing.
+        if (++met >= kKeptChangingAfter && deadline.hasExpired())
             return failed(keptChangingReason());
         // The other side may be saving again: after a pause the file is read afresh.
         pauseAtRandom(std::min(2 << std::min(round, 4), 20));
@@ -491,19 +498,82 @@ bool saveUnder(const QString& path, int noteRefused, const QByteArray& data, con
     return true;
 }
 
-bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback,
-          NewFile* newFile = nullptr)
+// The held data folder is reached through its descriptor; the program folder only by its path,
+// which must still lead to the folder the program started with: why `path` is not to be saved,
+// else empty.
+QString programFolderGone(const QByteArray& path)
 {
-    // The held data folder is reached through its descriptor; the program folder only by its path,
-    // which must still lead to the folder the program started with.
-    if (const QByteArray target = QFile::encodeName(path); !heldfolder::holds(target))
-        if (const QString why = programFolderGoneReason(target); !why.isEmpty())
-            return saveFailed(error, why);
+    return heldfolder::holds(path) ? QString() : programFolderGoneReason(path);
+}
+
+// As many links as the system follows in one path.
+constexpr int kLinksAtMost = 40;
+
+// The file a symbolic link at `path` leads to, each link of a chain followed in turn (a relative
+// one from its own folder); `path` itself where no link is at the name (nothing there too: the
+// save makes the file). Empty, with `why`, where the chain leads to no file or loops, or where the
+// file's folder is not the user's to write: a save needs that folder, and the user knows only
+// the link.
+QByteArray linkedFile(const QByteArray& path, QString& why)
+{
+    QByteArray file = path;
+    for (int links = 0;; ++links) {
+        const At at = heldfolder::at(file);
+        struct stat st;
+        if (::fstatat(at.fd, at.c(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (links == 0)
+                return path;
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (links == 0 || ::faccessat(AT_FDCWD, folderOfPath(file).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+                return file;
+            break;
+        }
+        if (links == kLinksAtMost) {
+            why = QStringLiteral("シンボリックリンクが循環していて、ファイルに行き着きません。"
+                                 "シンボリックリンクを張り直してから、もう一度実行してください");
+            return {};
+        }
+        QByteArray to(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlinkat(at.fd, at.c(), to.data(), size_t(to.size()));
+        if (n >= to.size())
+            errno = ENAMETOOLONG;
+        if (n <= 0 || n >= to.size())
+            break;
+        to.truncate(n);
+        file = to.startsWith('/') ? to : folderOfPath(file) + to;
+    }
+    const int err = errno;
+    const QString where = QFile::decodeName(file);
+    why = err == ENOENT || err == ENOTDIR
+        ? QStringLiteral("シンボリックリンクのリンク先 %1 がありません（ディスクが取り外されたか、ファイルが移動または"
+                         "削除された可能性があります）。リンク先にファイルを戻すか、シンボリックリンクを削除してから、"
+                         "もう一度実行してください")
+              .arg(where)
+        : QStringLiteral("シンボリックリンクのリンク先 %1 のフォルダーに書き込めません（%2）。書き込めるフォルダーに"
+                         "ファイルを移してシンボリックリンクを張り直すか、シンボリックリンクをファイルに置き換えてから、"
+                         "もう一度実行してください")
+              .arg(where, sysReason(err));
+    return {};
+}
+
+bool save(const QString& path, const QByteArray& data, const MergeOnto* merge, QString* error, bool directFallback,
+          NewFile* newFile, LinkAtName link)
+{
+    const QByteArray named = QFile::encodeName(path);
+    QString why = programFolderGone(named);
+    const QByteArray target = why.isEmpty() && link == LinkAtName::Followed ? linkedFile(named, why) : named;
+    if (why.isEmpty() && target != named)
+        why = programFolderGone(target);
+    if (!why.isEmpty())
+        return saveFailed(error, why);
+    const QString file = QFile::decodeName(target);
     int refusedNote = 0;
-    const bool saved = saveUnder(path, 0, data, merge, error, directFallback, newFile, refusedNote);
+    const bool saved = saveUnder(file, 0, data, merge, error, directFallback, newFile, refusedNote);
     // The temporary folder's disk refused the note (a full copy-on-write one, even over the lock
     // file): the save begins again, the lock in the home, as where no lock file can be made.
-    return refusedNote ? saveUnder(path, refusedNote, data, merge, error, directFallback, newFile, refusedNote)
+    return refusedNote ? saveUnder(file, refusedNote, data, merge, error, directFallback, newFile, refusedNote)
                        : saved;
 }
 
@@ -525,14 +595,15 @@ bool writeWhole(QIODevice& out, const QByteArray& bytes)
     return true;
 }
 
-bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, bool directFallback)
+bool saveWholeFile(const QString& path, const QByteArray& data, QString* error, bool directFallback, LinkAtName link)
 {
-    return save(path, data, nullptr, error, directFallback);
+    return save(path, data, nullptr, error, directFallback, nullptr, link);
 }
 
-bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback, NewFile* newFile)
+bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error, bool directFallback, NewFile* newFile,
+                    LinkAtName link)
 {
-    return save(path, QByteArray(), &merge, error, directFallback, newFile);
+    return save(path, QByteArray(), &merge, error, directFallback, newFile, link);
 }
 
 void setSaveStep(std::function<void(SaveStep, int)> hook)

@@ -39,7 +39,8 @@
 //  7. It gives its file the target's permissions, writes and syncs it, checks that the file is
 //     still its own (taken by another program: the save is refused), and, merging, reads
 //     the target again: changed since by a program the lock does not keep out (another
-//     computer's), it pauses and merges onto that, until the merge deadline; a merge then that
+//     computer's), it pauses and merges onto that, until the merge deadline (which only a second
+//     save met after the first can end, however slow this one); a merge then that
 //     gives nothing ends the save, saved, and one that gives the file's bytes has them synced and
 //     ends it; otherwise it writes again.
 //  8. It renames its file over the target, syncs the rename (syncRename: the folder, and where
@@ -82,6 +83,16 @@
 
 class QIODevice;
 
+// What a save makes of a symbolic link at the file's name. NotFollowed: the file at the name is
+// saved, so a merging save refuses a link there (kDanglingLink, kLinkAtName: it would replace the
+// link), and a whole-file save replaces it. Followed (the settings file, which dotfile managers
+// and synced folders keep as a link): the file at the end of the link's chain (each relative link
+// from its own folder) is saved in its own folder as any file there is, its lock, temporary file,
+// rename and folder sync all its own, and the link stays a link. A chain that leads to no file or
+// loops, or a file in a folder the user cannot write, refuses the save, naming where it leads and
+// what to do.
+enum class LinkAtName { NotFollowed, Followed };
+
 // Writes `data` to a temporary file beside `path` and renames it over `path` once every byte is
 // on disk, holding the file's SaveLock throughout; on any failure the old file stays as it was,
 // the temporary file is removed and `error` (when given) says why in the user's words (the caller
@@ -92,7 +103,7 @@ class QIODevice;
 // kill or a stall during the write leaves one behind. Before the rename the save checks that its
 // temporary file is still the file of that name, and fails when another program took it.
 bool saveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr,
-                   bool directFallback = false);
+                   bool directFallback = false, LinkAtName link = LinkAtName::NotFollowed);
 
 // Gives the bytes to save from the file's bytes as they are now (none: no file there); none
 // leaves the file as it is.
@@ -106,18 +117,20 @@ struct NewFile {
 };
 
 // How long a merging save goes on merging onto the saves of other computers that meet it before
-// it gives up (tests shorten it).
+// it gives up, once it met more than one (tests shorten it).
 inline std::atomic<int> mergeDeadlineMs{10000};
 
 // saveWholeFile for a change that goes onto the file as it is: it reads the file under the lock
 // and saves merge(bytes). Just before the rename it reads the file again: when another program
 // (on another computer, which the lock does not keep out) saved it meanwhile, it pauses a random
 // moment and merges the change onto the file as it is then and writes it again, until
-// mergeDeadlineMs has passed; then the save fails with keptChangingReason(). A merge that gives
-// nothing writes nothing, and one that gives the file's bytes as they are writes nothing (the
-// file and its folder are synced) unless newFile asks for a file of this save's own.
+// mergeDeadlineMs has passed and it met another save after merging onto one; then the save fails
+// with keptChangingReason(). One save met never fails it, however long this save takes. A merge
+// that gives nothing writes nothing, and one that gives the file's bytes as they are writes
+// nothing (the file and its folder are synced) unless newFile asks for a file of this save's own.
 bool saveMergedFile(const QString& path, const MergeOnto& merge, QString* error = nullptr,
-                    bool directFallback = false, NewFile* newFile = nullptr);
+                    bool directFallback = false, NewFile* newFile = nullptr,
+                    LinkAtName link = LinkAtName::NotFollowed);
 
 // The reason a merging save gives when the file kept changing under it past the wait.
 QString keptChangingReason();

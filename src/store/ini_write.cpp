@@ -1,11 +1,15 @@
 #include "store/ini_write.h"
 
-#include "platform/inifile.h"
 #include "store/globals.h"
 
 QString settingsFilePath()
 {
     return gExeDir + QStringLiteral("quorvel.ini");
+}
+
+IniFile settingsFile()
+{
+    return IniFile(settingsFilePath(), LinkAtName::Followed);
 }
 
 namespace {
@@ -14,7 +18,7 @@ using IniWrite = void (IniFile::*)(const QString&, const QString&, const QString
 
 bool writeIni(IniWrite write, const QString& section, const QString& key, const QString& value, QString* error)
 {
-    IniFile ini(settingsFilePath());
+    IniFile ini = settingsFile();
     // Writing an unread file would drop the lines that could not be read.
     const bool ok = ini.loaded() && ((ini.*write)(section, key, value), ini.save());
     if (!ok && error)

@@ -1,9 +1,15 @@
 #pragma once
-// One-key write of the settings file.
+// The settings file and its one-key writes.
+#include "platform/inifile.h"
+
 #include <QString>
 
 // The settings file: quorvel.ini in the program folder gExeDir.
 QString settingsFilePath();
+// The settings file as it is now. Dotfile managers and synced folders keep it as a symbolic
+// link: its saves go through a link at its name to the file the link leads to
+// (LinkAtName::Followed).
+IniFile settingsFile();
 
 // Writes Value under Key of Section in the settings file and closes it again; a missing file,
 // section or key is created. The key is applied under the file's lock to the file as it is then,

@@ -276,7 +276,7 @@ void save(const QString& dataDir, const std::function<void(IniFile& record, cons
     std::optional<IniFile> settings;
     bool inherited = false;
     if (!own) {
-        settings.emplace(settingsFilePath());
+        settings.emplace(settingsFile());
         inherited = settingsKeysAreFolders(*settings, dataDir);
         for (const QString& key : settings->keys(kSection))
             if (inherited ? isStoreKey(key) : isSkipKey(key))
@@ -321,7 +321,7 @@ void adopt(const QString& dataDir)
         checkAnchor(dataDir);
         throw errorAt(path, err, QStringLiteral("書き込めません（%1）").arg(sysReason(err)));
     }
-    IniFile settings(settingsFilePath());
+    IniFile settings = settingsFile();
     if (keptAfterTakeOver(settings, dataDir))
         retireKeys(settings, dataDir);
 }

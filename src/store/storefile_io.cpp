@@ -162,7 +162,7 @@ FileStamp LockedFile::open(bool create, int waitMs)
                  err);
         }
         countOpen();
-        if (const int err = lockExclusive(fd, waitMs)) {
+        if (const int err = lockExclusive(fd, waitMs == kHeldWait ? heldWaitMs.load() : waitMs)) {
             ::close(fd);
             if (err == EWOULDBLOCK)
                 throw StoreError(m_path, QStringLiteral("ロックできません（%1）").arg(heldLockReason()));
@@ -310,7 +310,7 @@ void LockedFile::writeReplacement(const QByteArray& contents)
     countOpen();
     m_newSize = contents.size();
     struct stat st;
-    bool ok = lockExclusive(m_newFd, kWaitMs) == 0 && ::fstat(m_fd, &st) == 0
+    bool ok = lockExclusive(m_newFd, heldWaitMs.load()) == 0 && ::fstat(m_fd, &st) == 0
         && ::fchmod(m_newFd, st.st_mode & 07777) == 0;
     for (qint64 done = 0; ok && done < contents.size();) {
         const ssize_t w = ::write(m_newFd, contents.constData() + done, static_cast<size_t>(contents.size() - done));

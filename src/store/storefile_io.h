@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -31,12 +32,15 @@ void makeFolder(const QString& dir);
 // holder never writes into a file that is no longer the store's.
 class LockedFile {
 public:
-    // How long a lock that another holder keeps is waited for before the file counts as in use.
-    static constexpr int kWaitMs = 2000;
+    // How long a lock that another holder keeps is waited for before the file counts as in use
+    // (tests shorten it).
+    static inline std::atomic<int> heldWaitMs{2000};
+    // A waitMs below that stands for heldWaitMs.
+    static constexpr int kHeldWait = -1;
     // create: a missing file and its missing folders are made (never truncating a file that
     // exists); otherwise a missing file leaves this closed. waitMs: how long a held lock is
     // waited for (0: tried once).
-    LockedFile(const QString& path, bool create, int waitMs = kWaitMs);
+    LockedFile(const QString& path, bool create, int waitMs = kHeldWait);
     ~LockedFile();
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;
@@ -52,7 +56,7 @@ public:
     // Opens and locks a released file again (waitMs as for the constructor); false, and left
     // closed, when another holder changed, replaced or removed it meanwhile. Throws StoreError
     // when it cannot be opened or locked.
-    bool reopen(int waitMs = kWaitMs);
+    bool reopen(int waitMs = kHeldWait);
     // The file's length, tracked: the lock makes this holder its only writer.
     qint64 size() const { return m_size; }
 

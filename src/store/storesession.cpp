@@ -210,7 +210,7 @@ private:
     using Files = std::list<Held>;
 
     // waitMs: how long a lock another program holds is waited for (see LockedFile).
-    Files::iterator take(const QString& path, bool create, int waitMs = LockedFile::kWaitMs);
+    Files::iterator take(const QString& path, bool create, int waitMs = LockedFile::kHeldWait);
     // After a use of `used`: its weight counted again, then files written back and let go while
     // the caps are passed (never `used`).
     void settle(Files::iterator used);

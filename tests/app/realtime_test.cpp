@@ -5,6 +5,7 @@
 
 #include "app/realtime.h"
 #include "platform/stringgrid_model.h"
+#include "support/short_store_wait.h"
 
 #include <QFileInfo>
 #include <sys/file.h>
@@ -509,6 +510,7 @@ TEST_F(RealTimeTest, StoreErrorClosesTheReadAndNamesTheFile)
     };
     jv.reads = {rec(weights("05")), rec(weights("06")), rec(weights("05"))};
 
+    const ShortStoreWait wait(50);
     rt.Update_Race_taiju(Y, MD);
 
     ASSERT_EQ(boxes.shown().size(), 1);

@@ -785,6 +785,29 @@ TEST_F(RunsTest, AnUpdateWritesNothingOutOfTheDataFolderThroughALink)
     }
 }
 
+// A settings file kept as a symbolic link (a dotfile manager): an update notes its data folder in
+// the file the link leads to and finishes, and the link stays a link to that file.
+TEST_F(RunsTest, AnUpdateOverASettingsFileKeptAsALinkFinishesAndTheLinkStays)
+{
+    setKey("lasttime", QStringLiteral("20240110120000"));
+    setKey("RACE_ltime", QStringLiteral("20240110120000"));
+    TempDir dotfiles;
+    const QString target = dotfiles.file(QStringLiteral("quorvel.ini"));
+    ASSERT_TRUE(writeFileBytes(target, "[UMA_DB]\r\nmine=1\r\n"));
+    QFile::remove(settingsFilePath());
+    ASSERT_TRUE(QFile::link(target, settingsFilePath()));
+    ASSERT_NE(settingsStoreFolder(), gDataDir); // so the update writes it
+
+    runUpdate("20240113120000");
+
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("データ登録を完了しました")});
+    EXPECT_EQ(QFileInfo(settingsFilePath()).symLinkTarget(), target);
+    EXPECT_EQ(settingsStoreFolder(), gDataDir);
+    EXPECT_EQ(IniFile(target).readString(QStringLiteral("UMA_DB"), QStringLiteral("mine")), QStringLiteral("1"));
+    EXPECT_EQ(QDir(dotfiles.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"quorvel.ini"});
+}
+
 // The temporary files that writers killed or cut off (a disk that stopped) left in the data folder
 // go with the next run there: a store file's replacement whose file no writer holds, one whose
 // file is gone, and the record of progress's temporary files whose lock can be taken, however

@@ -13,6 +13,7 @@
 #include "store/glb_dclr.h"
 #include "support/flock_as.h"
 #include "support/lock_holder.h"
+#include "support/short_store_wait.h"
 #include "support/store_tree.h"
 #include "support/temp_store.h"
 #include "support/together.h"
@@ -181,6 +182,7 @@ protected:
     {
         gDataDir = dir;
         std::unique_ptr<LockHolder> other;
+        const ShortStoreWait wait(50); // the file is held on until the run ended
         if (stop == Stop::Held) {
             // The track file the pass writes, which the setup made.
             const QString track = Mk_BB_Path(kTrackDay.left(4), kTrackDay.mid(4));

@@ -670,6 +670,39 @@ TEST_F(StartupTest, TheSettingsAreNotWrittenWhereTheProgramFolderWas)
                         .arg(folder));
 }
 
+// A settings file kept as a symbolic link (a dotfile manager): the start writes the default file
+// (over an empty one) and its keys, and the close its window's place, through the link into the
+// file it leads to, and the link stays. A link that leads nowhere ends the start naming where it
+// leads and what to do; nothing is made there, nor in the link's place.
+TEST_F(StartupTest, ASettingsFileKeptAsALinkIsWrittenThroughIt)
+{
+    TempDir dotfiles;
+    const QString target = dotfiles.file(QStringLiteral("quorvel.ini"));
+    ASSERT_TRUE(QFile::link(target, settingsFilePath()));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text,
+              settingsFilePath() + QStringLiteral("\r\nシンボリックリンクのリンク先 %1 がありません（ディスクが取り外されたか、"
+                                                  "ファイルが移動または削除された可能性があります）。リンク先にファイルを戻すか、"
+                                                  "シンボリックリンクを削除してから、もう一度実行してください")
+                                       .arg(target));
+    EXPECT_EQ(QFileInfo(settingsFilePath()).symLinkTarget(), target);
+    EXPECT_EQ(QDir(dotfiles.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    boxes.clear();
+    ASSERT_TRUE(writeFileBytes(target, QByteArray()));
+    ASSERT_TRUE(start());
+    top->move(30, 40);
+    top->close();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(QFileInfo(settingsFilePath()).symLinkTarget(), target);
+    EXPECT_EQ(ini("YS_MARK", "mxnm"), QStringLiteral("8"));
+    EXPECT_EQ(ini("UMA_DB", "nfmdt_cv"), QStringLiteral("1"));
+    EXPECT_EQ(ini("WINDOW", "left"), QStringLiteral("30"));
+    EXPECT_EQ(QDir(dotfiles.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"quorvel.ini"});
+}
+
 // Where no save can be locked (here: no folder of the user's own for the locks), the saves go on
 // and the top window tells the user once, with the reason, however many saves follow.
 TEST_F(StartupTest, SavesWithoutALockAreToldOnceInTheWindow)

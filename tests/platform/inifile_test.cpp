@@ -4,6 +4,7 @@
 #include "platform/savefile.h"
 #include "platform/sysreason.h"
 #include "support/file_size_limit.h"
+#include "support/flock_as.h"
 #include "support/settings_record.h"
 #include "support/sync_fails.h"
 #include "support/temp_store.h"
@@ -923,7 +924,8 @@ TEST(IniFile, ARefusedSaveOfARemovedFileWritesNothing)
     }
 }
 
-// A symbolic link at the file's name: a save replaces the file, so it is refused at once with what
+// A symbolic link at the name of a file saved as it is named (the record of progress; the settings
+// file is saved through one, below): a save replaces the file, so it is refused at once with what
 // is there, whether the link leads anywhere or not, never taken for another program's saves.
 // Nothing is made or written where the link leads, and the link stays.
 TEST(IniFile, ALinkAtTheFilesNameIsRefusedAsALink)
@@ -953,6 +955,146 @@ TEST(IniFile, ALinkAtTheFilesNameIsRefusedAsALink)
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_EQ(QFileInfo::exists(target), c.leads);
         EXPECT_EQ(readAll(target), c.leads ? QByteArray("[A]\r\nk=1\r\n") : QByteArray());
+    }
+}
+
+// Where the symbolic link `path` leads, as it says; empty for anything else.
+QByteArray linkText(const QString& path)
+{
+    char to[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), to, sizeof to);
+    return n > 0 ? QByteArray(to, int(n)) : QByteArray();
+}
+
+// A settings file kept as a symbolic link (a dotfile manager, a synced folder), each link of a
+// chain followed from its own folder: a save goes through to the file at the chain's end, onto
+// what another program saved there meanwhile, and the links stay as they were. It is saved in
+// that file's folder, synced after the rename, and under that file's lock: while a program that
+// opens the file directly holds it, the save through the link waits and then is refused.
+TEST(IniFile, ASettingsFileKeptAsALinkIsSavedThroughToTheFileItLeadsTo)
+{
+    const struct {
+        const char* what;
+        const char* link; // prog/quorvel.ini -> link; "@" stands for the test's folder
+        const char* hop;  // where sync/deep/quorvel.ini leads, when the chain passes it
+    } cases[] = {
+        {"an absolute link", "@dotfiles/real.ini", nullptr},
+        {"a relative link", "../dotfiles/real.ini", nullptr},
+        {"a chain of links, each relative to its own folder", "../sync/deep/quorvel.ini", "../../dotfiles/real.ini"},
+        {"a chain of links through a linked folder", "@sync/deep/quorvel.ini", "@dotlink/real.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const char* sub : {"prog", "sync/deep", "dotfiles"})
+            ASSERT_TRUE(QDir().mkpath(dir.file(sub)));
+        ASSERT_TRUE(QFile::link(dir.file("dotfiles"), dir.file("dotlink")));
+        auto at = [&](const char* to) { return QString::fromUtf8(to).replace(u'@', dir.path()); };
+        const QString link = dir.file("prog/quorvel.ini");
+        const QString target = dir.file("dotfiles/real.ini");
+        writeAll(target, "[A]\r\nk=1\r\n");
+        ASSERT_EQ(::symlink(at(c.link).toUtf8().constData(), QFile::encodeName(link).constData()), 0);
+        if (c.hop) {
+            ASSERT_EQ(::symlink(at(c.hop).toUtf8().constData(), QFile::encodeName(dir.file("sync/deep/quorvel.ini")).constData()),
+                      0);
+        }
+
+        IniFile ini(link, LinkAtName::Followed);
+        EXPECT_EQ(ini.readString("A", "k"), "1");
+        ini.writeString("A", "j", "2");
+        // Another program saves the file itself meanwhile.
+        IniFile other(target);
+        other.writeString("A", "o", "3");
+        ASSERT_TRUE(other.save());
+        {
+            const ShortSaveWait shortWait(50);
+            const SaveLock held(target);
+            ASSERT_TRUE(held.held());
+            EXPECT_FALSE(ini.save());
+            EXPECT_EQ(ini.errorString(), heldLockReason());
+        }
+        const RenamesWatched renames(dir.path());
+        EXPECT_TRUE(ini.save()) << ini.errorString().toStdString();
+        // Renamed over the file itself, whose folder was synced after.
+        EXPECT_EQ(renames.renamed(), QStringList{QFileInfo(target).canonicalFilePath()});
+        EXPECT_EQ(renames.unsynced(), QStringList());
+
+        EXPECT_EQ(readAll(target), "[A]\r\nk=1\r\no=3\r\nj=2\r\n");
+        EXPECT_EQ(linkText(link), at(c.link).toUtf8());
+        EXPECT_EQ(linkText(dir.file("sync/deep/quorvel.ini")), c.hop ? at(c.hop).toUtf8() : QByteArray());
+        // Nothing is left beside the links or the file.
+        auto entries = [&](const char* sub) {
+            return QDir(dir.file(sub)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        };
+        EXPECT_EQ(entries("prog"), QStringList{"quorvel.ini"});
+        EXPECT_EQ(entries("sync/deep"), c.hop ? QStringList{"quorvel.ini"} : QStringList());
+        EXPECT_EQ(entries("dotfiles"), QStringList{"real.ini"});
+    }
+}
+
+// A settings file kept as a link that leads to no file, loops, or leads into a folder the user
+// cannot write: a save is refused, naming where the link leads and what to do; nothing is made
+// or written there, and the link stays as it was. (A folder that cannot be written: as root,
+// with root's right to write anywhere dropped.)
+TEST(IniFile, ALinkedSettingsFileThatCannotBeSavedThroughIsRefusedNamingWhereItLeads)
+{
+    enum class Put { Nothing, NoFolder, Loop, Unwritable };
+    const struct {
+        const char* what;
+        Put put;
+    } cases[] = {
+        {"a link to no file", Put::Nothing},
+        {"a link into a folder that is not there", Put::NoFolder},
+        {"a loop of links", Put::Loop},
+        {"a link into a folder the user cannot write", Put::Unwritable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.file("prog")));
+        ASSERT_TRUE(QDir().mkpath(dir.file("locked")));
+        const QString link = dir.file("prog/quorvel.ini");
+        QString to = c.put == Put::NoFolder ? dir.file("gone/quorvel.ini") : dir.file("locked/quorvel.ini");
+        QString why = QStringLiteral("シンボリックリンクのリンク先 %1 がありません（ディスクが取り外されたか、ファイルが移動"
+                                     "または削除された可能性があります）。リンク先にファイルを戻すか、シンボリックリンクを"
+                                     "削除してから、もう一度実行してください")
+                          .arg(to);
+        if (c.put == Put::Loop) {
+            to = dir.file("locked/back.ini");
+            ASSERT_TRUE(QFile::link(link, to));
+            why = QStringLiteral("シンボリックリンクが循環していて、ファイルに行き着きません。シンボリックリンクを張り直して"
+                                 "から、もう一度実行してください");
+        } else if (c.put == Put::Unwritable) {
+            writeAll(to, "[A]\r\nk=1\r\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(dir.file("locked")).constData(), 0555), 0);
+            why = QStringLiteral("シンボリックリンクのリンク先 %1 のフォルダーに書き込めません（アクセス権がありません）。"
+                                 "書き込めるフォルダーにファイルを移してシンボリックリンクを張り直すか、シンボリックリンクを"
+                                 "ファイルに置き換えてから、もう一度実行してください")
+                      .arg(to);
+        }
+        ASSERT_TRUE(QFile::link(to, link));
+        const QStringList before = QDir(dir.file("locked")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+        // Exit code: 1 saved, 2 refused with another reason (said on stderr), 3 obeys no mode.
+        const int status = inChild([&] {
+            if (c.put == Put::Unwritable && ::geteuid() == 0 && !obeyFileModes())
+                return 3;
+            IniFile ini(link, LinkAtName::Followed);
+            ini.writeString("A", "j", "2");
+            if (ini.save())
+                return 1;
+            if (ini.errorString() == why)
+                return 0;
+            std::fprintf(stderr, "%s\n", qPrintable(ini.errorString()));
+            return 2;
+        });
+        ::chmod(QFile::encodeName(dir.file("locked")).constData(), 0700);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(linkText(link), QFile::encodeName(to));
+        EXPECT_EQ(QDir(dir.file("locked")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden), before);
+        EXPECT_FALSE(QFileInfo::exists(dir.file("gone")));
+        if (c.put == Put::Unwritable) {
+            EXPECT_EQ(readAll(to), "[A]\r\nk=1\r\n");
+        }
     }
 }
 

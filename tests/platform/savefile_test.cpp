@@ -361,6 +361,9 @@ TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
         ASSERT_TRUE(QDir().mkdir(folder));
         ASSERT_TRUE(writeFileBytes(path, "base\n"));
         const FlockAs as(other.kind);
+        // However long A stalls, the one save of B's it meets never makes it give up: its merge
+        // deadline passed at once, as on a machine slow without end.
+        const ShortMergeDeadline deadline(0);
         // Exit codes: 0 saved, 1 failed, 3 not set up.
         PausingProgram a([&](const std::function<void()>& pause) {
             if (!ownLockFolder(dir.path(), "locks-a", false))
@@ -410,18 +413,6 @@ TEST(SaveMergedFile, AStallAtEachStepWithTheOtherSideSaving)
         }
     }
 }
-
-// A merging save merges for `ms` at most while this lives.
-class ShortMergeDeadline {
-public:
-    explicit ShortMergeDeadline(int ms) : m_before(mergeDeadlineMs.exchange(ms)) {}
-    ~ShortMergeDeadline() { mergeDeadlineMs.store(m_before); }
-    ShortMergeDeadline(const ShortMergeDeadline&) = delete;
-    ShortMergeDeadline& operator=(const ShortMergeDeadline&) = delete;
-
-private:
-    int m_before;
-};
 
 // Another computer saves the file each time this save has written its temporary file, for a
 // number of rounds: the save goes onto it again after a pause each time, until the merge

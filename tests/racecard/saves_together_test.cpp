@@ -5,7 +5,7 @@
 // locks stay on each, no lock to be had) lose a change at most where two saves meet within the
 // same moment, none to a save that came between a save's read and its check, and without a lock
 // the user is told. Where locks stay on each computer neither takes the other's temporary file.
-// No save fails.
+// No save fails, however slow the machine.
 #include "card_fixture.h"
 
 #include "platform/filelock.h"
@@ -241,6 +241,10 @@ TEST_F(SavesTogether, NoChangeLostButWhereTwoSavesMeetWithoutACommonLock)
             ::setenv("TMPDIR", QFile::encodeName(row + c.tmpdir[k]).constData(), 1);
             if (c.computers && !becomeComputer(row, k == 0 ? "aaaaaaaa" : "bbbbbbbb", false))
                 return 4;
+            // A save made to wait for the other's whole save meets that one save, however long the
+            // wait: with its merge deadline passed at once, as on a machine slow without end, it
+            // still saves.
+            const ShortMergeDeadline deadline(c.meet ? 0 : mergeDeadlineMs.load());
             int told = 0;
             SaveLock::setUnlockedHook([&told](const QString&) { ++told; });
             Turns turns(k, end);

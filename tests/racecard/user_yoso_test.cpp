@@ -8,6 +8,7 @@
 #include "platform/sysreason.h"
 #include "support/data_folder_away.h"
 #include "support/sync_fails.h"
+#include "support/short_store_wait.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/stringgrid.h"
 #include "store/storefile_io.h"
@@ -276,6 +277,7 @@ TEST_F(UserMarks, CancelNoSaveAndAWriteError)
     {
         storeio::LockedFile holder(path, false);
         ASSERT_TRUE(holder.isOpen());
+        const ShortStoreWait wait(50);
         choose(card->stgUmaList, 2, 3);
     }
     EXPECT_EQ(markAt(2), u8("△"));

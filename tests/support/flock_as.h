@@ -3,6 +3,7 @@
 // fstatfs() themselves, in place of the C library's, so every lock the program's code takes, and
 // every look at the kind of a file system, goes through them.
 #include "platform/filelock.h"
+#include "platform/savefile.h"
 
 enum class FlockKind {
     Local, // the C library's
@@ -34,6 +35,18 @@ private:
 };
 
 const char* flockKindName(FlockKind kind);
+
+// A merging save's deadline is `ms` while this lives (savefile.h).
+class ShortMergeDeadline {
+public:
+    explicit ShortMergeDeadline(int ms) : m_before(mergeDeadlineMs.exchange(ms)) {}
+    ~ShortMergeDeadline() { mergeDeadlineMs.store(m_before); }
+    ShortMergeDeadline(const ShortMergeDeadline&) = delete;
+    ShortMergeDeadline& operator=(const ShortMergeDeadline&) = delete;
+
+private:
+    int m_before;
+};
 
 // A save waits `ms` for another program's lock while this lives.
 class ShortSaveWait {
