@@ -1067,7 +1067,8 @@ QStringList dictBeyondAscii(const char* list, const char* encoding = "UTF-8")
 // lists no other class uses (packages edict, enamdict, hunspell-vi, wpolish, wbrazilian, wirish,
 // wmanx, wgalician-minimos, dict-freedict-ell-eng, wukrainian, wbulgarian): Japanese words and
 // names in kanji, hiragana and katakana; European words; Greek and Cyrillic words; and in
-// Shift-JIS, the katakana in half-width forms and the words that read as UTF-8 too.
+// Shift-JIS, the katakana in half-width forms and the words that read as UTF-8 too. japaneseWords
+// gets every word of EDICT and ENAMDICT, which the classes of makeRecordClasses leave out.
 std::vector<Class> makeTypedClasses(QStringList* japaneseWords)
 {
     std::vector<Class> cls;
@@ -1079,10 +1080,10 @@ std::vector<Class> makeTypedClasses(QStringList* japaneseWords)
         for (qsizetype i = 0; i < words.size(); ++i)
             addTyped(cls.back(), halfOf(i), words[i], utf8 ? utf8File : sjisFile);
     };
-    const QStringList japanese =
-        thinned(edictWords("/usr/share/edict/edict"), 60000) + thinned(edictWords("/usr/share/edict/enamdict"), 60000);
+    const QStringList edict = edictWords("/usr/share/edict/edict"), enamdict = edictWords("/usr/share/edict/enamdict");
+    const QStringList japanese = thinned(edict, 60000) + thinned(enamdict, 60000);
     add("UTF-8 Japanese typed into the program's file", false, japanese);
-    *japaneseWords = edictWords("/usr/share/edict/edict") + edictWords("/usr/share/edict/enamdict");
+    *japaneseWords = edict + enamdict;
     QStringList european;
     for (const QString& w : hunspellWords("/usr/share/hunspell/vi_VN.dic", "UTF-8"))
         if (hasLetterIn(w, 0x80, 0xFFFF))
