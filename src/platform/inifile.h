@@ -6,7 +6,8 @@
 // only the lines whose values change, each in the file's encoding, or in UTF-8 where Shift-JIS
 // cannot carry its text; every other line is kept byte for byte, so that a value the program only
 // read is never written back as it misread it. A save that changes a line also writes the
-// record, the file's first line, saying which lines the program wrote.
+// record, the file's first line, saying which lines the program wrote (in a file of ASCII alone
+// only where it had one).
 //
 // Section and key names match without regard to case; a value is the text after the first "="
 // with blanks at both ends removed; a missing section or key reads as empty text. Writing a key

@@ -124,7 +124,6 @@ Reading read(QByteArrayView file, bool sessionUtf8)
     r.utf8 = record ? bom || record->utf8 : guess;
     r.lines.reserve(typed.size());
     int asWritten = 0, toUtf8 = 0, toSjis = 0; // the program's lines, as it wrote them or converted
-    QList<qsizetype> open; // someone else's lines that read both ways, to read once the file's encoding is known
     for (cp932::TypedLine& l : typed) {
         if (l.from < r.body)
             continue; // the record's own line, damaged
@@ -145,8 +144,6 @@ Reading read(QByteArrayView file, bool sessionUtf8)
             ++(out.utf8 ? toUtf8 : toSjis);
         } else if (s == 's' || u == 'u') {
             out = {l.from, l.length, s != 's', out.both, Origin::Kept};
-        } else if (out.both) {
-            open.append(r.lines.size());
         }
         l.inUtf8 = out.utf8;
         r.lines.append(out);
@@ -160,6 +157,7 @@ Reading read(QByteArrayView file, bool sessionUtf8)
     int lean = sessionUtf8 ? -kSessionLean : kSessionLean;
     if (editorSaved)
         lean += r.utf8 ? -kEditorLean : kEditorLean;
+    // Someone else's lines since, read once the file's encoding is known.
     qsizetype k = 0;
     for (cp932::TypedLine& l : typed) {
         if (l.from < r.body)
